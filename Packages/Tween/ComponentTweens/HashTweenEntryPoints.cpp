@@ -2,6 +2,7 @@
 // one-shot per-frame updates.
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
+#include "Packages/Tween/ComponentTweens/Internal/TweenComponents.h"
 #include "Packages/Tween/ComponentTweens/Internal/TweenSupport.h"
 
 #include "Runtime/ScriptingAPI/AudioAPI.h"
@@ -345,27 +346,14 @@ void HashTween::ValueTo(GameObject* target, Table args)
 
 namespace {
 
-// The colour holder's colour: a GUITexture's, else a renderer material's; (0, 0, 0, 0) without either.
+// The colour holder's colour (Internal/TweenComponents.h); (0, 0, 0, 0) without one.
 bool HolderColor(GameObject* target, Color& color)
 {
-    if (GUITexture* texture = target->GetComponent<GUITexture>()) {
-        color = texture->get_color();
-        return true;
-    }
-    if (Renderer* renderer = target->GetComponent<Renderer>()) {
-        color = renderer->get_material()->get_color();
-        return true;
-    }
-    color = Color{0.0f, 0.0f, 0.0f, 0.0f};
-    return false;
+    ColorHolder holder = FindColorHolder(target);
+    color = ReadHolderColor(holder);
+    return holder.kind != ColorHolderKind::None;
 }
-void SetHolderColor(GameObject* target, Color color)
-{
-    if (GUITexture* texture = target->GetComponent<GUITexture>())
-        texture->set_color(color);
-    else if (Renderer* renderer = target->GetComponent<Renderer>())
-        renderer->get_material()->set_color(color);
-}
+void SetHolderColor(GameObject* target, Color color) { WriteHolderColor(FindColorHolder(target), color); }
 
 template <class Each>
 void ForChildren(GameObject* target, Table args, Each each)

@@ -1,6 +1,7 @@
 // The camera fade object, the colour, fade and audio one-shot updates, and the path and line drawing helpers.
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
+#include "Packages/Tween/ComponentTweens/Internal/TweenComponents.h"
 #include "Packages/Tween/ComponentTweens/Internal/TweenGizmos.h"
 #include "Packages/Tween/ComponentTweens/Internal/TweenSupport.h"
 
@@ -154,13 +155,8 @@ void HashTween::ColorUpdate(GameObject* target, Transil::Hashtable* args)
             ColorUpdate(transform->GetChild(i)->get_gameObject(), args);
     }
     float smoothing = SmoothingTime(args);
-    GUITexture* texture = target->GetComponent<GUITexture>();
-    Renderer* renderer = texture == nullptr ? target->GetComponent<Renderer>() : nullptr;
-    Color current{};
-    if (texture != nullptr)
-        current = texture->get_color();
-    else if (renderer != nullptr)
-        current = renderer->get_material()->get_color();
+    ColorHolder holder = FindColorHolder(target);
+    Color current = ReadHolderColor(holder);
     Color goal = current;
     if (Has(args, TWEEN_KEY("color"))) {
         goal = Read<Color>(args, TWEEN_KEY("color"));
@@ -176,10 +172,7 @@ void HashTween::ColorUpdate(GameObject* target, Transil::Hashtable* args)
     }
     Color result{Damp(current.r, goal.r, smoothing), Damp(current.g, goal.g, smoothing),
                  Damp(current.b, goal.b, smoothing), Damp(current.a, goal.a, smoothing)};
-    if (texture != nullptr)
-        texture->set_color(result);
-    else if (renderer != nullptr)
-        renderer->get_material()->set_color(result);
+    WriteHolderColor(holder, result);
 }
 void HashTween::ColorUpdate(GameObject* target, Color color, float time)
 {

@@ -17,8 +17,6 @@ using TweenTest::TweenEngineTest;
 
 namespace {
 
-String* S(const char* text) { return String::New(text); }
-
 struct Line {
     Vector3 from, to;
 };

@@ -2,6 +2,7 @@
 // generator (run once, when the tween first starts) and applier (run at every step).
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
+#include "Packages/Tween/ComponentTweens/Internal/TweenComponents.h"
 #include "Packages/Tween/ComponentTweens/Internal/TweenSupport.h"
 
 #include "Runtime/ScriptingAPI/AudioAPI.h"
@@ -299,16 +300,15 @@ void HashTween::GenerateColorToTargets()
 {
     GameObject* self = get_gameObject();
     String* property = K(std::string(Transil::ObjectToString(Transil::BoxValue(namedcolorvalue))->ToUtf8()).c_str());
-    if (GUITexture* texture = self->GetComponent<GUITexture>()) {
-        colors = Transil::Array<Color>::New(3);
-        colors->Set(0, texture->get_color());
-    } else if (Renderer* renderer = self->GetComponent<Renderer>()) {
-        Transil::Array<Material*>* materials = renderer->get_materials();
+    ColorHolder holder = FindColorHolder(self);
+    if (holder.kind == ColorHolderKind::Renderer) {
+        Transil::Array<Material*>* materials = static_cast<Renderer*>(holder.component)->get_materials();
         colors = Transil::Array<Color>::New(materials->Length() * 3);
         for (int32_t i = 0; i < materials->Length(); ++i)
             colors->Set(i * 3, materials->Get(i)->GetColor(property));
     } else {
         colors = Transil::Array<Color>::New(3);
+        colors->Set(0, ReadHolderColor(holder));
     }
     for (int32_t row = 0; row < colors->Length() / 3; ++row) {
         Color end = colors->Get(row * 3);
@@ -339,14 +339,15 @@ void HashTween::ApplyColorToTargets()
         colors->Set(row * 3 + 2, EaseColor(*this, colors->Get(row * 3), colors->Get(row * 3 + 1), percentage));
     int32_t column = percentage == 1.0f ? 1 : 2;
     GameObject* self = get_gameObject();
-    if (GUITexture* texture = self->GetComponent<GUITexture>()) {
-        texture->set_color(colors->Get(column));
-    } else if (Renderer* renderer = self->GetComponent<Renderer>()) {
+    ColorHolder holder = FindColorHolder(self);
+    if (holder.kind == ColorHolderKind::Renderer) {
         String* property =
             K(std::string(Transil::ObjectToString(Transil::BoxValue(namedcolorvalue))->ToUtf8()).c_str());
-        Transil::Array<Material*>* materials = renderer->get_materials();
+        Transil::Array<Material*>* materials = static_cast<Renderer*>(holder.component)->get_materials();
         for (int32_t i = 0; i < materials->Length() && i < rows; ++i)
             materials->Get(i)->SetColor(property, colors->Get(i * 3 + column));
+    } else {
+        WriteHolderColor(holder, colors->Get(column));
     }
 }
 

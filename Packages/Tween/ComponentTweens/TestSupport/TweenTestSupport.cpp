@@ -1,5 +1,6 @@
 #include "Packages/Tween/ComponentTweens/TestSupport/TweenTestSupport.h"
 
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -46,8 +47,8 @@ void TweenEngineTest::SetUp()
     RegisterHeadlessKeyboardInternalCalls();
     s_Now = 1.0;
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock});
-    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Rendering,
-                    Module::ScreenEffects});
+    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Renderers,
+                    Module::Meshes, Module::MeshRenderers, Module::Rendering, Module::ScreenEffects});
     if (HasFatalFailure())
         return;
     m_Delayed = Make<DelayedCallManager>(m_Made);

@@ -1,0 +1,44 @@
+#pragma once
+// The one package-internal table of calls through which the kinds reach the components the engine has no
+// subsystem for yet (GUIText, Light): the script classes by default; tests fill it with fakes. And the colour
+// holder of an object, found through it.
+#include "Runtime/ScriptingAPI/ColorTypes.h"
+
+namespace VexilEngine {
+struct Component;
+struct GameObject;
+struct GUIText;
+struct Light;
+}  // namespace VexilEngine
+
+namespace Packages {
+
+struct TweenComponentCalls {
+    VexilEngine::GUIText* (*findGUIText)(VexilEngine::GameObject* target);
+    // The colour of a GUI text's material.
+    VexilEngine::Color (*guiTextColor)(VexilEngine::GUIText* text);
+    void (*setGUITextColor)(VexilEngine::GUIText* text, VexilEngine::Color color);
+    VexilEngine::Light* (*findLight)(VexilEngine::GameObject* target);
+    VexilEngine::Color (*lightColor)(VexilEngine::Light* light);
+    void (*setLightColor)(VexilEngine::Light* light, VexilEngine::Color color);
+};
+
+const TweenComponentCalls& GetTweenComponentCalls();
+// Null entries keep the script classes'.
+void SetTweenComponentCalls(const TweenComponentCalls& calls);
+void ResetTweenComponentCalls();
+
+// The colour holder of an object: the first of GUITexture, GUIText, Renderer, Light that it has.
+enum class ColorHolderKind { None, GUITexture, GUIText, Renderer, Light };
+struct ColorHolder {
+    ColorHolderKind kind = ColorHolderKind::None;
+    void* component = nullptr;
+};
+ColorHolder FindColorHolder(VexilEngine::GameObject* target);
+// Its colour: the GUITexture's, the GUIText material's, the renderer's material's, the light's; (0, 0, 0, 0)
+// without a holder.
+VexilEngine::Color ReadHolderColor(const ColorHolder& holder);
+// Writes that colour; nothing without a holder.
+void WriteHolderColor(const ColorHolder& holder, VexilEngine::Color color);
+
+}  // namespace Packages
