@@ -4,7 +4,10 @@
 #include "Packages/Tween/ComponentTweens/Internal/TweenGizmos.h"
 #include "Packages/Tween/ComponentTweens/TestSupport/TweenTestSupport.h"
 
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -138,4 +141,29 @@ TEST_F(HashTweenFade, LinesAndPathsAreDrawnSegmentBySegmentInTheirColour)
                                            "HashTween Error: Drawing a line with Handles is "
                                            "temporarily disabled"),
               3);
+}
+
+TEST_F(HashTweenFade, TheCameraTextureIsTheScreensSizeInOneColourAndTheDefaultFadeShowsBlack)
+{
+    // The player always has a screen; the test gives it one of 8 by 4 pixels.
+    ScreenManager screen;
+    SetScreenManager(&screen);
+    screen.SetSize(8, 4);
+    Texture2D* texture = HashTween::CameraTexture(Color{0.25f, 0.5f, 0.75f, 1.0f});
+    ASSERT_NE(texture, nullptr);
+    auto* pixels = texture->GetPixels();
+    EXPECT_EQ(texture->get_width(), 8);
+    ASSERT_EQ(pixels->Length(), 8 * 4);
+    for (int32_t i : {0, pixels->Length() - 1}) {
+        EXPECT_NEAR(pixels->Get(i).r, 0.25f, 1.0f / 255.0f);
+        EXPECT_NEAR(pixels->Get(i).g, 0.5f, 1.0f / 255.0f);
+        EXPECT_NEAR(pixels->Get(i).b, 0.75f, 1.0f / 255.0f);
+    }
+
+    GameObject* fade = HashTween::CameraFadeAdd();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->get_transform()->get_position().z, float(Defaults::cameraFadeDepth));
+    Color tint = fade->GetComponent<GUITexture>()->get_color();
+    EXPECT_EQ(tint.a, 0.0f);  // transparent until a fade raises it
+    SetScreenManager(nullptr);
 }

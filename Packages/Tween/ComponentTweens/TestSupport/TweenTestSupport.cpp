@@ -13,6 +13,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 #include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
 
 #include "Platform/Transil/CoreClasses.h"
@@ -48,7 +49,8 @@ void TweenEngineTest::SetUp()
     s_Now = 1.0;
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock});
     m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Renderers,
-                    Module::Meshes, Module::MeshRenderers, Module::Rendering, Module::ScreenEffects});
+                    Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects, Module::Rendering,
+                    Module::ScreenEffects});
     if (HasFatalFailure())
         return;
     m_Delayed = Make<DelayedCallManager>(m_Made);
