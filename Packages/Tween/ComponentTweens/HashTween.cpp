@@ -2,6 +2,7 @@
 // Dispose, the callbacks, and the control functions (pause, resume, stop, count).
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
+#include "Packages/Tween/ComponentTweens/Internal/TweenComponents.h"
 #include "Packages/Tween/ComponentTweens/Internal/TweenSupport.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
@@ -316,8 +317,10 @@ void HashTween::TweenStart()
         if (disposed)
             return;
     }
-    if (TextEquals(type, TWEEN_KEY("stab")) && audioSource != nullptr)
-        audioSource->PlayOneShot(audioSource->get_clip());
+    if (TextEquals(type, TWEEN_KEY("stab")) && audioSource != nullptr) {
+        const TweenComponentCalls& calls = GetTweenComponentCalls();
+        calls.playOneShot(audioSource, calls.clip(audioSource));
+    }
     isRunning = true;
 }
 

@@ -1,6 +1,7 @@
-// The table of calls to the GUIText and Light script classes, and the colour holder found through it.
+// The table of calls to the GUIText, Light and audio script classes, and the colour holder found through it.
 #include "Packages/Tween/ComponentTweens/Internal/TweenComponents.h"
 
+#include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -17,6 +18,23 @@ const TweenComponentCalls kScriptClasses{
     .findLight = [](GameObject* target) { return target->GetComponent<Light>(); },
     .lightColor = [](Light* light) { return light->get_color(); },
     .setLightColor = [](Light* light, Color color) { light->set_color(color); },
+    .findAudioSource = [](GameObject* target) { return target->GetComponent<AudioSource>(); },
+    .addAudioSource =
+        [](GameObject* target) {
+            AudioSource* source = target->AddComponent<AudioSource>();
+            if (source != nullptr)
+                source->set_playOnAwake(false);
+            return source;
+        },
+    .audioSourceLive = [](AudioSource* source) { return Object::op_Implicit(source); },
+    .volume = [](AudioSource* source) { return source->get_volume(); },
+    .setVolume = [](AudioSource* source, float volume) { source->set_volume(volume); },
+    .pitch = [](AudioSource* source) { return source->get_pitch(); },
+    .setPitch = [](AudioSource* source, float pitch) { source->set_pitch(pitch); },
+    .clip = [](AudioSource* source) { return source->get_clip(); },
+    .setClip = [](AudioSource* source, AudioClip* clip) { source->set_clip(clip); },
+    .playOneShot = [](AudioSource* source, AudioClip* clip) { source->PlayOneShot(clip); },
+    .clipLength = [](AudioClip* clip) { return clip != nullptr ? clip->get_length() : 0.0f; },
 };
 TweenComponentCalls s_Calls = kScriptClasses;
 
@@ -36,6 +54,17 @@ void SetTweenComponentCalls(const TweenComponentCalls& calls)
     Keep(s_Calls.findLight, calls.findLight, kScriptClasses.findLight);
     Keep(s_Calls.lightColor, calls.lightColor, kScriptClasses.lightColor);
     Keep(s_Calls.setLightColor, calls.setLightColor, kScriptClasses.setLightColor);
+    Keep(s_Calls.findAudioSource, calls.findAudioSource, kScriptClasses.findAudioSource);
+    Keep(s_Calls.addAudioSource, calls.addAudioSource, kScriptClasses.addAudioSource);
+    Keep(s_Calls.audioSourceLive, calls.audioSourceLive, kScriptClasses.audioSourceLive);
+    Keep(s_Calls.volume, calls.volume, kScriptClasses.volume);
+    Keep(s_Calls.setVolume, calls.setVolume, kScriptClasses.setVolume);
+    Keep(s_Calls.pitch, calls.pitch, kScriptClasses.pitch);
+    Keep(s_Calls.setPitch, calls.setPitch, kScriptClasses.setPitch);
+    Keep(s_Calls.clip, calls.clip, kScriptClasses.clip);
+    Keep(s_Calls.setClip, calls.setClip, kScriptClasses.setClip);
+    Keep(s_Calls.playOneShot, calls.playOneShot, kScriptClasses.playOneShot);
+    Keep(s_Calls.clipLength, calls.clipLength, kScriptClasses.clipLength);
 }
 void ResetTweenComponentCalls() { s_Calls = kScriptClasses; }
 

@@ -448,17 +448,18 @@ void HashTween::AudioFrom(GameObject* target, float volume, float pitch, float t
 void HashTween::AudioFrom(GameObject* target, Table args)
 {
     args = CleanArgs(args);
+    const TweenComponentCalls& calls = GetTweenComponentCalls();
     AudioSource* source = Has(args, TWEEN_KEY("audiosource"))
                               ? Transil::CheckNull(Read<AudioSource*>(args, TWEEN_KEY("audiosource")))
-                              : Transil::CheckNull(target)->GetComponent<AudioSource>();
+                              : calls.findAudioSource(Transil::CheckNull(target));
     if (source == nullptr) {
         LogError("HashTween Error: AudioFrom requires an AudioSource.");
         return;
     }
-    float priorVolume = source->get_volume();
-    float priorPitch = source->get_pitch();
-    source->set_volume(Has(args, TWEEN_KEY("volume")) ? Read<float>(args, TWEEN_KEY("volume")) : priorVolume);
-    source->set_pitch(Has(args, TWEEN_KEY("pitch")) ? Read<float>(args, TWEEN_KEY("pitch")) : priorPitch);
+    float priorVolume = calls.volume(source);
+    float priorPitch = calls.pitch(source);
+    calls.setVolume(source, Has(args, TWEEN_KEY("volume")) ? Read<float>(args, TWEEN_KEY("volume")) : priorVolume);
+    calls.setPitch(source, Has(args, TWEEN_KEY("pitch")) ? Read<float>(args, TWEEN_KEY("pitch")) : priorPitch);
     Put(args, TWEEN_KEY("volume"), B(priorVolume));
     Put(args, TWEEN_KEY("pitch"), B(priorPitch));
     DefaultLinear(args);

@@ -196,18 +196,19 @@ void HashTween::AudioUpdate(GameObject* target, Transil::Hashtable* args)
 {
     CleanArgs(args);
     float smoothing = SmoothingTime(args);
+    const TweenComponentCalls& calls = GetTweenComponentCalls();
     AudioSource* source = Has(args, TWEEN_KEY("audiosource")) ? Read<AudioSource*>(args, TWEEN_KEY("audiosource"))
-                                                              : Transil::CheckNull(target)->GetComponent<AudioSource>();
-    if (!Object::op_Implicit(source)) {
+                                                              : calls.findAudioSource(Transil::CheckNull(target));
+    if (!calls.audioSourceLive(source)) {
         LogError("HashTween Error: AudioUpdate requires an AudioSource.");
         return;
     }
-    float volume = source->get_volume();
-    float pitch = source->get_pitch();
+    float volume = calls.volume(source);
+    float pitch = calls.pitch(source);
     float goalVolume = Has(args, TWEEN_KEY("volume")) ? Read<float>(args, TWEEN_KEY("volume")) : volume;
     float goalPitch = Has(args, TWEEN_KEY("pitch")) ? Read<float>(args, TWEEN_KEY("pitch")) : pitch;
-    source->set_volume(DampAngle(volume, goalVolume, smoothing));
-    source->set_pitch(DampAngle(pitch, goalPitch, smoothing));
+    calls.setVolume(source, DampAngle(volume, goalVolume, smoothing));
+    calls.setPitch(source, DampAngle(pitch, goalPitch, smoothing));
 }
 void HashTween::AudioUpdate(GameObject* target, float volume, float pitch, float time)
 {

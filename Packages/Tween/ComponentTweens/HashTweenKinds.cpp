@@ -353,16 +353,17 @@ void HashTween::ApplyColorToTargets()
 
 void HashTween::GenerateAudioToTargets()
 {
+    const TweenComponentCalls& calls = GetTweenComponentCalls();
     vector2s = Transil::Array<Vector2>::New(3);
     audioSource = Has(tweenArguments, TWEEN_KEY("audiosource"))
                       ? Read<AudioSource*>(tweenArguments, TWEEN_KEY("audiosource"))
-                      : get_gameObject()->GetComponent<AudioSource>();
-    if (!Object::op_Implicit(audioSource)) {
+                      : calls.findAudioSource(get_gameObject());
+    if (!calls.audioSourceLive(audioSource)) {
         LogError("HashTween Error: AudioTo requires an AudioSource.");
         Dispose();
         return;
     }
-    Vector2 start{audioSource->get_volume(), audioSource->get_pitch()};
+    Vector2 start{calls.volume(audioSource), calls.pitch(audioSource)};
     Vector2 end = start;
     if (Has(tweenArguments, TWEEN_KEY("volume")))
         end.x = Read<float>(tweenArguments, TWEEN_KEY("volume"));
@@ -374,40 +375,39 @@ void HashTween::GenerateAudioToTargets()
 
 void HashTween::ApplyAudioToTargets()
 {
+    const TweenComponentCalls& calls = GetTweenComponentCalls();
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
     Vector2 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage)};
     vector2s->Set(2, now);
     if (percentage == 1.0f)
         now = to;
-    audioSource->set_volume(now.x);
-    audioSource->set_pitch(now.y);
+    calls.setVolume(audioSource, now.x);
+    calls.setPitch(audioSource, now.y);
 }
 
 void HashTween::GenerateStabTargets()
 {
+    const TweenComponentCalls& calls = GetTweenComponentCalls();
     GameObject* self = get_gameObject();
-    if (Has(tweenArguments, TWEEN_KEY("audiosource"))) {
+    if (Has(tweenArguments, TWEEN_KEY("audiosource")))
         audioSource = Read<AudioSource*>(tweenArguments, TWEEN_KEY("audiosource"));
-    } else if (AudioSource* own = self->GetComponent<AudioSource>()) {
+    else if (AudioSource* own = calls.findAudioSource(self))
         audioSource = own;
-    } else {
-        audioSource = self->AddComponent<AudioSource>();
-        if (audioSource != nullptr)
-            audioSource->set_playOnAwake(false);
-    }
-    if (!Object::op_Implicit(audioSource)) {
+    else
+        audioSource = calls.addAudioSource(self);
+    if (!calls.audioSourceLive(audioSource)) {
         LogError("HashTween Error: Stab requires an AudioSource.");
         Dispose();
         return;
     }
     AudioClip* clip = Read<AudioClip*>(tweenArguments, TWEEN_KEY("audioclip"));
-    audioSource->set_clip(clip);
+    calls.setClip(audioSource, clip);
     if (Has(tweenArguments, TWEEN_KEY("pitch")))
-        audioSource->set_pitch(Read<float>(tweenArguments, TWEEN_KEY("pitch")));
+        calls.setPitch(audioSource, Read<float>(tweenArguments, TWEEN_KEY("pitch")));
     if (Has(tweenArguments, TWEEN_KEY("volume")))
-        audioSource->set_volume(Read<float>(tweenArguments, TWEEN_KEY("volume")));
-    float length = clip != nullptr ? clip->get_length() : 0.0f;
-    float pitch = audioSource->get_pitch();
+        calls.setVolume(audioSource, Read<float>(tweenArguments, TWEEN_KEY("volume")));
+    float length = calls.clipLength(clip);
+    float pitch = calls.pitch(audioSource);
     if (!(pitch > 0.0f)) {
         LogWarning("HashTween: a stab at a pitch of zero or below lasts the clip's length.");
         time = length;

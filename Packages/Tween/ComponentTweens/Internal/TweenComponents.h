@@ -1,7 +1,7 @@
 #pragma once
 // The one package-internal table of calls through which the kinds reach the components the engine has no
-// subsystem for yet (GUIText, Light): the script classes by default; tests fill it with fakes. And the colour
-// holder of an object, found through it.
+// subsystem for yet (GUIText, Light) and the audio sources and clips: the script classes by default; tests fill it
+// with fakes. And the colour holder of an object, found through it.
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 
 namespace VexilEngine {
@@ -9,6 +9,8 @@ struct Component;
 struct GameObject;
 struct GUIText;
 struct Light;
+struct AudioSource;
+struct AudioClip;
 }  // namespace VexilEngine
 
 namespace Packages {
@@ -21,6 +23,20 @@ struct TweenComponentCalls {
     VexilEngine::Light* (*findLight)(VexilEngine::GameObject* target);
     VexilEngine::Color (*lightColor)(VexilEngine::Light* light);
     void (*setLightColor)(VexilEngine::Light* light, VexilEngine::Color color);
+    VexilEngine::AudioSource* (*findAudioSource)(VexilEngine::GameObject* target);
+    // A new source on the object, not playing on awake; null when none could be added.
+    VexilEngine::AudioSource* (*addAudioSource)(VexilEngine::GameObject* target);
+    // Whether the source is live (not null, not destroyed).
+    bool (*audioSourceLive)(VexilEngine::AudioSource* source);
+    float (*volume)(VexilEngine::AudioSource* source);
+    void (*setVolume)(VexilEngine::AudioSource* source, float volume);
+    float (*pitch)(VexilEngine::AudioSource* source);
+    void (*setPitch)(VexilEngine::AudioSource* source, float pitch);
+    VexilEngine::AudioClip* (*clip)(VexilEngine::AudioSource* source);
+    void (*setClip)(VexilEngine::AudioSource* source, VexilEngine::AudioClip* clip);
+    void (*playOneShot)(VexilEngine::AudioSource* source, VexilEngine::AudioClip* clip);
+    // Seconds; 0 for a null clip.
+    float (*clipLength)(VexilEngine::AudioClip* clip);
 };
 
 const TweenComponentCalls& GetTweenComponentCalls();
