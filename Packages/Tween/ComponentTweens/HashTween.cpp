@@ -238,7 +238,7 @@ void HashTween::RetrieveArgs()
     _name = ReadText(args, TWEEN_KEY("name"));
     method = ReadText(args, TWEEN_KEY("method"));
     time = Has(args, TWEEN_KEY("time")) ? Read<float>(args, TWEEN_KEY("time")) : Defaults::time;
-    physics = self->GetComponent<Rigidbody>() != nullptr;
+    physics = GetTweenComponentCalls().findRigidbody(self) != nullptr;
     delay = Has(args, TWEEN_KEY("delay")) ? Read<float>(args, TWEEN_KEY("delay")) : Defaults::delay;
     namedcolorvalue = ReadEnum(args, TWEEN_KEY("namedcolorvalue"), Defaults::namedColorValue,
                                "HashTween: Unsupported namedcolorvalue supplied! Default will be used.");

@@ -1,9 +1,10 @@
-// The table of calls to the GUIText, Light and audio script classes, and the colour holder found through it.
+// The table of calls to the GUIText, Light, audio and rigid body script classes, and the colour holder found through it.
 #include "Packages/Tween/ComponentTweens/Internal/TweenComponents.h"
 
 #include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 using namespace VexilEngine;
@@ -35,6 +36,9 @@ const TweenComponentCalls kScriptClasses{
     .setClip = [](AudioSource* source, AudioClip* clip) { source->set_clip(clip); },
     .playOneShot = [](AudioSource* source, AudioClip* clip) { source->PlayOneShot(clip); },
     .clipLength = [](AudioClip* clip) { return clip != nullptr ? clip->get_length() : 0.0f; },
+    .findRigidbody = [](GameObject* target) { return target->GetComponent<Rigidbody>(); },
+    .movePosition = [](Rigidbody* body, Vector3 position) { body->MovePosition(position); },
+    .moveRotation = [](Rigidbody* body, Quaternion rotation) { body->MoveRotation(rotation); },
 };
 TweenComponentCalls s_Calls = kScriptClasses;
 
@@ -65,6 +69,9 @@ void SetTweenComponentCalls(const TweenComponentCalls& calls)
     Keep(s_Calls.setClip, calls.setClip, kScriptClasses.setClip);
     Keep(s_Calls.playOneShot, calls.playOneShot, kScriptClasses.playOneShot);
     Keep(s_Calls.clipLength, calls.clipLength, kScriptClasses.clipLength);
+    Keep(s_Calls.findRigidbody, calls.findRigidbody, kScriptClasses.findRigidbody);
+    Keep(s_Calls.movePosition, calls.movePosition, kScriptClasses.movePosition);
+    Keep(s_Calls.moveRotation, calls.moveRotation, kScriptClasses.moveRotation);
 }
 void ResetTweenComponentCalls() { s_Calls = kScriptClasses; }
 

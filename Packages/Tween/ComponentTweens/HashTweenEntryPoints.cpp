@@ -634,10 +634,10 @@ void HashTween::RotateUpdate(GameObject* target, Table args)
         transform->set_localEulerAngles(result);
     else
         transform->set_eulerAngles(result);
-    if (Rigidbody* body = target->GetComponent<Rigidbody>()) {
+    if (Rigidbody* body = GetTweenComponentCalls().findRigidbody(target)) {
         Vector3 after = transform->get_eulerAngles();
         transform->set_eulerAngles(pre);
-        body->MoveRotation(Quaternion::EulerVector(after));
+        GetTweenComponentCalls().moveRotation(body, Quaternion::EulerVector(after));
     }
 }
 void HashTween::RotateUpdate(GameObject* target, Vector3 rotation, float time)
@@ -677,10 +677,10 @@ void HashTween::MoveUpdate(GameObject* target, Table args)
         transform->set_localPosition(result);
     else
         transform->set_position(result);
-    if (Rigidbody* body = target->GetComponent<Rigidbody>()) {
+    if (Rigidbody* body = GetTweenComponentCalls().findRigidbody(target)) {
         Vector3 after = transform->get_position();
         transform->set_position(pre);
-        body->MovePosition(after);
+        GetTweenComponentCalls().movePosition(body, after);
     }
 }
 void HashTween::MoveUpdate(GameObject* target, Vector3 position, float time)

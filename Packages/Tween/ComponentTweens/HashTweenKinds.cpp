@@ -200,8 +200,9 @@ void HashTween::PositionHandOff()
     if (!physics)
         return;
     thisTransform->set_position(preUpdate);
-    if (Rigidbody* body = get_gameObject()->GetComponent<Rigidbody>())
-        body->MovePosition(postUpdate);
+    const TweenComponentCalls& calls = GetTweenComponentCalls();
+    if (Rigidbody* body = calls.findRigidbody(get_gameObject()))
+        calls.movePosition(body, postUpdate);
 }
 
 void HashTween::RotationHandOff()
@@ -210,8 +211,9 @@ void HashTween::RotationHandOff()
     if (!physics)
         return;
     thisTransform->set_eulerAngles(preUpdate);
-    if (Rigidbody* body = get_gameObject()->GetComponent<Rigidbody>())
-        body->MoveRotation(Quaternion::EulerVector(postUpdate));
+    const TweenComponentCalls& calls = GetTweenComponentCalls();
+    if (Rigidbody* body = calls.findRigidbody(get_gameObject()))
+        calls.moveRotation(body, Quaternion::EulerVector(postUpdate));
 }
 
 // ---- Value kinds ----

@@ -1,8 +1,10 @@
 #pragma once
 // The one package-internal table of calls through which the kinds reach the components the engine has no
-// subsystem for yet (GUIText, Light) and the audio sources and clips: the script classes by default; tests fill it
+// subsystem for yet (GUIText, Light), the audio sources and clips, and the rigid bodies: the script classes by default; tests fill it
 // with fakes. And the colour holder of an object, found through it.
 #include "Runtime/ScriptingAPI/ColorTypes.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
+#include "Runtime/ScriptingAPI/VectorMath.h"
 
 namespace VexilEngine {
 struct Component;
@@ -11,6 +13,7 @@ struct GUIText;
 struct Light;
 struct AudioSource;
 struct AudioClip;
+struct Rigidbody;
 }  // namespace VexilEngine
 
 namespace Packages {
@@ -37,6 +40,9 @@ struct TweenComponentCalls {
     void (*playOneShot)(VexilEngine::AudioSource* source, VexilEngine::AudioClip* clip);
     // Seconds; 0 for a null clip.
     float (*clipLength)(VexilEngine::AudioClip* clip);
+    VexilEngine::Rigidbody* (*findRigidbody)(VexilEngine::GameObject* target);
+    void (*movePosition)(VexilEngine::Rigidbody* body, VexilEngine::Vector3 position);
+    void (*moveRotation)(VexilEngine::Rigidbody* body, VexilEngine::Quaternion rotation);
 };
 
 const TweenComponentCalls& GetTweenComponentCalls();
