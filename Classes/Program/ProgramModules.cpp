@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
+#include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -101,6 +102,7 @@ void RegisterProgramModules()
     RegisterGraphicsDeviceModule();
     RegisterRuntimeClassLifecycles();
     RegisterPhysicsClassLifecycles();
+    RegisterPhysics2DModule();
     InstallRuntimeHooks();
     RegisterAudioModule();
     NotificationStaticInit();
