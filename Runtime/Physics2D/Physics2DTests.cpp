@@ -3,16 +3,21 @@
 // circle and edge colliders on the bodies that carry them.
 #include "Runtime/Physics2D/Physics2DManager.h"
 
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Colliders2D.h"
 #include "Runtime/Physics2D/Internal/Box2D.h"
+#include "Runtime/Physics2D/Internal/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/TestSupport/Physics2DTestModule.h"
@@ -25,11 +30,79 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+// The recorder lives outside an unnamed namespace: its registration function has external linkage.
+namespace Physics2DTest {
+
+std::vector<std::string> g_Messages;
+// Called after each recorded message with the receiver's name and the message.
+std::function<void(const std::string&, const std::string&)> g_OnMessage;
+
+constexpr int kMessageRecorderClassID = 1292;
+
+// Records the 2D trigger and collision messages its game object receives, as "NAME: MESSAGE OTHER".
+class MessageRecorder2D : public Vexil::Component {
+    VEXIL_DECLARE_OBJECT_CLASS(MessageRecorder2D, Vexil::Component)
+public:
+    MessageRecorder2D(MemoryLabel label, ObjectCreationMode mode) : Vexil::Component(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+    static void InitializeClass();
+};
+VEXIL_IMPLEMENT_OBJECT_CLASS(MessageRecorder2D, kMessageRecorderClassID, false)
+
+std::string NameOf(Object* receiver) { return static_cast<Vexil::Component*>(receiver)->GetGameObject().GetName(); }
+
+void Record(Object* receiver, const std::string& message, Collider2D* other)
+{
+    const std::string name = NameOf(receiver);
+    g_Messages.push_back(name + ": " + message + " " + (other != nullptr ? other->GetGameObject().GetName() : "?"));
+    if (g_OnMessage)
+        g_OnMessage(name, message);
+}
+
+template <const char* kName>
+void RecordTrigger(Object* receiver, int, MessageData& data)
+{
+    Record(receiver, kName, static_cast<Collider2D*>(data.GetObject()));
+}
+
+template <const char* kName>
+void RecordCollision(Object* receiver, int, MessageData& data)
+{
+    const Collision2DRecord& record = *static_cast<const Collision2DRecord*>(data.GetPointer());
+    Record(receiver, kName, record.swapped != 0 ? record.colliderB : record.colliderA);
+}
+
+constexpr char kTriggerEnter[] = "TriggerEnter";
+constexpr char kTriggerExit[] = "TriggerExit";
+constexpr char kTriggerStay[] = "TriggerStay";
+constexpr char kCollisionEnter[] = "CollisionEnter";
+constexpr char kCollisionExit[] = "CollisionExit";
+constexpr char kCollisionStay[] = "CollisionStay";
+
+void MessageRecorder2D::InitializeClass()
+{
+    const int id = kMessageRecorderClassID;
+    RegisterMessageHandler(id, kOnTriggerEnter2D, RecordTrigger<kTriggerEnter>, 53);
+    RegisterMessageHandler(id, kOnTriggerExit2D, RecordTrigger<kTriggerExit>, 53);
+    RegisterMessageHandler(id, kOnTriggerStay2D, RecordTrigger<kTriggerStay>, 53);
+    RegisterMessageHandler(id, kOnCollisionEnter2D, RecordCollision<kCollisionEnter>, kMessageParameterCollision2D);
+    RegisterMessageHandler(id, kOnCollisionExit2D, RecordCollision<kCollisionExit>, kMessageParameterCollision2D);
+    RegisterMessageHandler(id, kOnCollisionStay2D, RecordCollision<kCollisionStay>, kMessageParameterCollision2D);
+}
+
+}  // namespace Physics2DTest
+
 namespace {
+using namespace Physics2DTest;
 
 template <class T>
 T* Make()
@@ -43,6 +116,10 @@ class Physics2DFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        g_Messages.clear();
+        g_OnMessage = nullptr;
+        SetClassLifecycleCallbacks(kMessageRecorderClassID, &MessageRecorder2D::RegisterClass,
+                                   &MessageRecorder2D::InitializeClass, nullptr, nullptr);
         m_Engine.Start({Module::Objects, Module::Player, Module::Physics2D});
         m_Time = Make<TimeManager>();
         m_Time->AwakeFromLoad(4);
@@ -66,6 +143,7 @@ protected:
         GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
         DeleteObject(m_Time);
         m_Engine.Stop();
+        g_OnMessage = nullptr;
     }
 
     // An inactive game object with a Transform; Activate it after adding components.
@@ -561,6 +639,248 @@ TEST_F(Physics2DFixture, PolygonsAreAcceptedOnlyAsTheLibraryWouldTakeThem)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Collider2D::IsValidPolygon(c.points.data(), int(c.points.size())), c.valid) << c.name;
+}
+
+// ---- Contacts and their messages ----
+
+class Collision2DFixture : public Physics2DFixture {
+protected:
+    // A static edge floor along y = 0 from x = -20 to 20, in the given number of segments.
+    EdgeCollider2D& MakeFloor(int segments = 1)
+    {
+        Vexil::GameObject& gameObject = MakeObject("floor", Vector3f(0, 0, 0));
+        EdgeCollider2D& edge = Add<EdgeCollider2D>(gameObject);
+        Add<MessageRecorder2D>(gameObject);
+        gameObject.Activate();
+        std::vector<Vector2f> points;
+        for (int i = 0; i <= segments; ++i)
+            points.push_back(Vector2f(-20.0f + 40.0f * float(i) / float(segments), 0.0f));
+        edge.SetPoints(points.data(), int(points.size()));
+        return edge;
+    }
+    // A dynamic box of the given size with a recorder.
+    Rigidbody2D& MakeCrate(const char* name, const Vector3f& position, const Vector2f& size = Vector2f(1, 1))
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        Rigidbody2D& body = Add<Rigidbody2D>(gameObject);
+        Add<BoxCollider2D>(gameObject).SetSize(size);
+        Add<MessageRecorder2D>(gameObject);
+        gameObject.Activate();
+        return body;
+    }
+    BoxCollider2D& MakeStaticBox(const char* name, const Vector3f& position, const Vector2f& size, bool trigger)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        BoxCollider2D& box = Add<BoxCollider2D>(gameObject);
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
+        Add<MessageRecorder2D>(gameObject);
+        gameObject.Activate();
+        return box;
+    }
+    static BoxCollider2D* BoxOf(Rigidbody2D& body)
+    {
+        return static_cast<BoxCollider2D*>(body.GetGameObject().FindComponentByClassID(61));
+    }
+    int Count(const std::string& message) const
+    {
+        return int(std::count(g_Messages.begin(), g_Messages.end(), message));
+    }
+    // Steps until the crate rests (or the limit), then forgets what was recorded.
+    void Settle(int steps = 200)
+    {
+        Steps(steps);
+        g_Messages.clear();
+    }
+};
+
+TEST_F(Collision2DFixture, AMultiFixtureColliderGetsOneEnterAndOneExitForAllItsFixtures)
+{
+    EdgeCollider2D& floor = MakeFloor(4);  // segments of 10: the crate lands across the joint at x = 0
+    Rigidbody2D& crate = MakeCrate("crate", Vector3f(0, 0.6f, 0), Vector2f(4, 1));
+    Steps(20);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 1);
+    EXPECT_EQ(Count("floor: CollisionEnter crate"), 1);
+    const Collision2DRecord* record = GetCollisionListener2D().FindRecord(*BoxOf(crate), floor);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fixtureContacts, 2);
+    EXPECT_EQ(record->state, kCollision2DStaying);
+    g_Messages.clear();
+    TransformOf(crate).SetPosition(Vector3f(0, 10, 0));
+    Steps(2);
+    EXPECT_EQ(Count("crate: CollisionExit floor"), 1);
+    EXPECT_EQ(Count("floor: CollisionExit crate"), 1);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 0);
+    EXPECT_EQ(GetCollisionListener2D().FindRecord(*BoxOf(crate), floor), nullptr);
+}
+
+TEST_F(Collision2DFixture, ATouchThatEndsWithinOneStepSendsNothingAndASlowerOneEntersAndExits)
+{
+    MakeStaticBox("gate", Vector3f(2, 0, 0), Vector2f(0.6f, 4), true);
+    for (float speed : {300.0f, 20.0f}) {
+        g_Messages.clear();
+        Rigidbody2D& ball = MakeBall("ball", Vector3f(0, 0, 0));
+        Add<MessageRecorder2D>(ball.GetGameObject());
+        ball.SetGravityScale(0.0f);
+        ball.SetVelocity(Vector2f(speed, 0));
+        // 300: three sub-steps of 2 units; the ball overlaps the gate only between the first and the second.
+        Steps(speed > 100.0f ? 1 : 30);
+        if (speed > 100.0f) {
+            EXPECT_EQ(m_Manager->ComputeSubStepCount(0.02f), 3);
+            EXPECT_TRUE(g_Messages.empty()) << g_Messages.front();
+        } else {
+            EXPECT_EQ(Count("gate: TriggerEnter ball"), 1);
+            EXPECT_EQ(Count("ball: TriggerEnter gate"), 1);
+            EXPECT_EQ(Count("gate: TriggerExit ball"), 1);
+            EXPECT_GE(Count("gate: TriggerStay ball"), 1);
+        }
+        DestroyObjectImmediate(&ball.GetGameObject());
+    }
+}
+
+TEST_F(Collision2DFixture, AChildColliderAndItsBodysObjectBothReceiveAndAnOwnColliderOnce)
+{
+    MakeFloor();
+    Vexil::GameObject& parent = MakeObject("parent", Vector3f(0, 0.6f, 0));
+    Add<Rigidbody2D>(parent);
+    Add<MessageRecorder2D>(parent);
+    parent.Activate();
+    Vexil::GameObject& child = MakeObject("child", Vector3f(0, 0.6f, 0), parent.GetTransformPtr());
+    Add<BoxCollider2D>(child);
+    Add<MessageRecorder2D>(child);
+    child.Activate();
+    Steps(10);
+    EXPECT_EQ(Count("parent: CollisionEnter floor"), 1);
+    EXPECT_EQ(Count("child: CollisionEnter floor"), 1);
+    EXPECT_EQ(Count("floor: CollisionEnter child"), 1);
+    g_Messages.clear();
+    MakeCrate("crate", Vector3f(5, 0.6f, 0));
+    Steps(10);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 1);
+}
+
+TEST_F(Collision2DFixture, RestingSleepersGetNoStayButASleeperOnStaticGroundDoes)
+{
+    MakeFloor();
+    MakeCrate("bottom", Vector3f(0, 0.5f, 0));
+    Rigidbody2D& top = MakeCrate("top", Vector3f(0, 1.5f, 0));
+    Steps(150);
+    ASSERT_TRUE(top.IsSleeping());
+    g_Messages.clear();
+    Steps(1);
+    EXPECT_EQ(Count("top: CollisionStay bottom"), 0);
+    EXPECT_EQ(Count("bottom: CollisionStay top"), 0);
+    EXPECT_EQ(Count("bottom: CollisionStay floor"), 1);
+    EXPECT_EQ(Count("floor: CollisionStay bottom"), 1);
+}
+
+TEST_F(Collision2DFixture, RebuildingWhileTouchingSendsNothingAndDisablingEndsPairsSilently)
+{
+    MakeFloor();
+    Rigidbody2D& crate = MakeCrate("crate", Vector3f(0, 0.5f, 0));
+    Settle(20);
+    BoxOf(crate)->SetOffset(Vector2f(0.2f, 0.0f));
+    Steps(2);
+    EXPECT_EQ(Count("crate: CollisionExit floor"), 0);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 0);
+    EXPECT_GE(Count("crate: CollisionStay floor"), 1);
+    // Rebuilt away from the floor: an exit.
+    g_Messages.clear();
+    BoxOf(crate)->SetOffset(Vector2f(0.0f, 5.0f));
+    Steps(1);
+    EXPECT_EQ(Count("crate: CollisionExit floor"), 1);
+    // Touching again, then disabled: no exit.
+    BoxOf(crate)->SetOffset(Vector2f(0.0f, 0.0f));
+    TransformOf(crate).SetPosition(Vector3f(0, 0.5f, 0));
+    Settle(10);
+    BoxOf(crate)->SetEnabled(false);
+    Steps(2);
+    EXPECT_TRUE(g_Messages.empty()) << g_Messages.front();
+    EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 0u);
+}
+
+TEST_F(Collision2DFixture, WithChangeStopsCallbacksAPairChangedDuringDeliveryGetsNoMoreSends)
+{
+    for (bool stops : {false, true}) {
+        m_Settings->m_ChangeStopsCallbacks = stops;
+        g_Messages.clear();
+        BoxCollider2D& zone = MakeStaticBox("zone", Vector3f(0, 0, 0), Vector2f(4, 4), true);
+        Rigidbody2D& ball = MakeBall("ball", Vector3f(0, 0, 0));
+        Add<MessageRecorder2D>(ball.GetGameObject());
+        ball.SetGravityScale(0.0f);
+        CircleCollider2D* circle = static_cast<CircleCollider2D*>(ball.GetGameObject().FindComponentByClassID(58));
+        // Whoever receives first disables the ball's collider.
+        g_OnMessage = [circle](const std::string&, const std::string& message) {
+            if (message == kTriggerEnter)
+                circle->SetEnabled(false);
+        };
+        Steps(2);
+        g_OnMessage = nullptr;
+        const int enters = Count("zone: TriggerEnter ball") + Count("ball: TriggerEnter zone");
+        EXPECT_EQ(enters, stops ? 1 : 2) << stops;
+        DestroyObjectImmediate(&ball.GetGameObject());
+        DestroyObjectImmediate(&zone.GetGameObject());
+    }
+}
+
+TEST_F(Collision2DFixture, StaticAndKinematicBodiesMeetOnlyThroughATrigger)
+{
+    MakeStaticBox("wall", Vector3f(0, 0, 0), Vector2f(1, 1), false);
+    MakeStaticBox("sensor", Vector3f(5, 0, 0), Vector2f(1, 1), true);
+    MakeStaticBox("overlapping", Vector3f(0.2f, 0, 0), Vector2f(1, 1), false);  // static against static
+    Vexil::GameObject& mover = MakeObject("mover", Vector3f(0, 0, 0));
+    Rigidbody2D& body = Add<Rigidbody2D>(mover);
+    Add<BoxCollider2D>(mover);
+    Add<MessageRecorder2D>(mover);
+    mover.Activate();
+    body.SetIsKinematic(true);
+    Steps(3);
+    EXPECT_TRUE(g_Messages.empty()) << g_Messages.front();
+    TransformOf(body).SetPosition(Vector3f(5, 0, 0));
+    Steps(2);
+    EXPECT_EQ(Count("sensor: TriggerEnter mover"), 1);
+    EXPECT_EQ(Count("mover: TriggerEnter sensor"), 1);
+    EXPECT_EQ(Count("mover: TriggerStay sensor"), 1);
+    TransformOf(body).SetPosition(Vector3f(10, 0, 0));
+    Steps(1);
+    EXPECT_EQ(Count("sensor: TriggerExit mover"), 1);
+    EXPECT_EQ(Count("mover: TriggerExit sensor"), 1);
+    EXPECT_EQ(Count("mover: CollisionEnter wall"), 0);
+}
+
+TEST_F(Collision2DFixture, IgnoredLayersPassThroughEachOther)
+{
+    MakeFloor();
+    m_Settings->SetIgnoreLayerCollision(0, 8, true);
+    Rigidbody2D& ghost = MakeCrate("ghost", Vector3f(0, 2, 0));
+    ghost.GetGameObject().SetLayer(8);
+    Rigidbody2D& crate = MakeCrate("crate", Vector3f(3, 2, 0));
+    Steps(60);
+    EXPECT_LT(TransformOf(ghost).GetPosition().y, -1.0f);
+    EXPECT_GT(TransformOf(crate).GetPosition().y, 0.0f);
+    EXPECT_EQ(Count("ghost: CollisionEnter floor"), 0);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 1);
+}
+
+TEST_F(Collision2DFixture, ImmediateDestructionFromATriggerMessageIsRefusedAndDeferredDestroyWorks)
+{
+    BoxCollider2D& zone = MakeStaticBox("zone", Vector3f(0, 0, 0), Vector2f(4, 4), true);
+    Rigidbody2D& ball = MakeBall("ball", Vector3f(0, 0, 0));
+    Add<MessageRecorder2D>(ball.GetGameObject());
+    const SInt32 zoneID = zone.GetGameObject().GetInstanceID();
+    bool refused = false;
+    g_OnMessage = [&](const std::string& receiver, const std::string& message) {
+        if (receiver != "ball" || message != kTriggerEnter)
+            return;
+        LogCapture capture;
+        DestroyObjectImmediate(&zone.GetGameObject());
+        refused = capture.Stop().find("not permitted") != std::string::npos;
+    };
+    Steps(2);
+    g_OnMessage = nullptr;
+    EXPECT_TRUE(refused);
+    EXPECT_NE(GetInstanceIDMap()->FindObject(zoneID), nullptr);
+    EXPECT_FALSE(IsImmediateDestroyForbidden());
 }
 
 }  // namespace
