@@ -50,7 +50,6 @@ const std::set<std::string> kLeftAtDefault = {
     // 3D and 2D physics.
     "FlareRaycastHooks.raycast",
     "PlayerPhysicsHooks.physicsAfterLoad",
-    "Physics2DRaycastHooks.raycastClosest",
     // The immediate-mode GUI and text rendering.
     "PlayerGUIHooks.createGUIManager",
     "PlayerGUIHooks.destroyGUIManager",

@@ -10,7 +10,9 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Internal/Box2D.h"
 #include "Runtime/Physics2D/Internal/CollisionListener2D.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Objects/Physics2DRaycastHooks.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
@@ -66,6 +68,16 @@ void Physics2DInterpolate()
         physics->Interpolate();
 }
 
+// The cameras' 2D pick: the game object of the nearest collider the 3D ray meets.
+Vexil::GameObject* RaycastClosest2D(const Vector3f& origin, const Vector3f& direction, float distance, UInt32 layerMask)
+{
+    Physics2DManager* manager = s_State.manager;
+    RaycastHit2D hit;
+    if (manager == nullptr || !manager->GetRayIntersection(origin, direction, layerMask, hit, distance))
+        return nullptr;
+    return manager->GetHitGameObject(hit);
+}
+
 Transform* TransformOf(const Vexil::Component& component)
 {
     return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
@@ -110,6 +122,7 @@ void InitializePhysics2DWorld()
     PlayerFrameCallbackTable& table = GetPlayerFrameCallbacks();
     table.slots[kFrameCallbackPhysics2DFixedStep] = &Physics2DFixedStep;
     table.slots[kFrameCallbackPhysics2DInterpolation] = &Physics2DInterpolate;
+    SetPhysics2DRaycastHooks({.raycastClosest = &RaycastClosest2D});
 }
 
 void CleanupPhysics2DWorld()
@@ -120,6 +133,7 @@ void CleanupPhysics2DWorld()
     if (table.slots[kFrameCallbackPhysics2DInterpolation] == &Physics2DInterpolate)
         table.slots[kFrameCallbackPhysics2DInterpolation] = nullptr;
     GetGlobalCallbacks().didUnloadScene.Unregister(&ResetPhysics2DWorldIfEmpty);
+    ResetPhysics2DRaycastHooks();
     s_State.DestroyWorld();
     s_State.manager = nullptr;
 }
@@ -351,9 +365,10 @@ void Physics2DManager::Interpolate()
 
 ScriptingObjectPtr Physics2DManager::CreateScriptingCollision2D(const void*) { return nullptr; }
 
-bool Physics2DManager::GetRayIntersection(const Vector3f&, const Vector3f&, UInt32, RaycastHit2D&, float)
+bool Physics2DManager::GetRayIntersection(const Vector3f& origin, const Vector3f& direction, UInt32 layerMask,
+                                          RaycastHit2D& hit, float distance)
 {
-    return false;
+    return PhysicsQuery2D::GetRayIntersection(origin, direction, layerMask, &hit, 1, distance) == 1;
 }
 
 Vexil::GameObject* Physics2DManager::GetHitGameObject(const RaycastHit2D& hit)

@@ -18,7 +18,9 @@
 #include "Runtime/Physics2D/Colliders2D.h"
 #include "Runtime/Physics2D/Internal/Box2D.h"
 #include "Runtime/Physics2D/Internal/CollisionListener2D.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Objects/Physics2DRaycastHooks.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/TestSupport/Physics2DTestModule.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -881,6 +883,116 @@ TEST_F(Collision2DFixture, ImmediateDestructionFromATriggerMessageIsRefusedAndDe
     EXPECT_TRUE(refused);
     EXPECT_NE(GetInstanceIDMap()->FindObject(zoneID), nullptr);
     EXPECT_FALSE(IsImmediateDestroyForbidden());
+}
+
+// ---- Queries ----
+
+class Query2DFixture : public Collision2DFixture {
+protected:
+    BoxCollider2D& BoxAt(const char* name, const Vector3f& position, const Vector2f& size = Vector2f(1, 1),
+                         bool trigger = false)
+    {
+        return MakeStaticBox(name, position, size, trigger);
+    }
+    static std::string NameOf(const RaycastHit2D& hit) { return hit.collider->GetGameObject().GetName(); }
+};
+
+TEST_F(Query2DFixture, ARayStartingInsideAColliderReportsItFirstOnlyWhenAsked)
+{
+    BoxAt("inside", Vector3f(0, 0, 0), Vector2f(2, 2));
+    BoxAt("ahead", Vector3f(5, 0, 0));
+    for (bool startInColliders : {true, false}) {
+        m_Settings->m_RaycastsStartInColliders = startInColliders;
+        dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+        PhysicsQuery2D::RaycastAll(Vector2f(0, 0), Vector2f(2, 0), 10.0f, ~0u, hits);
+        ASSERT_EQ(hits.size(), startInColliders ? 2u : 1u);
+        if (startInColliders) {
+            EXPECT_EQ(NameOf(hits[0]), "inside");
+            EXPECT_EQ(hits[0].fraction, 0.0f);
+            EXPECT_EQ(hits[0].distance, 0.0f);
+            EXPECT_FLOAT_EQ(hits[0].normal.x, -1.0f);
+        }
+        EXPECT_EQ(NameOf(hits[hits.size() - 1]), "ahead");
+        EXPECT_NEAR(hits[hits.size() - 1].distance, 4.5f, 0.02f);
+        EXPECT_NEAR(hits[hits.size() - 1].fraction, 0.45f, 0.002f);
+    }
+}
+
+TEST_F(Query2DFixture, AnInfiniteRayReportsDistancesAndEachColliderOnceAtItsNearerCrossing)
+{
+    BoxAt("far", Vector3f(38, 0, 0));  // its face at 37.5
+    Vexil::GameObject& zigzag = MakeObject("zigzag", Vector3f(0, 0, 0));
+    EdgeCollider2D& edge = Add<EdgeCollider2D>(zigzag);
+    zigzag.Activate();
+    const Vector2f points[] = {{5, -1}, {5, 1}, {7, -1}};  // crossed at x = 5 and at x = 6
+    edge.SetPoints(points, 3);
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    ASSERT_EQ(
+        PhysicsQuery2D::RaycastAll(Vector2f(0, 0), Vector2f(1, 0), std::numeric_limits<float>::infinity(), ~0u, hits),
+        2);
+    EXPECT_EQ(NameOf(hits[0]), "zigzag");
+    EXPECT_NEAR(hits[0].point.x, 5.0f, 0.02f);
+    EXPECT_NEAR(hits[0].fraction, 5.0f, 0.02f);
+    EXPECT_EQ(NameOf(hits[1]), "far");
+    EXPECT_NEAR(hits[1].fraction, 37.5f, 0.02f);
+    RaycastHit2D one[2];
+    EXPECT_EQ(PhysicsQuery2D::Raycast(Vector2f(0, 0), Vector2f(1, 0), 100.0f, ~0u, one, 0), 0);
+    ASSERT_EQ(PhysicsQuery2D::Raycast(Vector2f(0, 0), Vector2f(1, 0), 100.0f, ~0u, one, 1), 1);
+    EXPECT_EQ(NameOf(one[0]), "zigzag");
+    // A zero direction casts nothing.
+    EXPECT_EQ(PhysicsQuery2D::Raycast(Vector2f(-3, 0), Vector2f(0, 0), 100.0f, ~0u, one, 2), 0);
+}
+
+TEST_F(Query2DFixture, DepthRangesLayersAndTriggersSelectTheColliders)
+{
+    BoxAt("near", Vector3f(0, 0, 1));
+    BoxAt("deep", Vector3f(0, 0, -3));
+    BoxAt("zone", Vector3f(0, 0, 0), Vector2f(1, 1), true);
+    BoxCollider2D& hidden = BoxAt("hidden", Vector3f(0, 0, 0));
+    hidden.GetGameObject().SetLayer(5);
+    Collider2D* top = PhysicsQuery2D::OverlapPoint(Vector2f(0, 0), ~0u);
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(top->GetGameObject().GetName(), "deep");
+    dynamic_array<Collider2D*> all(kMemTempAlloc);
+    EXPECT_EQ(PhysicsQuery2D::OverlapPointAll(Vector2f(0, 0), ~0u, all), 4);
+    EXPECT_EQ(PhysicsQuery2D::OverlapPointAll(Vector2f(0, 0), ~(1u << 5), all), 3);
+    EXPECT_EQ(PhysicsQuery2D::OverlapPointAll(Vector2f(0, 0), ~0u, all, 5.0f, 0.5f), 1);  // (5, 0.5): [0.5, 5]
+    EXPECT_STREQ(all[0]->GetGameObject().GetName(), "near");
+    m_Settings->m_RaycastsHitTriggers = false;
+    EXPECT_EQ(PhysicsQuery2D::OverlapPointAll(Vector2f(0, 0), ~0u, all), 3);
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    PhysicsQuery2D::RaycastAll(Vector2f(-5, 0), Vector2f(1, 0), 10.0f, ~0u, hits);
+    for (const RaycastHit2D& hit : hits)
+        EXPECT_NE(NameOf(hit), "zone");
+    EXPECT_EQ(hits.size(), 3u);
+}
+
+TEST_F(Query2DFixture, ThreeDimensionalRaysMeetCollidersInTheirPlanesNearestFirst)
+{
+    for (float z : {0.0f, 5.0f, 6.0f, 9.0f})
+        BoxAt(("at " + std::to_string(int(z))).c_str(), Vector3f(0, 0, z), Vector2f(4, 4));
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    EXPECT_EQ(PhysicsQuery2D::GetRayIntersectionAll(Vector3f(-10, 0, 3), Vector3f(1, 0, 0), ~0u, hits, 100.0f), 0);
+    ASSERT_EQ(PhysicsQuery2D::GetRayIntersectionAll(Vector3f(0, 0, -10), Vector3f(0, 0, 1), ~0u, hits,
+                                                    std::numeric_limits<float>::infinity()),
+              4);
+    EXPECT_EQ(NameOf(hits[0]), "at 0");
+    EXPECT_FLOAT_EQ(hits[0].distance, 10.0f);
+    EXPECT_EQ(NameOf(hits[1]), "at 5");
+    ASSERT_EQ(PhysicsQuery2D::GetRayIntersectionAll(Vector3f(1, 0, 5), Vector3f(0.1f, 0, 1), ~0u, hits,
+                                                    std::numeric_limits<float>::infinity()),
+              2);
+    EXPECT_EQ(NameOf(hits[0]), "at 6");
+    EXPECT_EQ(NameOf(hits[1]), "at 9");
+    // The cameras' pick goes through the module.
+    Vexil::GameObject* picked =
+        GetPhysics2DRaycastHooks().raycastClosest(Vector3f(0, 0, -10), Vector3f(0, 0, 1), 100.0f, ~0u);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_STREQ(picked->GetName(), "at 0");
+    // A ray toward -z from z 7 meets 6 first, then 5 and 0.
+    ASSERT_EQ(PhysicsQuery2D::GetRayIntersectionAll(Vector3f(0, 0, 7), Vector3f(0, 0, -1), ~0u, hits, 100.0f), 3);
+    EXPECT_EQ(NameOf(hits[0]), "at 6");
+    EXPECT_NEAR(hits[0].fraction, 0.01f, 1e-6);
 }
 
 }  // namespace
