@@ -10,6 +10,7 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Internal/Box2D.h"
 #include "Runtime/Physics2D/Internal/CollisionListener2D.h"
+#include "Runtime/Physics2D/Internal/Physics2DScripting.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Objects/Physics2DRaycastHooks.h"
@@ -123,6 +124,7 @@ void InitializePhysics2DWorld()
     table.slots[kFrameCallbackPhysics2DFixedStep] = &Physics2DFixedStep;
     table.slots[kFrameCallbackPhysics2DInterpolation] = &Physics2DInterpolate;
     SetPhysics2DRaycastHooks({.raycastClosest = &RaycastClosest2D});
+    InstallPhysics2DScripting();
 }
 
 void CleanupPhysics2DWorld()
@@ -134,6 +136,7 @@ void CleanupPhysics2DWorld()
         table.slots[kFrameCallbackPhysics2DInterpolation] = nullptr;
     GetGlobalCallbacks().didUnloadScene.Unregister(&ResetPhysics2DWorldIfEmpty);
     ResetPhysics2DRaycastHooks();
+    RemovePhysics2DScripting();
     s_State.DestroyWorld();
     s_State.manager = nullptr;
 }
@@ -251,9 +254,10 @@ void Physics2DManager::FixedUpdate()
 {
     b2World* world = s_State.world;
     TimeManager* time = GetTimeManagerPtr();
-    if (world == nullptr || time == nullptr)
+    if (world == nullptr)
         return;
-    const float dt = time->GetFixedDeltaTime();
+    // Without a time manager the step runs at its nominal 0.02 s.
+    const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     s_State.listener.ApplyEffectors(dt);
     for (ListNode<Rigidbody2D>* node = m_Interpolation.next; node != &m_Interpolation; node = node->next) {
         Rigidbody2D& body = *node->owner;
@@ -363,7 +367,10 @@ void Physics2DManager::Interpolate()
     SetTransformMessagesEnabled(true);
 }
 
-ScriptingObjectPtr Physics2DManager::CreateScriptingCollision2D(const void*) { return nullptr; }
+ScriptingObjectPtr Physics2DManager::CreateScriptingCollision2D(const void* record)
+{
+    return record != nullptr ? MakeScriptCollision2D(*static_cast<const Collision2DRecord*>(record)) : nullptr;
+}
 
 bool Physics2DManager::GetRayIntersection(const Vector3f& origin, const Vector3f& direction, UInt32 layerMask,
                                           RaycastHit2D& hit, float distance)

@@ -8,6 +8,7 @@
 //
 // Booleans cross as int32 (any non-zero value is true); value types by pointer to a copy on the caller's stack.
 #include "Platform/Transil/InternalCall.h"
+#include "Runtime/ScriptingAPI/Physics2DInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
 
 #include <cstdint>
@@ -1250,6 +1251,7 @@ struct SphericalHarmonicsL2;
 // Every entry.
 #define VEXIL_ENGINE_INTERNAL_CALLS(B, X) \
     VEXIL_PHYSICS_INTERNAL_CALLS(X) \
+    VEXIL_PHYSICS2D_INTERNAL_CALLS(X) \
     VEXIL_CALLS_AnimationCurve(B, X) \
     VEXIL_CALLS_Application(B, X) \
     VEXIL_CALLS_AssetBundle(B, X) \

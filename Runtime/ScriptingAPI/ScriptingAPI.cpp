@@ -21,6 +21,7 @@
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
@@ -75,6 +76,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
     VexilEngine::Physics::StaticClass();
+    VexilEngine::Physics2D::StaticClass();
     VexilEngine::GUILayer::StaticClass();
     VexilEngine::WWW::StaticClass();
     VexilEngine::GameCenterPlatform::StaticClass();
