@@ -1,7 +1,9 @@
 #pragma once
-// The simple 2D colliders: a box (4 corners through the collider-to-body matrix), a circle (sized by the larger
-// axis of the lossy scale) and an open edge (its points welded at 0.007 apart, as two-sided edge fixtures).
+// The 2D colliders: a box (4 corners through the collider-to-body matrix), a circle (sized by the larger axis of
+// the lossy scale), an open edge (its points welded at 0.007 apart, as two-sided edge fixtures) and a polygon.
+// ResetFromContext fits each to the renderer's local bounds when there is a renderer.
 #include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/GraphicsDevice/Polygon2D.h"
 #include "Runtime/Physics2D/Collider2D.h"
 
 class BoxCollider2D : public Collider2D {
@@ -11,6 +13,7 @@ public:
     ~BoxCollider2D() override;
     void CheckConsistency() override;
     void Reset() override;
+    void ResetFromContext() override;
     void CreateShapes(Rigidbody2D* ignoredBody) override;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -30,6 +33,7 @@ public:
     ~CircleCollider2D() override;
     void CheckConsistency() override;
     void Reset() override;
+    void ResetFromContext() override;
     void CreateShapes(Rigidbody2D* ignoredBody) override;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -47,6 +51,7 @@ public:
     EdgeCollider2D(MemoryLabel label, ObjectCreationMode mode);
     ~EdgeCollider2D() override;
     void Reset() override;
+    void ResetFromContext() override;
     void CreateShapes(Rigidbody2D* ignoredBody) override;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -57,4 +62,29 @@ public:
 
 private:
     dynamic_array<Vector2f> m_Points;
+};
+
+// A collider of closed outline paths (concave, overlapping, with holes under the odd winding rule), made of
+// convex pieces of at most 8 vertices from the tessellator, one fixture each.
+class PolygonCollider2D : public Collider2D {
+    VEXIL_DECLARE_OBJECT_CLASS(PolygonCollider2D, Collider2D)
+public:
+    PolygonCollider2D(MemoryLabel label, ObjectCreationMode mode);
+    ~PolygonCollider2D() override;
+    void Reset() override;
+    void ResetFromContext() override;
+    void CreateShapes(Rigidbody2D* ignoredBody) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    static void InitializeClass();
+    static void CleanupClass() {}
+
+    // The polygon becomes one path of these points (any count), then the shapes are rebuilt.
+    void SetPoints(const Vector2f* points, int count);
+    Polygon2D& GetPolygon() { return m_Points; }
+    // n points clockwise from the top: (sin(a) rx + cx, cos(a) ry + cy), a growing by 2 pi / n.
+    void CreateRegularPolygon(int sides, bool rebuild, float radiusX, float radiusY, float centreX, float centreY);
+
+private:
+    Polygon2D m_Points;
 };

@@ -27,6 +27,8 @@ void RegisterPhysics2DClassLifecycles()
                                nullptr);
     SetClassLifecycleCallbacks(EdgeCollider2D::GetClassIDStatic(), &EdgeCollider2D::RegisterClass, nullptr, nullptr,
                                nullptr);
+    SetClassLifecycleCallbacks(PolygonCollider2D::GetClassIDStatic(), &PolygonCollider2D::RegisterClass,
+                               &PolygonCollider2D::InitializeClass, nullptr, nullptr);
 }
 
 void RegisterPhysics2DModule()

@@ -24,6 +24,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/TestSupport/Physics2DTestModule.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
 #include "TestSupport/EngineTestScope.h"
@@ -993,6 +994,117 @@ TEST_F(Query2DFixture, ThreeDimensionalRaysMeetCollidersInTheirPlanesNearestFirs
     ASSERT_EQ(PhysicsQuery2D::GetRayIntersectionAll(Vector3f(0, 0, 7), Vector3f(0, 0, -1), ~0u, hits, 100.0f), 3);
     EXPECT_EQ(NameOf(hits[0]), "at 6");
     EXPECT_NEAR(hits[0].fraction, 0.01f, 1e-6);
+}
+
+// ---- Polygon collider ----
+
+class Polygon2DFixture : public Physics2DFixture {
+protected:
+    PolygonCollider2D& MakePolygon(const char* name, const std::vector<std::vector<Vector2f>>& paths)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, Vector3f(0, 0, 0));
+        PolygonCollider2D& polygon = Add<PolygonCollider2D>(gameObject);
+        gameObject.Activate();
+        polygon.GetPolygon().SetPathCount(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i)
+            polygon.GetPolygon().SetPath(int(i), paths[i].data(), paths[i].size());
+        polygon.RecreateShapes(true, nullptr);
+        return polygon;
+    }
+    // The pieces' total area, each piece at most 8 vertices.
+    static float PieceArea(const Collider2D& collider)
+    {
+        float area = 0.0f;
+        for (const b2Fixture* fixture : collider.GetFixtures()) {
+            const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+            EXPECT_LE(shape->m_count, 8);
+            b2MassData mass;
+            shape->ComputeMass(&mass, 1.0f);
+            area += mass.mass;
+        }
+        return area;
+    }
+    static std::vector<Vector2f> Square(float half)
+    {
+        return {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    }
+};
+
+TEST_F(Polygon2DFixture, ASquareIsOneFourCornerPieceAndAnLShapeSeveralConvexOnes)
+{
+    PolygonCollider2D& square = MakePolygon("square", {Square(1)});
+    ASSERT_EQ(square.GetFixtures().size(), 1u);
+    EXPECT_EQ(static_cast<const b2PolygonShape*>(square.GetFixtures()[0]->GetShape())->m_count, 4);
+    EXPECT_EQ(square.GetShapeState(), 0);
+    PolygonCollider2D& l = MakePolygon("l", {{{10, 0}, {12, 0}, {12, 1}, {11, 1}, {11, 2}, {10, 2}}});
+    EXPECT_GE(l.GetFixtures().size(), 2u);
+    EXPECT_NEAR(PieceArea(l), 3.0f, 0.05f);
+    EXPECT_TRUE(l.OverlapPoint(Vector2f(10.5f, 1.5f)));
+    EXPECT_TRUE(l.OverlapPoint(Vector2f(11.5f, 0.5f)));
+    EXPECT_FALSE(l.OverlapPoint(Vector2f(11.6f, 1.6f)));  // the notch
+}
+
+TEST_F(Polygon2DFixture, NestedSquaresMakeARingAndATwelveGonPiecesOfAtMostEight)
+{
+    PolygonCollider2D& ring = MakePolygon("ring", {Square(2), Square(1)});
+    EXPECT_GE(ring.GetFixtures().size(), 2u);
+    EXPECT_NEAR(PieceArea(ring), 12.0f, 0.1f);
+    EXPECT_FALSE(ring.OverlapPoint(Vector2f(0, 0)));
+    EXPECT_TRUE(ring.OverlapPoint(Vector2f(1.5f, 0)));
+    std::vector<Vector2f> gon;
+    for (int k = 0; k < 12; ++k)
+        gon.push_back(Vector2f(20.0f + std::cos(kPi * k / 6.0f), std::sin(kPi * k / 6.0f)));
+    PolygonCollider2D& twelve = MakePolygon("twelve", {gon});
+    EXPECT_GE(twelve.GetFixtures().size(), 2u);
+    EXPECT_NEAR(PieceArea(twelve), 3.0f, 0.05f);
+    EXPECT_TRUE(twelve.OverlapPoint(Vector2f(20.9f, 0.0f)));
+}
+
+TEST_F(Polygon2DFixture, UnusablePathsBuildNothingOrAreLeftOut)
+{
+    PolygonCollider2D& shortFirst = MakePolygon("short", {{{0, 0}, {1, 0}}, Square(1)});
+    EXPECT_TRUE(shortFirst.GetFixtures().empty());
+    EXPECT_EQ(shortFirst.GetShapeState(), 1);
+    std::vector<Vector2f> far = Square(1);
+    far[1] = Vector2f(2000000, 0);
+    std::vector<Vector2f> near = Square(0.5f);
+    for (Vector2f& point : near)
+        point.x += 5.0f;
+    PolygonCollider2D& mixed = MakePolygon("mixed", {far, near});
+    EXPECT_EQ(mixed.GetFixtures().size(), 1u);
+    EXPECT_TRUE(mixed.OverlapPoint(Vector2f(5, 0)));
+    EXPECT_FALSE(mixed.OverlapPoint(Vector2f(0, 0)));
+    mixed.SetPoints(nullptr, 0);
+    EXPECT_EQ(mixed.GetPolygon().GetPathCount(), 1u);
+    EXPECT_TRUE(mixed.GetFixtures().empty());
+    EXPECT_EQ(mixed.GetShapeState(), 1);
+    LogCapture capture;
+    const Vector2f one[1] = {{0, 0}};
+    mixed.GetPolygon().SetPath(3, one, 1);
+    EXPECT_NE(capture.Stop().find("Failed setting path. Index is out of bounds."), std::string::npos);
+    EXPECT_EQ(mixed.GetPolygon().GetPathCount(), 1u);
+}
+
+TEST_F(Polygon2DFixture, ResetMakesAPentagonFromTheTopAndOldDataNamesTheFieldPoly)
+{
+    Vexil::GameObject& gameObject = MakeObject("pentagon", Vector3f(0, 0, 0));
+    PolygonCollider2D& polygon = Add<PolygonCollider2D>(gameObject);
+    ASSERT_EQ(polygon.GetPolygon().GetPathCount(), 1u);
+    const dynamic_array<Vector2f>& path = polygon.GetPolygon().GetPath(0);
+    ASSERT_EQ(path.size(), 5u);
+    EXPECT_NEAR(path[0].x, 0.0f, 1e-6);
+    EXPECT_NEAR(path[0].y, 1.0f, 1e-6);
+    EXPECT_NEAR(path[1].x, 0.951f, 1e-3);
+    EXPECT_NEAR(path[1].y, 0.309f, 1e-3);
+    gameObject.Activate();
+    EXPECT_EQ(polygon.GetFixtures().size(), 1u);  // a pentagon is one convex piece
+    const FieldRenameRegistry::NameSet* renames = FieldRenameRegistry::Get().Find("PolygonCollider2D", "m_Points");
+    ASSERT_NE(renames, nullptr);
+    EXPECT_EQ(renames->count("m_Poly"), 1u);
+    const FieldRenameRegistry::NameSet* settings =
+        FieldRenameRegistry::Get().Find("Physics2DSettings", "m_ChangeStopsCallbacks");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->count("m_DeleteStopsCallbacks"), 1u);
 }
 
 }  // namespace

@@ -129,6 +129,16 @@ TRANSIL_DEFINE_CLASS(EdgeCollider2D, "VexilEngine", "EdgeCollider2D", "VexilEngi
     TRANSIL_METHOD(set_points);
 }
 
+void PolygonCollider2D::set_points(Transil::Array<Vector2>* value)
+{
+    VEXIL_INTERNAL_CALL(PolygonCollider2D_set_points)(this, value);
+}
+
+TRANSIL_DEFINE_CLASS(PolygonCollider2D, "VexilEngine", "PolygonCollider2D", "VexilEngine", Collider2D)
+{
+    TRANSIL_METHOD(set_points);
+}
+
 // ---- Collision2D ----
 
 TRANSIL_DEFINE_STRUCT(ContactPoint2D, "VexilEngine", "ContactPoint2D", "VexilEngine")

@@ -82,6 +82,12 @@ struct EdgeCollider2D : Collider2D {
     void set_points(Transil::Array<Vector2>* value);
 };
 
+struct PolygonCollider2D : Collider2D {
+    TRANSIL_CLASS(PolygonCollider2D);
+    // One path of these points, copied by the engine.
+    void set_points(Transil::Array<Vector2>* value);
+};
+
 // One contact of a 2D collision as its receiver sees it.
 struct ContactPoint2D {
     TRANSIL_CLASS(ContactPoint2D);

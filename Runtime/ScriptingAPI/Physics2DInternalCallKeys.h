@@ -1,12 +1,13 @@
 #pragma once
-// The internal calls of the 2D physics script classes (Physics2D, Rigidbody2D, Collider2D and the box and edge
-// colliders), a part of the engine's one list (InternalCallKeys.h), in the same form: id, call-site signature,
+// The internal calls of the 2D physics script classes (Physics2D, Rigidbody2D, Collider2D and the box, edge and
+// polygon colliders), a part of the engine's one list (InternalCallKeys.h), in the same form: id, call-site signature,
 // key. Value types by pointer.
 
 namespace VexilEngine {
 struct BoxCollider2D;
 struct Collider2D;
 struct EdgeCollider2D;
+struct PolygonCollider2D;
 struct PhysicsMaterial2D;
 struct RaycastHit2D;
 struct Rigidbody2D;
@@ -36,5 +37,7 @@ struct Rigidbody2D;
     X(BoxCollider2D_INTERNAL_set_size, void(BoxCollider2D*, Vector2*), \
       "VexilEngine.BoxCollider2D::INTERNAL_set_size(VexilEngine.Vector2&)") \
     X(EdgeCollider2D_set_points, void(EdgeCollider2D*, Transil::ArrayBase*), \
-      "VexilEngine.EdgeCollider2D::set_points(VexilEngine.Vector2[])")
+      "VexilEngine.EdgeCollider2D::set_points(VexilEngine.Vector2[])") \
+    X(PolygonCollider2D_set_points, void(PolygonCollider2D*, Transil::ArrayBase*), \
+      "VexilEngine.PolygonCollider2D::set_points(VexilEngine.Vector2[])")
 // clang-format on

@@ -1,5 +1,5 @@
 // The 2D physics classes' internal calls: the ray and point queries of Physics2D, the rigid body's force at a
-// position, the collider's offset, body and material, the box size and the edge points. A hit's collider
+// position, the collider's offset, body and material, the box size and the edge and polygon points. A hit's collider
 // becomes its script object.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
@@ -35,6 +35,19 @@ void ToScriptHit(const ::RaycastHit2D& hit, RaycastHit2D& out)
 ::Collider2D& Self(Collider2D* self) { return GetNative<::Collider2D>(self); }
 ::BoxCollider2D& Self(BoxCollider2D* self) { return GetNative<::BoxCollider2D>(self); }
 ::EdgeCollider2D& Self(EdgeCollider2D* self) { return GetNative<::EdgeCollider2D>(self); }
+::PolygonCollider2D& Self(PolygonCollider2D* self) { return GetNative<::PolygonCollider2D>(self); }
+
+std::vector<Vector2f> CopyPoints(Transil::ArrayBase* value)
+{
+    auto* points = static_cast<Transil::Array<Vector2>*>(value);
+    std::vector<Vector2f> copy;
+    if (points != nullptr) {
+        copy.reserve(size_t(points->m_Length));
+        for (const Vector2& point : *points)
+            copy.push_back(ToNative(point));
+    }
+    return copy;
+}
 
 }  // namespace
 
@@ -95,15 +108,16 @@ void BoxCollider2D_INTERNAL_set_size(BoxCollider2D* self, Vector2* value) { Self
 void EdgeCollider2D_set_points(EdgeCollider2D* self, Transil::ArrayBase* value)
 {
     ::EdgeCollider2D& edge = Self(self);
-    auto* points = static_cast<Transil::Array<Vector2>*>(value);
-    std::vector<Vector2f> copy;
-    if (points != nullptr) {
-        copy.reserve(size_t(points->m_Length));
-        for (const Vector2& point : *points)
-            copy.push_back(ToNative(point));
-    }
+    const std::vector<Vector2f> copy = CopyPoints(value);
     if (!edge.SetPoints(copy.data(), int(copy.size())))
         VEXIL_ERROR("Invalid points assigned to 2D edge collider.");
+}
+
+void PolygonCollider2D_set_points(PolygonCollider2D* self, Transil::ArrayBase* value)
+{
+    ::PolygonCollider2D& polygon = Self(self);
+    const std::vector<Vector2f> copy = CopyPoints(value);
+    polygon.SetPoints(copy.data(), int(copy.size()));
 }
 
 }  // namespace VexilEngine::Bindings

@@ -192,6 +192,19 @@ TEST_F(Physics2DBindingsTest, PropertiesReachTheEngineAndRefusedEdgePointsAreLog
     const std::string log = capture.Stop();
     EXPECT_NE(log.find("Invalid points assigned to 2D edge collider."), std::string::npos) << log;
     EXPECT_EQ(nativeEdge.GetPoints().size(), 3u);
+
+    PolygonCollider2D* polygon =
+        MakeWith<PolygonCollider2D>("polygon", Vector3f(10, 0, 0), {::PolygonCollider2D::GetClassIDStatic()});
+    auto* square = Transil::Array<Vector2>::New(4);
+    (*square)[0] = Vector2{-1, -1};
+    (*square)[1] = Vector2{1, -1};
+    (*square)[2] = Vector2{1, 1};
+    (*square)[3] = Vector2{-1, 1};
+    polygon->set_points(square);
+    auto& nativePolygon = *static_cast<::PolygonCollider2D*>(polygon->m_CachedPtr);
+    ASSERT_EQ(nativePolygon.GetPolygon().GetPathCount(), 1u);
+    EXPECT_EQ(nativePolygon.GetPolygon().GetPath(0).size(), 4u);
+    EXPECT_EQ(Physics2D::OverlapPoint(Vector2{10.9f, 0.9f}, -1), polygon);
 }
 
 TEST_F(Physics2DBindingsTest, ScriptsReceiveTheCollisionSeenFromTheirSideAndTheTriggersCollider)
