@@ -9,6 +9,7 @@
 // Booleans cross as int32 (any non-zero value is true); value types by pointer to a copy on the caller's stack.
 #include "Platform/Transil/InternalCall.h"
 #include "Runtime/ScriptingAPI/AnimationInternalCallKeys.h"
+#include "Runtime/ScriptingAPI/Physics2DInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
 
 #include <cstdint>
@@ -1276,6 +1277,7 @@ struct SphericalHarmonicsL2;
     VEXIL_PHYSICS_INTERNAL_CALLS(X) \
     VEXIL_CALLS_Animation(B, X) \
     VEXIL_CALLS_AnimationClip(B, X) \
+    VEXIL_PHYSICS2D_INTERNAL_CALLS(X) \
     VEXIL_CALLS_AnimationCurve(B, X) \
     VEXIL_CALLS_AnimationState(B, X) \
     VEXIL_CALLS_Application(B, X) \
