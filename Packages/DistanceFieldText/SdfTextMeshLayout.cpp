@@ -61,8 +61,9 @@ float LayoutRoundHalfAway(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std
 
 Vector2 SdfTextMesh::PackUV(float x, float y, float scale)
 {
-    float px = std::fmod(x, 5.0f);
-    float py = std::fmod(y, 5.0f);
+    // Remainders modulo 5 keeping the dividend's sign; the fractions of the mapping are nearly always in range.
+    float px = x >= 0.0f && x < 5.0f ? x : std::fmod(x, 5.0f);
+    float py = y >= 0.0f && y < 5.0f ? y : std::fmod(y, 5.0f);
     return Vector2{LayoutRoundHalfAway(px / 5.0f * 4096.0f) + py / 5.0f, scale};
 }
 
@@ -854,7 +855,9 @@ bool SdfTextMesh::GenerateTextMeshPass()
             Vector3 Q[4] = {(*m_vertices)[vi], (*m_vertices)[vi + 1], (*m_vertices)[vi + 2], (*m_vertices)[vi + 3]};
             float x[4];
             float y[4];
-            float ofsX = m_uvOffset.x + std::fmod(static_cast<float>(u) * m_uvLineOffset, 1.0f);
+            float ofsX = m_horizontalMapping == TextureMappingOptions::Character
+                             ? 0.0f
+                             : m_uvOffset.x + std::fmod(static_cast<float>(u) * m_uvLineOffset, 1.0f);
             Extents& lineBox = line.lineExtents;
             auto verticalLinear = [&](const Extents& e) {
                 for (int32_t k = 0; k < 2; ++k)
