@@ -1,5 +1,6 @@
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
+#include "Packages/DistanceFieldText/SdfTextHelpers.h"
 #include "Packages/DistanceFieldText/ShaderUtilities.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
@@ -192,6 +193,7 @@ TRANSIL_DEFINE_CLASS(SdfTextMesh, "SdfText", "SdfTextMesh", "Packages", VexilEng
     TRANSIL_METHOD_AS(SetText2, "SetText");
     TRANSIL_METHOD(SetText);
     TRANSIL_METHOD(SetCharArray);
+    TRANSIL_METHOD(OnPreRenderObject);
 }
 
 namespace {
@@ -558,6 +560,14 @@ void SdfTextMesh::OnEnable()
 {
     if (m_meshFilter != nullptr && m_meshFilter->get_sharedMesh() == nullptr)
         m_meshFilter->set_mesh(m_mesh);
+    SdfText_EventManager::add_OnPreRenderObject_Event(
+        Transil::NewDelegate<SdfTextHandlers::OnPreRenderObject_Event_Handler, &SdfTextMesh::OnPreRenderObject>(this));
+}
+
+void SdfTextMesh::OnDisable()
+{
+    SdfText_EventManager::remove_OnPreRenderObject_Event(
+        Transil::NewDelegate<SdfTextHandlers::OnPreRenderObject_Event_Handler, &SdfTextMesh::OnPreRenderObject>(this));
 }
 
 void SdfTextMesh::OnDestroy()

@@ -253,7 +253,7 @@ struct SdfTextMesh : VexilEngine::TransilBehaviour {
     // Life cycle and the render-time check.
     void Awake();
     void OnEnable();
-    void OnDisable() {}
+    void OnDisable();
     void OnDestroy();
     void OnWillRenderObject();
     void OnDidApplyAnimationProperties();
