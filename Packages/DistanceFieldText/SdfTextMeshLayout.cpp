@@ -62,8 +62,11 @@ float LayoutRoundHalfAway(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std
 Vector2 SdfTextMesh::PackUV(float x, float y, float scale)
 {
     // Remainders modulo 5 keeping the dividend's sign; the fractions of the mapping are nearly always in range.
-    float px = x >= 0.0f && x < 5.0f ? x : std::fmod(x, 5.0f);
-    float py = y >= 0.0f && y < 5.0f ? y : std::fmod(y, 5.0f);
+    // In range the rounded value is below 4096, so truncating the positive half-up sum rounds it.
+    if (x >= 0.0f && x < 5.0f && y >= 0.0f && y < 5.0f)
+        return Vector2{static_cast<float>(static_cast<int32_t>(x / 5.0f * 4096.0f + 0.5f)) + y / 5.0f, scale};
+    float px = std::fmod(x, 5.0f);
+    float py = std::fmod(y, 5.0f);
     return Vector2{LayoutRoundHalfAway(px / 5.0f * 4096.0f) + py / 5.0f, scale};
 }
 
