@@ -71,6 +71,57 @@ TEST_F(SdfTextFontAsset, ReadingMakesSpaceTabAndLineBreakRecords)
     EXPECT_FALSE(font->m_characterDictionary->ContainsKey(13));
 }
 
+// The asset comes from data: a face the layout cannot use is refused whole (the text then has no font to lay out
+// with, and says so), and glyph or kerning records that hold no numbers are left out.
+TEST_F(SdfTextFontAsset, FaceInfoAndRecordsThatAreNoNumbersAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        void (*spoil)(FaceInfo*, float);
+        float value;
+    };
+    const Case cases[] = {
+        {"point size 0", [](FaceInfo* f, float v) { f->PointSize = v; }, 0.0f},
+        {"negative point size", [](FaceInfo* f, float v) { f->PointSize = v; }, -10.0f},
+        {"point size NaN", [](FaceInfo* f, float v) { f->PointSize = v; }, nan},
+        {"infinite ascender", [](FaceInfo* f, float v) { f->Ascender = v; }, inf},
+        {"line height NaN", [](FaceInfo* f, float v) { f->LineHeight = v; }, nan},
+        {"atlas width NaN", [](FaceInfo* f, float v) { f->AtlasWidth = v; }, nan},
+    };
+    for (const Case& c : cases) {
+        SdfTextMeshFont* font = SdfTextTest::MakeFixtureFont();
+        c.spoil(font->m_fontInfo, c.value);
+        LogCapture capture;
+        font->ReadFontDefinition();
+        const std::string log = capture.Stop();
+        EXPECT_EQ(font->m_characterDictionary, nullptr) << c.what;
+        EXPECT_NE(log.find("Font Asset 'Fixture' has face info that cannot be used"), std::string::npos)
+            << c.what << ": " << log;
+        SdfTextMesh* text = MakeText(0, 0, font);
+        LogCapture layout;
+        Lay(text, "abc");
+        const std::string laid = layout.Stop();
+        EXPECT_NE(laid.find("Can't Generate Mesh! No Font Asset has been assigned"), std::string::npos)
+            << c.what << ": " << laid;
+    }
+
+    // Records: a glyph with a NaN advance and a kerning pair with an infinite offset are left out, the rest read.
+    SdfTextMeshFont* font = SdfTextTest::MakeFixtureFont();
+    for (int32_t i = 0; i < font->m_glyphInfoList->get_Count(); ++i)
+        if (font->m_glyphInfoList->get_Item(i)->id == 'b')
+            font->m_glyphInfoList->get_Item(i)->xAdvance = nan;
+    font->m_kerningInfo->kerningPairs->get_Item(0)->XadvanceOffset = inf;
+    LogCapture capture;
+    font->ReadFontDefinition();
+    const std::string log = capture.Stop();
+    EXPECT_NE(log.find("1 glyph records holding values that are no numbers were left out"), std::string::npos) << log;
+    EXPECT_FALSE(font->m_characterDictionary->ContainsKey('b'));
+    EXPECT_TRUE(font->m_characterDictionary->ContainsKey('a'));
+    EXPECT_EQ(font->m_kerningDictionary->get_Count(), 0);
+}
+
 TEST_F(SdfTextFontAsset, KerningKeysAndDuplicates)
 {
     KerningPairKey ab{};

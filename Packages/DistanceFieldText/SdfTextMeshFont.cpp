@@ -8,6 +8,8 @@
 #include "Platform/Transil/Exception.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,19 +162,58 @@ void SdfTextMeshFont::AddGlyphInfo(Transil::Array<GlyphInfo*>* glyphInfo)
         m_glyphInfoList->Add(glyph);
 }
 
+namespace {
+
+// How a font asset is named in its messages: by its face's name (a field, readable on any thread).
+std::string FontAssetFaceName(FaceInfo* face)
+{
+    return "'" + (face->Name != nullptr ? face->Name->ToUtf8() : std::string()) + "'";
+}
+
+}  // namespace
+
 void SdfTextMeshFont::ReadFontDefinition()
 {
     FaceInfo* face = m_fontInfo;
     if (face == nullptr)
         return;
+    // The asset comes from data: a face whose sizes are no numbers, or no positive point size (the layout divides
+    // by it), is refused whole; the text then reports that it has no font to lay out with.
+    const float metrics[] = {face->PointSize,       face->Padding,    face->LineHeight, face->Baseline,
+                             face->Ascender,        face->Descender,  face->CenterLine, face->SuperscriptOffset,
+                             face->SubscriptOffset, face->SubSize,    face->Underline,  face->UnderlineThickness,
+                             face->TabWidth,        face->AtlasWidth, face->AtlasHeight};
+    const bool finite = std::all_of(std::begin(metrics), std::end(metrics), [](float v) { return std::isfinite(v); });
+    if (!finite || !(face->PointSize > 0.0f)) {
+        m_characterDictionary = nullptr;
+        m_kerningDictionary = nullptr;
+        VexilEngine::Debug::LogError(Transil::String::New(
+            "Font Asset " + FontAssetFaceName(face) + " has face info that cannot be used (point size " +
+            std::to_string(face->PointSize) + ", or a size that is no number): the font is not read."));
+        return;
+    }
     m_characterDictionary = GlyphDictionary::New();
+    int32_t leftOut = 0;
     if (m_glyphInfoList != nullptr) {
         for (int32_t i = 0; i < m_glyphInfoList->get_Count(); ++i) {
             GlyphInfo* glyph = m_glyphInfoList->get_Item(i);
-            if (glyph != nullptr && !m_characterDictionary->ContainsKey(glyph->id))
+            if (glyph == nullptr)
+                continue;
+            if (!std::isfinite(glyph->x) || !std::isfinite(glyph->y) || !std::isfinite(glyph->width) ||
+                !std::isfinite(glyph->height) || !std::isfinite(glyph->xOffset) || !std::isfinite(glyph->yOffset) ||
+                !std::isfinite(glyph->xAdvance)) {
+                leftOut += 1;
+                continue;
+            }
+            if (!m_characterDictionary->ContainsKey(glyph->id))
                 m_characterDictionary->Add(glyph->id, glyph);
         }
     }
+    if (leftOut > 0)
+        VexilEngine::Debug::LogWarning(Transil::String::New("Font Asset " + FontAssetFaceName(face) + ": " +
+                                                            std::to_string(leftOut) +
+                                                            " glyph records holding values that are no numbers were "
+                                                            "left out."));
     GlyphInfo* space = nullptr;
     if (m_characterDictionary->TryGetValue(32, space)) {
         space->width = face->Ascender / 5.0f;
@@ -213,7 +254,7 @@ void SdfTextMeshFont::ReadFontDefinition()
         KerningPairList* pairs = m_kerningInfo->kerningPairs;
         for (int32_t i = 0; i < pairs->get_Count(); ++i) {
             KerningPair* pair = pairs->get_Item(i);
-            if (pair == nullptr)
+            if (pair == nullptr || !std::isfinite(pair->XadvanceOffset))
                 continue;
             int32_t key = static_cast<int32_t>(static_cast<uint32_t>(pair->AscII_Left) +
                                                static_cast<uint32_t>(pair->AscII_Right) * 65536u);
