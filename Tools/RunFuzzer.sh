@@ -5,8 +5,8 @@
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
 #                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
-#                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer or
-#                                              SerializedFileDumpFuzzer;
+#                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
+#                                              SerializedFileDumpFuzzer or SdfFontGenerationFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -77,11 +77,15 @@ case "$target" in
     executable="$build/Tools/SerializedFileTool/SerializedFileDumpFuzzer"
     helpers=(SerializedFileTool)
     ;;
+  SdfFontGenerationFuzzer)
+    executable="$build/Tools/SdfFontGenerator/SdfFontGenerationFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer," \
-      "SerializedFileDumpFuzzer)" >&2
+      "SerializedFileDumpFuzzer, SdfFontGenerationFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -173,7 +177,7 @@ case "$target" in
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
   # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
-  FontFaceFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
+  FontFaceFuzzer | SdfFontGenerationFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
   # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
   WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
