@@ -6,7 +6,8 @@
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
 #                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
 #                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
-#                                              SerializedFileDumpFuzzer or SdfFontGenerationFuzzer;
+#                                              SerializedFileDumpFuzzer, SdfFontGenerationFuzzer or
+#                                              SdfFontAssetFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -81,11 +82,15 @@ case "$target" in
     executable="$build/Tools/SdfFontGenerator/SdfFontGenerationFuzzer"
     helpers=()
     ;;
+  SdfFontAssetFuzzer)
+    executable="$build/Packages/DistanceFieldText/SdfFontAssetFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer," \
-      "SerializedFileDumpFuzzer, SdfFontGenerationFuzzer)" >&2
+      "SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -182,6 +187,8 @@ case "$target" in
   WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
   AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
+  # Font records and text options: whole faces with small numbers and texts with tags.
+  SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

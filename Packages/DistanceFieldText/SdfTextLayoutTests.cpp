@@ -91,6 +91,22 @@ TEST_F(SdfTextLayout, MissingGlyphsAndFontAreReported)
     EXPECT_EQ(red.g, 0);
     EXPECT_EQ(red.a, 127);
 
+    // A layout that restarts (auto-size shrinking the text into a small box) reports each missing character
+    // once, from its first pass: not once a pass.
+    SdfTextMesh* fitted = MakeText(20, 12);
+    fitted->set_enableAutoSizing(true);
+    fitted->set_fontSizeMin(1);
+    fitted->set_fontSizeMax(36);
+    fitted->set_fontSize(36);
+    LogCapture restarts;
+    Lay(fitted, "z aaaa aaaa aaaa z");
+    log = restarts.Stop();
+    EXPECT_LT(fitted->get_fontSize(), 36.0f) << "the layout restarted";
+    EXPECT_EQ(LogCapture::CountOccurrences(
+                  log, "Character with ASCII value of 122 was not found in the Font Asset Glyph Table."),
+              2)
+        << log;
+
     text->m_fontAsset = nullptr;
     LogCapture missing;
     text->GenerateTextMesh();
@@ -163,6 +179,14 @@ TEST_F(SdfTextLayout, VisibleLimitsAndPages)
     EXPECT_FLOAT_EQ(LayoutVertex(paged, 5).y, -2);  // 'b' drawn at the top
     paged->set_pageToDisplay(99);
     EXPECT_EQ(paged->get_pageToDisplay(), 15);
+
+    // A line that fits no page (a box of negative height, the text's first lines empty) starts one new page, then
+    // stays there overflowing: it used to start page after page from itself, without end.
+    SdfTextMesh* none = MakeText(100, -5);
+    none->set_OverflowMode(TextOverflowModes::Page);
+    Lay(none, "\n\nb");
+    EXPECT_EQ(RecordText(none), "\n\nb");
+    EXPECT_EQ(LayoutRecord(none, 2).pageNumber, 1);
 }
 
 TEST_F(SdfTextLayout, WrappingGoldens)

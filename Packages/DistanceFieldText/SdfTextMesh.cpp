@@ -168,6 +168,7 @@ TRANSIL_DEFINE_CLASS(SdfTextMesh, "SdfText", "SdfTextMesh", "Packages", VexilEng
     SDF_STATE(loopCountD);
     SDF_STATE(loopCountE);
     SDF_STATE(m_prefabParent);
+    SDF_STATE(m_missingGlyphReportedTo);
 
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(get_text);

@@ -166,6 +166,9 @@ struct SdfTextMesh : VexilEngine::TransilBehaviour {
     int32_t loopCountD;
     int32_t loopCountE;
     VexilEngine::GameObject* m_prefabParent;
+    // The last input position whose missing glyph this layout reported: a restart lays the same characters again
+    // and reports only those beyond it.
+    int32_t m_missingGlyphReportedTo;
 
     void Ctor();
 

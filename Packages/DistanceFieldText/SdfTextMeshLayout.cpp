@@ -205,6 +205,7 @@ bool SdfTextMesh::DrawUnderlineMesh(Vector3 start, Vector3 end, int32_t& index)
 
 void SdfTextMesh::GenerateTextMesh()
 {
+    m_missingGlyphReportedTo = -1;
     for (int32_t pass = 0; pass < kMaxPasses; ++pass)
         if (!GenerateTextMeshPass())
             return;
@@ -313,6 +314,9 @@ bool SdfTextMesh::GenerateTextMeshPass()
     int32_t lineFirstChar = 0;
     int32_t cutCharacter = 0;
     int32_t lastWrapBreak = 0;
+    // The line the last new page started from: a line that does not fit an empty page either stays, overflowing,
+    // rather than starting page after page from itself.
+    int32_t lastPageRestart = -1;
     float priorLineScale = 0;
     float priorLineStep = 0;
     float pageTop = 0;
@@ -435,8 +439,12 @@ bool SdfTextMesh::GenerateTextMeshPass()
                 c += 32;
         }
         if (g == nullptr) {
-            VexilEngine::Debug::LogWarning(Transil::String::New("Character with ASCII value of " + std::to_string(c) +
-                                                                " was not found in the Font Asset Glyph Table."));
+            if (m > m_missingGlyphReportedTo) {
+                m_missingGlyphReportedTo = m;
+                VexilEngine::Debug::LogWarning(Transil::String::New("Character with ASCII value of " +
+                                                                    std::to_string(c) +
+                                                                    " was not found in the Font Asset Glyph Table."));
+            }
             if (!glyphs->TryGetValue(88, g) || g == nullptr)
                 continue;
             c = 88;
@@ -674,8 +682,9 @@ bool SdfTextMesh::GenerateTextMeshPass()
                 case TextOverflowModes::Page:
                     if (m_isMaskingEnabled)
                         DisableMasking();
-                    if (c != 10 && c != 13) {
+                    if (c != 10 && c != 13 && m_SavedLineState.previous_WordBreak != lastPageRestart) {
                         int32_t restart = RestoreWordWrappingState(m_SavedLineState);
+                        lastPageRestart = restart;
                         if (restart == 0) {
                             (*buffer)[0] = 0;
                             m_isTextTruncated = true;
