@@ -13,7 +13,9 @@ endforeach()
 set(staging ${OUT}.staging)
 file(REMOVE_RECURSE ${staging})
 file(MAKE_DIRECTORY ${staging})
-file(GLOB builtin_files ${BUILTIN}/*.json ${BUILTIN}/*.shader ${BUILTIN}/*.png)
+# Every file of the built-in sources (whatever kinds they come to hold) but their README.
+file(GLOB builtin_files LIST_DIRECTORIES false ${BUILTIN}/*)
+list(FILTER builtin_files EXCLUDE REGEX "/README\\.md$")
 file(COPY ${builtin_files} "${CONTENT}/SdfText-Distance Field.shader" "${CONTENT}/LineBreaking Leading Characters.txt"
           "${CONTENT}/LineBreaking Following Characters.txt" "${FONT}/DejaVuSans SDF Atlas.png"
      DESTINATION ${staging})
