@@ -147,8 +147,10 @@ bool Generate(const std::string& fontBytes, const std::string& characterList, co
                                           ") is larger than the atlas: left out");
                 continue;
             }
-            glyph.width = static_cast<int>(bitmap.width);
-            glyph.height = static_cast<int>(bitmap.rows);
+            // A field without pixels (no width, no rows or no buffer) is no field: the glyph keeps its advance.
+            const bool empty = bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr;
+            glyph.width = empty ? 0 : static_cast<int>(bitmap.width);
+            glyph.height = empty ? 0 : static_cast<int>(bitmap.rows);
             glyph.left = face->glyph->bitmap_left;
             glyph.top = face->glyph->bitmap_top;
             glyph.pixels.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height));

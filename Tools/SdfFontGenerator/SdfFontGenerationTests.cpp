@@ -13,11 +13,13 @@ using namespace SdfFontGeneration;
 
 namespace {
 
-std::string GenerationReadFont()
+std::string GenerationReadFile(const std::string& path)
 {
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string GenerationReadFont() { return GenerationReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"); }
 
 }  // namespace
 
@@ -82,4 +84,23 @@ TEST(SdfFontGeneration, TheSourceIsSoundJsonAndEveryFieldLiesInsideTheAtlas)
     EXPECT_EQ(codes.count('A'), 1u);
     EXPECT_EQ(codes.count(8230), 1u);
     EXPECT_GT(result.kerningCount, 0u);
+}
+
+// A damaged font whose glyph renders to a field with rows but no width (found by the fuzz target): no field,
+// and nothing copied from or into an empty buffer.
+TEST(SdfFontGeneration, AFieldWithoutPixelsIsNoField)
+{
+    const std::string font = GenerationReadFile(VEXIL_SDF_GENERATOR_TEST_DATA "/field-without-pixels.ttf");
+    ASSERT_FALSE(font.empty());
+    Result result;
+    std::string error;
+    if (!Generate(font, "", "Damaged", result, error)) {
+        EXPECT_FALSE(error.empty());
+        return;
+    }
+    rapidjson::Document document;
+    document.Parse(result.source.c_str());
+    ASSERT_FALSE(document.HasParseError());
+    for (const rapidjson::Value& glyph : document["fields"]["m_glyphInfoList"].GetArray())
+        EXPECT_EQ(glyph["width"].GetInt() == 0, glyph["height"].GetInt() == 0) << "glyph " << glyph["id"].GetInt();
 }
