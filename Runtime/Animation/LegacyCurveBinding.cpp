@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
+#include "Runtime/Animation/Internal/AnimationShared.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,10 +22,11 @@
 
 namespace {
 
-constexpr int kGameObjectClassID = 1;
-constexpr int kTransformClassID = 4;
+using animation_internal::kRendererClassID;
+using animation_internal::kTransformClassID;
 
-constexpr int kRendererClassID = 25;
+constexpr int kGameObjectClassID = 1;
+
 constexpr int kTransilBehaviourClassID = 114;
 constexpr int kSkinnedMeshRendererClassID = 137;
 constexpr UInt32 kAnimatedTransformMark = 0x2000;
