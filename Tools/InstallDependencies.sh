@@ -21,6 +21,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev
   libvorbis-dev libogg-dev
   libbullet-dev
+  libbox2d-dev
 )
 
 missing=()

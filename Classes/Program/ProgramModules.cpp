@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
+#include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -50,7 +51,6 @@ const std::set<std::string> kLeftAtDefault = {
     // 3D and 2D physics.
     "FlareRaycastHooks.raycast",
     "PlayerPhysicsHooks.physicsAfterLoad",
-    "Physics2DRaycastHooks.raycastClosest",
     // The immediate-mode GUI and text rendering.
     "PlayerGUIHooks.createGUIManager",
     "PlayerGUIHooks.destroyGUIManager",
@@ -102,6 +102,7 @@ void RegisterProgramModules()
     RegisterGraphicsDeviceModule();
     RegisterRuntimeClassLifecycles();
     RegisterPhysicsClassLifecycles();
+    RegisterPhysics2DModule();
     InstallRuntimeHooks();
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();

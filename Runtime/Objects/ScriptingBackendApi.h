@@ -142,6 +142,16 @@ ScriptingClassPtr ScriptingFieldGetParent(ScriptingFieldPtr field);
 ScriptingTypePtr ScriptingFieldGetType(ScriptingFieldPtr field);
 // From the object start, header included; -1 for statics.
 int ScriptingFieldGetOffset(ScriptingFieldPtr field);
+// Writes the value into the named field of a reference-type object of the class; nothing when the class has
+// no such field.
+template <class T>
+void ScriptingObjectSetFieldValue(ScriptingObjectPtr object, ScriptingClassPtr klass, const char* name, const T& value)
+{
+    ScriptingFieldPtr field = ScriptingClassGetField(klass, name);
+    if (field == nullptr)
+        return;
+    *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptingFieldGetOffset(field)) = value;
+}
 inline bool ScriptingFieldIsPublic(UInt32 flags) { return (flags & 0xF) == 6; }
 
 // The core library's List`1 and, for such a class, its item array field (its second declared field).

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/LayerCollisionMatrix.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
@@ -210,8 +211,7 @@ void PhysicsManager::Transfer(TransferFunction& transfer)
             SetDefaultContactOffset(contactOffset);
             // A stored matrix of fewer than 32 layers would be read past its end: the missing layers
             // collide with everything.
-            if (m_LayerCollisionMatrix.size() < 32)
-                m_LayerCollisionMatrix.resize(32, 0xFFFFFFFFu);
+            PadLayerCollisionMatrix(m_LayerCollisionMatrix);
         }
     }
 }
@@ -301,8 +301,7 @@ void PhysicsManager::Reset()
         return;
     m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
     m_BounceThreshold = 2.0f;
-    if (m_LayerCollisionMatrix.size() < 32)
-        m_LayerCollisionMatrix.resize(32, 0xFFFFFFFFu);
+    PadLayerCollisionMatrix(m_LayerCollisionMatrix);
     m_SolverIterationCount = 6;
     m_TriggerStays.clear();
 }
@@ -334,11 +333,7 @@ void PhysicsManager::SetDefaultContactOffset(float offset)
 
 bool PhysicsManager::GetIgnoreLayerCollision(int layerA, int layerB) const
 {
-    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
-        VEXIL_ERROR(FormatString("layer numbers must be between 0 and %d", 31).c_str());
-        return false;
-    }
-    return (m_LayerCollisionMatrix[size_t(layerA)] & (1u << layerB)) == 0;
+    return LayerCollisionMatrixIgnores(m_LayerCollisionMatrix, layerA, layerB, "");
 }
 
 bool PhysicsManager::IsPairIgnoredByColliders(const PkFilterData& a, const PkFilterData& b)

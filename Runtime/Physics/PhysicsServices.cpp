@@ -189,16 +189,6 @@ public:
     void DeleteObject(void* object) override { ::operator delete(object); }
 };
 
-// A field of the script class, written at its offset; nothing when the class has no such field.
-template <class T>
-void SetScriptField(ScriptingObjectPtr object, ScriptingClassPtr klass, const char* name, const T& value)
-{
-    ScriptingFieldPtr field = ScriptingClassGetField(klass, name);
-    if (field == nullptr)
-        return;
-    *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptingFieldGetOffset(field)) = value;
-}
-
 // The script Collision of a collision record, seen from the side receiving the message; null while the
 // script class is not loaded.
 ScriptingObjectPtr PhysicsModuleImplementation::ConvertCollisionToScript(const void* value)
@@ -227,10 +217,10 @@ ScriptingObjectPtr PhysicsModuleImplementation::ConvertCollisionToScript(const v
     ScriptingObjectPtr object = ScriptingObjectNew(klass);
     if (object == nullptr)
         return nullptr;
-    SetScriptField(object, klass, "m_RelativeVelocity", collision.relativeVelocity);
-    SetScriptField(object, klass, "m_Rigidbody", collision.rigidbody);
-    SetScriptField(object, klass, "m_Collider", collision.collider);
-    SetScriptField(object, klass, "m_Contacts", collision.contacts);
+    ScriptingObjectSetFieldValue(object, klass, "m_RelativeVelocity", collision.relativeVelocity);
+    ScriptingObjectSetFieldValue(object, klass, "m_Rigidbody", collision.rigidbody);
+    ScriptingObjectSetFieldValue(object, klass, "m_Collider", collision.collider);
+    ScriptingObjectSetFieldValue(object, klass, "m_Contacts", collision.contacts);
     return object;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 namespace VexilEngine {
 
@@ -13,6 +14,13 @@ TRANSIL_DEFINE_CLASS(GUITexture, "VexilEngine", "GUITexture", "VexilEngine", GUI
 }
 
 VEXIL_DEFINE_BOUND_MEMBERS(GUITexture)
+
+TRANSIL_DEFINE_CLASS(GUIText, "VexilEngine", "GUIText", "VexilEngine", GUIElement)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(GUIText);
+}
+
+VEXIL_DEFINE_BOUND_MEMBERS(GUIText)
 
 TRANSIL_DEFINE_CLASS(GUILayer, "VexilEngine", "GUILayer", "VexilEngine", Behaviour)
 {

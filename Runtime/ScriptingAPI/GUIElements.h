@@ -21,6 +21,15 @@ struct GUITexture : GUIElement {
     void set_pixelInset(Rect value);
 };
 
+struct Material;
+
+// Screen-space text. The engine has no GUI text component yet: no object ever has one, and a wrapper's calls
+// answer as for a missing object.
+struct GUIText : GUIElement {
+    TRANSIL_CLASS(GUIText);
+    Material* get_material();
+};
+
 struct GUILayer : Behaviour {
     TRANSIL_CLASS(GUILayer);
     // The topmost element of the layer under the screen position (x and y in pixels); null when none.

@@ -9,6 +9,7 @@
 // Booleans cross as int32 (any non-zero value is true); value types by pointer to a copy on the caller's stack.
 #include "Platform/Transil/InternalCall.h"
 #include "Runtime/ScriptingAPI/AnimationInternalCallKeys.h"
+#include "Runtime/ScriptingAPI/Physics2DInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
 
 #include <cstdint>
@@ -73,6 +74,8 @@ struct Texture3D;
 struct ComputeBuffer;
 struct GUIElement;
 struct GUITexture;
+struct GUIText;
+struct Light;
 struct GUILayer;
 struct WWW;
 struct GcLeaderboard;
@@ -552,6 +555,16 @@ struct SphericalHarmonicsL2;
 #define VEXIL_CALLS_GUILayer(B, X) \
     B(GUILayer, Method, HitTest, (Vector3), GUILayer_INTERNAL_CALL_HitTest, GUIElement*(GUILayer*, Vector3*), \
       "VexilEngine.GUILayer::INTERNAL_CALL_HitTest(VexilEngine.GUILayer,VexilEngine.Vector3&)")
+
+#define VEXIL_CALLS_GUIText(B, X) \
+    B(GUIText, Method, get_material, (), GUIText_get_material, Material*(GUIText*), \
+      "VexilEngine.GUIText::get_material()")
+
+#define VEXIL_CALLS_Light(B, X) \
+    B(Light, Method, get_color, (), Light_INTERNAL_get_color, void(Light*, Color*), \
+      "VexilEngine.Light::INTERNAL_get_color(VexilEngine.Color&)") \
+    B(Light, Method, set_color, (Color), Light_INTERNAL_set_color, void(Light*, Color*), \
+      "VexilEngine.Light::INTERNAL_set_color(VexilEngine.Color&)")
 
 #define VEXIL_CALLS_GUITexture(B, X) \
     B(GUITexture, Method, get_color, (), GUITexture_INTERNAL_get_color, void(GUITexture*, Color*), \
@@ -1264,6 +1277,7 @@ struct SphericalHarmonicsL2;
     VEXIL_PHYSICS_INTERNAL_CALLS(X) \
     VEXIL_CALLS_Animation(B, X) \
     VEXIL_CALLS_AnimationClip(B, X) \
+    VEXIL_PHYSICS2D_INTERNAL_CALLS(X) \
     VEXIL_CALLS_AnimationCurve(B, X) \
     VEXIL_CALLS_AnimationState(B, X) \
     VEXIL_CALLS_Application(B, X) \
@@ -1291,9 +1305,11 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_Graphics(B, X) \
     VEXIL_CALLS_GUILayer(B, X) \
     VEXIL_CALLS_GUITexture(B, X) \
+    VEXIL_CALLS_GUIText(B, X) \
     VEXIL_CALLS_Input(B, X) \
     VEXIL_CALLS_iOSDevice(B, X) \
     VEXIL_CALLS_LayerMask(B, X) \
+    VEXIL_CALLS_Light(B, X) \
     VEXIL_CALLS_Material(B, X) \
     VEXIL_CALLS_MaterialPropertyBlock(B, X) \
     VEXIL_CALLS_Mathf(B, X) \

@@ -62,6 +62,12 @@ void Camera::FireOnPostRender(Camera* camera)
         onPostRender->Invoke(camera);
 }
 
+// ---- Lights ----
+
+TRANSIL_DEFINE_CLASS(Light, "VexilEngine", "Light", "VexilEngine", Behaviour) { VEXIL_RECORD_BOUND_MEMBERS(Light); }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Light)
+
 // ---- Renderers and mesh filters ----
 
 TRANSIL_DEFINE_CLASS(Renderer, "VexilEngine", "Renderer", "VexilEngine", Component)

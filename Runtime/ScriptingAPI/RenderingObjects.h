@@ -162,6 +162,14 @@ struct Shader : Object {
     static int32_t PropertyToID(Transil::String* name);
 };
 
+// A light. The engine has no light component yet: no object ever has one, and a wrapper's calls answer as for a
+// missing object.
+struct Light : Behaviour {
+    TRANSIL_CLASS(Light);
+    Color get_color();
+    void set_color(Color value);
+};
+
 struct Material : Object {
     TRANSIL_CLASS(Material);
     // Each makes a new engine material and binds it to this wrapper: for the shader, or as a copy of the

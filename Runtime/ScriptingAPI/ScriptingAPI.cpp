@@ -22,6 +22,7 @@
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
@@ -76,6 +77,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
     VexilEngine::Physics::StaticClass();
+    VexilEngine::Physics2D::StaticClass();
     VexilEngine::GUILayer::StaticClass();
     VexilEngine::WWW::StaticClass();
     VexilEngine::GameCenterPlatform::StaticClass();

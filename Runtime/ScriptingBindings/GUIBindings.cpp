@@ -1,4 +1,5 @@
-// The screen-space GUI: a GUI texture's colour, texture and pixel inset, and the GUI layer's hit test.
+// The screen-space GUI: a GUI texture's colour, texture and pixel inset, the GUI layer's hit test, and the GUI
+// text and light stand-ins.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
 #include "Runtime/Foundation/Rect.h"
@@ -6,6 +7,7 @@
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace VexilEngine::Bindings {
@@ -37,6 +39,20 @@ void GUITexture_INTERNAL_set_pixelInset(GUITexture* self, Rect* value)
 {
     Self(self).SetPixelInset(Rectf(value->m_XMin, value->m_YMin, value->m_Width, value->m_Height));
 }
+
+// The engine has no GUI text or light component: no wrapper of either is ever bound, so each call raises as for a
+// missing object.
+Material* GUIText_get_material(GUIText* self)
+{
+    GetNativeObject(self);
+    return nullptr;
+}
+void Light_INTERNAL_get_color(Light* self, Color* value)
+{
+    GetNativeObject(self);
+    *value = Color{};
+}
+void Light_INTERNAL_set_color(Light* self, Color*) { GetNativeObject(self); }
 
 GUIElement* GUILayer_INTERNAL_CALL_HitTest(GUILayer* self, Vector3* screenPosition)
 {

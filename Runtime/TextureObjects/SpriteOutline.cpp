@@ -4,7 +4,7 @@
 #include "Runtime/TextureObjects/Internal/CheapestPointTree.h"
 #include "Runtime/TextureObjects/Internal/OutlineBitGrid.h"
 #include "Runtime/TextureObjects/Internal/OutlineSegmentGrid.h"
-#include "Runtime/TextureObjects/Internal/Tessellator.h"
+#include "Platform/TessKit/TessKit.h"
 #include "Runtime/TextureObjects/Sprite.h"
 #include "Runtime/TextureObjects/SharedTextureData.h"
 #include "Runtime/TextureObjects/Texture2D.h"

@@ -1,0 +1,202 @@
+// The argument-table tweens against plain script code doing the same work, in the same run:
+// - BM_HashTweenFrame/1000: one frame's Update and LateUpdate passes over 1,000 running MoveTo tweens, against
+//   BM_PlainLerpTransforms/1000, a loop easing the same 1,000 transforms with easeOutExpo and setting each
+//   position through the engine's Transform. Goal: at most 8x, and no collected-heap bytes per frame.
+// - BM_HashTweenLaunch: Hash and MoveTo on an object, then the frame pass that starts the tween, against
+//   BM_AddComponentEmpty, an empty script behaviour added to the same kind of object and the same pass.
+//   Goal: at most 3x.
+// bytes_allocated counts the collected-heap bytes per iteration.
+#include "Benchmarks/Common/BenchmarkRatio.h"
+
+#include "Packages/Tween/ComponentTweens/HashTween.h"
+
+#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Transil/TransilEngineRegistration.h"
+
+#include "Platform/Transil/Heap.h"
+#include "Platform/Transil/String.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace TweenBench {
+
+// The baseline's behaviour: nothing but the base.
+struct Empty : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Empty);
+};
+TRANSIL_DEFINE_CLASS(Empty, "TweenBench", "Empty", "TestScripts", VexilEngine::TransilBehaviour) {}
+
+}  // namespace TweenBench
+
+namespace {
+
+using namespace VexilEngine;
+using Packages::HashTween;
+using Transil::String;
+
+template <class T>
+T* MakeManager()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+void StartEngineOnce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    InitializeObjectSystem();
+    InitializeObjectEventPool();
+    RegisterObjectModelClassLifecycles();
+    RegisterTransilEngineClassLifecycles();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    SetMainThreadID(CurrentThreadID());
+    RegisterHeadlessKeyboardInternalCalls();
+    SetInternalCallRegistrationList(&RegisterScriptingBindings);
+    RegisterScriptingAPIClasses();
+    ScriptingRuntimeInitialize();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    GetManagerContext().InitializeClassIDs();
+    MakeManager<DelayedCallManager>();
+    TransilManager* manager = MakeManager<TransilManager>();
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    manager->GetAssemblyNames().push_back("Packages.dll");
+    manager->GetAssemblyNames().push_back("TestScripts.dll");
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+    if (!BehaviourManagersExist())
+        CreateBehaviourManagers();
+}
+
+class AllocationCounter {
+public:
+    AllocationCounter() : m_Start(Transil::Heap::TotalBytesAllocated()) {}
+    void Report(benchmark::State& state)
+    {
+        double bytes = double(Transil::Heap::TotalBytesAllocated() - m_Start);
+        state.counters["bytes_allocated"] = benchmark::Counter(bytes / double(state.iterations()));
+    }
+
+private:
+    uint64_t m_Start;
+};
+
+GameObject* MakeObject() { return Transil::New<GameObject>(String::New("Tweened")); }
+
+// The objects destroyed, and the finalizers the player runs once a frame (whatever they keep alive would pile
+// up on the heap otherwise, and every collection would take longer).
+void DestroyAll(std::vector<GameObject*>& objects)
+{
+    for (GameObject* object : objects)
+        VexilEngine::Object::DestroyImmediate(object);
+    objects.clear();
+    Transil::Heap::RunPendingFinalizers();
+}
+
+// Tweens that run for the whole benchmark: no clock runs, so every frame eases at its start.
+void BM_HashTweenFrame(benchmark::State& state)
+{
+    StartEngineOnce();
+    std::vector<GameObject*> objects;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        objects.push_back(MakeObject());
+        HashTween::MoveTo(objects.back(), Vector3{float(i), 1.0f, 2.0f}, 1.0e6f);
+    }
+    GetBehaviourManager().Update();  // Start: every tween runs from here on
+    AllocationCounter counter;
+    for (auto _ : state) {
+        GetBehaviourManager().Update();
+        GetLateBehaviourManager().Update();
+    }
+    counter.Report(state);
+    DestroyAll(objects);
+    HashTween::Stop();
+}
+BENCHMARK(BM_HashTweenFrame)->Arg(1000);
+
+void BM_PlainLerpTransforms(benchmark::State& state)
+{
+    StartEngineOnce();
+    std::vector<GameObject*> objects;
+    std::vector<Transform*> transforms;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        objects.push_back(MakeObject());
+        transforms.push_back(objects.back()->get_transform());
+    }
+    float percentage = 0.0f;
+    AllocationCounter counter;
+    for (auto _ : state) {
+        for (size_t i = 0; i < transforms.size(); ++i) {
+            Vector3 to{float(i), 1.0f, 2.0f};
+            transforms[i]->set_position(Vector3{Packages::Easing::easeOutExpo(0.0f, to.x, percentage),
+                                                Packages::Easing::easeOutExpo(0.0f, to.y, percentage),
+                                                Packages::Easing::easeOutExpo(0.0f, to.z, percentage)});
+        }
+        benchmark::DoNotOptimize(percentage);
+    }
+    counter.Report(state);
+    DestroyAll(objects);
+}
+BENCHMARK(BM_PlainLerpTransforms)->Arg(1000);
+
+void BM_HashTweenLaunch(benchmark::State& state)
+{
+    StartEngineOnce();
+    std::vector<GameObject*> objects;
+    AllocationCounter counter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DestroyAll(objects);
+        objects.push_back(MakeObject());
+        state.ResumeTiming();
+        HashTween::MoveTo(objects.back(),
+                          HashTween::HashOf(String::Intern("position"), Transil::BoxValue(Vector3{1.0f, 2.0f, 3.0f}),
+                                            String::Intern("time"), Transil::BoxValue(1.0f)));
+        GetBehaviourManager().Update();
+    }
+    counter.Report(state);
+    DestroyAll(objects);
+    HashTween::Stop();
+}
+BENCHMARK(BM_HashTweenLaunch);
+
+void BM_AddComponentEmpty(benchmark::State& state)
+{
+    StartEngineOnce();
+    std::vector<GameObject*> objects;
+    AllocationCounter counter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DestroyAll(objects);
+        objects.push_back(MakeObject());
+        state.ResumeTiming();
+        objects.back()->AddComponent<TweenBench::Empty>();
+        GetBehaviourManager().Update();
+    }
+    counter.Report(state);
+    DestroyAll(objects);
+}
+BENCHMARK(BM_AddComponentEmpty);
+
+}  // namespace
+
+VEXIL_BENCHMARK_RATIO("BM_HashTweenFrame/1000", "BM_PlainLerpTransforms/1000", 8.0);
+VEXIL_BENCHMARK_RATIO("BM_HashTweenLaunch", "BM_AddComponentEmpty", 3.0);

@@ -1,0 +1,355 @@
+// A tween's life on the engine's frame loop: its steps against the float32 reference, delays, callbacks and
+// their order, loops, the conflict check, pause, resume, stop and count, and the faults built soundly.
+#include "Packages/Tween/ComponentTweens/HashTween.h"
+
+#include "Packages/Tween/ComponentTweens/TestSupport/TweenTestSupport.h"
+
+#include "Runtime/ScriptingAPI/InputClasses.h"
+
+#include "Platform/Transil/Delegate.h"
+#include "Platform/Transil/Exception.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Packages;
+using namespace VexilEngine;
+using Transil::String;
+using TweenTest::g_Calls;
+using TweenTest::Listener;
+using TweenTest::TweenEngineTest;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Transil::Object* F(float value) { return Transil::BoxValue(value); }
+Transil::Object* V(float x, float y, float z) { return Transil::BoxValue(Vector3{x, y, z}); }
+String* S(const char* text) { return String::New(text); }
+
+class HashTweenLifecycle : public TweenEngineTest {
+protected:
+    GameObject* MakeListening(const char* name)
+    {
+        GameObject* object = MakeObject(name);
+        object->AddComponent<Listener>();
+        return object;
+    }
+    static Vector3 Position(GameObject* object) { return object->get_transform()->get_position(); }
+    static int Running(GameObject* object) { return HashTween::Count(object); }
+};
+
+}  // namespace
+
+TEST_F(HashTweenLifecycle, AMoveToStepsOnTheFloat32ReferenceAndEndsExactlyOnItsGoal)
+{
+    GameObject* mover = MakeObject("Mover");
+    HashTween::MoveTo(mover, Vector3{1, 2, 3}, 1.0f);
+    EXPECT_EQ(HashTween::Count(), 1);
+    // Nothing runs before the next frame; that frame's Start starts it (no delay) and its Update applies the
+    // start value.
+    EXPECT_EQ(Position(mover), Vector3::get_zero());
+    Frame(0.05);
+    Vector3 at = Position(mover);
+    EXPECT_EQ(at.x, 0.0f);
+    EXPECT_EQ(at.y, 0.0f);
+    float running = Time::get_deltaTime();
+    int frames = 1;
+    while (running < 1.0f) {
+        Frame(0.05);
+        ++frames;
+        float p = running / 1.0f;
+        at = Position(mover);
+        EXPECT_EQ(at.x, Easing::easeOutExpo(0, 1, p)) << frames;
+        EXPECT_EQ(at.y, Easing::easeOutExpo(0, 2, p)) << frames;
+        EXPECT_EQ(at.z, Easing::easeOutExpo(0, 3, p)) << frames;
+        running += Time::get_deltaTime();
+        ASSERT_LT(frames, 100);
+    }
+    // The completing frame snaps to the goal, the tween disposes of itself.
+    Frame(0.05);
+    at = Position(mover);
+    EXPECT_EQ(at.x, 1.0f);
+    EXPECT_EQ(at.y, 2.0f);
+    EXPECT_EQ(at.z, 3.0f);
+    EXPECT_EQ(HashTween::Count(), 0);
+    Frame(0.05);
+    EXPECT_EQ(mover->GetComponents<HashTween>()->Length(), 0);
+}
+
+TEST_F(HashTweenLifecycle, ValueTweensReportEveryStepAndTheExactEndAndCallbacksComeInOrder)
+{
+    GameObject* listener = MakeListening("Listener");
+    HashTween::ValueTo(
+        listener, HashTween::HashOf(S("from"), Transil::BoxValue(int32_t(0)), S("to"), Transil::BoxValue(int32_t(10)),
+                                    S("time"), F(0.1f), S("onstart"), S("OnStart"), S("onupdate"), S("OnValue"),
+                                    S("oncomplete"), S("OnNote"), S("oncompleteparams"), S("done")));
+    Frames(6, 0.05);
+    ASSERT_GE(g_Calls.size(), 4u);
+    EXPECT_EQ(g_Calls.front(), "OnStart");
+    EXPECT_EQ(g_Calls[1], "OnValue 0");  // the first step applies the start value
+    // The completion's own step reports exactly "to", once more after the snap, then completes.
+    EXPECT_EQ(g_Calls[g_Calls.size() - 2], "OnValue 10");
+    EXPECT_EQ(g_Calls.back(), "OnNote done");
+}
+
+TEST_F(HashTweenLifecycle, ALoopWithoutDelayStartsItsNextCycleBeforeTheLastCompletesAndPingPongComesBack)
+{
+    GameObject* looper = MakeListening("Looper");
+    HashTween::MoveTo(looper,
+                      HashTween::HashOf(S("x"), F(4.0f), S("time"), F(0.1f), S("looptype"), S("loop"), S("easetype"),
+                                        S("linear"), S("onstart"), S("OnStart"), S("oncomplete"), S("OnDone")));
+    Frames(5, 0.05);
+    Strings cycle(g_Calls.begin(), g_Calls.begin() + 3);
+    EXPECT_EQ(cycle, (Strings{"OnStart", "OnStart", "OnDone"}));
+
+    GameObject* swinger = MakeObject("Swinger");
+    HashTween::MoveTo(swinger, HashTween::HashOf(S("x"), F(2.0f), S("time"), F(0.1f), S("looptype"), S("pingPong"),
+                                                 S("easetype"), S("linear")));
+    float lastX = 0.0f;
+    bool reachedEnd = false, cameBack = false;
+    for (int i = 0; i < 12; ++i) {
+        Frame(0.05);
+        lastX = Position(swinger).x;
+        reachedEnd = reachedEnd || lastX == 2.0f;
+        cameBack = cameBack || (reachedEnd && lastX == 0.0f);
+    }
+    EXPECT_TRUE(reachedEnd);
+    EXPECT_TRUE(cameBack);
+    EXPECT_EQ(HashTween::Count(swinger), 1);  // it runs on
+}
+
+TEST_F(HashTweenLifecycle, CallbacksReachTargetsAndCallablesAChildTableCallsNothingAndABadOneIsAnError)
+{
+    GameObject* listener = MakeListening("Listener");
+    GameObject* parent = MakeObject("Parent");
+    GameObject* child = MakeObject("Child");
+    child->get_transform()->set_parent(parent->get_transform());
+    // The colour entry point starts a tween on the child too; only the parent's table calls back.
+    HashTween::ColorTo(parent, HashTween::HashOf(S("a"), F(0.0f), S("time"), F(0.05f), S("onstart"), S("OnNote"),
+                                                 S("onstarttarget"), listener, S("onstartparams"), S("parent")));
+    EXPECT_EQ(HashTween::Count(), 2);
+    Frame(0.05);
+    EXPECT_EQ(g_Calls, Strings{"OnNote parent"});
+
+    static int s_Called = 0;
+    s_Called = 0;
+    auto* callable = Transil::NewDelegateFromLambda<Transil::Action<Transil::Object*>>(
+        [](Transil::Object* value) { s_Called += int(Transil::UnboxValue<float>(value)); });
+    GameObject* mover = MakeObject("Mover");
+    // Its integer parameter arrives as a float, as every number of a cleaned table.
+    HashTween::MoveBy(mover, HashTween::HashOf(S("x"), F(1.0f), S("time"), F(0.05f), S("oncomplete"), callable,
+                                               S("oncompleteparams"), Transil::BoxValue(int32_t(7))));
+    Frames(4, 0.05);
+    EXPECT_EQ(s_Called, 7);
+
+    GameObject* bad = MakeObject("Bad");
+    LogCapture capture;
+    HashTween::MoveBy(bad, HashTween::HashOf(S("x"), F(1.0f), S("onstart"), F(3.0f)));
+    Frame(0.05);
+    EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(),
+                                           "HashTween Error: Callback method references must be passed as a String!"),
+              1);
+    Frame(0.05);
+    EXPECT_EQ(bad->GetComponents<HashTween>()->Length(), 0);
+}
+
+TEST_F(HashTweenLifecycle, TheConflictCheckKeepsOneOfTwinsReplacesADifferentTweenAndLetsOtherMethodsRun)
+{
+    GameObject* mover = MakeListening("Mover");
+    auto table = [] {
+        return HashTween::HashOf(S("position"), V(5, 0, 0), S("time"), F(1.0f), S("onupdate"), S("OnStep"));
+    };
+    HashTween::MoveTo(mover, table());
+    Frame(0.05);
+    g_Calls.clear();
+    // A twin (all but "id" alike) removes itself: it neither applies nor calls back, even in the frame it starts.
+    HashTween::MoveTo(mover, table());
+    EXPECT_EQ(HashTween::Count(), 2);
+    Frame(0.05);
+    EXPECT_EQ(g_Calls.size(), 1u);
+    EXPECT_EQ(HashTween::Count(), 1);
+    EXPECT_EQ(Running(mover), 1);
+
+    // A different move-to disposes of the running one; a move-by beside it runs too.
+    HashTween::MoveTo(mover, HashTween::HashOf(S("position"), V(-5, 0, 0), S("time"), F(1.0f)));
+    HashTween::MoveBy(mover, Vector3{0, 1, 0}, 1.0f);
+    Frame(0.05);
+    EXPECT_EQ(Running(mover), 2);
+    Transil::Array<HashTween*>* tweens = mover->GetComponents<HashTween>();
+    int moveTo = 0, moveBy = 0;
+    for (int32_t i = 0; i < tweens->Length(); ++i) {
+        HashTween* tween = tweens->Get(i);
+        if (tween->disposed)
+            continue;
+        if (tween->method->ToUtf8() == "to") {
+            ++moveTo;
+            EXPECT_EQ(Transil::UnboxValue<Vector3>(tween->tweenArguments->get_Item(S("position"))).x, -5.0f);
+        } else {
+            ++moveBy;
+        }
+    }
+    EXPECT_EQ(moveTo, 1);
+    EXPECT_EQ(moveBy, 1);
+
+    // A value tween first in component order ends the check: both twins run.
+    GameObject* valued = MakeListening("Valued");
+    HashTween::ValueTo(valued, HashTween::HashOf(S("from"), F(0), S("to"), F(1), S("onupdate"), S("OnValue")));
+    Frame(0.05);
+    HashTween::MoveTo(valued, table());
+    Frame(0.05);
+    HashTween::MoveTo(valued, table());
+    Frame(0.05);
+    EXPECT_EQ(Running(valued), 3);
+}
+
+TEST_F(HashTweenLifecycle, APauseInTheDelayKeepsWhatRemainsAndFiltersAndNamesPickTheirTweens)
+{
+    GameObject* mover = MakeObject("Mover");
+    HashTween::MoveTo(mover, HashTween::HashOf(S("x"), F(3.0f), S("time"), F(1.0f), S("delay"), F(2.0f)));
+    Frame(0.05);  // Start: the delay begins
+    float began = Time::get_time();
+    while (Time::get_time() - began < 0.5f)
+        Frame(0.05);
+    float elapsed = Time::get_time() - began;
+    HashTween::Pause(mover);
+    HashTween* tween = mover->GetComponents<HashTween>()->Get(0);
+    EXPECT_TRUE(tween->isPaused);
+    // Start (and so the delay) ran in the frame's fixed step, a step behind the frame clock at most.
+    EXPECT_NEAR(tween->delay, 2.0f - elapsed, 0.021f);
+    Frames(20, 0.05);  // paused: nothing runs
+    EXPECT_FALSE(tween->isRunning);
+    HashTween::Resume(mover);
+    float resumed = Time::get_time();
+    float remaining = tween->delay;
+    while (!tween->isRunning) {
+        Frame(0.05);
+        ASSERT_LT(Time::get_time() - resumed, 3.0f);
+    }
+    EXPECT_NEAR(Time::get_time() - resumed, remaining, 0.051f);
+
+    // "MoveTo" pauses move-to only, "move" all moves, a scale goes on; the names pick theirs.
+    GameObject* busy = MakeObject("Busy");
+    HashTween::MoveTo(busy, HashTween::HashOf(S("x"), F(1.0f), S("time"), F(5.0f), S("name"), S("walk")));
+    HashTween::MoveBy(busy, HashTween::HashOf(S("y"), F(1.0f), S("time"), F(5.0f)));
+    HashTween::ScaleTo(busy, HashTween::HashOf(S("x"), F(2.0f), S("time"), F(5.0f)));
+    Frame(0.05);
+    EXPECT_EQ(HashTween::Count(busy, S("move")), 2);
+    EXPECT_EQ(HashTween::Count(busy, S("MOVETO")), 1);
+    EXPECT_EQ(HashTween::Count(busy, S("scaletoolong")), 0);
+    EXPECT_EQ(HashTween::Count(S("scale")), 1);
+    HashTween::Pause(busy, S("MoveTo"));
+    int paused = 0;
+    Transil::Array<HashTween*>* all = busy->GetComponents<HashTween>();
+    for (int32_t i = 0; i < all->Length(); ++i)
+        paused += all->Get(i)->isPaused ? 1 : 0;
+    EXPECT_EQ(paused, 1);
+    HashTween::Resume(busy);
+    // StopByName(null) stops the unnamed ones; the named one stays.
+    HashTween::StopByName(busy, nullptr);
+    EXPECT_EQ(HashTween::Count(busy), 1);
+    HashTween::StopByName(S("walk"));
+    EXPECT_EQ(HashTween::Count(busy), 0);
+
+    // Stop() empties the registry.
+    for (const char* name : {"A", "B", "C"})
+        HashTween::MoveBy(MakeObject(name), Vector3{1, 0, 0}, 3.0f);
+    EXPECT_GE(HashTween::Count(), 3);
+    HashTween::Stop();
+    EXPECT_EQ(HashTween::Count(), 0);
+}
+
+TEST_F(HashTweenLifecycle, DisposedTweensApplyNothingAndCallNothingInTheFrameTheyAreDisposed)
+{
+    struct Case {
+        const char* what;
+        void (*launch)(GameObject*);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"audio without a source",
+         [](GameObject* target) {
+             HashTween::AudioTo(target, HashTween::HashOf(S("volume"), F(0.0f), S("onupdate"), S("OnStep")));
+         },
+         "HashTween Error: AudioTo requires an AudioSource."},
+        {"a one-point path",
+         [](GameObject* target) {
+             auto* path = Transil::Array<Vector3>::New(1);
+             path->Set(0, Vector3{4, 0, 0});
+             HashTween::MoveTo(target, HashTween::HashOf(S("path"), path, S("onupdate"), S("OnStep")));
+         },
+         "HashTween Error: Attempting a path movement with MoveTo requires an array of more than 1 entry!"},
+        {"a look without a look target",
+         [](GameObject* target) { HashTween::LookTo(target, HashTween::HashOf(S("onupdate"), S("OnStep"))); },
+         "HashTween Error: LookTo needs a 'looktarget' property!"},
+        {"an unknown kind",
+         [](GameObject* target) {
+             HashTween::Launch(target, HashTween::HashOf(S("type"), S("move"), S("method"), S("sideways"),
+                                                         S("onupdate"), S("OnStep")));
+         },
+         "HashTween Error: there is no tween of type \"move\" and method \"sideways\"!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* target = MakeListening(c.what);
+        g_Calls.clear();
+        LogCapture capture;
+        c.launch(target);
+        Frame(0.05);
+        EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(), c.error), 1);
+        EXPECT_EQ(g_Calls, Strings{});
+        EXPECT_EQ(Position(target), Vector3::get_zero());
+        EXPECT_EQ(HashTween::Count(), 0);
+        Frame(0.05);
+        EXPECT_EQ(target->GetComponents<HashTween>()->Length(), 0);
+    }
+}
+
+TEST_F(HashTweenLifecycle, AnEasedKindWithThePunchEaseRunsLinearly)
+{
+    GameObject* grower = MakeObject("Grower");
+    HashTween::ScaleTo(grower, HashTween::HashOf(S("scale"), V(3, 3, 3), S("time"), F(1.0f), S("easetype"),
+                                                 Transil::BoxValue(EaseType::punch)));
+    Frame(0.05);
+    float running = Time::get_deltaTime();
+    Frame(0.05);
+    EXPECT_EQ(grower->get_transform()->get_localScale().x, Easing::linear(1, 3, running));
+    Frames(30, 0.05);
+    EXPECT_EQ(grower->get_transform()->get_localScale().x, 3.0f);
+}
+
+TEST_F(HashTweenLifecycle, ATweenDestroyedWithItsObjectLeavesTheRegistryAndWalksSkipIt)
+{
+    GameObject* doomed = MakeObject("Doomed");
+    GameObject* kept = MakeObject("Kept");
+    HashTween::MoveTo(doomed, Vector3{1, 0, 0}, 2.0f);
+    HashTween::MoveTo(kept, Vector3{1, 0, 0}, 2.0f);
+    Frame(0.05);
+    VexilEngine::Object::Destroy(doomed);
+    Frame(0.05);
+    EXPECT_EQ(HashTween::Count(), 1);
+    HashTween::Pause();
+    HashTween::Resume();
+    HashTween::StopByName(nullptr);
+    EXPECT_EQ(HashTween::Count(), 0);
+}
+
+TEST_F(HashTweenLifecycle, ASpeedOfZeroOrBelowIsIgnoredWithAWarningAndTheTweenEnds)
+{
+    for (float speed : {0.0f, -1.0f}) {
+        GameObject* mover = MakeObject("Mover");
+        LogCapture capture;
+        HashTween::MoveTo(mover, HashTween::HashOf(S("x"), F(10.0f), S("time"), F(0.5f), S("speed"), F(speed)));
+        Frames(15, 0.05);
+        EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(), "HashTween: a \"speed\" of zero or below is ignored"),
+                  1);
+        EXPECT_EQ(Position(mover).x, 10.0f);
+        EXPECT_EQ(HashTween::Count(mover), 0);
+    }
+    // A speed above zero sets the time: 10 units at 2 per second is 5 seconds.
+    GameObject* mover = MakeObject("Mover");
+    HashTween::MoveTo(mover, HashTween::HashOf(S("x"), F(10.0f), S("time"), F(0.5f), S("speed"), F(2.0f)));
+    Frame(0.05);
+    EXPECT_EQ(mover->GetComponents<HashTween>()->Get(0)->time, 5.0f);
+}

@@ -1,0 +1,134 @@
+#include "Packages/Tween/ComponentTweens/TestSupport/TweenTestSupport.h"
+
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
+#include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
+
+#include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/String.h"
+
+namespace TweenTest {
+
+double TweenEngineTest::s_Now = 0.0;
+std::vector<std::string> g_Calls;
+
+namespace {
+double VirtualClock() { return TweenEngineTest::s_Now; }
+
+template <class T>
+T* Make(std::vector<::Object*>& made)
+{
+    auto* object =
+        static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    made.push_back(object);
+    return object;
+}
+
+void DelayedPass(int mask)
+{
+    if (DelayedCallManager* manager = GetDelayedCallManager())
+        manager->Update(mask);
+}
+}  // namespace
+
+void TweenEngineTest::SetUp()
+{
+    RegisterHeadlessKeyboardInternalCalls();
+    s_Now = 1.0;
+    SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock});
+    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Renderers,
+                    Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects, Module::Rendering,
+                    Module::ScreenEffects});
+    if (HasFatalFailure())
+        return;
+    m_Delayed = Make<DelayedCallManager>(m_Made);
+    m_Scripts = Make<TransilManager>(m_Made);
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Scripts);
+    m_Scripts->GetAssemblyNames().push_back("VexilEngine.dll");
+    m_Scripts->GetAssemblyNames().push_back("Packages.dll");
+    m_Scripts->GetAssemblyNames().push_back("TestScripts.dll");
+    m_Scripts->AwakeFromLoad(kDidLoadFromDisk);
+    m_Time = Make<TimeManager>(m_Made);
+    m_Time->AwakeFromLoad(kDidLoadFromDisk);
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+    if (!BehaviourManagersExist())
+        CreateBehaviourManagers();
+    Packages::HashTween::Stop();
+    g_Calls.clear();
+    Frame(0.0);
+}
+
+void TweenEngineTest::TearDown()
+{
+    if (m_Time != nullptr)
+        Packages::HashTween::Stop();
+    GetManagerContext() = ManagerContext();
+    for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+        DeleteObject(*it);
+    m_Made.clear();
+    m_Engine.Stop();
+    ResetPlayerHooks();
+}
+
+void TweenEngineTest::Frame(double dt)
+{
+    s_Now += dt;
+    DelayedPass(kDelayedCallPassFrameStart);
+    m_Time->Update();
+    while (m_Time->StepFixedTime()) {
+        GetFixedBehaviourManager().Update();
+        DelayedPass(kDelayedCallPassFixedStep);
+    }
+    GetBehaviourManager().Update();
+    DelayedPass(kDelayedCallPassDynamicFrame);
+    GetLateBehaviourManager().Update();
+    DelayedPass(kDelayedCallPassDynamicFrame);
+    DelayedPass(kDelayedCallPassEndOfFrame);
+}
+
+void TweenEngineTest::Frames(int count, double dt)
+{
+    for (int i = 0; i < count; ++i)
+        Frame(dt);
+}
+
+VexilEngine::GameObject* TweenEngineTest::MakeObject(const char* name)
+{
+    return Transil::New<VexilEngine::GameObject>(Transil::String::New(name));
+}
+
+std::string Text(Transil::Object* value)
+{
+    if (value == nullptr)
+        return "null";
+    return Transil::String::ToUtf8(Transil::ObjectToString(value));
+}
+
+void Listener::OnStart() { g_Calls.push_back("OnStart"); }
+void Listener::OnStep() { g_Calls.push_back("OnStep"); }
+void Listener::OnDone() { g_Calls.push_back("OnDone"); }
+void Listener::OnValue(Transil::Object* value) { g_Calls.push_back("OnValue " + Text(value)); }
+void Listener::OnNote(Transil::Object* value) { g_Calls.push_back("OnNote " + Text(value)); }
+
+TRANSIL_DEFINE_CLASS(Listener, "Game", "TweenListener", "TestScripts", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(OnStart);
+    TRANSIL_METHOD(OnStep);
+    TRANSIL_METHOD(OnDone);
+    TRANSIL_METHOD(OnValue);
+    TRANSIL_METHOD(OnNote);
+}
+
+}  // namespace TweenTest

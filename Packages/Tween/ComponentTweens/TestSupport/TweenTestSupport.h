@@ -1,0 +1,63 @@
+#pragma once
+// The tweens' fixture: the engine brought up with the script runtime, the engine's internal calls and the
+// player's managers, a script manager that opened "VexilEngine.dll" and "Packages.dll", and a frame loop on a
+// virtual clock in the player's order (the time manager's step, the fixed steps, Update, LateUpdate, the
+// delayed calls between them, end of frame). Script objects are made through the scripting API, as the game
+// makes them.
+#include "Packages/Tween/ComponentTweens/HashTween.h"
+
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+
+#include "TestSupport/EngineTestScope.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class TimeManager;
+class TransilManager;
+class DelayedCallManager;
+class Object;
+
+namespace TweenTest {
+
+class TweenEngineTest : public ::testing::Test {
+public:
+    // The virtual real-time clock, in seconds.
+    static double s_Now;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame dt seconds of real time after the last (the first after SetUp advances nothing).
+    void Frame(double dt = 0.05);
+    void Frames(int count, double dt = 0.05);
+
+    // A live game object made through the scripting API.
+    VexilEngine::GameObject* MakeObject(const char* name);
+
+    EngineTestScope m_Engine;
+    TimeManager* m_Time = nullptr;
+    TransilManager* m_Scripts = nullptr;
+    DelayedCallManager* m_Delayed = nullptr;
+    std::vector<::Object*> m_Made;
+};
+
+// Calls received by a Listener, in order: "OnStart", "OnValue 0.5", ...
+extern std::vector<std::string> g_Calls;
+
+// The receiver of message callbacks: each records its name, and the argument's text for those taking one.
+struct Listener : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Listener);
+    void OnStart();
+    void OnStep();
+    void OnDone();
+    void OnValue(Transil::Object* value);
+    void OnNote(Transil::Object* value);
+};
+
+std::string Text(Transil::Object* value);
+
+}  // namespace TweenTest

@@ -1,0 +1,334 @@
+#include "Runtime/Physics2D/Internal/CollisionListener2D.h"
+
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+#include <algorithm>
+
+namespace {
+
+bool EnabledAndActive(const Collider2D& collider)
+{
+    return collider.GetEnabled() && collider.IsAttached() && collider.GetGameObject().IsActiveInHierarchy();
+}
+
+Vexil::GameObject* OwnerObject(Vexil::Component* component)
+{
+    return component != nullptr && component->IsAttached() ? &component->GetGameObject() : nullptr;
+}
+
+b2Vec2 PointVelocity(const b2Body& body, const b2Vec2& point)
+{
+    const b2Vec2 r = point - body.GetWorldCenter();
+    const float w = body.GetAngularVelocity();
+    return body.GetLinearVelocity() + b2Vec2(-w * r.y, w * r.x);
+}
+
+// The fixtures whose boxes the query box touches.
+class FixtureCollector final : public b2QueryCallback {
+public:
+    bool ReportFixture(b2Fixture* fixture) override
+    {
+        found.push_back(fixture);
+        return true;
+    }
+    std::vector<b2Fixture*> found;
+};
+
+}  // namespace
+
+bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
+{
+    if (fixtureA->GetBody()->GetType() != b2_dynamicBody && fixtureB->GetBody()->GetType() != b2_dynamicBody &&
+        !fixtureA->IsSensor() && !fixtureB->IsSensor())
+        return false;
+    Collider2D* a = FixtureOwner(fixtureA);
+    Collider2D* b = FixtureOwner(fixtureB);
+    if (a == nullptr || b == nullptr || !a->GetEnabled() || !b->GetEnabled() || !a->IsAttached() || !b->IsAttached())
+        return false;
+    const Physics2DSettings* settings = GetPhysics2DSettings();
+    return settings == nullptr ||
+           !settings->GetIgnoreLayerCollision(int(a->GetGameObject().GetLayer()), int(b->GetGameObject().GetLayer()));
+}
+
+CollisionListener2D::Key CollisionListener2D::MakeKey(const Collider2D* a, const Collider2D* b)
+{
+    return a->GetInstanceID() < b->GetInstanceID() ? Key{a, b} : Key{b, a};
+}
+
+void CollisionListener2D::BeginContact(b2Contact* contact)
+{
+    BeginPair(contact->GetFixtureA(), contact->GetFixtureB(), contact->IsEnabled());
+}
+
+void CollisionListener2D::EndContact(b2Contact* contact)
+{
+    contact->SetEnabled(true);
+    EndPair(contact->GetFixtureA(), contact->GetFixtureB());
+}
+
+void CollisionListener2D::BeginPair(b2Fixture* fixtureA, b2Fixture* fixtureB, bool enabled)
+{
+    Collider2D* a = FixtureOwner(fixtureA);
+    Collider2D* b = FixtureOwner(fixtureB);
+    if (a == nullptr || b == nullptr)
+        return;
+    auto [it, inserted] = m_Pairs.try_emplace(MakeKey(a, b));
+    Collision2DRecord& record = it->second;
+    SInt32 state = kCollision2DEntered;
+    UInt8 reported = 0;
+    if (!inserted) {
+        record.enabled = enabled;
+        if (record.state == kCollision2DEntered || record.state == kCollision2DStaying) {
+            ++record.fixtureContacts;
+            return;
+        }
+        if (record.state == kCollision2DRecreating) {
+            state = kCollision2DStaying;
+            reported = record.reported;
+        }
+    }
+    record = Collision2DRecord();
+    record.rigidbodyA = a->GetAttachedRigidbody();
+    record.rigidbodyB = b->GetAttachedRigidbody();
+    record.colliderA = a;
+    record.colliderB = b;
+    record.enabled = enabled;
+    record.fixtureContacts = 1;
+    record.state = state;
+    record.reported = reported;
+    record.isTrigger = fixtureA->IsSensor() || fixtureB->IsSensor();
+}
+
+void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
+{
+    b2Fixture* fixtureA = contact->GetFixtureA();
+    b2Fixture* fixtureB = contact->GetFixtureB();
+    Collider2D* a = FixtureOwner(fixtureA);
+    Collider2D* b = FixtureOwner(fixtureB);
+    if (a == nullptr || b == nullptr)
+        return;
+    auto it = m_Pairs.find(MakeKey(a, b));
+    if (it == m_Pairs.end())
+        return;
+    Collision2DRecord& record = it->second;
+    record.enabled = contact->IsEnabled();
+    if (record.state != kCollision2DEntered && record.state != kCollision2DStaying &&
+        record.state != kCollision2DRecreating)
+        return;
+    b2WorldManifold world;
+    contact->GetWorldManifold(&world);
+    record.pointCount = std::clamp(contact->GetManifold()->pointCount, 0, 2);
+    // The record's A is the library's A of the contact that made it; a later fixture pair may come reversed.
+    const bool reversed = record.colliderA != a;
+    record.normal = reversed ? Vector2f(-world.normal.x, -world.normal.y) : FromB2(world.normal);
+    for (int i = 0; i < 2; ++i) {
+        record.points[i] = FromB2(world.points[i]);
+        record.separations[i] = world.separations[i];
+    }
+    const b2Body& bodyA = *(reversed ? fixtureB : fixtureA)->GetBody();
+    const b2Body& bodyB = *(reversed ? fixtureA : fixtureB)->GetBody();
+    const b2Vec2 p = world.points[0];
+    record.relativeVelocity = FromB2(PointVelocity(bodyB, p) - PointVelocity(bodyA, p));
+}
+
+void CollisionListener2D::EndPair(b2Fixture* fixtureA, b2Fixture* fixtureB)
+{
+    Collider2D* a = FixtureOwner(fixtureA);
+    Collider2D* b = FixtureOwner(fixtureB);
+    if (a == nullptr || b == nullptr)
+        return;
+    auto it = m_Pairs.find(MakeKey(a, b));
+    if (it == m_Pairs.end())
+        return;
+    Collision2DRecord& record = it->second;
+    if (--record.fixtureContacts > 0)
+        return;
+    if (EnabledAndActive(*a) && EnabledAndActive(*b)) {
+        if (record.state == kCollision2DDead || record.state == kCollision2DRecreating)
+            return;
+        if (record.reported)
+            record.state = kCollision2DExited;
+        else
+            m_Pairs.erase(it);  // entered and left before any delivery: no message at all
+    } else {
+        record.state = kCollision2DDead;
+    }
+}
+
+void CollisionListener2D::SetColliderContactsState(Collider2D& collider, int state)
+{
+    for (auto& [key, record] : m_Pairs)
+        if (record.state != kCollision2DDead && (key.first == &collider || key.second == &collider))
+            record.state = state;
+    for (Collision2DRecord& record : m_Pending)
+        if (record.colliderA == &collider || record.colliderB == &collider)
+            record.state = kCollision2DDead;
+    EndOverlapPairsOf(collider);
+}
+
+void CollisionListener2D::ForgetCollider(Collider2D& collider)
+{
+    EndOverlapPairsOf(collider);
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+        it = it->first.first == &collider || it->first.second == &collider ? m_Pairs.erase(it) : std::next(it);
+    for (Collision2DRecord& record : m_Pending)
+        if (record.colliderA == &collider || record.colliderB == &collider)
+            record.state = kCollision2DDead;
+}
+
+void CollisionListener2D::ForgetRigidbody(Rigidbody2D& body)
+{
+    for (auto it = m_OverlapPairs.begin(); it != m_OverlapPairs.end();) {
+        const bool ofBody = BodyOwner(it->first->GetBody()) == &body || BodyOwner(it->second->GetBody()) == &body;
+        it = ofBody ? m_OverlapPairs.erase(it) : std::next(it);
+    }
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+        it = it->second.rigidbodyA == &body || it->second.rigidbodyB == &body ? m_Pairs.erase(it) : std::next(it);
+    for (Collision2DRecord& record : m_Pending)
+        if (record.rigidbodyA == &body || record.rigidbodyB == &body)
+            record.state = kCollision2DDead;
+}
+
+void CollisionListener2D::WorldDestroyed() { m_OverlapPairs.clear(); }
+
+void CollisionListener2D::EndOverlapPairsOf(const Collider2D& collider)
+{
+    for (auto it = m_OverlapPairs.begin(); it != m_OverlapPairs.end();) {
+        if (FixtureOwner(it->first) != &collider && FixtureOwner(it->second) != &collider) {
+            ++it;
+            continue;
+        }
+        const auto pair = *it;
+        it = m_OverlapPairs.erase(it);
+        EndPair(pair.first, pair.second);
+    }
+}
+
+void CollisionListener2D::RunStaticTriggerPass()
+{
+    b2World* world = GetPhysics2DWorld();
+    if (world == nullptr)
+        return;
+    static ContactFilter2D filter;
+    std::set<std::pair<b2Fixture*, b2Fixture*>> current;
+    FixtureCollector collector;
+    for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetType() == b2_dynamicBody || !body->IsEnabled())
+            continue;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+            if (!fixture->IsSensor())
+                continue;
+            collector.found.clear();
+            world->QueryAABB(&collector, fixture->GetAABB(0));
+            for (b2Fixture* other : collector.found) {
+                b2Body* otherBody = other->GetBody();
+                if (otherBody == body || otherBody->GetType() == b2_dynamicBody || !otherBody->IsEnabled())
+                    continue;
+                if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, body->GetTransform(),
+                                   otherBody->GetTransform()))
+                    continue;
+                if (!filter.ShouldCollide(fixture, other))
+                    continue;
+                current.insert(fixture < other ? std::pair{fixture, other} : std::pair{other, fixture});
+            }
+        }
+    }
+    for (auto it = m_OverlapPairs.begin(); it != m_OverlapPairs.end();) {
+        if (current.count(*it) != 0) {
+            ++it;
+            continue;
+        }
+        const auto pair = *it;
+        it = m_OverlapPairs.erase(it);
+        EndPair(pair.first, pair.second);
+    }
+    for (const auto& pair : current)
+        if (m_OverlapPairs.insert(pair).second)
+            BeginPair(pair.first, pair.second, true);
+}
+
+const Collision2DRecord* CollisionListener2D::FindRecord(const Collider2D& a, const Collider2D& b) const
+{
+    auto it = m_Pairs.find(MakeKey(&a, &b));
+    return it != m_Pairs.end() ? &it->second : nullptr;
+}
+
+void CollisionListener2D::DeliverMessages()
+{
+    if (!m_Pending.empty())
+        return;  // a delivery is running (a message handler stepped the world)
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
+        Collision2DRecord& record = it->second;
+        switch (record.state) {
+        case kCollision2DDead:
+            it = m_Pairs.erase(it);
+            continue;
+        case kCollision2DExited:
+        case kCollision2DRecreating:
+            record.state = kCollision2DExited;
+            m_Pending.push_back(record);
+            it = m_Pairs.erase(it);
+            continue;
+        case kCollision2DEntered:
+            record.reported = 1;
+            m_Pending.push_back(record);
+            record.state = kCollision2DStaying;
+            break;
+        default: {
+            record.reported = 1;
+            const bool bothAsleep = record.rigidbodyA != nullptr && record.rigidbodyB != nullptr &&
+                                    record.rigidbodyA->IsSleeping() && record.rigidbodyB->IsSleeping();
+            if (!bothAsleep)
+                m_Pending.push_back(record);
+            break;
+        }
+        }
+        ++it;
+    }
+    const Physics2DSettings* settings = GetPhysics2DSettings();
+    const bool changeStops = settings != nullptr && settings->m_ChangeStopsCallbacks;
+    for (size_t i = 0; i < m_Pending.size(); ++i) {
+        // Handlers may change states of this list (never its length) by disabling or rebuilding colliders.
+        Collision2DRecord& record = m_Pending[i];
+        const SInt32 state = record.state;
+        Vexil::Component* receivers[4] = {record.rigidbodyA, record.colliderA, record.rigidbodyB, record.colliderB};
+        // A collider on its rigid body's own object receives through the body.
+        if (record.rigidbodyA != nullptr && OwnerObject(record.rigidbodyA) == OwnerObject(record.colliderA))
+            receivers[1] = nullptr;
+        if (record.rigidbodyB != nullptr && OwnerObject(record.rigidbodyB) == OwnerObject(record.colliderB))
+            receivers[3] = nullptr;
+        const MessageIdentifier* message;
+        if (record.isTrigger)
+            message = state == kCollision2DEntered  ? &kOnTriggerEnter2D
+                      : state == kCollision2DExited ? &kOnTriggerExit2D
+                                                    : &kOnTriggerStay2D;
+        else
+            message = state == kCollision2DEntered  ? &kOnCollisionEnter2D
+                      : state == kCollision2DExited ? &kOnCollisionExit2D
+                                                    : &kOnCollisionStay2D;
+        bool first = true;
+        for (int r = 0; r < 4; ++r) {
+            Vexil::GameObject* to = OwnerObject(receivers[r]);
+            if (to == nullptr)
+                continue;
+            if (!first && changeStops && m_Pending[i].state == kCollision2DDead)
+                break;
+            first = false;
+            const bool sideA = r < 2;
+            MessageData data;
+            if (record.isTrigger) {
+                data.SetPointer(Collider2D::GetClassIDStatic(), sideA ? record.colliderB : record.colliderA);
+            } else {
+                record.swapped = sideA ? 1 : 0;
+                data.SetPointer(kMessageParameterCollision2D, &record);
+            }
+            to->SendMessageToComponents(*message, data);
+        }
+    }
+    std::vector<Collision2DRecord>().swap(m_Pending);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The world's contact listener and contact filter. The filter lets two fixtures meet unless neither body is
+// dynamic without a trigger between them, a collider is disabled, or their layers do not collide. The listener
+// keeps one record per touching collider pair, counted over their fixtures, and after the step turns the
+// changes into one message per pair. The library never pairs two bodies of which none is dynamic, so a trigger
+// on a static or kinematic body meets the other static and kinematic fixtures through our own overlap pass,
+// run after each step and fed to the listener as the library's callbacks would be.
+#include "Runtime/Physics2D/Collision2D.h"
+#include "Runtime/Physics2D/Internal/Box2D.h"
+
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class ContactFilter2D final : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+};
+
+class CollisionListener2D final : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+
+    // Every live record of the collider's pairs gets the state; its pending records get 0.
+    void SetColliderContactsState(Collider2D& collider, int state);
+    void ForgetCollider(Collider2D& collider);
+    void ForgetRigidbody(Rigidbody2D& body);
+    void WorldDestroyed();
+    void ApplyEffectors(float) {}
+    // The static and kinematic trigger pairs the library does not make.
+    void RunStaticTriggerPass();
+    void DeliverMessages();
+
+    // The record of a pair; null when none (tests).
+    const Collision2DRecord* FindRecord(const Collider2D& a, const Collider2D& b) const;
+    size_t GetRecordCount() const { return m_Pairs.size(); }
+
+private:
+    using Key = std::pair<const Collider2D*, const Collider2D*>;
+    struct KeyHash {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<const void*>()(key.first) * 31u ^ std::hash<const void*>()(key.second);
+        }
+    };
+    static Key MakeKey(const Collider2D* a, const Collider2D* b);
+    void BeginPair(b2Fixture* fixtureA, b2Fixture* fixtureB, bool enabled);
+    void EndPair(b2Fixture* fixtureA, b2Fixture* fixtureB);
+    // Ends the overlap-pass pairs of a collider's fixtures, as the library ends its contacts when fixtures go.
+    void EndOverlapPairsOf(const Collider2D& collider);
+    void Send(Collision2DRecord& record, bool toA);
+
+    std::unordered_map<Key, Collision2DRecord, KeyHash> m_Pairs;
+    std::vector<Collision2DRecord> m_Pending;
+    std::set<std::pair<b2Fixture*, b2Fixture*>> m_OverlapPairs;
+};
+
+CollisionListener2D& GetCollisionListener2D();

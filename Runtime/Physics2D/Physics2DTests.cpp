@@ -1,0 +1,1110 @@
+// The 2D physics module in a running object model: the world and its fixed step, the pose write-back by depth,
+// interpolation, the settings and materials with their clamps, rigid bodies and their mass rule, and the box,
+// circle and edge colliders on the bodies that carry them.
+#include "Runtime/Physics2D/Physics2DManager.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics2D/Colliders2D.h"
+#include "Runtime/Physics2D/Internal/Box2D.h"
+#include "Runtime/Physics2D/Internal/CollisionListener2D.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Objects/Physics2DRaycastHooks.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/TestSupport/Physics2DTestModule.h"
+#include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
+#include "Runtime/Player/TimeManager.h"
+#include "TestSupport/EngineTestScope.h"
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+// The recorder lives outside an unnamed namespace: its registration function has external linkage.
+namespace Physics2DTest {
+
+std::vector<std::string> g_Messages;
+// Called after each recorded message with the receiver's name and the message.
+std::function<void(const std::string&, const std::string&)> g_OnMessage;
+
+constexpr int kMessageRecorderClassID = 1292;
+
+// Records the 2D trigger and collision messages its game object receives, as "NAME: MESSAGE OTHER".
+class MessageRecorder2D : public Vexil::Component {
+    VEXIL_DECLARE_OBJECT_CLASS(MessageRecorder2D, Vexil::Component)
+public:
+    MessageRecorder2D(MemoryLabel label, ObjectCreationMode mode) : Vexil::Component(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+    static void InitializeClass();
+};
+VEXIL_IMPLEMENT_OBJECT_CLASS(MessageRecorder2D, kMessageRecorderClassID, false)
+
+std::string NameOf(Object* receiver) { return static_cast<Vexil::Component*>(receiver)->GetGameObject().GetName(); }
+
+void Record(Object* receiver, const std::string& message, Collider2D* other)
+{
+    const std::string name = NameOf(receiver);
+    g_Messages.push_back(name + ": " + message + " " + (other != nullptr ? other->GetGameObject().GetName() : "?"));
+    if (g_OnMessage)
+        g_OnMessage(name, message);
+}
+
+template <const char* kName>
+void RecordTrigger(Object* receiver, int, MessageData& data)
+{
+    Record(receiver, kName, static_cast<Collider2D*>(data.GetObject()));
+}
+
+template <const char* kName>
+void RecordCollision(Object* receiver, int, MessageData& data)
+{
+    const Collision2DRecord& record = *static_cast<const Collision2DRecord*>(data.GetPointer());
+    Record(receiver, kName, record.swapped != 0 ? record.colliderB : record.colliderA);
+}
+
+constexpr char kTriggerEnter[] = "TriggerEnter";
+constexpr char kTriggerExit[] = "TriggerExit";
+constexpr char kTriggerStay[] = "TriggerStay";
+constexpr char kCollisionEnter[] = "CollisionEnter";
+constexpr char kCollisionExit[] = "CollisionExit";
+constexpr char kCollisionStay[] = "CollisionStay";
+
+void MessageRecorder2D::InitializeClass()
+{
+    const int id = kMessageRecorderClassID;
+    RegisterMessageHandler(id, kOnTriggerEnter2D, RecordTrigger<kTriggerEnter>, 53);
+    RegisterMessageHandler(id, kOnTriggerExit2D, RecordTrigger<kTriggerExit>, 53);
+    RegisterMessageHandler(id, kOnTriggerStay2D, RecordTrigger<kTriggerStay>, 53);
+    RegisterMessageHandler(id, kOnCollisionEnter2D, RecordCollision<kCollisionEnter>, kMessageParameterCollision2D);
+    RegisterMessageHandler(id, kOnCollisionExit2D, RecordCollision<kCollisionExit>, kMessageParameterCollision2D);
+    RegisterMessageHandler(id, kOnCollisionStay2D, RecordCollision<kCollisionStay>, kMessageParameterCollision2D);
+}
+
+}  // namespace Physics2DTest
+
+namespace {
+using namespace Physics2DTest;
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+constexpr float kPi = 3.14159265f;
+
+class Physics2DFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_Messages.clear();
+        g_OnMessage = nullptr;
+        SetClassLifecycleCallbacks(kMessageRecorderClassID, &MessageRecorder2D::RegisterClass,
+                                   &MessageRecorder2D::InitializeClass, nullptr, nullptr);
+        m_Engine.Start({Module::Objects, Module::Player, Module::Physics2D});
+        m_Time = Make<TimeManager>();
+        m_Time->AwakeFromLoad(4);
+        GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+        m_Settings = Make<Physics2DSettings>();
+        m_Settings->Reset();
+        m_Settings->AwakeFromLoad(4);
+        GetManagerContext().SetManager(ManagerContext::kPhysics2DSettings, m_Settings);
+        m_Manager = GetPhysics2DManager();
+    }
+    void TearDown() override
+    {
+        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it) {
+            Object* object = GetInstanceIDMap()->FindObject(*it);
+            if (object != nullptr)
+                DestroyObjectImmediate(static_cast<Vexil::GameObject*>(object));
+        }
+        m_Made.clear();
+        GetManagerContext().SetManager(ManagerContext::kPhysics2DSettings, nullptr);
+        DeleteObject(m_Settings);
+        GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
+        DeleteObject(m_Time);
+        m_Engine.Stop();
+        g_OnMessage = nullptr;
+    }
+
+    // An inactive game object with a Transform; Activate it after adding components.
+    Vexil::GameObject& MakeObject(const char* name, const Vector3f& position, Transform* parent = nullptr)
+    {
+        Vexil::GameObject* gameObject = Make<Vexil::GameObject>();
+        gameObject->SetName(name);
+        Transform* transform = Make<Transform>();
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        if (parent != nullptr)
+            transform->SetParent(parent);
+        transform->SetPosition(position);
+        m_Made.push_back(gameObject->GetInstanceID());
+        return *gameObject;
+    }
+    template <class T>
+    T& Add(Vexil::GameObject& gameObject)
+    {
+        T* component = Make<T>();
+        component->Reset();
+        gameObject.AddComponentInternal(component);
+        return *component;
+    }
+    // A dynamic body with a circle of radius 0.5, active.
+    Rigidbody2D& MakeBall(const char* name, const Vector3f& position, float mass = 1.0f)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        Rigidbody2D& body = Add<Rigidbody2D>(gameObject);
+        Add<CircleCollider2D>(gameObject);
+        gameObject.Activate();
+        body.SetMass(mass);
+        return body;
+    }
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_Manager->FixedUpdate();
+    }
+    static Transform& TransformOf(Vexil::Component& component) { return *component.GetGameObject().GetTransformPtr(); }
+
+    EngineTestScope m_Engine;
+    TimeManager* m_Time = nullptr;
+    Physics2DSettings* m_Settings = nullptr;
+    Physics2DManager* m_Manager = nullptr;
+    std::vector<SInt32> m_Made;
+};
+
+TEST_F(Physics2DFixture, TheModulePublishesItsManagerWorldAndFrameSlots)
+{
+    ASSERT_NE(m_Manager, nullptr);
+    EXPECT_EQ(GetPhysics2DInterface(), m_Manager);
+    ASSERT_NE(GetPhysics2DWorld(), nullptr);
+    ASSERT_NE(GetPhysics2DGroundBody(), nullptr);
+    EXPECT_EQ(GetPhysics2DGroundBody()->GetType(), b2_staticBody);
+    EXPECT_NE(GetPlayerFrameCallbacks().slots[kFrameCallbackPhysics2DFixedStep], nullptr);
+    EXPECT_NE(GetPlayerFrameCallbacks().slots[kFrameCallbackPhysics2DInterpolation], nullptr);
+    // The collider classes whose transform messages the write-back withholds.
+    const std::vector<SInt32>& classes = m_Manager->GetColliderClasses();
+    for (int id : {58, 61, 68})
+        EXPECT_NE(std::find(classes.begin(), classes.end(), id), classes.end()) << id;
+    EXPECT_EQ(std::find(classes.begin(), classes.end(), 53), classes.end());
+}
+
+TEST_F(Physics2DFixture, GravityMovesBodiesAlikeWhateverTheirMassAndImpulsesDivideByIt)
+{
+    Rigidbody2D& light = MakeBall("light", Vector3f(0, 10, 0), 1.0f);
+    Rigidbody2D& heavy = MakeBall("heavy", Vector3f(5, 10, 0), 2.0f);
+    EXPECT_FLOAT_EQ(heavy.GetBody()->GetMass(), 2.0f);
+    Steps(30);
+    EXPECT_LT(TransformOf(light).GetPosition().y, 9.0f);
+    EXPECT_FLOAT_EQ(TransformOf(light).GetPosition().y, TransformOf(heavy).GetPosition().y);
+    heavy.SetGravityScale(0.0f);
+    heavy.SetVelocity(Vector2f(0, 0));
+    heavy.AddForce(Vector2f(2, 0), kForceMode2DImpulse);
+    EXPECT_FLOAT_EQ(heavy.GetVelocity().x, 1.0f);
+    EXPECT_FLOAT_EQ(heavy.GetAngularVelocity(), 0.0f);
+}
+
+TEST_F(Physics2DFixture, TheBodysMassIsItsOwnAndTriggersChangeNeitherMassNorCentre)
+{
+    Vexil::GameObject& gameObject = MakeObject("body", Vector3f(0, 0, 0));
+    Rigidbody2D& body = Add<Rigidbody2D>(gameObject);
+    BoxCollider2D& left = Add<BoxCollider2D>(gameObject);
+    BoxCollider2D& right = Add<BoxCollider2D>(gameObject);
+    gameObject.Activate();
+    left.SetOffset(Vector2f(-1, 0));
+    right.SetOffset(Vector2f(1, 2));
+    body.SetMass(3.0f);
+    EXPECT_FLOAT_EQ(body.GetBody()->GetMass(), 3.0f);
+    const b2Vec2 centre = body.GetBody()->GetLocalCenter();
+    EXPECT_NEAR(centre.x, 0.0f, 1e-5);
+    EXPECT_NEAR(centre.y, 1.0f, 1e-5);
+    const float inertia = body.GetBody()->GetInertia();
+    CircleCollider2D& trigger = Add<CircleCollider2D>(gameObject);
+    trigger.SetIsTrigger(true);
+    trigger.SetOffset(Vector2f(10, -10));
+    trigger.SetRadius(3.0f);
+    ASSERT_EQ(trigger.GetFixtures().size(), 1u);
+    EXPECT_FLOAT_EQ(body.GetBody()->GetMass(), 3.0f);
+    EXPECT_NEAR(body.GetBody()->GetLocalCenter().y, 1.0f, 1e-5);
+    EXPECT_FLOAT_EQ(body.GetBody()->GetInertia(), inertia);
+    // A body without weighing fixtures: mass m_Mass at its origin.
+    Rigidbody2D& bare = MakeBall("bare", Vector3f(0, 0, 0));
+    static_cast<CircleCollider2D*>(bare.GetGameObject().FindComponentByClassID(58))->SetIsTrigger(true);
+    EXPECT_FLOAT_EQ(bare.GetBody()->GetMass(), 1.0f);
+}
+
+TEST_F(Physics2DFixture, AFixedAngleBodyNeverTurnsAndItsImpulsesStayFinite)
+{
+    Rigidbody2D& body = MakeBall("fixed", Vector3f(0, 0, 0));
+    body.SetFixedAngle(true);
+    body.SetGravityScale(0.0f);
+    for (int mode : {kForceMode2DForce, kForceMode2DImpulse}) {
+        body.AddForceAtPosition(Vector2f(0, 5), Vector2f(3, 0), mode);
+        body.AddTorque(10.0f, mode);
+    }
+    Steps(5);
+    EXPECT_EQ(body.GetAngularVelocity(), 0.0f);
+    EXPECT_EQ(body.GetBody()->GetAngle(), 0.0f);
+    EXPECT_TRUE(std::isfinite(body.GetVelocity().y));
+    EXPECT_GT(body.GetVelocity().y, 0.0f);
+}
+
+TEST_F(Physics2DFixture, DeepBodiesGoToTheLastBucketInFilingOrderAfterShallowerOnes)
+{
+    Transform* parent = nullptr;
+    std::vector<Transform*> chain;
+    for (int depth = 0; depth <= 70; ++depth) {
+        Vexil::GameObject& link = MakeObject("link", Vector3f(0, 0, 0), parent);
+        link.Activate();
+        parent = link.GetTransformPtr();
+        chain.push_back(parent);
+    }
+    // Filed in this order: depth 70, then 64; depth 62 in its own bucket.
+    Vexil::GameObject& deepest = MakeObject("deepest", Vector3f(0, 0, 0), chain[69]);
+    Vexil::GameObject& deep = MakeObject("deep", Vector3f(0, 0, 0), chain[63]);
+    Vexil::GameObject& shallow = MakeObject("shallow", Vector3f(0, 0, 0), chain[61]);
+    Rigidbody2D* bodies[3];
+    int i = 0;
+    for (Vexil::GameObject* gameObject : {&deepest, &deep, &shallow}) {
+        bodies[i++] = &Add<Rigidbody2D>(*gameObject);
+        gameObject->Activate();
+    }
+    EXPECT_EQ(m_Manager->FindBucketOf(*bodies[0]), 63);
+    EXPECT_EQ(m_Manager->FindBucketOf(*bodies[1]), 63);
+    EXPECT_EQ(m_Manager->FindBucketOf(*bodies[2]), 62);
+    // Re-filing keeps one entry.
+    m_Manager->AddRigidbody(*bodies[0]);
+    EXPECT_EQ(m_Manager->FindBucketOf(*bodies[0]), 63);
+    bodies[1]->Deactivate(0);
+    EXPECT_EQ(m_Manager->FindBucketOf(*bodies[1]), -1);
+}
+
+TEST_F(Physics2DFixture, ABodyThatBecameNonFiniteIsResetToTheOrigin)
+{
+    Rigidbody2D& body = MakeBall("lost", Vector3f(4, 5, 0));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    body.GetBody()->SetTransform(b2Vec2(nan, 1.0f), 0.0f);
+    body.GetBody()->SetLinearVelocity(b2Vec2(3.0f, 3.0f));
+    m_Manager->FixedUpdate();
+    const Vector3f p = TransformOf(body).GetPosition();
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_EQ(body.GetVelocity().x, 0.0f);
+    EXPECT_EQ(body.GetBody()->GetAngle(), 0.0f);
+}
+
+TEST_F(Physics2DFixture, TheWriteBackKeepsATiltAboutXAndReplacesTheTwistAboutZ)
+{
+    Vexil::GameObject& gameObject = MakeObject("tilted", Vector3f(0, 0, 3));
+    const Quaternionf tilt(std::sin(0.3f), 0.0f, 0.0f, std::cos(0.3f));  // 0.6 rad about X
+    gameObject.GetTransformPtr()->SetRotation(tilt);
+    Rigidbody2D& body = Add<Rigidbody2D>(gameObject);
+    gameObject.Activate();
+    body.SetGravityScale(0.0f);
+    body.GetBody()->SetTransform(b2Vec2(1, 2), 0.5f);
+    m_Manager->FixedUpdate();
+    const Transform& transform = TransformOf(body);
+    EXPECT_NEAR(transform.GetPosition().z, 3.0f, 1e-6);
+    EXPECT_NEAR(TwistAngleZ(transform.GetRotation()), 0.5f, 1e-4);
+    // The rotation is Rz(0.5) after the tilt: the tilt itself is unchanged.
+    const Quaternionf expected = RotationZ(0.5f) * tilt;
+    const Quaternionf q = transform.GetRotation();
+    EXPECT_NEAR(std::fabs(Dot(q, expected)), 1.0f, 1e-5);
+}
+
+TEST_F(Physics2DFixture, SleepingBodiesAreNotWrittenAndGravityScaleZeroDoesNotWakeThem)
+{
+    Rigidbody2D& body = MakeBall("sleeper", Vector3f(1, 1, 0));
+    body.Sleep();
+    body.GetBody()->SetTransform(b2Vec2(7, 7), 0.0f);
+    EXPECT_TRUE(body.IsSleeping());
+    m_Manager->FixedUpdate();
+    EXPECT_EQ(TransformOf(body).GetPosition().x, 1.0f);
+    body.SetGravityScale(0.0f);
+    EXPECT_TRUE(body.IsSleeping());
+    body.SetGravityScale(0.5f);
+    EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST_F(Physics2DFixture, AnEmptiedWorldIsMadeAgainWithTheCurrentGravityAndAFullOneIsKept)
+{
+    m_Settings->m_Gravity = Vector2f(0, -20);
+    Rigidbody2D& body = MakeBall("keeper", Vector3f(0, 0, 0));
+    ResetPhysics2DWorldIfEmpty();
+    EXPECT_FLOAT_EQ(GetPhysics2DWorld()->GetGravity().y, -9.81f);
+    DestroyObjectImmediate(&body.GetGameObject());
+    ResetPhysics2DWorldIfEmpty();
+    EXPECT_FLOAT_EQ(GetPhysics2DWorld()->GetGravity().y, -20.0f);
+    EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), 1);
+}
+
+TEST_F(Physics2DFixture, InterpolationFractionsUseDoubleTimesAndAZeroStepGivesOne)
+{
+    const struct {
+        double elapsed, delta;
+        float fraction;
+    } cases[] = {{0.01, 0.02, 0.5f}, {0.0, 0.0, 1.0f}, {5.0, 0.0, 1.0f}, {0.0, -1.0, 1.0f}, {0.05, 0.02, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(Physics2DManager::InterpolationFraction(c.elapsed, c.delta), c.fraction)
+            << c.elapsed << " / " << c.delta;
+    // A long run: the elapsed time between two large times keeps its precision.
+    const double now = 100000.01, fixed = 100000.0;
+    EXPECT_NEAR(Physics2DManager::InterpolationFraction(now - fixed, 0.02), 0.5f, 1e-4);
+}
+
+TEST_F(Physics2DFixture, InterpolatedBodiesBlendBetweenTheirLastTwoStepsAndATeleportStopsIt)
+{
+    Rigidbody2D& body = MakeBall("smooth", Vector3f(0, 0, 0));
+    body.SetGravityScale(0.0f);
+    body.SetInterpolation(1);
+    body.SetVelocity(Vector2f(50, 0));
+    Steps(2);  // the first files it in the interpolation list, the second records a previous pose
+    ASSERT_TRUE(m_Manager->IsInterpolating(body));
+    ASSERT_TRUE(body.m_HasPreviousPose);
+    const float previous = body.m_PreviousPose.position.x, current = body.m_CurrentPose.position.x;
+    EXPECT_NEAR(current - previous, 1.0f, 1e-4);
+    m_Manager->Interpolate();
+    // No time went by since the fixed step in this test's clock: the pose of t = 0 is the previous one... or
+    // the current one when the step of the clock is 0; either way a pose of the two.
+    const float x = TransformOf(body).GetPosition().x;
+    EXPECT_GE(x, previous - 1e-4f);
+    EXPECT_LE(x, current + 1e-4f);
+    TransformOf(body).SetPosition(Vector3f(20, 0, 0));
+    EXPECT_FALSE(body.m_HasPreviousPose);
+    EXPECT_FLOAT_EQ(body.GetBody()->GetPosition().x, 20.0f);
+}
+
+TEST_F(Physics2DFixture, FastBodiesAreSubSteppedPastTheLibrarysTranslationCap)
+{
+    Rigidbody2D& body = MakeBall("fast", Vector3f(0, 0, 0));
+    body.SetGravityScale(0.0f);
+    body.GetBody()->SetLinearDamping(0.0f);
+    body.SetVelocity(Vector2f(200, 0));  // 4 units in a step of 0.02
+    EXPECT_EQ(m_Manager->ComputeSubStepCount(0.02f), 2);
+    m_Manager->FixedUpdate();
+    EXPECT_NEAR(TransformOf(body).GetPosition().x, 4.0f, 1e-3);
+    // The settings' own cap still holds.
+    m_Settings->m_MaxTranslationSpeed = 2.0f;
+    EXPECT_EQ(m_Manager->ComputeSubStepCount(0.02f), 1);
+    body.SetVelocity(Vector2f(100000, 0));
+    m_Settings->m_MaxTranslationSpeed = 100.0f;
+    EXPECT_EQ(m_Manager->ComputeSubStepCount(0.02f), 16);
+}
+
+TEST_F(Physics2DFixture, SettingsAndMaterialsAreClampedAndShortLayerMatricesPadded)
+{
+    m_Settings->m_VelocityIterations = -5;
+    m_Settings->m_PositionIterations = 0;
+    m_Settings->m_MinPenetrationForPenalty = 5.0f;
+    m_Settings->m_TimeToSleep = -1.0f;
+    m_Settings->CheckConsistency();
+    EXPECT_EQ(m_Settings->m_VelocityIterations, 1);
+    EXPECT_EQ(m_Settings->m_PositionIterations, 1);
+    EXPECT_EQ(m_Settings->m_MinPenetrationForPenalty, 1.0f);
+    EXPECT_EQ(m_Settings->m_TimeToSleep, 0.0001f);
+    PhysicsMaterial2D* material = Make<PhysicsMaterial2D>();
+    material->friction = -1.0f;
+    material->bounciness = 1e9f;
+    material->CheckConsistency();
+    EXPECT_EQ(material->friction, 0.0f);
+    EXPECT_EQ(material->bounciness, 100000.0f);
+    DeleteObject(material);
+
+    m_Settings->m_LayerCollisionMatrix.assign(3, 0x0Fu);
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(*m_Settings);
+    Physics2DSettings* loaded = Make<Physics2DSettings>();
+    ObjectTest::ReadObject(*loaded, bytes, false);
+    ASSERT_EQ(loaded->m_LayerCollisionMatrix.size(), 32u);
+    EXPECT_EQ(loaded->m_LayerCollisionMatrix[2], 0x0Fu);
+    EXPECT_EQ(loaded->m_LayerCollisionMatrix[31], 0xFFFFFFFFu);
+    EXPECT_FALSE(loaded->GetIgnoreLayerCollision(31, 5));
+    DeleteObject(loaded);
+}
+
+TEST_F(Physics2DFixture, OneMatrixRowDecidesAndLayersOutOfRangeCollideWithAnError)
+{
+    m_Settings->m_LayerCollisionMatrix[3] &= ~(1u << 7);
+    EXPECT_TRUE(m_Settings->GetIgnoreLayerCollision(3, 7));
+    EXPECT_FALSE(m_Settings->GetIgnoreLayerCollision(7, 3));
+    LogCapture capture;
+    EXPECT_FALSE(m_Settings->GetIgnoreLayerCollision(32, 0));
+    EXPECT_NE(capture.Stop().find("Failed GetIgnoreLayerCollision : layer numbers must be between 0 and 31"),
+              std::string::npos);
+}
+
+TEST_F(Physics2DFixture, GravityFromLoadedSettingsWakesSleepersOnlyWhenNotZero)
+{
+    Rigidbody2D& body = MakeBall("sleeper", Vector3f(0, 0, 0));
+    body.Sleep();
+    m_Settings->m_Gravity = Vector2f(0, 0);
+    m_Settings->AwakeFromLoad(0);
+    EXPECT_TRUE(body.IsSleeping());
+    m_Settings->m_Gravity = Vector2f(0, -20);
+    m_Settings->AwakeFromLoad(0);
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_FLOAT_EQ(GetPhysics2DWorld()->GetGravity().y, -20.0f);
+}
+
+TEST_F(Physics2DFixture, RigidbodyValuesOutOfRangeAreClampedOrReset)
+{
+    Vexil::GameObject& gameObject = MakeObject("body", Vector3f(0, 0, 0));
+    Rigidbody2D& body = Add<Rigidbody2D>(gameObject);
+    body.SetMass(0.0f);
+    EXPECT_EQ(body.GetMass(), 0.0001f);
+    body.SetInterpolation(7);
+    EXPECT_EQ(body.GetInterpolation(), 0);
+    body.SetSleepingMode(9);
+    EXPECT_EQ(body.GetSleepingMode(), 1);
+    body.SetGravityScale(-5e7f);
+    EXPECT_EQ(body.GetGravityScale(), -1000000.0f);
+}
+
+TEST_F(Physics2DFixture, KinematicBodiesFollowTheirTransformAndSwitchingToKinematicStops)
+{
+    Rigidbody2D& body = MakeBall("mover", Vector3f(0, 0, 0));
+    body.SetVelocity(Vector2f(3, 4));
+    body.SetIsKinematic(true);
+    EXPECT_EQ(body.GetVelocity().x, 0.0f);
+    EXPECT_EQ(body.GetVelocity().y, 0.0f);
+    TransformOf(body).SetPosition(Vector3f(2, 3, 0));
+    EXPECT_FLOAT_EQ(body.GetBody()->GetPosition().x, 2.0f);
+    m_Manager->FixedUpdate();
+    EXPECT_FLOAT_EQ(TransformOf(body).GetPosition().x, 2.0f);
+    EXPECT_FLOAT_EQ(TransformOf(body).GetPosition().y, 3.0f);
+}
+
+TEST_F(Physics2DFixture, BoxSizeIsStoredAtLeastTinyAndSmallChangesDoNotRebuild)
+{
+    Vexil::GameObject& gameObject = MakeObject("box", Vector3f(0, 0, 0));
+    BoxCollider2D& box = Add<BoxCollider2D>(gameObject);
+    gameObject.Activate();
+    ASSERT_EQ(box.GetFixtures().size(), 1u);
+    b2Fixture* before = box.GetFixtures()[0];
+    box.SetSize(Vector2f(1.000001f, 1.0f));
+    box.SetOffset(Vector2f(0.000001f, 0.0f));
+    EXPECT_EQ(box.GetFixtures()[0], before);
+    box.SetSize(Vector2f(-3, 2));
+    EXPECT_EQ(box.GetSize().x, 0.0001f);
+    EXPECT_EQ(box.GetSize().y, 2.0f);
+    // Too thin for the library: no fixture and a rejected shape.
+    EXPECT_TRUE(box.GetFixtures().empty());
+    EXPECT_EQ(box.GetShapeState(), 1);
+    box.SetSize(Vector2f(2, 2));
+    EXPECT_EQ(box.GetFixtures().size(), 1u);
+    EXPECT_EQ(box.GetShapeState(), 0);
+}
+
+// The world corners of a collider's one polygon fixture.
+std::vector<b2Vec2> WorldCorners(const Collider2D& collider)
+{
+    std::vector<b2Vec2> corners;
+    const b2Fixture* fixture = collider.GetFixtures()[0];
+    const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    for (int i = 0; i < polygon->m_count; ++i)
+        corners.push_back(b2Mul(fixture->GetBody()->GetTransform(), polygon->m_vertices[i]));
+    return corners;
+}
+
+float SpanAlong(const std::vector<b2Vec2>& points, bool alongY)
+{
+    float low = 1e9f, high = -1e9f;
+    for (const b2Vec2& p : points) {
+        low = std::min(low, alongY ? p.y : p.x);
+        high = std::max(high, alongY ? p.y : p.x);
+    }
+    return high - low;
+}
+
+TEST_F(Physics2DFixture, ABoxTakesScaleAndRotationThroughItsMatrixAndABodyTakesTheTwistOut)
+{
+    for (bool withBody : {false, true}) {
+        Vexil::GameObject& gameObject = MakeObject("box", Vector3f(0, 0, 0));
+        gameObject.GetTransformPtr()->SetLocalScale(Vector3f(2, 1, 1));
+        gameObject.GetTransformPtr()->SetRotation(RotationZ(kPi / 2));
+        if (withBody)
+            Add<Rigidbody2D>(gameObject);
+        BoxCollider2D& box = Add<BoxCollider2D>(gameObject);
+        gameObject.Activate();
+        box.SetSize(Vector2f(1.5f, 0.5f));
+        ASSERT_EQ(box.GetFixtures().size(), 1u);
+        EXPECT_EQ(box.GetBody() == GetPhysics2DGroundBody(), !withBody);
+        // In the world the box spans 2 x 1.5 along y either way; in the body's frame along its x.
+        EXPECT_NEAR(SpanAlong(WorldCorners(box), true), 3.0f, 1e-4) << withBody;
+        const auto* polygon = static_cast<const b2PolygonShape*>(box.GetFixtures()[0]->GetShape());
+        std::vector<b2Vec2> local(polygon->m_vertices, polygon->m_vertices + polygon->m_count);
+        EXPECT_NEAR(SpanAlong(local, !withBody), 3.0f, 1e-4) << withBody;
+        DestroyObjectImmediate(&gameObject);
+    }
+}
+
+TEST_F(Physics2DFixture, ACircleIsSizedByTheLargerAxisOfItsLossyScale)
+{
+    Vexil::GameObject& gameObject = MakeObject("circle", Vector3f(0, 0, 0));
+    gameObject.GetTransformPtr()->SetLocalScale(Vector3f(-3, 2, 1));
+    CircleCollider2D& circle = Add<CircleCollider2D>(gameObject);
+    gameObject.Activate();
+    ASSERT_EQ(circle.GetFixtures().size(), 1u);
+    EXPECT_FLOAT_EQ(circle.GetFixtures()[0]->GetShape()->m_radius, 1.5f);
+}
+
+TEST_F(Physics2DFixture, EdgePointsAreWeldedAndTooFewOrRefusedPointsBuildNothing)
+{
+    Vexil::GameObject& gameObject = MakeObject("edge", Vector3f(0, 0, 0));
+    EdgeCollider2D& edge = Add<EdgeCollider2D>(gameObject);
+    gameObject.Activate();
+    EXPECT_EQ(edge.GetFixtures().size(), 1u);  // the reset points
+    const Vector2f three[] = {{0, 0}, {0.001f, 0}, {1, 0}};
+    ASSERT_TRUE(edge.SetPoints(three, 3));
+    ASSERT_EQ(edge.GetFixtures().size(), 1u);
+    const auto* shape = static_cast<const b2EdgeShape*>(edge.GetFixtures()[0]->GetShape());
+    EXPECT_EQ(shape->m_vertex2.x, 1.0f);
+    EXPECT_FALSE(shape->m_oneSided);
+    const Vector2f close[] = {{0, 0}, {0.001f, 0}};
+    ASSERT_TRUE(edge.SetPoints(close, 2));
+    EXPECT_TRUE(edge.GetFixtures().empty());
+    EXPECT_EQ(edge.GetShapeState(), 1);
+    const Vector2f path[] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}};
+    ASSERT_TRUE(edge.SetPoints(path, 4));
+    EXPECT_EQ(edge.GetFixtures().size(), 3u);
+    EXPECT_FALSE(edge.SetPoints(path, 1));
+    EXPECT_EQ(edge.GetPoints().size(), 4u);
+    EXPECT_EQ(edge.GetFixtures().size(), 3u);
+}
+
+TEST_F(Physics2DFixture, AChildColliderRidesItsParentsBodyAndFallsBackToTheGroundWhenItGoes)
+{
+    Vexil::GameObject& parent = MakeObject("parent", Vector3f(5, 0, 0));
+    Rigidbody2D& body = Add<Rigidbody2D>(parent);
+    parent.Activate();
+    Vexil::GameObject& child = MakeObject("child", Vector3f(6, 0, 0), parent.GetTransformPtr());
+    BoxCollider2D& box = Add<BoxCollider2D>(child);
+    child.Activate();
+    EXPECT_EQ(box.GetAttachedRigidbody(), &body);
+    EXPECT_EQ(box.GetBody(), body.GetBody());
+    // Relative to the parent's pose: centred 1 to the right of the body origin.
+    const auto* polygon = static_cast<const b2PolygonShape*>(box.GetFixtures()[0]->GetShape());
+    EXPECT_NEAR(polygon->m_centroid.x, 1.0f, 1e-5);
+    std::vector<Collider2D*> attached;
+    EXPECT_EQ(body.GetAttachedColliders(attached), 1);
+    // Moving the body's transform keeps the matrix: no rebuild.
+    b2Fixture* before = box.GetFixtures()[0];
+    parent.GetTransformPtr()->SetPosition(Vector3f(9, 1, 0));
+    EXPECT_EQ(box.GetFixtures()[0], before);
+    // Only the rigid body goes: the collider stays, on the ground body, in world coordinates.
+    DestroyObjectImmediate(&body);
+    ASSERT_EQ(box.GetFixtures().size(), 1u);
+    EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
+    EXPECT_EQ(box.GetBody(), GetPhysics2DGroundBody());
+    EXPECT_TRUE(box.OverlapPoint(Vector2f(10, 1)));
+    EXPECT_FALSE(box.OverlapPoint(Vector2f(6, 0)));
+    box.SetEnabled(false);
+    EXPECT_FALSE(box.OverlapPoint(Vector2f(10, 1)));
+}
+
+TEST_F(Physics2DFixture, PolygonsAreAcceptedOnlyAsTheLibraryWouldTakeThem)
+{
+    const struct {
+        const char* name;
+        std::vector<Vector2f> points;
+        bool valid;
+    } cases[] = {
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},
+        {"two points", {{0, 0}, {1, 0}}, false},
+        {"welded to two", {{0, 0}, {1, 0}, {1.01f, 0.01f}}, false},
+        {"collinear", {{0, 0}, {1, 0}, {2, 0}}, false},
+        {"tiny", {{0, 0}, {0.04f, 0}, {0, 0.04f}}, false},
+        {"nine points", {{0, 0}, {1, 0}, {2, 0.1f}, {3, 0.3f}, {4, 1}, {3, 2}, {2, 2.5f}, {1, 2.6f}, {0, 2}}, false},
+        {"concave kept as its hull", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, true},
+        {"infinite", {{0, 0}, {std::numeric_limits<float>::infinity(), 0}, {0, 1}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Collider2D::IsValidPolygon(c.points.data(), int(c.points.size())), c.valid) << c.name;
+}
+
+// ---- Contacts and their messages ----
+
+class Collision2DFixture : public Physics2DFixture {
+protected:
+    // A static edge floor along y = 0 from x = -20 to 20, in the given number of segments.
+    EdgeCollider2D& MakeFloor(int segments = 1)
+    {
+        Vexil::GameObject& gameObject = MakeObject("floor", Vector3f(0, 0, 0));
+        EdgeCollider2D& edge = Add<EdgeCollider2D>(gameObject);
+        Add<MessageRecorder2D>(gameObject);
+        gameObject.Activate();
+        std::vector<Vector2f> points;
+        for (int i = 0; i <= segments; ++i)
+            points.push_back(Vector2f(-20.0f + 40.0f * float(i) / float(segments), 0.0f));
+        edge.SetPoints(points.data(), int(points.size()));
+        return edge;
+    }
+    // A dynamic box of the given size with a recorder.
+    Rigidbody2D& MakeCrate(const char* name, const Vector3f& position, const Vector2f& size = Vector2f(1, 1))
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        Rigidbody2D& body = Add<Rigidbody2D>(gameObject);
+        Add<BoxCollider2D>(gameObject).SetSize(size);
+        Add<MessageRecorder2D>(gameObject);
+        gameObject.Activate();
+        return body;
+    }
+    BoxCollider2D& MakeStaticBox(const char* name, const Vector3f& position, const Vector2f& size, bool trigger)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        BoxCollider2D& box = Add<BoxCollider2D>(gameObject);
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
+        Add<MessageRecorder2D>(gameObject);
+        gameObject.Activate();
+        return box;
+    }
+    static BoxCollider2D* BoxOf(Rigidbody2D& body)
+    {
+        return static_cast<BoxCollider2D*>(body.GetGameObject().FindComponentByClassID(61));
+    }
+    int Count(const std::string& message) const
+    {
+        return int(std::count(g_Messages.begin(), g_Messages.end(), message));
+    }
+    // Steps until the crate rests (or the limit), then forgets what was recorded.
+    void Settle(int steps = 200)
+    {
+        Steps(steps);
+        g_Messages.clear();
+    }
+};
+
+TEST_F(Collision2DFixture, AMultiFixtureColliderGetsOneEnterAndOneExitForAllItsFixtures)
+{
+    EdgeCollider2D& floor = MakeFloor(4);  // segments of 10: the crate lands across the joint at x = 0
+    Rigidbody2D& crate = MakeCrate("crate", Vector3f(0, 0.6f, 0), Vector2f(4, 1));
+    Steps(20);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 1);
+    EXPECT_EQ(Count("floor: CollisionEnter crate"), 1);
+    const Collision2DRecord* record = GetCollisionListener2D().FindRecord(*BoxOf(crate), floor);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fixtureContacts, 2);
+    EXPECT_EQ(record->state, kCollision2DStaying);
+    g_Messages.clear();
+    TransformOf(crate).SetPosition(Vector3f(0, 10, 0));
+    Steps(2);
+    EXPECT_EQ(Count("crate: CollisionExit floor"), 1);
+    EXPECT_EQ(Count("floor: CollisionExit crate"), 1);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 0);
+    EXPECT_EQ(GetCollisionListener2D().FindRecord(*BoxOf(crate), floor), nullptr);
+}
+
+TEST_F(Collision2DFixture, ATouchThatEndsWithinOneStepSendsNothingAndASlowerOneEntersAndExits)
+{
+    MakeStaticBox("gate", Vector3f(2, 0, 0), Vector2f(0.6f, 4), true);
+    for (float speed : {300.0f, 20.0f}) {
+        g_Messages.clear();
+        Rigidbody2D& ball = MakeBall("ball", Vector3f(0, 0, 0));
+        Add<MessageRecorder2D>(ball.GetGameObject());
+        ball.SetGravityScale(0.0f);
+        ball.SetVelocity(Vector2f(speed, 0));
+        // 300: three sub-steps of 2 units; the ball overlaps the gate only between the first and the second.
+        Steps(speed > 100.0f ? 1 : 30);
+        if (speed > 100.0f) {
+            EXPECT_EQ(m_Manager->ComputeSubStepCount(0.02f), 3);
+            EXPECT_TRUE(g_Messages.empty()) << g_Messages.front();
+        } else {
+            EXPECT_EQ(Count("gate: TriggerEnter ball"), 1);
+            EXPECT_EQ(Count("ball: TriggerEnter gate"), 1);
+            EXPECT_EQ(Count("gate: TriggerExit ball"), 1);
+            EXPECT_GE(Count("gate: TriggerStay ball"), 1);
+        }
+        DestroyObjectImmediate(&ball.GetGameObject());
+    }
+}
+
+TEST_F(Collision2DFixture, AChildColliderAndItsBodysObjectBothReceiveAndAnOwnColliderOnce)
+{
+    MakeFloor();
+    Vexil::GameObject& parent = MakeObject("parent", Vector3f(0, 0.6f, 0));
+    Add<Rigidbody2D>(parent);
+    Add<MessageRecorder2D>(parent);
+    parent.Activate();
+    Vexil::GameObject& child = MakeObject("child", Vector3f(0, 0.6f, 0), parent.GetTransformPtr());
+    Add<BoxCollider2D>(child);
+    Add<MessageRecorder2D>(child);
+    child.Activate();
+    Steps(10);
+    EXPECT_EQ(Count("parent: CollisionEnter floor"), 1);
+    EXPECT_EQ(Count("child: CollisionEnter floor"), 1);
+    EXPECT_EQ(Count("floor: CollisionEnter child"), 1);
+    g_Messages.clear();
+    MakeCrate("crate", Vector3f(5, 0.6f, 0));
+    Steps(10);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 1);
+}
+
+TEST_F(Collision2DFixture, RestingSleepersGetNoStayButASleeperOnStaticGroundDoes)
+{
+    MakeFloor();
+    MakeCrate("bottom", Vector3f(0, 0.5f, 0));
+    Rigidbody2D& top = MakeCrate("top", Vector3f(0, 1.5f, 0));
+    Steps(150);
+    ASSERT_TRUE(top.IsSleeping());
+    g_Messages.clear();
+    Steps(1);
+    EXPECT_EQ(Count("top: CollisionStay bottom"), 0);
+    EXPECT_EQ(Count("bottom: CollisionStay top"), 0);
+    EXPECT_EQ(Count("bottom: CollisionStay floor"), 1);
+    EXPECT_EQ(Count("floor: CollisionStay bottom"), 1);
+}
+
+TEST_F(Collision2DFixture, RebuildingWhileTouchingSendsNothingAndDisablingEndsPairsSilently)
+{
+    MakeFloor();
+    Rigidbody2D& crate = MakeCrate("crate", Vector3f(0, 0.5f, 0));
+    Settle(20);
+    BoxOf(crate)->SetOffset(Vector2f(0.2f, 0.0f));
+    Steps(2);
+    EXPECT_EQ(Count("crate: CollisionExit floor"), 0);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 0);
+    EXPECT_GE(Count("crate: CollisionStay floor"), 1);
+    // Rebuilt away from the floor: an exit.
+    g_Messages.clear();
+    BoxOf(crate)->SetOffset(Vector2f(0.0f, 5.0f));
+    Steps(1);
+    EXPECT_EQ(Count("crate: CollisionExit floor"), 1);
+    // Touching again, then disabled: no exit.
+    BoxOf(crate)->SetOffset(Vector2f(0.0f, 0.0f));
+    TransformOf(crate).SetPosition(Vector3f(0, 0.5f, 0));
+    Settle(10);
+    BoxOf(crate)->SetEnabled(false);
+    Steps(2);
+    EXPECT_TRUE(g_Messages.empty()) << g_Messages.front();
+    EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 0u);
+}
+
+TEST_F(Collision2DFixture, WithChangeStopsCallbacksAPairChangedDuringDeliveryGetsNoMoreSends)
+{
+    for (bool stops : {false, true}) {
+        m_Settings->m_ChangeStopsCallbacks = stops;
+        g_Messages.clear();
+        BoxCollider2D& zone = MakeStaticBox("zone", Vector3f(0, 0, 0), Vector2f(4, 4), true);
+        Rigidbody2D& ball = MakeBall("ball", Vector3f(0, 0, 0));
+        Add<MessageRecorder2D>(ball.GetGameObject());
+        ball.SetGravityScale(0.0f);
+        CircleCollider2D* circle = static_cast<CircleCollider2D*>(ball.GetGameObject().FindComponentByClassID(58));
+        // Whoever receives first disables the ball's collider.
+        g_OnMessage = [circle](const std::string&, const std::string& message) {
+            if (message == kTriggerEnter)
+                circle->SetEnabled(false);
+        };
+        Steps(2);
+        g_OnMessage = nullptr;
+        const int enters = Count("zone: TriggerEnter ball") + Count("ball: TriggerEnter zone");
+        EXPECT_EQ(enters, stops ? 1 : 2) << stops;
+        DestroyObjectImmediate(&ball.GetGameObject());
+        DestroyObjectImmediate(&zone.GetGameObject());
+    }
+}
+
+TEST_F(Collision2DFixture, StaticAndKinematicBodiesMeetOnlyThroughATrigger)
+{
+    MakeStaticBox("wall", Vector3f(0, 0, 0), Vector2f(1, 1), false);
+    MakeStaticBox("sensor", Vector3f(5, 0, 0), Vector2f(1, 1), true);
+    MakeStaticBox("overlapping", Vector3f(0.2f, 0, 0), Vector2f(1, 1), false);  // static against static
+    Vexil::GameObject& mover = MakeObject("mover", Vector3f(0, 0, 0));
+    Rigidbody2D& body = Add<Rigidbody2D>(mover);
+    Add<BoxCollider2D>(mover);
+    Add<MessageRecorder2D>(mover);
+    mover.Activate();
+    body.SetIsKinematic(true);
+    Steps(3);
+    EXPECT_TRUE(g_Messages.empty()) << g_Messages.front();
+    TransformOf(body).SetPosition(Vector3f(5, 0, 0));
+    Steps(2);
+    EXPECT_EQ(Count("sensor: TriggerEnter mover"), 1);
+    EXPECT_EQ(Count("mover: TriggerEnter sensor"), 1);
+    EXPECT_EQ(Count("mover: TriggerStay sensor"), 1);
+    TransformOf(body).SetPosition(Vector3f(10, 0, 0));
+    Steps(1);
+    EXPECT_EQ(Count("sensor: TriggerExit mover"), 1);
+    EXPECT_EQ(Count("mover: TriggerExit sensor"), 1);
+    EXPECT_EQ(Count("mover: CollisionEnter wall"), 0);
+}
+
+TEST_F(Collision2DFixture, IgnoredLayersPassThroughEachOther)
+{
+    MakeFloor();
+    m_Settings->SetIgnoreLayerCollision(0, 8, true);
+    Rigidbody2D& ghost = MakeCrate("ghost", Vector3f(0, 2, 0));
+    ghost.GetGameObject().SetLayer(8);
+    Rigidbody2D& crate = MakeCrate("crate", Vector3f(3, 2, 0));
+    Steps(60);
+    EXPECT_LT(TransformOf(ghost).GetPosition().y, -1.0f);
+    EXPECT_GT(TransformOf(crate).GetPosition().y, 0.0f);
+    EXPECT_EQ(Count("ghost: CollisionEnter floor"), 0);
+    EXPECT_EQ(Count("crate: CollisionEnter floor"), 1);
+}
+
+TEST_F(Collision2DFixture, ImmediateDestructionFromATriggerMessageIsRefusedAndDeferredDestroyWorks)
+{
+    BoxCollider2D& zone = MakeStaticBox("zone", Vector3f(0, 0, 0), Vector2f(4, 4), true);
+    Rigidbody2D& ball = MakeBall("ball", Vector3f(0, 0, 0));
+    Add<MessageRecorder2D>(ball.GetGameObject());
+    const SInt32 zoneID = zone.GetGameObject().GetInstanceID();
+    bool refused = false;
+    g_OnMessage = [&](const std::string& receiver, const std::string& message) {
+        if (receiver != "ball" || message != kTriggerEnter)
+            return;
+        LogCapture capture;
+        DestroyObjectImmediate(&zone.GetGameObject());
+        refused = capture.Stop().find("not permitted") != std::string::npos;
+    };
+    Steps(2);
+    g_OnMessage = nullptr;
+    EXPECT_TRUE(refused);
+    EXPECT_NE(GetInstanceIDMap()->FindObject(zoneID), nullptr);
+    EXPECT_FALSE(IsImmediateDestroyForbidden());
+}
+
+// ---- Queries ----
+
+class Query2DFixture : public Collision2DFixture {
+protected:
+    BoxCollider2D& BoxAt(const char* name, const Vector3f& position, const Vector2f& size = Vector2f(1, 1),
+                         bool trigger = false)
+    {
+        return MakeStaticBox(name, position, size, trigger);
+    }
+    static std::string NameOf(const RaycastHit2D& hit) { return hit.collider->GetGameObject().GetName(); }
+};
+
+TEST_F(Query2DFixture, ARayStartingInsideAColliderReportsItFirstOnlyWhenAsked)
+{
+    BoxAt("inside", Vector3f(0, 0, 0), Vector2f(2, 2));
+    BoxAt("ahead", Vector3f(5, 0, 0));
+    for (bool startInColliders : {true, false}) {
+        m_Settings->m_RaycastsStartInColliders = startInColliders;
+        dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+        PhysicsQuery2D::RaycastAll(Vector2f(0, 0), Vector2f(2, 0), 10.0f, ~0u, hits);
+        ASSERT_EQ(hits.size(), startInColliders ? 2u : 1u);
+        if (startInColliders) {
+            EXPECT_EQ(NameOf(hits[0]), "inside");
+            EXPECT_EQ(hits[0].fraction, 0.0f);
+            EXPECT_EQ(hits[0].distance, 0.0f);
+            EXPECT_FLOAT_EQ(hits[0].normal.x, -1.0f);
+        }
+        EXPECT_EQ(NameOf(hits[hits.size() - 1]), "ahead");
+        EXPECT_NEAR(hits[hits.size() - 1].distance, 4.5f, 0.02f);
+        EXPECT_NEAR(hits[hits.size() - 1].fraction, 0.45f, 0.002f);
+    }
+}
+
+TEST_F(Query2DFixture, AnInfiniteRayReportsDistancesAndEachColliderOnceAtItsNearerCrossing)
+{
+    BoxAt("far", Vector3f(38, 0, 0));  // its face at 37.5
+    Vexil::GameObject& zigzag = MakeObject("zigzag", Vector3f(0, 0, 0));
+    EdgeCollider2D& edge = Add<EdgeCollider2D>(zigzag);
+    zigzag.Activate();
+    const Vector2f points[] = {{5, -1}, {5, 1}, {7, -1}};  // crossed at x = 5 and at x = 6
+    edge.SetPoints(points, 3);
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    ASSERT_EQ(
+        PhysicsQuery2D::RaycastAll(Vector2f(0, 0), Vector2f(1, 0), std::numeric_limits<float>::infinity(), ~0u, hits),
+        2);
+    EXPECT_EQ(NameOf(hits[0]), "zigzag");
+    EXPECT_NEAR(hits[0].point.x, 5.0f, 0.02f);
+    EXPECT_NEAR(hits[0].fraction, 5.0f, 0.02f);
+    EXPECT_EQ(NameOf(hits[1]), "far");
+    EXPECT_NEAR(hits[1].fraction, 37.5f, 0.02f);
+    RaycastHit2D one[2];
+    EXPECT_EQ(PhysicsQuery2D::Raycast(Vector2f(0, 0), Vector2f(1, 0), 100.0f, ~0u, one, 0), 0);
+    ASSERT_EQ(PhysicsQuery2D::Raycast(Vector2f(0, 0), Vector2f(1, 0), 100.0f, ~0u, one, 1), 1);
+    EXPECT_EQ(NameOf(one[0]), "zigzag");
+    // A zero direction casts nothing.
+    EXPECT_EQ(PhysicsQuery2D::Raycast(Vector2f(-3, 0), Vector2f(0, 0), 100.0f, ~0u, one, 2), 0);
+}
+
+TEST_F(Query2DFixture, DepthRangesLayersAndTriggersSelectTheColliders)
+{
+    BoxAt("near", Vector3f(0, 0, 1));
+    BoxAt("deep", Vector3f(0, 0, -3));
+    BoxAt("zone", Vector3f(0, 0, 0), Vector2f(1, 1), true);
+    BoxCollider2D& hidden = BoxAt("hidden", Vector3f(0, 0, 0));
+    hidden.GetGameObject().SetLayer(5);
+    Collider2D* top = PhysicsQuery2D::OverlapPoint(Vector2f(0, 0), ~0u);
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(top->GetGameObject().GetName(), "deep");
+    dynamic_array<Collider2D*> all(kMemTempAlloc);
+    EXPECT_EQ(PhysicsQuery2D::OverlapPointAll(Vector2f(0, 0), ~0u, all), 4);
+    EXPECT_EQ(PhysicsQuery2D::OverlapPointAll(Vector2f(0, 0), ~(1u << 5), all), 3);
+    EXPECT_EQ(PhysicsQuery2D::OverlapPointAll(Vector2f(0, 0), ~0u, all, 5.0f, 0.5f), 1);  // (5, 0.5): [0.5, 5]
+    EXPECT_STREQ(all[0]->GetGameObject().GetName(), "near");
+    m_Settings->m_RaycastsHitTriggers = false;
+    EXPECT_EQ(PhysicsQuery2D::OverlapPointAll(Vector2f(0, 0), ~0u, all), 3);
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    PhysicsQuery2D::RaycastAll(Vector2f(-5, 0), Vector2f(1, 0), 10.0f, ~0u, hits);
+    for (const RaycastHit2D& hit : hits)
+        EXPECT_NE(NameOf(hit), "zone");
+    EXPECT_EQ(hits.size(), 3u);
+}
+
+TEST_F(Query2DFixture, ThreeDimensionalRaysMeetCollidersInTheirPlanesNearestFirst)
+{
+    for (float z : {0.0f, 5.0f, 6.0f, 9.0f})
+        BoxAt(("at " + std::to_string(int(z))).c_str(), Vector3f(0, 0, z), Vector2f(4, 4));
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    EXPECT_EQ(PhysicsQuery2D::GetRayIntersectionAll(Vector3f(-10, 0, 3), Vector3f(1, 0, 0), ~0u, hits, 100.0f), 0);
+    ASSERT_EQ(PhysicsQuery2D::GetRayIntersectionAll(Vector3f(0, 0, -10), Vector3f(0, 0, 1), ~0u, hits,
+                                                    std::numeric_limits<float>::infinity()),
+              4);
+    EXPECT_EQ(NameOf(hits[0]), "at 0");
+    EXPECT_FLOAT_EQ(hits[0].distance, 10.0f);
+    EXPECT_EQ(NameOf(hits[1]), "at 5");
+    ASSERT_EQ(PhysicsQuery2D::GetRayIntersectionAll(Vector3f(1, 0, 5), Vector3f(0.1f, 0, 1), ~0u, hits,
+                                                    std::numeric_limits<float>::infinity()),
+              2);
+    EXPECT_EQ(NameOf(hits[0]), "at 6");
+    EXPECT_EQ(NameOf(hits[1]), "at 9");
+    // The cameras' pick goes through the module.
+    Vexil::GameObject* picked =
+        GetPhysics2DRaycastHooks().raycastClosest(Vector3f(0, 0, -10), Vector3f(0, 0, 1), 100.0f, ~0u);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_STREQ(picked->GetName(), "at 0");
+    // A ray toward -z from z 7 meets 6 first, then 5 and 0.
+    ASSERT_EQ(PhysicsQuery2D::GetRayIntersectionAll(Vector3f(0, 0, 7), Vector3f(0, 0, -1), ~0u, hits, 100.0f), 3);
+    EXPECT_EQ(NameOf(hits[0]), "at 6");
+    EXPECT_NEAR(hits[0].fraction, 0.01f, 1e-6);
+}
+
+// ---- Polygon collider ----
+
+class Polygon2DFixture : public Physics2DFixture {
+protected:
+    PolygonCollider2D& MakePolygon(const char* name, const std::vector<std::vector<Vector2f>>& paths)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, Vector3f(0, 0, 0));
+        PolygonCollider2D& polygon = Add<PolygonCollider2D>(gameObject);
+        gameObject.Activate();
+        polygon.GetPolygon().SetPathCount(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i)
+            polygon.GetPolygon().SetPath(int(i), paths[i].data(), paths[i].size());
+        polygon.RecreateShapes(true, nullptr);
+        return polygon;
+    }
+    // The pieces' total area, each piece at most 8 vertices.
+    static float PieceArea(const Collider2D& collider)
+    {
+        float area = 0.0f;
+        for (const b2Fixture* fixture : collider.GetFixtures()) {
+            const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+            EXPECT_LE(shape->m_count, 8);
+            b2MassData mass;
+            shape->ComputeMass(&mass, 1.0f);
+            area += mass.mass;
+        }
+        return area;
+    }
+    static std::vector<Vector2f> Square(float half)
+    {
+        return {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    }
+};
+
+TEST_F(Polygon2DFixture, ASquareIsOneFourCornerPieceAndAnLShapeSeveralConvexOnes)
+{
+    PolygonCollider2D& square = MakePolygon("square", {Square(1)});
+    ASSERT_EQ(square.GetFixtures().size(), 1u);
+    EXPECT_EQ(static_cast<const b2PolygonShape*>(square.GetFixtures()[0]->GetShape())->m_count, 4);
+    EXPECT_EQ(square.GetShapeState(), 0);
+    PolygonCollider2D& l = MakePolygon("l", {{{10, 0}, {12, 0}, {12, 1}, {11, 1}, {11, 2}, {10, 2}}});
+    EXPECT_GE(l.GetFixtures().size(), 2u);
+    EXPECT_NEAR(PieceArea(l), 3.0f, 0.05f);
+    EXPECT_TRUE(l.OverlapPoint(Vector2f(10.5f, 1.5f)));
+    EXPECT_TRUE(l.OverlapPoint(Vector2f(11.5f, 0.5f)));
+    EXPECT_FALSE(l.OverlapPoint(Vector2f(11.6f, 1.6f)));  // the notch
+}
+
+TEST_F(Polygon2DFixture, NestedSquaresMakeARingAndATwelveGonPiecesOfAtMostEight)
+{
+    PolygonCollider2D& ring = MakePolygon("ring", {Square(2), Square(1)});
+    EXPECT_GE(ring.GetFixtures().size(), 2u);
+    EXPECT_NEAR(PieceArea(ring), 12.0f, 0.1f);
+    EXPECT_FALSE(ring.OverlapPoint(Vector2f(0, 0)));
+    EXPECT_TRUE(ring.OverlapPoint(Vector2f(1.5f, 0)));
+    std::vector<Vector2f> gon;
+    for (int k = 0; k < 12; ++k)
+        gon.push_back(Vector2f(20.0f + std::cos(kPi * k / 6.0f), std::sin(kPi * k / 6.0f)));
+    PolygonCollider2D& twelve = MakePolygon("twelve", {gon});
+    EXPECT_GE(twelve.GetFixtures().size(), 2u);
+    EXPECT_NEAR(PieceArea(twelve), 3.0f, 0.05f);
+    EXPECT_TRUE(twelve.OverlapPoint(Vector2f(20.9f, 0.0f)));
+}
+
+TEST_F(Polygon2DFixture, UnusablePathsBuildNothingOrAreLeftOut)
+{
+    PolygonCollider2D& shortFirst = MakePolygon("short", {{{0, 0}, {1, 0}}, Square(1)});
+    EXPECT_TRUE(shortFirst.GetFixtures().empty());
+    EXPECT_EQ(shortFirst.GetShapeState(), 1);
+    std::vector<Vector2f> far = Square(1);
+    far[1] = Vector2f(2000000, 0);
+    std::vector<Vector2f> near = Square(0.5f);
+    for (Vector2f& point : near)
+        point.x += 5.0f;
+    PolygonCollider2D& mixed = MakePolygon("mixed", {far, near});
+    EXPECT_EQ(mixed.GetFixtures().size(), 1u);
+    EXPECT_TRUE(mixed.OverlapPoint(Vector2f(5, 0)));
+    EXPECT_FALSE(mixed.OverlapPoint(Vector2f(0, 0)));
+    mixed.SetPoints(nullptr, 0);
+    EXPECT_EQ(mixed.GetPolygon().GetPathCount(), 1u);
+    EXPECT_TRUE(mixed.GetFixtures().empty());
+    EXPECT_EQ(mixed.GetShapeState(), 1);
+    LogCapture capture;
+    const Vector2f one[1] = {{0, 0}};
+    mixed.GetPolygon().SetPath(3, one, 1);
+    EXPECT_NE(capture.Stop().find("Failed setting path. Index is out of bounds."), std::string::npos);
+    EXPECT_EQ(mixed.GetPolygon().GetPathCount(), 1u);
+}
+
+TEST_F(Polygon2DFixture, ResetMakesAPentagonFromTheTopAndOldDataNamesTheFieldPoly)
+{
+    Vexil::GameObject& gameObject = MakeObject("pentagon", Vector3f(0, 0, 0));
+    PolygonCollider2D& polygon = Add<PolygonCollider2D>(gameObject);
+    ASSERT_EQ(polygon.GetPolygon().GetPathCount(), 1u);
+    const dynamic_array<Vector2f>& path = polygon.GetPolygon().GetPath(0);
+    ASSERT_EQ(path.size(), 5u);
+    EXPECT_NEAR(path[0].x, 0.0f, 1e-6);
+    EXPECT_NEAR(path[0].y, 1.0f, 1e-6);
+    EXPECT_NEAR(path[1].x, 0.951f, 1e-3);
+    EXPECT_NEAR(path[1].y, 0.309f, 1e-3);
+    gameObject.Activate();
+    EXPECT_EQ(polygon.GetFixtures().size(), 1u);  // a pentagon is one convex piece
+    const FieldRenameRegistry::NameSet* renames = FieldRenameRegistry::Get().Find("PolygonCollider2D", "m_Points");
+    ASSERT_NE(renames, nullptr);
+    EXPECT_EQ(renames->count("m_Poly"), 1u);
+    const FieldRenameRegistry::NameSet* settings =
+        FieldRenameRegistry::Get().Find("Physics2DSettings", "m_ChangeStopsCallbacks");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->count("m_DeleteStopsCallbacks"), 1u);
+}
+
+}  // namespace
