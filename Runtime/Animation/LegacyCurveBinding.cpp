@@ -22,12 +22,13 @@
 
 namespace {
 
+using animation_internal::kTransilBehaviourClassID;
+
 using animation_internal::kRendererClassID;
 using animation_internal::kTransformClassID;
 
 constexpr int kGameObjectClassID = 1;
 
-constexpr int kTransilBehaviourClassID = 114;
 constexpr int kSkinnedMeshRendererClassID = 137;
 constexpr UInt32 kAnimatedTransformMark = 0x2000;
 

@@ -7,6 +7,7 @@ namespace animation_internal {
 
 inline constexpr int kTransformClassID = 4;
 inline constexpr int kRendererClassID = 25;
+inline constexpr int kTransilBehaviourClassID = 114;
 
 // The time animations advance on: the time manager's current time, 0 before it exists.
 inline double CurrentActiveTime()
