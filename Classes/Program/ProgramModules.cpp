@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
@@ -60,8 +61,6 @@ const std::set<std::string> kLeftAtDefault = {
     "PlayerGUIHooks.setDefaultGUIFont",
     "PlatformGUIInputHooks.pushGUIInputEvent",
     "PlayerTextHooks.cleanupTextRendering",
-    // Particles.
-    "PlayerParticleHooks.finishPendingParticleUpdates",
     // Audio: the webcam texture.
     "PlatformWebCamHooks.webCamTextureFrame",
     // The level-of-detail manager.
@@ -103,6 +102,7 @@ void RegisterProgramModules()
     RegisterPhysicsClassLifecycles();
     InstallRuntimeHooks();
     RegisterAudioModule();
+    RegisterParticlesModule();
     NotificationStaticInit();
 }
 

@@ -244,13 +244,13 @@ void* JobScheduler::WorkerLoop(void* userData)
     return nullptr;
 }
 
-void CreateJobScheduler()
+void CreateJobScheduler(int32_t workerCount)
 {
     if (s_Scheduler != nullptr)
         return;
     s_GroupPool = AtomicStack::Create();
     s_JobPool = AtomicStack::Create();
-    int32_t workers = std::min(GetProcessorCount() - 1, kMaximumWorkers);
+    int32_t workers = std::min(workerCount < 0 ? GetProcessorCount() - 1 : workerCount, kMaximumWorkers);
     s_Scheduler = VexilNew<JobScheduler>(kMemThread, std::max(workers, 0));
 }
 

@@ -15,6 +15,7 @@
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     RegisterRuntimeClassLifecycles();
     InstallRuntimeHooks();
     RegisterAudioModule();
+    RegisterParticlesModule();
     if (options.audioOut.empty())
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     else

@@ -1,0 +1,338 @@
+// The ParticleSystem component on game objects: its derived states, sub-stepped time, start delay and the end of
+// a non-looping cycle, Simulate and prewarm (with the precision failure), procedural replay and its analytic
+// bounds, bounds margins, script copies in and out, Emit, the lifetime chain through sub-emitters that refer to
+// each other, and the serialized form with its limits.
+#include "Runtime/Particles/ParticleSystem.h"
+
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Particles/TestSupport/ParticleTestSupport.h"
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using ParticleTest::ParticleSystemTest;
+
+// No emission of its own: only what a test emits or bursts.
+void Silence(ParticleSystem& system) { system.GetEmissionModule().rate.scalar = 0.0f; }
+
+TEST_F(ParticleSystemTest, NewSystemIsStoppedNotPausedNotAlive)
+{
+    auto* fresh = Make<ParticleSystem>();
+    EXPECT_TRUE(fresh->IsStopped());
+    EXPECT_FALSE(fresh->IsPaused());
+    EXPECT_FALSE(fresh->IsAlive());
+    fresh->Play();
+    EXPECT_TRUE(fresh->IsStopped()) << "without a game object nothing plays";
+    DeleteObject(fresh);
+
+    ParticleSystem& system = MakeSystem();
+    system.Play();
+    EXPECT_FALSE(system.IsStopped());
+    EXPECT_FALSE(system.IsPaused());
+    EXPECT_TRUE(system.IsAlive());
+    EXPECT_EQ(GetActiveParticleSystemCount(), 1u);
+}
+
+TEST_F(ParticleSystemTest, LongFramesAreCutIntoEqualSteps)
+{
+    EXPECT_FLOAT_EQ(ParticleSystem::GetTimeStep(false, 0.1f), 0.025f);
+    EXPECT_FLOAT_EQ(ParticleSystem::GetTimeStep(false, 0.02f), 0.02f);
+    ParticleSystem& system = MakeSystem();
+    Silence(system);
+    system.Play();
+    Frame(system, 0.1f);
+    EXPECT_NEAR(system.GetState().time, 0.1f, 1e-6f) << "four steps of 0.025";
+
+    system.GetSettings().speed = 0.0f;
+    Frame(system, 0.1f);
+    EXPECT_NEAR(system.GetState().time, 0.1f, 1e-6f) << "speed 0 stands still";
+}
+
+TEST_F(ParticleSystemTest, StartDelayComesBeforeAnyStep)
+{
+    ParticleSystem& system = MakeSystem();
+    Silence(system);
+    system.GetSettings().startDelay = 0.5f;
+    system.Play();
+    Frame(system, 0.25f);
+    Frame(system, 0.25f);
+    EXPECT_EQ(system.GetState().time, 0.0f);
+    Frame(system, 0.25f);
+    EXPECT_NEAR(system.GetState().time, 0.25f, 1e-5f);
+}
+
+TEST_F(ParticleSystemTest, NonLoopingCycleStopsEmittingAtItsEnd)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetSettings().looping = false;
+    system.GetSettings().lengthInSec = 1.0f;
+    system.GetEmissionModule().rate.scalar = 10.0f;
+    system.GetInitialModule().startLifetime.scalar = 100.0f;
+    system.Play();
+    for (int i = 0; i < 3; ++i)
+        Frame(system, 0.25f);
+    const size_t before = system.GetParticleCount();
+    EXPECT_FALSE(system.GetState().stopEmitting);
+    Frame(system, 0.25f);
+    EXPECT_TRUE(system.GetState().stopEmitting);
+    EXPECT_TRUE(system.GetState().needsRestart);
+    EXPECT_FLOAT_EQ(system.GetState().time, 1.0f);
+    EXPECT_LE(system.GetParticleCount(), before + 2) << "the step reaching the end emits nothing";
+    const size_t atEnd = system.GetParticleCount();
+    Frame(system, 0.25f);
+    EXPECT_EQ(system.GetParticleCount(), atEnd);
+}
+
+TEST_F(ParticleSystemTest, RateEmissionPerFrame)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetEmissionModule().rate.scalar = 10.0f;
+    system.GetInitialModule().startLifetime.scalar = 100.0f;
+    system.Play();
+    for (int i = 0; i < 4; ++i)
+        Frame(system, 0.2f);
+    EXPECT_EQ(system.GetParticleCount(), 8u);
+}
+
+TEST_F(ParticleSystemTest, SimulateWithRestartLeavesThePausedSystemAtThatTime)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetEmissionModule().rate.scalar = 10.0f;
+    system.GetSettings().randomSeed = 5;
+    system.Simulate(1.5f, true);
+    EXPECT_TRUE(system.IsPaused());
+    EXPECT_TRUE(system.IsAlive());
+    EXPECT_NEAR(system.GetState().time, 1.5f, 1e-3f);
+    EXPECT_NEAR(float(system.GetParticleCount()), 10.0f, 1.0f) << "a lifetime of 1 keeps the last second's";
+    EXPECT_EQ(GetActiveParticleSystemCount(), 0u);
+
+    system.Play();  // continues from the paused time
+    EXPECT_NEAR(system.GetState().time, 1.5f, 1e-3f);
+}
+
+TEST_F(ParticleSystemTest, SimulatingANonLoopingSystemPastItsEndStopsIt)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetSettings().looping = false;
+    system.GetSettings().lengthInSec = 2.0f;
+    system.Simulate(10.0f, true);
+    EXPECT_TRUE(system.IsStopped());
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, PrewarmPrecisionProblemIsReportedAndStops)
+{
+    ParticleSystem& system = MakeSystem();
+    LogCapture log;
+    system.Simulate(1e7f, true);
+    const std::string text = log.Stop();
+    EXPECT_NE(text.find("Precision issue while prewarming particle system - 'Duration' or 'Start Lifetime' is "
+                        "likely a too large value."),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(system.IsStopped());
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, PrewarmedSystemPlaysWithParticles)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetSettings().prewarm = true;
+    system.GetEmissionModule().rate.scalar = 10.0f;
+    system.Play();
+    EXPECT_TRUE(system.IsPlaying());
+    EXPECT_GT(system.GetParticleCount(), 5u);
+    EXPECT_EQ(system.GetState().time, 0.0f);
+}
+
+TEST_F(ParticleSystemTest, ProceduralBurstReplaysAtItsAge)
+{
+    ParticleSystem& system = MakeSystem();
+    EmissionModule& emission = system.GetEmissionModule();
+    emission.rate.scalar = 0.0f;
+    emission.burstCount = 1;
+    emission.burstCounts[0] = 30;
+    system.GetInitialModule().startLifetime.scalar = 2.0f;
+    ASSERT_TRUE(system.IsInProceduralMode());
+    system.Simulate(1.5f, true);
+    ASSERT_EQ(system.GetParticleCount(), 30u);
+    ASSERT_EQ(system.GetState().emissionBatches.size(), 1u);
+    EXPECT_EQ(system.GetState().emissionBatches[0].rateCount, 0);
+    ParticleArrays& particles = system.GetMainParticles();
+    for (size_t i = 0; i < 30; ++i) {
+        EXPECT_NEAR(particles.startLifetime[i] - particles.lifetime[i], 1.5f, 0.03f);
+        EXPECT_NEAR(particles.position[i].z, particles.startLifetime[i] - particles.lifetime[i], 1e-4f);
+    }
+    system.Simulate(2.5f, true);
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+    EXPECT_TRUE(system.GetState().emissionBatches.empty()) << "the spent batch is removed";
+}
+
+TEST_F(ParticleSystemTest, ProceduralBoundsFollowGravity)
+{
+    InstallGravity();
+    ParticleSystem& system = MakeSystem();
+    system.GetInitialModule().gravityModifier = 1.0f;
+    system.GetInitialModule().startSpeed.scalar = 0.0f;
+    system.Emit(1);
+    system.GetState().proceduralInvalidated = false;
+    ASSERT_TRUE(system.IsInProceduralMode());
+    system.UpdateBounds();
+    EXPECT_NEAR(system.GetState().boundsMin.y, -4.905f - 0.71f, 1e-4f);
+    EXPECT_NEAR(system.GetState().boundsMax.y, 0.71f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, OneParticleBoundsCarryTheSizeMargin)
+{
+    ParticleSystem& system = MakeSystem();
+    system.UpdateBounds();
+    EXPECT_EQ(system.GetState().boundsMin, Vector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(system.GetState().boundsMax, Vector3f(0.0f, 0.0f, 0.0f));
+    system.GetInitialModule().startSpeed.scalar = 0.0f;
+    system.Emit(1);
+    system.GetState().proceduralInvalidated = true;
+    system.UpdateBounds();
+    EXPECT_NEAR(system.GetState().boundsMin.x, -0.71f, 1e-6f);
+    EXPECT_NEAR(system.GetState().boundsMax.z, 0.71f, 1e-6f);
+}
+
+TEST_F(ParticleSystemTest, EmitOnAStoppedSystemLivesOutAndStopsAgain)
+{
+    ParticleSystem& system = MakeSystem();
+    system.Emit(5);
+    EXPECT_EQ(system.GetParticleCount(), 5u);
+    EXPECT_TRUE(system.GetState().stopEmitting);
+    EXPECT_TRUE(system.IsPlaying());
+    for (int i = 0; i < 6; ++i)
+        Frame(system, 0.25f);
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+    system.Emit(0);
+    system.Emit(-3);
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, CapacityLimitsEmissionAndCutsTheStorage)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetInitialModule().maxNumParticles = 4;
+    system.Emit(10);
+    EXPECT_EQ(system.GetParticleCount(), 4u);
+    system.GetInitialModule().maxNumParticles = 2;
+    system.Emit(1);
+    EXPECT_EQ(system.GetParticleCount(), 2u);
+}
+
+TEST_F(ParticleSystemTest, SetAndGetParticles)
+{
+    ParticleSystem& system = MakeSystem();
+    std::vector<ParticleRecord> records(3);
+    for (size_t i = 0; i < 3; ++i) {
+        records[i] = ParticleRecord{};
+        records[i].m_Position = Vector3f(float(i), 0.0f, 0.0f);
+        records[i].m_Size = float(i + 1);
+        records[i].m_Lifetime = 1.0f;
+        records[i].m_StartLifetime = 2.0f;
+    }
+    records[0].m_Lifetime = 5.0f;   // above its start lifetime
+    records[1].m_Lifetime = -1.0f;  // dead
+    system.SetParticles(records.data(), 3);
+    EXPECT_EQ(records[0].m_Lifetime, 2.0f);
+    ASSERT_EQ(system.GetParticleCount(), 2u);
+    EXPECT_EQ(system.GetState().maxScriptSize, 3.0f);
+    EXPECT_TRUE(system.GetState().proceduralInvalidated);
+
+    std::vector<ParticleRecord> out(4);
+    out[1].m_Size = 99.0f;
+    out[3].m_Size = 42.0f;
+    system.GetParticles(out.data(), 1);
+    EXPECT_EQ(out[0].m_Lifetime, 2.0f);
+    EXPECT_EQ(out[1].m_Size, 99.0f) << "only what was asked";
+    system.GetParticles(out.data(), 4);
+    EXPECT_EQ(out[1].m_Position.x, 2.0f) << "the dead one's place taken by the last";
+    EXPECT_EQ(out[3].m_Size, 42.0f) << "nothing past the live particles";
+}
+
+TEST_F(ParticleSystemTest, PropertySetters)
+{
+    ParticleSystem& system = MakeSystem();
+    system.SetStartColor(2.0f, -1.0f, 0.5f, 1.0f);
+    const ColorRGBA32 color = system.GetInitialModule().startColor.maxColor;
+    EXPECT_EQ(color.r, 255);
+    EXPECT_EQ(color.g, 0);
+    EXPECT_EQ(color.b, 128);
+    EXPECT_EQ(color.a, 255);
+    system.SetSimulationSpace(5);
+    EXPECT_EQ(system.GetSimulationSpace(), 1);
+    system.SetSimulationSpace(0);
+    EXPECT_EQ(system.GetSimulationSpace(), 0);
+    system.SetStartSize(3.0f);
+    EXPECT_FALSE(system.GetState().proceduralInvalidated);
+    system.SetStartSpeed(3.0f);
+    EXPECT_TRUE(system.GetState().proceduralInvalidated);
+    system.SetEmissionRate(7.0f);
+    EXPECT_EQ(system.GetEmissionRate(), 7.0f);
+}
+
+TEST_F(ParticleSystemTest, LifetimeChainThroughSubEmittersThatReferToEachOtherIsFinite)
+{
+    ParticleSystem& a = MakeSystem("A");
+    ParticleSystem& b = MakeSystem("B");
+    a.GetInitialModule().startLifetime.scalar = 2.0f;
+    b.GetInitialModule().startLifetime.scalar = 3.0f;
+    a.GetSubModule().SetEnabled(true);
+    b.GetSubModule().SetEnabled(true);
+    a.GetSubModule().subEmitters[SubModule::kDeath * 2] = PPtr<ParticleSystem>(&b);
+    b.GetSubModule().subEmitters[SubModule::kDeath * 2] = PPtr<ParticleSystem>(&a);
+    b.GetSubModule().subEmitters[SubModule::kBirth * 2] = PPtr<ParticleSystem>(&b);
+    EXPECT_FLOAT_EQ(a.GetMaxLifetimeWithSubEmitters(), 5.0f);
+    EXPECT_FLOAT_EQ(b.GetMaxLifetimeWithSubEmitters(), 5.0f);
+}
+
+TEST_F(ParticleSystemTest, WrittenDefaultsReadBackAndLimitsApply)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetSettings().lengthInSec = 7.0f;
+    system.GetEmissionModule().burstCount = 2;
+    system.GetInitialModule().startSize.scalar = 2.5f;
+    system.GetInitialModule().SetEnabled(false);
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(system);
+
+    ParticleSystem& copy = MakeSystem("Copy");
+    ObjectTest::ReadObject(copy, bytes, false);
+    EXPECT_EQ(copy.GetSettings().lengthInSec, 7.0f);
+    EXPECT_EQ(copy.GetEmissionModule().burstCount, 2);
+    EXPECT_EQ(copy.GetInitialModule().startSize.scalar, 2.5f);
+    EXPECT_TRUE(copy.GetInitialModule().GetEnabled()) << "the Initial module is always on";
+    EXPECT_TRUE(copy.GetInitialModule().startSize.isOptimized);
+    EXPECT_TRUE(copy.GetShapeModule().GetEnabled());
+    EXPECT_FALSE(copy.GetSubModule().GetEnabled());
+    EXPECT_EQ(copy.GetInitialModule().maxNumParticles, 1000);
+
+    system.GetSettings().lengthInSec = 0.0f;
+    system.GetSettings().speed = -2.0f;
+    system.GetInitialModule().startLifetime.scalar = 0.0f;
+    std::vector<UInt8> raw = ObjectTest::WriteObject(system);  // the write clamps too
+    EXPECT_FLOAT_EQ(system.GetSettings().lengthInSec, 0.1f);
+    ObjectTest::ReadObject(copy, raw, false);
+    EXPECT_FLOAT_EQ(copy.GetSettings().lengthInSec, 0.1f);
+    EXPECT_EQ(copy.GetSettings().speed, 0.0f);
+    EXPECT_FLOAT_EQ(copy.GetInitialModule().startLifetime.scalar, 0.05f);
+}
+
+TEST_F(ParticleSystemTest, DeactivationStopsAndEmpties)
+{
+    ParticleSystem& system = MakeSystem();
+    system.Play();
+    system.Emit(3);
+    system.GetGameObject().Deactivate(kNormalDeactivate);
+    EXPECT_TRUE(system.IsStopped());
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+    EXPECT_EQ(GetActiveParticleSystemCount(), 0u);
+}
+
+}  // namespace
