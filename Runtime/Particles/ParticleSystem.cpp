@@ -5,7 +5,9 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
@@ -128,7 +130,27 @@ void ParticleSystem::RecomputeSupportsProcedural()
 
 bool ParticleSystem::IsInProceduralMode() const
 {
-    return m_State->supportsProcedural && !m_State->proceduralInvalidated;
+    // The stored flag follows reads; settings changed in code since then count too.
+    const_cast<ParticleSystem*>(this)->RecomputeSupportsProcedural();
+    if (!m_State->supportsProcedural || m_State->proceduralInvalidated)
+        return false;
+    ParticleSystemRenderer* renderer = FindParticleSystemRenderer(const_cast<ParticleSystem&>(*this));
+    return renderer == nullptr || renderer->GetRenderMode() != kParticleRenderStretch;
+}
+
+void ParticleSystem::ResetFromContext()
+{
+    Super::ResetFromContext();
+    Vexil::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || FindParticleSystemRenderer(*this) != nullptr)
+        return;
+    std::string error;
+    Vexil::Component* added = AddComponent(*gameObject, ParticleSystemRenderer::GetClassIDStatic(), nullptr, &error);
+    if (added == nullptr) {
+        LogMessage(error.c_str(), 0, "", __LINE__, kLogModeLog, GetInstanceID());
+        return;
+    }
+    static_cast<ParticleSystemRenderer*>(added)->SetMaterial(PPtr<Material>(), 0);
 }
 
 // ---- Playback ----
@@ -610,6 +632,24 @@ void ParticleSystem::UpdateBounds()
                 high[axis] = std::max(high[axis], p[axis]);
             }
         }
+        // Stretched particles reach back along their velocity to their tails.
+        ParticleSystemRenderer* renderer = FindParticleSystemRenderer(*this);
+        if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretch) {
+            for (size_t i = 0; i < count; ++i) {
+                const Vector3f v = m_Particles.velocity[i] + m_Particles.animatedVelocity[i];
+                const float speedSquared = SqrMagnitude(v);
+                if (speedSquared <= 0.00001f)
+                    continue;
+                const Vector3f tail = m_Particles.position[i] -
+                                      (renderer->GetVelocityScale() +
+                                       renderer->GetLengthScale() * m_Particles.size[i] / std::sqrt(speedSquared)) *
+                                          m_Particles.velocity[i];
+                for (int axis = 0; axis < 3; ++axis) {
+                    low[axis] = std::min(low[axis], tail[axis]);
+                    high[axis] = std::max(high[axis], tail[axis]);
+                }
+            }
+        }
     }
     float margin = m_InitialModule.startSize.GetScalarRange().second * 0.71f;
     margin = std::max(margin, state.maxScriptSize);
@@ -634,6 +674,8 @@ void ParticleSystem::FinishUpdate()
     m_State->requestCount = 0;
     ReleaseFrameData();
     m_Particles.MergeFrom(m_PendingParticles);
+    if (ParticleSystemRenderer* renderer = FindParticleSystemRenderer(*this))
+        renderer->ComputeCombinedBounds(*this);
 }
 
 // ---- Procedural mode ----

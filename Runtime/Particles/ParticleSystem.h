@@ -17,6 +17,8 @@ public:
 
     void AwakeFromLoad(int awakeMode) override;
     void Deactivate(int operation) override;
+    // Adds a ParticleSystemRenderer without material when the object has none.
+    void ResetFromContext() override;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

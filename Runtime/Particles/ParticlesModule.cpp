@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/PlayerParticleHooks.h"
 #include "Runtime/Player/TimeManager.h"
@@ -232,6 +233,8 @@ void RegisterParticleClassLifecycles()
 {
     SetClassLifecycleCallbacks(ParticleSystem::GetClassIDStatic(), &ParticleSystem::RegisterClass, nullptr, nullptr,
                                nullptr);
+    SetClassLifecycleCallbacks(ParticleSystemRenderer::GetClassIDStatic(), &ParticleSystemRenderer::RegisterClass,
+                               nullptr, nullptr, nullptr);
 }
 
 void RegisterParticlesModule()
