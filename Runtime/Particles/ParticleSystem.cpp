@@ -1,6 +1,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
@@ -330,6 +331,9 @@ void ParticleSystem::SetParticles(ParticleRecord* records, int count)
     }
     m_Particles.Resize(n);
     m_Particles.CopyFromRecords(records, n);
+    const bool framePart = state.subEmitterSnapshots != nullptr;
+    if (!framePart)
+        BuildSubEmitterSnapshots();
     size_t live = n;
     for (size_t i = 0; i < live;) {
         if (m_Particles.lifetime[i] < 0.0f)
@@ -338,6 +342,10 @@ void ParticleSystem::SetParticles(ParticleRecord* records, int count)
             ++i;
     }
     m_Particles.Resize(live);
+    if (!framePart && state.subEmitterSnapshots != nullptr) {
+        VexilDelete(state.subEmitterSnapshots, kMemParticles);
+        state.subEmitterSnapshots = nullptr;
+    }
     if (!state.playing)
         UpdateBounds();
 }
@@ -428,7 +436,6 @@ float ParticleSystem::GetTimeStep(bool fixedStep, float dt)
 
 void ParticleSystem::PreUpdate(bool fixedStep, float dt)
 {
-    (void)fixedStep;
     ParticlePlaybackState& state = *m_State;
     const Vector3f oldPosition(state.localToWorld[12], state.localToWorld[13], state.localToWorld[14]);
     RefreshTransform();
@@ -443,7 +450,6 @@ void ParticleSystem::PreUpdate(bool fixedStep, float dt)
             if (!particles->usesAngularVelocity)
                 particles->EnableAngularVelocity();
     }
-    int subEmitterCount = 0;
     if (m_SubModule->GetEnabled()) {
         ParticleSystem* systems[2];
         const int births = m_SubModule->GetSubEmitters(SubModule::kBirth, systems);
@@ -451,12 +457,15 @@ void ParticleSystem::PreUpdate(bool fixedStep, float dt)
             m_Particles.SetNumEmitAccumulators(births);
             m_PendingParticles.SetNumEmitAccumulators(births);
         }
-        subEmitterCount = births + m_SubModule->GetSubEmitters(SubModule::kCollision, systems) +
-                          m_SubModule->GetSubEmitters(SubModule::kDeath, systems);
     }
+    BuildSubEmitterSnapshots();
+    const SubEmitterSnapshots* snapshots = state.subEmitterSnapshots;
+    const int subEmitterCount =
+        snapshots != nullptr ? snapshots->counts[0] + snapshots->counts[1] + snapshots->counts[2] : 0;
     if (state.updatingThisFrame && subEmitterCount > 0) {
-        ReleaseFrameData();
-        const size_t estimate = m_Particles.Count() + 5;
+        if (state.requests != nullptr)
+            FreeWithLabel(state.requests, kMemParticles);
+        const size_t estimate = EstimateFrameParticles(fixedStep, dt);
         const int capacity = int(std::min<size_t>(estimate * size_t(subEmitterCount), kMaxRequests));
         state.requests = static_cast<SubEmitterEmission*>(
             MallocWithLabel(sizeof(SubEmitterEmission) * size_t(capacity), alignof(SubEmitterEmission), kMemParticles));
@@ -558,20 +567,29 @@ void ParticleSystem::StartParticles(ParticleArrays& particles, int32_t rateCount
     particles.Resize(newCount);
     const size_t first = std::min(newCount, oldCount);
     const Matrix4x4f emitter = m_Settings->moveWithTransform ? IdentityMatrix4x4() : state.localToWorld;
+    StartNewParticles(particles, first, rateCount, emitter, state.emitterVelocity, state.emissionInterval,
+                      state.emissionAccumulator, t, dt, steps);
+}
+
+void ParticleSystem::StartNewParticles(ParticleArrays& particles, size_t first, int32_t rateCount,
+                                       const Matrix4x4f& emitter, const Vector3f& emitterVelocity, float interval,
+                                       float accumulator, float t, float dt, int steps)
+{
+    ParticlePlaybackState& state = *m_State;
+    const size_t newCount = particles.Count();
     m_InitialModule.Emit(*m_Settings, particles, emitter, first, t);
     for (size_t i = first; i < newCount; ++i) {
         particles.velocity[i] *= m_InitialModule.DrawStartSpeed(*m_Settings, particles.randomSeed[i], t);
-        particles.velocity[i] += m_InitialModule.inheritVelocity * state.emitterVelocity;
+        particles.velocity[i] += m_InitialModule.inheritVelocity * emitterVelocity;
     }
     size_t live = newCount;
     for (size_t i = first; i < live;) {
         const size_t q = i - first;
-        const float o = q < size_t(std::max(rateCount, 0))
-                            ? std::clamp((float(q) + state.emissionAccumulator) * state.emissionInterval, 0.0f, 1.0f)
-                            : 0.0f;
+        const float o =
+            q < size_t(std::max(rateCount, 0)) ? std::clamp((float(q) + accumulator) * interval, 0.0f, 1.0f) : 0.0f;
         const float age = o * dt;
         m_InitialModule.Update(*m_Settings, state, particles, i, i + 1, age);
-        particles.position[i] -= (o + float(steps)) * dt * state.emitterVelocity;
+        particles.position[i] -= (o + float(steps)) * dt * emitterVelocity;
         particles.lifetime[i] -= age;
         if (particles.lifetime[i] < 0.0f) {
             KillParticle(particles, i, live);
@@ -587,7 +605,12 @@ void ParticleSystem::StartParticles(ParticleArrays& particles, int32_t rateCount
 
 void ParticleSystem::KillParticle(ParticleArrays& particles, size_t index, size_t& liveCount)
 {
-    // Death sub-emitters are raised here once their spawning is built.
+    if (const SubEmitterSnapshots* snapshots = m_State->subEmitterSnapshots) {
+        for (int32_t j = 0; j < snapshots->counts[SubModule::kDeath]; ++j) {
+            float interval = 0.0f, accumulator = 0.0f;
+            RaiseSubEmitter(particles, index, SubModule::kDeath, j, interval, accumulator, 0.0f, 0.0001f, 1.0f);
+        }
+    }
     particles.CopyParticle(index, liveCount - 1);
     --liveCount;
 }
@@ -660,6 +683,9 @@ void ParticleSystem::UpdateBounds()
 void ParticleSystem::ReleaseFrameData()
 {
     ParticlePlaybackState& state = *m_State;
+    if (state.subEmitterSnapshots != nullptr)
+        VexilDelete(state.subEmitterSnapshots, kMemParticles);
+    state.subEmitterSnapshots = nullptr;
     if (state.requests != nullptr)
         FreeWithLabel(state.requests, kMemParticles);
     // Nothing may reach the freed buffer: requests raised after the finish step find no room and are dropped.
@@ -670,7 +696,8 @@ void ParticleSystem::ReleaseFrameData()
 
 void ParticleSystem::FinishUpdate()
 {
-    // Carrying out queued spawn requests comes with sub-emitter spawning.
+    if (m_State->requestCount > 0)
+        CarryOutRequests();
     m_State->requestCount = 0;
     ReleaseFrameData();
     m_Particles.MergeFrom(m_PendingParticles);
@@ -739,5 +766,167 @@ void ParticleSystem::ProceduralBounds(Vector3f& boundsMin, Vector3f& boundsMax)
         const float F = 0.5f * m * m * g[axis];
         boundsMax[axis] += std::max(F, 0.0f);
         boundsMin[axis] += std::min(F, 0.0f);
+    }
+}
+
+// ---- Sub-emitter spawning ----
+
+void ParticleSystem::BuildSubEmitterSnapshots()
+{
+    ParticlePlaybackState& state = *m_State;
+    if (state.subEmitterSnapshots != nullptr) {
+        VexilDelete(state.subEmitterSnapshots, kMemParticles);
+        state.subEmitterSnapshots = nullptr;
+    }
+    if (!m_SubModule->GetEnabled())
+        return;
+    auto* snapshots = VexilNew<SubEmitterSnapshots>(kMemParticles);
+    if (snapshots == nullptr)
+        return;
+    for (int kind = SubModule::kBirth; kind <= SubModule::kDeath; ++kind) {
+        ParticleSystem* children[2];
+        const int count = m_SubModule->GetSubEmitters(SubModule::Kind(kind), children);
+        snapshots->counts[kind] = count;
+        for (int j = 0; j < count; ++j) {
+            ParticleSystem& child = *children[j];
+            SubEmitterSnapshot& snapshot = snapshots->kinds[kind][j];
+            snapshot.emission = child.m_EmissionModule;
+            snapshot.startLifetime = child.m_InitialModule.startLifetime.scalar;
+            snapshot.startDelay = child.m_Settings->startDelay;
+            snapshot.duration =
+                child.m_Settings->looping ? std::numeric_limits<float>::max() : child.m_Settings->lengthInSec;
+            snapshot.system = &child;
+            // A sub-emitter never emits on its own schedule and always simulates particle by particle.
+            child.m_State->stopEmitting = true;
+            child.m_State->proceduralInvalidated = true;
+            child.m_State->isSubEmitter = true;
+        }
+    }
+    state.subEmitterSnapshots = snapshots;
+}
+
+size_t ParticleSystem::EstimateFrameParticles(bool fixedStep, float dt)
+{
+    ParticlePlaybackState& state = *m_State;
+    const float step = GetTimeStep(fixedStep, dt);
+    size_t count = m_Particles.Count();
+    if (!(step > 0.0f) || step > dt)
+        return count + 5;
+    float interval = state.emissionInterval, accumulator = state.emissionAccumulator;
+    const float L = m_Settings->lengthInSec;
+    const int steps = std::max(1, int(dt / step));
+    size_t sum = 0;
+    float t = state.time;
+    for (int n = 0; n < steps && n < 10000; ++n) {
+        const float t0 = t;
+        t = m_Settings->looping ? std::fmod(t0 + step, L) : std::min(t0 + step, L);
+        if (m_EmissionModule.GetEnabled())
+            count += size_t(std::max(
+                m_EmissionModule.ComputeEmission(interval, accumulator, state.emitterVelocity, t0, t, step, L).total,
+                0));
+        sum += count;
+    }
+    return sum + 5 + count;
+}
+
+void ParticleSystem::RaiseSubEmitter(ParticleArrays& particles, size_t index, int32_t kind, int32_t slot,
+                                     float& interval, float& accumulator, float time, float step, float duration)
+{
+    ParticlePlaybackState& state = *m_State;
+    SubEmitterSnapshots* snapshots = state.subEmitterSnapshots;
+    if (snapshots == nullptr || slot >= snapshots->counts[kind])
+        return;
+    SubEmitterSnapshot& snapshot = snapshots->kinds[kind][slot];
+    if (!snapshot.emission.GetEnabled())
+        return;
+    Vector3f position = particles.position[index];
+    Vector3f velocity = particles.velocity[index] + particles.animatedVelocity[index];
+    if (m_Settings->moveWithTransform) {
+        position = state.localToWorld.MultiplyPoint3(position);
+        velocity = state.localToWorld.MultiplyVector3(velocity);
+    }
+    const EmissionModule::Counts counts = snapshot.emission.ComputeEmission(
+        interval, accumulator, velocity, time, std::min(duration, time + step), step, duration);
+    if (counts.total <= 0)
+        return;
+    SubEmitterEmission request;
+    request.emissionInterval = interval;
+    request.emissionAccumulator = accumulator;
+    request.position = position;
+    request.velocity = velocity;
+    request.kind = kind;
+    request.index = slot;
+    request.count = counts.total;
+    request.rateCount = counts.rate;
+    request.step = step;
+    request.time = time;
+    request.age = 0.0f;
+    if (!state.updatingThisFrame) {
+        // A script call on the main thread: the child takes the particles in its pending storage now.
+        if (snapshot.system != nullptr)
+            snapshot.system->EmitFromRequest(request, snapshot.system->m_PendingParticles);
+        return;
+    }
+    // Inside the frame's job: queued for the finish step; a full (or released) buffer drops the request.
+    if (state.requests != nullptr && state.requestCount < state.requestCapacity)
+        state.requests[state.requestCount++] = request;
+}
+
+void ParticleSystem::CarryOutRequests()
+{
+    ParticlePlaybackState& state = *m_State;
+    for (int32_t i = 0; i < state.requestCount; ++i) {
+        const SubEmitterEmission& request = state.requests[i];
+        ParticleSystem* children[2];
+        const int count = m_SubModule->GetSubEmitters(SubModule::Kind(request.kind), children);
+        if (request.index < count && children[request.index] != nullptr)
+            children[request.index]->EmitFromRequest(request, children[request.index]->m_Particles);
+    }
+    state.requestCount = 0;
+}
+
+void ParticleSystem::EmitFromRequest(const SubEmitterEmission& request, ParticleArrays& particles)
+{
+    if (request.count <= 0)
+        return;
+    ParticlePlaybackState& state = *m_State;
+    const float speed = Magnitude(request.velocity);
+    const Vector3f direction = speed > 0.00001f ? request.velocity / speed : Vector3f(0.0f, 0.0f, 0.0f);
+    const float t = std::fabs(direction.z);
+    Matrix3x3f look;
+    Matrix4x4f emitter;
+    if (LookRotationToMatrix(direction, Vector3f(0.0f, t, 1.0f - t), look))
+        emitter.FromMatrix3x3(look);
+    else
+        emitter.SetIdentity();
+    emitter[12] = request.position.x;
+    emitter[13] = request.position.y;
+    emitter[14] = request.position.z;
+    Vector3f velocity = request.velocity;
+    if (m_Settings->moveWithTransform) {
+        Matrix4x4f local = state.worldToLocal;
+        local *= emitter;
+        emitter = local;
+        velocity = state.worldToLocal.MultiplyVector3(velocity);
+    }
+    float age = request.age;
+    const float h = FixedDeltaTime();
+    float time = request.time;
+    if (m_Settings->looping)
+        time = std::fmod(time, m_Settings->lengthInSec);
+    const size_t oldCount = particles.Count();
+    const size_t newCount =
+        std::min(size_t(std::max(m_InitialModule.maxNumParticles, 0)), oldCount + size_t(request.count));
+    particles.Resize(newCount);
+    const size_t first = std::min(oldCount, newCount);
+    StartNewParticles(particles, first, request.rateCount, emitter, velocity, request.emissionInterval,
+                      request.emissionAccumulator, time, request.step, 0);
+    if (first == 0)
+        MakeAlive();
+    if (h > 0.0001f) {
+        while (age >= h) {
+            UpdateParticles(particles, first, h);
+            age -= h;
+        }
     }
 }

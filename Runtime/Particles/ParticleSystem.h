@@ -93,7 +93,20 @@ public:
     int32_t m_CollisionBudget = 0;
     int32_t m_ActiveListIndex = -1;
 
+    // Spawns a request's particles into this system's storage (main or pending) at the parent particle's place,
+    // then lets them catch up in fixed steps with the time since the request was raised.
+    void EmitFromRequest(const SubEmitterEmission& request, ParticleArrays& particles);
+    // An upper estimate of the particles this system handles in a frame (the request buffer's size).
+    size_t EstimateFrameParticles(bool fixedStep, float dt);
+
 private:
+    void StartNewParticles(ParticleArrays& particles, size_t first, int32_t rateCount, const Matrix4x4f& emitter,
+                           const Vector3f& emitterVelocity, float interval, float accumulator, float t, float dt,
+                           int steps);
+    void BuildSubEmitterSnapshots();
+    void RaiseSubEmitter(ParticleArrays& particles, size_t index, int32_t kind, int32_t slot, float& interval,
+                         float& accumulator, float time, float step, float duration);
+    void CarryOutRequests();
     void StartParticles(ParticleArrays& particles, int32_t rateCount, int32_t totalCount, float t, float dt, int steps);
     void UpdateParticles(ParticleArrays& particles, size_t first, float dt);
     void KillParticle(ParticleArrays& particles, size_t index, size_t& liveCount);

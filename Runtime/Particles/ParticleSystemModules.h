@@ -104,6 +104,8 @@ struct ParticlePlaybackState {
     SubEmitterEmission* requests = nullptr;
     int32_t requestCount = 0;
     int32_t requestCapacity = 0;
+    // The frame's copies of the sub-emitters' emission settings (built by the pre-update while the Sub module is on).
+    struct SubEmitterSnapshots* subEmitterSnapshots = nullptr;
     dynamic_array<EmissionBatch> emissionBatches{kMemDynamicArray};
     float emissionInterval = 0.0f;
     float emissionAccumulator = 0.0f;
@@ -257,6 +259,20 @@ void SubModule::Transfer(TransferFunction& transfer)
     for (int i = 0; i < kSlots; ++i)
         transfer.Transfer(subEmitters[i], kNames[i]);
 }
+
+// One sub-emitter as its parent sees it during a frame: a copy of the child's emission settings, so a parent's job
+// counts the child's particles without reading the child.
+struct SubEmitterSnapshot {
+    EmissionModule emission;
+    float startLifetime = 1.0f;
+    float startDelay = 0.0f;
+    float duration = 5.0f;  // the child's lengthInSec, or the largest float when it loops
+    ParticleSystem* system = nullptr;
+};
+struct SubEmitterSnapshots {
+    SubEmitterSnapshot kinds[3][2];  // birth, collision, death; in slot order, empty slots skipped
+    int32_t counts[3] = {0, 0, 0};
+};
 
 // The modules whose per-particle work is not in this build yet: their switch only.
 #define VEXIL_PARTICLE_SWITCH_MODULE(Name, enabledByDefault) \

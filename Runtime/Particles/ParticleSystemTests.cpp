@@ -336,3 +336,94 @@ TEST_F(ParticleSystemTest, DeactivationStopsAndEmpties)
 }
 
 }  // namespace
+
+namespace {
+
+class SubEmitterTest : public ParticleSystemTest {
+protected:
+    // A parent whose particles live 0.1 s, with a death child that bursts 5 at its time 0.
+    void Build()
+    {
+        m_Parent = &MakeSystem("Parent");
+        m_Child = &MakeSystem("Child");
+        Silence(*m_Parent);
+        m_Parent->GetInitialModule().startLifetime.scalar = 0.1f;
+        m_Parent->GetInitialModule().startSpeed.scalar = 0.0f;
+        m_Parent->GetSubModule().SetEnabled(true);
+        m_Parent->GetSubModule().subEmitters[SubModule::kDeath * 2] = PPtr<ParticleSystem>(m_Child);
+        EmissionModule& emission = m_Child->GetEmissionModule();
+        emission.rate.scalar = 0.0f;
+        emission.burstCount = 1;
+        emission.burstCounts[0] = 5;
+        m_Child->GetInitialModule().startLifetime.scalar = 10.0f;
+        m_Child->GetInitialModule().startSpeed.scalar = 0.0f;
+        TransformOf(m_Parent->GetGameObject()).SetPosition(Vector3f(3.0f, 0.0f, 0.0f));
+        m_Parent->Play();
+    }
+    ParticleSystem* m_Parent = nullptr;
+    ParticleSystem* m_Child = nullptr;
+};
+
+TEST_F(SubEmitterTest, DeathsSpawnTheChildsBurstAtTheDeadParticles)
+{
+    Build();
+    m_Parent->Emit(2);
+    Frame(*m_Parent, 0.05f);
+    EXPECT_EQ(m_Child->GetParticleCount(), 0u);
+    EXPECT_TRUE(m_Child->GetState().isSubEmitter);
+    Frame(*m_Parent, 0.1f);  // both die inside the job: spawned in the finish step
+    EXPECT_EQ(m_Parent->GetParticleCount(), 0u);
+    ASSERT_EQ(m_Child->GetParticleCount(), 10u);
+    EXPECT_TRUE(m_Child->IsPlaying());
+    for (const Vector3f& p : m_Child->GetMainParticles().position)
+        EXPECT_NEAR(p.x, 3.0f, 1e-4f) << "at the dead particle's world place";
+    EXPECT_EQ(m_Parent->GetState().requests, nullptr);
+    EXPECT_EQ(m_Parent->GetState().requestCapacity, 0);
+}
+
+TEST_F(SubEmitterTest, RateOnlyDeathEmitterSpawnsNothing)
+{
+    Build();
+    m_Child->GetEmissionModule().burstCount = 0;
+    m_Child->GetEmissionModule().rate.scalar = 100.0f;  // 0.01 of a particle per death
+    m_Parent->Emit(2);
+    Frame(*m_Parent, 0.2f);
+    EXPECT_EQ(m_Child->GetParticleCount(), 0u);
+}
+
+TEST_F(SubEmitterTest, RequestsAfterTheFinishStepFindNoBuffer)
+{
+    Build();
+    m_Parent->Emit(1);
+    // The frame's pre-update and job mark the system as updating; its finish step releases the buffer.
+    m_Parent->GetState().updatingThisFrame = true;
+    m_Parent->PreUpdate(false, 0.01f);
+    EXPECT_NE(m_Parent->GetState().requests, nullptr);
+    m_Parent->UpdateJob(false, false, 0, 0.01f);
+    m_Parent->FinishUpdate();
+    EXPECT_EQ(m_Parent->GetState().requests, nullptr);
+    EXPECT_EQ(m_Parent->GetState().requestCount, 0);
+    EXPECT_EQ(m_Parent->GetState().requestCapacity, 0);
+    // Still marked as updating: a dead record set by a script raises a death request, which is dropped.
+    ParticleRecord dead{};
+    dead.m_Lifetime = -1.0f;
+    dead.m_StartLifetime = 1.0f;
+    m_Parent->SetParticles(&dead, 1);
+    EXPECT_EQ(m_Parent->GetParticleCount(), 0u);
+    EXPECT_EQ(m_Child->GetParticleCount(), 0u);
+    EXPECT_EQ(m_Parent->GetState().requestCount, 0);
+}
+
+TEST_F(SubEmitterTest, ScriptDeathsOutsideAFrameSpawnIntoThePendingStorage)
+{
+    Build();
+    ParticleRecord dead{};
+    dead.m_Lifetime = -1.0f;
+    dead.m_StartLifetime = 1.0f;
+    m_Parent->SetParticles(&dead, 1);
+    EXPECT_EQ(m_Child->GetPendingParticles().Count(), 5u);
+    Frame(*m_Child, 0.01f);
+    EXPECT_EQ(m_Child->GetParticleCount(), 5u) << "merged at the child's next update";
+}
+
+}  // namespace
