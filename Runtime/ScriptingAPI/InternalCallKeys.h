@@ -8,6 +8,7 @@
 //
 // Booleans cross as int32 (any non-zero value is true); value types by pointer to a copy on the caller's stack.
 #include "Platform/Transil/InternalCall.h"
+#include "Runtime/ScriptingAPI/ParticleInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
 
 #include <cstdint>
@@ -1286,6 +1287,8 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_Mesh(B, X) \
     VEXIL_CALLS_MeshFilter(B, X) \
     VEXIL_CALLS_Object(B, X) \
+    VEXIL_CALLS_ParticleSystem(B, X) \
+    VEXIL_CALLS_ParticleSystemRenderer(B, X) \
     VEXIL_CALLS_PlayerPrefs(B, X) \
     VEXIL_CALLS_QualitySettings(B, X) \
     VEXIL_CALLS_Quaternion(B, X) \

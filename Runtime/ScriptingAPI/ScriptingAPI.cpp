@@ -21,6 +21,7 @@
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
@@ -80,6 +81,8 @@ void RegisterScriptingAPIClasses()
     VexilEngine::GameCenterPlatform::StaticClass();
     VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
     VexilEngine::AudioSource::StaticClass();
+    VexilEngine::ParticleSystem::StaticClass();
+    VexilEngine::ParticleSystemRenderer::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();
