@@ -166,4 +166,44 @@ TEST_F(ParticlesModuleTest, WorkersChangeNothingInTheParticles)
     EXPECT_EQ(checksums[0], checksums[1]);
 }
 
+// The main thread edits a system that no job of the frame holds while the jobs of four others run on seven
+// workers (the tsan preset's case): the others' particles come out as without the edits.
+TEST_F(ParticlesModuleTest, MainThreadEditsOfOtherSystemsLeaveTheRunningJobsAlone)
+{
+    InstallGravity();
+    uint64_t checksums[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        DestroyJobScheduler();
+        CreateJobScheduler(7);
+        RestartTime();
+        ParticleSystem* systems[4];
+        for (int i = 0; i < 4; ++i)
+            systems[i] = &Playing("System", uint32_t(200 + i));
+        ParticleSystem& other = MakeSystem("Other");
+        other.GetSettings().playOnAwake = false;
+        other.GetInitialModule().startLifetime.scalar = 100.0f;
+        other.GetEmissionModule().rate.scalar = 0.0f;
+        for (int frame = 0; frame < 120; ++frame) {
+            AdvanceClock(1.0 / 60.0);
+            CallPlayerFrameCallback(kFrameCallbackParticlesBegin);
+            if (run == 1) {
+                other.GetInitialModule().startSize.scalar = 0.5f + float(frame % 7);
+                other.GetInitialModule().startColor.maxColor = ColorRGBA32(uint8_t(frame), 10, 20, 255);
+                other.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(float(frame), 0.0f, 0.0f));
+                if (frame % 10 == 0)
+                    other.Emit(5);
+                EXPECT_GE(other.GetParticleCount(), size_t(5 * (frame / 10 + 1)) - 5);
+            }
+            CallPlayerFrameCallback(kFrameCallbackParticlesFinish);
+        }
+        other.GetGameObject().SetActive(false);
+        size_t total = 0;
+        checksums[run] = ParticleChecksum(total);
+        EXPECT_GT(total, 4u * 200u);
+        for (ParticleSystem* system : systems)
+            system->GetGameObject().SetActive(false);
+    }
+    EXPECT_EQ(checksums[0], checksums[1]);
+}
+
 }  // namespace
