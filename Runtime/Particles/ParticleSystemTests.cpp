@@ -426,4 +426,38 @@ TEST_F(SubEmitterTest, ScriptDeathsOutsideAFrameSpawnIntoThePendingStorage)
     EXPECT_EQ(m_Child->GetParticleCount(), 5u) << "merged at the child's next update";
 }
 
+TEST_F(ParticleSystemTest, RateTenOverQuarterSecondFramesGivesTwoThreeTwoThree)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetEmissionModule().rate.scalar = 10.0f;
+    system.GetInitialModule().startLifetime.scalar = 100.0f;
+    system.Play();
+    size_t before = 0;
+    for (size_t expected : {2u, 3u, 2u, 3u}) {
+        Frame(system, 0.25f);
+        EXPECT_EQ(system.GetParticleCount() - before, expected);
+        before = system.GetParticleCount();
+    }
+}
+
+TEST_F(ParticleSystemTest, DistanceEmissionFollowsTheTransformsMotion)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetSettings().moveWithTransform = false;
+    system.GetEmissionModule().type = EmissionModule::kEmissionDistance;
+    system.GetEmissionModule().rate.scalar = 10.0f;
+    system.GetInitialModule().startLifetime.scalar = 100.0f;
+    system.Play();
+    Transform& transform = *system.GetGameObject().GetTransformPtr();
+    Frame(system, 0.1f);
+    EXPECT_EQ(system.GetParticleCount(), 0u) << "at rest";
+    for (int frame = 1; frame <= 4; ++frame) {
+        transform.SetPosition(Vector3f(0.5f * float(frame), 0.0f, 0.0f));
+        Frame(system, 0.1f);
+    }
+    EXPECT_NEAR(float(system.GetParticleCount()), 20.0f, 1.0f) << "2 units at 10 per unit";
+    Frame(system, 0.1f);
+    EXPECT_NEAR(float(system.GetParticleCount()), 20.0f, 1.0f) << "at rest again";
+}
+
 }  // namespace
