@@ -166,7 +166,7 @@ TEST_F(ParticlesModuleTest, WorkersChangeNothingInTheParticles)
     EXPECT_EQ(checksums[0], checksums[1]);
 }
 
-// The main thread edits a system that no job of the frame holds while the jobs of four others run on seven
+// The main thread edits, and simulates, a system that no job of the frame holds (one not on the list) while the jobs of four others run on seven
 // workers (the tsan preset's case): the others' particles come out as without the edits.
 TEST_F(ParticlesModuleTest, MainThreadEditsOfOtherSystemsLeaveTheRunningJobsAlone)
 {
@@ -182,7 +182,9 @@ TEST_F(ParticlesModuleTest, MainThreadEditsOfOtherSystemsLeaveTheRunningJobsAlon
         ParticleSystem& other = MakeSystem("Other");
         other.GetSettings().playOnAwake = false;
         other.GetInitialModule().startLifetime.scalar = 100.0f;
-        other.GetEmissionModule().rate.scalar = 0.0f;
+        other.GetEmissionModule().rate.scalar = 40.0f;
+        other.Simulate(0.0f, true);  // it played on awake: now paused and off the list
+        ASSERT_EQ(GetActiveParticleSystemCount(), 4u);
         for (int frame = 0; frame < 120; ++frame) {
             AdvanceClock(1.0 / 60.0);
             CallPlayerFrameCallback(kFrameCallbackParticlesBegin);
@@ -190,9 +192,11 @@ TEST_F(ParticlesModuleTest, MainThreadEditsOfOtherSystemsLeaveTheRunningJobsAlon
                 other.GetInitialModule().startSize.scalar = 0.5f + float(frame % 7);
                 other.GetInitialModule().startColor.maxColor = ColorRGBA32(uint8_t(frame), 10, 20, 255);
                 other.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(float(frame), 0.0f, 0.0f));
+                // Simulate leaves it paused and off the list: no job of the next frame holds it either.
                 if (frame % 10 == 0)
-                    other.Emit(5);
-                EXPECT_GE(other.GetParticleCount(), size_t(5 * (frame / 10 + 1)) - 5);
+                    other.Simulate(0.25f, true);
+                EXPECT_FALSE(other.IsPlaying());
+                EXPECT_EQ(GetActiveParticleSystemCount(), 4u);
             }
             CallPlayerFrameCallback(kFrameCallbackParticlesFinish);
         }
