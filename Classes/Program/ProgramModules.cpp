@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
@@ -61,8 +62,6 @@ const std::set<std::string> kLeftAtDefault = {
     "PlayerGUIHooks.setDefaultGUIFont",
     "PlatformGUIInputHooks.pushGUIInputEvent",
     "PlayerTextHooks.cleanupTextRendering",
-    // Particles.
-    "PlayerParticleHooks.finishPendingParticleUpdates",
     // Audio: the webcam texture.
     "PlatformWebCamHooks.webCamTextureFrame",
     // The level-of-detail manager.
@@ -106,6 +105,7 @@ void RegisterProgramModules()
     InstallRuntimeHooks();
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
+    RegisterParticlesModule();
     NotificationStaticInit();
 }
 

@@ -17,6 +17,7 @@
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Persistence/PersistenceRegistration.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
@@ -36,6 +37,8 @@ void RegisterDataBuilderClassLifecycles()
     // The audio classes; a build plays nothing, so an audio manager it awakes starts on no output.
     RegisterAudioClassLifecycles();
     AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
+    // The particle system and its renderer.
+    RegisterParticleClassLifecycles();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)
