@@ -262,6 +262,7 @@ void CollisionListener2D::DeliverMessages()
 {
     if (!m_Pending.empty())
         return;  // a delivery is running (a message handler stepped the world)
+    m_Pending.reserve(m_Pairs.size());
     for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
         Collision2DRecord& record = it->second;
         switch (record.state) {
@@ -330,5 +331,5 @@ void CollisionListener2D::DeliverMessages()
             to->SendMessageToComponents(*message, data);
         }
     }
-    std::vector<Collision2DRecord>().swap(m_Pending);
+    m_Pending.clear();  // kept allocated: the next step fills it again
 }

@@ -252,6 +252,12 @@ int Physics2DManager::ComputeSubStepCount(float dt) const
 
 void Physics2DManager::FixedUpdate()
 {
+    SimulateStep();
+    DispatchMessages();
+}
+
+void Physics2DManager::SimulateStep()
+{
     b2World* world = s_State.world;
     TimeManager* time = GetTimeManagerPtr();
     if (world == nullptr)
@@ -288,6 +294,10 @@ void Physics2DManager::FixedUpdate()
     WritePosesBack(bucketsChanged);
     m_BucketsChanged = false;
     SetTransformMessagesEnabled(true);
+}
+
+void Physics2DManager::DispatchMessages()
+{
     const bool forbidden = IsImmediateDestroyForbidden();
     SetImmediateDestroyForbidden(true);
     s_State.listener.DeliverMessages();

@@ -19,7 +19,12 @@ public:
     Physics2DManager();
     ~Physics2DManager() override;
 
+    // SimulateStep, then DispatchMessages.
     void FixedUpdate() override;
+    // The world's step (sub-stepped past the library's caps), the trigger overlap pass and the pose write-back.
+    void SimulateStep();
+    // The step's trigger and collision messages, with immediate destruction forbidden.
+    void DispatchMessages();
     void Interpolate() override;
     ScriptingObjectPtr CreateScriptingCollision2D(const void* record) override;
     bool GetRayIntersection(const Vector3f& origin, const Vector3f& direction, UInt32 layerMask, RaycastHit2D& hit,
