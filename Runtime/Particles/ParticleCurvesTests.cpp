@@ -68,8 +68,9 @@ TEST(TwoSegmentCurve, QualifiesByKeyCountAndEnds)
         TwoSegmentCurve curve;
         curve.segments[0][3] = 42.0f;
         EXPECT_EQ(curve.Build(CurveOf(c.keys), 1.0f), c.fits) << c.keys.size() << " keys";
-        if (!c.fits)
+        if (!c.fits) {
             EXPECT_EQ(curve.segments[0][3], 42.0f) << "a failed build leaves the curve";
+        }
     }
 }
 

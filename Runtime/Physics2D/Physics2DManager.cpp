@@ -18,6 +18,7 @@
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Physics2D/Internal/Physics2DShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,8 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+using physics2d_internal::kDegreesToRadians;
+using physics2d_internal::TransformOf;
 
 struct Physics2DWorldState {
     Physics2DManager* manager = nullptr;
@@ -77,11 +79,6 @@ Vexil::GameObject* RaycastClosest2D(const Vector3f& origin, const Vector3f& dire
     if (manager == nullptr || !manager->GetRayIntersection(origin, direction, layerMask, hit, distance))
         return nullptr;
     return manager->GetHitGameObject(hit);
-}
-
-Transform* TransformOf(const Vexil::Component& component)
-{
-    return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
 }
 
 bool IsFiniteFloat(float value) { return std::isfinite(value); }

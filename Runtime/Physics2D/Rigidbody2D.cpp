@@ -12,20 +12,17 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Physics2D/Internal/Physics2DShared.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+using physics2d_internal::Clamp;
+using physics2d_internal::TransformOf;
+
 constexpr float kRadiansToDegrees = 57.29578f;
-
-Transform* TransformOf(const Vexil::Component& component)
-{
-    return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
-}
-
-float Clamp(float value, float low, float high) { return std::isnan(value) ? low : std::clamp(value, low, high); }
 
 Vector3f Rotate(const Quaternionf& q, const Vector3f& v)
 {
@@ -33,7 +30,7 @@ Vector3f Rotate(const Quaternionf& q, const Vector3f& v)
     return Vector3f(r.x, r.y, r.z);
 }
 
-void HandleTransformChanged(Object* receiver, int, MessageData& data)
+void HandleBodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(data.GetInt());
 }
@@ -103,7 +100,7 @@ void Rigidbody2D::Transfer(TransferFunction& transfer)
 
 void Rigidbody2D::InitializeClass()
 {
-    RegisterMessageHandler(GetClassIDStatic(), kOnTransformChanged, &HandleTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler(GetClassIDStatic(), kOnTransformChanged, &HandleBodyTransformChanged, kMessageParameterInt);
     RegisterMessageHandler(GetClassIDStatic(), kOnAnimatorMoveBuiltin, &HandleRootMotion, kMessageParameterRootMotion);
 }
 
