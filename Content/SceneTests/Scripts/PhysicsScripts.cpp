@@ -34,6 +34,23 @@ std::string Position(VexilEngine::Vector3 p)
     return text;
 }
 
+// Logs "<what> <name>" when the name differs from the one kept in last, and keeps it.
+void RecordChange(Transil::String*& last, const std::string& what, const std::string& seen)
+{
+    if (last == nullptr || last->ToUtf8() != seen) {
+        last = String::New(seen);
+        Record(what + " " + seen);
+    }
+}
+
+void RecordPositions(Transil::Array<VexilEngine::Transform*>* tracked)
+{
+    for (int32_t i = 0; tracked != nullptr && i < tracked->Length(); ++i) {
+        if (VexilEngine::Transform* transform = tracked->Get(i))
+            Record(NameOf(transform->get_gameObject()) + " at " + Position(transform->get_position()));
+    }
+}
+
 }  // namespace
 
 TRANSIL_DEFINE_CLASS(PhysicsRecorder, "SceneTests", "PhysicsRecorder", "SceneTests", VexilEngine::TransilBehaviour)
@@ -102,17 +119,57 @@ void PhysicsDirector::Update()
     // The default ray layers: every layer but "Ignore Raycast".
     const bool found =
         VexilEngine::Physics::Raycast(transform->get_position(), transform->get_forward(), hit, 100.0f, -5);
-    const std::string seen = found ? NameOf(hit.get_collider()) : "nothing";
-    if (m_LastHit == nullptr || m_LastHit->ToUtf8() != seen) {
-        m_LastHit = String::New(seen);
-        Record("the ray hits " + seen);
+    RecordChange(m_LastHit, "the ray hits", found ? NameOf(hit.get_collider()) : "nothing");
+    if (m_PoseEvery > 0 && frame % m_PoseEvery == 0)
+        RecordPositions(m_Tracked);
+}
+
+TRANSIL_DEFINE_CLASS(Physics2DRecorder, "SceneTests", "Physics2DRecorder", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(OnTriggerEnter2D);
+    TRANSIL_METHOD(OnTriggerExit2D);
+    TRANSIL_METHOD(OnCollisionEnter2D);
+    TRANSIL_METHOD(OnCollisionExit2D);
+}
+
+void Physics2DRecorder::OnTriggerEnter2D(VexilEngine::Collider2D* other)
+{
+    Record(NameOf(get_gameObject()) + " OnTriggerEnter2D " + NameOf(other));
+}
+void Physics2DRecorder::OnTriggerExit2D(VexilEngine::Collider2D* other)
+{
+    Record(NameOf(get_gameObject()) + " OnTriggerExit2D " + NameOf(other));
+}
+void Physics2DRecorder::OnCollisionEnter2D(VexilEngine::Collision2D* collision)
+{
+    Record(NameOf(get_gameObject()) + " OnCollisionEnter2D " + NameOf(collision->get_gameObject()));
+}
+void Physics2DRecorder::OnCollisionExit2D(VexilEngine::Collision2D* collision)
+{
+    Record(NameOf(get_gameObject()) + " OnCollisionExit2D " + NameOf(collision->get_gameObject()));
+}
+
+TRANSIL_DEFINE_CLASS(Physics2DDirector, "SceneTests", "Physics2DDirector", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Update);
+}
+
+void Physics2DDirector::Update()
+{
+    const int32_t frame = VexilEngine::Time::get_frameCount();
+    if (frame == m_PushFrame && m_Pushed != nullptr) {
+        const VexilEngine::Vector3 at = m_Pushed->get_transform()->get_position();
+        m_Pushed->AddForceAtPosition(m_Push, VexilEngine::Vector2{at.x, at.y});
+        Record("push " + NameOf(m_Pushed->get_gameObject()));
     }
-    if (m_PoseEvery > 0 && frame % m_PoseEvery == 0 && m_Tracked != nullptr) {
-        for (int32_t i = 0; i < m_Tracked->Length(); ++i) {
-            if (VexilEngine::Transform* tracked = m_Tracked->Get(i))
-                Record(NameOf(tracked->get_gameObject()) + " at " + Position(tracked->get_position()));
-        }
-    }
+    const VexilEngine::Vector3 origin = get_transform()->get_position();
+    // The default ray layers: every layer but "Ignore Raycast".
+    VexilEngine::RaycastHit2D hit =
+        VexilEngine::Physics2D::Raycast(VexilEngine::Vector2{origin.x, origin.y}, m_RayDirection, 100.0f, -5);
+    RecordChange(m_LastHit, "the ray hits", NameOf(hit.get_collider()));
+    RecordChange(m_LastProbe, "the probe is in", NameOf(VexilEngine::Physics2D::OverlapPoint(m_Probe, -5)));
+    if (m_PoseEvery > 0 && frame % m_PoseEvery == 0)
+        RecordPositions(m_Tracked);
 }
 
 }  // namespace SceneTests

@@ -1,8 +1,9 @@
 #pragma once
-// The physics scene's scripts (assembly "SceneTests"): they move bodies the way a game does (kinematic moves, an
+// The physics scenes' scripts (assembly "SceneTests"): they move bodies the way a game does (kinematic moves, an
 // explosion, a collider switched off and on, a ray cast each frame) and log, on lines beginning "[physics] ", what
 // the engine tells them, so that the scene's record says what happened in which frame.
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
@@ -49,6 +50,35 @@ struct PhysicsDirector : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(Transil::Array<VexilEngine::Transform*>*, m_Tracked);
     TRANSIL_DECLARE_FIELD(int32_t, m_PoseEvery);
     TRANSIL_DECLARE_FIELD(Transil::String*, m_LastHit, .Flags(Transil::kFieldPrivate));
+
+    void Update();
+};
+
+// The 2D messages its game object receives, logged as PhysicsRecorder logs the 3D ones.
+struct Physics2DRecorder : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Physics2DRecorder);
+
+    void OnTriggerEnter2D(VexilEngine::Collider2D* other);
+    void OnTriggerExit2D(VexilEngine::Collider2D* other);
+    void OnCollisionEnter2D(VexilEngine::Collision2D* collision);
+    void OnCollisionExit2D(VexilEngine::Collision2D* collision);
+};
+
+// The 2D scene's director. In frame m_PushFrame it pushes m_Pushed with AddForceAtPosition(m_Push, its body's
+// position); each frame it casts a 2D ray from its transform's x, y along m_RayDirection and asks which collider
+// holds m_Probe, logging each answer whenever it changes; every m_PoseEvery frames it logs the positions of
+// m_Tracked to the millimetre.
+struct Physics2DDirector : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Physics2DDirector);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Rigidbody2D*, m_Pushed);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector2, m_Push);
+    TRANSIL_DECLARE_FIELD(int32_t, m_PushFrame);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector2, m_RayDirection);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector2, m_Probe);
+    TRANSIL_DECLARE_FIELD(Transil::Array<VexilEngine::Transform*>*, m_Tracked);
+    TRANSIL_DECLARE_FIELD(int32_t, m_PoseEvery);
+    TRANSIL_DECLARE_FIELD(Transil::String*, m_LastHit, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Transil::String*, m_LastProbe, .Flags(Transil::kFieldPrivate));
 
     void Update();
 };
