@@ -3,6 +3,7 @@
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -142,11 +143,28 @@ void Physics2DRecorder::OnTriggerExit2D(VexilEngine::Collider2D* other)
 }
 void Physics2DRecorder::OnCollisionEnter2D(VexilEngine::Collision2D* collision)
 {
-    Record(NameOf(get_gameObject()) + " OnCollisionEnter2D " + NameOf(collision->get_gameObject()));
+    // A contact a one-way platform lets through arrives disabled.
+    Record(NameOf(get_gameObject()) + " OnCollisionEnter2D " + NameOf(collision->get_gameObject()) +
+           (collision->get_enabled() ? "" : " (disabled)"));
 }
 void Physics2DRecorder::OnCollisionExit2D(VexilEngine::Collision2D* collision)
 {
     Record(NameOf(get_gameObject()) + " OnCollisionExit2D " + NameOf(collision->get_gameObject()));
+}
+
+TRANSIL_DEFINE_CLASS(Physics2DShuttle, "SceneTests", "Physics2DShuttle", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Update);
+}
+
+void Physics2DShuttle::Update()
+{
+    VexilEngine::Transform* transform = get_transform();
+    VexilEngine::Vector3 at = transform->get_position();
+    if (at.x >= m_StopX)
+        return;
+    at.x = std::min(at.x + m_Step, m_StopX);
+    transform->set_position(at);
 }
 
 TRANSIL_DEFINE_CLASS(Physics2DDirector, "SceneTests", "Physics2DDirector", "SceneTests", VexilEngine::TransilBehaviour)
@@ -161,6 +179,11 @@ void Physics2DDirector::Update()
         const VexilEngine::Vector3 at = m_Pushed->get_transform()->get_position();
         m_Pushed->AddForceAtPosition(m_Push, VexilEngine::Vector2{at.x, at.y});
         Record("push " + NameOf(m_Pushed->get_gameObject()));
+    }
+    if (frame == m_JumpFrame && m_Jumper != nullptr) {
+        const VexilEngine::Vector3 at = m_Jumper->get_transform()->get_position();
+        m_Jumper->AddForceAtPosition(m_Jump, VexilEngine::Vector2{at.x, at.y});
+        Record("jump " + NameOf(m_Jumper->get_gameObject()));
     }
     const VexilEngine::Vector3 origin = get_transform()->get_position();
     // The default ray layers: every layer but "Ignore Raycast".

@@ -54,7 +54,8 @@ struct PhysicsDirector : VexilEngine::TransilBehaviour {
     void Update();
 };
 
-// The 2D messages its game object receives, logged as PhysicsRecorder logs the 3D ones.
+// The 2D messages its game object receives, logged as PhysicsRecorder logs the 3D ones; a collision that enters
+// disabled (a one-way platform letting a body through) is marked " (disabled)".
 struct Physics2DRecorder : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Physics2DRecorder);
 
@@ -64,8 +65,18 @@ struct Physics2DRecorder : VexilEngine::TransilBehaviour {
     void OnCollisionExit2D(VexilEngine::Collision2D* collision);
 };
 
+// Moves its transform by m_Step along x each frame until x reaches m_StopX: a kinematic body carried by its
+// transform, as a game slides a platform.
+struct Physics2DShuttle : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Physics2DShuttle);
+    TRANSIL_DECLARE_FIELD(float, m_Step);
+    TRANSIL_DECLARE_FIELD(float, m_StopX);
+
+    void Update();
+};
+
 // The 2D scene's director. In frame m_PushFrame it pushes m_Pushed with AddForceAtPosition(m_Push, its body's
-// position); each frame it casts a 2D ray from its transform's x, y along m_RayDirection and asks which collider
+// position), and in frame m_JumpFrame m_Jumper with m_Jump; each frame it casts a 2D ray from its transform's x, y along m_RayDirection and asks which collider
 // holds m_Probe, logging each answer whenever it changes; every m_PoseEvery frames it logs the positions of
 // m_Tracked to the millimetre.
 struct Physics2DDirector : VexilEngine::TransilBehaviour {
@@ -73,6 +84,9 @@ struct Physics2DDirector : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::Rigidbody2D*, m_Pushed);
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector2, m_Push);
     TRANSIL_DECLARE_FIELD(int32_t, m_PushFrame);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Rigidbody2D*, m_Jumper);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector2, m_Jump);
+    TRANSIL_DECLARE_FIELD(int32_t, m_JumpFrame);
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector2, m_RayDirection);
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector2, m_Probe);
     TRANSIL_DECLARE_FIELD(Transil::Array<VexilEngine::Transform*>*, m_Tracked);
