@@ -276,6 +276,34 @@ TEST_F(Physics2DFixture, AFixedAngleBodyNeverTurnsAndItsImpulsesStayFinite)
     EXPECT_GT(body.GetVelocity().y, 0.0f);
 }
 
+TEST_F(Physics2DFixture, RootMotionMovesKinematicBodiesAtOnceAndIsTakenOnlyOnce)
+{
+    Rigidbody2D& walker = MakeBall("walker", Vector3f(1, 2, 0));
+    walker.SetIsKinematic(true);
+    RootMotionRecord record{Vector3f(0.5f, -0.25f, 3.0f), RotationZ(kPi / 2), 1.0f, false};
+    MessageData data;
+    data.SetPointer(kMessageParameterRootMotion, &record);
+    walker.GetGameObject().SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    EXPECT_TRUE(record.applied);
+    EXPECT_NEAR(walker.GetBody()->GetPosition().x, 1.5f, 1e-6);
+    EXPECT_NEAR(walker.GetBody()->GetPosition().y, 1.75f, 1e-6);
+    EXPECT_NEAR(walker.GetBody()->GetAngle(), kPi / 2, 1e-5);
+    // A record already taken (by another body on the object) moves nothing.
+    walker.GetGameObject().SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    EXPECT_NEAR(walker.GetBody()->GetPosition().x, 1.5f, 1e-6);
+
+    // A dynamic body with gravity weight 1 keeps its own fall and takes the motion as velocity.
+    Rigidbody2D& runner = MakeBall("runner", Vector3f(10, 2, 0));
+    runner.SetVelocity(Vector2f(0, -3));
+    RootMotionRecord run{Vector3f(0, 0, 0), Quaternionf::identity(), 1.0f, false};
+    MessageData runData;
+    runData.SetPointer(kMessageParameterRootMotion, &run);
+    runner.GetGameObject().SendMessageToComponents(kOnAnimatorMoveBuiltin, runData);
+    EXPECT_TRUE(run.applied);
+    EXPECT_NEAR(runner.GetVelocity().y, -3.0f, 1e-5);
+    EXPECT_NEAR(runner.GetVelocity().x, 0.0f, 1e-6);
+}
+
 TEST_F(Physics2DFixture, DeepBodiesGoToTheLastBucketInFilingOrderAfterShallowerOnes)
 {
     Transform* parent = nullptr;
