@@ -195,6 +195,7 @@ void PkScene::release()
     PkSceneData& data = *m_Data;
     if (data.running)
         fetchResults(true);
+    ReleaseControllerManagersOfScene(*this);
     DetachSceneJoints(data);
     while (data.actors.size() > 0)
         removeActor(*data.actors[data.actors.size() - 1]->owner, false);
