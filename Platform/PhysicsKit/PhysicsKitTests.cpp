@@ -525,6 +525,7 @@ TEST_F(PhysicsKitController, MovesSlideClimbAndStopWithTheirFlags)
         float minX, maxX, minY, maxY;
     } cases[] = {
         {"open floor", 24, {1, -0.1f, 0}, eCOLLISION_DOWN, 0.99f, 1.01f, 1.07f, 1.09f},
+        {"level walk", 26, {1, 0, 0.5f}, eCOLLISION_DOWN, 0.99f, 1.01f, 1.07f, 1.09f},
         {"fall onto the floor", 28, {0, -0.5f, 0}, eCOLLISION_DOWN, -0.01f, 0.01f, 1.07f, 1.09f},
         {"wall", 0, {2, -0.05f, 0}, eCOLLISION_SIDES | eCOLLISION_DOWN, 0.5f, 0.63f, 1.07f, 1.09f},
         {"ceiling", 4, {0, 1, 0}, eCOLLISION_UP, -0.01f, 0.01f, 1.3f, 1.43f},

@@ -95,7 +95,9 @@ public:
     }
 
     // Moves the centre along the vector as far as nothing blocks, keeping the contact offset; answers the hit.
-    Sweep Advance(const btVector3& motion)
+    // probe: how much further the sweep looks for a hit without moving there (the down pass finds the ground
+    // it rests on at its contact offset).
+    Sweep Advance(const btVector3& motion, float probe = 0.0f)
     {
         Sweep result;
         const float length = motion.length();
@@ -113,10 +115,19 @@ public:
             return result;
         }
         result.hit = true;
-        result.distance = hits.block.distance;
+        result.distance = std::min(hits.block.distance, length);
         result.record = hits.block;
-        m_Centre += direction * std::max(hits.block.distance, 0.0f);
+        m_Centre += direction * std::max(result.distance, 0.0f);
         Report(result.record, direction, length);
+        return result;
+    }
+
+    // A sweep that only looks: the hit within the distance, reported, without moving.
+    Sweep Probe(const btVector3& direction, float distance)
+    {
+        const btVector3 centre = m_Centre;
+        Sweep result = Advance(direction * kSmallestMove * 2.0f, distance);
+        m_Centre = centre;
         return result;
     }
 
@@ -169,7 +180,10 @@ public:
         const float stepRisen = std::clamp(risen - std::max(vertical, 0.0f), 0.0f, stepUp);
         const float fall = std::max(-vertical, 0.0f) + stepRisen;
         if (fall > 0.0f) {
-            const Sweep hit = Advance(-up * fall);
+            Sweep hit = Advance(-up * fall, 0.5f * m_Data.contactOffset);
+            // A cast that ends almost exactly on the ground can miss it: look again from where it ended.
+            if (!hit.hit)
+                hit = Probe(-up, m_Data.contactOffset);
             if (hit.hit) {
                 flags |= eCOLLISION_DOWN;
                 // Landing on something too steep to stand on, higher than the move began: the climb is refused
