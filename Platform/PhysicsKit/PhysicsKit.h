@@ -230,6 +230,23 @@ PkGeometry PkBoxGeometry(float hx, float hy, float hz);
 PkGeometry PkSphereGeometry(float radius);
 PkGeometry PkCapsuleGeometry(float radius, float halfHeight);
 
+// ---- Streams ----
+
+// What cooked data is written to and read from.
+class PkOutputStream {
+public:
+    // Answers the bytes taken.
+    virtual uint32_t write(const void* source, uint32_t count) = 0;
+    virtual ~PkOutputStream() = default;
+};
+
+class PkInputStream {
+public:
+    // Answers the bytes given, fewer at the end of the data.
+    virtual uint32_t read(void* destination, uint32_t count) = 0;
+    virtual ~PkInputStream() = default;
+};
+
 // ---- Shapes ----
 
 struct PkFilterData {
