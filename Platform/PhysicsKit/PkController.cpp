@@ -24,6 +24,8 @@ struct PkControllerData {
     PkCapsuleClimbingMode climbingMode = PkCapsuleClimbingMode::eEASY;
     PkUserControllerHitReport* report = nullptr;
     void* userData = nullptr;
+    // The swept capsule (grown by the contact offset), made again when the size changes.
+    btCapsuleShapeX* sweptShape = nullptr;
 };
 
 struct PkControllerManager::Data {
@@ -45,10 +47,8 @@ btVector3 Vec(const PkExtendedVec3& v) { return btVector3(float(v.x), float(v.y)
 
 PkController* ControllerOfActor(const PkControllerManager& manager, const PkRigidActor* actor)
 {
-    for (int i = 0; i < manager.m_Data->controllers.size(); ++i)
-        if (manager.m_Data->controllers[i]->m_Data->actor == actor)
-            return manager.m_Data->controllers[i];
-    return nullptr;
+    PkController* controller = actor != nullptr ? D(*actor).controller : nullptr;
+    return controller != nullptr && controller->m_Data->manager == &manager ? controller : nullptr;
 }
 
 // The caller's filters around the sweep: never the controller itself, controllers through the controller
@@ -292,6 +292,8 @@ bool PkController::setRadius(float radius)
         return false;
     m_Data->radius = radius;
     m_Data->shape->setGeometry(PkCapsuleGeometry(radius, 0.5f * m_Data->height));
+    PkDelete(m_Data->sweptShape);
+    m_Data->sweptShape = nullptr;
     return true;
 }
 float PkController::getRadius() const { return m_Data->radius; }
@@ -302,6 +304,8 @@ bool PkController::setHeight(float height)
         return false;
     m_Data->height = height;
     m_Data->shape->setGeometry(PkCapsuleGeometry(m_Data->radius, 0.5f * height));
+    PkDelete(m_Data->sweptShape);
+    m_Data->sweptShape = nullptr;
     return true;
 }
 float PkController::getHeight() const { return m_Data->height; }
@@ -317,6 +321,7 @@ void PkController::release()
     data->manager->m_Data->controllers.remove(this);
     if (data->actor != nullptr)
         data->actor->release();
+    PkDelete(data->sweptShape);
     PkDelete(data);
     PkDelete(this);
 }
@@ -349,6 +354,7 @@ PkController* PkControllerManager::createController(const PkCapsuleControllerDes
     data->actor = physics->createRigidDynamic(PkTransform{
         PkQuat{0, 0, 0, 1}, PkVec3{float(desc.position.x), float(desc.position.y), float(desc.position.z)}});
     data->actor->setRigidBodyFlag(eKINEMATIC, true);
+    D(*data->actor).controller = controller;
     data->shape = data->actor->createShape(PkCapsuleGeometry(desc.radius, 0.5f * desc.height), *desc.material,
                                            eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE);
     if (data->shape != nullptr)
