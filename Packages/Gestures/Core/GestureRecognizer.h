@@ -312,7 +312,8 @@ template <class T>
 void GestureRecognizerTS<T>::UpdateSlot()
 {
     TouchGestures* manager = TouchGestures::get_Instance();
-    if (manager == nullptr || gestures == nullptr)
+    // Without a manager, or before it has fingers (no provider installed), there is nothing to follow.
+    if (manager == nullptr || gestures == nullptr || TouchGestures::get_Touches() == nullptr)
         return;
     manager->UpdateFrame();
     if (tempTouchList == nullptr)
