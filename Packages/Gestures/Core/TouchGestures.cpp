@@ -351,6 +351,149 @@ void FGTouchInputProvider::GetInputStateSlot(int32_t fingerIndex, bool* down, Ve
     *position = touch.get_position();
 }
 
+TRANSIL_DEFINE_CLASS(FGMouseInputProvider, "Packages", "FGMouseInputProvider", "Packages", FGInputProvider)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(MaxFingersSlot);
+    TRANSIL_METHOD(GetInputStateSlot);
+    TRANSIL_METHOD(RefreshSlot);
+    TRANSIL_METHOD(UpdatePinchEmulation);
+    TRANSIL_METHOD(UpdateTwistEmulation);
+    TRANSIL_METHOD(UpdatePivotEmulation);
+    TRANSIL_METHOD(get_Pinching);
+    TRANSIL_METHOD(get_Twisting);
+    TRANSIL_METHOD(get_Pivoting);
+}
+
+namespace {
+// The emulated finger pair never closes further than this.
+constexpr float kMouseMinPinchDistance = 5.0f;
+// The pivot holds once the mouse has left it by more than this.
+constexpr float kMousePivotStartDistance = 50.0f;
+// Degrees to radians.
+constexpr float kMouseDegreesToRadians = 0.017453292f;
+
+Vector2 MouseProviderMousePosition()
+{
+    const Vector3 mouse = Input::get_mousePosition();
+    return Vector2{mouse.x, mouse.y};
+}
+}  // namespace
+
+void FGMouseInputProvider::Ctor()
+{
+    maxButtons = 3;
+    pinchAxis = Transil::String::New("Mouse ScrollWheel");
+    pinchAxisScale = 100.0f;
+    pinchResetTimeDelay = 0.15f;
+    initialPinchDistance = 150.0f;
+    twistAxis = Transil::String::New("Mouse ScrollWheel");
+    twistAxisScale = 100.0f;
+    twistKey = KeyCode::LeftControl;
+    twistResetTimeDelay = 0.15f;
+    pivotKey = KeyCode::LeftAlt;
+    twistAndPinchKey = KeyCode::LeftShift;
+    pos = Transil::Array<Vector2>::New(2);
+    lastRefreshFrame = -1;
+}
+
+void FGMouseInputProvider::Start() { pinchDistance = initialPinchDistance; }
+
+void FGMouseInputProvider::RefreshSlot()
+{
+    const int32_t frame = Time::get_frameCount();
+    if (frame == lastRefreshFrame)
+        return;
+    lastRefreshFrame = frame;
+
+    const bool wasEmulating = pinching || twisting;
+    UpdatePinchEmulation();
+    UpdateTwistEmulation();
+    if (pinching || twisting) {
+        if (!wasEmulating)
+            pivot = MouseProviderMousePosition();
+        float angle = 0;
+        float gap = pinchDistance;
+        if (pinching && twisting && Input::GetKey(twistAndPinchKey)) {
+            angle = twistAngle;
+        } else if (twisting) {
+            angle = twistAngle;
+            gap = initialPinchDistance;
+        }
+        const float radians = angle * kMouseDegreesToRadians;
+        const float half = 0.5f * gap;
+        const Vector2 offset{half * std::cos(radians), half * std::sin(radians)};
+        (*pos)[0] = pivot - offset;
+        (*pos)[1] = pivot + offset;
+    }
+    UpdatePivotEmulation();
+}
+
+void FGMouseInputProvider::UpdatePinchEmulation()
+{
+    const float change = pinchAxisScale * Input::GetAxis(pinchAxis);
+    if (std::fabs(change) > 0.0001f) {
+        if (!pinching) {
+            pinching = true;
+            pinchDistance = initialPinchDistance;
+        }
+        pinchResetTime = Time::get_time() + pinchResetTimeDelay;
+        pinchDistance = std::max(kMouseMinPinchDistance, pinchDistance + change);
+    } else if (Time::get_time() >= pinchResetTime) {
+        pinching = false;
+        pinchDistance = initialPinchDistance;
+    }
+}
+
+void FGMouseInputProvider::UpdateTwistEmulation()
+{
+    if (twistKey != KeyCode::None && Input::GetKey(twistKey)) {
+        const float change = twistAxisScale * Input::GetAxis(twistAxis);
+        if (std::fabs(change) > 0.0001f) {
+            if (!twisting) {
+                twisting = true;
+                twistAngle = 0;
+            }
+            twistResetTime = Time::get_time() + twistResetTimeDelay;
+            twistAngle += change;
+            return;
+        }
+    }
+    if (Time::get_time() >= twistResetTime) {
+        twisting = false;
+        twistAngle = 0;
+    }
+}
+
+void FGMouseInputProvider::UpdatePivotEmulation()
+{
+    if (!Input::GetKey(pivotKey)) {
+        pivoting = false;
+        return;
+    }
+    const Vector2 mouse = MouseProviderMousePosition();
+    if (Input::GetKeyDown(pivotKey))
+        pivot = mouse;
+    if (!pivoting) {
+        if ((mouse - pivot).get_magnitude() <= kMousePivotStartDistance)
+            return;
+        pivoting = true;
+    }
+    (*pos)[0] = pivot;
+    (*pos)[1] = mouse;
+}
+
+void FGMouseInputProvider::GetInputStateSlot(int32_t fingerIndex, bool* down, Vector2* position)
+{
+    *down = fingerIndex >= 0 && fingerIndex < 7 && Input::GetMouseButton(fingerIndex);
+    *position = MouseProviderMousePosition();
+    if ((pivoting || pinching || twisting) && (fingerIndex == 0 || fingerIndex == 1)) {
+        *down = true;
+        *position = (*pos)[fingerIndex];
+    }
+}
+
 // ---- Clusters ----
 
 TRANSIL_DEFINE_CLASS(Cluster, "Packages", "Cluster", "Packages", Transil::Object)

@@ -173,6 +173,45 @@ struct FGTouchInputProvider : FGInputProvider {
     VexilEngine::Touch GetTouch(int32_t fingerIndex);
 };
 
+// The mouse provider: finger i is mouse button i; the scroll wheel with modifier keys emulates a two-finger pinch,
+// twist or pivot on fingers 0 and 1.
+struct FGMouseInputProvider : FGInputProvider {
+    TRANSIL_CLASS(FGMouseInputProvider);
+    TRANSIL_DECLARE_FIELD(int32_t, maxButtons, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::String*, pinchAxis, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, pinchAxisScale, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, pinchResetTimeDelay, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, initialPinchDistance, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::String*, twistAxis, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, twistAxisScale, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::KeyCode, twistKey, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, twistResetTimeDelay, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::KeyCode, pivotKey, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, pivoting, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(VexilEngine::KeyCode, twistAndPinchKey, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vector2, pivot, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Transil::Array<Vector2>*, pos, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, pinching, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, pinchResetTime, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, pinchDistance, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, twisting, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, twistAngle, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, twistResetTime, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, lastRefreshFrame, .Flags(Transil::kFieldPrivate));
+
+    void Ctor();
+    void Start();
+    int32_t MaxFingersSlot() { return maxButtons; }
+    void GetInputStateSlot(int32_t fingerIndex, bool* down, Vector2* position);
+    void RefreshSlot();
+    void UpdatePinchEmulation();
+    void UpdateTwistEmulation();
+    void UpdatePivotEmulation();
+    bool get_Pinching() { return pinching; }
+    bool get_Twisting() { return twisting; }
+    bool get_Pivoting() { return pivoting; }
+};
+
 // One group of fingers that touched down near each other at nearly the same time.
 struct Cluster : Transil::Object {
     TRANSIL_CLASS(Cluster);

@@ -1,7 +1,12 @@
-// Finger tracking through the touch table: phases over frames, the provider's id mapping (an id past maxTouches,
-// ids below the offset), the swipe direction table, unit conversion, clusters, and the detectors' message order.
+// Finger tracking through the touch table: phases over frames, the touch provider's id mapping (an id past
+// maxTouches, ids below the offset), the swipe direction table, unit conversion, clusters, the mouse provider's
+// buttons and wheel emulation, and the detectors' message order.
 #include "Packages/Gestures/Core/FingerEventDetectors.h"
 #include "Packages/Gestures/Core/TestSupport/GesturesTestSupport.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/InputManager.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -13,6 +18,108 @@ namespace GesturesTest {
 namespace {
 
 using TouchGesturesTest = GesturesEngineTest;
+
+// The mouse provider over an input manager of the test's own: buttons, the mouse and the scroll axis set by hand,
+// one input frame (pressed keys cleared) per Frame.
+class MouseProviderTest : public GesturesEngineTest {
+protected:
+    void SetUp() override
+    {
+        GesturesEngineTest::SetUp();
+        m_Input = static_cast<InputManager*>(
+            CreateObjectFromClassID(InputManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Made.push_back(m_Input);
+        m_Input->SetSimulateMouseWithTouches(false);
+        InputAxis scroll("Mouse ScrollWheel");
+        scroll.type = MouseMovement;
+        m_Input->GetAxes().push_back(scroll);
+        GetManagerContext().SetManager(ManagerContext::kInputManager, m_Input);
+        VexilEngine::GameObject* object = MakeObject("Mouse");
+        m_Provider = object->AddComponent<FGMouseInputProvider>();
+        Step();  // Start
+    }
+    void Step(float scroll = 0)
+    {
+        m_Input->GetAxes().back().value = scroll;
+        Frame();
+        m_Input->NewFrame();
+    }
+    void Mouse(float x, float y) { m_Input->SetMousePosition(Vector2f(x, y)); }
+    std::string State(int finger)
+    {
+        bool down = false;
+        VexilEngine::Vector2 position{0, 0};
+        m_Provider->GetInputState(finger, down, position);
+        char text[64];
+        std::snprintf(text, sizeof(text), "%s (%g, %g)", down ? "down" : "up", double(position.x), double(position.y));
+        return text;
+    }
+
+    InputManager* m_Input = nullptr;
+    FGMouseInputProvider* m_Provider = nullptr;
+};
+
+TEST_F(MouseProviderTest, ButtonsAreFingersAndTheWheelPinchesTwistsAndPivots)
+{
+    EXPECT_EQ(m_Provider->get_MaxSimultaneousFingers(), 3);
+    Mouse(200, 300);
+    m_Input->SetKeyState(KeyCode(323), true);  // the left button
+    Step();
+    EXPECT_EQ(State(0), "down (200, 300)");
+    EXPECT_EQ(State(1), "up (200, 300)");
+    m_Input->SetKeyState(KeyCode(323), false);
+    m_Input->SetKeyState(KeyCode(324), true);  // the right button
+    Step();
+    EXPECT_EQ(State(0), "up (200, 300)");
+    EXPECT_EQ(State(1), "down (200, 300)");
+    m_Input->SetKeyState(KeyCode(324), false);
+
+    // A wheel step of 0.1: two fingers 160 pixels apart on a level line through the mouse.
+    Mouse(500, 500);
+    Step(0.1f);
+    EXPECT_TRUE(m_Provider->get_Pinching());
+    EXPECT_EQ(State(0), "down (420, 500)");
+    EXPECT_EQ(State(1), "down (580, 500)");
+    // However far the wheel closes them, 5 pixels stay between them.
+    Step(-10.0f);
+    EXPECT_EQ(State(0), "down (497.5, 500)");
+    EXPECT_EQ(State(1), "down (502.5, 500)");
+    // 0.15 s after the last wheel input both lift.
+    Step();
+    EXPECT_TRUE(m_Provider->get_Pinching());
+    Frames(3);
+    EXPECT_FALSE(m_Provider->get_Pinching());
+    EXPECT_EQ(State(0), "up (500, 500)");
+
+    // With the twist key held the wheel turns the pair at the starting gap: 0.9 gives 90 degrees.
+    m_Input->SetKeyState(KeyCode(306), true);  // left control
+    Step(0.9f);
+    EXPECT_TRUE(m_Provider->get_Twisting());
+    EXPECT_EQ(State(0), "down (500, 425)");
+    EXPECT_EQ(State(1), "down (500, 575)");
+    m_Input->SetKeyState(KeyCode(306), false);
+    Step();
+    Frames(3);
+    EXPECT_FALSE(m_Provider->get_Twisting());
+
+    // The pivot key: nothing until the mouse is 50 pixels away, then finger 0 holds where the key went down.
+    Mouse(100, 100);
+    m_Input->SetKeyState(KeyCode(308), true);  // left alt
+    Step();
+    Mouse(140, 100);
+    Step();
+    EXPECT_FALSE(m_Provider->get_Pivoting());
+    EXPECT_EQ(State(0), "up (140, 100)");
+    Mouse(200, 100);
+    Step();
+    EXPECT_TRUE(m_Provider->get_Pivoting());
+    EXPECT_EQ(State(0), "down (100, 100)");
+    EXPECT_EQ(State(1), "down (200, 100)");
+    m_Input->SetKeyState(KeyCode(308), false);
+    Step();
+    EXPECT_FALSE(m_Provider->get_Pivoting());
+    EXPECT_EQ(State(1), "up (200, 100)");
+}
 
 TEST_F(TouchGesturesTest, FingerPhasesOverAContactThatMovesThenHolds)
 {
