@@ -2,6 +2,7 @@
 
 #include "TestSupport/ChildProcess.h"
 #include "Tools/SceneCheck/AudioSceneCheck.h"
+#include "Tools/SceneCheck/TouchSceneCheck.h"
 
 #include <png.h>
 
@@ -57,13 +58,20 @@ bool WritingSceneReferences()
 }
 
 bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::string& outputOption,
-                     const std::string& outputFile, int seconds)
+                     const std::string& outputFile, int seconds, const std::vector<std::string>& extraArguments,
+                     std::string* printed)
 {
     std::error_code ignored;
-    std::filesystem::remove(outputFile, ignored);
-    std::vector<std::string> command = {options.program,        "--headless", "--virtual-clock", "--frames",
-                                        std::to_string(frames), outputOption, outputFile,        "--bundle",
-                                        options.bundle};
+    std::vector<std::string> command = {options.program, "--headless", "--virtual-clock", "--frames",
+                                        std::to_string(frames)};
+    if (!outputOption.empty()) {
+        std::filesystem::remove(outputFile, ignored);
+        command.push_back(outputOption);
+        command.push_back(outputFile);
+    }
+    command.push_back("--bundle");
+    command.push_back(options.bundle);
+    command.insert(command.end(), extraArguments.begin(), extraArguments.end());
     if (!options.screen.empty()) {
         command.push_back("--screen");
         command.push_back(options.screen);
@@ -83,6 +91,8 @@ bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::s
         "MESA_SHADER_CACHE_DISABLE=true",
     };
     const ChildProcessResult run = RunChildProcess(command, environment, seconds);
+    if (printed != nullptr)
+        *printed = run.output;
     if (run.status == 124 || run.status == 137) {
         std::printf("%s: the run of %ld frame(s) did not end within %d seconds\n--- its output ---\n%s--- end ---\n",
                     options.name.c_str(), frames, seconds, Tail(run.output).c_str());
@@ -272,6 +282,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.output = value;
         else if (argument == "--audio")
             options.audio = value;
+        else if (argument == "--touches")
+            options.touches = value;
         else if (argument == "--frames" || argument == "--tolerance") {
             if (!ParseCount(value, number) || (argument == "--frames" && number < 1) ||
                 (argument == "--tolerance" && number > 255)) {
@@ -287,9 +299,9 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             return false;
         }
     }
-    if (options.program.empty() || options.bundle.empty() || options.output.empty() ||
-        (options.reference.empty() == options.audio.empty())) {
-        why = "--program, --bundle, --output and one of --reference and --audio are needed";
+    const int checks = int(!options.reference.empty()) + int(!options.audio.empty()) + int(!options.touches.empty());
+    if (options.program.empty() || options.bundle.empty() || options.output.empty() || checks != 1) {
+        why = "--program, --bundle, --output and one of --reference, --audio and --touches are needed";
         return false;
     }
     if (options.name.empty())
@@ -301,6 +313,8 @@ int RunSceneCheck(const SceneCheckOptions& options)
 {
     if (!options.audio.empty())
         return RunAudioSceneCheck(options);
+    if (!options.touches.empty())
+        return RunTouchSceneCheck(options);
     std::error_code error;
     std::filesystem::create_directories(options.output, error);
     if (error) {

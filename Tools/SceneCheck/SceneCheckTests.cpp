@@ -2,6 +2,7 @@
 // what the message names; and the command lines it refuses.
 #include "Tools/SceneCheck/AudioSceneCheck.h"
 #include "Tools/SceneCheck/SceneCheck.h"
+#include "Tools/SceneCheck/TouchSceneCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,9 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
     };
     const Case kCases[] = {
         {{"--program", "V", "--bundle", "B", "--reference", "R"},
-         "--program, --bundle, --output and one of --reference and --audio are needed"},
+         "--program, --bundle, --output and one of --reference, --audio and --touches are needed"},
+        {{"--program", "V", "--bundle", "B", "--output", "O", "--audio", "S.json", "--touches", "S.json"},
+         "--program, --bundle, --output and one of --reference, --audio and --touches are needed"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "0"}, "--frames can't be \"0\""},
         {{"--frames", "2x"}, "--frames can't be \"2x\""},
@@ -199,6 +202,53 @@ TEST(AudioSceneCheck, RefusesExpectationsAndRecordingsItCannotRead)
     SceneSound sound;
     std::string why;
     EXPECT_FALSE(ReadSceneSound(folder + "/missing.wav", sound, why));
+    std::filesystem::remove_all(folder);
+}
+
+// A touch scene's lines: only those with the prefix count, in order, and the first difference is named.
+TEST(TouchSceneCheck, KeepsThePrefixedLinesAndNamesTheFirstDifference)
+{
+    const std::string output =
+        "Initialize engine\nLog: 1 OnTap\r\nSceneTests.Log:OnTap(Object)\n Log: 2 no\nLog: 2 OnDrag";
+    const std::vector<std::string> lines = SceneLogLines(output, "Log: ");
+    EXPECT_EQ(lines, (std::vector<std::string>{"Log: 1 OnTap", "Log: 2 OnDrag"}));
+    EXPECT_TRUE(CompareSceneLog(lines, lines).empty());
+    EXPECT_EQ(CompareSceneLog({"Log: 1 OnTap", "Log: 2 OnSwipe"}, lines),
+              (std::vector<std::string>{"line 2 differs: expected \"Log: 2 OnSwipe\", got \"Log: 2 OnDrag\""}));
+    EXPECT_EQ(CompareSceneLog({"Log: 1 OnTap"}, lines),
+              (std::vector<std::string>{"line 2 differs: expected \"(no more lines)\", got \"Log: 2 OnDrag\"",
+                                        "1 lines expected, 2 printed"}));
+    EXPECT_EQ(CompareSceneLog(lines, {}).size(), 2u);
+}
+
+TEST(TouchSceneCheck, RefusesScenesWithoutTouchesAPrefixOrExpectedLines)
+{
+    const std::string folder = std::filesystem::temp_directory_path() / ("touchscenecheck-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::pair<const char*, const char*> scenes[] = {
+        {R"({"test": {"frames": 3}})", "test.touches is not an array"},
+        {R"({"test": {"touches": [], "log": []}})", "test.logPrefix is not a string"},
+        {R"({"test": {"touches": [], "logPrefix": "", "log": []}})", "test.logPrefix is not a string"},
+        {R"({"test": {"touches": [], "logPrefix": "L: "}})", "test.log is not an array"},
+        {R"({"test": {"touches": [], "logPrefix": "L: ", "log": ["L: a", 3]}})", "test.log[1] is not a string"},
+        {R"({"test": {"touches": [], "logPrefix": "L: ", "log": ["M: a"]}})", "test.log[0] does not begin with"},
+        {R"({"test": )", "Invalid value"},
+    };
+    for (const auto& [text, message] : scenes) {
+        std::ofstream(folder + "/Scene.json") << text;
+        TouchSceneTest test;
+        std::string why;
+        EXPECT_FALSE(ReadTouchSceneTest(folder + "/Scene.json", test, why)) << text;
+        EXPECT_NE(why.find(message), std::string::npos) << why;
+    }
+    std::ofstream(folder + "/Scene.json")
+        << R"({"test": {"touches": [{"frame": 0, "finger": 0, "phase": "began", "x": 1, "y": 2}],)"
+        << R"( "logPrefix": "L: ", "log": ["L: a"]}})";
+    TouchSceneTest test;
+    std::string why;
+    ASSERT_TRUE(ReadTouchSceneTest(folder + "/Scene.json", test, why)) << why;
+    EXPECT_EQ(test.touches, R"([{"frame":0,"finger":0,"phase":"began","x":1,"y":2}])");
+    EXPECT_EQ(test.log, (std::vector<std::string>{"L: a"}));
     std::filesystem::remove_all(folder);
 }
 

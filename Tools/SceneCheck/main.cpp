@@ -5,6 +5,8 @@
 // frame differs, 2 for a wrong command line, 77 (a skip) when a reference is missing.
 // SceneCheck --program <VexilPlayer> --bundle <folder> --audio <Scene.json> --output <folder> [--frames <n>]
 // records the scene's sound twice and looks for the tones its Scene.json expects (AudioSceneCheck.h).
+// SceneCheck --program <VexilPlayer> --bundle <folder> --touches <Scene.json> --output <folder> [--frames <n>]
+// plays the scene's touch script and compares the lines the run prints with those it expects (TouchSceneCheck.h).
 #include "Tools/SceneCheck/SceneCheck.h"
 
 #include <cstdio>
