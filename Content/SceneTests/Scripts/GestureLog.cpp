@@ -2,6 +2,7 @@
 
 #include "Packages/Gestures/Core/FingerEventDetectors.h"
 #include "Packages/Gestures/Recognizers/GestureRecognizers.h"
+#include "Packages/Gestures/Recognizers/PointCloudRecognizer.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
@@ -31,6 +32,7 @@ TRANSIL_DEFINE_CLASS(GestureLog, "SceneTests", "GestureLog", "SceneTests", Vexil
     TRANSIL_METHOD(OnTwoFingerDrag);
     TRANSIL_METHOD(OnTwoFingerSwipe);
     TRANSIL_METHOD(OnTwoFingerLongPress);
+    TRANSIL_METHOD(OnCustomGesture);
 }
 
 namespace {
@@ -122,6 +124,12 @@ void GestureLogGesture(const char* message, Transil::Object* value)
         rest += " delta " + GestureLogNumber(twist->DeltaRotation) + " total " + GestureLogNumber(twist->TotalRotation);
     if (auto* tap = Transil::As<Packages::TapGesture>(value))
         rest += " taps " + std::to_string(tap->get_Taps());
+    if (auto* shape = Transil::As<Packages::PointCloudGesture>(value)) {
+        rest += " template " +
+                (shape->RecognizedTemplate != nullptr ? Transil::String::ToUtf8(shape->RecognizedTemplate->get_name())
+                                                      : std::string("none")) +
+                " score " + GestureLogNumber(shape->MatchScore);
+    }
     GestureLogLine(message, rest);
 }
 
@@ -163,5 +171,6 @@ void GestureLog::OnTwoFingerTap(Transil::Object* g) { GestureLogGesture("OnTwoFi
 void GestureLog::OnTwoFingerDrag(Transil::Object* g) { GestureLogGesture("OnTwoFingerDrag", g); }
 void GestureLog::OnTwoFingerSwipe(Transil::Object* g) { GestureLogGesture("OnTwoFingerSwipe", g); }
 void GestureLog::OnTwoFingerLongPress(Transil::Object* g) { GestureLogGesture("OnTwoFingerLongPress", g); }
+void GestureLog::OnCustomGesture(Transil::Object* g) { GestureLogGesture("OnCustomGesture", g); }
 
 }  // namespace SceneTests

@@ -25,6 +25,7 @@ struct GestureLog : VexilEngine::TransilBehaviour {
     void OnTwoFingerDrag(Transil::Object* gesture);
     void OnTwoFingerSwipe(Transil::Object* gesture);
     void OnTwoFingerLongPress(Transil::Object* gesture);
+    void OnCustomGesture(Transil::Object* gesture);
 };
 
 }  // namespace SceneTests
