@@ -226,12 +226,35 @@ bool GestureRecognizer::Young(FingerList* touches)
     return Time::get_time() - oldest->get_StarTime() < 0.25f;
 }
 
+namespace {
+
+// The place of the recognizer in a finger's list, by identity: every recognizer updates every finger each frame,
+// and the list's own search asks each entry's Equals (a destroyed entry would also equal a destroyed recognizer).
+int32_t GestureRecognizerIndexIn(Transil::List<VexilEngine::Component*>* list, GestureRecognizer* recognizer)
+{
+    const int32_t count = list->get_Count();
+    for (int32_t i = 0; i < count; ++i) {
+        if (list->get_Item(i) == recognizer)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
 void GestureRecognizer::Acquire(Finger* finger)
 {
-    if (!finger->gestureRecognizers->Contains(this))
+    if (GestureRecognizerIndexIn(finger->gestureRecognizers, this) < 0)
         finger->gestureRecognizers->Add(this);
 }
 
-bool GestureRecognizer::Release(Finger* finger) { return finger->gestureRecognizers->Remove(this); }
+bool GestureRecognizer::Release(Finger* finger)
+{
+    const int32_t index = GestureRecognizerIndexIn(finger->gestureRecognizers, this);
+    if (index < 0)
+        return false;
+    finger->gestureRecognizers->RemoveAt(index);
+    return true;
+}
 
 }  // namespace Packages
