@@ -19,6 +19,8 @@
 //                        each fed through the platform layer's touch entry points before that frame's input
 //                        step (Runtime/Platform/iOS/TouchScript.h). A file that can not be read or is no such
 //                        script is said on standard error and makes the exit status 1 before start-up.
+//   --workers <n>        the job scheduler's worker threads, 0 to 128 (0: every job runs on the thread that
+//                        waits for it); default the processors less one.
 //   --help, -h           the usage.
 // The engine's own switches (-batchmode, -automated, in any case) pass through to the engine.
 // Exit statuses: 0 the run ended normally, 1 start-up or the run failed, 2 the command line was refused or
@@ -36,6 +38,7 @@ struct ProgramOptions {
     std::string input;       // the touch script, absolute; empty: none
     int screenWidth = 0;     // 0 when not given (the platform's default size)
     int screenHeight = 0;
+    int workers = -1;  // -1 when not given
 };
 
 constexpr int kProgramExitRunFailed = 1;

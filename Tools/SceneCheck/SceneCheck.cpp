@@ -2,7 +2,7 @@
 
 #include "TestSupport/ChildProcess.h"
 #include "Tools/SceneCheck/AudioSceneCheck.h"
-#include "Tools/SceneCheck/TouchSceneCheck.h"
+#include "Tools/SceneCheck/LogSceneCheck.h"
 
 #include <png.h>
 
@@ -58,20 +58,20 @@ bool WritingSceneReferences()
 }
 
 bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::string& outputOption,
-                     const std::string& outputFile, int seconds, const std::vector<std::string>& extraArguments,
-                     std::string* printed)
+                     const std::string& outputFile, int seconds)
 {
     std::error_code ignored;
-    std::vector<std::string> command = {options.program, "--headless", "--virtual-clock", "--frames",
-                                        std::to_string(frames)};
-    if (!outputOption.empty()) {
-        std::filesystem::remove(outputFile, ignored);
-        command.push_back(outputOption);
-        command.push_back(outputFile);
-    }
-    command.push_back("--bundle");
-    command.push_back(options.bundle);
-    command.insert(command.end(), extraArguments.begin(), extraArguments.end());
+    std::filesystem::remove(outputFile, ignored);
+    return RunSceneProgramWith(options, frames, {outputOption, outputFile}, seconds, nullptr);
+}
+
+bool RunSceneProgramWith(const SceneCheckOptions& options, long frames, const std::vector<std::string>& arguments,
+                         int seconds, std::string* output)
+{
+    std::error_code ignored;
+    std::vector<std::string> command = {options.program,        "--headless", "--virtual-clock", "--frames",
+                                        std::to_string(frames), "--bundle",   options.bundle};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     if (!options.screen.empty()) {
         command.push_back("--screen");
         command.push_back(options.screen);
@@ -91,8 +91,6 @@ bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::s
         "MESA_SHADER_CACHE_DISABLE=true",
     };
     const ChildProcessResult run = RunChildProcess(command, environment, seconds);
-    if (printed != nullptr)
-        *printed = run.output;
     if (run.status == 124 || run.status == 137) {
         std::printf("%s: the run of %ld frame(s) did not end within %d seconds\n--- its output ---\n%s--- end ---\n",
                     options.name.c_str(), frames, seconds, Tail(run.output).c_str());
@@ -106,6 +104,8 @@ bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::s
                     options.name.c_str(), frames, run.status, line.c_str(), Tail(run.output).c_str());
         return false;
     }
+    if (output != nullptr)
+        *output = run.output;
     return true;
 }
 
@@ -282,8 +282,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.output = value;
         else if (argument == "--audio")
             options.audio = value;
-        else if (argument == "--touches")
-            options.touches = value;
+        else if (argument == "--log")
+            options.log = value;
         else if (argument == "--frames" || argument == "--tolerance") {
             if (!ParseCount(value, number) || (argument == "--frames" && number < 1) ||
                 (argument == "--tolerance" && number > 255)) {
@@ -299,9 +299,12 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             return false;
         }
     }
-    const int checks = int(!options.reference.empty()) + int(!options.audio.empty()) + int(!options.touches.empty());
-    if (options.program.empty() || options.bundle.empty() || options.output.empty() || checks != 1) {
-        why = "--program, --bundle, --output and one of --reference, --audio and --touches are needed";
+    // A picture (--reference), a sound (--audio) or a log (--log, with its --reference).
+    const bool picture = options.audio.empty() && options.log.empty();
+    if (options.program.empty() || options.bundle.empty() || options.output.empty() ||
+        (!options.audio.empty() && (!options.log.empty() || !options.reference.empty())) ||
+        ((picture || !options.log.empty()) && options.reference.empty())) {
+        why = "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed";
         return false;
     }
     if (options.name.empty())
@@ -313,8 +316,8 @@ int RunSceneCheck(const SceneCheckOptions& options)
 {
     if (!options.audio.empty())
         return RunAudioSceneCheck(options);
-    if (!options.touches.empty())
-        return RunTouchSceneCheck(options);
+    if (!options.log.empty())
+        return RunLogSceneCheck(options);
     std::error_code error;
     std::filesystem::create_directories(options.output, error);
     if (error) {

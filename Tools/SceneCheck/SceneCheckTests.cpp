@@ -1,8 +1,8 @@
 // The scene checker's comparison: what counts as a match at a tolerance, what the difference picture marks and
-// what the message names; and the command lines it refuses.
+// what the message names; the command lines it refuses; the record of a logged scene.
 #include "Tools/SceneCheck/AudioSceneCheck.h"
+#include "Tools/SceneCheck/LogSceneCheck.h"
 #include "Tools/SceneCheck/SceneCheck.h"
-#include "Tools/SceneCheck/TouchSceneCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +84,11 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
     };
     const Case kCases[] = {
         {{"--program", "V", "--bundle", "B", "--reference", "R"},
-         "--program, --bundle, --output and one of --reference, --audio and --touches are needed"},
-        {{"--program", "V", "--bundle", "B", "--output", "O", "--audio", "S.json", "--touches", "S.json"},
-         "--program, --bundle, --output and one of --reference, --audio and --touches are needed"},
+         "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
+        {{"--program", "V", "--bundle", "B", "--output", "O", "--log", "Scene.json"},
+         "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
+        {{"--program", "V", "--bundle", "B", "--output", "O", "--audio", "S.json", "--reference", "R.png"},
+         "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "0"}, "--frames can't be \"0\""},
         {{"--frames", "2x"}, "--frames can't be \"2x\""},
@@ -205,50 +207,66 @@ TEST(AudioSceneCheck, RefusesExpectationsAndRecordingsItCannotRead)
     std::filesystem::remove_all(folder);
 }
 
-// A touch scene's lines: only those with the prefix count, in order, and the first difference is named.
-TEST(TouchSceneCheck, KeepsThePrefixedLinesAndNamesTheFirstDifference)
+// A logged scene's record is the lines that begin with its prefix, whatever else the program prints around them
+// (the log's stack lines, Windows line ends); two records part at their first different line.
+TEST(LogSceneCheck, KeepsThePrefixedLinesAndNamesWhereTwoRecordsPart)
 {
-    const std::string output =
-        "Initialize engine\nLog: 1 OnTap\r\nSceneTests.Log:OnTap(Object)\n Log: 2 no\nLog: 2 OnDrag";
-    const std::vector<std::string> lines = SceneLogLines(output, "Log: ");
-    EXPECT_EQ(lines, (std::vector<std::string>{"Log: 1 OnTap", "Log: 2 OnDrag"}));
-    EXPECT_TRUE(CompareSceneLog(lines, lines).empty());
-    EXPECT_EQ(CompareSceneLog({"Log: 1 OnTap", "Log: 2 OnSwipe"}, lines),
-              (std::vector<std::string>{"line 2 differs: expected \"Log: 2 OnSwipe\", got \"Log: 2 OnDrag\""}));
-    EXPECT_EQ(CompareSceneLog({"Log: 1 OnTap"}, lines),
-              (std::vector<std::string>{"line 2 differs: expected \"(no more lines)\", got \"Log: 2 OnDrag\"",
-                                        "1 lines expected, 2 printed"}));
-    EXPECT_EQ(CompareSceneLog(lines, {}).size(), 2u);
+    const std::string printed =
+        "Initialize engine\n[physics] frame 1: A OnTriggerEnter B\r\nSceneTests.Rec:Update()\n"
+        "  [physics] indented is not the record\n[physics] frame 2: pose 0.500\n";
+    const std::vector<std::string> record = SceneLogLines(printed, "[physics] ");
+    ASSERT_EQ(record,
+              (std::vector<std::string>{"[physics] frame 1: A OnTriggerEnter B", "[physics] frame 2: pose 0.500"}));
+    EXPECT_EQ(FirstLogDifference(record, record), "");
+    struct Case {
+        std::vector<std::string> actual;
+        const char* difference;
+    };
+    const Case kCases[] = {
+        {{"[physics] frame 1: A OnTriggerEnter B"},
+         "line 2: expected \"[physics] frame 2: pose 0.500\", got the end of the record"},
+        {{"[physics] frame 1: A OnTriggerEnter B", "[physics] frame 2: pose 0.500", "[physics] extra"},
+         "line 3: expected the end of the record, got \"[physics] extra\""},
+        {{"[physics] frame 1: A OnTriggerExit B", "[physics] frame 2: pose 0.500"},
+         "line 1: expected \"[physics] frame 1: A OnTriggerEnter B\", got \"[physics] frame 1: A OnTriggerExit B\""},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(FirstLogDifference(record, c.actual), c.difference);
 }
 
-TEST(TouchSceneCheck, RefusesScenesWithoutTouchesAPrefixOrExpectedLines)
+TEST(LogSceneCheck, ReadsItsExpectationsAndRefusesWhatItCannotRun)
 {
-    const std::string folder = std::filesystem::temp_directory_path() / ("touchscenecheck-" + std::to_string(getpid()));
+    const std::string folder = std::filesystem::temp_directory_path() / ("logscenecheck-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    const std::string scene = folder + "/Scene.json";
+    std::ofstream(scene) << R"({"test": {"frames": 90, "log": {"prefix": "[p] ", "workers": [0, 4]}}})";
+    LogExpectations expectations;
+    std::string why;
+    ASSERT_TRUE(ReadLogExpectations(scene, expectations, why)) << why;
+    EXPECT_EQ(expectations.prefix, "[p] ");
+    EXPECT_EQ(expectations.workers, (std::vector<int>{0, 4}));
+    EXPECT_EQ(expectations.touches, "");
+    // The touches every run plays, written out as the player reads them.
+    std::ofstream(scene) << R"({"test": {"log": {"touches": [{"frame": 0, "finger": 0, "phase": "began",)"
+                         << R"( "x": 1, "y": 2.5}]}}})";
+    LogExpectations touched;
+    ASSERT_TRUE(ReadLogExpectations(scene, touched, why)) << why;
+    EXPECT_EQ(touched.touches, R"([{"frame":0,"finger":0,"phase":"began","x":1,"y":2.5}])");
     const std::pair<const char*, const char*> scenes[] = {
-        {R"({"test": {"frames": 3}})", "test.touches is not an array"},
-        {R"({"test": {"touches": [], "log": []}})", "test.logPrefix is not a string"},
-        {R"({"test": {"touches": [], "logPrefix": "", "log": []}})", "test.logPrefix is not a string"},
-        {R"({"test": {"touches": [], "logPrefix": "L: "}})", "test.log is not an array"},
-        {R"({"test": {"touches": [], "logPrefix": "L: ", "log": ["L: a", 3]}})", "test.log[1] is not a string"},
-        {R"({"test": {"touches": [], "logPrefix": "L: ", "log": ["M: a"]}})", "test.log[0] does not begin with"},
+        {R"({"test": {"log": {"touches": {"frame": 0}}}})", "'touches' must be an array of timed touches"},
+        {R"({"test": {"frames": 3}})", "no test.log object"},
+        {R"({"test": {"log": {"prefix": ""}}})", "'prefix' must be a string that is not empty"},
+        {R"({"test": {"log": {"workers": []}}})", "'workers' must be an array of worker counts"},
+        {R"({"test": {"log": {"workers": [0, 129]}}})", "from 0 to 128"},
+        {R"({"test": {"log": {"workers": [1.5]}}})", "from 0 to 128"},
         {R"({"test": )", "Invalid value"},
     };
     for (const auto& [text, message] : scenes) {
-        std::ofstream(folder + "/Scene.json") << text;
-        TouchSceneTest test;
-        std::string why;
-        EXPECT_FALSE(ReadTouchSceneTest(folder + "/Scene.json", test, why)) << text;
+        std::ofstream(scene) << text;
+        LogExpectations refused;
+        EXPECT_FALSE(ReadLogExpectations(scene, refused, why)) << text;
         EXPECT_NE(why.find(message), std::string::npos) << why;
     }
-    std::ofstream(folder + "/Scene.json")
-        << R"({"test": {"touches": [{"frame": 0, "finger": 0, "phase": "began", "x": 1, "y": 2}],)"
-        << R"( "logPrefix": "L: ", "log": ["L: a"]}})";
-    TouchSceneTest test;
-    std::string why;
-    ASSERT_TRUE(ReadTouchSceneTest(folder + "/Scene.json", test, why)) << why;
-    EXPECT_EQ(test.touches, R"([{"frame":0,"finger":0,"phase":"began","x":1,"y":2}])");
-    EXPECT_EQ(test.log, (std::vector<std::string>{"L: a"}));
     std::filesystem::remove_all(folder);
 }
 
