@@ -6,8 +6,8 @@
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
 #                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
 #                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
-#                                              SerializedFileDumpFuzzer, SdfFontGenerationFuzzer or
-#                                              SdfFontAssetFuzzer;
+#                                              SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
+#                                              SdfFontAssetFuzzer or TouchScriptFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -86,11 +86,15 @@ case "$target" in
     executable="$build/Packages/DistanceFieldText/SdfFontAssetFuzzer"
     helpers=()
     ;;
+  TouchScriptFuzzer)
+    executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer," \
-      "SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer)" >&2
+      "SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer, TouchScriptFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -189,6 +193,7 @@ case "$target" in
   AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
   # Font records and text options: whole faces with small numbers and texts with tags.
   SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
+  TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
