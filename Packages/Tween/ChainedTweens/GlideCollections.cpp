@@ -35,6 +35,7 @@ TRANSIL_DEFINE_RECORD(AbstractGlideTweenCollection, "Packages", "AbstractGlideTw
 TRANSIL_DEFINE_CLASS(GlideTweenChain, "Packages", "GlideTweenChain", "Packages", AbstractGlideTweenCollection)
 {
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(GlideTweenChain::*)());
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GlideTweenChain::*)(GlideTweenCollectionConfig*));
     TRANSIL_METHOD(append);
     TRANSIL_METHOD(appendDelay);
     TRANSIL_METHOD(prepend);
@@ -44,6 +45,7 @@ TRANSIL_DEFINE_CLASS(GlideTweenChain, "Packages", "GlideTweenChain", "Packages",
 TRANSIL_DEFINE_CLASS(GlideTweenFlow, "Packages", "GlideTweenFlow", "Packages", AbstractGlideTweenCollection)
 {
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(GlideTweenFlow::*)());
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GlideTweenFlow::*)(GlideTweenCollectionConfig*));
     TRANSIL_METHOD(insert);
 }
 
@@ -335,7 +337,7 @@ void AbstractGlideTweenCollection::goToOverride(float time, bool)
 // ---- Chain ----
 
 void GlideTweenChain::Ctor() { initCollection(nullptr); }
-void GlideTweenChain::CtorConfig(GlideTweenCollectionConfig* config) { initCollection(config); }
+void GlideTweenChain::Ctor(GlideTweenCollectionConfig* config) { initCollection(config); }
 
 void GlideTweenChain::appendItem(TweenFlowItem* item)
 {
@@ -388,7 +390,7 @@ GlideTweenChain* GlideTweenChain::prependDelay(float length)
 // ---- Flow ----
 
 void GlideTweenFlow::Ctor() { initCollection(nullptr); }
-void GlideTweenFlow::CtorConfig(GlideTweenCollectionConfig* config) { initCollection(config); }
+void GlideTweenFlow::Ctor(GlideTweenCollectionConfig* config) { initCollection(config); }
 
 GlideTweenFlow* GlideTweenFlow::insert(float startTime, AbstractGlideTween* tween)
 {

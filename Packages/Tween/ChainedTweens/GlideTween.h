@@ -235,7 +235,7 @@ protected:
 struct GlideTweenChain : AbstractGlideTweenCollection {
     TRANSIL_CLASS(GlideTweenChain);
     void Ctor();
-    void CtorConfig(GlideTweenCollectionConfig* config);
+    void Ctor(GlideTweenCollectionConfig* config);
     GlideTweenChain* append(AbstractGlideTween* tween);
     GlideTweenChain* appendDelay(float delay);
     GlideTweenChain* prepend(AbstractGlideTween* tween);
@@ -250,7 +250,7 @@ private:
 struct GlideTweenFlow : AbstractGlideTweenCollection {
     TRANSIL_CLASS(GlideTweenFlow);
     void Ctor();
-    void CtorConfig(GlideTweenCollectionConfig* config);
+    void Ctor(GlideTweenCollectionConfig* config);
     GlideTweenFlow* insert(float startTime, AbstractGlideTween* tween);
 };
 
