@@ -1,4 +1,5 @@
 // Chains and flows: several tweens on one timeline, and the two configs (tween and collection).
+#include "Packages/Tween/ChainedTweens/GlideShortcuts.h"
 #include "Packages/Tween/ChainedTweens/GlideSpline.h"
 #include "Packages/Tween/ChainedTweens/GlideTween.h"
 
@@ -473,6 +474,7 @@ TRANSIL_DEFINE_CLASS(GlideTweenConfig, "Packages", "GlideTweenConfig", "Packages
     TRANSIL_METHOD_AS(rotationQuaternion, "rotation");
     TRANSIL_METHOD_AS(localRotationQuaternion, "localRotation");
     TRANSIL_METHOD(materialColor);
+    TRANSIL_METHOD(shake);
     TRANSIL_METHOD(vector2Prop);
     TRANSIL_METHOD(vector3Prop);
     TRANSIL_METHOD(vector4Prop);

@@ -1,5 +1,6 @@
 // Tween properties: named values reached by name (and the line for a missing one), relative and from modes,
 // integer rounding, duplicates by name and by kind, rotation's shorter way, clones, material colours.
+#include "Packages/Tween/ChainedTweens/GlideShortcuts.h"
 #include "Packages/Tween/ChainedTweens/GlideSpline.h"
 #include "Packages/Tween/ChainedTweens/TestSupport/GlideTestSupport.h"
 
@@ -157,4 +158,43 @@ TEST_F(GlideProperties, UnclampedLerpsCarryPastTheEnd)
 {
     Vector3 beyond = GlideTweenUtils::unclampedVector3Lerp(Vector3{0, 0, 0}, Vector3{10, 0, 0}, 1.1f);
     EXPECT_FLOAT_EQ(beyond.x, 11.0f);
+}
+
+TEST_F(GlideProperties, AShakeFallsOffToItsStartAndActsOnEveryFrameModthTick)
+{
+    Transform* shaken = MakeTransform("Shaken");
+    shaken->set_position(Vector3{1, 2, 3});
+    GlideTween* tween = Loose(shaken, 1.0f,
+                              Config()
+                                  ->shake(Vector3{1, 1, 1}, GlideShakeType::Position, 3, false)
+                                  ->shake(Vector3{1, 1, 1}, GlideShakeType::Position, 1, false));
+    EXPECT_EQ(tween->allTweenProperties()->get_Count(), 1);  // the same kind twice is a duplicate
+    std::vector<bool> moved;
+    Vector3 last = shaken->get_position();
+    for (int i = 0; i < 6; ++i) {
+        tween->update(0.1f);
+        Vector3 now = shaken->get_position();
+        moved.push_back(!(now.x == last.x && now.y == last.y && now.z == last.z));
+        last = now;
+        for (float c : {now.x - 1.0f, now.y - 2.0f, now.z - 3.0f})
+            EXPECT_LE(std::fabs(c), 1.0f);
+    }
+    EXPECT_EQ(moved, (std::vector<bool>{false, false, true, false, false, true}));
+    GlideTween* every = Loose(shaken, 1.0f, Config()->shake(Vector3{1, 1, 1}, GlideShakeType::Scale, 0, true));
+    every->update(1.0f);
+    EXPECT_EQ(shaken->get_localScale(), (Vector3{1, 1, 1}));  // the end: no falloff left
+}
+
+TEST_F(GlideProperties, ShortcutsBuildTheirOneProperty)
+{
+    Transform* scaled = MakeTransform("Scaled");
+    GlideTween* tween = GlideKitTweenExtensions::scaleToUniform(scaled, 0.1f, 2.0f, false);
+    EXPECT_EQ(tween->target, scaled);
+    ASSERT_EQ(tween->allTweenProperties()->get_Count(), 1);
+    EXPECT_EQ(tween->allTweenProperties()->get_Item(0)->m_Class, Transil::ClassOf<ScaleTweenProperty>());
+    Frames(4, 0.05);
+    EXPECT_EQ(scaled->get_localScale(), (Vector3{2, 2, 2}));
+    GlideTween* from = GlideKitTweenExtensions::positionFrom(scaled, 0.1f, Vector3{0, 5, 0}, false);
+    EXPECT_TRUE(from->isFrom);
+    EXPECT_EQ(scaled->get_position(), (Vector3{0, 5, 0}));
 }

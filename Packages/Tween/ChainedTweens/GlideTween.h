@@ -32,6 +32,7 @@ struct GlideTween;
 struct GlideTweenConfig;
 struct GlideTweenCollectionConfig;
 struct GlideSpline;
+enum class GlideShakeType : int32_t;
 
 // An event handler: called with the tween whose event it is.
 struct GlideTweenHandler : Transil::Delegate<void(AbstractGlideTween*)> {
@@ -319,6 +320,8 @@ struct GlideTweenConfig : Transil::Object {
     GlideTweenConfig* rotationQuaternion(VexilEngine::Quaternion endValue, bool isRelative);
     GlideTweenConfig* localRotationQuaternion(VexilEngine::Quaternion endValue, bool isRelative);
     GlideTweenConfig* materialColor(VexilEngine::Color endValue, Transil::String* colorName, bool isRelative);
+    GlideTweenConfig* shake(VexilEngine::Vector3 shakeMagnitude, GlideShakeType shakeType, int32_t frameMod,
+                            bool useLocalProperties);
     GlideTweenConfig* vector2Prop(Transil::String* propertyName, VexilEngine::Vector2 endValue, bool isRelative);
     GlideTweenConfig* vector3Prop(Transil::String* propertyName, VexilEngine::Vector3 endValue, bool isRelative);
     GlideTweenConfig* vector4Prop(Transil::String* propertyName, VexilEngine::Vector4 endValue, bool isRelative);
