@@ -42,6 +42,24 @@ TRANSIL_DEFINE_RECORD(PrefabPool, "Poolcraft", "PrefabPool", "Packages", &Transi
     TRANSIL_METHOD(SelfDestruct);
 }
 
+int32_t IndexOfInstance(Transforms list, Transform* instance)
+{
+    int32_t count = list->get_Count();
+    for (int32_t i = 0; i < count; ++i)
+        if (list->get_Item(i) == instance)
+            return i;
+    return -1;
+}
+
+bool RemoveInstance(Transforms list, Transform* instance)
+{
+    int32_t index = IndexOfInstance(list, instance);
+    if (index < 0)
+        return false;
+    list->RemoveAt(index);
+    return true;
+}
+
 static std::string PoolText(String* text) { return text != nullptr ? String::ToUtf8(text) : std::string(); }
 static std::string PoolObjectName(VexilEngine::Object* object)
 {
@@ -121,7 +139,7 @@ VexilEngine::Transform* PrefabPool::SpawnInstance(Vector3 pos, Quaternion rot)
                 "...");
         DespawnInstance(oldest, true);
         if (spawnPool != nullptr)
-            spawnPool->_spawned->Remove(oldest);
+            RemoveInstance(spawnPool->_spawned, oldest);
     }
     if (_despawned->get_Count() == 0)
         return SpawnNew(pos, rot);
@@ -134,7 +152,8 @@ VexilEngine::Transform* PrefabPool::SpawnInstance(Vector3 pos, Quaternion rot)
             "Make sure you didn't delete a despawned instance directly.");
     }
     _spawned->Add(reused);
-    logInfo("respawning '" + PoolObjectName(reused) + "'.");
+    if (get_logMessages())
+        logInfo("respawning '" + PoolObjectName(reused) + "'.");
     reused->set_position(pos);
     reused->set_rotation(rot);
     reused->get_gameObject()->SetActive(true);
@@ -168,17 +187,20 @@ VexilEngine::Transform* PrefabPool::SpawnNew(Vector3 pos, Quaternion rot)
             SetRecursively(instance, spawnPool->get_gameObject()->get_layer());
     }
     _spawned->Add(instance);
-    logInfo("Spawned new instance '" + PoolObjectName(instance) + "'.");
+    if (get_logMessages())
+        logInfo("Spawned new instance '" + PoolObjectName(instance) + "'.");
     return instance;
 }
 
 bool PrefabPool::DespawnInstance(Transform* xform, bool sendEventMessage)
 {
-    logInfo("Despawning '" + PoolObjectName(xform) + "'");
-    _spawned->Remove(xform);
+    if (get_logMessages())
+        logInfo("Despawning '" + PoolObjectName(xform) + "'");
+    RemoveInstance(_spawned, xform);
     _despawned->Add(xform);
+    static String* const s_OnDespawned = String::Intern("OnDespawned");
     if (sendEventMessage)
-        xform->get_gameObject()->BroadcastMessage(String::New("OnDespawned"), spawnPool,
+        xform->get_gameObject()->BroadcastMessage(s_OnDespawned, spawnPool,
                                                   VexilEngine::SendMessageOptions::DontRequireReceiver);
     xform->get_gameObject()->SetActive(false);
     if (!cullingActive && cullDespawned && get_totalCount() > cullAbove && spawnPool != nullptr) {

@@ -150,10 +150,9 @@ Transil::Dictionary<String*, PrefabPool*>* SpawnPool::get_prefabPools()
     return map;
 }
 
-void SpawnPool::broadcast(Transform* instance, const char* message)
+void SpawnPool::broadcast(Transform* instance, String* message)
 {
-    instance->get_gameObject()->BroadcastMessage(String::New(message), this,
-                                                 VexilEngine::SendMessageOptions::DontRequireReceiver);
+    instance->get_gameObject()->BroadcastMessage(message, this, VexilEngine::SendMessageOptions::DontRequireReceiver);
 }
 
 // ---- Spawning ----
@@ -165,7 +164,7 @@ Transform* SpawnPool::Spawn(Transform* prefab, Vector3 pos, Quaternion rot, Tran
     PrefabPool* found = nullptr;
     for (int32_t i = 0; i < _prefabPools->get_Count(); ++i) {
         PrefabPool* pool = _prefabPools->get_Item(i);
-        if (VexilEngine::Object::op_Equality(pool->prefabGO, prefabObject)) {
+        if (pool->prefabGO == prefabObject || VexilEngine::Object::op_Equality(pool->prefabGO, prefabObject)) {
             found = pool;
             break;
         }
@@ -188,7 +187,8 @@ Transform* SpawnPool::Spawn(Transform* prefab, Vector3 pos, Quaternion rot, Tran
         instance->set_parent(parent != nullptr ? parent : m_Group);
     }
     _spawned->Add(instance);
-    broadcast(instance, "OnSpawned");
+    static String* const s_OnSpawned = String::Intern("OnSpawned");
+    broadcast(instance, s_OnSpawned);
     return instance;
 }
 
@@ -215,12 +215,12 @@ void SpawnPool::Despawn(Transform* instance)
 {
     for (int32_t i = 0; i < _prefabPools->get_Count(); ++i) {
         PrefabPool* pool = _prefabPools->get_Item(i);
-        if (pool->_spawned->Contains(instance)) {
+        if (IndexOfInstance(pool->_spawned, instance) >= 0) {
             pool->DespawnInstance(instance, true);
-            _spawned->Remove(instance);
+            RemoveInstance(_spawned, instance);
             return;
         }
-        if (pool->_despawned->Contains(instance)) {
+        if (IndexOfInstance(pool->_despawned, instance) >= 0) {
             Debug::LogError(
                 String::New(prefixed(SpawnPoolName(instance) +
                                      " has already been despawned. You cannot despawn something more than once!")
@@ -272,7 +272,7 @@ void SpawnPool::DespawnAll()
         Despawn(copy->get_Item(i));
 }
 
-bool SpawnPool::IsSpawned(Transform* instance) { return _spawned->Contains(instance); }
+bool SpawnPool::IsSpawned(Transform* instance) { return IndexOfInstance(_spawned, instance) >= 0; }
 
 void SpawnPool::Add(Transform* instance, String* prefabName, bool despawn, bool parent)
 {

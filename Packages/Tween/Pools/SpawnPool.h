@@ -20,6 +20,11 @@ struct SpawnPool;
 
 using Transforms = Transil::List<VexilEngine::Transform*>*;
 
+// The index of that very instance in the list, or -1 (instances are compared by identity).
+int32_t IndexOfInstance(Transforms list, VexilEngine::Transform* instance);
+// Removes that very instance from the list; false when it was not there.
+bool RemoveInstance(Transforms list, VexilEngine::Transform* instance);
+
 struct PrefabPool : Transil::Object {
     TRANSIL_CLASS(PrefabPool);
     TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, prefab, .Flags(Transil::kFieldPublic));
@@ -177,7 +182,7 @@ struct SpawnPool : VexilEngine::TransilBehaviour {
     std::string prefixed(const std::string& text);
 
 private:
-    void broadcast(VexilEngine::Transform* instance, const char* message);
+    void broadcast(VexilEngine::Transform* instance, Transil::String* message);
 };
 
 struct OnCreatedDelegate : Transil::Delegate<void(SpawnPool*)> {

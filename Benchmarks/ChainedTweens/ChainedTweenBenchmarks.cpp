@@ -1,0 +1,204 @@
+// The chained tweens and the spawn pools against plain script code doing the same work, in the same run:
+// - BM_GlideTweenPass/1000: one manager pass (its Update) over 1,000 running position tweens, against
+//   BM_PlainLerpTransforms/1000, a loop easing the same 1,000 transforms linearly and setting each position through
+//   the engine's Transform. Goal: at most 3x, and no collected-heap bytes per pass.
+// - BM_PoolSpawnDespawn: a steady-state Spawn and Despawn of a one-object prefab with a handler-less script,
+//   against BM_ActivateDeactivate, the same instance placed, activated and deactivated directly. Goal: at most 3x,
+//   and no collected-heap bytes.
+// bytes_allocated counts the collected-heap bytes per iteration. Their own program: the engine starts once per
+// benchmark program, and the argument-table tweens' program starts it on its own.
+#include "Benchmarks/Common/BenchmarkRatio.h"
+
+#include "Packages/Tween/ChainedTweens/GlideProperties.h"
+#include "Packages/Tween/ChainedTweens/GlideTween.h"
+#include "Packages/Tween/Pools/SpawnPool.h"
+
+#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Transil/TransilEngineRegistration.h"
+
+#include "Platform/Transil/Heap.h"
+#include "Platform/Transil/String.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace ChainedTweenBench {
+
+// The prefab's script: no handler of the pool's messages.
+struct Quiet : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Quiet);
+};
+TRANSIL_DEFINE_CLASS(Quiet, "ChainedTweenBench", "Quiet", "TestScripts", VexilEngine::TransilBehaviour) {}
+
+}  // namespace ChainedTweenBench
+
+namespace {
+
+using namespace VexilEngine;
+using Transil::String;
+
+template <class T>
+T* MakeManager()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+void StartEngineOnce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    InitializeObjectSystem();
+    InitializeObjectEventPool();
+    RegisterObjectModelClassLifecycles();
+    RegisterTransilEngineClassLifecycles();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    SetMainThreadID(CurrentThreadID());
+    RegisterHeadlessKeyboardInternalCalls();
+    SetInternalCallRegistrationList(&RegisterScriptingBindings);
+    RegisterScriptingAPIClasses();
+    ScriptingRuntimeInitialize();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    GetManagerContext().InitializeClassIDs();
+    MakeManager<DelayedCallManager>();
+    TransilManager* manager = MakeManager<TransilManager>();
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    manager->GetAssemblyNames().push_back("Packages.dll");
+    manager->GetAssemblyNames().push_back("TestScripts.dll");
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+    if (!BehaviourManagersExist())
+        CreateBehaviourManagers();
+}
+
+class AllocationCounter {
+public:
+    AllocationCounter() : m_Start(Transil::Heap::TotalBytesAllocated()) {}
+    void Report(benchmark::State& state)
+    {
+        double bytes = double(Transil::Heap::TotalBytesAllocated() - m_Start);
+        state.counters["bytes_allocated"] = benchmark::Counter(bytes / double(state.iterations()));
+    }
+
+private:
+    uint64_t m_Start;
+};
+
+GameObject* MakeObject(const char* name) { return Transil::New<GameObject>(String::New(name)); }
+
+void DestroyAll(std::vector<GameObject*>& objects)
+{
+    for (GameObject* object : objects)
+        VexilEngine::Object::DestroyImmediate(object);
+    objects.clear();
+    Transil::Heap::RunPendingFinalizers();
+}
+
+// Tweens that run for the whole benchmark.
+void BM_GlideTweenPass(benchmark::State& state)
+{
+    StartEngineOnce();
+    std::vector<GameObject*> objects;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        objects.push_back(MakeObject("Tweened"));
+        Packages::Glide::to(objects.back()->get_transform(), 1.0e6f,
+                            Transil::New<Packages::GlideTweenConfig>()->position(Vector3{float(i), 1.0f, 2.0f}, false));
+    }
+    Packages::Glide* manager = Packages::Glide::get_instance();
+    manager->Update();  // the first pass prepares every tween
+    AllocationCounter counter;
+    for (auto _ : state)
+        manager->Update();
+    counter.Report(state);
+    for (int32_t i = Packages::Glide::tweens()->get_Count() - 1; i >= 0; --i)
+        Packages::Glide::removeTween(Packages::Glide::tweens()->get_Item(i));
+    DestroyAll(objects);
+}
+BENCHMARK(BM_GlideTweenPass)->Arg(1000);
+
+void BM_PlainLerpTransforms(benchmark::State& state)
+{
+    StartEngineOnce();
+    std::vector<GameObject*> objects;
+    std::vector<Transform*> transforms;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        objects.push_back(MakeObject("Tweened"));
+        transforms.push_back(objects.back()->get_transform());
+    }
+    float elapsed = 0.0f;
+    AllocationCounter counter;
+    for (auto _ : state) {
+        for (size_t i = 0; i < transforms.size(); ++i) {
+            Vector3 start = transforms[i]->get_position();
+            float e = Packages::GlideEaseLinear::EaseNone(elapsed, 0.0f, 1.0f, 1.0e6f);
+            transforms[i]->set_position(start + (Vector3{float(i), 1.0f, 2.0f} - start) * e);
+        }
+        benchmark::DoNotOptimize(elapsed);
+    }
+    counter.Report(state);
+    DestroyAll(objects);
+}
+BENCHMARK(BM_PlainLerpTransforms)->Arg(1000);
+
+void BM_PoolSpawnDespawn(benchmark::State& state)
+{
+    StartEngineOnce();
+    GameObject* poolObject = MakeObject("BenchPool");
+    auto* pool = poolObject->AddComponent<Poolcraft::SpawnPool>();
+    GameObject* prefab = MakeObject("Prefab");
+    prefab->AddComponent<ChainedTweenBench::Quiet>();
+    Transform* prefabTransform = prefab->get_transform();
+    pool->Despawn(pool->Spawn(prefabTransform));  // the prefab pool exists and one instance is parked
+    AllocationCounter counter;
+    for (auto _ : state) {
+        Transform* instance = pool->Spawn(prefabTransform, Vector3{1.0f, 2.0f, 3.0f}, Quaternion::get_identity());
+        pool->Despawn(instance);
+        benchmark::DoNotOptimize(instance);
+    }
+    counter.Report(state);
+    std::vector<GameObject*> objects{poolObject, prefab};
+    DestroyAll(objects);
+}
+BENCHMARK(BM_PoolSpawnDespawn);
+
+void BM_ActivateDeactivate(benchmark::State& state)
+{
+    StartEngineOnce();
+    GameObject* instance = MakeObject("Prefab(Clone)001");
+    instance->AddComponent<ChainedTweenBench::Quiet>();
+    Transform* transform = instance->get_transform();
+    instance->SetActive(false);
+    AllocationCounter counter;
+    for (auto _ : state) {
+        transform->set_position(Vector3{1.0f, 2.0f, 3.0f});
+        transform->set_rotation(Quaternion::get_identity());
+        instance->SetActive(true);
+        instance->SetActive(false);
+    }
+    counter.Report(state);
+    std::vector<GameObject*> objects{instance};
+    DestroyAll(objects);
+}
+BENCHMARK(BM_ActivateDeactivate);
+
+}  // namespace
+
+VEXIL_BENCHMARK_RATIO("BM_GlideTweenPass/1000", "BM_PlainLerpTransforms/1000", 3.0);
+VEXIL_BENCHMARK_RATIO("BM_PoolSpawnDespawn", "BM_ActivateDeactivate", 3.0);
