@@ -2,6 +2,8 @@
 // the transform properties (which name the path properties).
 #include "Packages/Tween/ChainedTweens/GlideSpline.h"
 
+#include "Packages/Tween/ChainedTweens/Internal/GlideNodeRecords.h"
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -487,16 +489,11 @@ GlideNodes GlideSpline::nodeListFromAsset(String* pathAssetName)
 
 GlideNodes GlideSpline::bytesToVector3List(Transil::Array<uint8_t>* bytes)
 {
-    int32_t count = Transil::CheckNull(bytes)->Length() / 12;
-    GlideNodes nodes = Transil::List<Vector3>::New(count);
-    const uint8_t* data = bytes->Data();
-    for (int32_t i = 0; i < count; ++i) {
+    size_t count = GlideNodeRecords::Count(size_t(Transil::CheckNull(bytes)->Length()));
+    GlideNodes nodes = Transil::List<Vector3>::New(int32_t(count));
+    for (size_t i = 0; i < count; ++i) {
         float xyz[3];
-        for (int32_t k = 0; k < 3; ++k) {
-            const uint8_t* at = data + i * 12 + k * 4;
-            uint32_t bits = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-            std::memcpy(&xyz[k], &bits, 4);
-        }
+        GlideNodeRecords::Read(bytes->Data(), i, xyz);
         nodes->Add(Vector3{xyz[0], xyz[1], xyz[2]});
     }
     return nodes;
