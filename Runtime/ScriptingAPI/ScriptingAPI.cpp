@@ -22,6 +22,7 @@
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/ParticleClasses.h"
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -74,6 +75,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Mesh::StaticClass();
     VexilEngine::Texture2D::StaticClass();
     VexilEngine::GL::StaticClass();
+    VexilEngine::ParticleSystem::StaticClass();
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
     VexilEngine::Physics::StaticClass();

@@ -1,0 +1,40 @@
+// The particle components' stand-ins: the engine has no particle component, so no wrapper of one is ever bound
+// and each call raises as for a missing object.
+#include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
+
+#include "Runtime/ScriptingAPI/ParticleClasses.h"
+
+namespace VexilEngine::Bindings {
+
+int32_t ParticleAnimator_get_autodestruct(ParticleAnimator* self)
+{
+    GetNativeObject(self);
+    return 0;
+}
+void ParticleAnimator_set_autodestruct(ParticleAnimator* self, int32_t) { GetNativeObject(self); }
+
+int32_t ParticleEmitter_get_emit(ParticleEmitter* self)
+{
+    GetNativeObject(self);
+    return 0;
+}
+void ParticleEmitter_set_emit(ParticleEmitter* self, int32_t) { GetNativeObject(self); }
+int32_t ParticleEmitter_get_particleCount(ParticleEmitter* self)
+{
+    GetNativeObject(self);
+    return 0;
+}
+
+float ParticleSystem_get_startDelay(ParticleSystem* self)
+{
+    GetNativeObject(self);
+    return 0.0f;
+}
+int32_t ParticleSystem_IsAlive(ParticleSystem* self, int32_t)
+{
+    GetNativeObject(self);
+    return 0;
+}
+void ParticleSystem_Clear(ParticleSystem* self, int32_t) { GetNativeObject(self); }
+
+}  // namespace VexilEngine::Bindings
