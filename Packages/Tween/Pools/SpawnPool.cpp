@@ -3,14 +3,19 @@
 #include "Packages/Tween/Pools/SpawnPool.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/ParticleClasses.h"
 
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Exception.h"
 
 using Transil::String;
+using VexilEngine::AudioSource;
 using VexilEngine::Debug;
 using VexilEngine::GameObject;
+using VexilEngine::ParticleEmitter;
+using VexilEngine::ParticleSystem;
 using VexilEngine::Quaternion;
 using VexilEngine::Transform;
 using VexilEngine::Vector3;
@@ -35,6 +40,15 @@ TRANSIL_DEFINE_CLASS(SpawnPool, "Poolcraft", "SpawnPool", "Packages", VexilEngin
     TRANSIL_OVERLOAD(Spawn, Transform * (SpawnPool::*)(GameObject*));
     TRANSIL_OVERLOAD(Spawn, Transform * (SpawnPool::*)(String*));
     TRANSIL_OVERLOAD(Spawn, Transform * (SpawnPool::*)(String*, Vector3, Quaternion));
+    TRANSIL_OVERLOAD(Spawn, AudioSource * (SpawnPool::*)(AudioSource*, Vector3, Quaternion, Transform*));
+    TRANSIL_OVERLOAD(Spawn, AudioSource * (SpawnPool::*)(AudioSource*, Vector3, Quaternion));
+    TRANSIL_OVERLOAD(Spawn, AudioSource * (SpawnPool::*)(AudioSource*));
+    TRANSIL_OVERLOAD(Spawn, AudioSource * (SpawnPool::*)(AudioSource*, Transform*));
+    TRANSIL_OVERLOAD(Spawn, ParticleSystem * (SpawnPool::*)(ParticleSystem*, Vector3, Quaternion, Transform*));
+    TRANSIL_OVERLOAD(Spawn, ParticleSystem * (SpawnPool::*)(ParticleSystem*, Vector3, Quaternion));
+    TRANSIL_OVERLOAD(Spawn, ParticleEmitter * (SpawnPool::*)(ParticleEmitter*, Vector3, Quaternion));
+    TRANSIL_OVERLOAD(
+        Spawn, ParticleEmitter * (SpawnPool::*)(ParticleEmitter*, Vector3, Quaternion, String*, VexilEngine::Color));
     TRANSIL_OVERLOAD(Despawn, void(SpawnPool::*)(Transform*));
     TRANSIL_OVERLOAD(Despawn, void(SpawnPool::*)(Transform*, Transform*));
     TRANSIL_OVERLOAD(Despawn, void(SpawnPool::*)(Transform*, float));
@@ -58,6 +72,9 @@ TRANSIL_DEFINE_CLASS(SpawnPool, "Poolcraft", "SpawnPool", "Packages", VexilEngin
     TRANSIL_METHOD(Clear);
     TRANSIL_METHOD(get_IsReadOnly);
     TRANSIL_METHOD(DoDespawnAfterSeconds);
+    TRANSIL_METHOD(ListForAudioStop);
+    TRANSIL_METHOD(ListenForEmitDespawn);
+    TRANSIL_METHOD(ListenForLegacyEmitDespawn);
 }
 
 static std::string SpawnPoolText(String* text) { return text != nullptr ? String::ToUtf8(text) : std::string(); }

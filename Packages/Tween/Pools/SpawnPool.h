@@ -4,6 +4,7 @@
 // an instance limit (optionally reusing the oldest) and culling of surplus parked instances are per prefab.
 // Pools register by name in PoolRegistry.Pools. Script-layer code: it reaches the engine through the
 // scripting API only.
+#include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
@@ -13,6 +14,12 @@
 #include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/HashCollections.h"
 #include "Platform/Transil/String.h"
+
+namespace VexilEngine {
+struct AudioSource;
+struct ParticleSystem;
+struct ParticleEmitter;
+}  // namespace VexilEngine
 
 namespace Poolcraft {
 
@@ -146,6 +153,24 @@ struct SpawnPool : VexilEngine::TransilBehaviour {
     VexilEngine::Transform* Spawn(Transil::String* prefabName);
     VexilEngine::Transform* Spawn(Transil::String* prefabName, VexilEngine::Vector3 pos, VexilEngine::Quaternion rot);
 
+    // The audio and particle forms (through the package's call table): none when the core gives none; each
+    // starts its listener, which despawns the instance once the sound or the particles are done.
+    VexilEngine::AudioSource* Spawn(VexilEngine::AudioSource* prefab, VexilEngine::Vector3 pos,
+                                    VexilEngine::Quaternion rot, VexilEngine::Transform* parent);
+    VexilEngine::AudioSource* Spawn(VexilEngine::AudioSource* prefab, VexilEngine::Vector3 pos,
+                                    VexilEngine::Quaternion rot);
+    VexilEngine::AudioSource* Spawn(VexilEngine::AudioSource* prefab);
+    VexilEngine::AudioSource* Spawn(VexilEngine::AudioSource* prefab, VexilEngine::Transform* parent);
+    VexilEngine::ParticleSystem* Spawn(VexilEngine::ParticleSystem* prefab, VexilEngine::Vector3 pos,
+                                       VexilEngine::Quaternion rot, VexilEngine::Transform* parent);
+    VexilEngine::ParticleSystem* Spawn(VexilEngine::ParticleSystem* prefab, VexilEngine::Vector3 pos,
+                                       VexilEngine::Quaternion rot);
+    VexilEngine::ParticleEmitter* Spawn(VexilEngine::ParticleEmitter* prefab, VexilEngine::Vector3 pos,
+                                        VexilEngine::Quaternion rot);
+    VexilEngine::ParticleEmitter* Spawn(VexilEngine::ParticleEmitter* prefab, VexilEngine::Vector3 pos,
+                                        VexilEngine::Quaternion rot, Transil::String* colorPropertyName,
+                                        VexilEngine::Color color);
+
     void Despawn(VexilEngine::Transform* instance);
     void Despawn(VexilEngine::Transform* instance, VexilEngine::Transform* parent);
     void Despawn(VexilEngine::Transform* instance, float seconds);
@@ -177,6 +202,10 @@ struct SpawnPool : VexilEngine::TransilBehaviour {
 
     Transil::Enumerator DoDespawnAfterSeconds(VexilEngine::Transform* instance, float seconds, bool useParent,
                                               VexilEngine::Transform* parent);
+
+    Transil::Enumerator ListForAudioStop(VexilEngine::AudioSource* src);
+    Transil::Enumerator ListenForEmitDespawn(VexilEngine::ParticleSystem* emitter);
+    Transil::Enumerator ListenForLegacyEmitDespawn(VexilEngine::ParticleEmitter* emitter);
 
     void logInfo(const std::string& text);
     std::string prefixed(const std::string& text);
