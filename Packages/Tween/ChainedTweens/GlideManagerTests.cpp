@@ -4,11 +4,14 @@
 #include "Packages/Tween/ChainedTweens/TestSupport/GlideTestSupport.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Packages;
 using GlideTest::g_Events;
@@ -38,6 +41,9 @@ TEST_F(GlideManager, GlideKitAppearsOnTheFirstAddSleepsWhenEmptyAndWakesOnTheNex
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(Glide::get_instance(), manager);
     EXPECT_TRUE(manager->get_enabled());
+    // Marked to survive level loads.
+    const auto& survivors = GetLevelState().dontDestroyOnLoad;
+    EXPECT_NE(std::find(survivors.begin(), survivors.end(), kit->GetInstanceID()), survivors.end());
     // A tween added twice is one entry.
     Glide::addTween(tween);
     EXPECT_EQ(Entries(), 1);
