@@ -17,7 +17,13 @@
 
 namespace SceneTests {
 
-using namespace Packages;
+using Packages::Glide;
+using Packages::GlideEaseType;
+using Packages::GlideTween;
+using Packages::GlideTweenChain;
+using Packages::GlideTweenConfig;
+using Packages::GlideTweenFlow;
+using Packages::GlideTweenState;
 using Poolcraft::PoolRegistry;
 using Poolcraft::PrefabPool;
 using Poolcraft::SpawnPool;
