@@ -32,6 +32,9 @@ TRANSIL_DEFINE_CLASS(Quiet, "ChainedTweenBench", "Quiet", "TestScripts", VexilEn
 
 }  // namespace ChainedTweenBench
 
+// In a namespace of its own: the unity builds compile the program's files as one unit, and the engine's
+// headers the next file includes must not see these using-directives.
+namespace ChainedTweenBench {
 namespace {
 
 using namespace VexilEngine;
@@ -108,6 +111,7 @@ void BM_ActivateDeactivate(benchmark::State& state)
 BENCHMARK(BM_ActivateDeactivate);
 
 }  // namespace
+}  // namespace ChainedTweenBench
 
 VEXIL_BENCHMARK_RATIO("BM_GlideTweenPass/1000", "BM_PlainLerpTransforms/1000", 3.0);
 VEXIL_BENCHMARK_RATIO("BM_PoolSpawnDespawn", "BM_ActivateDeactivate", 3.0);

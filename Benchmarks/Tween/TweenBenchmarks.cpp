@@ -30,15 +30,14 @@ TRANSIL_DEFINE_CLASS(Empty, "TweenBench", "Empty", "TestScripts", VexilEngine::T
 
 }  // namespace TweenBench
 
+// In a namespace of its own: the unity builds compile the program's files as one unit, and the engine's
+// headers the next file includes must not see these using-directives.
+namespace TweenBench {
 namespace {
 
 using namespace VexilEngine;
 using Packages::HashTween;
 using Transil::String;
-
-using TweenBench::AllocationCounter;
-using TweenBench::DestroyAll;
-using TweenBench::StartEngineOnce;
 
 GameObject* MakeObject() { return TweenBench::MakeObject("Tweened"); }
 
@@ -128,6 +127,7 @@ void BM_AddComponentEmpty(benchmark::State& state)
 BENCHMARK(BM_AddComponentEmpty);
 
 }  // namespace
+}  // namespace TweenBench
 
 VEXIL_BENCHMARK_RATIO("BM_HashTweenFrame/1000", "BM_PlainLerpTransforms/1000", 8.0);
 VEXIL_BENCHMARK_RATIO("BM_HashTweenLaunch", "BM_AddComponentEmpty", 3.0);
