@@ -1,6 +1,6 @@
 // Splines and path properties: straight-line lookups at constant speed, closed wrapping, the solvers, the node
 // file reader (whole records only, names kept in "Raw"), zero-length paths, lookups before building, the
-// smoothed values and a position path with its relative and from modes.
+// smoothed values and a position path with its relative and from modes and its heading along the path.
 #include "Packages/Tween/ChainedTweens/GlideSpline.h"
 #include "Packages/Tween/ChainedTweens/TestSupport/GlideTestSupport.h"
 
@@ -158,4 +158,27 @@ TEST_F(GlideSplines, APositionPathRunsRelativeToTheStartAndBackwardInFromMode)
     EXPECT_EQ(line->getLastNode(), Vector3{});  // the node first before the reversal
     from->update(1.0f);
     ExpectNear(back->get_position(), Vector3{0, 0, 0});
+}
+
+TEST_F(GlideSplines, ANextPathNodeHeadingFollowsOneTickLateAndAimsAtTheIdentityWhenStill)
+{
+    // Along +x the wanted heading is 90 degrees about y. Each tick writes the smoothed rotation started at the
+    // previous tick, advanced by 0.1 s of 0.2 s: the heading goes 0, 0, 45, 67.5 (halfway each time). A tick
+    // at which the point has not moved aims at the identity, so the tick after it turns back halfway.
+    VexilEngine::Transform* mover = MakeTransform("Heading");
+    GlideSpline* line = Transil::New<GlideSpline>(GlideSplineNodes({{0, 0, 0}, {10, 0, 0}}), false);
+    GlideTween* tween = Transil::New<GlideTween>(
+        static_cast<Transil::Object*>(mover), 1.0f,
+        Transil::New<GlideTweenConfig>()->positionPath(line, false, GlideLookAtType::NextPathNode, nullptr),
+        static_cast<GlideTweenHandler*>(nullptr));
+    const struct {
+        float step;
+        float heading;
+    } ticks[] = {{0.0f, 0.0f}, {0.1f, 0.0f}, {0.1f, 45.0f}, {0.1f, 67.5f}, {0.0f, 78.75f}, {0.1f, 39.375f}};
+    for (const auto& tick : ticks) {
+        tween->update(tick.step);
+        EXPECT_NEAR(mover->get_eulerAngles().y, tick.heading, 0.01f) << "after a step of " << tick.step;
+        Frame(0.1);
+    }
+    ExpectNear(mover->get_position(), Vector3{4, 0, 0});
 }
