@@ -1,6 +1,7 @@
 // Spawn pools: naming and registration, spawning and despawning with their messages, the instance limit with
-// and without reuse of the oldest, culling, timed despawns, adoption of scene instances, and the faults built
-// soundly (a parked instance destroyed from outside, two prefabs of one name, a prefab pooled twice).
+// and without reuse of the oldest, preloading at once and over frames, culling, timed despawns, adoption of
+// scene instances, and the faults built soundly (a parked instance destroyed from outside, two prefabs of one
+// name, a prefab pooled twice).
 #include "Packages/Tween/Pools/TestSupport/PoolTestSupport.h"
 
 #include "Platform/Transil/Exception.h"
@@ -137,6 +138,66 @@ TEST_F(SpawnPools, CullingDestroysTheOldestParkedInOnePass)
     EXPECT_EQ(options->_despawned->get_Item(0), made[4]);
     Frames(25, 0.05);
     EXPECT_FALSE(options->cullingActive);
+}
+
+TEST_F(SpawnPools, PreloadingAtOnceOrOverTimeCorrectsItsOptionsAndAdoptsOutsideInstances)
+{
+    SpawnPool* pool = MakePool("PreloadPool");
+    ConsoleCapture capture;
+    // Above the limit: the amount comes down to the limit, all parked at once.
+    PrefabPool* capped = Transil::New<PrefabPool>(MakePrefab("Capped"));
+    capped->preloadAmount = 10;
+    capped->limitInstances = true;
+    capped->limitAmount = 4;
+    ASSERT_TRUE(pool->CreatePrefabPool(capped));
+    EXPECT_TRUE(
+        capture.Contains("SpawnPool Preload (Capped): You turned ON 'Limit Instances' and entered a 'Limit "
+                         "Amount' greater than the 'Preload Amount'! Setting preload amount to limit amount."));
+    EXPECT_EQ(capped->preloadAmount, 4);
+    EXPECT_EQ(capped->get_despawned()->get_Count(), 4);
+    EXPECT_EQ(Name(capped->get_despawned()->get_Item(3)), "Capped(Clone)004");
+
+    // Over time: nothing before the delay, then one instance a frame, whatever the groups.
+    PrefabPool* slow = Transil::New<PrefabPool>(MakePrefab("Slow"));
+    slow->preloadAmount = 5;
+    slow->preloadTime = true;
+    slow->preloadFrames = 2;
+    slow->preloadDelay = 0.1f;
+    ASSERT_TRUE(pool->CreatePrefabPool(slow));
+    EXPECT_EQ(slow->get_totalCount(), 0);
+    Frame(0.05);
+    EXPECT_EQ(slow->get_totalCount(), 0);
+    int32_t before = 0;
+    for (int i = 0; i < 10 && slow->get_totalCount() < 5; ++i) {
+        Frame(0.05);
+        EXPECT_LE(slow->get_totalCount() - before, 1) << "frame " << i;
+        before = slow->get_totalCount();
+    }
+    EXPECT_EQ(slow->get_totalCount(), 5);
+    EXPECT_EQ(slow->get_despawned()->get_Count(), 5);
+    Frames(4, 0.05);
+    EXPECT_EQ(slow->get_totalCount(), 5);
+
+    // More groups than instances: the groups come down to the amount.
+    PrefabPool* few = Transil::New<PrefabPool>(MakePrefab("Few"));
+    few->preloadAmount = 3;
+    few->preloadTime = true;
+    few->preloadFrames = 8;
+    ASSERT_TRUE(pool->CreatePrefabPool(few));
+    EXPECT_TRUE(
+        capture.Contains("SpawnPool Preload (Few): Preloading over-time is on but the frame duration is "
+                         "greater than the number of instances to preload."));
+    EXPECT_EQ(few->preloadFrames, 3);
+    Frames(6, 0.05);
+    EXPECT_EQ(few->get_totalCount(), 3);
+    EXPECT_TRUE(g_PoolMessages.empty());  // preloading sends no messages
+
+    // An outside instance adopted as parked is deactivated and numbered after the pool's own.
+    Transform* stray = MakeObject("Stray")->get_transform();
+    few->AddUnpooled(stray, true);
+    EXPECT_EQ(Name(stray), "Stray004");
+    EXPECT_FALSE(stray->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(few->get_despawned()->get_Item(3), stray);
 }
 
 TEST_F(SpawnPools, ATimedDespawnWaitsUnlessTheInstanceIsDeactivated)
