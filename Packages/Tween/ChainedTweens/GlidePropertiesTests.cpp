@@ -1,5 +1,6 @@
 // Tween properties: named values reached by name (and the line for a missing one), relative and from modes,
-// integer rounding, duplicates by name and by kind, rotation's shorter way, clones, material colours.
+// integer rounding, duplicates by name and by kind, rotation's shorter way, clones, material colours, and a new
+// end value for a running tween.
 #include "Packages/Tween/ChainedTweens/GlideShortcuts.h"
 #include "Packages/Tween/ChainedTweens/GlideSpline.h"
 #include "Packages/Tween/ChainedTweens/TestSupport/GlideTestSupport.h"
@@ -197,4 +198,19 @@ TEST_F(GlideProperties, ShortcutsBuildTheirOneProperty)
     GlideTween* from = GlideKitTweenExtensions::positionFrom(scaled, 0.1f, Vector3{0, 5, 0}, false);
     EXPECT_TRUE(from->isFrom);
     EXPECT_EQ(scaled->get_position(), (Vector3{0, 5, 0}));
+}
+
+TEST_F(GlideProperties, ANewEndValueOnARunningPositionTweenStartsFromWhereTheObjectStands)
+{
+    Transform* mover = MakeTransform("Redirected");
+    GlideTween* tween = Loose(mover, 1.0f, Config()->position(Vector3{10, 0, 0}, false));
+    tween->update(0.5f);
+    EXPECT_EQ(mover->get_position(), (Vector3{5, 0, 0}));
+    auto* position = Transil::Cast<AbstractVector3TweenProperty>(tween->allTweenProperties()->get_Item(0));
+    ASSERT_NE(position, nullptr);
+    position->resetWithNewEndValue(Vector3{0, 10, 0});
+    // At 0.75 of the way from (5, 0, 0), where it stood, to the new end.
+    tween->update(0.25f);
+    EXPECT_FLOAT_EQ(mover->get_position().x, 1.25f);
+    EXPECT_FLOAT_EQ(mover->get_position().y, 7.5f);
 }

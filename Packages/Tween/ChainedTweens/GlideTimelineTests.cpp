@@ -1,5 +1,5 @@
 // A tween's timeline through the manager: the property times of restart and ping-pong loops, the event order,
-// seeking, endless tweens, reversal, delays and the zero-length tween.
+// seeking, endless tweens, reversal, delays, the zero-length tween, suppressed events and the default ease.
 #include "Packages/Tween/ChainedTweens/TestSupport/GlideTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
@@ -158,4 +158,27 @@ TEST_F(GlideTimeline, AZeroLengthTweenCompletesOnItsEndValue)
     EXPECT_EQ(g_Events, (std::vector<std::string>{"complete"}));
     EXPECT_EQ(tween->state, GlideTweenState::Destroyed);
     EXPECT_EQ(Glide::tweens()->get_Count(), 0);
+}
+
+TEST_F(GlideTimeline, SuppressedInitAndBeginFireAtTheFirstUpdateThatAllowsThem)
+{
+    // During the delay the timeline stands at its start, so the begin suppressed at the first update is
+    // still due at the next.
+    GlideTween* tween = Loose(1.0f, Config()->setDelay(0.5f)->onInit(Recorder("init"))->onBegin(Recorder("begin")));
+    tween->allowEvents = false;
+    tween->update(0.25f);
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"prepare"}));  // the properties are prepared regardless
+    tween->allowEvents = true;
+    tween->update(0.25f);
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"prepare", "init", "prepare", "begin"}));
+}
+
+TEST_F(GlideTimeline, ConfigsTakeTheDefaultEaseOfTheirMaking)
+{
+    GlideTweenConfig* before = Config();
+    Glide::defaultEaseType = GlideEaseType::QuadOut;
+    GlideTweenConfig* after = Config();
+    EXPECT_EQ(before->easeType, GlideEaseType::Linear);
+    EXPECT_EQ(after->easeType, GlideEaseType::QuadOut);
+    EXPECT_EQ(Loose(1.0f, after)->get_easeType(), GlideEaseType::QuadOut);
 }
