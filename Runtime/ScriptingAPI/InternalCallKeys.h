@@ -10,6 +10,7 @@
 #include "Platform/Transil/InternalCall.h"
 #include "Runtime/ScriptingAPI/AnimationInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/Physics2DInternalCallKeys.h"
+#include "Runtime/ScriptingAPI/ParticleInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
 
 #include <cstdint>
@@ -80,7 +81,6 @@ struct GUILayer;
 struct WWW;
 struct ParticleAnimator;
 struct ParticleEmitter;
-struct ParticleSystem;
 struct GcLeaderboard;
 namespace Rendering {
 struct SphericalHarmonicsL2;
@@ -827,14 +827,6 @@ struct SphericalHarmonicsL2;
     B(ParticleEmitter, Method, get_particleCount, (), ParticleEmitter_get_particleCount, int32_t(ParticleEmitter*), \
       "VexilEngine.ParticleEmitter::get_particleCount()")
 
-#define VEXIL_CALLS_ParticleSystem(B, X) \
-    B(ParticleSystem, Method, get_startDelay, (), ParticleSystem_get_startDelay, float(ParticleSystem*), \
-      "VexilEngine.ParticleSystem::get_startDelay()") \
-    B(ParticleSystem, Method, IsAlive, (bool), ParticleSystem_IsAlive, int32_t(ParticleSystem*, int32_t), \
-      "VexilEngine.ParticleSystem::IsAlive(System.Boolean)") \
-    B(ParticleSystem, Method, Clear, (bool), ParticleSystem_Clear, void(ParticleSystem*, int32_t), \
-      "VexilEngine.ParticleSystem::Clear(System.Boolean)")
-
 #define VEXIL_CALLS_PlayerPrefs(B, X) \
     B(PlayerPrefs, Static, TrySetInt, (Transil::String*, int32_t), PlayerPrefs_TrySetInt, \
       int32_t(Transil::String*, int32_t), "VexilEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)") \
@@ -1345,6 +1337,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_ParticleAnimator(B, X) \
     VEXIL_CALLS_ParticleEmitter(B, X) \
     VEXIL_CALLS_ParticleSystem(B, X) \
+    VEXIL_CALLS_ParticleSystemRenderer(B, X) \
     VEXIL_CALLS_PlayerPrefs(B, X) \
     VEXIL_CALLS_QualitySettings(B, X) \
     VEXIL_CALLS_Quaternion(B, X) \

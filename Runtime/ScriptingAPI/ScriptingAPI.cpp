@@ -22,8 +22,9 @@
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
-#include "Runtime/ScriptingAPI/ParticleClasses.h"
+#include "Runtime/ScriptingAPI/LegacyParticleClasses.h"
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
@@ -75,7 +76,8 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Mesh::StaticClass();
     VexilEngine::Texture2D::StaticClass();
     VexilEngine::GL::StaticClass();
-    VexilEngine::ParticleSystem::StaticClass();
+    VexilEngine::ParticleEmitter::StaticClass();
+    VexilEngine::ParticleAnimator::StaticClass();
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
     VexilEngine::Physics::StaticClass();
@@ -86,6 +88,8 @@ void RegisterScriptingAPIClasses()
     VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
     VexilEngine::AudioSource::StaticClass();
     VexilEngine::Animation::StaticClass();
+    VexilEngine::ParticleSystem::StaticClass();
+    VexilEngine::ParticleSystemRenderer::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

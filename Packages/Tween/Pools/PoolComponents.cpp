@@ -4,7 +4,8 @@
 
 #include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
-#include "Runtime/ScriptingAPI/ParticleClasses.h"
+#include "Runtime/ScriptingAPI/LegacyParticleClasses.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 using namespace VexilEngine;

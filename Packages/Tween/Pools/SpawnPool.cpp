@@ -5,7 +5,8 @@
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
-#include "Runtime/ScriptingAPI/ParticleClasses.h"
+#include "Runtime/ScriptingAPI/LegacyParticleClasses.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
 
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Exception.h"

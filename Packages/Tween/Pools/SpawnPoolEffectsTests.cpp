@@ -6,7 +6,8 @@
 #include "Packages/Tween/Pools/TestSupport/PoolTestSupport.h"
 
 #include "Runtime/ScriptingAPI/AudioAPI.h"
-#include "Runtime/ScriptingAPI/ParticleClasses.h"
+#include "Runtime/ScriptingAPI/LegacyParticleClasses.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
 
 #include "Platform/Transil/Heap.h"
 
