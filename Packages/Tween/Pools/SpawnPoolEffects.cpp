@@ -95,7 +95,7 @@ Transil::Enumerator SpawnPool::ListForAudioStop(AudioSource* src)
     Despawn(calls.transformOf(src));
 }
 
-// M11, once per listener.
+// The particle timeout warning, once per listener (not once a frame while it waits on).
 static void WarnParticleTimeOut(SpawnPool* pool, bool& warned)
 {
     if (warned)
