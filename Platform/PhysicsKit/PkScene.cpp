@@ -1,5 +1,6 @@
 // The scene: the Bullet world, its step on the host's dispatcher, the filter shader's callbacks, the contact and
 // trigger reports diffed per shape pair, and the scene queries.
+#include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -194,6 +195,8 @@ void PkScene::release()
     PkSceneData& data = *m_Data;
     if (data.running)
         fetchResults(true);
+    ReleaseControllerManagersOfScene(*this);
+    DetachSceneJoints(data);
     while (data.actors.size() > 0)
         removeActor(*data.actors[data.actors.size() - 1]->owner, false);
     PkDelete(data.world);
@@ -250,6 +253,7 @@ void PkScene::removeActor(PkRigidActor& actor, bool wakeOnLostTouch)
         return;
     for (int i = 0; i < data.shapes.size(); ++i)
         NoteShapeRemoved(*m_Data, D(*data.shapes[i]));
+    NoteActorGoneForJoints(actor, false);
     RemoveActorObjects(data);
     m_Data->actors.remove(&data);
     data.scene = nullptr;
@@ -313,6 +317,7 @@ bool PkScene::simulate(float dt, PkBaseTask* completionTask, void*, uint32_t, bo
                     data.swept.push_back({actor.shapes[s], ShapeWorldPose(D(*actor.shapes[s]))});
     }
     data.world->getSolverInfo().m_numIterations = int(iterations);
+    UpdateSceneJoints(data, dt);
     data.running = true;
     data.stepDone.store(false, std::memory_order_relaxed);
     if (completionTask != nullptr)
@@ -516,6 +521,11 @@ bool PkScene::fetchResults(bool block)
     data.pairs.clear();
     for (auto& [key, pair] : current)
         data.pairs.emplace(key, pair.record);
+
+    btAlignedObjectArray<PkConstraintInfo> broken;
+    CollectBrokenJoints(data, broken);
+    if (broken.size() > 0 && data.callback != nullptr)
+        data.callback->onConstraintBreak(&broken[0], uint32_t(broken.size()));
     return true;
 }
 
@@ -654,7 +664,23 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
     float length = 0;
     uint16_t hitFlags = 0;
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // An object none of whose shapes the filters accept is left out before Bullet casts against it (a
+    // controller's sweep starts inside its own capsule: that cast would be the costly one).
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const int children = object->getUserIndex() != kObjectPinnedShape && shape != nullptr && shape->isCompound()
+                                 ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes()
+                                 : 1;
+        for (int child = 0; child < children; ++child) {
+            const PkShape* candidate = ResolveShape(object, child);
+            if (candidate != nullptr &&
+                AcceptShape(candidate, *results.filterData, results.filterCall) != PkQueryHitType::eNONE)
+                return true;
+        }
+        return false;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
@@ -715,26 +741,39 @@ bool PkScene::sweep(const PkGeometry& geometry, const PkTransform& pose, const P
     hits.nbTouches = 0;
     if (!(distance > 0.0f))
         return false;
-    if (!IsFinite(pose) || !std::isfinite(ToBt(unitDirection).length2())) {
-        PK_REPORT(eINVALID_PARAMETER, "PkScene::sweep: the sweep is not valid");
-        return false;
-    }
     btCollisionShape* shape = CreateBulletShape(geometry);
     if (shape == nullptr || !shape->isConvex()) {
         PkDelete(shape);
         PK_REPORT(eINVALID_PARAMETER, "PkScene::sweep: the geometry is not valid");
         return false;
     }
+    const bool any = SweepConvexShape(*this, *static_cast<btConvexShape*>(shape), pose, unitDirection, distance, hits,
+                                      hitFlags, filterData, filterCall);
+    PkDelete(shape);
+    return any;
+}
+
+bool SweepConvexShape(const PkScene& scene, const btConvexShape& shape, const PkTransform& pose,
+                      const PkVec3& unitDirection, float distance, PkHitCallback<PkSweepHit>& hits, uint16_t hitFlags,
+                      const PkQueryFilterData& filterData, PkQueryFilterCallback* filterCall)
+{
+    hits.hasBlock = false;
+    hits.nbTouches = 0;
+    if (!(distance > 0.0f))
+        return false;
+    if (!IsFinite(pose) || !std::isfinite(ToBt(unitDirection).length2())) {
+        PK_REPORT(eINVALID_PARAMETER, "PkScene::sweep: the sweep is not valid");
+        return false;
+    }
     SweepQuery query;
     query.results.filterData = &filterData;
     query.results.filterCall = filterCall;
     const btTransform start = ToBt(pose);
-    query.length = ClipToWorld(*m_Data, start.getOrigin(), distance);
+    query.length = ClipToWorld(*scene.m_Data, start.getOrigin(), distance);
     query.hitFlags = hitFlags;
     btTransform end = start;
     end.setOrigin(start.getOrigin() + ToBt(unitDirection) * query.length);
-    m_Data->world->convexSweepTest(static_cast<btConvexShape*>(shape), start, end, query);
-    PkDelete(shape);
+    scene.m_Data->world->convexSweepTest(&shape, start, end, query);
     return query.results.Deliver(hits);
 }
 

@@ -14,9 +14,11 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Internal/PhysicsKitGlue.h"
 #include "Runtime/Physics/Internal/PhysicsServices.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -52,10 +54,12 @@ void CreatePhysicsScene(bool adaptiveForce)
     s_Scene->setGravity(desc.gravity);
     if (s_DefaultMaterial == nullptr)
         s_DefaultMaterial = s_Physics->createMaterial(0.6f, 0.6f, 0.0f);
+    CreateControllerManager(*s_Scene);
 }
 
 void ReleasePhysicsScene()
 {
+    ReleaseControllerManager();
     if (s_Scene != nullptr)
         s_Scene->release();
     s_Scene = nullptr;
@@ -552,7 +556,14 @@ void PhysicsManager::onContact(const PkContactPairHeader& header, const PkContac
     }
 }
 
-void PhysicsManager::onConstraintBreak(PkConstraintInfo*, UInt32) {}
+void PhysicsManager::onConstraintBreak(PkConstraintInfo* constraints, UInt32 count)
+{
+    for (UInt32 i = 0; i < count; ++i) {
+        auto* joint = static_cast<Vexil::Joint*>(constraints[i].externalReference);
+        if (joint != nullptr)
+            m_BrokenJoints.push_back(joint->GetInstanceID());
+    }
+}
 
 void PhysicsManager::SendTrigger(Collider& trigger, Collider& other, const MessageIdentifier& message)
 {
@@ -634,7 +645,26 @@ void PhysicsManager::DispatchSimulationEvents()
             }
         }
     }
+    // Broken joints: "OnJointBreak" with the size of the force that broke them, to an active object, then the
+    // joint goes at once.
+    const std::vector<int> broken = std::move(m_BrokenJoints);
     m_BrokenJoints.clear();
+    for (const int id : broken) {
+        auto* joint = static_cast<Vexil::Joint*>(PPtrToObjectOfClass(id, Vexil::Joint::GetClassIDStatic()));
+        if (joint != nullptr && joint->IsAttached() && joint->GetGameObject().IsActiveInHierarchy()) {
+            Vector3f linear, angular;
+            joint->GetConstraintForce(linear, angular);
+            MessageData data;
+            data.SetFloat(Magnitude(linear));
+            joint->GetGameObject().SendMessageToComponents(kOnJointBreak, data);
+        }
+        joint = static_cast<Vexil::Joint*>(PPtrToObjectOfClass(id, Vexil::Joint::GetClassIDStatic()));
+        if (joint != nullptr && joint->IsAttached()) {
+            SetImmediateDestroyForbidden(false);
+            DestroyObjectImmediate(joint);
+            SetImmediateDestroyForbidden(true);
+        }
+    }
     SetImmediateDestroyForbidden(false);
 }
 
