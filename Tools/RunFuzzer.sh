@@ -4,7 +4,7 @@
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
-#                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
+#                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer or
 #                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
 #                                              SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
 #                                              SdfFontAssetFuzzer or TouchScriptFuzzer;
@@ -52,6 +52,10 @@ case "$target" in
     ;;
   TextureKitFuzzer)
     executable="$build/Platform/TextureKit/TextureKitFuzzer"
+    helpers=()
+    ;;
+  NodeFileFuzzer)
+    executable="$build/Packages/Tween/ChainedTweens/NodeFileFuzzer"
     helpers=()
     ;;
   URLResponseFuzzer)
@@ -184,6 +188,7 @@ case "$target" in
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
+  NodeFileFuzzer) printf '\0\0\x80\x3f\0\0\0\x40\0\0\x40\x40\x01' >"$corpus/two-nodes-short-tail" ;;
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
   # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
   FontFaceFuzzer | SdfFontGenerationFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
