@@ -1,5 +1,7 @@
 #include "Packages/SpriteToolkit/BaseSprite.h"
 
+#include "Packages/SpriteToolkit/ToolkitCamera.h"
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 
@@ -264,6 +266,29 @@ Bounds sk2dBaseSprite::AdjustedMeshBounds(Bounds bounds, int32_t layer)
     return bounds;
 }
 
+void sk2dBaseSprite::MakePixelPerfect()
+{
+    float s = 1.0f;
+    if (sk2dCamera* camera = sk2dCamera::CameraForLayer(get_gameObject()->get_layer()); Alive(camera)) {
+        if (Transil::CheckNull(collection)->version <= 1)
+            Debug::LogError(Transil::String::New("Need to rebuild sprite collection."));
+        float z = get_transform()->get_position().z - camera->get_transform()->get_position().z;
+        s = camera->GetSizeAtDistance(z) * collection->invOrthoSize * collection->halfTargetHeight;
+    } else if (Camera* main = Camera::get_main(); Alive(main)) {
+        if (main->get_orthographic()) {
+            s = main->get_orthographicSize();
+        } else {
+            float z = get_transform()->get_position().z - main->get_transform()->get_position().z;
+            s = std::fabs(std::tan(main->get_fieldOfView() * 0.017453292f * 0.5f) * z);
+        }
+        s *= Transil::CheckNull(collection)->invOrthoSize;
+    } else {
+        Debug::LogError(Transil::String::New("Main camera not found."));
+    }
+    auto sign = [](float v) { return v < 0.0f ? -1.0f : 1.0f; };
+    set_scale(Vector3{sign(_scale.x) * s, sign(_scale.y) * s, sign(_scale.z) * s});
+}
+
 void sk2dBaseSprite::CreateSimpleBoxCollider()
 {
     sk2dSpriteDefinition* definition = get_CurrentSprite();
@@ -479,6 +504,7 @@ TRANSIL_DEFINE_RECORD(sk2dBaseSprite, "", "sk2dBaseSprite", "Packages",
     TRANSIL_METHOD(GetUntrimmedBounds);
     TRANSIL_METHOD(AdjustedMeshBounds);
     TRANSIL_METHOD(CreateSimpleBoxCollider);
+    TRANSIL_METHOD(MakePixelPerfect);
     TRANSIL_METHOD(Awake);
 }
 

@@ -91,6 +91,7 @@ struct sk2dBaseSprite : VexilEngine::TransilBehaviour {
     VexilEngine::Bounds GetUntrimmedBounds();
     static VexilEngine::Bounds AdjustedMeshBounds(VexilEngine::Bounds bounds, int32_t layer);
     void CreateSimpleBoxCollider();
+    void MakePixelPerfect();
     void Awake();
 
     // The virtual operations, in slot order; the concrete sprites record their own under the same names.

@@ -224,3 +224,25 @@ TEST_F(ToolkitCameraTest, TheUpdateManagerCommitsItsQueueOnceBeforeTheCullAndFin
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolkitCameraTest, PixelPerfectSizingTakesTheSizeOfANativePixelOfTheCameraDrawingTheLayer)
+{
+    MakeCamera();
+    auto* collection = MakeCollection(MakeObject("Atlas"), {QuadDefinition("a", 0, 0, 4, 4)});
+    collection->invOrthoSize = 0.5f;
+    collection->halfTargetHeight = 320;
+    sk2dSprite* sprite = sk2dSprite::AddComponentById(MakeObject("Sprite", true), collection, 0);
+    sprite->set_FlipX(true);
+    sprite->MakePixelPerfect();
+    // 1 / 100 world units a pixel, times 0.5 x 320.
+    EXPECT_NEAR(sprite->get_scale().x, -1.6f, 1e-5f);
+    EXPECT_NEAR(sprite->get_scale().y, 1.6f, 1e-5f);
+    collection->version = 1;
+    LogCapture log;
+    sprite->MakePixelPerfect();
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "Need to rebuild sprite collection."), 1);
+}
+
+}  // namespace
