@@ -5,6 +5,7 @@
 #include "Packages/SpriteToolkit/ShapedSprites.h"
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/SpriteAnimation.h"
+#include "Packages/SpriteToolkit/StaticSpriteBatcher.h"
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
 
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
@@ -254,8 +255,58 @@ TEST_F(SpritePixelGLESTest, SpritesLandOnExactPixelsThroughTheToolkitCamera)
     auto* clipped = sk2dBaseSprite::AddComponent<sk2dClippedSprite>(clippedHolder, collection, 0);
     clipped->set_clipTopRight(VE::Vector2{0.5f, 1});
 
+    // An animated sprite at (96, 64) looping cells 0 to 3 at 10 frames a second; a batch of cells 2 and 3 at
+    // (16, 112) and (24, 112); a sprite of cell 1 anchored 8 pixels in from the screen's upper right.
+    VE::GameObject* animatedHolder = Root("Animated", true);
+    place(animatedHolder, 96, 64);
+    sk2dSprite::AddComponentById(animatedHolder, collection, 0);
+    auto* library = animatedHolder->AddComponent<sk2dSpriteAnimation>();
+    auto* clip = Transil::New<sk2dSpriteAnimationClip>();
+    clip->name = Transil::String::New("Cycle");
+    clip->fps = 10;
+    clip->frames = Transil::Array<sk2dSpriteAnimationFrame*>::New(4);
+    for (int i = 0; i < 4; ++i) {
+        auto* frame = Transil::New<sk2dSpriteAnimationFrame>();
+        frame->spriteCollection = collection;
+        frame->spriteId = i;
+        (*clip->frames)[i] = frame;
+    }
+    library->clips = Transil::Array<sk2dSpriteAnimationClip*>::New(1);
+    (*library->clips)[0] = clip;
+    auto* animator = animatedHolder->AddComponent<sk2dSpriteAnimator>();
+    animator->set_Library(library);
+    animator->PlayByName(Transil::String::New("Cycle"));
+
+    VE::GameObject* batchHolder = Root("Batch", true);
+    auto* batcher = batchHolder->AddComponent<sk2dStaticSpriteBatcher>();
+    batcher->version = sk2dStaticSpriteBatcher::CURRENT_VERSION;
+    batcher->batchedSprites = Transil::Array<sk2dBatchedSprite*>::New(2);
+    for (int i = 0; i < 2; ++i) {
+        auto* entry = Transil::New<sk2dBatchedSprite>();
+        entry->spriteCollection = collection;
+        entry->spriteId = 2 + i;
+        entry->relativeMatrix = VE::Matrix4x4::TRS(VE::Vector3{16.0f + 8 * i, 112, 0}, VE::Quaternion::get_identity(),
+                                                   VE::Vector3{1, 1, 1});
+        (*batcher->batchedSprites)[i] = entry;
+    }
+    batcher->Build();
+
+    VE::GameObject* anchoredHolder = Root("Anchored", true);
+    anchoredHolder->get_transform()->set_parent(eye->get_transform());
+    sk2dSprite::AddComponentById(anchoredHolder, collection, 1);
+    auto* anchor = anchoredHolder->AddComponent<sk2dCameraAnchor>();
+    anchor->set_AnchorCamera(engineCamera);
+    anchor->set_AnchorPoint(Anchor::UpperRight);
+    anchor->set_AnchorOffsetPixels(VE::Vector2{-16, -16});
+
+    // Three frames of 0.1 s on the loop's clock: the animation shows cell 3 after them (0, 1, 2, 3 at 0.3 s).
     LifecycleTest::TestPlayerLoop loop;
+    animator->UpdateAnimation(0.3f);
     loop.Frame();
+    // The anchor reads the extents of the camera's last projection (a frame late, as in the player): the
+    // settings above were changed after the camera's first one.
+    camera->UpdateCameraMatrix();
+    anchor->ForceUpdateTransform();
     RenderFrame();
     ExpectRectangle(16, 16, 24, 24, kCellColours[0]);
     EXPECT_EQ(ReadPixel(16, 16), kMarker);
@@ -274,6 +325,15 @@ TEST_F(SpritePixelGLESTest, SpritesLandOnExactPixelsThroughTheToolkitCamera)
     // Clipped: the left 4 pixels of the cell.
     ExpectRectangle(64, 64, 68, 72, kCellColours[0]);
     EXPECT_EQ(ReadPixel(64, 64), kMarker);
+    // The animation on its clock's frame.
+    EXPECT_EQ(animator->get_CurrentFrame(), 3);
+    ExpectRectangle(96, 64, 104, 72, kCellColours[3]);
+    // The batch: both cells, one mesh.
+    ExpectRectangle(16, 112, 24, 120, kCellColours[2]);
+    ExpectRectangle(24, 112, 32, 120, kCellColours[3]);
+    EXPECT_EQ(ReadPixel(24, 112), kMarker);
+    // Anchored: the upper-right corner of the screen, 16 pixels in.
+    ExpectRectangle(240, 240, 248, 248, kCellColours[1]);
 }
 
 }  // namespace
