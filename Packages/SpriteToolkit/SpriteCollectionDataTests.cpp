@@ -2,6 +2,10 @@
 #include "Packages/SpriteToolkit/SpriteCollectionData.h"
 #include "Packages/SpriteToolkit/TestSupport/SpriteTestSupport.h"
 
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Persistence/ResourceManager.h"
+
 #include "TestSupport/LogCapture.h"
 
 #include "Platform/Transil/String.h"
@@ -15,6 +19,73 @@ namespace {
 Transil::String* Str(const char* text) { return Transil::String::New(text); }
 
 class SpriteCollectionTest : public SpriteEngineTest {};
+
+// With the player's resource manager, whose table the data builder fills from "Resources" folders: the toolkit's
+// resource records stored at "sk2d/sk2d_" + GUID, each pointing at one platform variant of a collection.
+class SpriteCollectionVariantTest : public SpriteEngineTest {
+protected:
+    void SetUp() override
+    {
+        SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
+                                   nullptr, nullptr);
+        SpriteEngineTest::SetUp();
+        m_Resources = static_cast<ResourceManager*>(
+            CreateObjectFromClassID(ResourceManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, m_Resources);
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, nullptr);
+        DeleteObject(m_Resources);
+        SpriteEngineTest::TearDown();
+    }
+    // A variant collection of one sprite named after it, stored as a resource record under the GUID.
+    sk2dSpriteCollectionData* StoreVariant(const char* guid, const char* spriteName)
+    {
+        sk2dSpriteCollectionData* variant = MakeCollection(MakeObject(guid), {QuadDefinition(spriteName, 0, 0, 2, 2)});
+        auto* record = ScriptableObject::CreateInstance<sk2dResource>();
+        record->objectReference = variant;
+        m_Resources->GetContainer().insert(
+            {std::string("sk2d/sk2d_") + guid, PPtr<::Object>(reinterpret_cast<::Object*>(record->GetCachedPtr()))});
+        return variant;
+    }
+    // The stub the sprites reference: no sprites of its own, the platforms and their variants' GUIDs.
+    sk2dSpriteCollectionData* MakeStub()
+    {
+        sk2dSpriteCollectionData* stub = MakeCollection(MakeObject("Stub"), {});
+        stub->hasPlatformData = true;
+        stub->spriteCollectionPlatforms = ArrayOf<Transil::String*>({Str("1x"), Str("2x")});
+        stub->spriteCollectionPlatformGUIDs = ArrayOf<Transil::String*>({Str("aaaa"), Str("bbbb")});
+        return stub;
+    }
+
+    ResourceManager* m_Resources = nullptr;
+};
+
+TEST_F(SpriteCollectionVariantTest, InstLoadsTheCurrentPlatformsVariantAndTheFirstWhenNoneIsSet)
+{
+    sk2dSpriteCollectionData* oneX = StoreVariant("aaaa", "one");
+    sk2dSpriteCollectionData* twoX = StoreVariant("bbbb", "two");
+
+    // No platform set: the first variant.
+    sk2dSpriteCollectionData* stub = MakeStub();
+    EXPECT_EQ(stub->get_inst(), oneX);
+    EXPECT_EQ(stub->GetSpriteIdByName(Str("one"), -1), 0);
+    EXPECT_EQ(stub->GetSpriteIdByName(Str("two"), -1), -1);
+
+    // "2x" set: a stub resolved from then on loads that variant and finds its sprites by name.
+    sk2dSystem::set_CurrentPlatform(Str("2x"));
+    sk2dSpriteCollectionData* later = MakeStub();
+    EXPECT_EQ(later->get_inst(), twoX);
+    EXPECT_EQ(later->GetSpriteIdByName(Str("two"), -1), 0);
+    EXPECT_EQ(later->get_Count(), 1);
+    // The first stub keeps what it resolved.
+    EXPECT_EQ(stub->get_inst(), oneX);
+
+    // A platform the stub does not list: the first again.
+    sk2dSystem::set_CurrentPlatform(Str("4x"));
+    EXPECT_EQ(MakeStub()->get_inst(), oneX);
+}
 
 TEST_F(SpriteCollectionTest, NameLookupsGiveTheLaterIndexOfADuplicateAndTheDefaultForAnUnknownName)
 {

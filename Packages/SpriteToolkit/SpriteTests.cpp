@@ -184,6 +184,26 @@ TEST_F(SimpleSpriteTest, BoxCollidersFollowTheScaleAndAnUnusedOneIsParked)
     EXPECT_FLOAT_EQ(box->get_size().x, 0);
 }
 
+TEST_F(SimpleSpriteTest, AColliderMismatchIn3DLogsTheInvalidMeshColliderMessageAndKeepsTheComponents)
+{
+    sk2dSprite* sprite = MakeSprite(2);
+    // A custom collider in 3D (the player is always playing).
+    (*m_Collection->spriteDefinitions)[0]->colliderType = ColliderType::Custom;
+    LogCapture log;
+    sprite->ForceBuild();
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(),
+                                           "Invalid mesh collider on sprite 'Sprite', please remove and try again."),
+              1);
+    EXPECT_FALSE(Alive(sprite->GetComponent<BoxCollider>()));
+    // A mesh wanted where a box collider exists: the same message, the box kept.
+    BoxCollider* box = sprite->get_gameObject()->AddComponent<BoxCollider>();
+    (*m_Collection->spriteDefinitions)[0]->colliderType = ColliderType::Mesh;
+    LogCapture again;
+    sprite->ForceBuild();
+    EXPECT_EQ(LogCapture::CountOccurrences(again.Stop(), "Invalid mesh collider on sprite 'Sprite'"), 1);
+    EXPECT_EQ(sprite->GetComponent<BoxCollider>(), box);
+}
+
 TEST_F(SimpleSpriteTest, TwoDimensionalBoxesAreSizedAndNoneDisablesThem)
 {
     sk2dSprite* sprite = MakeSprite(2);
