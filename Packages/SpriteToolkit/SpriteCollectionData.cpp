@@ -54,11 +54,38 @@ void AttachPoint::Ctor()
     angle = 0.0f;
 }
 
+void AttachPoint::CopyFrom(AttachPoint* src)
+{
+    name = src->name;
+    position = src->position;
+    angle = src->angle;
+}
+
+bool AttachPoint::CompareTo(AttachPoint* src)
+{
+    return Transil::String::Equals(name, src->name) && position == src->position && angle == src->angle;
+}
+
 void sk2dSpriteColliderDefinition::Ctor()
 {
     name = Transil::String::New("");
     vectors = EmptyArray<Vector3>();
     floats = EmptyArray<float>();
+}
+
+void sk2dSpriteColliderDefinition::CtorShape(int32_t shapeType, Vector3 shapeOrigin, float shapeAngle)
+{
+    Ctor();
+    type = shapeType;
+    origin = shapeOrigin;
+    angle = shapeAngle;
+}
+
+float sk2dSpriteColliderDefinition::get_Radius() { return type == 1 ? (*Transil::CheckNull(floats))[0] : 0.0f; }
+
+Vector3 sk2dSpriteColliderDefinition::get_Size()
+{
+    return type == 0 ? (*Transil::CheckNull(vectors))[0] : Vector3{0.0f, 0.0f, 0.0f};
 }
 
 void sk2dSpriteDefinition::Ctor()
@@ -485,8 +512,19 @@ void sk2dResourceTocEntry::Ctor()
                           Transil::kClassPublic | Transil::kClassSerializable)
 
 SK2D_SERIALIZABLE(sk2dCollider2DData, "sk2dCollider2DData") { TRANSIL_CONSTRUCTOR(Ctor); }
-SK2D_SERIALIZABLE(AttachPoint, "sk2dSpriteDefinitionAttachPoint") { TRANSIL_CONSTRUCTOR(Ctor); }
-SK2D_SERIALIZABLE(sk2dSpriteColliderDefinition, "sk2dSpriteColliderDefinition") { TRANSIL_CONSTRUCTOR(Ctor); }
+SK2D_SERIALIZABLE(AttachPoint, "sk2dSpriteDefinitionAttachPoint")
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(CopyFrom);
+    TRANSIL_METHOD(CompareTo);
+}
+SK2D_SERIALIZABLE(sk2dSpriteColliderDefinition, "sk2dSpriteColliderDefinition")
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_CONSTRUCTOR(CtorShape);
+    TRANSIL_METHOD(get_Radius);
+    TRANSIL_METHOD(get_Size);
+}
 SK2D_SERIALIZABLE(sk2dSpriteDefinition, "sk2dSpriteDefinition")
 {
     TRANSIL_CONSTRUCTOR(Ctor);

@@ -44,6 +44,8 @@ struct AttachPoint : Transil::Object {
     TRANSIL_DECLARE_FIELD(Vector3, position);
     TRANSIL_DECLARE_FIELD(float, angle);
     void Ctor();
+    void CopyFrom(AttachPoint* src);
+    bool CompareTo(AttachPoint* src);
 };
 
 // One shape of a custom collider.
@@ -56,6 +58,10 @@ struct sk2dSpriteColliderDefinition : Transil::Object {
     TRANSIL_DECLARE_FIELD(Transil::Array<Vector3>*, vectors);
     TRANSIL_DECLARE_FIELD(Transil::Array<float>*, floats);
     void Ctor();
+    void CtorShape(int32_t shapeType, Vector3 shapeOrigin, float shapeAngle);
+    // Box 0 or Circle 1.
+    float get_Radius();
+    Vector3 get_Size();
 };
 
 // One sprite of a collection; its index is its position in the collection's definitions.
