@@ -14,12 +14,12 @@ using namespace SpriteTest;
 
 namespace {
 
-Transil::String* Str(const char* text) { return Transil::String::New(text); }
+Transil::String* AttachTestStr(const char* text) { return Transil::String::New(text); }
 
 AttachPoint* Point(const char* name, Vector3 position, float angle)
 {
     auto* point = Transil::New<AttachPoint>();
-    point->name = Str(name);
+    point->name = AttachTestStr(name);
     point->position = position;
     point->angle = angle;
     return point;
@@ -114,7 +114,7 @@ TEST_F(AttachPointTest, TwoChildrenOfOneNameAreBothMovedAndDisabledComponentsDoN
 {
     sk2dSprite* sprite = MakeSprite();
     auto* points = sprite->get_gameObject()->AddComponent<sk2dSpriteAttachPoint>();
-    auto* second = Transil::New<GameObject>(Str("hand"));
+    auto* second = Transil::New<GameObject>(AttachTestStr("hand"));
     second->get_transform()->set_parent(sprite->get_transform());
     points->attachPoints->Add(second->get_transform());
     sprite->set_spriteId(1);
@@ -174,7 +174,7 @@ TEST_F(AttachPointTest, RecordsCompareAndCopyAndCollidersAnswerTheirShape)
     EXPECT_FALSE(b->CompareTo(a));
 
     auto* data = Transil::New<ColliderData>();
-    data->name = Str("body");
+    data->name = AttachTestStr("body");
     data->size = Vector2{2, 3};
     auto* data2 = Transil::New<ColliderData>();
     data2->CopyFrom(data);
@@ -184,7 +184,7 @@ TEST_F(AttachPointTest, RecordsCompareAndCopyAndCollidersAnswerTheirShape)
 
     auto* test = Transil::New<AttachPointTestSprite>();
     EXPECT_EQ(test->spriteId, -1);
-    test->attachPointName = Str("hand");
+    test->attachPointName = AttachTestStr("hand");
     auto* test2 = Transil::New<AttachPointTestSprite>();
     test2->CopyFrom(test);
     EXPECT_TRUE(test2->CompareTo(test));

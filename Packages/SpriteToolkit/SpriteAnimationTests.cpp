@@ -21,7 +21,7 @@ std::vector<int> g_AnimationEvents;
 int g_AnimationCompletions = 0;
 sk2dSpriteAnimationClip* g_CompletedClip = nullptr;
 
-Transil::String* Str(const char* text) { return Transil::String::New(text); }
+Transil::String* AnimTestStr(const char* text) { return Transil::String::New(text); }
 
 class SpriteAnimatorTest : public SpriteEngineTest {
 protected:
@@ -62,7 +62,7 @@ protected:
     sk2dSpriteAnimationClip* AddClip(const char* name, int count, float fps, WrapMode mode, bool events = true)
     {
         auto* clip = Transil::New<sk2dSpriteAnimationClip>();
-        clip->name = Str(name);
+        clip->name = AnimTestStr(name);
         clip->fps = fps;
         clip->wrapMode = mode;
         clip->frames = Transil::Array<sk2dSpriteAnimationFrame*>::New(count);
@@ -101,17 +101,17 @@ protected:
 TEST_F(SpriteAnimatorTest, ALoopUpdatedPastItsEndShowsTheWrappedFrameAndRaisesEveryPassedEventInOrder)
 {
     AddClip("Run", 4, 10, WrapMode::Loop);
-    m_Animator->PlayFromFrameByName(Str("Run"), 2);
+    m_Animator->PlayFromFrameByName(AnimTestStr("Run"), 2);
     EXPECT_EQ(m_Sprite->get_spriteId(), 2);
     g_AnimationEvents.clear();
     m_Animator->UpdateAnimation(0.35f);
     EXPECT_EQ(m_Sprite->get_spriteId(), 1);
     EXPECT_EQ(g_AnimationEvents, (std::vector<int>{3, 0, 1}));
     // Playing the same clip again keeps its clock.
-    m_Animator->PlayByName(Str("Run"));
+    m_Animator->PlayByName(AnimTestStr("Run"));
     EXPECT_EQ(m_Animator->get_CurrentFrame(), 1);
     // A start time restarts it at fps x time.
-    m_Animator->PlayFromByName(Str("Run"), 0.3f);
+    m_Animator->PlayFromByName(AnimTestStr("Run"), 0.3f);
     EXPECT_EQ(m_Sprite->get_spriteId(), 3);
 }
 
@@ -179,10 +179,10 @@ TEST_F(SpriteAnimatorTest, AOnceClipCompletesOnceOnItsLastFrame)
 TEST_F(SpriteAnimatorTest, AMissingClipIsLoggedThenPlayedAsNoClip)
 {
     AddClip("Run", 4, 10, WrapMode::Loop);
-    m_Animator->PlayByName(Str("Run"));
+    m_Animator->PlayByName(AnimTestStr("Run"));
     m_Animator->UpdateAnimation(0.1f);
     LogCapture log;
-    m_Animator->PlayByName(Str("Fly"));
+    m_Animator->PlayByName(AnimTestStr("Fly"));
     std::string text = log.Stop();
     size_t missing = text.find("Unable to find clip 'Fly' in library");
     size_t nullClip = text.find("Calling clip.Play() with a null clip");
@@ -195,14 +195,14 @@ TEST_F(SpriteAnimatorTest, AMissingClipIsLoggedThenPlayedAsNoClip)
     // No library at all.
     m_Animator->set_Library(nullptr);
     LogCapture noLibrary;
-    EXPECT_EQ(m_Animator->GetClipByNameVerbose(Str("Run")), nullptr);
+    EXPECT_EQ(m_Animator->GetClipByNameVerbose(AnimTestStr("Run")), nullptr);
     EXPECT_EQ(LogCapture::CountOccurrences(noLibrary.Stop(), "Library not set"), 1);
 }
 
 TEST_F(SpriteAnimatorTest, TheGlobalPauseFreezesEveryAnimatorAndReleasesThoseStillPlaying)
 {
     AddClip("Run", 4, 10, WrapMode::Loop);
-    m_Animator->PlayByName(Str("Run"));
+    m_Animator->PlayByName(AnimTestStr("Run"));
     sk2dSpriteAnimator::set_g_Paused(true);
     m_Animator->UpdateAnimation(0.1f);
     EXPECT_EQ(m_Sprite->get_spriteId(), 0);
@@ -217,7 +217,7 @@ TEST_F(SpriteAnimatorTest, TheGlobalPauseFreezesEveryAnimatorAndReleasesThoseSti
 TEST_F(SpriteAnimatorTest, SetFrameWrapsItsFrameAndRaisesThatFramesEventAlone)
 {
     AddClip("Run", 4, 10, WrapMode::Loop);
-    m_Animator->PlayByName(Str("Run"));
+    m_Animator->PlayByName(AnimTestStr("Run"));
     m_Animator->Stop();
     g_AnimationEvents.clear();
     m_Animator->SetFrame(5);
@@ -248,7 +248,7 @@ TEST_F(SpriteAnimatorTest, ClipsThatWouldDivideByZeroOrIndexOutsideTheirFramesPl
     EXPECT_EQ(m_Sprite->get_spriteId(), 2);
     // PlayFromFrame of a missing clip: as no clip.
     LogCapture missing;
-    m_Animator->PlayFromFrameByName(Str("Nope"), 3);
+    m_Animator->PlayFromFrameByName(AnimTestStr("Nope"), 3);
     EXPECT_EQ(LogCapture::CountOccurrences(missing.Stop(), "Calling clip.Play() with a null clip"), 1);
     // A negative start frame plays from the wrapped frame.
     sk2dSpriteAnimationClip* run = AddClip("Run", 4, 10, WrapMode::Loop);
@@ -264,7 +264,7 @@ TEST_F(SpriteAnimatorTest, LibraryLookupsSkipEmptyClipsAndCopiesFixSingleClips)
     AddClip("Run", 2, 10, WrapMode::Loop);
     sk2dSpriteAnimationClip* second = AddClip("Run", 2, 10, WrapMode::Loop);
     EXPECT_EQ(m_Library->GetClipById(0), nullptr);
-    EXPECT_EQ(m_Library->GetClipIdByName(Str("Run")), 1);
+    EXPECT_EQ(m_Library->GetClipIdByName(AnimTestStr("Run")), 1);
     EXPECT_EQ(m_Library->GetClipIdByClip(second), 2);
     auto* copy = Transil::New<sk2dSpriteAnimationClip>();
     copy->CopyFrom(second);

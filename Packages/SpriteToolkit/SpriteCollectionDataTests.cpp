@@ -16,7 +16,7 @@ using namespace SpriteTest;
 
 namespace {
 
-Transil::String* Str(const char* text) { return Transil::String::New(text); }
+Transil::String* CollectionTestStr(const char* text) { return Transil::String::New(text); }
 
 class SpriteCollectionTest : public SpriteEngineTest {};
 
@@ -54,8 +54,9 @@ protected:
     {
         sk2dSpriteCollectionData* stub = MakeCollection(MakeObject("Stub"), {});
         stub->hasPlatformData = true;
-        stub->spriteCollectionPlatforms = ArrayOf<Transil::String*>({Str("1x"), Str("2x")});
-        stub->spriteCollectionPlatformGUIDs = ArrayOf<Transil::String*>({Str("aaaa"), Str("bbbb")});
+        stub->spriteCollectionPlatforms = ArrayOf<Transil::String*>({CollectionTestStr("1x"), CollectionTestStr("2x")});
+        stub->spriteCollectionPlatformGUIDs =
+            ArrayOf<Transil::String*>({CollectionTestStr("aaaa"), CollectionTestStr("bbbb")});
         return stub;
     }
 
@@ -70,20 +71,20 @@ TEST_F(SpriteCollectionVariantTest, InstLoadsTheCurrentPlatformsVariantAndTheFir
     // No platform set: the first variant.
     sk2dSpriteCollectionData* stub = MakeStub();
     EXPECT_EQ(stub->get_inst(), oneX);
-    EXPECT_EQ(stub->GetSpriteIdByName(Str("one"), -1), 0);
-    EXPECT_EQ(stub->GetSpriteIdByName(Str("two"), -1), -1);
+    EXPECT_EQ(stub->GetSpriteIdByName(CollectionTestStr("one"), -1), 0);
+    EXPECT_EQ(stub->GetSpriteIdByName(CollectionTestStr("two"), -1), -1);
 
     // "2x" set: a stub resolved from then on loads that variant and finds its sprites by name.
-    sk2dSystem::set_CurrentPlatform(Str("2x"));
+    sk2dSystem::set_CurrentPlatform(CollectionTestStr("2x"));
     sk2dSpriteCollectionData* later = MakeStub();
     EXPECT_EQ(later->get_inst(), twoX);
-    EXPECT_EQ(later->GetSpriteIdByName(Str("two"), -1), 0);
+    EXPECT_EQ(later->GetSpriteIdByName(CollectionTestStr("two"), -1), 0);
     EXPECT_EQ(later->get_Count(), 1);
     // The first stub keeps what it resolved.
     EXPECT_EQ(stub->get_inst(), oneX);
 
     // A platform the stub does not list: the first again.
-    sk2dSystem::set_CurrentPlatform(Str("4x"));
+    sk2dSystem::set_CurrentPlatform(CollectionTestStr("4x"));
     EXPECT_EQ(MakeStub()->get_inst(), oneX);
 }
 
@@ -93,12 +94,12 @@ TEST_F(SpriteCollectionTest, NameLookupsGiveTheLaterIndexOfADuplicateAndTheDefau
     sk2dSpriteCollectionData* collection =
         MakeCollection(holder, {QuadDefinition("a", 0, 0, 4, 4), QuadDefinition("b", 4, 0, 4, 4),
                                 QuadDefinition("a", 8, 0, 4, 4), QuadDefinition("", 0, 0, 1, 1)});
-    EXPECT_EQ(collection->GetSpriteIdByName(Str("a")), 2);
-    EXPECT_EQ(collection->GetSpriteIdByName(Str("b")), 1);
-    EXPECT_EQ(collection->GetSpriteIdByName(Str("missing")), 0);
-    EXPECT_EQ(collection->GetSpriteIdByName(Str("missing"), -1), -1);
-    EXPECT_EQ(collection->GetSpriteDefinition(Str("missing")), nullptr);
-    EXPECT_EQ(collection->GetSpriteDefinition(Str("b")), (*collection->spriteDefinitions)[1]);
+    EXPECT_EQ(collection->GetSpriteIdByName(CollectionTestStr("a")), 2);
+    EXPECT_EQ(collection->GetSpriteIdByName(CollectionTestStr("b")), 1);
+    EXPECT_EQ(collection->GetSpriteIdByName(CollectionTestStr("missing")), 0);
+    EXPECT_EQ(collection->GetSpriteIdByName(CollectionTestStr("missing"), -1), -1);
+    EXPECT_EQ(collection->GetSpriteDefinition(CollectionTestStr("missing")), nullptr);
+    EXPECT_EQ(collection->GetSpriteDefinition(CollectionTestStr("b")), (*collection->spriteDefinitions)[1]);
     EXPECT_EQ(collection->get_Count(), 4);
     // Validity: outside the array, and an empty slot.
     EXPECT_FALSE(collection->IsValidSpriteId(-1));
