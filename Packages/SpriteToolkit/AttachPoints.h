@@ -54,7 +54,8 @@ using AttachPointNames = Transil::Dictionary<VexilEngine::Transform*, Transil::S
 
 struct sk2dSpriteAttachPoint : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(sk2dSpriteAttachPoint);
-    TRANSIL_DECLARE_FIELD(sk2dBaseSprite*, sprite, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(sk2dBaseSprite*, sprite,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(AttachPointInstances*, attachPoints);
     TRANSIL_DECLARE_FIELD(bool, deactivateUnusedAttachPoints);
     TRANSIL_DECLARE_FIELD(AttachPointNames*, cachedInstanceNames,

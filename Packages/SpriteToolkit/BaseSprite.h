@@ -7,6 +7,7 @@
 
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/ScriptAttributes.h"
 
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Delegate.h"
@@ -36,12 +37,13 @@ using EdgeColliders = Transil::List<VexilEngine::EdgeCollider2D*>;
 
 struct sk2dBaseSprite : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(sk2dBaseSprite);
-    TRANSIL_DECLARE_FIELD(sk2dSpriteCollectionData*, collection, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(sk2dSpriteCollectionData*, collection,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(sk2dSpriteCollectionData*, collectionInst,
                           .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(Color, _color, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Vector3, _scale, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(int32_t, _spriteId, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Color, _color, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Vector3, _scale, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(int32_t, _spriteId, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(VexilEngine::BoxCollider2D*, boxCollider2D);
     TRANSIL_DECLARE_FIELD(PolygonColliders*, polygonCollider2D);
     TRANSIL_DECLARE_FIELD(EdgeColliders*, edgeCollider2D);
@@ -52,7 +54,8 @@ struct sk2dBaseSprite : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(bool, forceColorUpdate);
     TRANSIL_DECLARE_FIELD(VexilEngine::Renderer*, _cachedRenderer,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(int32_t, renderLayer, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, renderLayer,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(SpriteChangedEvent, SpriteChanged,
                           .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
 

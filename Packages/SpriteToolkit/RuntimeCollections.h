@@ -43,7 +43,8 @@ struct sk2dSpriteFromTexture : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(Anchor, anchor);
     TRANSIL_DECLARE_FIELD(sk2dSpriteCollectionData*, spriteCollection,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(sk2dBaseSprite*, _sprite, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(sk2dBaseSprite*, _sprite,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
 
     void Ctor();
     sk2dBaseSprite* get_Sprite();

@@ -24,15 +24,17 @@ struct sk2dSlicedSprite : sk2dBaseSprite {
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Transil::Array<int32_t>*, meshIndices,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(Vector2, _dimensions, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Anchor, _anchor, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(bool, _borderOnly, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector2, _dimensions,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Anchor, _anchor, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(bool, _borderOnly, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(bool, legacyMode);
     TRANSIL_DECLARE_FIELD(float, borderTop);
     TRANSIL_DECLARE_FIELD(float, borderBottom);
     TRANSIL_DECLARE_FIELD(float, borderLeft);
     TRANSIL_DECLARE_FIELD(float, borderRight);
-    TRANSIL_DECLARE_FIELD(bool, _createBoxCollider, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, _createBoxCollider,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(Vector3, boundsCenter, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Vector3, boundsExtents, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 
@@ -81,9 +83,11 @@ struct sk2dTiledSprite : sk2dBaseSprite {
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Transil::Array<int32_t>*, meshIndices,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(Vector2, _dimensions, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Anchor, _anchor, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(bool, _createBoxCollider, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector2, _dimensions,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Anchor, _anchor, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(bool, _createBoxCollider,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(Vector3, boundsCenter, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Vector3, boundsExtents, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 
@@ -123,10 +127,13 @@ struct sk2dClippedSprite : sk2dBaseSprite {
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Transil::Array<int32_t>*, meshIndices,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(Vector2, _clipBottomLeft, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Vector2, _clipTopRight, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector2, _clipBottomLeft,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Vector2, _clipTopRight,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(VexilEngine::Rect, _clipRect, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(bool, _createBoxCollider, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, _createBoxCollider,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(Vector3, boundsCenter, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Vector3, boundsExtents, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 

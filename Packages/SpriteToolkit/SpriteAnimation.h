@@ -72,8 +72,10 @@ enum class AnimatorState : int32_t { Init = 0, Playing = 1, Paused = 2 };
 
 struct sk2dSpriteAnimator : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(sk2dSpriteAnimator);
-    TRANSIL_DECLARE_FIELD(sk2dSpriteAnimation*, library, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(int32_t, defaultClipId, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(sk2dSpriteAnimation*, library,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(int32_t, defaultClipId,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(bool, playAutomatically);
     TRANSIL_DECLARE_FIELD(sk2dSpriteAnimationClip*, currentClip,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));

@@ -220,3 +220,27 @@ TEST_F(SimpleSpriteTest, TwoDimensionalBoxesAreSizedAndNoneDisablesThem)
 }
 
 }  // namespace
+
+namespace {
+
+// The sprite's private stored fields (collection, sprite id, colour, scale, layer) are serialized, so a copy made
+// through serialization shows the same picture.
+TEST_F(SimpleSpriteTest, AnInstantiatedSpriteKeepsItsStoredPrivateFields)
+{
+    sk2dSprite* sprite = MakeSprite();
+    sprite->set_spriteId(4);
+    sprite->set_color(Color{1, 0.5f, 0, 1});
+    sprite->set_scale(Vector3{2, 3, 1});
+    auto* clone = Transil::Cast<GameObject>(VexilEngine::Object::Instantiate(sprite->get_gameObject()));
+    ASSERT_NE(clone, nullptr);
+    sk2dSprite* copy = clone->GetComponent<sk2dSprite>();
+    ASSERT_TRUE(Alive(copy));
+    EXPECT_EQ(copy->get_Collection(), m_Collection);
+    EXPECT_EQ(copy->get_spriteId(), 4);
+    EXPECT_FLOAT_EQ(copy->get_color().g, 0.5f);
+    EXPECT_FLOAT_EQ(copy->get_color().b, 0.0f);
+    EXPECT_TRUE((copy->get_scale() == Vector3{2, 3, 1}));
+    VexilEngine::Object::DestroyImmediate(clone);
+}
+
+}  // namespace

@@ -34,16 +34,23 @@ struct sk2dBatchedSprite : Transil::Object {
     TRANSIL_DECLARE_FIELD(Color, color);
     TRANSIL_DECLARE_FIELD(Vector3, baseScale);
     TRANSIL_DECLARE_FIELD(int32_t, renderLayer);
-    TRANSIL_DECLARE_FIELD(Vector2, internalData0, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Vector2, internalData1, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Vector2, internalData2, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Vector2, colliderData, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Transil::String*, formattedText, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(int32_t, flags, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector2, internalData0,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Vector2, internalData1,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Vector2, internalData2,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Vector2, colliderData,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Transil::String*, formattedText,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(int32_t, flags, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(Anchor, anchor);
     TRANSIL_DECLARE_FIELD(VexilEngine::Matrix4x4, relativeMatrix);
-    TRANSIL_DECLARE_FIELD(Vector3, cachedBoundsCenter, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Vector3, cachedBoundsExtents, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3, cachedBoundsCenter,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Vector3, cachedBoundsExtents,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
 
     void Ctor();
     bool get_IsDrawn() { return type != BatchedSpriteType::EmptyGameObject; }
@@ -60,11 +67,11 @@ struct sk2dStaticSpriteBatcher : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(Transil::Array<sk2dBatchedSprite*>*, batchedSprites);
     TRANSIL_DECLARE_FIELD(Transil::Array<Transil::Object*>*, allTextMeshData);
     TRANSIL_DECLARE_FIELD(sk2dSpriteCollectionData*, spriteCollection);
-    TRANSIL_DECLARE_FIELD(int32_t, flags, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, flags, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(VexilEngine::Mesh*, mesh, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(VexilEngine::Mesh*, colliderMesh,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(Vector3, _scale, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3, _scale, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
 
     void Ctor();
     void Awake() { Build(); }

@@ -70,16 +70,19 @@ using ToolkitCameras = Transil::List<sk2dCamera*>;
 struct sk2dCamera : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(sk2dCamera);
     TRANSIL_DECLARE_FIELD(int32_t, version);
-    TRANSIL_DECLARE_FIELD(sk2dCameraSettings*, cameraSettings, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(sk2dCameraSettings*, cameraSettings,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(Transil::Array<sk2dCameraResolutionOverride*>*, resolutionOverride);
-    TRANSIL_DECLARE_FIELD(sk2dCamera*, inheritSettings, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(sk2dCamera*, inheritSettings,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(int32_t, nativeResolutionWidth);
     TRANSIL_DECLARE_FIELD(int32_t, nativeResolutionHeight);
-    TRANSIL_DECLARE_FIELD(VexilEngine::Camera*, _vexilCamera, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Camera*, _vexilCamera,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(bool, viewportClippingEnabled);
     TRANSIL_DECLARE_FIELD(Vector4, viewportRegion);
     TRANSIL_DECLARE_FIELD(Vector2, _targetResolution, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(float, zoomFactor, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, zoomFactor, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(bool, forceResolutionInEditor);
     TRANSIL_DECLARE_FIELD(Vector2, forceResolution);
     TRANSIL_DECLARE_FIELD(VexilEngine::Rect, _screenExtents,
@@ -141,15 +144,19 @@ struct sk2dCamera : VexilEngine::TransilBehaviour {
 
 struct sk2dCameraAnchor : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(sk2dCameraAnchor);
-    TRANSIL_DECLARE_FIELD(int32_t, anchor, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Anchor, _anchorPoint, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(bool, anchorToNativeBounds, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Vector2, offset, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, anchor, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Anchor, _anchorPoint,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(bool, anchorToNativeBounds,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
+    TRANSIL_DECLARE_FIELD(Vector2, offset, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     // Stored as "sk2dCamera" by the older layout.
-    TRANSIL_DECLARE_FIELD(
-        sk2dCamera*, sk2dCameraField,
-        .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::FormerlySerializedAsAttribute>("sk2dCamera"));
-    TRANSIL_DECLARE_FIELD(VexilEngine::Camera*, _anchorCamera, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(sk2dCamera*, sk2dCameraField,
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<VexilEngine::SerializeField>()
+                              .Attribute<VexilEngine::FormerlySerializedAsAttribute>("sk2dCamera"));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Camera*, _anchorCamera,
+                          .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(VexilEngine::Camera*, _anchorCameraCached,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(sk2dCamera*, _anchorSk2dCamera,
