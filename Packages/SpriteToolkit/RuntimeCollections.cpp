@@ -1,13 +1,11 @@
 #include "Packages/SpriteToolkit/RuntimeCollections.h"
 
+#include "Packages/SpriteToolkit/SheetDescription.h"
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/SpriteGeomGen.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
-
-#include "Platform/Transil/Collections.h"
-#include "Platform/Transil/NumberFormat.h"
 
 using namespace VexilEngine;
 
@@ -167,90 +165,25 @@ sk2dSpriteDefinition* SpriteCollectionGenerator::CreateDefinitionForRegionInText
     return d;
 }
 
-namespace {
-// Tokens 1 to 4 of a line split at white space, as integers (a missing token raises index-out-of-range, a bad one
-// a format error).
-Rect RectOfTokens(Transil::String* line)
-{
-    auto* tokens = line->Split(u' ');
-    auto value = [&](int32_t i) { return float(Transil::ParseInt32((*tokens)[i])); };
-    Rect r;
-    r.Set(value(1), value(2), value(3), value(4));
-    return r;
-}
-}  // namespace
-
 sk2dSpriteCollectionData* SpriteCollectionGenerator::CreateFromTexturePacker(
     sk2dSpriteCollectionSize* spriteCollectionSize, Transil::String* texturePackerFileContents, Texture* texture)
 {
-    auto* names = Transil::List<Transil::String*>::New();
-    auto* regions = Transil::List<Rect>::New();
-    auto* trims = Transil::List<Rect>::New();
-    auto* anchors = Transil::List<Vector2>::New();
-    auto* rotations = Transil::List<bool>::New();
-
-    int32_t width = 0, height = 0;
-    Transil::String* name = CollectionGenStr("");
-    bool turned = false, trimmed = false;
-    Rect region, trim;
-    bool header = true;
-    auto* lines = Transil::CheckNull(texturePackerFileContents)->Split(u'\n');
-    for (Transil::String* raw : *lines) {
-        Transil::String* line = raw;
-        if (line->Length() > 0 && line->Chars()[line->Length() - 1] == u'\r')
-            line = line->Substring(0, line->Length() - 1);
-        if (line->Length() == 0)
-            continue;
-        char16_t command = line->Chars()[0];
-        Transil::String* rest = line->Length() > 2 ? line->SubstringFrom(2) : CollectionGenStr("");
-        if (header) {
-            if (command == u'w')
-                width = Transil::ParseInt32(rest);
-            else if (command == u'h')
-                height = Transil::ParseInt32(rest);
-            else if (command == u'~')
-                header = false;
-            continue;
-        }
-        switch (command) {
-        case u'n':
-            name = rest;
-            break;
-        case u'r':
-            turned = Transil::ParseInt32(rest) == 1;
-            break;
-        case u's':
-            region = RectOfTokens(line);
-            break;
-        case u'o':
-            trim = RectOfTokens(line);
-            trimmed = true;
-            break;
-        case u'~': {
-            names->Add(name);
-            rotations->Add(turned);
-            regions->Add(region);
-            Rect frame = trim;
-            if (!trimmed) {
-                if (turned)
-                    frame.Set(0.0f, 0.0f, region.get_height(), region.get_width());
-                else
-                    frame.Set(0.0f, 0.0f, region.get_width(), region.get_height());
-            }
-            trims->Add(frame);
-            anchors->Add(Vector2{float(int32_t(frame.get_width() * 0.5f)), float(int32_t(frame.get_height() * 0.5f))});
-            name = CollectionGenStr("");
-            turned = false;
-            trimmed = false;
-            break;
-        }
-        default:
-            break;
-        }
+    SheetDescription sheet = ReadSheetDescription(texturePackerFileContents);
+    const auto count = int32_t(sheet.frames.size());
+    auto* regions = Transil::Array<Rect>::New(count);
+    auto* trims = Transil::Array<Rect>::New(count);
+    auto* anchors = Transil::Array<Vector2>::New(count);
+    auto* rotations = Transil::Array<bool>::New(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const SheetFrame& frame = sheet.frames[size_t(i)];
+        (*regions)[i].Set(float(frame.region[0]), float(frame.region[1]), float(frame.region[2]),
+                          float(frame.region[3]));
+        (*trims)[i].Set(float(frame.trim[0]), float(frame.trim[1]), float(frame.trim[2]), float(frame.trim[3]));
+        (*anchors)[i] = Vector2{float(frame.anchorX), float(frame.anchorY)};
+        (*rotations)[i] = frame.rotated;
     }
-    return CreateFromTexture(nullptr, texture, spriteCollectionSize, Vector2{float(width), float(height)},
-                             names->ToArray(), regions->ToArray(), trims->ToArray(), anchors->ToArray(),
-                             rotations->ToArray());
+    return CreateFromTexture(nullptr, texture, spriteCollectionSize, Vector2{float(sheet.width), float(sheet.height)},
+                             sheet.names->ToArray(), regions, trims, anchors, rotations);
 }
 
 // ---- sk2dSpriteFromTexture ----
