@@ -2,13 +2,14 @@
 // - BM_SpriteColor/1000: `color` set on 1,000 sk2dSprites (each frame another colour, so every setter writes),
 //   against BM_MeshColorsBare/1000, the same colours converted and set on the same 1,000 meshes directly with
 //   colors32 from arrays kept. Goal: at most 2x; counter `allocations` (collected-heap bytes per iteration) 0.
+// - BM_ToolkitSpriteFrame/1000 against BM_SpriteFrame/1000: Frame/ToolkitSpriteFrameBenchmarks.cpp.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/SpriteCollectionData.h"
 
 #include "Runtime/Foundation/Thread.h"
-#include "Runtime/Mesh/MeshRegistration.h"
+#include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -18,7 +19,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
-#include "Runtime/Renderers/RenderersRegistration.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -44,19 +45,22 @@ T* MakeManager()
     return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-void StartEngineOnce()
+}  // namespace
+
+// The object system with the runtime's classes and the script runtime, once. It stands for the object system
+// start of the rendering benchmarks linked after these (ObjectSystemSetup.h), which find it started.
+void StartSpriteToolkitBenchmarkEngine()
 {
     static bool started = false;
     if (started)
         return;
     started = true;
+    ObjectSystemStartedForBenchmarks() = true;
     InitializeObjectSystem();
     InitializeObjectEventPool();
     RegisterObjectModelClassLifecycles();
     RegisterTransilEngineClassLifecycles();
-    RegisterRendererClassLifecycles();
-    RegisterMeshClassLifecycles();
-    RegisterMeshRendererClassLifecycles();
+    RegisterRuntimeClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     SetMainThreadID(CurrentThreadID());
@@ -77,6 +81,10 @@ void StartEngineOnce()
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
 }
+
+namespace {
+
+void StartEngineOnce() { StartSpriteToolkitBenchmarkEngine(); }
 
 template <class T>
 Transil::Array<T>* ArrayOf(std::initializer_list<T> values)
