@@ -78,6 +78,27 @@ bool ChildPairCallback(const btCollisionShape* shape0, const btCollisionShape* s
     return ShapesPass(D(*a), D(*b), flags);
 }
 
+// Two actors of one shape each collide shape against shape, where Bullet calls no child-pair callback: the
+// filter shader's verdict is asked here, every step, as the compound walk asks it of every child pair. A pair it
+// suppresses keeps no contacts.
+void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionShape* shape0 = object0->getCollisionShape();
+    const btCollisionShape* shape1 = object1->getCollisionShape();
+    if (!shape0->isCompound() && !shape1->isCompound() && !ChildPairCallback(shape0, shape1)) {
+        if (pair.m_algorithm != nullptr) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                   const btCollisionObjectWrapper* wrapper1, int, int)
 {
@@ -148,6 +169,7 @@ PkScene* PkPhysics::createScene(const PkSceneDesc& desc)
     data->owner = scene;
     data->configuration = PkNew<btDefaultCollisionConfiguration>();
     data->dispatcher = PkNew<btCollisionDispatcher>(data->configuration);
+    data->dispatcher->setNearCallback(&FilteredNearCallback);
     data->broadphase = PkNew<btDbvtBroadphase>();
     data->solver = PkNew<btSequentialImpulseConstraintSolver>();
     data->world = PkNew<btDiscreteDynamicsWorld>(data->dispatcher, data->broadphase, data->solver, data->configuration);
@@ -759,6 +781,8 @@ bool PkScene::overlap(const PkGeometry& geometry, const PkTransform& pose, PkHit
             const btCompoundShape* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
             for (int c = 0; c < compound->getNumChildShapes(); ++c)
                 offer(ResolveShape(object, c));
+        } else if (PkShape* shape = ResolveShape(object, 0)) {
+            offer(shape);
         }
     }
     return results.Deliver(hits);

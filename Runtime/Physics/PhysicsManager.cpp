@@ -20,6 +20,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Player/PlayerPhysicsHooks.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Physics/Internal/ComponentTransform.h"
@@ -103,6 +104,14 @@ void ResetSceneAfterLevelUnload()
     for (Object* material : materials)
         material->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (manager != nullptr)
+        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+// After the main data and after each level load the manager's settings (gravity, bounce threshold, default
+// material) are pushed into the scene again, which a level's own managers may have changed.
+void PhysicsAfterLoad(int)
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
 }
 
@@ -240,6 +249,7 @@ void PhysicsManager::InitializeModule()
     table.slots[kFrameCallbackPhysicsEndOfFrame] = &PhysicsEndFrame;
     table.slots[kFrameCallbackPhysicsPosesToTransforms] = &PhysicsFirstFixedStep;
     GetGlobalCallbacks().didUnloadScene.Register(&ResetSceneAfterLevelUnload);
+    SetPlayerPhysicsHooks({.physicsAfterLoad = &PhysicsAfterLoad});
 }
 
 void PhysicsManager::CleanupModule()
@@ -251,6 +261,7 @@ void PhysicsManager::CleanupModule()
     table.slots[kFrameCallbackPhysicsEndOfFrame] = nullptr;
     table.slots[kFrameCallbackPhysicsPosesToTransforms] = nullptr;
     GetGlobalCallbacks().didUnloadScene.Unregister(&ResetSceneAfterLevelUnload);
+    SetPlayerPhysicsHooks({.physicsAfterLoad = PlayerPhysicsHooks{}.physicsAfterLoad});
     RemovePhysicsServices();
     if (s_Physics != nullptr) {
         std::vector<Object*> materials;

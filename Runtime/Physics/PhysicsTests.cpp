@@ -22,6 +22,7 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
+#include "Runtime/Player/PlayerPhysicsHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
 #include "TestSupport/EngineTestScope.h"
@@ -213,6 +214,15 @@ TEST_F(PhysicsFixture, ManagerIsTheContextsAndTheKitIsUp)
     EXPECT_EQ(m_Time->GetFixedDeltaTime(), 0.02f);
     const Vector3f gravity = GetPhysicsModuleInterface()->GetGravity();
     EXPECT_FLOAT_EQ(gravity.y, -9.81f);
+}
+
+TEST_F(PhysicsFixture, LevelLoadsPushTheManagersSettingsIntoTheSceneAgain)
+{
+    // The player runs the hook after the main data and after every level load: whatever changed the scene's
+    // gravity since, the manager's is the scene's again.
+    GetPhysicsScene()->setGravity(physicskit::PkVec3(0.0f, 0.0f, 0.0f));
+    GetPlayerPhysicsHooks().physicsAfterLoad(2);
+    EXPECT_FLOAT_EQ(GetPhysicsScene()->getGravity().y, -9.81f);
 }
 
 TEST_F(PhysicsFixture, FreeFallFollowsTheSemiImplicitStepWithinAHundredMicrons)
