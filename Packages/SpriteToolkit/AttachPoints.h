@@ -1,5 +1,5 @@
 #pragma once
-// Attach points and the small records of collider shapes (Part 14.105): sk2dSpriteAttachPoint keeps one child
+// Attach points and the small records of collider shapes: sk2dSpriteAttachPoint keeps one child
 // transform per attach point name of the sprite's current picture and moves it whenever the picture or scale
 // changes; the records describe collider islands, custom collider shapes and attach point previews of the
 // collection build settings.

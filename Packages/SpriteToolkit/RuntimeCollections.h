@@ -1,5 +1,5 @@
 #pragma once
-// Sprite collections built while the game runs (Part 14.106): SpriteCollectionGenerator (script namespace
+// Sprite collections built while the game runs: SpriteCollectionGenerator (script namespace
 // "sk2dRuntime") turns a texture and pixel rectangles, or a line-oriented sheet description, into a transient
 // collection of one quad definition per rectangle; sk2dSpriteFromTexture shows a whole texture as one sprite.
 #include "Packages/SpriteToolkit/BaseSprite.h"
