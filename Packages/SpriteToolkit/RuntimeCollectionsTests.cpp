@@ -1,6 +1,7 @@
 // Collections built at run time: quads from pixel rectangles (scales, trims, rotation), the sheet description,
 // and the whole-texture sprite.
 #include "Packages/SpriteToolkit/RuntimeCollections.h"
+#include "Packages/SpriteToolkit/SheetDescription.h"
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/TestSupport/SpriteTestSupport.h"
 
@@ -149,6 +150,31 @@ TEST_F(RuntimeCollectionTest, ASheetDescriptionGivesAFrameWithoutTrimLineAnUntri
         raised = true;
     }
     EXPECT_TRUE(raised);
+}
+
+// Line ends of either kind; a frame without an "s" line keeps the last region, while the trim, rotation and
+// name start afresh; header lines after the first "~" are no header.
+TEST_F(RuntimeCollectionTest, TheSheetReaderKeepsTheLastRegionAndResetsTheRest)
+{
+    SheetDescription sheet =
+        ReadSheetDescription(RuntimeTestStr("w 16\r\nh 8\r\n~\r\n"
+                                            "n a\r\nr 1\r\ns 1 2 3 4\r\no 0 0 9 9\r\n~\r\n"
+                                            "w 99\n~\n"));
+    EXPECT_EQ(sheet.width, 16);
+    EXPECT_EQ(sheet.height, 8);
+    ASSERT_EQ(sheet.frames.size(), 2u);
+    EXPECT_EQ(Transil::String::ToUtf8(sheet.names->get_Item(0)), "a");
+    EXPECT_TRUE(sheet.frames[0].rotated);
+    EXPECT_EQ(sheet.frames[0].trim[2], 9);
+    EXPECT_EQ(sheet.frames[0].anchorX, 4);
+    const SheetFrame& second = sheet.frames[1];
+    EXPECT_EQ(Transil::String::ToUtf8(sheet.names->get_Item(1)), "");
+    EXPECT_EQ(second.region[0], 1);
+    EXPECT_EQ(second.region[3], 4);
+    EXPECT_FALSE(second.rotated);
+    EXPECT_EQ(second.trim[2], 3);  // untrimmed: the region's own size
+    EXPECT_EQ(second.trim[3], 4);
+    EXPECT_EQ(second.anchorY, 2);
 }
 
 TEST_F(RuntimeCollectionTest, ASpriteFromTextureBuildsItsCollectionAndClearDestroysIt)
