@@ -1,6 +1,7 @@
 // Actors and shapes: the actor frame over Bullet's centre-of-mass frame, compound children and pinned shapes,
 // mass properties, kinematic targets, forces.
 #include "Platform/PhysicsKit/Internal/PkInternal.h"
+#include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
 #include <algorithm>
@@ -296,6 +297,7 @@ void PkRigidActor::release()
 {
     PkActorData& actor = D(*this);
     TrackActor(this, false);
+    NoteActorGoneForJoints(*this, true);
     if (actor.scene != nullptr)
         actor.scene->owner->removeActor(*this, false);
     while (actor.shapes.size() > 0)

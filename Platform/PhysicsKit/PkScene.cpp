@@ -1,5 +1,6 @@
 // The scene: the Bullet world, its step on the host's dispatcher, the filter shader's callbacks, the contact and
 // trigger reports diffed per shape pair, and the scene queries.
+#include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -194,6 +195,7 @@ void PkScene::release()
     PkSceneData& data = *m_Data;
     if (data.running)
         fetchResults(true);
+    DetachSceneJoints(data);
     while (data.actors.size() > 0)
         removeActor(*data.actors[data.actors.size() - 1]->owner, false);
     PkDelete(data.world);
@@ -250,6 +252,7 @@ void PkScene::removeActor(PkRigidActor& actor, bool wakeOnLostTouch)
         return;
     for (int i = 0; i < data.shapes.size(); ++i)
         NoteShapeRemoved(*m_Data, D(*data.shapes[i]));
+    NoteActorGoneForJoints(actor, false);
     RemoveActorObjects(data);
     m_Data->actors.remove(&data);
     data.scene = nullptr;
@@ -313,6 +316,7 @@ bool PkScene::simulate(float dt, PkBaseTask* completionTask, void*, uint32_t, bo
                     data.swept.push_back({actor.shapes[s], ShapeWorldPose(D(*actor.shapes[s]))});
     }
     data.world->getSolverInfo().m_numIterations = int(iterations);
+    UpdateSceneJoints(data, dt);
     data.running = true;
     data.stepDone.store(false, std::memory_order_relaxed);
     if (completionTask != nullptr)
@@ -516,6 +520,11 @@ bool PkScene::fetchResults(bool block)
     data.pairs.clear();
     for (auto& [key, pair] : current)
         data.pairs.emplace(key, pair.record);
+
+    btAlignedObjectArray<PkConstraintInfo> broken;
+    CollectBrokenJoints(data, broken);
+    if (broken.size() > 0 && data.callback != nullptr)
+        data.callback->onConstraintBreak(&broken[0], uint32_t(broken.size()));
     return true;
 }
 

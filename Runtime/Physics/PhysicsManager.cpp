@@ -17,6 +17,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Internal/PhysicsKitGlue.h"
 #include "Runtime/Physics/Internal/PhysicsServices.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -552,7 +553,14 @@ void PhysicsManager::onContact(const PkContactPairHeader& header, const PkContac
     }
 }
 
-void PhysicsManager::onConstraintBreak(PkConstraintInfo*, UInt32) {}
+void PhysicsManager::onConstraintBreak(PkConstraintInfo* constraints, UInt32 count)
+{
+    for (UInt32 i = 0; i < count; ++i) {
+        auto* joint = static_cast<Vexil::Joint*>(constraints[i].externalReference);
+        if (joint != nullptr)
+            m_BrokenJoints.push_back(joint->GetInstanceID());
+    }
+}
 
 void PhysicsManager::SendTrigger(Collider& trigger, Collider& other, const MessageIdentifier& message)
 {
@@ -634,7 +642,26 @@ void PhysicsManager::DispatchSimulationEvents()
             }
         }
     }
+    // Broken joints: "OnJointBreak" with the size of the force that broke them, to an active object, then the
+    // joint goes at once.
+    const std::vector<int> broken = std::move(m_BrokenJoints);
     m_BrokenJoints.clear();
+    for (const int id : broken) {
+        auto* joint = static_cast<Vexil::Joint*>(PPtrToObjectOfClass(id, Vexil::Joint::GetClassIDStatic()));
+        if (joint != nullptr && joint->IsAttached() && joint->GetGameObject().IsActiveInHierarchy()) {
+            Vector3f linear, angular;
+            joint->GetConstraintForce(linear, angular);
+            MessageData data;
+            data.SetFloat(Magnitude(linear));
+            joint->GetGameObject().SendMessageToComponents(kOnJointBreak, data);
+        }
+        joint = static_cast<Vexil::Joint*>(PPtrToObjectOfClass(id, Vexil::Joint::GetClassIDStatic()));
+        if (joint != nullptr && joint->IsAttached()) {
+            SetImmediateDestroyForbidden(false);
+            DestroyObjectImmediate(joint);
+            SetImmediateDestroyForbidden(true);
+        }
+    }
     SetImmediateDestroyForbidden(false);
 }
 
