@@ -48,7 +48,7 @@ T* MakeManager()
 }  // namespace
 
 // The object system with the runtime's classes and the script runtime, once. It stands for the object system
-// start of the rendering benchmarks linked after these (ObjectSystemSetup.h), which find it started.
+// start of the rendering benchmarks linked beside these (ObjectSystemSetup.h): whichever runs first starts it.
 void StartSpriteToolkitBenchmarkEngine()
 {
     static bool started = false;
@@ -83,6 +83,9 @@ void StartSpriteToolkitBenchmarkEngine()
 }
 
 namespace {
+
+// The engine's sprite frame linked beside these starts the same engine when it runs first.
+const bool s_ToolkitEngineStarter = (ObjectSystemStarterForBenchmarks() = &StartSpriteToolkitBenchmarkEngine, true);
 
 void StartEngineOnce() { StartSpriteToolkitBenchmarkEngine(); }
 

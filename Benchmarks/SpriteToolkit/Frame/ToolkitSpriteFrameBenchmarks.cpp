@@ -2,8 +2,7 @@
 // so every sprite rewrites its colours), drawn through an sk2dCamera by the player's frame steps (renderers
 // updated, the cameras rendered, glFinish, end of frame) on the OpenGL ES device (llvmpipe, 256 x 256), against
 // BM_SpriteFrame/1000, the engine's own frame of 1,000 sprite quads (Benchmarks/Rendering, linked into this
-// executable after this file, so it runs after these benchmarks and finds the engine they started). Goal: at
-// most 3x.
+// executable; whichever runs first starts the whole engine, ObjectSystemSetup.h). Goal: at most 3x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 
@@ -12,7 +11,7 @@
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/GraphicsDevice/RenderSurface.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
@@ -77,21 +76,10 @@ VE::Texture2D* MakeFrameAtlas()
     return texture;
 }
 
-struct BackBufferSurfaces {
-    RenderSurfaceBase* color = nullptr;
-    RenderSurfaceBase* depth = nullptr;
-};
-
-void UseBackBuffer(const BackBufferSurfaces& surfaces)
-{
-    GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(surfaces.color, surfaces.depth);
-}
-
 // Kept for the process, as the engine's sprite frame keeps its own: its objects are active only while this
-// benchmark runs (the engine's frame culls the whole scene), and its back buffer is the device's only then.
+// benchmark runs (the engine's frame culls the whole scene). Both draw into the device's back buffer of the
+// moment: the one the engine's frame made, or this rig's when it came first.
 struct ToolkitFrameRig {
-    GLESBenchmarkBackBuffer backBuffer;
-    BackBufferSurfaces surfaces;
     ::Camera* camera = nullptr;
     VE::GameObject* eye = nullptr;
     VE::GameObject* atlas = nullptr;
@@ -105,11 +93,9 @@ struct ToolkitFrameRig {
         if (!StartGLESBenchmarkDevice())
             return;
         GfxDevice& device = GetGfxDevice();
-        BackBufferSurfaces previous{device.GetBackBufferColorSurface(), device.GetBackBufferDepthSurface()};
-        backBuffer = MakeGLESBenchmarkBackBuffer(kFrameSize);
-        surfaces = {device.GetBackBufferColorSurface(), device.GetBackBufferDepthSurface()};
-        if (previous.color != nullptr)
-            UseBackBuffer(previous);
+        const RenderSurfaceBase* current = device.GetBackBufferColorSurface();
+        if (current == nullptr || current->renderbuffer == 0)
+            MakeGLESBenchmarkBackBuffer(kFrameSize);
         device.BeginFrame();
         Tessary::CreateGlobalProperties();
         InitializeDefaultResourceRegistry();
@@ -220,10 +206,8 @@ void BM_ToolkitSpriteFrame(benchmark::State& state)
         return;
     }
     GfxDevice& device = GetGfxDevice();
-    // The frame another benchmark left open ends; this one's back buffer and objects come in.
-    const BackBufferSurfaces previous{device.GetBackBufferColorSurface(), device.GetBackBufferDepthSurface()};
+    // The frame another benchmark left open ends; this one's objects come in.
     device.EndFrame();
-    UseBackBuffer(rig.surfaces);
     rig.SetActive(true);
     device.BeginFrame();
     int turn = 0;
@@ -241,11 +225,12 @@ void BM_ToolkitSpriteFrame(benchmark::State& state)
     }
     state.counters["draws"] = double(draws);
     RenderToolkitFrame(*rig.camera);
-    CountPicture(state, rig.backBuffer.framebuffer, kFrameSize);
-    // Left as found: the objects out of the scene, the other back buffer the device's, a frame open.
+    GLint framebuffer = 0;  // the back buffer the frame drew into
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    CountPicture(state, GLuint(framebuffer), kFrameSize);
+    // Left as found: the objects out of the scene, a frame open.
     device.EndFrame();
     rig.SetActive(false);
-    UseBackBuffer(previous);
     device.BeginFrame();
 }
 BENCHMARK(BM_ToolkitSpriteFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
