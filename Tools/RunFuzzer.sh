@@ -6,7 +6,7 @@
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
 #                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
 #                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
-#                                              SerializedFileDumpFuzzer or SheetDescriptionFuzzer;
+#                                              SerializedFileDumpFuzzer, SheetDescriptionFuzzer or TouchScriptFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -81,11 +81,15 @@ case "$target" in
     executable="$build/Packages/SpriteToolkit/SheetDescriptionFuzzer"
     helpers=()
     ;;
+  TouchScriptFuzzer)
+    executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer," \
-      "SerializedFileDumpFuzzer, SheetDescriptionFuzzer)" >&2
+      "SerializedFileDumpFuzzer, SheetDescriptionFuzzer, TouchScriptFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -183,6 +187,7 @@ case "$target" in
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
   AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
   SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
+  TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
