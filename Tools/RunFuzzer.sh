@@ -7,7 +7,7 @@
 #                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer or
 #                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
 #                                              SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
-#                                              SdfFontAssetFuzzer or TouchScriptFuzzer;
+#                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer or TouchScriptFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -90,6 +90,10 @@ case "$target" in
     executable="$build/Packages/DistanceFieldText/SdfFontAssetFuzzer"
     helpers=()
     ;;
+  SheetDescriptionFuzzer)
+    executable="$build/Packages/SpriteToolkit/SheetDescriptionFuzzer"
+    helpers=()
+    ;;
   TouchScriptFuzzer)
     executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
     helpers=()
@@ -98,7 +102,8 @@ case "$target" in
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer," \
-      "SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer, TouchScriptFuzzer)" >&2
+      "SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer, SheetDescriptionFuzzer," \
+      "TouchScriptFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -198,6 +203,7 @@ case "$target" in
   AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
   # Font records and text options: whole faces with small numbers and texts with tags.
   SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
+  SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
   TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
 esac
 
