@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
@@ -106,6 +107,7 @@ void RegisterProgramModules()
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
+    RegisterTextRenderingModule();
     NotificationStaticInit();
 }
 

@@ -19,6 +19,7 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
+    RegisterTextRenderingModule();
     if (options.audioOut.empty())
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     else

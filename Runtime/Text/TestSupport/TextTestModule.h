@@ -1,20 +1,23 @@
 #pragma once
-// The text library as a test brings it up (TestSupport/EngineTestScope.h): the Font class registered and
-// FreeType running; stop shuts FreeType down and forgets the built-in font.
+// The text library as a test brings it up (TestSupport/EngineTestScope.h): Font and TextMesh registered and
+// FreeType running; stop flushes the text mesh cache, shuts FreeType down and forgets the built-in font.
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/Internal/FontHooks.h"
 #include "Runtime/Text/TextRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
+#include "Runtime/Text/TextMeshCache.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 
 namespace Module {
 
 inline constexpr EngineTestModule Text{
     .name = "Text",
-    .needs = {&Objects, &TextureObjects},
+    .needs = {&Objects, &TextureObjects, &MeshRenderers},
     .registerClasses = &RegisterTextClassLifecycles,
     .install = [] { TextRenderingPrivate::Font::InitializeClass(); },
     .stop =
         [] {
+            TextRenderingPrivate::TextMeshCache::Flush();
             TextRenderingPrivate::SetBuiltinFont(nullptr);
             TextRenderingPrivate::Font::SetAtlasWritesThroughImage(false);
             TextRenderingPrivate::Font::CleanupClass();

@@ -20,7 +20,8 @@ void TextFontTest::SetUp()
     Caps().maxTextureSize = 4096;
     m_Device = MakeDevice();
     SetGfxDevice(m_Device.get());
-    m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Text});
+    m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Renderers, Module::Meshes,
+                    Module::MeshRenderers, Module::Text});
     // No installed fonts unless a test lists some: lookups beyond a font's own faces find nothing.
     TextRenderingPrivate::SetOSFontFilesForTests(&m_NoFontFiles);
 }
