@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -524,10 +525,11 @@ void Font::WriteAtlasPixels(Texture2D& texture, int32_t x, int32_t y, int32_t wi
 {
     if (width <= 0 || rows <= 0)
         return;
-    if (g_AtlasWritesThroughImage) {
-        PixelImageView image;
-        if (!texture.GetWritableImage(image, 0, 0))
-            return;
+    // The texture's own image always holds the atlas too: whatever uploads it again (the texture waking after
+    // the font that filled it, a device that lost its textures) uploads the glyphs, not stale pixels.
+    PixelImageView image;
+    const bool hasImage = texture.GetWritableImage(image, 0, 0);
+    if (hasImage && image.GetFormat() == kTexFormatAlpha8) {
         for (int32_t r = 0; r < rows; ++r) {
             if (y + r >= image.GetHeight())
                 break;
@@ -535,7 +537,9 @@ void Font::WriteAtlasPixels(Texture2D& texture, int32_t x, int32_t y, int32_t wi
             if (copy > 0)
                 std::memcpy(image.GetRow(y + r) + x, pixels + size_t(r) * size_t(width), size_t(copy));
         }
-        m_TextureChanged = true;
+    }
+    if (g_AtlasWritesThroughImage) {
+        m_TextureChanged = hasImage || m_TextureChanged;
         return;
     }
     if (IsGfxDevice())
@@ -629,6 +633,13 @@ bool Font::RebuildTexture()
         if (!texture->InitTexture(int32_t(m_TexWidth), int32_t(m_TexHeight), kTexFormatAlpha8, 0, 1))
             return false;
         texture->Apply(false, false);
+        // A material bound to the atlas before it had pixels (a loaded font's texture has none) holds it as a
+        // texture of no dimension: bind it again now that it is a 2D texture.
+        if (Material* material = m_DefaultMaterial) {
+            const FastPropertyName mainTex = FastPropertyName::FromString("_MainTex");
+            if (material->HasProperty(mainTex) && material->GetTexture(mainTex) == texture)
+                material->SetTexture(mainTex, texture);
+        }
     }
     std::vector<uint8_t> zeros(size_t(m_TexWidth) * m_TexHeight, 0);
     WriteAtlasPixels(*texture, 0, 0, int32_t(m_TexWidth), int32_t(m_TexHeight), zeros.data());
@@ -796,7 +807,18 @@ int32_t g_RebuiltEvents = 0;
 FontRebuiltHook g_RebuiltHook = nullptr;
 }  // namespace
 
-Font* GetBuiltinFont() { return PPtr<Font>::FromInstanceID(g_BuiltinFontID); }
+Font* GetBuiltinFont()
+{
+    if (Font* font = PPtr<Font>::FromInstanceID(g_BuiltinFontID))
+        return font;
+    // The built-in resource, looked up once it is registered and remembered.
+    DefaultResourceRegistry* registry = DefaultResourceRegistry::InstanceIfCreated();
+    if (registry == nullptr || !registry->IsRegistered())
+        return nullptr;
+    Font* font = static_cast<Font*>(registry->Find(Font::GetClassIDStatic(), "Arial.ttf"));
+    g_BuiltinFontID = font != nullptr ? font->GetInstanceID() : 0;
+    return font;
+}
 void SetBuiltinFont(Font* font) { g_BuiltinFontID = font != nullptr ? font->GetInstanceID() : 0; }
 void InvokeFontTextureRebuilt(Font&) { ++g_RebuiltEvents; }
 int32_t FontTextureRebuiltEventCount() { return g_RebuiltEvents; }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,12 @@ TEST_F(FontAtlasPathTest, BothWritePathsLeaveTheSameTexelsWithPaddingInside)
         Texture2D* atlas = static_cast<Texture2D*>(static_cast<Texture*>(font->m_Texture));
         if (path == 0) {
             results[0] = Upload().texels[atlas->GetTextureID()];
+            // The texture's own image holds the glyphs too: uploading it again (a loaded atlas texture wakes
+            // after its font) keeps them.
+            const uint8_t* own = atlas->GetTexData()->GetImageData(0, 0);
+            EXPECT_TRUE(std::equal(results[0].begin(), results[0].end(), own));
+            atlas->AwakeFromLoad(0);
+            EXPECT_EQ(Upload().texels[atlas->GetTextureID()], results[0]);
         } else {
             const uint8_t* data = atlas->GetTexData()->GetImageData(0, 0);
             results[1].assign(data, data + 256 * 256);

@@ -1156,10 +1156,14 @@ bool Build::ReadSourceText(const rapidjson::Value& name, std::string& text, cons
     if (!name.IsString() || name.GetStringLength() == 0 || HasNul(name))
         return FieldError(path, "names its file with a non-empty string");
     const std::string fileName(name.GetString(), name.GetStringLength());
-    // Only files of the sources folder itself.
-    if (fileName.find('/') != std::string::npos || fileName == "." || fileName == "..")
+    // Only files of the sources folder itself, or an installed font (read at build time, never kept in the
+    // sources).
+    const std::string kInstalledFonts = "/usr/share/fonts/";
+    const bool installedFont = fileName.compare(0, kInstalledFonts.size(), kInstalledFonts) == 0 &&
+                               fileName.find("/../") == std::string::npos && fileName.find("/./") == std::string::npos;
+    if (!installedFont && (fileName.find('/') != std::string::npos || fileName == "." || fileName == ".."))
         return FieldError(path, FormatString("names \"%s\", not a file of the sources folder", fileName.c_str()));
-    std::ifstream in(m_SourceFolder + "/" + fileName, std::ios::binary);
+    std::ifstream in(installedFont ? fileName : m_SourceFolder + "/" + fileName, std::ios::binary);
     if (!in)
         return FieldError(path, FormatString("names \"%s\", which cannot be read", fileName.c_str()));
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -18,6 +18,7 @@
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Text/TextRegistration.h"
 #include "Runtime/Persistence/PersistenceRegistration.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
@@ -39,6 +40,7 @@ void RegisterDataBuilderClassLifecycles()
     AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     // The particle system and its renderer.
     RegisterParticleClassLifecycles();
+    RegisterTextClassLifecycles();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)
