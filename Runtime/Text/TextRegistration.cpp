@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/GUIText.h"
 #include "Runtime/Text/TextMesh.h"
 
 void RegisterTextClassLifecycles()
@@ -12,4 +13,6 @@ void RegisterTextClassLifecycles()
     using TextRenderingPrivate::TextMesh;
     SetClassLifecycleCallbacks(TextMesh::GetClassIDStatic(), &TextMesh::RegisterClass, &TextMesh::InitializeClass,
                                nullptr, nullptr);
+    using TextRenderingPrivate::GUIText;
+    SetClassLifecycleCallbacks(GUIText::GetClassIDStatic(), &GUIText::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -21,7 +21,8 @@ void TextFontTest::SetUp()
     m_Device = MakeDevice();
     SetGfxDevice(m_Device.get());
     m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Renderers, Module::Meshes,
-                    Module::MeshRenderers, Module::Text});
+                    Module::MeshRenderers, Module::ShaderAssets, Module::Rendering, Module::ScreenEffects,
+                    Module::Text});
     // No installed fonts unless a test lists some: lookups beyond a font's own faces find nothing.
     TextRenderingPrivate::SetOSFontFilesForTests(&m_NoFontFiles);
 }
