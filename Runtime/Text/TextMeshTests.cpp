@@ -127,4 +127,19 @@ TEST_F(TextMeshCacheTest, TextMeshGivesItsMeshToTheRendererAndFillsAnEmptyMateri
     EXPECT_EQ(mesh->GetVertexCount(), 4u * 33u);
 }
 
+TEST_F(TextMeshCacheTest, ANegativeMaterialTagOnATextMeshWarnsAndDrawsWithMaterialZero)
+{
+    Vexil::GameObject& go = CreateGameObjectWithComponents("Tagged", "Transform", "MeshRenderer", nullptr);
+    TextMesh* text = static_cast<TextMesh*>(CreateObjectFromClassID(102, 0, kMemDefault, kCreateObjectDefault));
+    text->Reset();
+    text->m_Text = "a<material=-1>b</material>";
+    ConsoleCapture console;
+    go.AddComponentInternal(text);
+    text->AwakeFromLoad(0);
+    EXPECT_EQ(console.Count("Only 8 materials are allowed per TextMesh."), 1);
+    Mesh* mesh = text->GetMesh();
+    ASSERT_EQ(mesh->GetSubMeshCount(), 1u);
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 12u) << "both glyphs in material 0";
+}
+
 }  // namespace
