@@ -76,6 +76,7 @@ struct ComputeBuffer;
 struct GUIElement;
 struct GUITexture;
 struct GUIText;
+struct Font;
 struct Light;
 struct GUILayer;
 struct WWW;
@@ -360,6 +361,13 @@ struct SphericalHarmonicsL2;
     X(Display_RelativeMouseAtImpl, int32_t(int32_t, int32_t, int32_t*, int32_t*), \
       "VexilEngine.Display::RelativeMouseAtImpl(System.Int32,System.Int32,System.Int32&,System.Int32&)", \
       "RelativeMouseAt")
+
+#define VEXIL_CALLS_Font(B, X) \
+    B(Font, Method, get_material, (), Font_get_material, Material*(Font*), "VexilEngine.Font::get_material()") \
+    B(Font, Method, HasCharacter, (char16_t), Font_HasCharacter, int32_t(Font*, char16_t), \
+      "VexilEngine.Font::HasCharacter(System.Char)") \
+    B(Font, Method, get_dynamic, (), Font_get_dynamic, int32_t(Font*), "VexilEngine.Font::get_dynamic()") \
+    B(Font, Method, get_fontSize, (), Font_get_fontSize, int32_t(Font*), "VexilEngine.Font::get_fontSize()")
 
 #define VEXIL_CALLS_GameCenterPlatform(B, X) \
     B(GameCenterPlatform, PrivateStatic, Internal_Authenticate, (), GameCenterPlatform_Internal_Authenticate, void(), \
@@ -1297,6 +1305,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_DataUtility(B, X) \
     VEXIL_CALLS_Debug(B, X) \
     VEXIL_CALLS_Display(B, X) \
+    VEXIL_CALLS_Font(B, X) \
     VEXIL_CALLS_GameCenterPlatform(B, X) \
     VEXIL_CALLS_GameObject(B, X) \
     VEXIL_CALLS_GcLeaderboard(B, X) \

@@ -4,7 +4,9 @@
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Objects/CommonScriptingClasses.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Player/TimeManager.h"
@@ -13,6 +15,7 @@
 #include "Runtime/Text/Internal/FontFaces.h"
 #include "Runtime/Text/Internal/FontHooks.h"
 #include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/Transil/ScriptingInvocation.h"
 
 #include FT_BITMAP_H
 
@@ -820,7 +823,16 @@ Font* GetBuiltinFont()
     return font;
 }
 void SetBuiltinFont(Font* font) { g_BuiltinFontID = font != nullptr ? font->GetInstanceID() : 0; }
-void InvokeFontTextureRebuilt(Font&) { ++g_RebuiltEvents; }
+void InvokeFontTextureRebuilt(Font& font)
+{
+    ++g_RebuiltEvents;
+    // The script side's Font.textureRebuilt and the font's own callback.
+    TransilManager* manager = GetTransilManager();
+    if (manager != nullptr) {
+        if (ScriptingMethodPtr method = manager->GetCommonClasses().m_Font_InvokeTextureRebuilt_Internal)
+            CallStaticMethodWithObject(method, &font);
+    }
+}
 int32_t FontTextureRebuiltEventCount() { return g_RebuiltEvents; }
 void SetFontTextureRebuiltHook(FontRebuiltHook hook) { g_RebuiltHook = hook; }
 void RunFontTextureRebuiltHooks()
