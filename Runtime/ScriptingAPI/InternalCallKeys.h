@@ -1121,7 +1121,13 @@ struct SphericalHarmonicsL2;
     X(TextGenerator_GetCharactersInternal, void(TextGenerator*, Transil::Object*), \
       "VexilEngine.TextGenerator::GetCharactersInternal(System.Object)", "GetCharacters") \
     X(TextGenerator_GetLinesInternal, void(TextGenerator*, Transil::Object*), \
-      "VexilEngine.TextGenerator::GetLinesInternal(System.Object)", "GetLines")
+      "VexilEngine.TextGenerator::GetLinesInternal(System.Object)", "GetLines") \
+    X(TextGenerator_GetVerticesArray, Transil::ArrayBase*(TextGenerator*), \
+      "VexilEngine.TextGenerator::GetVerticesArray()", "GetVerticesArray") \
+    X(TextGenerator_GetCharactersArray, Transil::ArrayBase*(TextGenerator*), \
+      "VexilEngine.TextGenerator::GetCharactersArray()", "GetCharactersArray") \
+    X(TextGenerator_GetLinesArray, Transil::ArrayBase*(TextGenerator*), "VexilEngine.TextGenerator::GetLinesArray()", \
+      "GetLinesArray")
 
 #define VEXIL_CALLS_Texture(B, X) \
     B(Texture, Static, Internal_GetWidth, (Texture*), Texture_Internal_GetWidth, int32_t(Texture*), \

@@ -90,6 +90,9 @@ TRANSIL_DEFINE_CLASS(TextGenerator, "VexilEngine", "TextGenerator", "VexilEngine
     TRANSIL_METHOD(GetVertices);
     TRANSIL_METHOD(GetCharacters);
     TRANSIL_METHOD(GetLines);
+    TRANSIL_METHOD(GetVerticesArray);
+    TRANSIL_METHOD(GetCharactersArray);
+    TRANSIL_METHOD(GetLinesArray);
     b.Finalizer<&TextGenerator::Finalize>();
 }
 
@@ -245,6 +248,19 @@ void TextGenerator::GetCharacters(Transil::List<UICharInfo>* characters)
 void TextGenerator::GetLines(Transil::List<UILineInfo>* lines)
 {
     VEXIL_INTERNAL_CALL(TextGenerator_GetLinesInternal)(this, lines);
+}
+
+Transil::Array<UIVertex>* TextGenerator::GetVerticesArray()
+{
+    return static_cast<Transil::Array<UIVertex>*>(VEXIL_INTERNAL_CALL(TextGenerator_GetVerticesArray)(this));
+}
+Transil::Array<UICharInfo>* TextGenerator::GetCharactersArray()
+{
+    return static_cast<Transil::Array<UICharInfo>*>(VEXIL_INTERNAL_CALL(TextGenerator_GetCharactersArray)(this));
+}
+Transil::Array<UILineInfo>* TextGenerator::GetLinesArray()
+{
+    return static_cast<Transil::Array<UILineInfo>*>(VEXIL_INTERNAL_CALL(TextGenerator_GetLinesArray)(this));
 }
 
 Transil::List<UIVertex>* TextGenerator::get_verts()

@@ -121,6 +121,10 @@ struct TextGenerator : Transil::Object {
     void GetVertices(Transil::List<UIVertex>* vertices);
     void GetCharacters(Transil::List<UICharInfo>* characters);
     void GetLines(Transil::List<UILineInfo>* lines);
+    // New arrays of the records (empty when not populated).
+    Transil::Array<UIVertex>* GetVerticesArray();
+    Transil::Array<UICharInfo>* GetCharactersArray();
+    Transil::Array<UILineInfo>* GetLinesArray();
 
 private:
     TextGenerationSettings ValidatedSettings(TextGenerationSettings settings);

@@ -178,6 +178,9 @@ TEST_F(TextBindings, TextGeneratorPopulatesOnceCountsAndCopiesIntoLists)
     EXPECT_EQ(roomy->m_Items, kept);
     EXPECT_EQ(roomy->Count(), 16);
     EXPECT_EQ(roomy->m_Version, version + 1);
+    EXPECT_EQ(generator->GetVerticesArray()->Length(), 16);
+    EXPECT_EQ(generator->GetCharactersArray()->Length(), 4);
+    EXPECT_EQ(generator->GetLinesArray()->Length(), 1);
     auto* lines = Transil::New<Transil::List<VexilEngine::UILineInfo>>();
     generator->GetLines(lines);
     EXPECT_EQ(lines->m_Items->Length(), 1);
@@ -216,6 +219,7 @@ TEST_F(TextBindings, TextGeneratorRefusesOverridesWithoutADynamicFont)
         << text;
     EXPECT_NE(text.find("BestFit is only suppoerted for dynamic fonts."), std::string::npos) << text;
     EXPECT_EQ(generator->get_vertexCount(), 0);
+    EXPECT_EQ(generator->GetVerticesArray()->Length(), 0);
     generator->Dispose();
 }
 

@@ -52,6 +52,19 @@ void CopyTextRecordsIntoList(Transil::Object* target, const std::vector<Native>&
     ++list->m_Version;
 }
 
+// A new array of the records; empty when the holder is not populated.
+template <class Script, class Native>
+Transil::ArrayBase* NewTextRecordsArray(const TextGeneratorResult& result, const std::vector<Native>& records,
+                                        int32_t count)
+{
+    static_assert(sizeof(Script) == sizeof(Native), "the script record is the engine's");
+    const int32_t length = result.populated ? std::clamp(count, 0, int32_t(records.size())) : 0;
+    Transil::Array<Script>* array = Transil::Array<Script>::New(length);
+    if (length > 0)
+        std::memcpy(static_cast<void*>(array->Data()), records.data(), sizeof(Native) * size_t(length));
+    return array;
+}
+
 }  // namespace
 
 void TextGenerator_Init(TextGenerator* self)
@@ -144,6 +157,24 @@ void TextGenerator_GetCharactersInternal(TextGenerator* self, Transil::Object* l
 void TextGenerator_GetLinesInternal(TextGenerator* self, Transil::Object* list)
 {
     CopyTextRecordsIntoList<VexilEngine::UILineInfo>(list, TextGeneratorHolder(self).lines);
+}
+
+Transil::ArrayBase* TextGenerator_GetVerticesArray(TextGenerator* self)
+{
+    const TextGeneratorResult& result = TextGeneratorHolder(self);
+    return NewTextRecordsArray<UIVertex>(result, result.vertices, result.vertexCount);
+}
+
+Transil::ArrayBase* TextGenerator_GetCharactersArray(TextGenerator* self)
+{
+    const TextGeneratorResult& result = TextGeneratorHolder(self);
+    return NewTextRecordsArray<VexilEngine::UICharInfo>(result, result.characters, int32_t(result.characters.size()));
+}
+
+Transil::ArrayBase* TextGenerator_GetLinesArray(TextGenerator* self)
+{
+    const TextGeneratorResult& result = TextGeneratorHolder(self);
+    return NewTextRecordsArray<VexilEngine::UILineInfo>(result, result.lines, int32_t(result.lines.size()));
 }
 
 }  // namespace VexilEngine::Bindings
