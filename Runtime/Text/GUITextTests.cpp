@@ -41,7 +41,7 @@ protected:
     Font* m_Font = nullptr;
 };
 
-TEST_F(GUITextTest, PixelCorrectRectsFollowTheAnchorAndTheRoundedPosition)
+TEST_F(GUITextTest, ScreenRectsFollowTheAnchorInRoundedPixelsOrScaledUnits)
 {
     const Rectf screen(0.0f, 0.0f, 1024.0f, 768.0f);
     m_Font->m_DefaultMaterial = MakeMaterial();
@@ -74,6 +74,19 @@ TEST_F(GUITextTest, PixelCorrectRectsFollowTheAnchorAndTheRoundedPosition)
         EXPECT_FLOAT_EQ(r.width, w);
         EXPECT_FLOAT_EQ(r.height, h);
     }
+    // Not pixel correct: viewport units scaled by the transform and the font's pixel scale (0.05 a font pixel).
+    text.m_Anchor = 0;
+    text.m_Alignment = 0;
+    text.m_PixelCorrect = false;
+    entry = TextMeshCache::Get(u"Hello", m_Font, 0, 0, true, false, ColorRGBA32(255, 255, 255, 255), 0, 0.0f, 4.0f,
+                               1.0f, 0);
+    const float m = 0.05f * m_Font->m_PixelScale;
+    const Rectf scaled = text.GetScreenRect(screen);
+    EXPECT_NEAR(scaled.width, entry->textRect.width * m * 1024.0f, 0.01f);
+    EXPECT_NEAR(scaled.height, entry->textRect.height * m * 768.0f, 0.01f) << "made positive";
+    EXPECT_NEAR(scaled.x, 512.0f, 0.01f);
+    EXPECT_NEAR(scaled.y + scaled.height, 384.0f, 0.01f) << "an upper-left text hangs below its position";
+
     text.m_Text.clear();
     const Rectf empty = text.GetScreenRect(screen);
     EXPECT_EQ(empty.width, 0.0f);
