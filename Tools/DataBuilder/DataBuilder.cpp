@@ -1159,8 +1159,11 @@ bool Build::ReadSourceText(const rapidjson::Value& name, std::string& text, cons
     // Only files of the sources folder itself, or an installed font (read at build time, never kept in the
     // sources).
     const std::string kInstalledFonts = "/usr/share/fonts/";
-    const bool installedFont = fileName.compare(0, kInstalledFonts.size(), kInstalledFonts) == 0 &&
-                               fileName.find("/../") == std::string::npos && fileName.find("/./") == std::string::npos;
+    // No "." or ".." step and nothing lexical normalisation would change: the file lies below the fonts folder.
+    const bool installedFont = fileName.size() > kInstalledFonts.size() &&
+                               fileName.compare(0, kInstalledFonts.size(), kInstalledFonts) == 0 &&
+                               std::filesystem::path(fileName).lexically_normal().string() == fileName &&
+                               fileName.find("/.") == std::string::npos;
     if (!installedFont && (fileName.find('/') != std::string::npos || fileName == "." || fileName == ".."))
         return FieldError(path, FormatString("names \"%s\", not a file of the sources folder", fileName.c_str()));
     std::ifstream in(installedFont ? fileName : m_SourceFolder + "/" + fileName, std::ios::binary);
