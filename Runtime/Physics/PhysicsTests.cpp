@@ -243,7 +243,7 @@ TEST_F(PhysicsFixture, LevelLoadsPushTheManagersSettingsIntoTheSceneAgain)
 {
     // The player runs the hook after the main data and after every level load: whatever changed the scene's
     // gravity since, the manager's is the scene's again.
-    GetPhysicsScene()->setGravity(physicskit::PkVec3(0.0f, 0.0f, 0.0f));
+    GetPhysicsScene()->setGravity(physicskit::PkVec3{0.0f, 0.0f, 0.0f});
     GetPlayerPhysicsHooks().physicsAfterLoad(2);
     EXPECT_FLOAT_EQ(GetPhysicsScene()->getGravity().y, -9.81f);
 }
