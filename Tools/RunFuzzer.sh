@@ -5,9 +5,8 @@
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
 #                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer,
-#                                              FontDataFuzzer or
-#                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer or
-#                                              SerializedFileDumpFuzzer;
+#                                              FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer,
+#                                              AudioDecodeFuzzer, SerializedFileDumpFuzzer or TouchScriptFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -82,11 +81,15 @@ case "$target" in
     executable="$build/Tools/SerializedFileTool/SerializedFileDumpFuzzer"
     helpers=(SerializedFileTool)
     ;;
+  TouchScriptFuzzer)
+    executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
-      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer," \
-      "SerializedFileDumpFuzzer)" >&2
+      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
+      "AudioDecodeFuzzer, SerializedFileDumpFuzzer, TouchScriptFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -197,6 +200,7 @@ case "$target" in
   WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
   AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
+  TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
