@@ -4,8 +4,8 @@
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
-#                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer or
-#                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
+#                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer,
+#                                              FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
 #                                              SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
 #                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer or TouchScriptFuzzer;
 #                                              seconds: 300
@@ -66,6 +66,10 @@ case "$target" in
     executable="$build/Platform/iOS/FontFaceFuzzer"
     helpers=()
     ;;
+  FontDataFuzzer)
+    executable="$build/Runtime/Text/FontDataFuzzer"
+    helpers=()
+    ;;
   WebArchiveFuzzer)
     executable="$build/Runtime/Persistence/WebArchiveFuzzer"
     helpers=()
@@ -101,9 +105,9 @@ case "$target" in
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
-      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer," \
-      "SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer, SheetDescriptionFuzzer," \
-      "TouchScriptFuzzer)" >&2
+      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
+      "AudioDecodeFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
+      "SheetDescriptionFuzzer, TouchScriptFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -197,6 +201,20 @@ case "$target" in
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
   # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
   FontFaceFuzzer | SdfFontGenerationFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
+  # The same small faces behind the byte that makes them a font (0), and rich texts behind the byte that makes
+  # them a text (1), a size and a wrap width.
+  FontDataFuzzer)
+    faces=$(mktemp -d)
+    /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$faces"
+    for face in "$faces"/*; do
+      { printf '\x00'; cat "$face"; } >"$corpus/font-$(basename "$face")"
+    done
+    rm -rf "$faces"
+    printf '\x01\x10\x20Plain <color=#f00>red</color> <b>x</i> <size=100000000>W</size> <material=-1>m</material>' \
+      >"$corpus/text-tags"
+    printf '\x01\x00\x08a\tb c d e f <quad material=1 size=20 x=0.5 y=0 width=0.5 height=1> \xe4\xb8\xad' \
+      >"$corpus/text-wrap"
+    ;;
   # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
   WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;

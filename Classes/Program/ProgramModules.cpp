@@ -8,6 +8,7 @@
 #include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
@@ -115,6 +116,7 @@ void RegisterProgramModules()
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
+    RegisterTextRenderingModule();
     SetFlareRaycastHooks({.raycast = &FlareRaycast});
     NotificationStaticInit();
 }

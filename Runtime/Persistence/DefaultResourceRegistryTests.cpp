@@ -153,14 +153,14 @@ TEST_F(DefaultResourceRegistryTest, RegistrationResolvesEveryRowAndSortsByNameTh
 
     EXPECT_TRUE(registry.IsRegistered());
     EXPECT_EQ("Library/vexil default resources", registry.GetPath());
-    ASSERT_EQ(69u, g_Resolved.size());
+    ASSERT_EQ(70u, g_Resolved.size());
     for (const auto& resolved : g_Resolved)
         EXPECT_EQ("Library/vexil default resources", resolved.first);
     EXPECT_EQ(17, g_Resolved.front().second);
     EXPECT_EQ(12001, g_Resolved.back().second);
 
     const auto& entries = registry.GetEntries();
-    ASSERT_EQ(69u, entries.size());
+    ASSERT_EQ(70u, entries.size());
     for (size_t i = 1; i < entries.size(); ++i) {
         const int order = strcmp(entries[i - 1].name, entries[i].name);
         EXPECT_TRUE(order < 0 || (order == 0 && entries[i - 1].classID < entries[i].classID)) << entries[i].name;

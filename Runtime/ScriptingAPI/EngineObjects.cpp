@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -566,12 +567,34 @@ Object* AssetBundle::LoadAsset(String* name, TypeObject* type)
 
 TRANSIL_DEFINE_CLASS(Animator, "VexilEngine", "Animator", "VexilEngine", Behaviour) {}
 
-TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object)
+TRANSIL_DEFINE_CLASS(FontTextureRebuildCallback, "VexilEngine", "Font/FontTextureRebuildCallback", "VexilEngine",
+                     Transil::MulticastDelegate)
 {
-    TRANSIL_METHOD(InvokeTextureRebuilt_Internal);
+    TRANSIL_METHOD(Invoke);
 }
 
-void Font::InvokeTextureRebuilt_Internal(Font*) {}
+TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object)
+{
+    TRANSIL_FIELD(m_FontTextureRebuildCallback);
+    b.Field<&Font::textureRebuilt>("textureRebuilt", Transil::kFieldPrivate);
+    VEXIL_RECORD_BOUND_MEMBERS(Font);
+    TRANSIL_METHOD(add_textureRebuilt);
+    TRANSIL_METHOD(remove_textureRebuilt);
+    TRANSIL_METHOD(InvokeTextureRebuilt_Internal);
+}
+VEXIL_DEFINE_BOUND_MEMBERS(Font)
+
+Transil::Event<Transil::Action<Font*>> Font::textureRebuilt;
+
+void Font::add_textureRebuilt(Transil::Action<Font*>* value) { textureRebuilt.Add(value); }
+void Font::remove_textureRebuilt(Transil::Action<Font*>* value) { textureRebuilt.Remove(value); }
+
+void Font::InvokeTextureRebuilt_Internal(Font* font)
+{
+    textureRebuilt.Raise(font);
+    if (FontTextureRebuildCallback* callback = Transil::CheckNull(font)->m_FontTextureRebuildCallback)
+        callback->Invoke();
+}
 
 TRANSIL_DEFINE_CLASS(Terrain, "VexilEngine", "Terrain", "VexilEngine", Behaviour) {}
 

@@ -540,9 +540,28 @@ struct Animator : Behaviour {
     TRANSIL_CLASS(Animator);
 };
 
+// Font.FontTextureRebuildCallback.
+struct FontTextureRebuildCallback : Transil::Delegate<void()> {
+    TRANSIL_CLASS(FontTextureRebuildCallback);
+};
+
+struct Material;
+
 struct Font : Object {
     TRANSIL_CLASS(Font);
+    TRANSIL_DECLARE_FIELD(FontTextureRebuildCallback*, m_FontTextureRebuildCallback, .Flags(Transil::kFieldPrivate));
+    static Transil::Event<Transil::Action<Font*>> textureRebuilt;
+
+    static void add_textureRebuilt(Transil::Action<Font*>* value);
+    static void remove_textureRebuilt(Transil::Action<Font*>* value);
+    // Called by the engine after a font's texture was rebuilt: the static event with the font, then the font's
+    // own callback (a null font raises after the event).
     static void InvokeTextureRebuilt_Internal(Font* font);
+    // The font's default material; null when none.
+    Material* get_material();
+    bool HasCharacter(char16_t c);
+    bool get_dynamic();
+    int32_t get_fontSize();
 };
 
 struct Terrain : Behaviour {

@@ -23,8 +23,7 @@ struct GUITexture : GUIElement {
 
 struct Material;
 
-// Screen-space text. The engine has no GUI text component yet: no object ever has one, and a wrapper's calls
-// answer as for a missing object.
+// Screen-space text drawn by a camera's GUI layer.
 struct GUIText : GUIElement {
     TRANSIL_CLASS(GUIText);
     Material* get_material();

@@ -76,6 +76,8 @@ struct ComputeBuffer;
 struct GUIElement;
 struct GUITexture;
 struct GUIText;
+struct Font;
+struct TextGenerator;
 struct Light;
 struct GUILayer;
 struct WWW;
@@ -362,6 +364,13 @@ struct SphericalHarmonicsL2;
     X(Display_RelativeMouseAtImpl, int32_t(int32_t, int32_t, int32_t*, int32_t*), \
       "VexilEngine.Display::RelativeMouseAtImpl(System.Int32,System.Int32,System.Int32&,System.Int32&)", \
       "RelativeMouseAt")
+
+#define VEXIL_CALLS_Font(B, X) \
+    B(Font, Method, get_material, (), Font_get_material, Material*(Font*), "VexilEngine.Font::get_material()") \
+    B(Font, Method, HasCharacter, (char16_t), Font_HasCharacter, int32_t(Font*, char16_t), \
+      "VexilEngine.Font::HasCharacter(System.Char)") \
+    B(Font, Method, get_dynamic, (), Font_get_dynamic, int32_t(Font*), "VexilEngine.Font::get_dynamic()") \
+    B(Font, Method, get_fontSize, (), Font_get_fontSize, int32_t(Font*), "VexilEngine.Font::get_fontSize()")
 
 #define VEXIL_CALLS_GameCenterPlatform(B, X) \
     B(GameCenterPlatform, PrivateStatic, Internal_Authenticate, (), GameCenterPlatform_Internal_Authenticate, void(), \
@@ -1103,6 +1112,39 @@ struct SphericalHarmonicsL2;
     B(TextAsset, Method, get_bytes, (), TextAsset_get_bytes, Transil::ArrayBase*(TextAsset*), \
       "VexilEngine.TextAsset::get_bytes()")
 
+#define VEXIL_CALLS_TextGenerator(B, X) \
+    X(TextGenerator_Init, void(TextGenerator*), "VexilEngine.TextGenerator::Init()") \
+    X(TextGenerator_Dispose_cpp, void(TextGenerator*), "VexilEngine.TextGenerator::Dispose_cpp()", "Dispose") \
+    X(TextGenerator_INTERNAL_CALL_Populate_Internal_cpp, \
+      int32_t(TextGenerator*, Transil::String*, Font*, Color*, int32_t, float, int32_t, int32_t, int32_t, int32_t, \
+              int32_t, int32_t, int32_t, int32_t, int32_t, float, float, float, float, int32_t), \
+      "VexilEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp(VexilEngine.TextGenerator,System.String," \
+      "VexilEngine.Font,VexilEngine.Color&,System.Int32,System.Single,VexilEngine.FontStyle,System.Boolean," \
+      "System.Boolean,System.Int32,System.Int32,System.Int32,System.Int32,System.Boolean,VexilEngine.TextAnchor," \
+      "System.Single,System.Single,System.Single,System.Single,System.Boolean)", "PopulateAlways") \
+    X(TextGenerator_get_rectExtents, void(TextGenerator*, Rect*), \
+      "VexilEngine.TextGenerator::INTERNAL_get_rectExtents(VexilEngine.Rect&)", "get_rectExtents") \
+    X(TextGenerator_get_vertexCount, int32_t(TextGenerator*), "VexilEngine.TextGenerator::get_vertexCount()", \
+      "get_vertexCount") \
+    X(TextGenerator_get_characterCount, int32_t(TextGenerator*), "VexilEngine.TextGenerator::get_characterCount()", \
+      "get_characterCount") \
+    X(TextGenerator_get_lineCount, int32_t(TextGenerator*), "VexilEngine.TextGenerator::get_lineCount()", \
+      "get_lineCount") \
+    X(TextGenerator_get_fontSizeUsedForBestFit, int32_t(TextGenerator*), \
+      "VexilEngine.TextGenerator::get_fontSizeUsedForBestFit()", "get_fontSizeUsedForBestFit") \
+    X(TextGenerator_GetVerticesInternal, void(TextGenerator*, Transil::Object*), \
+      "VexilEngine.TextGenerator::GetVerticesInternal(System.Object)", "GetVertices") \
+    X(TextGenerator_GetCharactersInternal, void(TextGenerator*, Transil::Object*), \
+      "VexilEngine.TextGenerator::GetCharactersInternal(System.Object)", "GetCharacters") \
+    X(TextGenerator_GetLinesInternal, void(TextGenerator*, Transil::Object*), \
+      "VexilEngine.TextGenerator::GetLinesInternal(System.Object)", "GetLines") \
+    X(TextGenerator_GetVerticesArray, Transil::ArrayBase*(TextGenerator*), \
+      "VexilEngine.TextGenerator::GetVerticesArray()", "GetVerticesArray") \
+    X(TextGenerator_GetCharactersArray, Transil::ArrayBase*(TextGenerator*), \
+      "VexilEngine.TextGenerator::GetCharactersArray()", "GetCharactersArray") \
+    X(TextGenerator_GetLinesArray, Transil::ArrayBase*(TextGenerator*), "VexilEngine.TextGenerator::GetLinesArray()", \
+      "GetLinesArray")
+
 #define VEXIL_CALLS_Texture(B, X) \
     B(Texture, Static, Internal_GetWidth, (Texture*), Texture_Internal_GetWidth, int32_t(Texture*), \
       "VexilEngine.Texture::Internal_GetWidth(VexilEngine.Texture)") \
@@ -1313,6 +1355,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_DataUtility(B, X) \
     VEXIL_CALLS_Debug(B, X) \
     VEXIL_CALLS_Display(B, X) \
+    VEXIL_CALLS_Font(B, X) \
     VEXIL_CALLS_GameCenterPlatform(B, X) \
     VEXIL_CALLS_GameObject(B, X) \
     VEXIL_CALLS_GcLeaderboard(B, X) \
@@ -1354,6 +1397,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_Sprite(B, X) \
     VEXIL_CALLS_SystemInfo(B, X) \
     VEXIL_CALLS_TextAsset(B, X) \
+    VEXIL_CALLS_TextGenerator(B, X) \
     VEXIL_CALLS_Texture(B, X) \
     VEXIL_CALLS_Texture2D(B, X) \
     VEXIL_CALLS_Texture3D(B, X) \

@@ -6,6 +6,7 @@
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
+#include "Runtime/ScriptingAPI/TextAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/Events.h"
@@ -90,6 +91,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Animation::StaticClass();
     VexilEngine::ParticleSystem::StaticClass();
     VexilEngine::ParticleSystemRenderer::StaticClass();
+    VexilEngine::TextGenerator::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

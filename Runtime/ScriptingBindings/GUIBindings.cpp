@@ -1,5 +1,5 @@
-// The screen-space GUI: a GUI texture's colour, texture and pixel inset, the GUI layer's hit test, and the GUI
-// text and light stand-ins.
+// The screen-space GUI: a GUI texture's colour, texture and pixel inset, a GUI text's material, the GUI layer's
+// hit test, and the light stand-in.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
 #include "Runtime/Foundation/Rect.h"
@@ -8,6 +8,8 @@
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/Text/GUIText.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace VexilEngine::Bindings {
@@ -40,13 +42,13 @@ void GUITexture_INTERNAL_set_pixelInset(GUITexture* self, Rect* value)
     Self(self).SetPixelInset(Rectf(value->m_XMin, value->m_YMin, value->m_Width, value->m_Height));
 }
 
-// The engine has no GUI text or light component: no wrapper of either is ever bound, so each call raises as for a
-// missing object.
+// Its font's material or the built-in "Font.mat", as this element's own instance.
 Material* GUIText_get_material(GUIText* self)
 {
-    GetNativeObject(self);
-    return nullptr;
+    return WrapperOf<Material>(GetNative<TextRenderingPrivate::GUIText>(self).GetMaterialForScripts());
 }
+
+// The engine has no light component: no wrapper is ever bound, so each call raises as for a missing object.
 void Light_INTERNAL_get_color(Light* self, Color* value)
 {
     GetNativeObject(self);

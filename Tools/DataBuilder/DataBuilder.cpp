@@ -1156,10 +1156,17 @@ bool Build::ReadSourceText(const rapidjson::Value& name, std::string& text, cons
     if (!name.IsString() || name.GetStringLength() == 0 || HasNul(name))
         return FieldError(path, "names its file with a non-empty string");
     const std::string fileName(name.GetString(), name.GetStringLength());
-    // Only files of the sources folder itself.
-    if (fileName.find('/') != std::string::npos || fileName == "." || fileName == "..")
+    // Only files of the sources folder itself, or an installed font (read at build time, never kept in the
+    // sources).
+    const std::string kInstalledFonts = "/usr/share/fonts/";
+    // No "." or ".." step and nothing lexical normalisation would change: the file lies below the fonts folder.
+    const bool installedFont = fileName.size() > kInstalledFonts.size() &&
+                               fileName.compare(0, kInstalledFonts.size(), kInstalledFonts) == 0 &&
+                               std::filesystem::path(fileName).lexically_normal().string() == fileName &&
+                               fileName.find("/.") == std::string::npos;
+    if (!installedFont && (fileName.find('/') != std::string::npos || fileName == "." || fileName == ".."))
         return FieldError(path, FormatString("names \"%s\", not a file of the sources folder", fileName.c_str()));
-    std::ifstream in(m_SourceFolder + "/" + fileName, std::ios::binary);
+    std::ifstream in(installedFont ? fileName : m_SourceFolder + "/" + fileName, std::ios::binary);
     if (!in)
         return FieldError(path, FormatString("names \"%s\", which cannot be read", fileName.c_str()));
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -19,6 +19,7 @@
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Text/TextRegistration.h"
 #include "Runtime/Persistence/PersistenceRegistration.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
@@ -42,6 +43,7 @@ void RegisterDataBuilderClassLifecycles()
     AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     // The particle system and its renderer.
     RegisterParticleClassLifecycles();
+    RegisterTextClassLifecycles();
     // Rigid bodies, colliders and physic materials, 3D and 2D; animation clips and the Animation component.
     RegisterPhysicsClassLifecycles();
     RegisterPhysics2DClassLifecycles();

@@ -321,6 +321,11 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
                "}}]}";
     };
     const std::string texturePrefix = "a.json: object 'T' (Texture2D): field ";
+    auto shader = [](const std::string& script) {
+        return R"({"output": "out", "objects": [{"class": "Shader", "name": "S", "fields": {"m_Script": )" + script +
+               "}}]}";
+    };
+    const std::string shaderPrefix = "a.json: object 'S' (Shader): field ";
     auto clip = [](const std::string& audio) {
         return R"({"output": "out", "objects": [{"class": "AudioClip", "name": "C", "fields": {"audio": )" + audio +
                "}}]}";
@@ -412,6 +417,14 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
          clipPrefix + "'audio': names \"missing.wav\", which cannot be read"},
         {"a sound given as a name", clip(R"("tone.wav")"),
          clipPrefix + "'audio': expects {\"fromFile\": \"<file name>\"}, not a string"},
+        {"a shader source outside the sources folder", shader(R"({"fromFile": "/etc/hostname"})"),
+         shaderPrefix + "'m_Script': names \"/etc/hostname\", not a file of the sources folder"},
+        {"a font path that climbs out of the installed fonts",
+         shader(R"({"fromFile": "/usr/share/fonts/../../../etc/hostname"})"),
+         shaderPrefix +
+             "'m_Script': names \"/usr/share/fonts/../../../etc/hostname\", not a file of the sources folder"},
+        {"a font path that names the fonts folder itself", shader(R"({"fromFile": "/usr/share/fonts/truetype/.."})"),
+         shaderPrefix + "'m_Script': names \"/usr/share/fonts/truetype/..\", not a file of the sources folder"},
         {"vertices on a class without them",
          R"({"output": "out", "objects": [{"class": "GameObject", "name": "G", "fields": {"vertices": []}}]})",
          "a.json: object 'G' (GameObject): field 'vertices': GameObject has no such field"},

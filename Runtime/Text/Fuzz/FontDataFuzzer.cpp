@@ -1,0 +1,124 @@
+// libFuzzer entry: the text code on outside input. The first byte picks what the rest is:
+// - even: a font file's bytes, loaded as a dynamic font (its face, names and metrics), then a fixed rich text
+//   with sizes, styles and colours laid out with it, so that glyphs of the face are rasterised into the atlas;
+// - odd: a text in UTF-8, laid out with its rich-text tags in DejaVu Sans (the font the engine builds in) at the
+//   size of the second byte, wrapped to the width of the third.
+// Any input must load and lay out without a crash, a hang, undefined behaviour or an allocation beyond the caps.
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/MemorySystem.h"
+#include "Runtime/Foundation/Thread.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/Internal/FontFaces.h"
+#include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Text/TextRegistration.h"
+#include "Runtime/Text/TextTypes.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using TextRenderingPrivate::Font;
+
+namespace {
+
+// The log is the loader's business, not the fuzzer's: keep the output quiet.
+int FontFuzzQuietConsole(int, const char*, va_list) { return 0; }
+
+const std::vector<std::string> kFontFuzzNoInstalledFonts;
+std::vector<char> g_FontFuzzDejaVu;
+
+void FontFuzzInitializeOnce()
+{
+    static bool initialized = false;
+    if (initialized)
+        return;
+    initialized = true;
+    SetMainThreadID(CurrentThreadID());
+    MemorySystem::Get().InitializeThreadTempAllocator(0);
+    InitializeObjectSystem();
+    InitializeObjectEventPool();
+    RegisterTextureObjectClassLifecycles();
+    RegisterTextClassLifecycles();
+    InitializeClassRegistry();
+    InstallTextureObjectHooks();
+    Font::InitializeClass();
+    // No device: atlas writes go into the texture's image only.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.npotTextures = 2;
+    caps.maxTextureSize = 4096;
+    // Only the input's own faces: no installed font answers for a face the input lacks.
+    TextRenderingPrivate::SetOSFontFilesForTests(&kFontFuzzNoInstalledFonts);
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    g_FontFuzzDejaVu.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    SetConsoleOutputHook(&FontFuzzQuietConsole);
+}
+
+Font* MakeFontFuzzFont(std::vector<char> bytes, int32_t size, Texture2D*& atlas)
+{
+    Font* font =
+        static_cast<Font*>(CreateObjectFromClassID(Font::GetClassIDStatic(), 0, kMemFont, kCreateObjectDefault));
+    font->Reset();
+    font->m_ConvertCase = Font::kDynamicFont;
+    font->m_FontSize = size;
+    font->m_CharacterPadding = 1;
+    font->m_FontData = std::move(bytes);
+    font->m_FontNames = {"Fuzzed"};
+    atlas = static_cast<Texture2D*>(
+        CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    atlas->Reset();
+    font->m_Texture = atlas;
+    font->AwakeFromLoad(0);
+    return font;
+}
+
+void FontFuzzLayOut(Font* font, std::u16string_view text, int32_t size, float width)
+{
+    TextRenderingPrivate::TextLayoutSettings settings;
+    settings.font = font;
+    settings.fontSize = size;
+    settings.extents = Vector2f(width, 0.0f);
+    settings.richText = true;
+    std::vector<UIVertex> vertices;
+    TextRenderingPrivate::TextMeshGenerator generator(text, settings, vertices);
+    if (generator.Setup())
+        generator.Generate();
+    if (size_t(generator.GetVertexCount()) > vertices.size())
+        __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FontFuzzInitializeOnce();
+    if (size == 0)
+        return 0;
+    const uint8_t choice = data[0];
+    Texture2D* atlas = nullptr;
+    Font* font = nullptr;
+    if ((choice & 1) == 0) {
+        font = MakeFontFuzzFont(std::vector<char>(data + 1, data + size), 8 + (choice >> 3), atlas);
+        FontFuzzLayOut(font, u"Ag <b>Bold</b> <i>it</i> <size=40>W</size> <color=red>\u00e9\u4e2d</color>\t.", 0,
+                       (choice & 2) != 0 ? 60.0f : 0.0f);
+    } else {
+        if (size < 3 || g_FontFuzzDejaVu.empty())
+            return 0;
+        font = MakeFontFuzzFont(g_FontFuzzDejaVu, 16, atlas);
+        const std::string_view utf8(reinterpret_cast<const char*>(data + 3), size - 3);
+        FontFuzzLayOut(font, UTF16FromUTF8(utf8), int32_t(data[1]), float(data[2]) * 4.0f);
+    }
+    DeleteObject(font);
+    DeleteObject(atlas);
+    return 0;
+}
