@@ -472,6 +472,10 @@ void ParticleSystem::PreUpdate(bool fixedStep, float dt)
         state.requestCount = 0;
         state.requestCapacity = state.requests != nullptr ? capacity : 0;
     }
+    if (m_ExternalForcesModule->GetEnabled()) {
+        TimeManager* time = GetTimeManagerPtr();
+        ExternalForcesModule::SampleWindZones(state, time != nullptr ? time->GetCurTime() : 0.0);
+    }
 }
 
 void ParticleSystem::UpdateJob(bool fixedStep, bool procedural, int64_t collisionBudget, float dt)
@@ -575,7 +579,6 @@ void ParticleSystem::StartNewParticles(ParticleArrays& particles, size_t first, 
                                        const Matrix4x4f& emitter, const Vector3f& emitterVelocity, float interval,
                                        float accumulator, float t, float dt, int steps)
 {
-    ParticlePlaybackState& state = *m_State;
     const size_t newCount = particles.Count();
     m_InitialModule.Emit(*m_Settings, particles, emitter, first, t);
     for (size_t i = first; i < newCount; ++i) {
@@ -588,7 +591,7 @@ void ParticleSystem::StartNewParticles(ParticleArrays& particles, size_t first, 
         const float o =
             q < size_t(std::max(rateCount, 0)) ? std::clamp((float(q) + accumulator) * interval, 0.0f, 1.0f) : 0.0f;
         const float age = o * dt;
-        m_InitialModule.Update(*m_Settings, state, particles, i, i + 1, age);
+        RunPreSimulationModules(particles, i, i + 1, age);
         particles.position[i] -= (o + float(steps)) * dt * emitterVelocity;
         particles.lifetime[i] -= age;
         if (particles.lifetime[i] < 0.0f) {
@@ -615,9 +618,51 @@ void ParticleSystem::KillParticle(ParticleArrays& particles, size_t index, size_
     --liveCount;
 }
 
+void ParticleSystem::RunPreSimulationModules(ParticleArrays& particles, size_t first, size_t end, float dt)
+{
+    const ParticleSystemSettings& settings = *m_Settings;
+    const ParticlePlaybackState& state = *m_State;
+    m_InitialModule.Update(settings, state, particles, first, end, dt);
+    if (m_RotationModule->GetEnabled())
+        m_RotationModule->Update(particles, first, end);
+    if (m_VelocityModule->GetEnabled())
+        m_VelocityModule->Update(settings, state, particles, first, end);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->Update(settings, state, particles, first, end, dt);
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->Update(settings, state, particles, first, end, dt);
+    if (m_ClampVelocityModule->GetEnabled())
+        m_ClampVelocityModule->Update(settings, state, particles, first, end);
+    if (m_RotationBySpeedModule->GetEnabled())
+        m_RotationBySpeedModule->Update(particles, first, end);
+}
+
+void ParticleSystem::ComputeRenderAttributes(const ParticleArrays& particles, ColorRGBA32* colors, float* sizes,
+                                             float* frames, size_t first, size_t end)
+{
+    for (size_t i = first; i < end; ++i) {
+        colors[i] = particles.color[i];
+        sizes[i] = particles.size[i];
+    }
+    if (m_ColorModule->GetEnabled())
+        m_ColorModule->Update(particles, colors, first, end);
+    if (m_ColorBySpeedModule->GetEnabled())
+        m_ColorBySpeedModule->Update(particles, colors, first, end);
+    if (m_SizeModule->GetEnabled())
+        m_SizeModule->Update(particles, sizes, first, end);
+    if (m_SizeBySpeedModule->GetEnabled())
+        m_SizeBySpeedModule->Update(particles, sizes, first, end);
+    if (frames == nullptr)
+        return;
+    if (m_UVModule->GetEnabled())
+        m_UVModule->Update(particles, frames, first, end);
+    else
+        std::fill(frames + first, frames + end, 0.0f);
+}
+
 void ParticleSystem::UpdateParticles(ParticleArrays& particles, size_t first, float dt)
 {
-    m_InitialModule.Update(*m_Settings, *m_State, particles, first, particles.Count(), dt);
+    RunPreSimulationModules(particles, first, particles.Count(), dt);
     size_t live = particles.Count();
     for (size_t i = first; i < live;) {
         particles.lifetime[i] -= dt;
@@ -675,6 +720,10 @@ void ParticleSystem::UpdateBounds()
         }
     }
     float margin = m_InitialModule.startSize.GetScalarRange().second * 0.71f;
+    if (m_SizeModule->GetEnabled())
+        margin *= m_SizeModule->curve.GetScalarRange().second;
+    if (m_SizeBySpeedModule->GetEnabled())
+        margin *= m_SizeBySpeedModule->curve.GetScalarRange().second;
     margin = std::max(margin, state.maxScriptSize);
     state.boundsMin = low - Vector3f(margin, margin, margin);
     state.boundsMax = high + Vector3f(margin, margin, margin);
@@ -692,6 +741,7 @@ void ParticleSystem::ReleaseFrameData()
     state.requests = nullptr;
     state.requestCount = 0;
     state.requestCapacity = 0;
+    ExternalForcesModule::ReleaseWindZones(state);
 }
 
 void ParticleSystem::FinishUpdate()
@@ -752,6 +802,12 @@ void ParticleSystem::ProceduralReplay()
             ++b;
         }
     }
+    if (m_RotationModule->GetEnabled() && m_Particles.usesAngularVelocity)
+        m_RotationModule->IntegrateRotation(m_Particles);
+    if (m_VelocityModule->GetEnabled())
+        m_VelocityModule->IntegrateMotion(*m_Settings, state, m_Particles);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->IntegrateMotion(*m_Settings, state, m_Particles);
 }
 
 void ParticleSystem::ProceduralBounds(Vector3f& boundsMin, Vector3f& boundsMax)
@@ -766,6 +822,15 @@ void ParticleSystem::ProceduralBounds(Vector3f& boundsMin, Vector3f& boundsMax)
         const float F = 0.5f * m * m * g[axis];
         boundsMax[axis] += std::max(F, 0.0f);
         boundsMin[axis] += std::min(F, 0.0f);
+    }
+    for (int module = 0; module < 2; ++module) {
+        Vector3f low(0.0f, 0.0f, 0.0f), high(0.0f, 0.0f, 0.0f);
+        if (module == 0 && m_VelocityModule->GetEnabled())
+            m_VelocityModule->GetBoundsGrowth(*m_State, m, low, high);
+        else if (module == 1 && m_ForceModule->GetEnabled())
+            m_ForceModule->GetBoundsGrowth(*m_State, m, low, high);
+        boundsMin += low;
+        boundsMax += high;
     }
 }
 

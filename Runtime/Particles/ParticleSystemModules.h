@@ -2,7 +2,7 @@
 // A particle system's serialized parts: the system-wide settings, the module base, the sixteen modules in their
 // serialized order, and the playback state the modules work on. The Initial module (start values, gravity,
 // capacity, the start random generator) and the Emission module (rate over time or distance, four bursts) are
-// complete; the other modules hold their switch and wait for their per-particle work.
+// here; the per-particle modules of a particle's life are in ParticleLifetimeModules.h.
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
@@ -76,6 +76,15 @@ inline Matrix4x4f IdentityMatrix4x4()
     return m;
 }
 
+// One active wind zone as the external forces see it during a frame (world space).
+struct WindZoneSample {
+    Vector3f position;
+    Vector3f direction;  // the zone's forward axis
+    int32_t mode;        // 0 directional, 1 spherical
+    float radius;
+    float strength;  // with this frame's pulse
+};
+
 // Not serialized: what the system's playback and per-frame update keep between calls.
 struct ParticlePlaybackState {
     float accumulatedTime = 0.0f;
@@ -106,6 +115,9 @@ struct ParticlePlaybackState {
     int32_t requestCapacity = 0;
     // The frame's copies of the sub-emitters' emission settings (built by the pre-update while the Sub module is on).
     struct SubEmitterSnapshots* subEmitterSnapshots = nullptr;
+    // The wind zones of one frame (sampled on the main thread while the external forces are on).
+    WindZoneSample* windZones = nullptr;
+    int32_t windZoneCount = 0;
     dynamic_array<EmissionBatch> emissionBatches{kMemDynamicArray};
     float emissionInterval = 0.0f;
     float emissionAccumulator = 0.0f;
@@ -288,20 +300,11 @@ struct SubEmitterSnapshots {
     };
 
 VEXIL_PARTICLE_SWITCH_MODULE(ShapeModule, true)
-VEXIL_PARTICLE_SWITCH_MODULE(SizeModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(RotationModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ColorModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(UVModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(VelocityModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ForceModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ExternalForcesModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ClampVelocityModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(SizeBySpeedModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(RotationBySpeedModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ColorBySpeedModule, false)
 VEXIL_PARTICLE_SWITCH_MODULE(CollisionModule, false)
 
 #undef VEXIL_PARTICLE_SWITCH_MODULE
+
+#include "Runtime/Particles/ParticleLifetimeModules.h"
 
 // The process-wide seed counter behind a random seed of 0: incremented, then read (first value 4920).
 uint32_t NextParticleSeed();
