@@ -9,6 +9,8 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
@@ -81,12 +83,33 @@ ParticleSystem::~ParticleSystem()
 VEXIL_IMPLEMENT_OBJECT_CLASS(ParticleSystem, 198, false)
 VEXIL_INSTANTIATE_TRANSFERS(ParticleSystem)
 
+namespace {
+
+void HandleShapeMeshDeleted(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().ForgetMesh();
+}
+
+void HandleShapeMeshModified(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().BuildMeshCache();
+}
+
+}  // namespace
+
+void ParticleSystem::InitializeClass()
+{
+    RegisterMessageHandler(GetClassIDStatic(), kOnDidModifyMeshDelete, HandleShapeMeshDeleted, 43);
+    RegisterMessageHandler(GetClassIDStatic(), kOnDidModifyMesh, HandleShapeMeshModified, kMessageParameterNone);
+}
+
 // ---- Engine hooks ----
 
 void ParticleSystem::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     m_InitialModule.Reseed(*m_Settings);
+    m_ShapeModule.AttachMesh(*this, *m_Settings);
     Vexil::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy() || awakeMode == kDefaultAwakeFromLoad)
         return;
@@ -266,6 +289,7 @@ void ParticleSystem::Simulate(float t, bool restart)
     ParticlePlaybackState& state = *m_State;
     if (restart) {
         m_InitialModule.Reseed(*m_Settings);
+        m_ShapeModule.ResetSeed(*m_Settings);
         state.needsRestart = true;
         state.stopEmitting = true;
         Clear(true);
@@ -581,6 +605,8 @@ void ParticleSystem::StartNewParticles(ParticleArrays& particles, size_t first, 
 {
     const size_t newCount = particles.Count();
     m_InitialModule.Emit(*m_Settings, particles, emitter, first, t);
+    if (m_ShapeModule.GetEnabled())
+        m_ShapeModule.PlaceNewParticles(emitter, m_State->emitterScale, particles, first);
     for (size_t i = first; i < newCount; ++i) {
         particles.velocity[i] *= m_InitialModule.DrawStartSpeed(*m_Settings, particles.randomSeed[i], t);
         particles.velocity[i] += m_InitialModule.inheritVelocity * emitterVelocity;
@@ -786,6 +812,8 @@ void ParticleSystem::ProceduralReplay()
         const size_t first = m_Particles.Count();
         m_InitialModule.Start(*m_Settings, state, m_Particles, batch);
         const size_t end = m_Particles.Count();
+        if (m_ShapeModule.GetEnabled())
+            m_ShapeModule.PlaceNewParticles(IdentityMatrix4x4(), state.emitterScale, m_Particles, first);
         for (size_t i = first; i < end; ++i) {
             const size_t k = i - first;
             m_Particles.velocity[i] *=
@@ -817,6 +845,8 @@ void ParticleSystem::ProceduralBounds(Vector3f& boundsMin, Vector3f& boundsMax)
     const float z0 = m * speed.first, z1 = m * speed.second;
     boundsMin = Vector3f(0.0f, 0.0f, std::min({0.0f, z0, z1}));
     boundsMax = Vector3f(0.0f, 0.0f, std::max({0.0f, z0, z1}));
+    if (m_ShapeModule.GetEnabled())
+        m_ShapeModule.ComputeBounds(boundsMin, boundsMax, m_State->emitterScale, z0, z1);
     const Vector3f g = m_InitialModule.GetGravity(*m_Settings, *m_State);
     for (int axis = 0; axis < 3; ++axis) {
         const float F = 0.5f * m * m * g[axis];

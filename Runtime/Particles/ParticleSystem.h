@@ -16,6 +16,8 @@ public:
     ~ParticleSystem() override;
 
     void AwakeFromLoad(int awakeMode) override;
+    // The class's message handlers: the Shape module follows its mesh's edits and deletion.
+    static void InitializeClass();
     void Deactivate(int operation) override;
     // Adds a ParticleSystemRenderer without material when the object has none.
     void ResetFromContext() override;

@@ -299,12 +299,12 @@ struct SubEmitterSnapshots {
         }                                                    \
     };
 
-VEXIL_PARTICLE_SWITCH_MODULE(ShapeModule, true)
 VEXIL_PARTICLE_SWITCH_MODULE(CollisionModule, false)
 
 #undef VEXIL_PARTICLE_SWITCH_MODULE
 
 #include "Runtime/Particles/ParticleLifetimeModules.h"
+#include "Runtime/Particles/ParticleShapeModule.h"
 
 // The process-wide seed counter behind a random seed of 0: incremented, then read (first value 4920).
 uint32_t NextParticleSeed();

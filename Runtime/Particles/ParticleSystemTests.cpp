@@ -296,6 +296,7 @@ TEST_F(ParticleSystemTest, LifetimeChainThroughSubEmittersThatReferToEachOtherIs
 TEST_F(ParticleSystemTest, WrittenDefaultsReadBackAndLimitsApply)
 {
     ParticleSystem& system = MakeSystem();
+    system.GetShapeModule().SetEnabled(true);  // its default, which the fixture turns off
     system.GetSettings().lengthInSec = 7.0f;
     system.GetEmissionModule().burstCount = 2;
     system.GetInitialModule().startSize.scalar = 2.5f;

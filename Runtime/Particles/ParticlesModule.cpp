@@ -231,8 +231,8 @@ void ParticlesModuleCleanup()
 
 void RegisterParticleClassLifecycles()
 {
-    SetClassLifecycleCallbacks(ParticleSystem::GetClassIDStatic(), &ParticleSystem::RegisterClass, nullptr, nullptr,
-                               nullptr);
+    SetClassLifecycleCallbacks(ParticleSystem::GetClassIDStatic(), &ParticleSystem::RegisterClass,
+                               &ParticleSystem::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(ParticleSystemRenderer::GetClassIDStatic(), &ParticleSystemRenderer::RegisterClass,
                                nullptr, nullptr, nullptr);
 }
