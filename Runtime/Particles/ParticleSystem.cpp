@@ -627,6 +627,8 @@ void ParticleSystem::StartNewParticles(ParticleArrays& particles, size_t first, 
         particles.position[i] += o * dt * (particles.velocity[i] + particles.animatedVelocity[i]);
         if (particles.usesAngularVelocity)
             particles.rotation[i] += o * dt * particles.angularVelocity[i];
+        if (m_SubModule->GetEnabled())
+            UpdateBirthSubEmitters(particles, i, i + 1, age);
         ++i;
     }
     particles.Resize(live);
@@ -706,6 +708,29 @@ void ParticleSystem::UpdateParticles(ParticleArrays& particles, size_t first, fl
     if (particles.usesAngularVelocity)
         for (size_t i = first; i < live; ++i)
             particles.rotation[i] += particles.angularVelocity[i] * dt;
+    if (m_SubModule->GetEnabled())
+        UpdateBirthSubEmitters(particles, first, live, dt);
+}
+
+void ParticleSystem::UpdateBirthSubEmitters(ParticleArrays& particles, size_t first, size_t end, float step)
+{
+    const SubEmitterSnapshots* snapshots = m_State->subEmitterSnapshots;
+    if (snapshots == nullptr)
+        return;
+    const int32_t births = std::min(snapshots->counts[SubModule::kBirth], particles.numEmitAccumulators);
+    for (int32_t k = 0; k < births; ++k) {
+        const SubEmitterSnapshot& snapshot = snapshots->kinds[SubModule::kBirth][k];
+        for (size_t j = first; j < end; ++j) {
+            const float tau =
+                std::max(particles.startLifetime[j] - particles.lifetime[j] - step, 0.0f) - snapshot.startDelay;
+            if (!(tau >= 0.0f && tau < snapshot.duration))
+                continue;
+            float interval = 0.0f;
+            float accumulator = particles.emitAccumulator[k][j];
+            RaiseSubEmitter(particles, j, SubModule::kBirth, k, interval, accumulator, tau, step, snapshot.duration);
+            particles.emitAccumulator[k][j] = accumulator;
+        }
+    }
 }
 
 void ParticleSystem::UpdateBounds()

@@ -258,6 +258,8 @@ public:
 
     // The resolved systems of one kind in slot order, nulls skipped; answers 0 to 2.
     int GetSubEmitters(Kind kind, ParticleSystem* out[2]) const;
+    // The resolved references of one kind; 0 for a kind outside birth, collision and death.
+    int CountSubEmitters(int32_t kind) const;
     // All six slots, nulls included.
     PPtr<ParticleSystem> subEmitters[kSlots];
 };
