@@ -496,6 +496,8 @@ void ParticleSystem::PreUpdate(bool fixedStep, float dt)
         state.requestCount = 0;
         state.requestCapacity = state.requests != nullptr ? capacity : 0;
     }
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->BuildPlanes(*m_Settings, state);
     if (m_ExternalForcesModule->GetEnabled()) {
         TimeManager* time = GetTimeManagerPtr();
         ExternalForcesModule::SampleWindZones(state, time != nullptr ? time->GetCurTime() : 0.0);
@@ -710,6 +712,38 @@ void ParticleSystem::UpdateParticles(ParticleArrays& particles, size_t first, fl
             particles.rotation[i] += particles.angularVelocity[i] * dt;
     if (m_SubModule->GetEnabled())
         UpdateBirthSubEmitters(particles, first, live, dt);
+    if (m_CollisionModule->GetEnabled())
+        UpdateCollision(particles, first, dt);
+}
+
+void ParticleSystem::UpdateCollision(ParticleArrays& particles, size_t first, float dt)
+{
+    CollisionModule& collision = *m_CollisionModule;
+    dynamic_array<ParticleCollisionRecord> records(kMemTempAlloc);
+    if (!collision.FindHits(*m_Settings, *m_State, particles, first, dt, records))
+        return;
+    const SubEmitterSnapshots* snapshots = m_State->subEmitterSnapshots;
+    const int32_t collisionEmitters = snapshots != nullptr ? snapshots->counts[SubModule::kCollision] : 0;
+    size_t live = particles.Count();
+    for (size_t i = first; i < live;) {
+        if (!collision.ApplyHit(*m_Settings, *m_State, particles, i, records[i - first], dt)) {
+            ++i;
+            continue;
+        }
+        for (int32_t k = 0; k < collisionEmitters; ++k) {
+            float interval = 0.0f, accumulator = 0.0f;
+            RaiseSubEmitter(particles, i, SubModule::kCollision, k, interval, accumulator, 0.0f, 0.0001f, 1.0f);
+        }
+        if (particles.lifetime[i] < 0.0f || collision.IsTooSlow(particles, i)) {
+            records[i - first] = records[live - 1 - first];
+            KillParticle(particles, i, live);
+            continue;
+        }
+        ++i;
+    }
+    particles.Resize(live);
+    if (particles.usesCollisionEvents)
+        particles.collisionEvents.SortCurrent();
 }
 
 void ParticleSystem::UpdateBirthSubEmitters(ParticleArrays& particles, size_t first, size_t end, float step)
@@ -793,6 +827,7 @@ void ParticleSystem::ReleaseFrameData()
     state.requestCount = 0;
     state.requestCapacity = 0;
     ExternalForcesModule::ReleaseWindZones(state);
+    CollisionModule::FreePlanes(state);
 }
 
 void ParticleSystem::FinishUpdate()

@@ -126,6 +126,8 @@ private:
     void RunPreSimulationModules(ParticleArrays& particles, size_t first, size_t end, float dt);
     // The birth sub-emitters of particles [first, end) over the step just taken (inside each one's duration).
     void UpdateBirthSubEmitters(ParticleArrays& particles, size_t first, size_t end, float step);
+    // Collisions of particles [first, count) over the step: reflections, collision sub-emitters, deaths.
+    void UpdateCollision(ParticleArrays& particles, size_t first, float dt);
     void KillParticle(ParticleArrays& particles, size_t index, size_t& liveCount);
     void StepLoop(bool procedural, float step);
     void AddEmissionBatch(int32_t rateCount, int32_t totalCount, float t, float dt);

@@ -115,6 +115,9 @@ struct ParticlePlaybackState {
     int32_t requestCapacity = 0;
     // The frame's copies of the sub-emitters' emission settings (built by the pre-update while the Sub module is on).
     struct SubEmitterSnapshots* subEmitterSnapshots = nullptr;
+    // The collision planes of one frame (built on the main thread while the collision module is on).
+    struct ParticleCollisionPlane* collisionPlanes = nullptr;
+    int32_t collisionPlaneCount = 0;
     // The wind zones of one frame (sampled on the main thread while the external forces are on).
     WindZoneSample* windZones = nullptr;
     int32_t windZoneCount = 0;
@@ -288,25 +291,9 @@ struct SubEmitterSnapshots {
     int32_t counts[3] = {0, 0, 0};
 };
 
-// The modules whose per-particle work is not in this build yet: their switch only.
-#define VEXIL_PARTICLE_SWITCH_MODULE(Name, enabledByDefault) \
-    class Name : public ParticleSystemModule {               \
-    public:                                                  \
-        Name() : ParticleSystemModule(enabledByDefault) {}   \
-        static const char* GetTypeString() { return #Name; } \
-        template <class TransferFunction>                    \
-        void Transfer(TransferFunction& transfer)            \
-        {                                                    \
-            TransferBase(transfer);                          \
-        }                                                    \
-    };
-
-VEXIL_PARTICLE_SWITCH_MODULE(CollisionModule, false)
-
-#undef VEXIL_PARTICLE_SWITCH_MODULE
-
 #include "Runtime/Particles/ParticleLifetimeModules.h"
 #include "Runtime/Particles/ParticleShapeModule.h"
+#include "Runtime/Particles/ParticleCollisionModule.h"
 
 // The process-wide seed counter behind a random seed of 0: incremented, then read (first value 4920).
 uint32_t NextParticleSeed();
