@@ -1,7 +1,9 @@
 // The particles module's frame against a plain loop: 8 systems of 1,250 live particles (Initial and Emission,
 // gravity on) through one frame's update on the job scheduler and SyncJobs, with no workers and with the
 // default workers, against one thread running a structure-of-arrays loop over as many particles (velocity,
-// gravity, position, age, swap-remove of the dead, bounds).
+// gravity, position, age, swap-remove of the dead, bounds). And one system of 100,000 with its colour, size,
+// rotation, force and velocity-limit modules on (the frame and its drawing copies, no workers) against a plain
+// loop doing the same arithmetic.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/Foundation/JobScheduler.h"
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -56,7 +59,7 @@ void RegisterClasses()
 // and the systems, each emitting 1,250 per second for a lifetime of 1 s, prewarmed to their steady count.
 class ParticleScene {
 public:
-    ParticleScene(int workers, int liveParticles)
+    ParticleScene(int workers, int liveParticles, bool modules = false)
     {
         StartObjectSystemForBenchmarks(&RegisterClasses);
         GetManagerContext().InitializeClassIDs();
@@ -70,8 +73,9 @@ public:
         GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
         m_Time->Update();
         ParticlesModuleInitialize();
-        const float perSystem = float(liveParticles / kSystems);
-        for (int i = 0; i < kSystems; ++i) {
+        const int systems = modules ? 1 : kSystems;
+        const float perSystem = float(liveParticles / systems);
+        for (int i = 0; i < systems; ++i) {
             Vexil::GameObject* gameObject = Make<Vexil::GameObject>();
             Transform* transform = Make<Transform>();
             transform->Reset();
@@ -84,6 +88,8 @@ public:
             system->GetInitialModule().startLifetime.scalar = 1.0f;
             system->GetInitialModule().gravityModifier = 1.0f;
             system->GetEmissionModule().rate.scalar = perSystem;
+            if (modules)
+                EnableModules(*system);
             gameObject->AddComponentInternal(system);
             gameObject->Activate();
             system->Simulate(0.0f, true);
@@ -112,6 +118,52 @@ public:
         m_Time->Update();
         CallPlayerFrameCallback(kFrameCallbackParticlesBegin);
         CallPlayerFrameCallback(kFrameCallbackParticlesFinish);
+    }
+    // Colour from red to blue over life, size shrinking linearly, a spin, a sideways force and a limit of 4.
+    static void EnableModules(ParticleSystem& system)
+    {
+        system.GetShapeModule().SetEnabled(false);
+        ColorModule& color = system.GetColorModule();
+        color.SetEnabled(true);
+        const GradientColorKey keys[2] = {{ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f), 0.0f},
+                                          {ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f), 1.0f}};
+        const GradientAlphaKey alphas[2] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+        color.gradient.maxGradient.SetKeys(keys, 2, alphas, 2);
+        color.gradient.minMaxState = kMinMaxSingleGradient;
+        SizeModule& size = system.GetSizeModule();
+        size.SetEnabled(true);
+        size.curve.minMaxState = kMinMaxCurve;
+        size.curve.maxCurve = AnimationCurve();
+        Keyframe from, to;
+        from.time = 0.0f;
+        from.value = 1.0f;
+        to.time = 1.0f;
+        to.value = 0.0f;
+        from.inSlope = from.outSlope = to.inSlope = to.outSlope = -1.0f;
+        size.curve.maxCurve.AddKey(from);
+        size.curve.maxCurve.AddKey(to);
+        size.curve.isOptimized = size.curve.BuildCurves();
+        RotationModule& rotation = system.GetRotationModule();
+        rotation.SetEnabled(true);
+        rotation.curve.scalar = 2.0f;
+        ForceModule& force = system.GetForceModule();
+        force.SetEnabled(true);
+        force.x.scalar = 1.0f;
+        force.y.scalar = 0.0f;
+        force.z.scalar = 0.0f;
+        ClampVelocityModule& limit = system.GetClampVelocityModule();
+        limit.SetEnabled(true);
+        limit.magnitude.scalar = 4.0f;
+        limit.dampen = 0.5f;
+    }
+    // The drawing copies of the first system: colours and sizes through their modules.
+    void RenderAttributes(std::vector<ColorRGBA32>& colors, std::vector<float>& sizes)
+    {
+        ParticleSystem& system = *m_Systems[0];
+        const size_t count = system.GetParticleCount();
+        colors.resize(count);
+        sizes.resize(count);
+        system.ComputeRenderAttributes(system.GetMainParticles(), colors.data(), sizes.data(), nullptr, 0, count);
     }
     size_t Live() const
     {
@@ -214,9 +266,114 @@ void BM_SoAParticleLoop_SingleThread(benchmark::State& state)
 }
 BENCHMARK(BM_SoAParticleLoop_SingleThread)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+void BM_SimulateParticles_Modules(benchmark::State& state)
+{
+    ParticleScene scene(0, int(state.range(0)), true);
+    std::vector<ColorRGBA32> colors;
+    std::vector<float> sizes;
+    for (auto _ : state) {
+        scene.Frame();
+        scene.RenderAttributes(colors, sizes);
+        benchmark::DoNotOptimize(colors.data());
+        benchmark::DoNotOptimize(sizes.data());
+    }
+    state.counters["live"] = double(scene.Live());
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_SimulateParticles_Modules)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same arithmetic as plain arrays: gravity and a force, the damped speed limit, position and spin, age and
+// swap-remove, replacements at the origin, bounds, then the drawing copies: colour from red to blue with fading
+// alpha, size along its line.
+void BM_SoAParticleLoop_Modules(benchmark::State& state)
+{
+    const size_t n = size_t(state.range(0));
+    SoAParticles p;
+    p.Resize(n);
+    std::vector<float> rotation(n, 0.0f), angular(n, 0.0f), size(n, 1.0f), drawnSize(n);
+    std::vector<uint32_t> color(n, 0xFFFFFFFFu), drawnColor(n);
+    uint32_t random = 0x1337;
+    auto next = [&random] {
+        random = random * 1664525u + 1013904223u;
+        return float(random >> 8) / float(1 << 24);
+    };
+    auto spawn = [&](size_t i) {
+        p.px[i] = p.py[i] = p.pz[i] = 0.0f;
+        p.vx[i] = next() - 0.5f;
+        p.vy[i] = 5.0f;
+        p.vz[i] = next() - 0.5f;
+        p.startLifetime[i] = 1.0f;
+        rotation[i] = 0.0f;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        spawn(i);
+        p.lifetime[i] = next();
+    }
+    const float dt = float(kFrame);
+    const float gravity = -9.81f * dt;
+    const float force = 1.0f * dt;
+    float bounds[6] = {};
+    for (auto _ : state) {
+        size_t count = n;
+        for (size_t i = 0; i < count;) {
+            angular[i] = 2.0f;
+            p.vx[i] += force;
+            p.vy[i] += gravity;
+            const float speed = std::sqrt(p.vx[i] * p.vx[i] + p.vy[i] * p.vy[i] + p.vz[i] * p.vz[i]);
+            if (speed > 4.0f) {
+                const float limited = (4.0f * 0.5f + 0.5f * speed) / speed;
+                p.vx[i] *= limited;
+                p.vy[i] *= limited;
+                p.vz[i] *= limited;
+            }
+            p.lifetime[i] -= dt;
+            if (p.lifetime[i] <= 0.0f) {
+                --count;
+                for (std::vector<float>* array :
+                     {&p.px, &p.py, &p.pz, &p.vx, &p.vy, &p.vz, &p.lifetime, &p.startLifetime, &rotation, &angular})
+                    (*array)[i] = (*array)[count];
+                continue;
+            }
+            p.px[i] += p.vx[i] * dt;
+            p.py[i] += p.vy[i] * dt;
+            p.pz[i] += p.vz[i] * dt;
+            rotation[i] += angular[i] * dt;
+            ++i;
+        }
+        for (size_t i = count; i < n; ++i) {
+            spawn(i);
+            p.lifetime[i] = 1.0f;
+        }
+        float minX = p.px[0], minY = p.py[0], minZ = p.pz[0], maxX = minX, maxY = minY, maxZ = minZ;
+        for (size_t i = 0; i < n; ++i) {
+            minX = std::min(minX, p.px[i]);
+            minY = std::min(minY, p.py[i]);
+            minZ = std::min(minZ, p.pz[i]);
+            maxX = std::max(maxX, p.px[i]);
+            maxY = std::max(maxY, p.py[i]);
+            maxZ = std::max(maxZ, p.pz[i]);
+        }
+        bounds[0] = minX, bounds[1] = minY, bounds[2] = minZ, bounds[3] = maxX, bounds[4] = maxY, bounds[5] = maxZ;
+        for (size_t i = 0; i < n; ++i) {
+            const float age = (p.startLifetime[i] - p.lifetime[i]) / p.startLifetime[i];
+            const uint32_t f = uint32_t(std::clamp(age, 0.0f, 1.0f) * 256.0f);
+            const uint32_t g = LerpPackedColor(0xFF0000FFu, 0x00FF0000u, f);
+            drawnColor[i] = ModulatePackedColor(color[i], g);
+            drawnSize[i] = size[i] * std::max(1.0f - age, 0.0f);
+        }
+        benchmark::DoNotOptimize(bounds);
+        benchmark::DoNotOptimize(drawnColor.data());
+        benchmark::DoNotOptimize(drawnSize.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_SoAParticleLoop_Modules)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 // With no workers the module's frame is at most 4x the plain loop; the default workers make it at least 3x
 // faster than none (on 8 cores).
 VEXIL_BENCHMARK_RATIO("BM_SimulateParticles_NoWorkers/10000", "BM_SoAParticleLoop_SingleThread/10000", 4.0);
 VEXIL_BENCHMARK_SPEEDUP("BM_SimulateParticles_Jobs/10000", "BM_SimulateParticles_NoWorkers/10000", 3.0);
+// One system with five modules at most 4x the plain loop doing the same arithmetic.
+VEXIL_BENCHMARK_RATIO("BM_SimulateParticles_Modules/100000", "BM_SoAParticleLoop_Modules/100000", 4.0);
