@@ -9,6 +9,7 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Particles/Legacy/LegacyParticles.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -284,10 +285,12 @@ void RegisterParticleClassLifecycles()
                                &ParticleSystem::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(ParticleSystemRenderer::GetClassIDStatic(), &ParticleSystemRenderer::RegisterClass,
                                nullptr, nullptr, nullptr);
+    RegisterLegacyParticleClassLifecycles();
 }
 
 void RegisterParticlesModule()
 {
     RegisterParticleClassLifecycles();
     RegisterModule(&NoRegistration, &ParticlesModuleInitialize, &ParticlesModuleCleanup);
+    RegisterModule(&NoRegistration, &LegacyParticlesModuleInitialize, &LegacyParticlesModuleCleanup);
 }
