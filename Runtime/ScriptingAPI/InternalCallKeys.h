@@ -1318,6 +1318,8 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_Mesh(B, X) \
     VEXIL_CALLS_MeshFilter(B, X) \
     VEXIL_CALLS_Object(B, X) \
+    VEXIL_CALLS_ParticleAnimator(B, X) \
+    VEXIL_CALLS_ParticleEmitter(B, X) \
     VEXIL_CALLS_ParticleSystem(B, X) \
     VEXIL_CALLS_ParticleSystemRenderer(B, X) \
     VEXIL_CALLS_PlayerPrefs(B, X) \

@@ -1,7 +1,8 @@
 #pragma once
 // The scripts' particle systems: the ParticleSystem component with its 84-byte Particle record, the calls that
 // drive a whole tree of systems (this one and its descendants that carry one), and the ParticleSystemRenderer's
-// render mode. Simulation and drawing are the particle library's.
+// render mode; the legacy ParticleEmitter (emit, particleCount) and ParticleAnimator (autodestruct). Simulation and
+// drawing are the particle library's.
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -89,6 +90,19 @@ struct ParticleSystem : Component {
     // The root, then depth first in child order every descendant whose game object carries a live system; a
     // child without one ends the walk below it. Null for a null or dead root.
     static Transil::Array<ParticleSystem*>* GetParticleSystems(ParticleSystem* root);
+};
+
+// The legacy emitter: switching emission and counting its particles.
+struct ParticleEmitter : Component {
+    TRANSIL_CLASS(ParticleEmitter);
+    void set_emit(bool value);
+    int32_t get_particleCount();
+};
+
+// The legacy animator: destroying its game object once the particles are gone.
+struct ParticleAnimator : Component {
+    TRANSIL_CLASS(ParticleAnimator);
+    void set_autodestruct(bool value);
 };
 
 struct ParticleSystemRenderer : Renderer {

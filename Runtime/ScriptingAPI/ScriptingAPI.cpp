@@ -85,6 +85,8 @@ void RegisterScriptingAPIClasses()
     VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
     VexilEngine::AudioSource::StaticClass();
     VexilEngine::Animation::StaticClass();
+    VexilEngine::ParticleEmitter::StaticClass();
+    VexilEngine::ParticleAnimator::StaticClass();
     VexilEngine::ParticleSystem::StaticClass();
     VexilEngine::ParticleSystemRenderer::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
