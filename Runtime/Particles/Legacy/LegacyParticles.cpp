@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Particles/Legacy/ParticleAnimator.h"
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/Legacy/WorldParticleCollider.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
@@ -95,6 +96,8 @@ void RegisterLegacyParticleClassLifecycles()
                                &AddMeshReseed, nullptr, &RemoveMeshReseed);
     SetClassLifecycleCallbacks(ParticleAnimator::GetClassIDStatic(), &ParticleAnimator::RegisterClass,
                                &AddAnimatorReseed, nullptr, &RemoveAnimatorReseed);
+    SetClassLifecycleCallbacks(ParticleRenderer::GetClassIDStatic(), &ParticleRenderer::RegisterClass, nullptr, nullptr,
+                               nullptr);
     SetClassLifecycleCallbacks(WorldParticleCollider::GetClassIDStatic(), &WorldParticleCollider::RegisterClass,
                                nullptr, nullptr, nullptr);
 }

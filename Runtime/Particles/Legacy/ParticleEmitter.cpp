@@ -6,6 +6,7 @@
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/Legacy/WorldParticleCollider.h"
 
 #include <algorithm>
@@ -119,6 +120,13 @@ void ParticleEmitter::UpdateParticleSystem(float dt)
     if (auto* collider = static_cast<WorldParticleCollider*>(
             gameObject->FindComponentDerivedFrom(WorldParticleCollider::GetClassIDStatic())))
         collider->UpdateParticleCollider(*this, dt);
+    // A collision handler may have deactivated or changed the game object: it is looked at again.
+    gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    if (auto* renderer =
+            static_cast<ParticleRenderer*>(gameObject->FindComponentDerivedFrom(ParticleRenderer::GetClassIDStatic())))
+        renderer->MarkForUpdate();
 }
 
 void ParticleEmitter::EmitOverTime(float dt)
