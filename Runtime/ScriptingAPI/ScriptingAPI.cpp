@@ -85,6 +85,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
     VexilEngine::AudioSource::StaticClass();
     VexilEngine::Animation::StaticClass();
+    VexilEngine::Particle::StaticClass();
     VexilEngine::ParticleEmitter::StaticClass();
     VexilEngine::ParticleAnimator::StaticClass();
     VexilEngine::ParticleSystem::StaticClass();
