@@ -1,11 +1,14 @@
 // The legacy particles: rate and one-shot emission (counts per frame, the cap, non-finite counts), the energy
 // a particle lives on, the mesh emitter's systematic vertices and its short or degenerate strips, the stored
-// forms' conversions, the world collider's bounce and its messages (a handler destroying at once), and the
-// generators replaying after a scene load.
+// forms' conversions, the world collider's bounce and its messages (a handler destroying at once), the
+// generators replaying after a scene load, the emitter list's order and the animator's autodestruct.
 #include "Runtime/Particles/Legacy/LegacyParticles.h"
 
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
@@ -69,6 +72,9 @@ class LegacyParticlesTest : public ParticleSystemTest {
 protected:
     void SetUp() override
     {
+        // The autodestruct's delayed destruction needs the delayed-call manager's class.
+        SetClassLifecycleCallbacks(DelayedCallManager::GetClassIDStatic(), &DelayedCallManager::RegisterClass, nullptr,
+                                   nullptr, nullptr);
         ParticleSystemTest::SetUp();
         RegisterMessageHandler(SceneTest::kRecorderClassID, kOnParticleCollision, RecordLegacyCollision,
                                Vexil::GameObject::GetClassIDStatic());
@@ -449,4 +455,44 @@ TEST_F(LegacyParticlesTest, ListHoldsActiveEmittersOldestFirst)
     LegacyFrame(0.02);
     EXPECT_EQ(b.GetParticleCount(), 0);
     EXPECT_EQ(a.GetParticleCount(), 1);
+}
+
+TEST_F(LegacyParticlesTest, AutodestructAfterTheLastParticleInsteadOfANewBurst)
+{
+    auto* calls = Make<DelayedCallManager>();
+    ASSERT_NE(calls, nullptr);
+    GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, calls);
+    EllipsoidParticleEmitter& emitter = MakeEmitter<EllipsoidParticleEmitter>("Pooled", true);
+    auto& animator = *static_cast<ParticleAnimator*>(
+        emitter.GetGameObject().FindComponentDerivedFrom(ParticleAnimator::GetClassIDStatic()));
+    emitter.m_OneShot = true;
+    emitter.minEmission = emitter.maxEmission = 3.0f;
+    emitter.minEnergy = emitter.maxEnergy = 0.05f;
+    animator.SetAutodestruct(true);
+    LegacyFrame(0.02);
+    EXPECT_EQ(emitter.GetParticleCount(), 3);
+    EXPECT_EQ(animator.GetAutodestructState(), 2) << "particles have existed";
+    int frames = 0;
+    while (emitter.GetParticleCount() > 0 && frames < 10) {
+        LegacyFrame(0.02);
+        ++frames;
+    }
+    EXPECT_EQ(calls->GetCallCount(), 0u) << "the frame the last one died";
+    LegacyFrame(0.02);
+    EXPECT_EQ(emitter.GetParticleCount(), 0) << "no second burst";
+    EXPECT_EQ(calls->GetCallCount(), 1u) << "the game object's destruction is queued";
+    // The fixture deletes its objects itself: the queued destruction is taken back, and the pooled object leaves
+    // the pass (without a delayed-call pass it would queue its destruction again each frame).
+    calls->CancelCallDelayed(PPtr<Object>(emitter.GetGameObjectPtr()), &DelayedDestroyCallback, nullptr, nullptr);
+    emitter.GetGameObject().Deactivate(kNormalDeactivate);
+
+    // Armed on an emitter that never emitted and is off: nothing happens.
+    EllipsoidParticleEmitter& idle = MakeEmitter<EllipsoidParticleEmitter>("Idle", true);
+    idle.SetEmit(false);
+    static_cast<ParticleAnimator*>(idle.GetGameObject().FindComponentDerivedFrom(ParticleAnimator::GetClassIDStatic()))
+        ->SetAutodestruct(true);
+    LegacyFrame(0.02);
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+    GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, nullptr);
+    DeleteObject(calls);
 }
