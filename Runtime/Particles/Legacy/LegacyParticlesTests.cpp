@@ -496,3 +496,37 @@ TEST_F(LegacyParticlesTest, AutodestructAfterTheLastParticleInsteadOfANewBurst)
     GetManagerContext().SetManager(ManagerContext::kDelayedCallManager, nullptr);
     DeleteObject(calls);
 }
+
+TEST_F(LegacyParticlesTest, EmitterMotionAndTheEllipsoidShell)
+{
+    // A world-space emitter moved 1 unit in a frame of 0.02 s gives its new particles 1 / 0.02 x 0.05 = 2.5 units
+    // per second along the motion; the first burst and a burst right after emit is switched on carry none.
+    EllipsoidParticleEmitter& emitter = MakeEmitter<EllipsoidParticleEmitter>("Moving");
+    emitter.m_Ellipsoid = Vector3f(0.0f, 0.0f, 0.0f);
+    LegacyFrame(0.02);
+    ASSERT_EQ(emitter.GetParticleCount(), 1);
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[0].velocity.x, 0.0f);
+    TransformOf(emitter.GetGameObject()).SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    LegacyFrame(0.02);
+    ASSERT_EQ(emitter.GetParticleCount(), 2);
+    EXPECT_NEAR(emitter.GetParticles()[1].velocity.x, 2.5f, 1e-4f);
+    EXPECT_GE(emitter.GetParticles()[1].position.x, 0.0f) << "somewhere on the frame's path";
+    EXPECT_LE(emitter.GetParticles()[1].position.x, 1.0f);
+    emitter.SetEmit(false);
+    TransformOf(emitter.GetGameObject()).SetPosition(Vector3f(3.0f, 0.0f, 0.0f));
+    emitter.SetEmit(true);
+    LegacyFrame(0.02);
+    ASSERT_EQ(emitter.GetParticleCount(), 3);
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[2].velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[2].position.x, 3.0f);
+
+    // A minimum range of 1 puts every particle on the ellipsoid's surface.
+    EllipsoidParticleEmitter& shell = MakeEmitter<EllipsoidParticleEmitter>("Shell");
+    shell.m_MinEmitterRange = 1.0f;
+    shell.m_Ellipsoid = Vector3f(2.0f, 2.0f, 2.0f);
+    shell.minEmission = shell.maxEmission = 1000.0f;
+    LegacyFrame(0.02);
+    ASSERT_EQ(shell.GetParticleCount(), 20);
+    for (const LegacyParticle& particle : shell.GetParticles())
+        EXPECT_NEAR(Magnitude(particle.position), 2.0f, 1e-4f);
+}
