@@ -530,3 +530,35 @@ TEST_F(LegacyParticlesTest, EmitterMotionAndTheEllipsoidShell)
     for (const LegacyParticle& particle : shell.GetParticles())
         EXPECT_NEAR(Magnitude(particle.position), 2.0f, 1e-4f);
 }
+
+TEST_F(LegacyParticlesTest, MeshEmitterScalesPointsAndPushesAlongNormals)
+{
+    // Random vertices of a scaled emitter: points on the scaled surface, pushed at 2 along the normals (the
+    // inverse transpose keeps them perpendicular to the stretched surface).
+    MeshParticleEmitter& emitter = MakeEmitter<MeshParticleEmitter>("Scaled");
+    TransformOf(emitter.GetGameObject()).SetLocalScale(Vector3f(2.0f, 1.0f, 1.0f));
+    emitter.m_Mesh = MakeMesh({{1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2}, kPrimitiveTriangles);
+    emitter.m_MinNormalVelocity = emitter.m_MaxNormalVelocity = 2.0f;
+    emitter.minEmission = emitter.maxEmission = 500.0f;
+    LegacyFrame(0.02);
+    ASSERT_EQ(emitter.GetParticleCount(), 10);
+    for (const LegacyParticle& particle : emitter.GetParticles()) {
+        const Vector3f& p = particle.position;
+        const bool onAVertex = (std::fabs(p.x - 2.0f) < 1e-4f || std::fabs(p.x) < 1e-4f) &&
+                               (std::fabs(p.y) < 1e-4f || std::fabs(p.y - 1.0f) < 1e-4f);
+        EXPECT_TRUE(onAVertex) << p.x << ", " << p.y;
+        EXPECT_NEAR(particle.velocity.z, 2.0f, 1e-4f);
+        EXPECT_NEAR(particle.velocity.x, 0.0f, 1e-4f);
+    }
+    // Interpolated triangles: every particle inside the scaled triangle, in its plane.
+    emitter.ClearParticles();
+    emitter.m_InterpolateTriangles = true;
+    LegacyFrame(0.02);
+    ASSERT_EQ(emitter.GetParticleCount(), 10);
+    for (const LegacyParticle& particle : emitter.GetParticles()) {
+        EXPECT_NEAR(particle.position.z, 0.0f, 1e-5f);
+        EXPECT_GE(particle.position.x / 2.0f + particle.position.y, 1.0f - 1e-4f) << "on the far side of (1, 0)-(0, 1)";
+        EXPECT_LE(particle.position.x, 2.0f + 1e-4f);
+        EXPECT_LE(particle.position.y, 1.0f + 1e-4f);
+    }
+}

@@ -198,3 +198,38 @@ TEST_F(LegacyRendererTest, BoundsFollowTheEmitterAndOneDrawIsMade)
     renderer.Render(0, m_Channels);
     EXPECT_EQ(m_Device.draws.size(), 0u);
 }
+
+TEST_F(LegacyRendererTest, StretchedQuadsAndTrailBounds)
+{
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    LegacyQuadSettings settings;
+    settings.mode = kLegacyStretched;
+    LegacyParticle particles[2] = {At(Vector3f(0.0f, 0.0f, -5.0f), 1.0f), At(Vector3f(0.0f, 0.0f, -5.0f), 1.0f)};
+    particles[1].velocity = Vector3f(1.0f, 0.0f, 0.0f);
+    LegacyParticleVertex v[8];
+    WriteLegacyParticleQuads(particles, 2, identity, settings, v);
+    // At rest: a quad of no length (nothing visible).
+    EXPECT_FLOAT_EQ(v[0].position.x, v[1].position.x);
+    EXPECT_FLOAT_EQ(v[0].position.y, v[1].position.y);
+    // Moving right at 1: the head at size x length scale (2) ahead, half a size wide.
+    EXPECT_FLOAT_EQ(v[5].position.x - v[4].position.x, 2.0f);
+    EXPECT_FLOAT_EQ(v[4].position.y - v[7].position.y, 1.0f);
+
+    // The trail mode's bounds reach back along each trail; the stretched mode's do not.
+    EllipsoidParticleEmitter* emitter = nullptr;
+    ParticleRenderer& renderer = MakeRenderer(&emitter);
+    LegacyParticle moving = At(Vector3f(0.0f, 0.0f, 0.0f), 1.0f);
+    moving.velocity = Vector3f(2.0f, 0.0f, 0.0f);
+    emitter->GetParticles().push_back(moving);
+    emitter->GetInfo().worldSpace = true;
+    emitter->GetInfo().bounds.Encapsulate(moving.position);
+    renderer.m_StretchParticles = kLegacyStretched;
+    renderer.UpdateTransformInfo();
+    EXPECT_FLOAT_EQ(renderer.GetTransformInfo().worldAABB.m_Extent.x, 0.0f);
+    renderer.m_StretchParticles = kLegacyStretchedTrail;
+    renderer.UpdateTransformInfo();
+    // len = 0 + 2 x 1 / 2 = 1: the trail ends at x = -2.
+    EXPECT_FLOAT_EQ(renderer.GetTransformInfo().worldAABB.m_Center.x, -1.0f);
+    EXPECT_FLOAT_EQ(renderer.GetTransformInfo().worldAABB.m_Extent.x, 1.0f);
+}
