@@ -1,6 +1,7 @@
 // The Collision module: plane bounces (radius, bounce, dampen, energy loss, kill speed), world collisions through
 // a raycast double over boxes (the budget's windows, the frame-in-five quality, the shared budget), and the
-// "OnParticleCollision" messages (one pair per receiver, a handler destroying the system under the dispatch).
+// "OnParticleCollision" messages (one pair per receiver, a handler destroying the system under the dispatch),
+// and the collision sub-emitters bursting at the hits.
 #include "Runtime/Particles/ParticleSystem.h"
 
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -279,4 +280,36 @@ TEST_F(ParticleCollisionTest, OneMessagePairPerReceiverAndFrame)
     EXPECT_EQ(g_CollisionTrace, (std::vector<std::string>{"Sparks <- Body", "Body <- Sparks"}));
     EXPECT_EQ(GetActiveParticleSystemCount(), 1u);
     EXPECT_FALSE(IsImmediateDestroyForbidden()) << "the flag is given back";
+}
+
+// A collision sub-emitter bursts at each hit; a particle killed by the hit still spawns it.
+TEST_F(ParticleCollisionTest, HitsSpawnTheCollisionSubEmitter)
+{
+    Transform& floor = MakeFloor();
+    for (const float energyLoss : {0.0f, 1.0f}) {
+        ParticleSystem& system = MakeColliding(2, CollisionModule::kPlanes);
+        CollisionModule& collision = system.GetCollisionModule();
+        collision.planes[0] = &floor;
+        collision.bounce = 1.0f;
+        collision.energyLossOnCollision = energyLoss;
+        collision.particleRadius = 0.5f;
+        ParticleSystem& child = MakeSystem("Sparkle");
+        child.GetEmissionModule().rate.scalar = 0.0f;
+        child.GetEmissionModule().burstCount = 1;
+        child.GetEmissionModule().burstCounts[0] = 3;
+        child.GetInitialModule().startLifetime.scalar = 10.0f;
+        child.GetInitialModule().startSpeed.scalar = 0.0f;
+        system.GetSubModule().SetEnabled(true);
+        system.GetSubModule().subEmitters[SubModule::kCollision * 2] = PPtr<ParticleSystem>(&child);
+        ParticleArrays& particles = system.GetMainParticles();
+        particles.position[0] = Vector3f(0.0f, 0.3f, 0.0f);
+        particles.velocity[0] = Vector3f(0.0f, -1.0f, 0.0f);
+        particles.position[1] = Vector3f(5.0f, 3.0f, 0.0f);  // far above: no hit
+        particles.velocity[1] = Vector3f(0.0f, -1.0f, 0.0f);
+        Frame(system, 0.01f);
+        EXPECT_EQ(system.GetParticleCount(), energyLoss > 0.0f ? 1u : 2u);
+        ASSERT_EQ(child.GetParticleCount(), 3u) << "energy loss " << energyLoss;
+        for (const Vector3f& p : child.GetMainParticles().position)
+            EXPECT_NEAR(p.x, 0.0f, 1e-4f) << "at the hit particle";
+    }
 }
