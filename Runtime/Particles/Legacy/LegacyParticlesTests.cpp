@@ -562,3 +562,30 @@ TEST_F(LegacyParticlesTest, MeshEmitterScalesPointsAndPushesAlongNormals)
         EXPECT_LE(particle.position.y, 1.0f + 1e-4f);
     }
 }
+
+TEST_F(LegacyParticlesTest, LocalSpaceParticlesCollideInTheWorld)
+{
+    // Turned a quarter about z, the emitter's local -x is the world's -y: a local-space particle moving along
+    // local -x falls onto the floor and leaves it along local +x.
+    LegacyFloorRaycast floor;
+    SetPhysicsKitRaycastInterface(&floor);
+    EllipsoidParticleEmitter& emitter = MakeEmitter<EllipsoidParticleEmitter>("Turned");
+    TransformOf(emitter.GetGameObject()).SetRotation(Quaternionf(0.0f, 0.0f, 0.70710677f, 0.70710677f));
+    emitter.m_Emit = false;
+    auto* collider = Make<WorldParticleCollider>();
+    emitter.GetGameObject().AddComponentInternal(collider);
+    emitter.GetInfo().worldSpace = false;
+    LegacyParticle particle{};
+    particle.position = Vector3f(-0.1f, 0.0f, 0.0f);  // world (0, -0.1, 0)
+    particle.velocity = Vector3f(-10.0f, 0.0f, 0.0f);
+    particle.size = 0.2f;
+    particle.energy = particle.startEnergy = 1.0f;
+    emitter.GetParticles().push_back(particle);
+    collider->UpdateParticleCollider(emitter, 0.02f);
+    ASSERT_EQ(emitter.GetParticleCount(), 1);
+    const LegacyParticle& after = emitter.GetParticles()[0];
+    EXPECT_NEAR(after.velocity.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(after.velocity.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(after.position.x, 0.51f * 0.2f, 1e-5f);
+    EXPECT_NEAR(after.position.y, 0.0f, 1e-5f);
+}
