@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Particles/Legacy/ParticleAnimator.h"
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
@@ -77,12 +78,20 @@ void UpdateLegacyParticles()
     const float dt = LegacyParticleDeltaTime();
     if (dt < 0.0001f)
         return;
+    // Oldest first: members join at the front. The members are taken down before the walk and each is looked
+    // up again before its turn: an emitter's frame may take itself or others out of the list (a collision
+    // message deactivating an object), and those are skipped; emitters joining during the pass wait a frame.
     ListNode<ParticleEmitter>& head = GetParticleEmitterList();
-    // Oldest first: members join at the front. The next node is read first, so an emitter may leave.
-    for (ListNode<ParticleEmitter>* node = head.prev; node != &head;) {
-        ListNode<ParticleEmitter>* previous = node->prev;
-        node->owner->UpdateParticleSystem(dt);
-        node = previous;
+    dynamic_array<SInt32> members(kMemTempAlloc);
+    for (ListNode<ParticleEmitter>* node = head.prev; node != &head; node = node->prev)
+        members.push_back(node->owner->GetInstanceID());
+    for (SInt32 instanceID : members) {
+        Object* object = PPtrToObject(instanceID);
+        if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), ParticleEmitter::GetClassIDStatic()))
+            continue;
+        auto* emitter = static_cast<ParticleEmitter*>(object);
+        if (emitter->IsInEmitterList())
+            emitter->UpdateParticleSystem(dt);
     }
 }
 

@@ -57,6 +57,7 @@ public:
 
 std::vector<std::string> g_LegacyCollisions;
 int32_t g_LegacyDestroyOnCollision = 0;
+int32_t g_LegacyDeactivateOnCollision = 0;  // a game object the handler deactivates
 
 void RecordLegacyCollision(Object* receiver, int, MessageData& data)
 {
@@ -65,6 +66,11 @@ void RecordLegacyCollision(Object* receiver, int, MessageData& data)
         const int32_t id = g_LegacyDestroyOnCollision;
         g_LegacyDestroyOnCollision = 0;
         DestroyObjectImmediate(PPtrToObject(id));
+    }
+    if (g_LegacyDeactivateOnCollision != 0) {
+        const int32_t id = g_LegacyDeactivateOnCollision;
+        g_LegacyDeactivateOnCollision = 0;
+        static_cast<Vexil::GameObject*>(PPtrToObject(id))->Deactivate(kNormalDeactivate);
     }
 }
 
@@ -81,6 +87,7 @@ protected:
         BuildMessageHandlerTable();
         g_LegacyCollisions.clear();
         g_LegacyDestroyOnCollision = 0;
+        g_LegacyDeactivateOnCollision = 0;
         for (int kind = 0; kind < 4; ++kind)
             ReseedLegacyRandom(LegacyRandomKind(kind));
     }
@@ -588,4 +595,32 @@ TEST_F(LegacyParticlesTest, LocalSpaceParticlesCollideInTheWorld)
     EXPECT_NEAR(after.velocity.y, 0.0f, 1e-4f);
     EXPECT_NEAR(after.position.x, 0.51f * 0.2f, 1e-5f);
     EXPECT_NEAR(after.position.y, 0.0f, 1e-5f);
+}
+
+TEST_F(LegacyParticlesTest, AnEmitterTakenOutDuringThePassIsSkipped)
+{
+    // The first emitter's collision message deactivates the next one's object in the middle of the pass.
+    LegacyFloorRaycast floor;
+    SetPhysicsKitRaycastInterface(&floor);
+    Vexil::GameObject& ground = MakeGameObject("Ground", nullptr, true, true);
+    floor.owner = &ground;
+    EllipsoidParticleEmitter& first = MakeEmitter<EllipsoidParticleEmitter>("First", false, true);
+    EllipsoidParticleEmitter& second = MakeEmitter<EllipsoidParticleEmitter>("Second");
+    EllipsoidParticleEmitter& third = MakeEmitter<EllipsoidParticleEmitter>("Third");
+    first.m_Emit = false;
+    auto* collider = Make<WorldParticleCollider>();
+    first.GetGameObject().AddComponentInternal(collider);
+    collider->m_SendCollisionMessage = true;
+    LegacyParticle particle{};
+    particle.position = Vector3f(0.0f, -0.1f, 0.0f);
+    particle.velocity = Vector3f(0.0f, -10.0f, 0.0f);
+    particle.size = 0.2f;
+    particle.energy = particle.startEnergy = 1.0f;
+    first.GetParticles().push_back(particle);
+    g_LegacyDeactivateOnCollision = second.GetGameObject().GetInstanceID();
+    LegacyFrame(0.02);
+    EXPECT_EQ(g_LegacyCollisions.size(), 2u);
+    EXPECT_FALSE(second.IsInEmitterList());
+    EXPECT_EQ(second.GetParticleCount(), 0) << "skipped";
+    EXPECT_EQ(third.GetParticleCount(), 1) << "the walk went on";
 }
