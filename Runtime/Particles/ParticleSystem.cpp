@@ -12,6 +12,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Particles/Internal/ParticleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,7 @@
 
 namespace {
 
-const float kInfinity = std::numeric_limits<float>::infinity();
+using particles_internal::kInfinity;
 const int kMaxRequests = 1024;
 
 float FixedDeltaTime()
