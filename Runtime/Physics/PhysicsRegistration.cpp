@@ -1,6 +1,7 @@
 #include "Runtime/Physics/PhysicsRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -33,4 +34,10 @@ void RegisterPhysicsClassLifecycles()
                                nullptr, nullptr);
     SetClassLifecycleCallbacks(Vexil::SpringJoint::GetClassIDStatic(), &Vexil::SpringJoint::RegisterClass, nullptr,
                                nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::CharacterJoint::GetClassIDStatic(), &Vexil::CharacterJoint::RegisterClass,
+                               nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::ConfigurableJoint::GetClassIDStatic(), &Vexil::ConfigurableJoint::RegisterClass,
+                               nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(CharacterController::GetClassIDStatic(), &CharacterController::RegisterClass,
+                               &CharacterController::InitializeClass, nullptr, nullptr);
 }
