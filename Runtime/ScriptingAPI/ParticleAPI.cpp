@@ -178,20 +178,6 @@ TRANSIL_DEFINE_STRUCT(Particle, "VexilEngine", "Particle", "VexilEngine")
     TRANSIL_METHOD(set_color);
 }
 
-TRANSIL_DEFINE_CLASS(ParticleEmitter, "VexilEngine", "ParticleEmitter", "VexilEngine", Component)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(ParticleEmitter);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(ParticleEmitter)
-
-TRANSIL_DEFINE_CLASS(ParticleAnimator, "VexilEngine", "ParticleAnimator", "VexilEngine", Component)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(ParticleAnimator);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(ParticleAnimator)
-
 TRANSIL_DEFINE_CLASS(ParticleSystemRenderer, "VexilEngine", "ParticleSystemRenderer", "VexilEngine", Renderer)
 {
     VEXIL_RECORD_BOUND_MEMBERS(ParticleSystemRenderer);

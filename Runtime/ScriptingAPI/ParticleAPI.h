@@ -1,7 +1,7 @@
 #pragma once
 // The scripts' particle systems: the ParticleSystem component with its 84-byte Particle record, the calls that
 // drive a whole tree of systems (this one and its descendants that carry one), and the ParticleSystemRenderer's
-// render mode; the legacy ParticleEmitter (emit, particleCount), ParticleAnimator (autodestruct) and Particle record. Simulation and
+// render mode; the legacy Particle record (the legacy emitter and animator: LegacyParticleClasses.h). Simulation and
 // drawing are the particle library's.
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -120,19 +120,6 @@ struct Particle {
     void set_angularVelocity(float value) { m_AngularVelocity = value; }
     Color get_color() { return m_Color; }
     void set_color(Color value) { m_Color = value; }
-};
-
-// The legacy emitter: switching emission and counting its particles.
-struct ParticleEmitter : Component {
-    TRANSIL_CLASS(ParticleEmitter);
-    void set_emit(bool value);
-    int32_t get_particleCount();
-};
-
-// The legacy animator: destroying its game object once the particles are gone.
-struct ParticleAnimator : Component {
-    TRANSIL_CLASS(ParticleAnimator);
-    void set_autodestruct(bool value);
 };
 
 struct ParticleSystemRenderer : Renderer {

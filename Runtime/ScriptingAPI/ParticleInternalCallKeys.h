@@ -1,29 +1,17 @@
 #pragma once
-// The internal calls of the particle script classes (ParticleAnimator, ParticleEmitter, ParticleSystem and
-// ParticleSystemRenderer), four class lists of the engine's one list (InternalCallKeys.h), in its form. Booleans cross as int32; the colour by pointer.
+// The internal calls of the particle script classes (ParticleSystem and ParticleSystemRenderer), two class lists
+// of the engine's one list (InternalCallKeys.h), in its form. Booleans cross as int32; the colour by pointer.
 
 #include <cstdint>
 
 namespace VexilEngine {
 struct Color;
-struct ParticleAnimator;
-struct ParticleEmitter;
 struct ParticleSystem;
 struct ParticleSystemRenderer;
 enum class ParticleSystemSimulationSpace : int32_t;
 }  // namespace VexilEngine
 
 // clang-format off
-#define VEXIL_CALLS_ParticleAnimator(B, X) \
-    B(ParticleAnimator, Method, set_autodestruct, (bool), ParticleAnimator_set_autodestruct, \
-      void(ParticleAnimator*, int32_t), "VexilEngine.ParticleAnimator::set_autodestruct(System.Boolean)")
-
-#define VEXIL_CALLS_ParticleEmitter(B, X) \
-    B(ParticleEmitter, Method, get_particleCount, (), ParticleEmitter_get_particleCount, int32_t(ParticleEmitter*), \
-      "VexilEngine.ParticleEmitter::get_particleCount()") \
-    B(ParticleEmitter, Method, set_emit, (bool), ParticleEmitter_set_emit, void(ParticleEmitter*, int32_t), \
-      "VexilEngine.ParticleEmitter::set_emit(System.Boolean)")
-
 #define VEXIL_CALLS_ParticleSystem(B, X) \
     B(ParticleSystem, Method, get_startDelay, (), ParticleSystem_get_startDelay, float(ParticleSystem*), \
       "VexilEngine.ParticleSystem::get_startDelay()") \

@@ -1,11 +1,8 @@
 // The particle members: every ParticleSystem call first takes the system (a null or dead wrapper raises
 // NullReferenceException before anything else), waits for the frame's particle jobs, then takes it again and
-// acts; the renderer's render mode is read without the wait (the jobs never write it). The legacy emitter and
-// animator run on the main thread only: no wait.
+// acts; the renderer's render mode is read without the wait (the jobs never write it).
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
-#include "Runtime/Particles/Legacy/ParticleAnimator.h"
-#include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticlesModule.h"
@@ -81,20 +78,6 @@ void ParticleSystem_Internal_Play(ParticleSystem* self) { Synced(self).Play(true
 void ParticleSystem_Internal_Clear(ParticleSystem* self) { Synced(self).Clear(true); }
 int32_t ParticleSystem_Internal_IsAlive(ParticleSystem* self) { return Synced(self).IsAlive() ? 1 : 0; }
 void ParticleSystem_INTERNAL_CALL_Emit(ParticleSystem* self, int32_t count) { Synced(self).Emit(count); }
-
-int32_t ParticleEmitter_get_particleCount(ParticleEmitter* self)
-{
-    return GetNative<::ParticleEmitter>(self).GetParticleCount();
-}
-void ParticleEmitter_set_emit(ParticleEmitter* self, int32_t value)
-{
-    GetNative<::ParticleEmitter>(self).SetEmit(value != 0);
-}
-
-void ParticleAnimator_set_autodestruct(ParticleAnimator* self, int32_t value)
-{
-    GetNative<::ParticleAnimator>(self).SetAutodestruct(value != 0);
-}
 
 int32_t ParticleSystemRenderer_get_renderMode(ParticleSystemRenderer* self)
 {

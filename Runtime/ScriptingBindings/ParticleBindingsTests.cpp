@@ -16,6 +16,7 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/ScriptingAPI/LegacyParticleClasses.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -194,8 +195,10 @@ TEST_F(ParticleBindings, LegacyEmitterAndAnimator)
     ASSERT_NE(script, nullptr);
     script->set_emit(false);
     EXPECT_FALSE(emitter->GetEmit());
+    EXPECT_FALSE(script->get_emit());
     script->set_emit(true);
     EXPECT_TRUE(emitter->GetEmit());
+    EXPECT_TRUE(script->get_emit());
     EXPECT_TRUE(emitter->IsInEmitterList());
     emitter->EmitParticles(3, 50.0f);
     EXPECT_EQ(script->get_particleCount(), 3);
@@ -205,6 +208,7 @@ TEST_F(ParticleBindings, LegacyEmitterAndAnimator)
     auto* animatorScript = static_cast<VexilEngine::ParticleAnimator*>(GetOrCreateScriptingObject(animator));
     animatorScript->set_autodestruct(true);
     EXPECT_EQ(animator->GetAutodestructState(), 1);
+    EXPECT_TRUE(animatorScript->get_autodestruct());
     animatorScript->set_autodestruct(false);
     EXPECT_EQ(animator->GetAutodestructState(), 0);
 
