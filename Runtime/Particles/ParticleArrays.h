@@ -28,15 +28,27 @@ struct ParticleRecord {
 static_assert(sizeof(ParticleRecord) == 84, "the script layer's Particle is 84 bytes");
 
 // One collision event as the collision module records it; the event buffers alternate between frames.
+// Vectors in world space; the receiver is the collider's rigid body, else the collider.
 struct ParticleCollisionEvent {
     Vector3f intersection;
     Vector3f normal;
     Vector3f velocity;
     int32_t colliderInstanceID;
+    int32_t receiverInstanceID;
 };
 struct CollisionEventBuffers {
     dynamic_array<ParticleCollisionEvent> events[2];
     int32_t current = 0;
+    void Append(const ParticleCollisionEvent& event) { events[current].push_back(event); }
+    // By receiver, ascending.
+    void SortCurrent();
+    // The other buffer becomes current, emptied; the one just filled waits for the dispatch.
+    void Swap()
+    {
+        current = (current + 1) % 2;
+        events[current].clear();
+    }
+    const dynamic_array<ParticleCollisionEvent>& GetPrevious() const { return events[(current + 1) % 2]; }
     void ClearBoth()
     {
         events[0].clear();

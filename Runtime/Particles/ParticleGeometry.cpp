@@ -43,7 +43,7 @@ int32_t ParticleSortKey(float value)
 }
 
 void SortParticles(ParticleArrays& particles, int32_t sortMode, const Matrix4x4f& sortMatrix, ColorRGBA32* colors,
-                   float* sizes)
+                   float* sizes, float* frames)
 {
     const size_t count = particles.Count();
     if (sortMode == kParticleSortNone || count < 2)
@@ -76,6 +76,8 @@ void SortParticles(ParticleArrays& particles, int32_t sortMode, const Matrix4x4f
                 std::swap(colors[i], colors[j]);
             if (sizes != nullptr)
                 std::swap(sizes[i], sizes[j]);
+            if (frames != nullptr)
+                std::swap(frames[i], frames[j]);
             source[i] = uint32_t(i);
             i = j;
         }

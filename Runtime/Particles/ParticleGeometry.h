@@ -54,9 +54,10 @@ struct ParticleQuadSettings {
 
 // value x 40000 as an int32 sort key: clamped to the int32 range, NaN as 0.
 int32_t ParticleSortKey(float value);
-// Permutes the particles (and, when given, the colour and size arrays with them) into ascending key order.
+// Permutes the particles (and, when given, the colour, size and sheet-frame arrays with them) into ascending key
+// order.
 void SortParticles(ParticleArrays& particles, int32_t sortMode, const Matrix4x4f& sortMatrix, ColorRGBA32* colors,
-                   float* sizes);
+                   float* sizes, float* frames = nullptr);
 // The size limit of a camera: orthographic w x maxParticleSize; perspective w x maxParticleSize / near, which
 // the writer scales by -z. w is the viewport's world-space width at the near plane.
 float ComputeParticleSizeLimit(bool orthographic, float viewportWidthAtNear, float nearPlane, float maxParticleSize);

@@ -9,6 +9,8 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Particles/Internal/ParticleConstants.h"
 
@@ -82,12 +84,33 @@ ParticleSystem::~ParticleSystem()
 VEXIL_IMPLEMENT_OBJECT_CLASS(ParticleSystem, 198, false)
 VEXIL_INSTANTIATE_TRANSFERS(ParticleSystem)
 
+namespace {
+
+void HandleShapeMeshDeleted(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().ForgetMesh();
+}
+
+void HandleShapeMeshModified(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().BuildMeshCache();
+}
+
+}  // namespace
+
+void ParticleSystem::InitializeClass()
+{
+    RegisterMessageHandler(GetClassIDStatic(), kOnDidModifyMeshDelete, HandleShapeMeshDeleted, 43);
+    RegisterMessageHandler(GetClassIDStatic(), kOnDidModifyMesh, HandleShapeMeshModified, kMessageParameterNone);
+}
+
 // ---- Engine hooks ----
 
 void ParticleSystem::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     m_InitialModule.Reseed(*m_Settings);
+    m_ShapeModule.AttachMesh(*this, *m_Settings);
     Vexil::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy() || awakeMode == kDefaultAwakeFromLoad)
         return;
@@ -267,6 +290,7 @@ void ParticleSystem::Simulate(float t, bool restart)
     ParticlePlaybackState& state = *m_State;
     if (restart) {
         m_InitialModule.Reseed(*m_Settings);
+        m_ShapeModule.ResetSeed(*m_Settings);
         state.needsRestart = true;
         state.stopEmitting = true;
         Clear(true);
@@ -473,6 +497,12 @@ void ParticleSystem::PreUpdate(bool fixedStep, float dt)
         state.requestCount = 0;
         state.requestCapacity = state.requests != nullptr ? capacity : 0;
     }
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->BuildPlanes(*m_Settings, state);
+    if (m_ExternalForcesModule->GetEnabled()) {
+        TimeManager* time = GetTimeManagerPtr();
+        ExternalForcesModule::SampleWindZones(state, time != nullptr ? time->GetCurTime() : 0.0);
+    }
 }
 
 void ParticleSystem::UpdateJob(bool fixedStep, bool procedural, int64_t collisionBudget, float dt)
@@ -576,9 +606,10 @@ void ParticleSystem::StartNewParticles(ParticleArrays& particles, size_t first, 
                                        const Matrix4x4f& emitter, const Vector3f& emitterVelocity, float interval,
                                        float accumulator, float t, float dt, int steps)
 {
-    ParticlePlaybackState& state = *m_State;
     const size_t newCount = particles.Count();
     m_InitialModule.Emit(*m_Settings, particles, emitter, first, t);
+    if (m_ShapeModule.GetEnabled())
+        m_ShapeModule.PlaceNewParticles(emitter, m_State->emitterScale, particles, first);
     for (size_t i = first; i < newCount; ++i) {
         particles.velocity[i] *= m_InitialModule.DrawStartSpeed(*m_Settings, particles.randomSeed[i], t);
         particles.velocity[i] += m_InitialModule.inheritVelocity * emitterVelocity;
@@ -589,7 +620,7 @@ void ParticleSystem::StartNewParticles(ParticleArrays& particles, size_t first, 
         const float o =
             q < size_t(std::max(rateCount, 0)) ? std::clamp((float(q) + accumulator) * interval, 0.0f, 1.0f) : 0.0f;
         const float age = o * dt;
-        m_InitialModule.Update(*m_Settings, state, particles, i, i + 1, age);
+        RunPreSimulationModules(particles, i, i + 1, age);
         particles.position[i] -= (o + float(steps)) * dt * emitterVelocity;
         particles.lifetime[i] -= age;
         if (particles.lifetime[i] < 0.0f) {
@@ -599,6 +630,8 @@ void ParticleSystem::StartNewParticles(ParticleArrays& particles, size_t first, 
         particles.position[i] += o * dt * (particles.velocity[i] + particles.animatedVelocity[i]);
         if (particles.usesAngularVelocity)
             particles.rotation[i] += o * dt * particles.angularVelocity[i];
+        if (m_SubModule->GetEnabled())
+            UpdateBirthSubEmitters(particles, i, i + 1, age);
         ++i;
     }
     particles.Resize(live);
@@ -616,9 +649,51 @@ void ParticleSystem::KillParticle(ParticleArrays& particles, size_t index, size_
     --liveCount;
 }
 
+void ParticleSystem::RunPreSimulationModules(ParticleArrays& particles, size_t first, size_t end, float dt)
+{
+    const ParticleSystemSettings& settings = *m_Settings;
+    const ParticlePlaybackState& state = *m_State;
+    m_InitialModule.Update(settings, state, particles, first, end, dt);
+    if (m_RotationModule->GetEnabled())
+        m_RotationModule->Update(particles, first, end);
+    if (m_VelocityModule->GetEnabled())
+        m_VelocityModule->Update(settings, state, particles, first, end);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->Update(settings, state, particles, first, end, dt);
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->Update(settings, state, particles, first, end, dt);
+    if (m_ClampVelocityModule->GetEnabled())
+        m_ClampVelocityModule->Update(settings, state, particles, first, end);
+    if (m_RotationBySpeedModule->GetEnabled())
+        m_RotationBySpeedModule->Update(particles, first, end);
+}
+
+void ParticleSystem::ComputeRenderAttributes(const ParticleArrays& particles, ColorRGBA32* colors, float* sizes,
+                                             float* frames, size_t first, size_t end)
+{
+    for (size_t i = first; i < end; ++i) {
+        colors[i] = particles.color[i];
+        sizes[i] = particles.size[i];
+    }
+    if (m_ColorModule->GetEnabled())
+        m_ColorModule->Update(particles, colors, first, end);
+    if (m_ColorBySpeedModule->GetEnabled())
+        m_ColorBySpeedModule->Update(particles, colors, first, end);
+    if (m_SizeModule->GetEnabled())
+        m_SizeModule->Update(particles, sizes, first, end);
+    if (m_SizeBySpeedModule->GetEnabled())
+        m_SizeBySpeedModule->Update(particles, sizes, first, end);
+    if (frames == nullptr)
+        return;
+    if (m_UVModule->GetEnabled())
+        m_UVModule->Update(particles, frames, first, end);
+    else
+        std::fill(frames + first, frames + end, 0.0f);
+}
+
 void ParticleSystem::UpdateParticles(ParticleArrays& particles, size_t first, float dt)
 {
-    m_InitialModule.Update(*m_Settings, *m_State, particles, first, particles.Count(), dt);
+    RunPreSimulationModules(particles, first, particles.Count(), dt);
     size_t live = particles.Count();
     for (size_t i = first; i < live;) {
         particles.lifetime[i] -= dt;
@@ -636,6 +711,61 @@ void ParticleSystem::UpdateParticles(ParticleArrays& particles, size_t first, fl
     if (particles.usesAngularVelocity)
         for (size_t i = first; i < live; ++i)
             particles.rotation[i] += particles.angularVelocity[i] * dt;
+    if (m_SubModule->GetEnabled())
+        UpdateBirthSubEmitters(particles, first, live, dt);
+    if (m_CollisionModule->GetEnabled())
+        UpdateCollision(particles, first, dt);
+}
+
+void ParticleSystem::UpdateCollision(ParticleArrays& particles, size_t first, float dt)
+{
+    CollisionModule& collision = *m_CollisionModule;
+    dynamic_array<ParticleCollisionRecord> records(kMemTempAlloc);
+    if (!collision.FindHits(*m_Settings, *m_State, particles, first, dt, records))
+        return;
+    const SubEmitterSnapshots* snapshots = m_State->subEmitterSnapshots;
+    const int32_t collisionEmitters = snapshots != nullptr ? snapshots->counts[SubModule::kCollision] : 0;
+    size_t live = particles.Count();
+    for (size_t i = first; i < live;) {
+        if (!collision.ApplyHit(*m_Settings, *m_State, particles, i, records[i - first], dt)) {
+            ++i;
+            continue;
+        }
+        for (int32_t k = 0; k < collisionEmitters; ++k) {
+            float interval = 0.0f, accumulator = 0.0f;
+            RaiseSubEmitter(particles, i, SubModule::kCollision, k, interval, accumulator, 0.0f, 0.0001f, 1.0f);
+        }
+        if (particles.lifetime[i] < 0.0f || collision.IsTooSlow(particles, i)) {
+            records[i - first] = records[live - 1 - first];
+            KillParticle(particles, i, live);
+            continue;
+        }
+        ++i;
+    }
+    particles.Resize(live);
+    if (particles.usesCollisionEvents)
+        particles.collisionEvents.SortCurrent();
+}
+
+void ParticleSystem::UpdateBirthSubEmitters(ParticleArrays& particles, size_t first, size_t end, float step)
+{
+    const SubEmitterSnapshots* snapshots = m_State->subEmitterSnapshots;
+    if (snapshots == nullptr)
+        return;
+    const int32_t births = std::min(snapshots->counts[SubModule::kBirth], particles.numEmitAccumulators);
+    for (int32_t k = 0; k < births; ++k) {
+        const SubEmitterSnapshot& snapshot = snapshots->kinds[SubModule::kBirth][k];
+        for (size_t j = first; j < end; ++j) {
+            const float tau =
+                std::max(particles.startLifetime[j] - particles.lifetime[j] - step, 0.0f) - snapshot.startDelay;
+            if (!(tau >= 0.0f && tau < snapshot.duration))
+                continue;
+            float interval = 0.0f;
+            float accumulator = particles.emitAccumulator[k][j];
+            RaiseSubEmitter(particles, j, SubModule::kBirth, k, interval, accumulator, tau, step, snapshot.duration);
+            particles.emitAccumulator[k][j] = accumulator;
+        }
+    }
 }
 
 void ParticleSystem::UpdateBounds()
@@ -676,6 +806,10 @@ void ParticleSystem::UpdateBounds()
         }
     }
     float margin = m_InitialModule.startSize.GetScalarRange().second * 0.71f;
+    if (m_SizeModule->GetEnabled())
+        margin *= m_SizeModule->curve.GetScalarRange().second;
+    if (m_SizeBySpeedModule->GetEnabled())
+        margin *= m_SizeBySpeedModule->curve.GetScalarRange().second;
     margin = std::max(margin, state.maxScriptSize);
     state.boundsMin = low - Vector3f(margin, margin, margin);
     state.boundsMax = high + Vector3f(margin, margin, margin);
@@ -693,6 +827,8 @@ void ParticleSystem::ReleaseFrameData()
     state.requests = nullptr;
     state.requestCount = 0;
     state.requestCapacity = 0;
+    ExternalForcesModule::ReleaseWindZones(state);
+    CollisionModule::FreePlanes(state);
 }
 
 void ParticleSystem::FinishUpdate()
@@ -737,6 +873,8 @@ void ParticleSystem::ProceduralReplay()
         const size_t first = m_Particles.Count();
         m_InitialModule.Start(*m_Settings, state, m_Particles, batch);
         const size_t end = m_Particles.Count();
+        if (m_ShapeModule.GetEnabled())
+            m_ShapeModule.PlaceNewParticles(IdentityMatrix4x4(), state.emitterScale, m_Particles, first);
         for (size_t i = first; i < end; ++i) {
             const size_t k = i - first;
             m_Particles.velocity[i] *=
@@ -753,6 +891,12 @@ void ParticleSystem::ProceduralReplay()
             ++b;
         }
     }
+    if (m_RotationModule->GetEnabled() && m_Particles.usesAngularVelocity)
+        m_RotationModule->IntegrateRotation(m_Particles);
+    if (m_VelocityModule->GetEnabled())
+        m_VelocityModule->IntegrateMotion(*m_Settings, state, m_Particles);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->IntegrateMotion(*m_Settings, state, m_Particles);
 }
 
 void ParticleSystem::ProceduralBounds(Vector3f& boundsMin, Vector3f& boundsMax)
@@ -762,11 +906,22 @@ void ParticleSystem::ProceduralBounds(Vector3f& boundsMin, Vector3f& boundsMax)
     const float z0 = m * speed.first, z1 = m * speed.second;
     boundsMin = Vector3f(0.0f, 0.0f, std::min({0.0f, z0, z1}));
     boundsMax = Vector3f(0.0f, 0.0f, std::max({0.0f, z0, z1}));
+    if (m_ShapeModule.GetEnabled())
+        m_ShapeModule.ComputeBounds(boundsMin, boundsMax, m_State->emitterScale, z0, z1);
     const Vector3f g = m_InitialModule.GetGravity(*m_Settings, *m_State);
     for (int axis = 0; axis < 3; ++axis) {
         const float F = 0.5f * m * m * g[axis];
         boundsMax[axis] += std::max(F, 0.0f);
         boundsMin[axis] += std::min(F, 0.0f);
+    }
+    for (int module = 0; module < 2; ++module) {
+        Vector3f low(0.0f, 0.0f, 0.0f), high(0.0f, 0.0f, 0.0f);
+        if (module == 0 && m_VelocityModule->GetEnabled())
+            m_VelocityModule->GetBoundsGrowth(*m_State, m, low, high);
+        else if (module == 1 && m_ForceModule->GetEnabled())
+            m_ForceModule->GetBoundsGrowth(*m_State, m, low, high);
+        boundsMin += low;
+        boundsMax += high;
     }
 }
 

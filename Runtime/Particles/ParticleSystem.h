@@ -16,6 +16,8 @@ public:
     ~ParticleSystem() override;
 
     void AwakeFromLoad(int awakeMode) override;
+    // The class's message handlers: the Shape module follows its mesh's edits and deletion.
+    static void InitializeClass();
     void Deactivate(int operation) override;
     // Adds a ParticleSystemRenderer without material when the object has none.
     void ResetFromContext() override;
@@ -84,6 +86,17 @@ public:
     ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
     SizeModule& GetSizeModule() { return *m_SizeModule; }
     SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
+    ColorModule& GetColorModule() { return *m_ColorModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    UVModule& GetUVModule() { return *m_UVModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+
+    // The drawing copies of particles [first, end): stored colours and sizes through the colour and size
+    // modules, and the texture-sheet frames (zeroed while the sheet is off; frames may be null then).
+    void ComputeRenderAttributes(const ParticleArrays& particles, ColorRGBA32* colors, float* sizes, float* frames,
+                                 size_t first, size_t end);
 
     // Scheduling fields of the particles module.
     float m_JobDeltaTime = 1.0f;
@@ -109,6 +122,12 @@ private:
     void CarryOutRequests();
     void StartParticles(ParticleArrays& particles, int32_t rateCount, int32_t totalCount, float t, float dt, int steps);
     void UpdateParticles(ParticleArrays& particles, size_t first, float dt);
+    // Initial update, rotation, velocity, force, external forces, velocity limit, rotation by speed.
+    void RunPreSimulationModules(ParticleArrays& particles, size_t first, size_t end, float dt);
+    // The birth sub-emitters of particles [first, end) over the step just taken (inside each one's duration).
+    void UpdateBirthSubEmitters(ParticleArrays& particles, size_t first, size_t end, float step);
+    // Collisions of particles [first, count) over the step: reflections, collision sub-emitters, deaths.
+    void UpdateCollision(ParticleArrays& particles, size_t first, float dt);
     void KillParticle(ParticleArrays& particles, size_t index, size_t& liveCount);
     void StepLoop(bool procedural, float step);
     void AddEmissionBatch(int32_t rateCount, int32_t totalCount, float t, float dt);

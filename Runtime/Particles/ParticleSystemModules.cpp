@@ -205,9 +205,17 @@ EmissionModule::Counts EmissionModule::ComputeEmission(float& interval, float& a
 
 // ---- SubModule ----
 
+int SubModule::CountSubEmitters(int32_t kind) const
+{
+    ParticleSystem* systems[2];
+    return GetSubEmitters(Kind(kind), systems);
+}
+
 int SubModule::GetSubEmitters(Kind kind, ParticleSystem* out[2]) const
 {
     int count = 0;
+    if (kind < kBirth || kind > kDeath)
+        return count;
     for (int slot = kind * 2; slot < kind * 2 + 2; ++slot)
         if (ParticleSystem* system = subEmitters[slot])
             out[count++] = system;

@@ -2,7 +2,7 @@
 // A particle system's serialized parts: the system-wide settings, the module base, the sixteen modules in their
 // serialized order, and the playback state the modules work on. The Initial module (start values, gravity,
 // capacity, the start random generator) and the Emission module (rate over time or distance, four bursts) are
-// complete; the other modules hold their switch and wait for their per-particle work.
+// here; the per-particle modules of a particle's life are in ParticleLifetimeModules.h.
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
@@ -76,6 +76,15 @@ inline Matrix4x4f IdentityMatrix4x4()
     return m;
 }
 
+// One active wind zone as the external forces see it during a frame (world space).
+struct WindZoneSample {
+    Vector3f position;
+    Vector3f direction;  // the zone's forward axis
+    int32_t mode;        // 0 directional, 1 spherical
+    float radius;
+    float strength;  // with this frame's pulse
+};
+
 // Not serialized: what the system's playback and per-frame update keep between calls.
 struct ParticlePlaybackState {
     float accumulatedTime = 0.0f;
@@ -106,6 +115,12 @@ struct ParticlePlaybackState {
     int32_t requestCapacity = 0;
     // The frame's copies of the sub-emitters' emission settings (built by the pre-update while the Sub module is on).
     struct SubEmitterSnapshots* subEmitterSnapshots = nullptr;
+    // The collision planes of one frame (built on the main thread while the collision module is on).
+    struct ParticleCollisionPlane* collisionPlanes = nullptr;
+    int32_t collisionPlaneCount = 0;
+    // The wind zones of one frame (sampled on the main thread while the external forces are on).
+    WindZoneSample* windZones = nullptr;
+    int32_t windZoneCount = 0;
     dynamic_array<EmissionBatch> emissionBatches{kMemDynamicArray};
     float emissionInterval = 0.0f;
     float emissionAccumulator = 0.0f;
@@ -246,6 +261,8 @@ public:
 
     // The resolved systems of one kind in slot order, nulls skipped; answers 0 to 2.
     int GetSubEmitters(Kind kind, ParticleSystem* out[2]) const;
+    // The resolved references of one kind; 0 for a kind outside birth, collision and death.
+    int CountSubEmitters(int32_t kind) const;
     // All six slots, nulls included.
     PPtr<ParticleSystem> subEmitters[kSlots];
 };
@@ -274,34 +291,9 @@ struct SubEmitterSnapshots {
     int32_t counts[3] = {0, 0, 0};
 };
 
-// The modules whose per-particle work is not in this build yet: their switch only.
-#define VEXIL_PARTICLE_SWITCH_MODULE(Name, enabledByDefault) \
-    class Name : public ParticleSystemModule {               \
-    public:                                                  \
-        Name() : ParticleSystemModule(enabledByDefault) {}   \
-        static const char* GetTypeString() { return #Name; } \
-        template <class TransferFunction>                    \
-        void Transfer(TransferFunction& transfer)            \
-        {                                                    \
-            TransferBase(transfer);                          \
-        }                                                    \
-    };
-
-VEXIL_PARTICLE_SWITCH_MODULE(ShapeModule, true)
-VEXIL_PARTICLE_SWITCH_MODULE(SizeModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(RotationModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ColorModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(UVModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(VelocityModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ForceModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ExternalForcesModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ClampVelocityModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(SizeBySpeedModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(RotationBySpeedModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(ColorBySpeedModule, false)
-VEXIL_PARTICLE_SWITCH_MODULE(CollisionModule, false)
-
-#undef VEXIL_PARTICLE_SWITCH_MODULE
+#include "Runtime/Particles/ParticleLifetimeModules.h"
+#include "Runtime/Particles/ParticleShapeModule.h"
+#include "Runtime/Particles/ParticleCollisionModule.h"
 
 // The process-wide seed counter behind a random seed of 0: incremented, then read (first value 4920).
 uint32_t NextParticleSeed();

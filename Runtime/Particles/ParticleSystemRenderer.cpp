@@ -218,6 +218,18 @@ void ParticleSystemRenderer::BuildGeometry(ParticleSystem& system, const ShaderC
     ParticleArrays combinedParticles;
     dynamic_array<uint8_t> block(kMemTempAlloc);
     ParticleArrays* particles = &system.GetMainParticles();
+    // The drawing copies: colours and sizes through the colour and size modules, the texture-sheet frames.
+    bool sheet = false;
+    for (ParticleSystem* member : systems)
+        sheet = sheet || member->GetUVModule().GetEnabled();
+    dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
+    dynamic_array<float> sizes(kMemTempAlloc);
+    dynamic_array<float> frames(kMemTempAlloc);
+    colors.resize_uninitialized(total);
+    sizes.resize_uninitialized(total);
+    if (sheet)
+        frames.resize_initialized(total, 0.0f);
+    float* frameData = sheet ? frames.data() : nullptr;
     if (combined) {
         block.resize_uninitialized(total * sizeof(ParticleRecord));
         combinedParticles.WrapPacked(block.data(), total);
@@ -243,6 +255,7 @@ void ParticleSystemRenderer::BuildGeometry(ParticleSystem& system, const ShaderC
                     combinedParticles.animatedVelocity[k] = toWorld.MultiplyVector3(own.animatedVelocity[i]);
                 }
             }
+            member->ComputeRenderAttributes(combinedParticles, colors.data(), sizes.data(), frameData, at, at + n);
             at += n;
         }
         particles = &combinedParticles;
@@ -256,11 +269,20 @@ void ParticleSystemRenderer::BuildGeometry(ParticleSystem& system, const ShaderC
         model.SetIdentity();
     Matrix4x4f viewModel = view;
     viewModel *= model;
-    SortParticles(*particles, m_SortMode, viewModel, nullptr, nullptr);
+    if (combined) {
+        SortParticles(*particles, m_SortMode, viewModel, colors.data(), sizes.data(), frameData);
+    } else {
+        SortParticles(*particles, m_SortMode, viewModel, nullptr, nullptr);
+        system.ComputeRenderAttributes(*particles, colors.data(), sizes.data(), frameData, 0, count);
+    }
 
-    const ParticleQuadSettings settings = MakeQuadSettings();
+    ParticleQuadSettings settings = MakeQuadSettings();
+    const UVModule& uv = system.GetUVModule();
+    settings.tilesX = uv.GetEnabled() ? uv.tilesX : 1;
+    settings.tilesY = uv.GetEnabled() ? uv.tilesY : 1;
     if (dest != nullptr) {
-        WriteParticleQuads(*particles, 0, count, nullptr, nullptr, nullptr, viewModel, view, settings, dest);
+        WriteParticleQuads(*particles, 0, count, colors.data(), sizes.data(), frameData, viewModel, view, settings,
+                           dest);
         return;
     }
     DynamicVBO& vbo = device->GetDynamicVBO();
@@ -271,8 +293,9 @@ void ParticleSystemRenderer::BuildGeometry(ParticleSystem& system, const ShaderC
         void* vertices = nullptr;
         if (!vbo.GetChunk(sizeof(ParticleQuadVertex), UInt32(n * 4), 0, kPrimitiveQuads, &vertices, nullptr))
             return;
-        const size_t written = WriteParticleQuads(*particles, first, n, nullptr, nullptr, nullptr, viewModel, view,
-                                                  settings, static_cast<ParticleQuadVertex*>(vertices));
+        const size_t written =
+            WriteParticleQuads(*particles, first, n, colors.data(), sizes.data(), frameData, viewModel, view, settings,
+                               static_cast<ParticleQuadVertex*>(vertices));
         vbo.ReleaseChunk(UInt32(written * 4), 0);
         device->SetViewMatrix(identity);
         vbo.DrawChunk(channels, QuadDeclaration(*device, channels));

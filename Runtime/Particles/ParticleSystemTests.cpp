@@ -296,6 +296,7 @@ TEST_F(ParticleSystemTest, LifetimeChainThroughSubEmittersThatReferToEachOtherIs
 TEST_F(ParticleSystemTest, WrittenDefaultsReadBackAndLimitsApply)
 {
     ParticleSystem& system = MakeSystem();
+    system.GetShapeModule().SetEnabled(true);  // its default, which the fixture turns off
     system.GetSettings().lengthInSec = 7.0f;
     system.GetEmissionModule().burstCount = 2;
     system.GetInitialModule().startSize.scalar = 2.5f;
@@ -461,3 +462,58 @@ TEST_F(ParticleSystemTest, DistanceEmissionFollowsTheTransformsMotion)
 }
 
 }  // namespace
+
+namespace {
+
+// A parent with one long-lived particle and only its second birth slot set: a child at 100 per second.
+class BirthSubEmitterTest : public ParticleSystemTest {
+protected:
+    void Build(float childDelay, bool childLoops)
+    {
+        m_Parent = &MakeSystem("Parent");
+        m_Child = &MakeSystem("Child");
+        Silence(*m_Parent);
+        m_Parent->GetInitialModule().startLifetime.scalar = 100.0f;
+        m_Parent->GetInitialModule().startSpeed.scalar = 0.0f;
+        m_Parent->GetSubModule().SetEnabled(true);
+        m_Parent->GetSubModule().subEmitters[1] = PPtr<ParticleSystem>(m_Child);
+        m_Child->GetEmissionModule().rate.scalar = 100.0f;
+        m_Child->GetInitialModule().startLifetime.scalar = 100.0f;
+        m_Child->GetInitialModule().maxNumParticles = 100000;
+        m_Child->GetSettings().startDelay = childDelay;
+        m_Child->GetSettings().looping = childLoops;
+        m_Child->GetSettings().lengthInSec = 0.5f;
+        m_Parent->Play();
+        m_Parent->Emit(1);
+    }
+    size_t ChildCountAfter(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.02f)
+            Frame(*m_Parent, 0.02f);
+        return m_Child->GetParticleCount();
+    }
+    ParticleSystem* m_Parent = nullptr;
+    ParticleSystem* m_Child = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BirthSubEmitterTest, SpawnsWhileTheParentLivesInsideTheChildsDuration)
+{
+    Build(0.0f, false);
+    EXPECT_EQ(m_Parent->GetSubModule().CountSubEmitters(SubModule::kBirth), 1);
+    EXPECT_EQ(m_Parent->GetSubModule().CountSubEmitters(3), 0);
+    const size_t early = ChildCountAfter(0.4f);
+    EXPECT_EQ(m_Parent->GetMainParticles().numEmitAccumulators, 1) << "one accumulator for the one reference";
+    EXPECT_NEAR(double(early), 40.0, 2.0) << "100 per second, the fraction carried between steps";
+    const size_t ended = ChildCountAfter(0.4f);
+    EXPECT_NEAR(double(ended), 50.0, 2.0) << "nothing after the child's 0.5 s";
+}
+
+TEST_F(BirthSubEmitterTest, WaitsForTheChildsDelayAndLoopsOn)
+{
+    Build(0.5f, true);
+    EXPECT_EQ(ChildCountAfter(0.4f), 0u) << "inside the child's start delay";
+    const size_t later = ChildCountAfter(1.0f);
+    EXPECT_NEAR(double(later), 90.0, 3.0) << "a looping child never stops";
+}

@@ -3,11 +3,13 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Particles/Legacy/LegacyParticles.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -39,23 +41,18 @@ bool IsActiveSystem(ParticleSystem& system)
     return gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
 
+// Active, colliding with the world, and on its frame.
+bool UsesWorldCollisionNow(ParticleSystem& system)
+{
+    const CollisionModule& collision = system.GetCollisionModule();
+    return IsActiveSystem(system) && collision.GetEnabled() && collision.UsesWorld() &&
+           system.m_CollisionFrameSkipCountdown == 0;
+}
+
 void UpdateSystemJob(void* userData)
 {
     ParticleSystem& system = *static_cast<ParticleSystem*>(userData);
     system.UpdateJob(false, false, system.m_CollisionBudget, system.m_JobDeltaTime);
-}
-
-// The world-collision budget. The collision module's quality, type and world queries come with that module:
-// until then no system queries the world, so every budget is 0 and only the frame-skip countdowns advance.
-void DistributeCollisionBudget()
-{
-    for (ParticleSystem* system : s_ActiveList) {
-        system->m_CollisionBudget = 0;
-        if (system->m_CollisionFrameSkipCountdown > 0)
-            --system->m_CollisionFrameSkipCountdown;
-        else
-            system->m_CollisionFrameSkipCountdown = system->m_CollisionFrameSkipInterval;
-    }
 }
 
 void ScheduleJobs(JobGroupRef& ref, dynamic_array<JobFunctionAndData>& heap, JobFunctionAndData* stack, int count,
@@ -147,7 +144,11 @@ void ParticlesBeginUpdate()
         }
     }
     s_JobsPending = true;
-    DistributeCollisionBudget();
+    QualitySettings* quality = GetQualitySettingsPtr();
+    const int64_t pool = quality != nullptr && !quality->GetQualitySettings().empty()
+                             ? int64_t(quality->GetCurrent().particleRaycastBudget)
+                             : 0;
+    DistributeCollisionBudget(s_ActiveList.data(), s_ActiveList.size(), pool);
 
     const size_t count = s_ActiveList.size();
     JobFunctionAndData collisionStack[kStackJobs];
@@ -185,7 +186,14 @@ void ParticlesBeginUpdate()
 void ParticlesEndUpdate()
 {
     SyncParticleJobs();
-    // Collision messages come with the collision module.
+    for (size_t i = 0; i < s_ActiveList.size(); ++i) {
+        ParticleSystem& system = *s_ActiveList[i];
+        if (!IsActiveSystem(system) || !system.GetCollisionModule().collisionMessages)
+            continue;
+        system.GetMainParticles().collisionEvents.Swap();
+        // A handler may change the list: each system is looked at by its index once.
+        DispatchParticleCollisionEvents(system);
+    }
     for (size_t i = 0; i < s_ActiveList.size();) {
         ParticleSystem& system = *s_ActiveList[i];
         ParticlePlaybackState& state = system.GetState();
@@ -229,16 +237,60 @@ void ParticlesModuleCleanup()
     s_Module = nullptr;
 }
 
+void DistributeCollisionBudget(ParticleSystem* const* systems, size_t count, int64_t pool)
+{
+    size_t sharers = 0;
+    for (size_t i = 0; i < count; ++i) {
+        ParticleSystem& system = *systems[i];
+        const CollisionModule& collision = system.GetCollisionModule();
+        if (collision.quality != system.m_LastCollisionQuality) {
+            system.m_LastCollisionQuality = collision.quality;
+            system.m_CollisionFrameSkipInterval = system.m_CollisionFrameSkipCountdown = collision.quality == 2 ? 4 : 0;
+        }
+        system.m_CollisionBudget = 0;
+        if (!UsesWorldCollisionNow(system))
+            continue;
+        if (collision.quality == 0)
+            system.m_CollisionBudget = int32_t(std::min<size_t>(system.GetParticleCount(), INT32_MAX));
+        else
+            ++sharers;
+    }
+    if (sharers > 0) {
+        const int64_t share = std::max<int64_t>(pool / int64_t(sharers), 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < count; ++i) {
+                ParticleSystem& system = *systems[i];
+                if (!UsesWorldCollisionNow(system) || system.GetCollisionModule().quality == 0)
+                    continue;
+                const int64_t particles = int64_t(system.GetParticleCount());
+                const int64_t take =
+                    pass == 0 ? std::min(share, particles) : std::min(particles - system.m_CollisionBudget, pool);
+                system.m_CollisionBudget += int32_t(std::max<int64_t>(take, 0));
+                pool = std::max<int64_t>(pool - take, 0);
+            }
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        ParticleSystem& system = *systems[i];
+        if (system.m_CollisionFrameSkipCountdown > 0)
+            --system.m_CollisionFrameSkipCountdown;
+        else
+            system.m_CollisionFrameSkipCountdown = system.m_CollisionFrameSkipInterval;
+    }
+}
+
 void RegisterParticleClassLifecycles()
 {
-    SetClassLifecycleCallbacks(ParticleSystem::GetClassIDStatic(), &ParticleSystem::RegisterClass, nullptr, nullptr,
-                               nullptr);
+    SetClassLifecycleCallbacks(ParticleSystem::GetClassIDStatic(), &ParticleSystem::RegisterClass,
+                               &ParticleSystem::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(ParticleSystemRenderer::GetClassIDStatic(), &ParticleSystemRenderer::RegisterClass,
                                nullptr, nullptr, nullptr);
+    RegisterLegacyParticleClassLifecycles();
 }
 
 void RegisterParticlesModule()
 {
     RegisterParticleClassLifecycles();
     RegisterModule(&NoRegistration, &ParticlesModuleInitialize, &ParticlesModuleCleanup);
+    RegisterModule(&NoRegistration, &LegacyParticlesModuleInitialize, &LegacyParticlesModuleCleanup);
 }

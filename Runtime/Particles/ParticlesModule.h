@@ -25,6 +25,11 @@ void RemoveFromActiveList(ParticleSystem& system);
 size_t GetActiveParticleSystemCount();
 ParticleSystem* GetActiveParticleSystem(size_t index);
 
+// The frame's world-collision budget of each system in the list: the particle count for quality 0, shares of
+// the pool for the others (earlier systems take what later ones leave), none off their frame in five at
+// quality 2. Called by the frame's begin step with the quality level's particle raycast budget.
+void DistributeCollisionBudget(ParticleSystem* const* systems, size_t count, int64_t pool);
+
 // The two frame callbacks and the level change's pair of them.
 void ParticlesBeginUpdate();
 void ParticlesEndUpdate();

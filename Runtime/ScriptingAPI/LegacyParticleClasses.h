@@ -1,7 +1,6 @@
 #pragma once
-// The legacy particle components' least script classes, ParticleEmitter and ParticleAnimator: only the members the
-// spawn pools call. The engine has no legacy particle component: no wrapper of these is ever bound, so each
-// member raises as for a missing object.
+// The legacy particle components' script classes, ParticleEmitter and ParticleAnimator: the members the spawn
+// pools call, bound to the particle library's legacy components (Runtime/Particles/Legacy).
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 namespace VexilEngine {

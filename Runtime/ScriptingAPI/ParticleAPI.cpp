@@ -147,6 +147,37 @@ bool ParticleSystem::IsAlive(bool withChildren)
     return false;
 }
 
+// Position, velocity, five floats and a float colour: 60 bytes.
+static_assert(sizeof(Particle) == 60, "the legacy particle record is 60 bytes");
+
+TRANSIL_DEFINE_STRUCT(Particle, "VexilEngine", "Particle", "VexilEngine")
+{
+    TRANSIL_FIELD(m_Position);
+    TRANSIL_FIELD(m_Velocity);
+    TRANSIL_FIELD(m_Size);
+    TRANSIL_FIELD(m_Rotation);
+    TRANSIL_FIELD(m_AngularVelocity);
+    TRANSIL_FIELD(m_Energy);
+    TRANSIL_FIELD(m_StartEnergy);
+    TRANSIL_FIELD(m_Color);
+    TRANSIL_METHOD(get_position);
+    TRANSIL_METHOD(set_position);
+    TRANSIL_METHOD(get_velocity);
+    TRANSIL_METHOD(set_velocity);
+    TRANSIL_METHOD(get_energy);
+    TRANSIL_METHOD(set_energy);
+    TRANSIL_METHOD(get_startEnergy);
+    TRANSIL_METHOD(set_startEnergy);
+    TRANSIL_METHOD(get_size);
+    TRANSIL_METHOD(set_size);
+    TRANSIL_METHOD(get_rotation);
+    TRANSIL_METHOD(set_rotation);
+    TRANSIL_METHOD(get_angularVelocity);
+    TRANSIL_METHOD(set_angularVelocity);
+    TRANSIL_METHOD(get_color);
+    TRANSIL_METHOD(set_color);
+}
+
 TRANSIL_DEFINE_CLASS(ParticleSystemRenderer, "VexilEngine", "ParticleSystemRenderer", "VexilEngine", Renderer)
 {
     VEXIL_RECORD_BOUND_MEMBERS(ParticleSystemRenderer);

@@ -1,7 +1,8 @@
 #pragma once
 // The scripts' particle systems: the ParticleSystem component with its 84-byte Particle record, the calls that
 // drive a whole tree of systems (this one and its descendants that carry one), and the ParticleSystemRenderer's
-// render mode. Simulation and drawing are the particle library's.
+// render mode; the legacy Particle record (the legacy emitter and animator: LegacyParticleClasses.h). Simulation and
+// drawing are the particle library's.
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -89,6 +90,36 @@ struct ParticleSystem : Component {
     // The root, then depth first in child order every descendant whose game object carries a live system; a
     // child without one ends the walk below it. Null for a null or dead root.
     static Transil::Array<ParticleSystem*>* GetParticleSystems(ParticleSystem* root);
+};
+
+// One legacy particle as scripts hold it.
+struct Particle {
+    TRANSIL_CLASS(Particle);
+    TRANSIL_DECLARE_FIELD(Vector3, m_Position, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3, m_Velocity, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Size, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Rotation, .Flags(Transil::kFieldPrivate));  // degrees
+    TRANSIL_DECLARE_FIELD(float, m_AngularVelocity, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Energy, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_StartEnergy, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Color, m_Color, .Flags(Transil::kFieldPrivate));
+
+    Vector3 get_position() { return m_Position; }
+    void set_position(Vector3 value) { m_Position = value; }
+    Vector3 get_velocity() { return m_Velocity; }
+    void set_velocity(Vector3 value) { m_Velocity = value; }
+    float get_energy() { return m_Energy; }
+    void set_energy(float value) { m_Energy = value; }
+    float get_startEnergy() { return m_StartEnergy; }
+    void set_startEnergy(float value) { m_StartEnergy = value; }
+    float get_size() { return m_Size; }
+    void set_size(float value) { m_Size = value; }
+    float get_rotation() { return m_Rotation; }
+    void set_rotation(float value) { m_Rotation = value; }
+    float get_angularVelocity() { return m_AngularVelocity; }
+    void set_angularVelocity(float value) { m_AngularVelocity = value; }
+    Color get_color() { return m_Color; }
+    void set_color(Color value) { m_Color = value; }
 };
 
 struct ParticleSystemRenderer : Renderer {

@@ -89,6 +89,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
     VexilEngine::AudioSource::StaticClass();
     VexilEngine::Animation::StaticClass();
+    VexilEngine::Particle::StaticClass();
     VexilEngine::ParticleSystem::StaticClass();
     VexilEngine::ParticleSystemRenderer::StaticClass();
     VexilEngine::TextGenerator::StaticClass();

@@ -1,5 +1,5 @@
-// The legacy particle components' least members: the engine binds no legacy emitter or animator, so a wrapper
-// made by a script raises as a missing object for every member, and nothing else happens.
+// The legacy particle components' members on wrappers no native component stands behind: each raises as a
+// missing object, and nothing else happens (bound wrappers: ParticleBindingsTests.cpp).
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
 #include "Runtime/Objects/ScriptingBridge.h"

@@ -1,6 +1,7 @@
 // The particle members as scripts call them: record arrays in and out with their size rules, the property
 // setters (colour conversion, simulation space, which setters end procedural mode), the derived states, the
-// tree walk that Play, Clear, Simulate and IsAlive drive, the renderer's mode and the null receiver.
+// tree walk that Play, Clear, Simulate and IsAlive drive, the renderer's mode, the null receiver, and the legacy
+// emitter and animator.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
 #include "Runtime/Objects/GameObject.h"
@@ -9,10 +10,13 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/ScriptingAPI/LegacyParticleClasses.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -176,3 +180,39 @@ TEST_F(ParticleBindings, ADestroyedSystemRaisesNullReference)
 }
 
 }  // namespace
+
+// The legacy emitter and animator as the pooled effects drive them: emit on and off, the particle count, the
+// animator's autodestruct, and a destroyed emitter raising.
+TEST_F(ParticleBindings, LegacyEmitterAndAnimator)
+{
+    Vexil::GameObject& effect = MakeObject("Effect");
+    auto* emitter = Make<::EllipsoidParticleEmitter>();
+    effect.AddComponentInternal(emitter);
+    auto* animator = Make<::ParticleAnimator>();
+    effect.AddComponentInternal(animator);
+    emitter->AwakeFromLoad(kDefaultAwakeFromLoad);
+    auto* script = static_cast<VexilEngine::ParticleEmitter*>(GetOrCreateScriptingObject(emitter));
+    ASSERT_NE(script, nullptr);
+    script->set_emit(false);
+    EXPECT_FALSE(emitter->GetEmit());
+    EXPECT_FALSE(script->get_emit());
+    script->set_emit(true);
+    EXPECT_TRUE(emitter->GetEmit());
+    EXPECT_TRUE(script->get_emit());
+    EXPECT_TRUE(emitter->IsInEmitterList());
+    emitter->EmitParticles(3, 50.0f);
+    EXPECT_EQ(script->get_particleCount(), 3);
+    emitter->ClearParticles();
+    EXPECT_EQ(script->get_particleCount(), 0);
+
+    auto* animatorScript = static_cast<VexilEngine::ParticleAnimator*>(GetOrCreateScriptingObject(animator));
+    animatorScript->set_autodestruct(true);
+    EXPECT_EQ(animator->GetAutodestructState(), 1);
+    EXPECT_TRUE(animatorScript->get_autodestruct());
+    animatorScript->set_autodestruct(false);
+    EXPECT_EQ(animator->GetAutodestructState(), 0);
+
+    DestroyObjectImmediate(emitter);
+    EXPECT_EQ(RaisedText([&] { script->get_particleCount(); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedText([&] { script->set_emit(false); }), "System.NullReferenceException: ");
+}

@@ -1,5 +1,6 @@
 #include "Runtime/Particles/TestSupport/ParticleTestSupport.h"
 
+#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Particles/ParticlesModule.h"
@@ -19,6 +20,7 @@ void ParticleSystemTest::SetUp()
     RegisterManagerClassLifecycles();
     RegisterTimeManagerClassLifecycle();
     RegisterParticleClassLifecycles();
+    RegisterMeshClassLifecycles();
     SceneGraphTest::SetUp();
     GetManagerContext().InitializeClassIDs();
     s_Clock = 0.0;
@@ -52,6 +54,7 @@ ParticleSystem& ParticleSystemTest::MakeSystem(const char* name, Vexil::GameObje
     auto* system = Make<ParticleSystem>();
     gameObject.AddComponentInternal(system);
     system->AwakeFromLoad(kDefaultAwakeFromLoad);
+    system->GetShapeModule().SetEnabled(false);
     return *system;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The particle tests' fixture: the scene-graph classes and the particle system registered, a time manager
+// The particle tests' fixture: the scene-graph classes, meshes and the particle system registered, a time manager
 // driven by a virtual clock of its own, the seed counter at its start, and a physics double whose gravity is
 // (0, -9.81, 0) when a test installs it.
 #include "Runtime/Objects/PhysicsModule.h"
@@ -23,7 +23,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A particle system on a new active game object, stopped; configure it, then Play.
+    // A particle system on a new active game object, stopped, emitting from a point (its Shape module off);
+    // configure it, then Play.
     ParticleSystem& MakeSystem(const char* name = "Particles", Vexil::GameObject* parent = nullptr);
     // One frame of the system alone, on the main thread: pre-update, threaded update and finish.
     static void Frame(ParticleSystem& system, float dt);
