@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioFilters.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Audio/sound/SoundUserData.h"
@@ -1023,6 +1024,10 @@ bool AudioSource::UpdateChannelSpatial(SoundChannelInstance* channel)
         const float distance = Magnitude(position - listener->GetLastPosition());
         const float x = m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f;
         SOUND_REPORT(kSourceFile, channel->set3DPanLevel(CurveValue(m_PanLevelCustomCurve, x)));
+        // A low-pass filter beside the source follows its distance curve.
+        if (auto* lowpass = static_cast<AudioLowPassFilter*>(
+                GetGameObject().FindComponentDerivedFrom(AudioLowPassFilter::GetClassIDStatic())))
+            lowpass->ApplyDistance(x);
 
         const float mix = m_BypassReverbZones ? 0.0f : CurveValue(m_ReverbZoneMixCustomCurve, x);
         AUDIOKIT_REVERB_CHANNELPROPERTIES reverb{};
