@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 
 #include "Runtime/Audio/sound/SoundGuards.h"
@@ -130,6 +131,7 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalG
     m_Sources.InitAsListHead();
     m_ScheduledSources.InitAsListHead();
     m_Listeners.InitAsListHead();
+    m_ReverbZones.InitAsListHead();
 }
 
 namespace {
@@ -197,6 +199,8 @@ AudioManager::~AudioManager()
             head->next->RemoveFromList();
     while (!m_Listeners.IsListEmpty())
         m_Listeners.next->RemoveFromList();
+    while (!m_ReverbZones.IsListEmpty())
+        m_ReverbZones.next->RemoveFromList();
     delete m_ScriptBuffers.exchange(nullptr);
 }
 
@@ -415,6 +419,10 @@ void AudioManager::CloseAudioKit()
     for (Object* object : behaviours)
         if (AudioCustomFilter* customFilter = static_cast<TransilBehaviour*>(object)->m_AudioCustomFilter)
             customFilter->ReleaseDSP();
+    std::vector<Object*> zones;
+    FindObjectsOfType(AudioReverbZone::GetClassIDStatic(), &zones, false);
+    for (Object* zone : zones)
+        static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
     for (AudioKit::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                            &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume}) {
         if (*group != nullptr)
@@ -437,6 +445,7 @@ void AudioManager::ReloadAudioKit()
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->AwakeFromLoad(0);
     ForEachInList(m_Listeners, [](AudioListener& listener) { listener.ApplyFilters(); });
+    ForEachInList(m_ReverbZones, [](AudioReverbZone& zone) { zone.InitReverb(); });
     std::vector<Object*> behaviours;
     FindObjectsOfType(TransilBehaviour::GetClassIDStatic(), &behaviours, false);
     for (Object* object : behaviours) {
@@ -494,6 +503,7 @@ void AudioManager::Update()
     ProcessScheduledSources();
     ForEachInList(m_Listeners, [](AudioListener& listener) { listener.Update(); });
     ForEachInList(m_Sources, [](AudioSource& source) { source.Update(); });
+    ForEachInList(m_ReverbZones, [](AudioReverbZone& zone) { zone.Update(); });
     int rate = 0;
     m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
@@ -533,6 +543,10 @@ void AudioManager::UnscheduleSource(AudioSource* source) { source->ScheduledNode
 void AudioManager::AddAudioListener(AudioListener* listener) { listener->ManagerNode().InsertBefore(m_Listeners); }
 
 void AudioManager::RemoveAudioListener(AudioListener* listener) { listener->ManagerNode().RemoveFromList(); }
+
+void AudioManager::AddAudioReverbZone(AudioReverbZone* zone) { zone->ManagerNode().InsertBefore(m_ReverbZones); }
+
+void AudioManager::RemoveAudioReverbZone(AudioReverbZone* zone) { zone->ManagerNode().RemoveFromList(); }
 
 AudioListener* AudioManager::GetAudioListener() const
 {

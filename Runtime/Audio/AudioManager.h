@@ -15,6 +15,7 @@
 #include <string>
 
 class AudioListener;
+class AudioReverbZone;
 class AudioSource;
 class SoundManager;
 class WWW;
@@ -107,6 +108,10 @@ public:
     void UnscheduleSource(AudioSource* source);
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
+    // The enabled reverb zones: moved every frame, their reverbs released by the kit's close and made again by
+    // the rebuild.
+    void AddAudioReverbZone(AudioReverbZone* zone);
+    void RemoveAudioReverbZone(AudioReverbZone* zone);
     // The most recently added listener, or null.
     AudioListener* GetAudioListener() const;
     // Carries out the scheduled starts and moves every scheduled source into the source list.
@@ -169,6 +174,7 @@ private:
     ListNode<AudioSource> m_Sources;
     ListNode<AudioSource> m_ScheduledSources;
     ListNode<AudioListener> m_Listeners;
+    ListNode<AudioReverbZone> m_ReverbZones;
 };
 
 AudioManager& GetAudioManager();

@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioFilters.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
@@ -20,4 +21,6 @@ void RegisterAudioClassLifecycles()
                                &AudioSource::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(AudioFilter::GetClassIDStatic(), &AudioFilter::RegisterClass, nullptr, nullptr, nullptr);
     RegisterAudioFilterClassLifecycles();
+    SetClassLifecycleCallbacks(AudioReverbZone::GetClassIDStatic(), &AudioReverbZone::RegisterClass, nullptr, nullptr,
+                               nullptr);
 }
