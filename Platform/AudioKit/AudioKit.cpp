@@ -302,18 +302,24 @@ void Mixer::RunUnits(std::vector<DSPData*>& list, float* buffer, unsigned int fr
     for (DSPData* unit : list) {
         if (unit->bypass || !unit->active)
             continue;
+        if (unit->effect == nullptr && unit->description.read == nullptr)
+            continue;
+        const bool mixed = unit->wetMix != 1.0f || unit->dryMix != 0.0f;
+        if (mixed)
+            unit->dryCopy.assign(buffer, buffer + count);
         if (unit->effect != nullptr) {
             unit->scratch.resize(count);
             unit->effect->Process(unit->parameters, buffer, unit->scratch.data(), frames, outputChannels, outputRate);
-            std::copy(unit->scratch.begin(), unit->scratch.end(), buffer);
-            continue;
+        } else {
+            unit->scratch.assign(buffer, buffer + count);  // the output arrives as a copy of the input
+            AUDIOKIT_DSP_STATE state{&unit->handle, unit->description.userdata};
+            unit->description.read(&state, buffer, unit->scratch.data(), frames, outputChannels, outputChannels);
         }
-        if (unit->description.read == nullptr)
-            continue;
-        unit->scratch.assign(buffer, buffer + count);  // the output arrives as a copy of the input
-        AUDIOKIT_DSP_STATE state{&unit->handle, unit->description.userdata};
-        unit->description.read(&state, buffer, unit->scratch.data(), frames, outputChannels, outputChannels);
-        std::copy(unit->scratch.begin(), unit->scratch.end(), buffer);
+        if (mixed)
+            for (size_t i = 0; i < count; ++i)
+                buffer[i] = unit->wetMix * unit->scratch[i] + unit->dryMix * unit->dryCopy[i];
+        else
+            std::copy(unit->scratch.begin(), unit->scratch.end(), buffer);
     }
 }
 
@@ -1966,6 +1972,28 @@ RESULT DSP::getParameter(int index, float* value)
         return AUDIOKIT_ERR_INVALID_PARAM;
     std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
     *value = m_Data->parameters[index];
+    return AUDIOKIT_OK;
+}
+
+RESULT DSP::setWetDryMix(float wet, float dry)
+{
+    if (m_Data == nullptr || !std::isfinite(wet) || !std::isfinite(dry))
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    m_Data->wetMix = wet;
+    m_Data->dryMix = dry;
+    return AUDIOKIT_OK;
+}
+
+RESULT DSP::getWetDryMix(float* wet, float* dry)
+{
+    if (m_Data == nullptr)
+        return AUDIOKIT_ERR_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (wet != nullptr)
+        *wet = m_Data->wetMix;
+    if (dry != nullptr)
+        *dry = m_Data->dryMix;
     return AUDIOKIT_OK;
 }
 

@@ -370,6 +370,10 @@ public:
     RESULT getParameter(int index, float* value);
     // The built-in unit's parameter count and descriptors (custom units have none).
     RESULT getNumParameters(int* count);
+    // The unit's connection mix: its output becomes wet x processed + dry x input (1 and 0 until set), the
+    // parallel dry path around a unit with a wet level.
+    RESULT setWetDryMix(float wet, float dry);
+    RESULT getWetDryMix(float* wet, float* dry);
     RESULT getParameterInfo(int index, AUDIOKIT_DSP_PARAMETERDESC* desc);
     RESULT getInfo(char* name, unsigned int* version, int* channels);
     RESULT getNumInputs(int* count);

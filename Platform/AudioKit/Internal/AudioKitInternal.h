@@ -76,6 +76,8 @@ struct DSPData {
     std::vector<DSPData*> inputs;
     bool isGroupHead = false;
     std::vector<float> scratch;
+    float wetMix = 1.0f, dryMix = 0.0f;
+    std::vector<float> dryCopy;
     const EffectType* effectType = nullptr;  // a built-in effect's table
     std::unique_ptr<BuiltinEffect> effect;
 };
