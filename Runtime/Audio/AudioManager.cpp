@@ -4,6 +4,8 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Player/TimeManager.h"
 
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
@@ -132,6 +134,7 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalG
     m_ScheduledSources.InitAsListHead();
     m_Listeners.InitAsListHead();
     m_ReverbZones.InitAsListHead();
+    m_Mixers.InitAsListHead();
 }
 
 namespace {
@@ -201,6 +204,8 @@ AudioManager::~AudioManager()
         m_Listeners.next->RemoveFromList();
     while (!m_ReverbZones.IsListEmpty())
         m_ReverbZones.next->RemoveFromList();
+    while (!m_Mixers.IsListEmpty())
+        m_Mixers.next->RemoveFromList();
     delete m_ScriptBuffers.exchange(nullptr);
 }
 
@@ -419,6 +424,10 @@ void AudioManager::CloseAudioKit()
     for (Object* object : behaviours)
         if (AudioCustomFilter* customFilter = static_cast<TransilBehaviour*>(object)->m_AudioCustomFilter)
             customFilter->ReleaseDSP();
+    std::vector<Object*> mixers;
+    FindObjectsOfType(AudioMixer::GetClassIDStatic(), &mixers, false);
+    for (Object* mixer : mixers)
+        static_cast<AudioMixer*>(mixer)->ReleaseRuntime();
     std::vector<Object*> zones;
     FindObjectsOfType(AudioReverbZone::GetClassIDStatic(), &zones, false);
     for (Object* zone : zones)
@@ -504,6 +513,9 @@ void AudioManager::Update()
     ForEachInList(m_Listeners, [](AudioListener& listener) { listener.Update(); });
     ForEachInList(m_Sources, [](AudioSource& source) { source.Update(); });
     ForEachInList(m_ReverbZones, [](AudioReverbZone& zone) { zone.Update(); });
+    const TimeManager* time = GetTimeManagerPtr();
+    const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    ForEachInList(m_Mixers, [delta](AudioMixer& mixer) { mixer.Update(delta); });
     int rate = 0;
     m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
@@ -543,6 +555,10 @@ void AudioManager::UnscheduleSource(AudioSource* source) { source->ScheduledNode
 void AudioManager::AddAudioListener(AudioListener* listener) { listener->ManagerNode().InsertBefore(m_Listeners); }
 
 void AudioManager::RemoveAudioListener(AudioListener* listener) { listener->ManagerNode().RemoveFromList(); }
+
+void AudioManager::AddAudioMixer(AudioMixer* mixer) { mixer->ManagerNode().InsertBefore(m_Mixers); }
+
+void AudioManager::RemoveAudioMixer(AudioMixer* mixer) { mixer->ManagerNode().RemoveFromList(); }
 
 void AudioManager::AddAudioReverbZone(AudioReverbZone* zone) { zone->ManagerNode().InsertBefore(m_ReverbZones); }
 

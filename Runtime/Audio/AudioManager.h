@@ -15,6 +15,7 @@
 #include <string>
 
 class AudioListener;
+class AudioMixer;
 class AudioReverbZone;
 class AudioSource;
 class SoundManager;
@@ -108,6 +109,9 @@ public:
     void UnscheduleSource(AudioSource* source);
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
+    // The loaded mixers, updated once per frame; their runtimes are released when the kit closes.
+    void AddAudioMixer(AudioMixer* mixer);
+    void RemoveAudioMixer(AudioMixer* mixer);
     // The enabled reverb zones: moved every frame, their reverbs released by the kit's close and made again by
     // the rebuild.
     void AddAudioReverbZone(AudioReverbZone* zone);
@@ -175,6 +179,7 @@ private:
     ListNode<AudioSource> m_ScheduledSources;
     ListNode<AudioListener> m_Listeners;
     ListNode<AudioReverbZone> m_ReverbZones;
+    ListNode<AudioMixer> m_Mixers;
 };
 
 AudioManager& GetAudioManager();

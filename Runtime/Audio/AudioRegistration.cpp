@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 void RegisterAudioClassLifecycles()
@@ -21,6 +22,7 @@ void RegisterAudioClassLifecycles()
                                &AudioSource::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(AudioFilter::GetClassIDStatic(), &AudioFilter::RegisterClass, nullptr, nullptr, nullptr);
     RegisterAudioFilterClassLifecycles();
+    RegisterAudioMixerClassLifecycles();
     SetClassLifecycleCallbacks(AudioReverbZone::GetClassIDStatic(), &AudioReverbZone::RegisterClass, nullptr, nullptr,
                                nullptr);
 }

@@ -10,6 +10,15 @@
 struct AudioMixerGUID {
     uint32_t data[4] = {};
     bool operator==(const AudioMixerGUID&) const = default;
+    static const char* GetTypeString() { return "GUID"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(data[0], "data[0]");
+        transfer.Transfer(data[1], "data[1]");
+        transfer.Transfer(data[2], "data[2]");
+        transfer.Transfer(data[3], "data[3]");
+    }
 };
 
 struct AudioMixerGroupConstant {

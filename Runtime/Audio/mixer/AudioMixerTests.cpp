@@ -1,0 +1,180 @@
+// Mixer assets over the audio manager on the kit's offline output: a new mixer's suspend threshold, SetFloat and
+// ClearFloat with their warnings, snapshots by name, damaged constants answered with "Mixer is not initialized"
+// and no graph, and output routing into another mixer's group, with cycles and missing groups sent to the device.
+#include "Runtime/Audio/mixer/AudioMixer.h"
+
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Audio/TestSupport/OfflineAudio.h"
+#include "Runtime/Audio/mixer/AudioMixerRuntime.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TestSupport/SceneTestSupport.h"
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace AudioKit;
+
+namespace {
+
+AudioMixerGUID MixerAssetGUID(uint32_t n) { return AudioMixerGUID{{n, 7, 7, 7}}; }
+
+// Master and one "Sfx" group; values 0 master dB, 1 sfx dB, 2 pitch; "SoundVolume" drives the sfx volume.
+AudioMixerConstant TwoGroupMixerConstant(uint32_t guidBase)
+{
+    AudioMixerConstant c;
+    c.groups = {{-1, 0, 2}, {0, 1, 2}};
+    c.groupGUIDs = {MixerAssetGUID(guidBase), MixerAssetGUID(guidBase + 1)};
+    AudioMixerSnapshotConstant snapshot;
+    snapshot.nameHash = AudioMixerNameHash("Snapshot");
+    snapshot.values = {0.0f, 0.0f, 1.0f};
+    AudioMixerSnapshotConstant other = snapshot;
+    other.nameHash = AudioMixerNameHash("Muffled");
+    other.values[1] = -20.0f;
+    c.snapshots = {snapshot, other};
+    c.snapshotGUIDs = {MixerAssetGUID(90), MixerAssetGUID(91)};
+    c.exposedParameterNames = {AudioMixerNameHash("SoundVolume")};
+    c.exposedParameterIndices = {1};
+    return c;
+}
+
+class AudioMixerTest : public SceneTest::SceneGraphTest {
+protected:
+    void SetUp() override
+    {
+        GetManagerContext() = ManagerContext();
+        RegisterManagerClassLifecycles();
+        RegisterAudioClassLifecycles();
+        SceneGraphTest::SetUp();
+        GetManagerContext().InitializeClassIDs();
+        m_Audio = AudioTest::MakeOfflineAudioManager();
+        ASSERT_NE(m_Audio->GetAudioKitSystem(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (Object* object : m_Objects)
+            DeleteObject(object);
+        AudioTest::DeleteOfflineAudioManager(m_Audio);
+        SceneGraphTest::TearDown();
+        GetManagerContext() = ManagerContext();
+    }
+    AudioMixer& Mixer(const char* name, uint32_t guidBase)
+    {
+        auto* mixer = Make<AudioMixer>();
+        mixer->SetName(name);
+        mixer->SetConstant(TwoGroupMixerConstant(guidBase));
+        mixer->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Objects.insert(m_Objects.begin(), mixer);
+        return *mixer;
+    }
+    AudioMixerGroup& Group(AudioMixer& mixer, uint32_t guid)
+    {
+        auto* group = Make<AudioMixerGroup>();
+        group->m_AudioMixer = &mixer;
+        group->m_GroupID = MixerAssetGUID(guid);
+        m_Objects.push_back(group);
+        return *group;
+    }
+    static ChannelGroup* MasterParent(AudioMixer& mixer)
+    {
+        ChannelGroup* parent = nullptr;
+        if (mixer.GetRuntime() != nullptr)
+            mixer.GetRuntime()->groups[0]->getParentGroup(&parent);
+        return parent;
+    }
+    AudioManager* m_Audio = nullptr;
+    std::vector<Object*> m_Objects;
+};
+
+TEST_F(AudioMixerTest, ANewMixerSuspendsBelowMinus80AndSetsExposedFloatsByName)
+{
+    AudioMixer& mixer = Mixer("Game", 1);
+    EXPECT_EQ(mixer.m_SuspendThreshold, -80.0f);
+    EXPECT_TRUE(mixer.m_EnableSuspend);
+    EXPECT_NEAR(mixer.GetSuspendThresholdPower() / 1e-8f, 1.0f, 0.01f);
+    mixer.m_EnableSuspend = false;
+    EXPECT_EQ(mixer.GetSuspendThresholdPower(), 0.0f);
+
+    EXPECT_EQ(mixer.GetRuntime(), nullptr) << "built on first need";
+    ConsoleCapture log;
+    EXPECT_FALSE(mixer.SetFloat("DuckSoundVolume", 1.0f));
+    EXPECT_TRUE(log.Contains("Exposed name does not exist: DuckSoundVolume")) << log.Text();
+    ASSERT_NE(mixer.GetRuntime(), nullptr);
+    EXPECT_EQ(MasterParent(mixer), m_Audio->GetChannelGroup_FX_UseVolume()) << "to the device";
+
+    EXPECT_TRUE(mixer.SetFloat("SoundVolume", -80.0f));
+    m_Audio->Update();
+    EXPECT_EQ(mixer.GetRuntime()->currentValues[1], -80.0f);
+    EXPECT_EQ(mixer.GetRuntime()->vuFaders[1].targetGain.load(), 0.0f);
+    EXPECT_TRUE(mixer.ClearFloat("SoundVolume"));
+    mixer.Update(0.0f);
+    EXPECT_EQ(mixer.GetRuntime()->vuFaders[1].targetGain.load(), 1.0f);
+    EXPECT_FALSE(mixer.ClearFloat("Nope"));
+
+    log.Clear();
+    EXPECT_FALSE(mixer.TransitionToSnapshot("Loud", 1.0f));
+    EXPECT_TRUE(log.Contains("Snapshot name does not exist: Loud")) << log.Text();
+    EXPECT_TRUE(mixer.TransitionToSnapshot("Muffled", 0.0f));
+    mixer.Update(0.1f);
+    EXPECT_EQ(mixer.GetRuntime()->currentValues[1], -20.0f);
+
+    // The kit's close releases the runtime; the next need builds it again.
+    m_Audio->CloseAudioKit();
+    EXPECT_EQ(mixer.GetRuntime(), nullptr);
+}
+
+TEST_F(AudioMixerTest, ADamagedConstantAnswersMixerIsNotInitialized)
+{
+    AudioMixer& mixer = Mixer("Damaged", 1);
+    AudioMixerConstant damaged = TwoGroupMixerConstant(1);
+    damaged.groups[1].parentConstantIndex = 5;
+    mixer.SetConstant(damaged);
+    ConsoleCapture log;
+    EXPECT_FALSE(mixer.SetFloat("SoundVolume", 0.0f));
+    EXPECT_FALSE(mixer.ClearFloat("SoundVolume"));
+    EXPECT_FALSE(mixer.TransitionToSnapshot("Muffled", 0.0f));
+    EXPECT_EQ(mixer.GetGroupChannelGroup(MixerAssetGUID(2)), nullptr);
+    mixer.Update(0.1f);
+    EXPECT_EQ(log.Count("Mixer is not initialized"), 5) << log.Text();
+    EXPECT_EQ(mixer.GetRuntime(), nullptr);
+}
+
+TEST_F(AudioMixerTest, OutputsIntoAnotherMixerAndCyclesOrMissingGroupsGoToTheDevice)
+{
+    AudioMixer& a = Mixer("A", 10);
+    AudioMixer& b = Mixer("B", 20);
+    a.m_OutputGroup = &Group(b, 21);
+    ASSERT_TRUE(a.EnsureRuntime());
+    ASSERT_NE(b.GetRuntime(), nullptr) << "the receiving mixer is built by the routing";
+    EXPECT_EQ(MasterParent(a), b.GetRuntime()->groups[1]);
+    EXPECT_EQ(MasterParent(b), m_Audio->GetChannelGroup_FX_UseVolume());
+
+    // A -> B -> A: both stop at the mixer already visited and go to the device.
+    b.m_OutputGroup = &Group(a, 11);
+    ConsoleCapture log;
+    a.UpdateOutputRouting();
+    b.UpdateOutputRouting();
+    EXPECT_TRUE(log.Contains("Invalid AudioMixerGroup output for mixer: A, routing directly to device output."))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("Invalid AudioMixerGroup output for mixer: B, routing directly to device output."));
+    EXPECT_EQ(MasterParent(a), m_Audio->GetChannelGroup_FX_UseVolume());
+    EXPECT_EQ(MasterParent(b), m_Audio->GetChannelGroup_FX_UseVolume());
+
+    // A group that is gone, and one whose GUID the target mixer does not have.
+    b.m_OutputGroup = PPtr<AudioMixerGroup>();
+    AudioMixerGroup& stale = Group(b, 99);
+    a.m_OutputGroup = &stale;
+    log.Clear();
+    a.UpdateOutputRouting();
+    EXPECT_EQ(log.Count("Invalid AudioMixerGroup output for mixer: A"), 1) << log.Text();
+    AudioMixerGroup& gone = Group(b, 21);
+    a.m_OutputGroup = &gone;
+    m_Objects.pop_back();
+    DeleteObject(&gone);
+    log.Clear();
+    a.UpdateOutputRouting();
+    EXPECT_EQ(log.Count("Invalid AudioMixerGroup output for mixer: A"), 1) << log.Text();
+    EXPECT_EQ(MasterParent(a), m_Audio->GetChannelGroup_FX_UseVolume());
+}
+
+}  // namespace
