@@ -170,28 +170,63 @@ float DecibelToGain(float dB)
     return FastExp2(std::max(dB * 0.05f * 3.3229959f, -127.0f));
 }
 
+float TransitionShare(uint32_t type, float p)
+{
+    const float q = std::max(p, 0.0f);
+    switch (type) {
+    case 0:
+        return p;
+    case 1:
+        return 3.0f * q * q - 2.0f * q * q * q;
+    case 2:
+        return p * p;
+    case 3:
+        return std::sqrt(q);
+    case 4:
+        return p > 1e-9f ? 1.0f : 0.0f;
+    case 5:
+        return p < 1.0f ? 0.0f : 1.0f;
+    default:
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+}
+
 float TransitionValue(uint32_t type, float source, float target, float p)
 {
     if (source == target)
         return target;
-    const float q = std::max(p, 0.0f);
-    switch (type) {
-    case 0:
-        return source + p * (target - source);
-    case 1:
-        return source + (3.0f * q * q - 2.0f * q * q * q) * (target - source);
-    case 2:
-        return source + p * p * (target - source);
-    case 3:
-        return source + std::sqrt(q) * (target - source);
-    case 4:
-        return p > 1e-9f ? target : source;
-    case 5:
-        return p < 1.0f ? source : target;
-    default:
+    const float share = TransitionShare(type, p);
+    if (std::isnan(share))
         return 0.0f;
+    if (share == 0.0f)
+        return source;
+    if (share == 1.0f)
+        return target;
+    return source + share * (target - source);
+}
+
+namespace {
+
+// TransitionValue over whole arrays with one curve: the curve is chosen once and the lerp runs as a plain loop.
+void TransitionValues(uint32_t type, const float* __restrict source, const float* __restrict target,
+                      float* __restrict out, size_t count, float p)
+{
+    const float share = TransitionShare(type, p);
+    if (std::isnan(share)) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = source[i] == target[i] ? target[i] : 0.0f;
+    } else if (share == 0.0f) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = source[i] == target[i] ? target[i] : source[i];
+    } else if (share == 1.0f) {
+        std::copy(target, target + count, out);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = source[i] == target[i] ? target[i] : source[i] + share * (target[i] - source[i]);
     }
 }
+
+}  // namespace
 
 Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnapshot)
 {
@@ -366,9 +401,8 @@ void Update(const AudioMixerConstant& c, Memory& m, float deltaTime)
     m.progress = std::min(m.progress, 1.0f);
     const AudioMixerSnapshotConstant& target = c.snapshots[size_t(m.targetSnapshot)];
     const size_t count = m.currentValues.size();
-    for (size_t i = 0; i < count; ++i)
-        m.currentValues[i] =
-            TransitionValue(target.defaultTransitionType, m.sourceValues[i], target.values[i], m.progress);
+    TransitionValues(target.defaultTransitionType, m.sourceValues.data(), target.values.data(), m.currentValues.data(),
+                     count, m.progress);
     for (size_t k = 0; k < target.transitionIndices.size(); ++k) {
         const uint32_t i = target.transitionIndices[k];
         m.currentValues[i] =
@@ -377,8 +411,12 @@ void Update(const AudioMixerConstant& c, Memory& m, float deltaTime)
     for (size_t x = 0; x < m.exposedOverrides.size(); ++x)
         if (m.exposedOverrides[x] != kNoOverride)
             m.currentValues[c.exposedParameterIndices[x]] = m.exposedOverrides[x];
-    for (size_t i = 0; i < count; ++i)
+    // What changed since the last update; the applied values become the current ones at once (only `changed`
+    // is read below).
+    for (size_t i = 0; i < count; ++i) {
         m.changed[i] = m.currentValues[i] != m.appliedValues[i];
+        m.appliedValues[i] = m.currentValues[i];
+    }
 
     for (size_t g = 0; g < c.groups.size(); ++g) {
         const uint32_t volume = c.groups[g].volumeIndex;
@@ -415,7 +453,6 @@ void Update(const AudioMixerConstant& c, Memory& m, float deltaTime)
             if (m.changed[parameters[j]])
                 MIXER_KIT(unit->setParameter(int(j), m.currentValues[parameters[j]]));
     }
-    m.appliedValues = m.currentValues;
 }
 
 void DestroyMemory(Memory* memory, const AudioMixerConstant& c, System* system)

@@ -55,6 +55,9 @@ struct Memory {
 // The fast base-2 exponential and the dB conversion the update uses (-80 dB and below give 0).
 float FastExp2(float x);
 float DecibelToGain(float dB);
+// The share of the way from source to target that curve `type` has covered at progress p (NaN for an unknown
+// curve, whose values read 0 unless both ends agree).
+float TransitionShare(uint32_t type, float p);
 // The transition curve `type` between source and target at progress p.
 float TransitionValue(uint32_t type, float source, float target, float p);
 
