@@ -6,6 +6,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/VideoTexture.h"
+#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
@@ -22,6 +24,10 @@ void RegisterAudioClassLifecycles()
                                &AudioSource::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(AudioFilter::GetClassIDStatic(), &AudioFilter::RegisterClass, nullptr, nullptr, nullptr);
     RegisterAudioFilterClassLifecycles();
+    SetClassLifecycleCallbacks(BaseVideoTexture::GetClassIDStatic(), &BaseVideoTexture::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(WebCamTexture::GetClassIDStatic(), &WebCamTexture::RegisterClass, nullptr, nullptr,
+                               nullptr);
     RegisterAudioMixerClassLifecycles();
     SetClassLifecycleCallbacks(AudioReverbZone::GetClassIDStatic(), &AudioReverbZone::RegisterClass, nullptr, nullptr,
                                nullptr);
