@@ -556,6 +556,15 @@ void AudioManager::AddAudioListener(AudioListener* listener) { listener->Manager
 
 void AudioManager::RemoveAudioListener(AudioListener* listener) { listener->ManagerNode().RemoveFromList(); }
 
+void AudioManager::UpdateAllRouting()
+{
+    ForEachInList(m_Sources, [](AudioSource& source) { source.UpdateRouting(); });
+    ForEachInList(m_Mixers, [](AudioMixer& mixer) {
+        if (mixer.GetRuntime() != nullptr)
+            mixer.UpdateOutputRouting();
+    });
+}
+
 void AudioManager::AddAudioMixer(AudioMixer* mixer) { mixer->ManagerNode().InsertBefore(m_Mixers); }
 
 void AudioManager::RemoveAudioMixer(AudioMixer* mixer) { mixer->ManagerNode().RemoveFromList(); }

@@ -110,6 +110,9 @@ public:
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
     // The loaded mixers, updated once per frame; their runtimes are released when the kit closes.
+    // Every playing source, then every mixer with a runtime, moved under its current destination (a mixer's
+    // runtime was built or its groups' mute state changed).
+    void UpdateAllRouting();
     void AddAudioMixer(AudioMixer* mixer);
     void RemoveAudioMixer(AudioMixer* mixer);
     // The enabled reverb zones: moved every frame, their reverbs released by the kit's close and made again by

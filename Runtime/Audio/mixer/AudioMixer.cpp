@@ -115,6 +115,8 @@ bool AudioMixer::EnsureRuntime()
     }
     MR::ApplyBypass(*m_Constant, *m_Runtime);
     UpdateOutputRouting();
+    // The sources playing into its groups, and the mixers routed into it, move under the new groups.
+    manager->UpdateAllRouting();
     return true;
 }
 

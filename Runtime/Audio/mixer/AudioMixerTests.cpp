@@ -1,15 +1,23 @@
 // Mixer assets over the audio manager on the kit's offline output: a new mixer's suspend threshold, SetFloat and
 // ClearFloat with their warnings, snapshots by name, damaged constants answered with "Mixer is not initialized"
-// and no graph, and output routing into another mixer's group, with cycles and missing groups sent to the device.
+// and no graph, output routing into another mixer's group, with cycles and missing groups sent to the device, and
+// a source playing into a mixer group (silenced by its fader, moved when the mixer is rebuilt).
 #include "Runtime/Audio/mixer/AudioMixer.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/TestSupport/OfflineAudio.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
+#include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "TestSupport/LogCapture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +183,76 @@ TEST_F(AudioMixerTest, OutputsIntoAnotherMixerAndCyclesOrMissingGroupsGoToTheDev
     a.UpdateOutputRouting();
     EXPECT_EQ(log.Count("Invalid AudioMixerGroup output for mixer: A"), 1) << log.Text();
     EXPECT_EQ(MasterParent(a), m_Audio->GetChannelGroup_FX_UseVolume());
+}
+
+TEST_F(AudioMixerTest, ASourcePlaysIntoItsMixerGroupAndFollowsTheGroupsVolume)
+{
+    const std::vector<int16_t> samples(4800, int16_t(0.25f * 32768.0f));
+    const std::vector<uint8_t> wav = AudioKitTest::MakeWAVFile(samples, 1, 48000);
+    const std::string path = AudioTest::WriteTemporaryFile(wav, "mixersource");
+    ASSERT_FALSE(path.empty());
+    auto* clip = Make<AudioClip>();
+    clip->m_Channels = 1;
+    clip->m_Frequency = 48000;
+    clip->m_Length = 0.1f;
+    clip->m_Resource.m_Source = LabeledString(path.c_str(), path.size());
+    clip->m_Resource.m_Size = wav.size();
+    clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+    m_Objects.push_back(clip);
+    Vexil::GameObject& speaker = MakeGameObject("Speaker");
+    auto* source = Make<AudioSource>();
+    source->Reset();
+    source->SetPlayOnAwake(false);
+    source->SetAudioClip(clip);
+    source->SetLoop(true);
+    speaker.AddComponentInternal(source);
+    source->AwakeFromLoad(kDefaultAwakeFromLoad);
+
+    AudioMixer& mixer = Mixer("Game", 1);
+    AudioMixerGroup& sfx = Group(mixer, 2);
+    source->SetOutputAudioMixerGroup(&sfx);
+    source->Play();
+    m_Audio->Update();
+    ASSERT_NE(mixer.GetRuntime(), nullptr) << "built when the source routed into it";
+    ChannelGroup* parent = nullptr;
+    source->GetWetGroup()->getParentGroup(&parent);
+    EXPECT_EQ(parent, mixer.GetRuntime()->groups[1]);
+    auto level = [&] {
+        std::vector<float> out(2048 * 2);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(m_Audio->GetAudioKitSystem()->mixOffline(out.data(), 2048), AUDIOKIT_OK);
+        float peak = 0.0f;
+        for (float v : out)
+            peak = std::max(peak, std::fabs(v));
+        return peak;
+    };
+    const float full = level();
+    EXPECT_GT(full, 0.1f);
+    EXPECT_TRUE(mixer.SetFloat("SoundVolume", -80.0f));
+    m_Audio->Update();
+    EXPECT_LT(level(), 1e-4f) << "the group's fader silences the source";
+    EXPECT_TRUE(mixer.ClearFloat("SoundVolume"));
+    m_Audio->Update();
+    EXPECT_NEAR(level(), full, 0.01f);
+
+    // Rebuilding the mixer moves the playing source under the new groups.
+    mixer.ReleaseRuntime();
+    ASSERT_TRUE(mixer.EnsureRuntime());
+    source->GetWetGroup()->getParentGroup(&parent);
+    EXPECT_EQ(parent, mixer.GetRuntime()->groups[1]);
+
+    // A group its mixer lacks, or one without mixer, plays to the manager's group.
+    AudioMixerGroup& stray = Group(mixer, 55);
+    source->SetOutputAudioMixerGroup(&stray);
+    source->GetWetGroup()->getParentGroup(&parent);
+    EXPECT_EQ(parent, m_Audio->GetChannelGroup_FX_UseVolume());
+    AudioMixerGroup& orphan = Group(mixer, 2);
+    orphan.m_AudioMixer = nullptr;
+    source->SetOutputAudioMixerGroup(&orphan);
+    source->GetWetGroup()->getParentGroup(&parent);
+    EXPECT_EQ(parent, m_Audio->GetChannelGroup_FX_UseVolume());
+    source->Stop(true);
+    std::remove(path.c_str());
 }
 
 }  // namespace
