@@ -48,6 +48,22 @@ void AudioMixerGroup::Transfer(TransferFunction& transfer)
 VEXIL_INSTANTIATE_TRANSFERS(AudioMixerGroup)
 VEXIL_IMPLEMENT_OBJECT_CLASS(AudioMixerGroup, 273, false)
 
+// ---- AudioMixerSnapshot ----
+
+AudioMixerSnapshot::AudioMixerSnapshot(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+AudioMixerSnapshot::~AudioMixerSnapshot() = default;
+
+template <class TransferFunction>
+void AudioMixerSnapshot::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_AudioMixer, "m_AudioMixer");
+    transfer.Transfer(m_SnapshotID, "m_SnapshotID");
+}
+
+VEXIL_INSTANTIATE_TRANSFERS(AudioMixerSnapshot)
+VEXIL_IMPLEMENT_OBJECT_CLASS(AudioMixerSnapshot, 272, false)
+
 // ---- AudioMixer ----
 
 AudioMixer::AudioMixer(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_Node(this) {}
@@ -60,9 +76,32 @@ void AudioMixer::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(m_OutputGroup, "m_OutputGroup");
     transfer.Transfer(m_MasterGroup, "m_MasterGroup");
+    transfer.Transfer(m_Snapshots, "m_Snapshots");
+    transfer.Transfer(m_StartSnapshot, "m_StartSnapshot");
     transfer.Transfer(m_SuspendThreshold, "m_SuspendThreshold");
     transfer.Transfer(m_EnableSuspend, "m_EnableSuspend");
     transfer.AlignTo4();
+    if constexpr (kIsRemapKind<TransferFunction>) {
+        return;  // the constant holds no references
+    } else if constexpr (kIsTypeTreeKind<TransferFunction>) {
+        AudioMixerConstant shape;
+        transfer.Transfer(shape, "m_MixerConstant");
+    } else if constexpr (TransferFunction::kIsReading) {
+        // A new constant: the runtime built from the former one goes.
+        ReleaseRuntime();
+        auto constant = std::make_unique<AudioMixerConstant>();
+        transfer.Transfer(*constant, "m_MixerConstant");
+        m_Constant = std::move(constant);
+    } else {
+        if (m_Constant == nullptr) {
+            // A player cannot build constants: the stored form gets an empty one.
+            MixerError("Unable to generate valid runtime data for serialization of AudioMixer: %s.", GetName(), this);
+            AudioMixerConstant empty;
+            transfer.Transfer(empty, "m_MixerConstant");
+        } else {
+            transfer.Transfer(*m_Constant, "m_MixerConstant");
+        }
+    }
 }
 
 VEXIL_INSTANTIATE_TRANSFERS(AudioMixer)
@@ -99,7 +138,7 @@ bool AudioMixer::EnsureRuntime()
     AudioKit::System* system = manager != nullptr ? manager->GetAudioKitSystem() : nullptr;
     if (system == nullptr || manager->GetChannelGroup_FX_UseVolume() == nullptr)
         return false;
-    m_Runtime = MR::CreateMemory(*m_Constant, system, 0);
+    m_Runtime = MR::CreateMemory(*m_Constant, system, GetStartSnapshotIndex());
     if (m_Runtime == nullptr)
         return false;
     m_RuntimeSystem = system;
@@ -180,6 +219,15 @@ AudioKit::ChannelGroup* AudioMixer::GetGroupChannelGroup(const AudioMixerGUID& g
     return MR::GetGroupChannelGroup(*m_Constant, *m_Runtime, guid);
 }
 
+int AudioMixer::GetStartSnapshotIndex() const
+{
+    const AudioMixerSnapshot* start = m_StartSnapshot;
+    if (start == nullptr || m_Constant == nullptr)
+        return 0;
+    const int index = MR::FindSnapshotIndex(*m_Constant, start->GetName());
+    return index >= 0 ? index : 0;
+}
+
 float AudioMixer::GetSuspendThresholdPower() const
 {
     return m_EnableSuspend ? MR::FastExp2(m_SuspendThreshold * 0.1f * 3.3229959f) : 0.0f;
@@ -250,4 +298,6 @@ void RegisterAudioMixerClassLifecycles()
     SetClassLifecycleCallbacks(AudioMixer::GetClassIDStatic(), &AudioMixer::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(AudioMixerGroup::GetClassIDStatic(), &AudioMixerGroup::RegisterClass, nullptr, nullptr,
                                nullptr);
+    SetClassLifecycleCallbacks(AudioMixerSnapshot::GetClassIDStatic(), &AudioMixerSnapshot::RegisterClass, nullptr,
+                               nullptr, nullptr);
 }

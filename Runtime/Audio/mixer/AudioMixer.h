@@ -12,6 +12,7 @@
 #include "Platform/AudioKit/AudioKit.h"
 
 #include <memory>
+#include <vector>
 
 namespace AudioMixerRuntime {
 struct Memory;
@@ -27,6 +28,21 @@ public:
     PPtr<AudioMixer> m_AudioMixer;
     AudioMixerGUID m_GroupID;
     std::vector<PPtr<AudioMixerGroup>> m_Children;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// AudioMixerSnapshot (272): names one snapshot of a mixer; its object name is matched against the constant's
+// snapshot name hashes.
+class AudioMixerSnapshot : public NamedObject {
+    VEXIL_DECLARE_OBJECT_CLASS(AudioMixerSnapshot, NamedObject)
+public:
+    AudioMixerSnapshot(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioMixerSnapshot() override;
+
+    PPtr<AudioMixer> m_AudioMixer;
+    AudioMixerGUID m_SnapshotID;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -69,6 +85,8 @@ public:
     void ClearAllFloats();
     // Moves to the snapshot of that name over `duration` seconds; "Snapshot name does not exist: %s" otherwise.
     bool TransitionToSnapshot(const char* name, float duration);
+    // The constant's index of the snapshot "m_StartSnapshot" names (0 when it names none the constant has).
+    int GetStartSnapshotIndex() const;
     // The per-frame suspend threshold as a power ratio (0 while suspend is off).
     float GetSuspendThresholdPower() const;
 
@@ -76,6 +94,8 @@ public:
 
     PPtr<AudioMixerGroup> m_OutputGroup;
     PPtr<AudioMixerGroup> m_MasterGroup;
+    std::vector<PPtr<AudioMixerSnapshot>> m_Snapshots;
+    PPtr<AudioMixerSnapshot> m_StartSnapshot;
     float m_SuspendThreshold = -80.0f;  // dB
     bool m_EnableSuspend = true;
 

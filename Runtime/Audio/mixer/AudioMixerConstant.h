@@ -28,6 +28,19 @@ struct AudioMixerGroupConstant {
     bool mute = false;
     bool solo = false;
     bool bypassEffects = false;
+
+    static const char* GetTypeString() { return "GroupConstant"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(parentConstantIndex, "parentConstantIndex");
+        transfer.Transfer(volumeIndex, "volumeIndex");
+        transfer.Transfer(pitchIndex, "pitchIndex");
+        transfer.Transfer(mute, "mute");
+        transfer.Transfer(solo, "solo");
+        transfer.Transfer(bypassEffects, "bypassEffects");
+        transfer.AlignTo4();
+    }
 };
 
 constexpr uint32_t kAudioMixerNoIndex = 0xFFFFFFFFu;
@@ -50,14 +63,40 @@ struct AudioMixerEffectConstant {
     uint32_t prevEffectIndex = kAudioMixerNoIndex;
     bool bypass = false;
     std::vector<uint32_t> parameterIndices;  // value index of each of the unit's parameters
+
+    static const char* GetTypeString() { return "EffectConstant"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(type, "type");
+        transfer.Transfer(groupConstantIndex, "groupConstantIndex");
+        transfer.Transfer(sendTargetEffectIndex, "sendTargetEffectIndex");
+        transfer.Transfer(wetMixLevelIndex, "wetMixLevelIndex");
+        transfer.Transfer(prevEffectIndex, "prevEffectIndex");
+        transfer.Transfer(bypass, "bypass");
+        transfer.AlignTo4();
+        transfer.Transfer(parameterIndices, "parameterIndices");
+    }
 };
 
 struct AudioMixerSnapshotConstant {
     uint32_t nameHash = 0;  // CRC-32 of the name
     std::vector<float> values;
-    uint32_t defaultTransitionType = 0;
+    uint32_t defaultTransitionType = 0;  // not stored: 0 after every read
     std::vector<uint32_t> transitionTypes;
     std::vector<uint32_t> transitionIndices;
+
+    static const char* GetTypeString() { return "SnapshotConstant"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (TransferFunction::kIsReading)
+            defaultTransitionType = 0;
+        transfer.Transfer(nameHash, "nameHash");
+        transfer.Transfer(values, "values");
+        transfer.Transfer(transitionTypes, "transitionTypes");
+        transfer.Transfer(transitionIndices, "transitionIndices");
+    }
 };
 
 struct AudioMixerConstant {
@@ -73,6 +112,28 @@ struct AudioMixerConstant {
     std::vector<char> pluginEffectNameBuffer;
     std::vector<uint32_t> exposedParameterNames;  // CRC-32 of each name
     std::vector<uint32_t> exposedParameterIndices;
+
+    // The stored form ("m_MixerConstant" of the mixer). Nothing is checked here: the runtime's build checks.
+    static const char* GetTypeString() { return "AudioMixerConstant"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(groups, "groups");
+        transfer.Transfer(groupGUIDs, "groupGUIDs");
+        transfer.Transfer(effects, "effects");
+        transfer.Transfer(effectGUIDs, "effectGUIDs");
+        transfer.Transfer(numSideChainBuffers, "numSideChainBuffers");
+        transfer.Transfer(snapshots, "snapshots");
+        transfer.Transfer(snapshotGUIDs, "snapshotGUIDs");
+        transfer.Transfer(groupNameBuffer, "groupNameBuffer");
+        transfer.AlignTo4();
+        transfer.Transfer(snapshotNameBuffer, "snapshotNameBuffer");
+        transfer.AlignTo4();
+        transfer.Transfer(pluginEffectNameBuffer, "pluginEffectNameBuffer");
+        transfer.AlignTo4();
+        transfer.Transfer(exposedParameterNames, "exposedParameterNames");
+        transfer.Transfer(exposedParameterIndices, "exposedParameterIndices");
+    }
 };
 
 // CRC-32 of the name's bytes (snapshot and exposed-parameter names).

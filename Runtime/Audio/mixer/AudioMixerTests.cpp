@@ -12,6 +12,7 @@
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "TestSupport/LogCapture.h"
 
@@ -253,6 +254,97 @@ TEST_F(AudioMixerTest, ASourcePlaysIntoItsMixerGroupAndFollowsTheGroupsVolume)
     EXPECT_EQ(parent, m_Audio->GetChannelGroup_FX_UseVolume());
     source->Stop(true);
     std::remove(path.c_str());
+}
+
+bool SameMixerConstant(const AudioMixerConstant& a, const AudioMixerConstant& b)
+{
+    auto sameGroups = [](const AudioMixerGroupConstant& x, const AudioMixerGroupConstant& y) {
+        return x.parentConstantIndex == y.parentConstantIndex && x.volumeIndex == y.volumeIndex &&
+               x.pitchIndex == y.pitchIndex && x.mute == y.mute && x.solo == y.solo &&
+               x.bypassEffects == y.bypassEffects;
+    };
+    auto sameEffects = [](const AudioMixerEffectConstant& x, const AudioMixerEffectConstant& y) {
+        return x.type == y.type && x.groupConstantIndex == y.groupConstantIndex &&
+               x.sendTargetEffectIndex == y.sendTargetEffectIndex && x.wetMixLevelIndex == y.wetMixLevelIndex &&
+               x.prevEffectIndex == y.prevEffectIndex && x.bypass == y.bypass &&
+               x.parameterIndices == y.parameterIndices;
+    };
+    auto sameSnapshots = [](const AudioMixerSnapshotConstant& x, const AudioMixerSnapshotConstant& y) {
+        return x.nameHash == y.nameHash && x.values == y.values && x.transitionTypes == y.transitionTypes &&
+               x.transitionIndices == y.transitionIndices && x.defaultTransitionType == y.defaultTransitionType;
+    };
+    return std::equal(a.groups.begin(), a.groups.end(), b.groups.begin(), b.groups.end(), sameGroups) &&
+           a.groupGUIDs == b.groupGUIDs &&
+           std::equal(a.effects.begin(), a.effects.end(), b.effects.begin(), b.effects.end(), sameEffects) &&
+           a.effectGUIDs == b.effectGUIDs && a.numSideChainBuffers == b.numSideChainBuffers &&
+           std::equal(a.snapshots.begin(), a.snapshots.end(), b.snapshots.begin(), b.snapshots.end(), sameSnapshots) &&
+           a.snapshotGUIDs == b.snapshotGUIDs && a.groupNameBuffer == b.groupNameBuffer &&
+           a.snapshotNameBuffer == b.snapshotNameBuffer && a.pluginEffectNameBuffer == b.pluginEffectNameBuffer &&
+           a.exposedParameterNames == b.exposedParameterNames && a.exposedParameterIndices == b.exposedParameterIndices;
+}
+
+TEST_F(AudioMixerTest, TheStoredConstantReadsBackInEveryReadKind)
+{
+    // The character buffers end on 4-byte boundaries: five name bytes are followed by three zero bytes.
+    AudioMixerConstant names;
+    const char master[] = "Maste";
+    names.groupNameBuffer.assign(master, master + 5);
+    const std::vector<UInt8> small = SerializationTest::WriteToBytes(names, "AudioMixerConstant");
+    ASSERT_EQ(small.size(), 56u);
+    const UInt8 expected[] = {5, 0, 0, 0, 'M', 'a', 's', 't', 'e', 0, 0, 0};
+    EXPECT_TRUE(std::equal(expected, expected + 12, small.begin() + 28));
+
+    AudioMixerConstant c = TwoGroupMixerConstant(1);
+    c.groups[1].mute = true;
+    AudioMixerEffectConstant lowpass;
+    lowpass.type = AUDIOKIT_DSP_TYPE_LOWPASS;
+    lowpass.groupConstantIndex = 1;
+    lowpass.bypass = true;
+    lowpass.parameterIndices = {2, 1};
+    c.effects = {lowpass};
+    c.effectGUIDs = {MixerAssetGUID(40)};
+    c.snapshots[1].transitionTypes = {4};
+    c.snapshots[1].transitionIndices = {1};
+    const char groupNames[] = "Master\0Sfx";
+    c.groupNameBuffer.assign(groupNames, groupNames + sizeof groupNames);
+    AudioMixer& original = Mixer("Stored", 1);
+    original.SetConstant(c);
+    original.m_SuspendThreshold = -60.0f;
+    const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(original, "AudioMixer");
+    TypeTree tree;
+    SerializationTest::GenerateTypeTree(original, "AudioMixer", tree);
+    c.snapshots[0].defaultTransitionType = 3;  // not stored: every read gives 0
+    for (SerializationTest::ReadKind kind : SerializationTest::kReadKinds) {
+        SCOPED_TRACE(SerializationTest::ReadKindName(kind));
+        std::vector<UInt8> input = bytes;
+        if (SerializationTest::IsSwappedKind(kind))
+            SerializationTest::SwapBytesByTypeTree(tree, input);
+        auto* copy = Make<AudioMixer>();
+        m_Objects.push_back(copy);
+        const std::string log = SerializationTest::ReadWithKind(kind, *copy, "AudioMixer", input, tree);
+        EXPECT_EQ(log, "");
+        ASSERT_NE(copy->GetConstant(), nullptr);
+        c.snapshots[0].defaultTransitionType = 0;
+        EXPECT_TRUE(SameMixerConstant(*copy->GetConstant(), c));
+        EXPECT_EQ(copy->m_SuspendThreshold, -60.0f);
+        copy->SetName("Copy");
+        copy->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_TRUE(copy->SetFloat("SoundVolume", -10.0f)) << "the read constant builds a runtime";
+    }
+
+    // A mixer without a constant writes an empty one, with the error.
+    auto* empty = Make<AudioMixer>();
+    empty->SetName("Empty");
+    m_Objects.push_back(empty);
+    ConsoleCapture console;
+    const std::vector<UInt8> emptyBytes = SerializationTest::WriteToBytes(*empty, "AudioMixer");
+    EXPECT_TRUE(console.Contains("Unable to generate valid runtime data for serialization of AudioMixer: Empty."))
+        << console.Text();
+    auto* back = Make<AudioMixer>();
+    m_Objects.push_back(back);
+    SerializationTest::ReadFromBytes<BinaryReadTransfer>(*back, "AudioMixer", emptyBytes);
+    ASSERT_NE(back->GetConstant(), nullptr);
+    EXPECT_TRUE(back->GetConstant()->groups.empty());
 }
 
 }  // namespace
