@@ -6,14 +6,18 @@
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 
 #include "Platform/AudioKit/TestSupport/ToneFiles.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace AudioKit;
 namespace MR = AudioMixerRuntime;
@@ -368,6 +372,40 @@ TEST_F(MixerRuntimeKit, OverridesWrittenDuringOfflinePullsOnAnotherThread)
     done = true;
     puller.join();
     MR::DestroyMemory(memory, c, system);
+}
+
+TEST_F(MixerRuntimeKit, StoredConstantsReadCheckAndBuild)
+{
+    // The fuzz target's seeds: a two-group mixer, and three groups with a duck fed by a send, a low-pass and an
+    // SFX reverb.
+    struct Case {
+        const char* file;
+        size_t groups, effects;
+    };
+    for (const Case c : {Case{"two-groups.bin", 2, 0}, Case{"duck-lowpass-reverb.bin", 3, 4}}) {
+        SCOPED_TRACE(c.file);
+        std::FILE* file = std::fopen((std::string(VEXIL_AUDIO_FUZZ_SEEDS) + "/" + c.file).c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        std::vector<UInt8> bytes(4096);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+        AudioMixerConstant constant;
+        EXPECT_EQ(SerializationTest::ReadFromBytes<BinaryReadTransfer>(constant, "AudioMixerConstant", bytes),
+                  SInt64(bytes.size()));
+        std::string why;
+        ASSERT_TRUE(ValidateAudioMixerConstant(constant, &why)) << why;
+        EXPECT_EQ(constant.groups.size(), c.groups);
+        EXPECT_EQ(constant.effects.size(), c.effects);
+        MR::Memory* memory = MR::CreateMemory(constant, system, 0);
+        ASSERT_NE(memory, nullptr);
+        for (size_t e = 0; e < c.effects; ++e)
+            EXPECT_NE(memory->effects[e].unit, nullptr) << "effect " << e;
+        MR::ConnectOutput(constant, *memory, master);
+        MR::TransitionToSnapshot(*memory, 1, 0.5f);
+        MR::Update(constant, *memory, 0.5f);
+        Pull();
+        MR::DestroyMemory(memory, constant, system);
+    }
 }
 
 }  // namespace
