@@ -415,7 +415,10 @@ void Mixer::MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clo
     if (sound == nullptr)
         return;
     PCMData& pcm = sound->pcm;
-    const double step = double(voice.frequency) / double(outputRate);
+    double groupPitch = 1.0;
+    for (const GroupData* group = voice.group; group != nullptr; group = group->parent)
+        groupPitch *= double(group->pitch);
+    const double step = double(voice.frequency) * groupPitch / double(outputRate);
     const int channels = pcm.channels;
     for (unsigned int i = first; i < last;) {
         if (!sound->userStream) {
@@ -1850,6 +1853,23 @@ RESULT ChannelGroup::getVolume(float* volume)
     if (m_Data == nullptr || volume == nullptr)
         return AUDIOKIT_ERR_INVALID_PARAM;
     *volume = m_Data->volume;
+    return AUDIOKIT_OK;
+}
+
+RESULT ChannelGroup::setPitch(float pitch)
+{
+    if (m_Data == nullptr || !std::isfinite(pitch))
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    m_Data->pitch = std::clamp(pitch, 0.0f, 10.0f);
+    return AUDIOKIT_OK;
+}
+
+RESULT ChannelGroup::getPitch(float* pitch)
+{
+    if (m_Data == nullptr || pitch == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    *pitch = m_Data->pitch;
     return AUDIOKIT_OK;
 }
 

@@ -349,6 +349,10 @@ public:
     RESULT getDSPHead(DSP** dsp);
     RESULT setVolume(float volume);
     RESULT getVolume(float* volume);
+    // A factor on the frequency of every voice in the group and the groups below it (multiplied down the tree);
+    // clamped to 0..10, 1 until set.
+    RESULT setPitch(float pitch);
+    RESULT getPitch(float* pitch);
     RESULT setPaused(bool paused);
     RESULT setMute(bool mute);
     RESULT getName(char* name, int namelen);

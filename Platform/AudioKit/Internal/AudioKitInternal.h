@@ -102,6 +102,7 @@ struct GroupData {
     std::vector<DSPData*> units;  // in the order added: the group's mix runs through them
     DSPData head;                 // the group's head unit (getDSPHead)
     float volume = 1.0f;
+    float pitch = 1.0f;  // on the voices' frequency, multiplied down the tree
     bool paused = false;
     bool mute = false;
     bool master = false;

@@ -420,12 +420,15 @@ void Update(const AudioMixerConstant& c, Memory& m, float deltaTime)
 
     for (size_t g = 0; g < c.groups.size(); ++g) {
         const uint32_t volume = c.groups[g].volumeIndex;
-        if (!m.changed[volume])
-            continue;
-        const float gain = DecibelToGain(m.currentValues[volume]);
-        for (FaderState* fader : {&m.vuFaders[g], &m.embeddedFaders[g]})
-            if (fader->flags.load(std::memory_order_relaxed) & 1u)
-                fader->targetGain.store(gain, std::memory_order_relaxed);
+        if (m.changed[volume]) {
+            const float gain = DecibelToGain(m.currentValues[volume]);
+            for (FaderState* fader : {&m.vuFaders[g], &m.embeddedFaders[g]})
+                if (fader->flags.load(std::memory_order_relaxed) & 1u)
+                    fader->targetGain.store(gain, std::memory_order_relaxed);
+        }
+        const uint32_t pitch = c.groups[g].pitchIndex;
+        if (m.changed[pitch] && g < m.groups.size() && m.groups[g] != nullptr)
+            MIXER_KIT(m.groups[g]->setPitch(m.currentValues[pitch]));
     }
     for (size_t e = 0; e < c.effects.size(); ++e) {
         const AudioMixerEffectConstant& effect = c.effects[e];

@@ -204,6 +204,63 @@ TEST_F(MixerRuntimeKit, FadersSnapshotsAndOverridesSetTheGroupsLevels)
     MR::DestroyMemory(memory, c, system);
 }
 
+TEST_F(MixerRuntimeKit, AGroupsPitchFollowsItsSnapshotValueDownTheTree)
+{
+    // Master (0) and one group (1) whose pitch is value 2: 1 in "Normal", 2 in "Fast"; the master's pitch 3 is 1.
+    AudioMixerConstant c;
+    c.groups = {{-1, 0, 3}, {0, 1, 2}};
+    c.groupGUIDs = {MixerTestGUID(1), MixerTestGUID(2)};
+    AudioMixerSnapshotConstant normal;
+    normal.nameHash = AudioMixerNameHash("Normal");
+    normal.values = {0.0f, 0.0f, 1.0f, 1.0f};
+    AudioMixerSnapshotConstant fast = normal;
+    fast.nameHash = AudioMixerNameHash("Fast");
+    fast.values[2] = 2.0f;
+    c.snapshots = {normal, fast};
+    c.snapshotGUIDs = {MixerTestGUID(10), MixerTestGUID(11)};
+    MR::Memory* memory = MR::CreateMemory(c, system, 0);
+    ASSERT_NE(memory, nullptr);
+    MR::ConnectOutput(c, *memory, master);
+    // 100 Hz: 20 sign changes in 4800 frames at pitch 1.
+    const std::vector<uint8_t> file =
+        AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(100.0f, 0.5f, 4800, kMixerRate), 1, kMixerRate);
+    AUDIOKIT_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof info;
+    info.length = unsigned(file.size());
+    Sound* sound = nullptr;
+    ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(file.data()),
+                                  AUDIOKIT_OPENMEMORY | AUDIOKIT_LOOP_NORMAL, &info, &sound),
+              AUDIOKIT_OK);
+    Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(AUDIOKIT_CHANNEL_FREE, sound, false, &channel), AUDIOKIT_OK);
+    channel->setChannelGroup(memory->groups[1]);
+    auto signChanges = [&] {
+        std::vector<float> out(4800 * 2);
+        EXPECT_EQ(system->mixOffline(out.data(), 4800), AUDIOKIT_OK);
+        int changes = 0;
+        for (size_t i = 1; i < 4800; ++i)
+            changes += (out[2 * i] >= 0.0f) != (out[2 * (i - 1)] >= 0.0f);
+        return changes;
+    };
+    MR::Update(c, *memory, 0.0f);
+    EXPECT_NEAR(signChanges(), 20, 1);
+    MR::TransitionToSnapshot(*memory, 1, 0.0f);
+    MR::Update(c, *memory, 0.0f);
+    float pitch = 0.0f;
+    memory->groups[1]->getPitch(&pitch);
+    EXPECT_EQ(pitch, 2.0f);
+    EXPECT_NEAR(signChanges(), 40, 1);
+    // The master's pitch multiplies in.
+    memory->groups[0]->setPitch(0.5f);
+    EXPECT_NEAR(signChanges(), 20, 1);
+    EXPECT_EQ(memory->groups[0]->setPitch(NAN), AUDIOKIT_ERR_INVALID_PARAM);
+    memory->groups[0]->setPitch(50.0f);
+    memory->groups[0]->getPitch(&pitch);
+    EXPECT_EQ(pitch, 10.0f) << "clamped";
+    MR::DestroyMemory(memory, c, system);
+    sound->release();
+}
+
 TEST_F(MixerRuntimeKit, ASendDucksTheOtherGroupAndAWetLevelMakesADryPath)
 {
     AudioMixerConstant c = ThreeGroupConstant(true);
