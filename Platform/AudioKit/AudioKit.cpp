@@ -702,6 +702,13 @@ RESULT System::close()
     Mixer& mixer = *m_Mixer;
     mixer.StopOutput();
     std::lock_guard<std::recursive_mutex> guard(mixer.lock);
+    // Custom units still alive hear their release, as DSP::release would have them.
+    for (auto& unit : mixer.units)
+        if (unit->description.release != nullptr) {
+            AUDIOKIT_DSP_STATE state{&unit->handle, unit->userData};
+            unit->description.release(&state);
+            unit->description.release = nullptr;
+        }
     mixer.voices.clear();
     mixer.groups.clear();
     mixer.units.clear();
@@ -1067,8 +1074,18 @@ RESULT System::createDSP(const AUDIOKIT_DSP_DESCRIPTION* description, DSP** dsp)
     // The description's user data is what getUserData answers (and the state's plugindata in the callback).
     unit->userData = description->userdata;
     unit->handle.m_Data = unit.get();
-    *dsp = &unit->handle;
+    DSPData* made = unit.get();
     m_Mixer->units.push_back(std::move(unit));
+    if (made->description.create != nullptr) {
+        AUDIOKIT_DSP_STATE state{&made->handle, made->userData};
+        const RESULT result = made->description.create(&state);
+        if (result != AUDIOKIT_OK) {
+            made->description.release = nullptr;  // never created: nothing to release
+            made->handle.release();
+            return result;
+        }
+    }
+    *dsp = &made->handle;
     return AUDIOKIT_OK;
 }
 
@@ -1096,8 +1113,18 @@ RESULT System::createDSPByType(int type, DSP** dsp)
             unit->parameters[i] = effect->parameters[i].defaultValue;
     }
     unit->handle.m_Data = unit.get();
-    *dsp = &unit->handle;
+    DSPData* made = unit.get();
     m_Mixer->units.push_back(std::move(unit));
+    if (made->description.create != nullptr) {
+        AUDIOKIT_DSP_STATE state{&made->handle, made->userData};
+        const RESULT result = made->description.create(&state);
+        if (result != AUDIOKIT_OK) {
+            made->description.release = nullptr;  // never created: nothing to release
+            made->handle.release();
+            return result;
+        }
+    }
+    *dsp = &made->handle;
     return AUDIOKIT_OK;
 }
 
@@ -1907,6 +1934,10 @@ RESULT DSP::release()
         return AUDIOKIT_ERR_INVALID_PARAM;
     Mixer& mixer = *MixerOf(m_Data->system);
     std::lock_guard<std::recursive_mutex> guard(mixer.lock);
+    if (m_Data->description.release != nullptr) {
+        AUDIOKIT_DSP_STATE state{this, m_Data->userData};
+        m_Data->description.release(&state);
+    }
     remove();
     for (auto& voice : mixer.voices)
         if (voice->inUse && voice->dsp == m_Data)
@@ -1975,6 +2006,13 @@ RESULT DSP::setParameter(int index, float value)
     if (m_Data == nullptr || index < 0 || index >= 16 || !std::isfinite(value))
         return AUDIOKIT_ERR_INVALID_PARAM;
     std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (m_Data->description.setparameter != nullptr) {
+        AUDIOKIT_DSP_STATE state{this, m_Data->userData};
+        const RESULT result = m_Data->description.setparameter(&state, index, value);
+        if (result == AUDIOKIT_OK)
+            m_Data->parameters[index] = value;
+        return result;
+    }
     if (const EffectType* type = m_Data->effectType) {
         if (index >= type->parameterCount)
             return AUDIOKIT_ERR_INVALID_PARAM;
@@ -1991,8 +2029,24 @@ RESULT DSP::getParameter(int index, float* value)
     if (m_Data->effectType != nullptr && index >= m_Data->effectType->parameterCount)
         return AUDIOKIT_ERR_INVALID_PARAM;
     std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (m_Data->description.getparameter != nullptr) {
+        AUDIOKIT_DSP_STATE state{this, m_Data->userData};
+        char text[32] = {};
+        return m_Data->description.getparameter(&state, index, value, text);
+    }
     *value = m_Data->parameters[index];
     return AUDIOKIT_OK;
+}
+
+RESULT DSP::reset()
+{
+    if (m_Data == nullptr)
+        return AUDIOKIT_ERR_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (m_Data->description.reset == nullptr)
+        return AUDIOKIT_OK;
+    AUDIOKIT_DSP_STATE state{this, m_Data->userData};
+    return m_Data->description.reset(&state);
 }
 
 RESULT DSP::setWetDryMix(float wet, float dry)
@@ -2021,12 +2075,21 @@ RESULT DSP::getNumParameters(int* count)
 {
     if (m_Data == nullptr || count == nullptr)
         return AUDIOKIT_ERR_INVALID_PARAM;
-    *count = m_Data->effectType != nullptr ? m_Data->effectType->parameterCount : 0;
+    *count = m_Data->effectType != nullptr              ? m_Data->effectType->parameterCount
+             : m_Data->description.paramdesc != nullptr ? std::max(m_Data->description.numparameters, 0)
+                                                        : 0;
     return AUDIOKIT_OK;
 }
 
 RESULT DSP::getParameterInfo(int index, AUDIOKIT_DSP_PARAMETERDESC* desc)
 {
+    if (m_Data != nullptr && desc != nullptr && m_Data->effectType == nullptr &&
+        m_Data->description.paramdesc != nullptr) {
+        if (index < 0 || index >= m_Data->description.numparameters)
+            return AUDIOKIT_ERR_INVALID_PARAM;
+        *desc = m_Data->description.paramdesc[index];
+        return AUDIOKIT_OK;
+    }
     if (m_Data == nullptr || desc == nullptr || m_Data->effectType == nullptr || index < 0 ||
         index >= m_Data->effectType->parameterCount)
         return AUDIOKIT_ERR_INVALID_PARAM;

@@ -265,13 +265,31 @@ struct AUDIOKIT_REVERB_PROPERTIES {
     float Density;
     unsigned int Flags;
 };
-// A custom unit's description: `userdata` is what DSP::getUserData answers and the state's plugindata.
+using DSP_CREATECALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state);
+using DSP_RELEASECALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state);
+using DSP_RESETCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state);
+using DSP_SETPOSITIONCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state, unsigned int position);
+using DSP_SETPARAMCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state, int index, float value);
+using DSP_GETPARAMCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state, int index, float* value, char* valuestr);
+// A custom unit's description: `userdata` is what DSP::getUserData answers and the state's plugindata. The
+// optional callbacks: create once System::createDSP made the unit (a failure releases it and is the answer),
+// release when DSP::release frees it, reset (DSP::reset), set position, and set and get parameter, which then
+// take over DSP::setParameter and DSP::getParameter; `paramdesc` lists `numparameters` descriptors
+// (DSP::getNumParameters, DSP::getParameterInfo), kept by the caller as long as the unit lives.
 struct AUDIOKIT_DSP_DESCRIPTION {
     char name[32];
     unsigned int version;
     int channels;
     DSP_READCALLBACK read;
     void* userdata;
+    DSP_CREATECALLBACK create;
+    DSP_RELEASECALLBACK release;
+    DSP_RESETCALLBACK reset;
+    DSP_SETPOSITIONCALLBACK setposition;
+    DSP_SETPARAMCALLBACK setparameter;
+    DSP_GETPARAMCALLBACK getparameter;
+    int numparameters;
+    const AUDIOKIT_DSP_PARAMETERDESC* paramdesc;
 };
 
 namespace Internal {
@@ -379,6 +397,8 @@ public:
     RESULT setWetDryMix(float wet, float dry);
     RESULT getWetDryMix(float* wet, float* dry);
     RESULT getParameterInfo(int index, AUDIOKIT_DSP_PARAMETERDESC* desc);
+    // A custom unit's reset callback; nothing for the others.
+    RESULT reset();
     RESULT getInfo(char* name, unsigned int* version, int* channels);
     RESULT getNumInputs(int* count);
     RESULT getInput(int index, DSP** input, void** connection);

@@ -1,5 +1,7 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioEffectPlugin.h"
+
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioReverbZone.h"
@@ -37,13 +39,15 @@ constexpr const char* kManagerFile = "Runtime/Audio/AudioManager";
 AudioDSPClock s_DSPClock;
 OUTPUTTYPE s_RequestedOutput = AUDIOKIT_OUTPUTTYPE_AUTODETECT;
 
-// The master DSP: counts every block on the audio clock and passes the mix through (its output arrives as a copy
-// of its input).
-RESULT MasterDSPRead(AUDIOKIT_DSP_STATE* state, float*, float*, unsigned int length, int, int)
+// The master DSP: counts every block on the audio clock and passes the mix through.
+int32_t MasterDSPProcess(AudioEffectState* state, float* in, float* out, uint32_t length, int32_t inChannels,
+                         int32_t outChannels)
 {
-    auto* clock = static_cast<AudioDSPClock*>(state->plugindata);
+    auto* clock = static_cast<AudioDSPClock*>(state->effectData);
     clock->dspTick.fetch_add(length, std::memory_order_relaxed);
-    return AUDIOKIT_OK;
+    if (in != out && inChannels == outChannels && inChannels > 0)
+        std::memcpy(out, in, size_t(length) * size_t(inChannels) * sizeof(float));
+    return 0;
 }
 
 // The iOS audio-session record the output is initialised with.
@@ -357,12 +361,18 @@ bool AudioManager::InitAudioKit()
     s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
     s_DSPClock.dspTick.store(GetDSPClock(), std::memory_order_relaxed);
 
-    AUDIOKIT_DSP_DESCRIPTION master{};
+    // The master DSP through the effect adapter: the wrapper goes at once, the unit keeps the description.
+    AudioEffectDefinition master{};
+    master.structSize = sizeof(AudioEffectDefinition);
+    master.parameterSize = sizeof(AudioEffectParameterDefinition);
     std::snprintf(master.name, sizeof master.name, "MasterDSP");
-    master.read = MasterDSPRead;
-    master.userdata = &s_DSPClock;
-    if (SOUND_REPORT(kManagerFile, m_System->createDSP(&master, &m_MasterDSP)) == AUDIOKIT_OK)
-        SOUND_REPORT(kManagerFile, m_ChannelGroup_AudioKitMaster->addDSP(m_MasterDSP, NULL));
+    master.process = MasterDSPProcess;
+    if (AudioEffectPlugin* wrapper = CreateAudioEffectPlugin(master, false)) {
+        m_MasterDSP = CreateAudioEffectInstance(*wrapper, *m_System, &s_DSPClock, nullptr);
+        if (m_MasterDSP != nullptr)
+            SOUND_REPORT(kManagerFile, m_ChannelGroup_AudioKitMaster->addDSP(m_MasterDSP, NULL));
+        DestroyAudioEffectPlugin(wrapper);
+    }
 
     const char* const names[] = {"FX_IgnoreVol", "FX_UseVol", "NoFX_IgnoreVol", "NoFX_UseVol"};
     AudioKit::ChannelGroup** const groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume,

@@ -1,5 +1,7 @@
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 
+#include "Runtime/Audio/AudioEffectPlugin.h"
+
 #include "Runtime/Foundation/LogAssert.h"
 
 #include <algorithm>
@@ -324,8 +326,15 @@ Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnaps
             break;
         default:
             if (effect.type >= kMixerEffectPluginBase) {
-                // No native effect plug-ins are registered on this platform.
+                // A plug-in effect of the registry, by name (the registry of this platform holds none).
                 const std::string name = AudioMixerNameAt(c.pluginEffectNameBuffer, size_t(effect.type - 1000));
+                int count = 0;
+                AudioEffectPlugin** plugins = GetAudioEffectPlugins(&count);
+                for (int p = 0; p < count && unit == nullptr; ++p)
+                    if (name == GetAudioEffectPluginDefinition(*plugins[p]).name)
+                        unit = CreateAudioEffectInstance(*plugins[p], *system, &runtime, runtime.sideChain);
+                if (unit != nullptr)
+                    break;
                 char text[512];
                 std::snprintf(text, sizeof text,
                               "Audio effect %s could not be found. Check that the project contains the correct native "
@@ -536,10 +545,16 @@ void ConnectOutput(const AudioMixerConstant&, Memory& memory, ChannelGroup* targ
         MIXER_KIT(target->addGroup(memory.groups[0]));
 }
 
-void SetGroupMuted(const AudioMixerConstant&, Memory& memory, int group, bool muted)
+void SetGroupMuted(const AudioMixerConstant& c, Memory& memory, int group, bool muted)
 {
-    if (group >= 0 && size_t(group) < memory.groupMuted.size())
-        memory.groupMuted[size_t(group)] = muted ? 1 : 0;
+    if (group < 0 || size_t(group) >= memory.groupMuted.size())
+        return;
+    memory.groupMuted[size_t(group)] = muted ? 1 : 0;
+    // The group's plug-in effects see the muted flag in their state.
+    for (size_t e = 0; e < c.effects.size(); ++e)
+        if (c.effects[e].groupConstantIndex == uint32_t(group) && c.effects[e].type >= 0)
+            if (AudioEffectState* state = GetAudioEffectState(memory.effects[e].unit))
+                state->flags = muted ? (state->flags | kAudioEffectMuted) : (state->flags & ~kAudioEffectMuted);
 }
 
 void ApplyBypass(const AudioMixerConstant& c, Memory& memory)
