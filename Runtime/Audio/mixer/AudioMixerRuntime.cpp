@@ -65,7 +65,7 @@ RESULT DuckRead(AUDIOKIT_DSP_STATE* state, float* in, float* out, unsigned lengt
         state->instance->getParameter(j, &p[j]);
     const float threshold = p[0], ratio = std::max(p[1], 0.2f), attack = p[2], release = p[3], makeUp = p[4],
                 knee = p[5], sideChainMix = p[6];
-    const float rate = 48000.0f;
+    const float rate = float(effect->sampleRate);
     auto coefficient = [&](float time) {
         const float product = float(channels) * time * rate;
         return product <= 0.0f ? 1.0f : 1.0f - std::pow(0.00999999f, 1.0f / product);
@@ -290,10 +290,14 @@ Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnaps
         ++nextBuffer;
     }
 
+    int outputRate = 0;
+    MIXER_KIT(system->getSoftwareFormat(&outputRate, nullptr, nullptr, nullptr, nullptr, nullptr));
     for (size_t e = 0; e < effectCount; ++e) {
         const AudioMixerEffectConstant& effect = c.effects[e];
         EffectRuntime& runtime = memory->effects[e];
         runtime.channels = channels;
+        if (outputRate > 0)
+            runtime.sampleRate = outputRate;
         const size_t g = effect.groupConstantIndex;
         int kitType = 1;
         bool skipped = false;

@@ -33,6 +33,7 @@ struct EffectRuntime {
     float* sideChain = nullptr;         // block length x channels floats, or null
     DuckState duck;
     int channels = 2;
+    int sampleRate = 48000;  // the kit's output rate: the duck's attack and release times
 };
 
 struct Memory {

@@ -316,6 +316,50 @@ TEST_F(MixerRuntimeKit, ASendDucksTheOtherGroupAndAWetLevelMakesADryPath)
     MR::DestroyMemory(memory, c, system);
 }
 
+TEST(MixerRuntimeDuck, TheDucksTimesFollowTheOutputRate)
+{
+    // The same 2048 frames of a loud send: at 16 kHz the 0.1 s attack is a third as many samples as at 48 kHz, so
+    // the envelope climbs further.
+    auto envelopeAfter = [](int rate) {
+        System* system = nullptr;
+        EXPECT_EQ(System_Create(&system), AUDIOKIT_OK);
+        system->setOutput(AUDIOKIT_OUTPUTTYPE_OFFLINE);
+        system->setSoftwareFormat(rate, AUDIOKIT_SOUND_FORMAT_PCM16, 0, 8, 1);
+        system->init(16, 0, nullptr);
+        ChannelGroup* master = nullptr;
+        system->getMasterChannelGroup(&master);
+        const AudioMixerConstant c = ThreeGroupConstant(true);
+        MR::Memory* memory = MR::CreateMemory(c, system, 0);
+        EXPECT_NE(memory, nullptr);
+        float envelope = 0.0f;
+        if (memory != nullptr) {
+            EXPECT_EQ(memory->effects[0].sampleRate, rate);
+            MR::ConnectOutput(c, *memory, master);
+            const std::vector<int16_t> samples(4800, int16_t(0.5f * 32768.0f));
+            const std::vector<uint8_t> file = AudioKitTest::MakeWAVFile(samples, 1, rate);
+            AUDIOKIT_CREATESOUNDEXINFO info{};
+            info.cbsize = sizeof info;
+            info.length = unsigned(file.size());
+            Sound* sound = nullptr;
+            system->createSound(reinterpret_cast<const char*>(file.data()), AUDIOKIT_OPENMEMORY | AUDIOKIT_LOOP_NORMAL,
+                                &info, &sound);
+            Channel* channel = nullptr;
+            system->playSound(AUDIOKIT_CHANNEL_FREE, sound, false, &channel);
+            channel->setChannelGroup(memory->groups[2]);
+            MR::Update(c, *memory, 0.0f);
+            std::vector<float> out(2048 * 2);
+            system->mixOffline(out.data(), 2048);
+            envelope = memory->effects[0].duck.envelope;
+            MR::DestroyMemory(memory, c, system);
+        }
+        system->release();
+        return envelope;
+    };
+    const float fast = envelopeAfter(16000), slow = envelopeAfter(48000);
+    EXPECT_GT(slow, 0.0f);
+    EXPECT_GT(fast, slow * 1.5f);
+}
+
 TEST_F(MixerRuntimeKit, CorruptConstantsBuildNoGraph)
 {
     struct Case {
