@@ -6,6 +6,7 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
 #include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioEffectPlugin.h"
 #include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 
@@ -76,6 +77,8 @@ struct MixerBenchKit {
         system->setSoftwareFormat(kMixerBenchRate, AUDIOKIT_SOUND_FORMAT_PCM16, 0, 8, 1);
         system->init(64, 0, nullptr);
         system->getMasterChannelGroup(&master);
+        // The audio clock advances with every block, as under the audio manager.
+        master->addDSP(CreateMasterDSP(*system), nullptr);
     }
     ~MixerBenchKit()
     {

@@ -362,3 +362,33 @@ void ClearAudioEffectPlugins()
         DestroyAudioEffectPlugin(plugin);
     registry.clear();
 }
+
+namespace {
+
+// Counts every block on the audio clock and passes the mix through.
+int32_t MasterDSPProcess(AudioEffectState* state, float* in, float* out, uint32_t length, int32_t inChannels,
+                         int32_t outChannels)
+{
+    auto* clock = static_cast<AudioDSPClock*>(state->effectData);
+    clock->dspTick.fetch_add(length, std::memory_order_relaxed);
+    if (in != out && inChannels == outChannels && inChannels > 0)
+        std::memcpy(out, in, size_t(length) * size_t(inChannels) * sizeof(float));
+    return 0;
+}
+
+}  // namespace
+
+AudioKit::DSP* CreateMasterDSP(AudioKit::System& system)
+{
+    AudioEffectDefinition master{};
+    master.structSize = sizeof(AudioEffectDefinition);
+    master.parameterSize = sizeof(AudioEffectParameterDefinition);
+    std::snprintf(master.name, sizeof master.name, "MasterDSP");
+    master.process = MasterDSPProcess;
+    AudioEffectPlugin* wrapper = CreateAudioEffectPlugin(master, false);
+    if (wrapper == nullptr)
+        return nullptr;
+    DSP* unit = CreateAudioEffectInstance(*wrapper, system, &GetAudioDSPClock(), nullptr);
+    DestroyAudioEffectPlugin(wrapper);  // the unit keeps the description
+    return unit;
+}

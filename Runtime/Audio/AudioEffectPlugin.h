@@ -105,3 +105,7 @@ AudioEffectState* GetAudioEffectState(AudioKit::DSP* unit);
 AudioEffectPlugin** GetAudioEffectPlugins(int* count);
 // Destroys the registry's plug-ins (the audio manager's close).
 void ClearAudioEffectPlugins();
+
+// The "MasterDSP" unit: adds every block's length to the audio clock's tick and passes the mix through; the
+// caller adds it to the master group (side-chain targets rely on the tick to tell consecutive blocks).
+AudioKit::DSP* CreateMasterDSP(AudioKit::System& system);

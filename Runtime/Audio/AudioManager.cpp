@@ -39,17 +39,6 @@ constexpr const char* kManagerFile = "Runtime/Audio/AudioManager";
 AudioDSPClock s_DSPClock;
 OUTPUTTYPE s_RequestedOutput = AUDIOKIT_OUTPUTTYPE_AUTODETECT;
 
-// The master DSP: counts every block on the audio clock and passes the mix through.
-int32_t MasterDSPProcess(AudioEffectState* state, float* in, float* out, uint32_t length, int32_t inChannels,
-                         int32_t outChannels)
-{
-    auto* clock = static_cast<AudioDSPClock*>(state->effectData);
-    clock->dspTick.fetch_add(length, std::memory_order_relaxed);
-    if (in != out && inChannels == outChannels && inChannels > 0)
-        std::memcpy(out, in, size_t(length) * size_t(inChannels) * sizeof(float));
-    return 0;
-}
-
 // The iOS audio-session record the output is initialised with.
 struct OutputDriverData {
     int32_t category;
@@ -361,18 +350,9 @@ bool AudioManager::InitAudioKit()
     s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
     s_DSPClock.dspTick.store(GetDSPClock(), std::memory_order_relaxed);
 
-    // The master DSP through the effect adapter: the wrapper goes at once, the unit keeps the description.
-    AudioEffectDefinition master{};
-    master.structSize = sizeof(AudioEffectDefinition);
-    master.parameterSize = sizeof(AudioEffectParameterDefinition);
-    std::snprintf(master.name, sizeof master.name, "MasterDSP");
-    master.process = MasterDSPProcess;
-    if (AudioEffectPlugin* wrapper = CreateAudioEffectPlugin(master, false)) {
-        m_MasterDSP = CreateAudioEffectInstance(*wrapper, *m_System, &s_DSPClock, nullptr);
-        if (m_MasterDSP != nullptr)
-            SOUND_REPORT(kManagerFile, m_ChannelGroup_AudioKitMaster->addDSP(m_MasterDSP, NULL));
-        DestroyAudioEffectPlugin(wrapper);
-    }
+    m_MasterDSP = CreateMasterDSP(*m_System);
+    if (m_MasterDSP != nullptr)
+        SOUND_REPORT(kManagerFile, m_ChannelGroup_AudioKitMaster->addDSP(m_MasterDSP, NULL));
 
     const char* const names[] = {"FX_IgnoreVol", "FX_UseVol", "NoFX_IgnoreVol", "NoFX_UseVol"};
     AudioKit::ChannelGroup** const groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume,

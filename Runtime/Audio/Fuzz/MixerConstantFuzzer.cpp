@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the stored form of a mixer constant (the native read), then to the check every
 // constant passes, and builds, updates, pulls and releases a runtime on the kit's offline output from each
 // constant that passes: nothing may crash, read out of bounds or index past an array.
+#include "Runtime/Audio/AudioEffectPlugin.h"
 #include "Runtime/Audio/mixer/AudioMixerConstant.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
@@ -30,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AudioKit::System_Create(&created);
         created->setOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_OFFLINE);
         created->init(4, 0, nullptr);
+        AudioKit::ChannelGroup* top = nullptr;
+        created->getMasterChannelGroup(&top);
+        top->addDSP(CreateMasterDSP(*created), nullptr);
         return created;
     }();
     AudioKit::ChannelGroup* master = nullptr;

@@ -42,6 +42,9 @@ bool ValidateAudioMixerConstant(const AudioMixerConstant& c, std::string* why)
         return MixerConstantFault(why, "group GUIDs do not match the groups");
     if (c.effectGUIDs.size() != c.effects.size())
         return MixerConstantFault(why, "effect GUIDs do not match the effects");
+    // A buffer serves one side-chain target effect: more than there are effects only ask for memory.
+    if (c.numSideChainBuffers > c.effects.size())
+        return MixerConstantFault(why, "more side-chain buffers than effects");
     if (c.snapshots.empty())
         return MixerConstantFault(why, "no snapshot");
     if (c.snapshotGUIDs.size() != c.snapshots.size())

@@ -31,18 +31,18 @@ void MixerRuntimeReport(RESULT result, int line)
 }
 #define MIXER_KIT(call) MixerRuntimeReport((call), __LINE__)
 
-// ---- the mixer's own units (mixer thread) ----
+// ---- the mixer's own units: effect definitions run by the effect adapter (mixer thread) ----
 
-RESULT FaderRead(AUDIOKIT_DSP_STATE* state, float* in, float* out, unsigned length, int, int channels)
+int32_t FaderProcess(AudioEffectState* state, float* in, float* out, uint32_t length, int32_t, int32_t channels)
 {
-    auto* fader = static_cast<FaderState*>(state->plugindata);
+    auto* fader = static_cast<FaderState*>(state->effectData);
     if (fader == nullptr)
-        return AUDIOKIT_OK;
+        return 0;
     const float target = fader->targetGain.load(std::memory_order_relaxed);
     if ((fader->flags.load(std::memory_order_relaxed) & 1u) == 0 || std::fabs(target - 1.0f) < 0.001f) {
         if (out != in)
             std::memcpy(out, in, size_t(length) * size_t(channels) * sizeof(float));
-        return AUDIOKIT_OK;
+        return 0;
     }
     float gain = fader->currentGain;
     const float step = length > 0 ? (target - gain) / float(length) : 0.0f;
@@ -52,19 +52,19 @@ RESULT FaderRead(AUDIOKIT_DSP_STATE* state, float* in, float* out, unsigned leng
         gain += step;
     }
     fader->currentGain = target;
-    return AUDIOKIT_OK;
+    return 0;
 }
 
-RESULT DuckRead(AUDIOKIT_DSP_STATE* state, float* in, float* out, unsigned length, int channels, int)
+int32_t DuckProcess(AudioEffectState* state, float* in, float* out, uint32_t length, int32_t channels, int32_t)
 {
-    auto* effect = static_cast<EffectRuntime*>(state->plugindata);
-    if (effect == nullptr || effect->sideChain == nullptr)
-        return AUDIOKIT_OK;
-    float p[7] = {};
-    for (int j = 0; j < 7; ++j)
-        state->instance->getParameter(j, &p[j]);
+    auto* effect = static_cast<EffectRuntime*>(state->effectData);
+    if (effect == nullptr || state->sideChainBuffer == nullptr)
+        return 0;
+    DuckState& duck = effect->duck;
+    const float* p = duck.parameters;
     const float threshold = p[0], ratio = std::max(p[1], 0.2f), attack = p[2], release = p[3], makeUp = p[4],
                 knee = p[5], sideChainMix = p[6];
+    // The kit's output rate as the build read it (the audio clock's rate once the audio manager runs).
     const float rate = float(effect->sampleRate);
     auto coefficient = [&](float time) {
         const float product = float(channels) * time * rate;
@@ -76,11 +76,11 @@ RESULT DuckRead(AUDIOKIT_DSP_STATE* state, float* in, float* out, unsigned lengt
     const float K = std::pow(10.0f, knee * -0.1f);
     const float E = (1.0f / ratio - 1.0f) * 0.5f;
     const float Q = E * 0.025f / (knee > 0.0f ? knee : 1.0f);
-    DuckState& duck = effect->duck;
+    const float* sideChain = state->sideChainBuffer;
     const size_t n = size_t(length) * size_t(channels);
     for (size_t i = 0; i < n; ++i) {
         const float x = in[i];
-        float u = x + (effect->sideChain[i] - x) * sideChainMix;
+        float u = x + (sideChain[i] - x) * sideChainMix;
         u = u * u + 1e-11f;
         duck.envelope += (u - duck.envelope) * (u > duck.envelope ? a : r) + 1e-16f;
         const float L = T * duck.envelope;
@@ -94,44 +94,88 @@ RESULT DuckRead(AUDIOKIT_DSP_STATE* state, float* in, float* out, unsigned lengt
         duck.gain = g;
         out[i] = x * g;
     }
-    std::fill(effect->sideChain, effect->sideChain + n, 0.0f);
-    return AUDIOKIT_OK;
+    return 0;
 }
 
-RESULT ReceiveRead(AUDIOKIT_DSP_STATE* state, float* in, float* out, unsigned length, int channels, int)
+int32_t DuckSetFloat(AudioEffectState* state, int32_t index, float value)
 {
-    auto* effect = static_cast<EffectRuntime*>(state->plugindata);
-    if (effect == nullptr || effect->sideChain == nullptr)
-        return AUDIOKIT_OK;
+    auto* effect = static_cast<EffectRuntime*>(state->effectData);
+    if (effect != nullptr && index >= 0 && index < 7)
+        effect->duck.parameters[index] = value;
+    return 0;
+}
+
+int32_t DuckGetFloat(AudioEffectState* state, int32_t index, float* value, char*)
+{
+    auto* effect = static_cast<EffectRuntime*>(state->effectData);
+    if (effect != nullptr && index >= 0 && index < 7 && value != nullptr)
+        *value = effect->duck.parameters[index];
+    return 0;
+}
+
+int32_t ReceiveProcess(AudioEffectState* state, float* in, float* out, uint32_t length, int32_t channels, int32_t)
+{
+    if (state->sideChainBuffer == nullptr)
+        return 0;
     const size_t n = size_t(length) * size_t(channels);
     for (size_t i = 0; i < n; ++i)
-        out[i] = in[i] + effect->sideChain[i];
-    std::fill(effect->sideChain, effect->sideChain + n, 0.0f);
-    return AUDIOKIT_OK;
+        out[i] = in[i] + state->sideChainBuffer[i];
+    return 0;
 }
 
-RESULT SendRead(AUDIOKIT_DSP_STATE* state, float* in, float*, unsigned length, int channels, int)
+int32_t SendProcess(AudioEffectState* state, float* in, float* out, uint32_t length, int32_t channels, int32_t)
 {
-    auto* effect = static_cast<EffectRuntime*>(state->plugindata);
-    if (effect == nullptr || effect->sideChain == nullptr)
-        return AUDIOKIT_OK;
+    auto* effect = static_cast<EffectRuntime*>(state->effectData);
+    const size_t n = size_t(length) * size_t(channels);
+    if (out != in)
+        std::memcpy(out, in, n * sizeof(float));
+    if (effect == nullptr || state->sideChainBuffer == nullptr)
+        return 0;
     const float level = effect->wetLevel.load(std::memory_order_relaxed);
-    const size_t n = size_t(length) * size_t(channels);
     for (size_t i = 0; i < n; ++i)
-        effect->sideChain[i] += level * in[i];
-    return AUDIOKIT_OK;
+        state->sideChainBuffer[i] += level * in[i];
+    return 0;
 }
 
-DSP* CreateOwnUnit(System* system, const char* name, DSP_READCALLBACK read, void* data)
+AudioEffectParameterDefinition s_DuckParameters[7] = {
+    {"Threshold", "dB", "Sidechain threshold above which ducking is applied", -80.0f, 0.0f, -10.0f, {}},
+    {"Ratio", "%", "Ducking ratio", 0.2f, 10.0f, 2.0f, {}},
+    {"Attack Time", "s", "Attack time for sidechain level detector", 0.0f, 10.0f, 0.1f, {}},
+    {"Release Time", "s", "Release time for sidechain level detector", 0.0f, 10.0f, 0.3f, {}},
+    {"Make-up Gain", "dB", "Make-up gain", -80.0f, 40.0f, 0.0f, {}},
+    {"Knee", "dB", "Sharpness of compression curve knee", 0.0f, 50.0f, 10.0f, {}},
+    {"Sidechain Mix",
+     "%",
+     "Sidechain/source mix. If set to 100% the compressor detects level entirely from sidechain signal.",
+     0.0f,
+     1.0f,
+     1.0f,
+     {}},
+};
+
+// One unit of a definition filled here: a temporary plug-in, one instance, the plug-in dropped again (the
+// instance keeps the description).
+DSP* CreateOwnUnit(System* system, const char* name, AudioEffectProcessCallback process, void* data,
+                   float* sideChain = nullptr, bool sideChainTarget = false, bool duck = false)
 {
-    AUDIOKIT_DSP_DESCRIPTION description{};
-    std::snprintf(description.name, sizeof description.name, "%s", name);
-    description.read = read;
-    description.userdata = data;
-    DSP* dsp = nullptr;
-    if (system->createDSP(&description, &dsp) != AUDIOKIT_OK)
+    AudioEffectDefinition definition{};
+    definition.structSize = sizeof definition;
+    definition.parameterSize = sizeof(AudioEffectParameterDefinition);
+    std::snprintf(definition.name, sizeof definition.name, "%s", name);
+    definition.process = process;
+    definition.flags = sideChainTarget ? kAudioEffectSideChainTarget : 0;
+    if (duck) {
+        definition.parameterCount = 7;
+        definition.parameters = s_DuckParameters;
+        definition.setFloatParameter = DuckSetFloat;
+        definition.getFloatParameter = DuckGetFloat;
+    }
+    AudioEffectPlugin* plugin = CreateAudioEffectPlugin(definition, false);
+    if (plugin == nullptr)
         return nullptr;
-    return dsp;
+    DSP* unit = CreateAudioEffectInstance(*plugin, *system, data, sideChain);
+    DestroyAudioEffectPlugin(plugin);
+    return unit;
 }
 
 // The duck's parameters: threshold, ratio, attack, release, make-up gain, knee, side-chain mix.
@@ -157,6 +201,11 @@ void ApplyEffectBypass(const AudioMixerConstant& constant, EffectRuntime& runtim
 
 float FastExp2(float x)
 {
+    // Stored or scripted values can be anything: NaN reads as the smallest power, and the exponent stays in the
+    // float's range (the conversion to int below is undefined past it).
+    if (!(x >= -127.0f))
+        x = -127.0f;
+    x = std::min(x, 127.0f);
     int i = int(x);
     if (float(i) > x)
         --i;
@@ -167,7 +216,7 @@ float FastExp2(float x)
 
 float DecibelToGain(float dB)
 {
-    if (dB <= -80.0f)
+    if (!(dB > -80.0f))  // NaN too
         return 0.0f;
     return FastExp2(std::max(dB * 0.05f * 3.3229959f, -127.0f));
 }
@@ -223,8 +272,11 @@ void TransitionValues(uint32_t type, const float* __restrict source, const float
     } else if (share == 1.0f) {
         std::copy(target, target + count, out);
     } else {
-        for (size_t i = 0; i < count; ++i)
-            out[i] = source[i] == target[i] ? target[i] : source[i] + share * (target[i] - source[i]);
+        for (size_t i = 0; i < count; ++i) {
+            const float from = source[i], to = target[i];
+            const float moved = from + share * (to - from);
+            out[i] = from == to ? to : moved;
+        }
     }
 }
 
@@ -304,27 +356,28 @@ Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnaps
         DSP* unit = nullptr;
         switch (effect.type) {
         case kMixerEffectDuckVolume:
-            if (runtime.sideChain != nullptr && (unit = CreateOwnUnit(system, "Duck Volume", DuckRead, &runtime)))
+            if (runtime.sideChain != nullptr &&
+                (unit = CreateOwnUnit(system, "Duck Volume", DuckProcess, &runtime, runtime.sideChain, true, true)))
                 for (int j = 0; j < 7; ++j)
                     MIXER_KIT(unit->setParameter(j, kDuckDefaults[j]));
             skipped = runtime.sideChain == nullptr;
             break;
         case kMixerEffectReceive:
             if (runtime.sideChain != nullptr)
-                unit = CreateOwnUnit(system, "Receive", ReceiveRead, &runtime);
+                unit = CreateOwnUnit(system, "Receive", ReceiveProcess, &runtime, runtime.sideChain, true);
             skipped = runtime.sideChain == nullptr;
             break;
         case kMixerEffectSend:
             if (effect.sendTargetEffectIndex != kAudioMixerNoIndex &&
                 memory->effects[effect.sendTargetEffectIndex].sideChain != nullptr) {
                 runtime.sideChain = memory->effects[effect.sendTargetEffectIndex].sideChain;
-                unit = CreateOwnUnit(system, "Send", SendRead, &runtime);
+                unit = CreateOwnUnit(system, "Send", SendProcess, &runtime, runtime.sideChain);
             } else {
                 skipped = true;  // no target: no unit, no message
             }
             break;
         case kMixerEffectEmbeddedFader:
-            unit = CreateOwnUnit(system, "EmbeddedFader", FaderRead, &memory->embeddedFaders[g]);
+            unit = CreateOwnUnit(system, "EmbeddedFader", FaderProcess, &memory->embeddedFaders[g]);
             memory->embeddedFaders[g].flags.store(1u, std::memory_order_relaxed);
             memory->vuFaders[g].flags.store(0u, std::memory_order_relaxed);
             break;
@@ -372,7 +425,7 @@ Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnaps
     for (size_t g = 0; g < groupCount; ++g) {
         if ((memory->vuFaders[g].flags.load(std::memory_order_relaxed) & 1u) == 0)
             continue;
-        DSP* unit = CreateOwnUnit(system, "VUFader", FaderRead, &memory->vuFaders[g]);
+        DSP* unit = CreateOwnUnit(system, "VUFader", FaderProcess, &memory->vuFaders[g]);
         if (unit != nullptr) {
             MIXER_KIT(unit->setBypass(true));
             MIXER_KIT(memory->groups[g]->addDSP(unit, nullptr));
@@ -426,9 +479,15 @@ void Update(const AudioMixerConstant& c, Memory& m, float deltaTime)
             m.currentValues[c.exposedParameterIndices[x]] = m.exposedOverrides[x];
     // What changed since the last update; the applied values become the current ones at once (only `changed`
     // is read below).
-    for (size_t i = 0; i < count; ++i) {
-        m.changed[i] = m.currentValues[i] != m.appliedValues[i];
-        m.appliedValues[i] = m.currentValues[i];
+    {
+        const float* __restrict current = m.currentValues.data();
+        float* __restrict applied = m.appliedValues.data();
+        uint8_t* __restrict changed = m.changed.data();
+        for (size_t i = 0; i < count; ++i) {
+            const float value = current[i];
+            changed[i] = value != applied[i] ? 1 : 0;
+            applied[i] = value;
+        }
     }
 
     for (size_t g = 0; g < c.groups.size(); ++g) {

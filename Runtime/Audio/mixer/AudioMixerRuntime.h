@@ -24,6 +24,8 @@ struct FaderState {
 struct DuckState {
     float envelope = 0.0f;
     float gain = 1.0f;
+    // threshold, ratio, attack, release, make-up gain, knee, side-chain mix (the unit's parameters)
+    float parameters[7] = {-10.0f, 2.0f, 0.1f, 0.3f, 0.0f, 10.0f, 1.0f};
 };
 
 struct EffectRuntime {

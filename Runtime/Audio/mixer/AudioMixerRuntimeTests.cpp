@@ -5,6 +5,8 @@
 // on another thread (the tsan preset's case).
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 
+#include "Runtime/Audio/AudioEffectPlugin.h"
+
 #include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "TestSupport/LogCapture.h"
@@ -74,6 +76,10 @@ struct MixerRuntimeKit : ::testing::Test {
         ASSERT_EQ(system->setSoftwareFormat(kMixerRate, AUDIOKIT_SOUND_FORMAT_PCM16, 0, 8, 1), AUDIOKIT_OK);
         ASSERT_EQ(system->init(16, 0, nullptr), AUDIOKIT_OK);
         system->getMasterChannelGroup(&master);
+        // The audio clock advances with every block, as under the audio manager: side-chain targets need it.
+        DSP* clock = CreateMasterDSP(*system);
+        ASSERT_NE(clock, nullptr);
+        master->addDSP(clock, nullptr);
     }
     void TearDown() override { system->release(); }
     // A looping constant of the level into the group.
@@ -109,6 +115,11 @@ TEST(AudioMixerRuntimeMath, DecibelsAndTransitionCurves)
     EXPECT_EQ(MR::DecibelToGain(0.0f), 1.0f);
     EXPECT_NEAR(MR::DecibelToGain(-6.0206f), 0.5f, 0.003f);
     EXPECT_NEAR(MR::DecibelToGain(20.0f), 10.0f, 0.05f);
+    // Values from stored data or scripts: no undefined conversion, no infinity, NaN silent.
+    EXPECT_EQ(MR::DecibelToGain(NAN), 0.0f);
+    EXPECT_TRUE(std::isfinite(MR::DecibelToGain(1e30f)));
+    EXPECT_TRUE(std::isfinite(MR::FastExp2(INFINITY)));
+    EXPECT_EQ(MR::FastExp2(NAN), MR::FastExp2(-127.0f));
     EXPECT_NEAR(MR::FastExp2(-80.0f * 0.1f * 3.3229959f) / 1e-8f, 1.0f, 0.01f) << "the -80 dB suspend power";
 
     // A transition of 2 s at 0.5 per frame: progress 0.25, 0.5, 0.75, 1.
@@ -328,6 +339,7 @@ TEST(MixerRuntimeDuck, TheDucksTimesFollowTheOutputRate)
         system->init(16, 0, nullptr);
         ChannelGroup* master = nullptr;
         system->getMasterChannelGroup(&master);
+        master->addDSP(CreateMasterDSP(*system), nullptr);
         const AudioMixerConstant c = ThreeGroupConstant(true);
         MR::Memory* memory = MR::CreateMemory(c, system, 0);
         EXPECT_NE(memory, nullptr);
@@ -401,6 +413,7 @@ TEST_F(MixerRuntimeKit, CorruptConstantsBuildNoGraph)
         {"exposed index past the values", [](AudioMixerConstant& c) { c.exposedParameterIndices[1] = 5; }},
         {"exposed names and indices of different counts",
          [](AudioMixerConstant& c) { c.exposedParameterNames.push_back(1); }},
+        {"side-chain buffers past the effects", [](AudioMixerConstant& c) { c.numSideChainBuffers = 0x40000000u; }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
