@@ -555,6 +555,15 @@ void AudioManager::UpdateAllRouting()
     });
 }
 
+void AudioManager::UnloadMixersRoutedTo(AudioMixer& mixer)
+{
+    ForEachInList(m_Mixers, [&mixer](AudioMixer& other) {
+        const AudioMixerGroup* output = other.m_OutputGroup;
+        if (&other != &mixer && output != nullptr && output->m_AudioMixer.GetInstanceID() == mixer.GetInstanceID())
+            other.ReleaseRuntime();
+    });
+}
+
 void AudioManager::AddAudioMixer(AudioMixer* mixer) { mixer->ManagerNode().InsertBefore(m_Mixers); }
 
 void AudioManager::RemoveAudioMixer(AudioMixer* mixer) { mixer->ManagerNode().RemoveFromList(); }

@@ -113,6 +113,9 @@ public:
     // Every playing source, then every mixer with a runtime, moved under its current destination (a mixer's
     // runtime was built or its groups' mute state changed).
     void UpdateAllRouting();
+    // Every other mixer whose output group belongs to this mixer has its runtime released (which repeats this
+    // for the mixers routed to it).
+    void UnloadMixersRoutedTo(AudioMixer& mixer);
     void AddAudioMixer(AudioMixer* mixer);
     void RemoveAudioMixer(AudioMixer* mixer);
     // The enabled reverb zones: moved every frame, their reverbs released by the kit's close and made again by

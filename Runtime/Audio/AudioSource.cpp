@@ -642,7 +642,7 @@ void AudioSource::RouteGroups()
     // otherwise the manager's groups.
     ChannelGroup* newParentGroup = nullptr;
     if (AudioMixerGroup* output = GetOutputAudioMixerGroup())
-        if (AudioMixer* mixer = output->m_AudioMixer)
+        if (AudioMixer* mixer = output->m_AudioMixer; mixer != nullptr && mixer->GetConstant() != nullptr)
             newParentGroup = mixer->GetGroupChannelGroup(output->m_GroupID);
     if (newParentGroup == nullptr)
         newParentGroup = m_BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume()

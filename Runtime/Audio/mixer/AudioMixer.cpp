@@ -119,6 +119,9 @@ void AudioMixer::MainThreadCleanup()
     ReleaseRuntime();
     m_Constant.reset();
     m_Node.RemoveFromList();
+    // The sources and mixers that played into it find their destinations again.
+    if (AudioManager* manager = GetAudioManagerPtr(); manager != nullptr && manager->GetAudioKitSystem() != nullptr)
+        manager->UpdateAllRouting();
     Super::MainThreadCleanup();
 }
 
@@ -163,9 +166,15 @@ void AudioMixer::ReleaseRuntime()
 {
     if (m_Runtime == nullptr)
         return;
-    MR::DestroyMemory(m_Runtime, *m_Constant, m_RuntimeSystem);
+    // Cleared first: a chain of outputs that comes back here finds nothing more to release.
+    MR::Memory* runtime = m_Runtime;
+    AudioKit::System* system = m_RuntimeSystem;
     m_Runtime = nullptr;
     m_RuntimeSystem = nullptr;
+    // The mixers playing into this one's groups lose their destination: their runtimes go first.
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->UnloadMixersRoutedTo(*this);
+    MR::DestroyMemory(runtime, *m_Constant, system);
 }
 
 AudioKit::ChannelGroup* AudioMixer::ResolveOutput()

@@ -186,6 +186,37 @@ TEST_F(AudioMixerTest, OutputsIntoAnotherMixerAndCyclesOrMissingGroupsGoToTheDev
     EXPECT_EQ(MasterParent(a), m_Audio->GetChannelGroup_FX_UseVolume());
 }
 
+TEST_F(AudioMixerTest, DestroyingTheReceivingMixerReleasesTheSendersAndTheyGoToTheDevice)
+{
+    AudioMixer& a = Mixer("A", 10);
+    auto* b = Make<AudioMixer>();
+    b->SetName("B");
+    b->SetConstant(TwoGroupMixerConstant(20));
+    b->AwakeFromLoad(kDefaultAwakeFromLoad);
+    a.m_OutputGroup = &Group(*b, 21);
+    ASSERT_TRUE(a.EnsureRuntime());
+    ASSERT_EQ(MasterParent(a), b->GetRuntime()->groups[1]);
+    // Rebuilding the receiver alone takes the sender down with it; the sender comes back into the new groups.
+    b->ReleaseRuntime();
+    EXPECT_EQ(a.GetRuntime(), nullptr);
+    ASSERT_TRUE(a.EnsureRuntime());
+    EXPECT_EQ(MasterParent(a), b->GetRuntime()->groups[1]);
+    // A -> B -> A released from either end ends.
+    b->m_OutputGroup = &Group(a, 11);
+    a.ReleaseRuntime();
+    EXPECT_EQ(b->GetRuntime(), nullptr);
+    b->m_OutputGroup = PPtr<AudioMixerGroup>();
+
+    ASSERT_TRUE(a.EnsureRuntime());
+    DeleteObject(b);
+    EXPECT_EQ(a.GetRuntime(), nullptr) << "released with its destination";
+    ConsoleCapture log;
+    ASSERT_TRUE(a.EnsureRuntime());
+    EXPECT_TRUE(log.Contains("Invalid AudioMixerGroup output for mixer: A, routing directly to device output."))
+        << log.Text();
+    EXPECT_EQ(MasterParent(a), m_Audio->GetChannelGroup_FX_UseVolume());
+}
+
 TEST_F(AudioMixerTest, ASourcePlaysIntoItsMixerGroupAndFollowsTheGroupsVolume)
 {
     const std::vector<int16_t> samples(4800, int16_t(0.25f * 32768.0f));
