@@ -1,11 +1,15 @@
 // The effect plug-in adapter on the kit's offline output: definitions become units with their parameter
 // descriptors, the definition's callbacks answer the kit's calls (a failing one as unsupported, a missing one as
 // success), a side-chain target's buffer is kept for a consecutive block and cleared after it or before a block
-// after a gap, plug-ins release their instances, and the registry follows the native plug-in list.
+// after a gap, plug-ins release their instances, the registry follows the native plug-in list, and mixer
+// effects of plug-ins come from it by name with their group's muted flag.
 #include "Runtime/Audio/AudioEffectPlugin.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Player/NativePluginRegistry.h"
+
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +211,42 @@ TEST_F(EffectPluginKit, TheRegistryFollowsTheNativePluginList)
     ASSERT_EQ(count, 2);
     EXPECT_STREQ(GetAudioEffectPluginDefinition(*plugins[0]).name, "C");
     EXPECT_STREQ(GetAudioEffectPluginDefinition(*plugins[1]).name, "B");
+
+    // A mixer effect of type 1000 + k is the plug-in named by entry k, made from the registry; a muted group's
+    // plug-in effects see the muted flag. A name the registry lacks logs and makes no unit.
+    AudioMixerConstant c;
+    c.groups = {{-1, 0, 1}, {0, 0, 1}};
+    c.groupGUIDs = {AudioMixerGUID{{1, 0, 0, 0}}, AudioMixerGUID{{2, 0, 0, 0}}};
+    AudioMixerEffectConstant known, missing;
+    known.type = kMixerEffectPluginBase + 1;
+    known.groupConstantIndex = 1;
+    missing.type = kMixerEffectPluginBase + 2;
+    missing.groupConstantIndex = 0;
+    c.effects = {known, missing};
+    c.effectGUIDs = {AudioMixerGUID{{3, 0, 0, 0}}, AudioMixerGUID{{4, 0, 0, 0}}};
+    const char names[] = "A\0B\0Nowhere";
+    c.pluginEffectNameBuffer.assign(names, names + sizeof names);
+    AudioMixerSnapshotConstant snapshot;
+    snapshot.values = {0.0f, 1.0f};
+    c.snapshots = {snapshot};
+    c.snapshotGUIDs = {AudioMixerGUID{}};
+    ConsoleCapture console;
+    AudioMixerRuntime::Memory* memory = AudioMixerRuntime::CreateMemory(c, system, 0);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_TRUE(
+        console.Contains("Audio effect Nowhere could not be found. Check that the project contains the "
+                         "correct native audio plugin libraries and that the importer settings are set up "
+                         "correctly."))
+        << console.Text();
+    EXPECT_EQ(memory->effects[1].unit, nullptr);
+    AudioEffectState* state = GetAudioEffectState(memory->effects[0].unit);
+    ASSERT_NE(state, nullptr);
+    AudioMixerRuntime::SetGroupMuted(c, *memory, 1, true);
+    EXPECT_TRUE(state->flags & kAudioEffectMuted);
+    AudioMixerRuntime::SetGroupMuted(c, *memory, 1, false);
+    EXPECT_FALSE(state->flags & kAudioEffectMuted);
+    AudioMixerRuntime::DestroyMemory(memory, c, system);
+
     s_OfferedPointers[0] = &s_Offered[0];
     ClearAudioEffectPlugins();
     DestroyNativePluginRegistry();
