@@ -2,7 +2,9 @@
 // falling spheres (the module's step with its pose write-back into the transforms, against one
 // stepSimulation of a bare world), and 1,000 closest-hit rays into a field of 1,000 boxes (the module's
 // query with its filter and hit conversion, against rayTest with Bullet's closest-hit callback); and the
-// dispatch of collision messages against sending them in a plain loop.
+// dispatch of collision messages against sending them in a plain loop; and a step of 200 hinges in chains of
+// ten against the same chains of Bullet hinges, with the solver passes and error reduction the kit gives its
+// joints.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -10,6 +12,8 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -295,10 +299,13 @@ static void BM_SendMessagePlainLoop(benchmark::State& state)
     }
     PhysicsManager& manager = *balls.m_Scene.m_Manager;
     for (auto _ : state) {
-        // The same step as the dispatch's, untimed, so both start from the caches the step leaves.
+        // The same step as the dispatch's, untimed, so both start from the caches the step leaves: its events are
+        // dispatched (untimed, so that the records do not pile up), then one more step runs, as the candidate's
+        // does, so that the timed loop does not find the receivers warm from that dispatch.
         state.PauseTiming();
         manager.SimulateStep();
         manager.DispatchSimulationEvents();
+        manager.SimulateStep();
         state.ResumeTiming();
         for (size_t i = 0; i < records.size(); ++i) {
             CollisionRecord& record = records[i];
@@ -315,3 +322,167 @@ static void BM_SendMessagePlainLoop(benchmark::State& state)
 BENCHMARK(BM_SendMessagePlainLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 VEXIL_BENCHMARK_RATIO("BM_DispatchContacts/1000", "BM_SendMessagePlainLoop/1000", 1.5);
+
+// ---- Hinge chains ----
+
+namespace {
+
+constexpr int kChainLinks = 10;
+constexpr float kLinkLength = 0.5f;
+
+// Where the top of chain c hangs: chains 2 m apart on a square; each link hangs 30 degrees off the vertical.
+Vector3f ChainTop(int chain) { return Vector3f(float(chain % 5) * 2.0f, 0.0f, float(chain / 5) * 2.0f); }
+const Vector3f kLinkStep(kLinkLength * 0.5f, -kLinkLength * 0.8660254f, 0.0f);
+
+}  // namespace
+
+static void BM_PhysicsFixedStep_Hinges(benchmark::State& state)
+{
+    PhysicsScene scene;
+    const int chains = int(state.range(0)) / kChainLinks;
+    for (int c = 0; c < chains; ++c) {
+        Rigidbody* previous = nullptr;
+        for (int i = 0; i < kChainLinks; ++i) {
+            scene.Add(ChainTop(c) + kLinkStep * float(i + 1), [&](Vexil::GameObject& gameObject) {
+                auto* body = Make<Rigidbody>();
+                gameObject.AddComponentInternal(body);
+                auto* sphere = Make<SphereCollider>();
+                gameObject.AddComponentInternal(sphere);
+                sphere->SetRadius(0.1f);
+                auto* hinge = Make<Vexil::HingeJoint>();
+                gameObject.AddComponentInternal(hinge);
+                hinge->Reset();
+                hinge->SetAxis(Vector3f(0, 0, 1));
+                hinge->SetAnchor(-kLinkStep);
+                hinge->SetConnectedBody(previous);
+                previous = body;
+            });
+        }
+    }
+    for (int i = 0; i < 5; ++i)
+        scene.m_Manager->FixedStep();
+    for (auto _ : state)
+        scene.m_Manager->FixedStep();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PhysicsFixedStep_Hinges)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+static void BM_BareBulletStep_Hinges(benchmark::State& state)
+{
+    BareWorld bare;
+    btSphereShape sphere(0.1f);
+    btRigidBody fixed(0.0f, nullptr, nullptr);
+    std::vector<std::unique_ptr<btHingeConstraint>> hinges;
+    const int chains = int(state.range(0)) / kChainLinks;
+    const btVector3 step(kLinkStep.x, kLinkStep.y, kLinkStep.z);
+    for (int c = 0; c < chains; ++c) {
+        btRigidBody* previous = &fixed;
+        for (int i = 0; i < kChainLinks; ++i) {
+            const Vector3f top = ChainTop(c);
+            bare.AddBody(&sphere, 1.0f, top + kLinkStep * float(i + 1));
+            btRigidBody* body = bare.bodies.back().get();
+            // The pivot at the previous link's centre (or the chain's top), the axis along z.
+            const btVector3 pivotInPrevious = previous == &fixed ? btVector3(top.x, top.y, top.z) : btVector3(0, 0, 0);
+            hinges.push_back(std::make_unique<btHingeConstraint>(*previous, *body, pivotInPrevious, -step,
+                                                                 btVector3(0, 0, 1), btVector3(0, 0, 1)));
+            hinges.back()->setOverrideNumSolverIterations(20);
+            hinges.back()->setParam(BT_CONSTRAINT_ERP, 0.8f, -1);
+            bare.world.addConstraint(hinges.back().get(), true);
+            previous = body;
+        }
+    }
+    for (int i = 0; i < 5; ++i)
+        bare.world.stepSimulation(kStep, 0);
+    for (auto _ : state)
+        bare.world.stepSimulation(kStep, 0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (auto& hinge : hinges)
+        bare.world.removeConstraint(hinge.get());
+}
+BENCHMARK(BM_BareBulletStep_Hinges)->Arg(200)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_PhysicsFixedStep_Hinges/200", "BM_BareBulletStep_Hinges/200", 1.3);
+
+// ---- Character controller moves ----
+
+namespace {
+
+// Controller c stands on the floor on a 10 x 10 grid, 3 m apart.
+Vector3f ControllerFeet(int c) { return Vector3f(float(c % 10) * 3.0f, 0.0f, float(c / 10) * 3.0f); }
+
+}  // namespace
+
+static void BM_ControllerMove(benchmark::State& state)
+{
+    PhysicsScene scene;
+    scene.Add(Vector3f(0, -0.5f, 0), [](Vexil::GameObject& gameObject) {
+        auto* floor = Make<BoxCollider>();
+        gameObject.AddComponentInternal(floor);
+        floor->SetSize(Vector3f(200, 1, 200));
+    });
+    std::vector<CharacterController*> controllers;
+    for (int c = 0; c < int(state.range(0)); ++c) {
+        scene.Add(ControllerFeet(c) + Vector3f(0, 1.08f, 0), [&](Vexil::GameObject& gameObject) {
+            auto* controller = Make<CharacterController>();
+            gameObject.AddComponentInternal(controller);
+            controller->Reset();
+            controller->SetRadius(0.3f);
+            controllers.push_back(controller);
+        });
+    }
+    // Walking back and forth along x.
+    float direction = 0.1f;
+    for (auto _ : state) {
+        for (CharacterController* controller : controllers)
+            controller->Move(Vector3f(direction, -0.01f, 0));
+        direction = -direction;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ControllerMove)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The sweeps those moves make, cast bare: up by the step offset, along the move, down by the step and the
+// fall (and the ground probe's extra), with the capsule grown by the skin; then the moved capsule's bounds.
+static void BM_BareConvexSweep(benchmark::State& state)
+{
+    BareWorld bare;
+    btBoxShape floorShape(btVector3(100, 0.5f, 100));
+    bare.AddBody(&floorShape, 0.0f, Vector3f(0, -0.5f, 0));
+    btCapsuleShape capsule(0.3f, 1.4f);
+    btCapsuleShape grown(0.38f, 1.4f);
+    std::vector<btCollisionObject*> selves;
+    for (int c = 0; c < int(state.range(0)); ++c) {
+        bare.AddBody(&capsule, 0.0f, ControllerFeet(c) + Vector3f(0, 1.08f, 0));
+        selves.push_back(bare.bodies.back().get());
+    }
+    struct NotSelf : btCollisionWorld::ClosestConvexResultCallback {
+        NotSelf() : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)) {}
+        const btCollisionObject* self = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            return static_cast<const btCollisionObject*>(proxy->m_clientObject) != self;
+        }
+    };
+    float direction = 0.1f;
+    for (auto _ : state) {
+        for (btCollisionObject* self : selves) {
+            btTransform from = self->getWorldTransform();
+            const btVector3 moves[3] = {btVector3(0, 0.3f, 0), btVector3(direction, 0, 0), btVector3(0, -0.35f, 0)};
+            for (const btVector3& move : moves) {
+                btTransform to = from;
+                to.setOrigin(from.getOrigin() + move);
+                NotSelf callback;
+                callback.self = self;
+                bare.world.convexSweepTest(&grown, from, to, callback);
+                benchmark::DoNotOptimize(callback.m_closestHitFraction);
+                from.setOrigin(from.getOrigin() + move * callback.m_closestHitFraction);
+            }
+            // The moved capsule where the next sweeps find it.
+            self->getWorldTransform().setOrigin(from.getOrigin());
+            bare.world.updateSingleAabb(self);
+        }
+        direction = -direction;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareConvexSweep)->Arg(100)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ControllerMove/100", "BM_BareConvexSweep/100", 1.5);

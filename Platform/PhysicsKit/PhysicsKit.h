@@ -34,8 +34,18 @@
 //   seen new report found, pairs gone report lost (with the removed-shape flags when a shape went), the rest
 //   persist. A trigger crossed entirely within one step is found by a sweep of the moving shape and reported
 //   found and lost in that step.
-// - Not provided: joints, cloth, vehicles, character controllers, height fields, mesh cooking (creation
-//   answers null); articulation, particle and cloth module registration are no-ops.
+// - Joints: a joint keeps its two actors (null: the world) and a local frame on each, in the actor frame;
+//   its Bullet constraint is made again before the next step whenever any of that changed (or an actor's mass
+//   frame or a static actor's pose moved), the frames brought into Bullet's centre-of-mass frames. The
+//   revolute joint is a btHingeConstraint about the frames' x axis (free spin is not modelled), the fixed
+//   joint a btFixedConstraint, the D6 joint a btGeneric6DofSpring2Constraint (twist = the x axis; its
+//   drives are Bullet springs, approximate), the distance joint a constraint of our own: one row along the
+//   line between the two frame origins, hard or, with the spring flag, soft by stiffness and damping. Breaks
+//   come from Bullet's impulse threshold (the smaller break limit x the step) and are reported once, at the
+//   fetch after the step; the force read back is Bullet's joint feedback. A joint whose actor is not in a
+//   scene, or whose two actors are in different scenes, does nothing.
+// - Not provided: cloth, vehicles, character controllers, height fields, mesh cooking (creation answers
+//   null); articulation, particle and cloth module registration are no-ops.
 #include <cstddef>
 #include <cstdint>
 
@@ -219,6 +229,23 @@ struct PkGeometry {
 PkGeometry PkBoxGeometry(float hx, float hy, float hz);
 PkGeometry PkSphereGeometry(float radius);
 PkGeometry PkCapsuleGeometry(float radius, float halfHeight);
+
+// ---- Streams ----
+
+// What cooked data is written to and read from.
+class PkOutputStream {
+public:
+    // Answers the bytes taken.
+    virtual uint32_t write(const void* source, uint32_t count) = 0;
+    virtual ~PkOutputStream() = default;
+};
+
+class PkInputStream {
+public:
+    // Answers the bytes given, fewer at the end of the data.
+    virtual uint32_t read(void* destination, uint32_t count) = 0;
+    virtual ~PkInputStream() = default;
+};
 
 // ---- Shapes ----
 
@@ -548,6 +575,302 @@ PkPhysics* PkCreatePhysics(uint32_t version, PkFoundation& foundation, const PkT
                            bool trackOutstandingAllocations = false, void* profileZoneManager = nullptr);
 bool PkInitExtensions(PkPhysics& physics);
 void PkCloseExtensions();
+
+// ---- Joints ----
+
+// Projection (towards either actor) is kept but does nothing here.
+enum PkConstraintFlag : uint16_t {
+    eBROKEN = 1,
+    ePROJECT_TO_ACTOR0 = 2,
+    ePROJECT_TO_ACTOR1 = 4,
+    ePROJECTION = 6,
+    eCOLLISION_ENABLED = 8,
+    eDISABLE_PREPROCESSING = 512
+};
+enum class PkJointType : int32_t { eREVOLUTE = 0, eFIXED = 1, eD6 = 2, eDISTANCE = 3 };
+
+struct PkJointData;
+
+class PkConstraint {
+public:
+    // The force and torque the joint applied to actor 0 in the last step.
+    void getForce(PkVec3& linear, PkVec3& angular) const;
+    void setMinResponseThreshold(float threshold);
+    float getMinResponseThreshold() const;
+    uint16_t getFlags() const;
+
+    PkJointData* m_Data = nullptr;
+};
+
+class PkJoint {
+public:
+    void release();
+    PkJointType getType() const;
+    // Null stands for the world.
+    void setActors(PkRigidActor* actor0, PkRigidActor* actor1);
+    void getActors(PkRigidActor*& actor0, PkRigidActor*& actor1) const;
+    // The frame on the actor (index 0 or 1), in the actor's frame; on the world, a world frame.
+    void setLocalPose(uint32_t actor, const PkTransform& pose);
+    PkTransform getLocalPose(uint32_t actor) const;
+    void setBreakForce(float force, float torque);
+    void getBreakForce(float& force, float& torque) const;
+    void setConstraintFlag(PkConstraintFlag flag, bool value);
+    uint16_t getConstraintFlags() const;
+    PkConstraint* getConstraint() const;
+
+    void* userData = nullptr;
+    PkJointData* m_Data = nullptr;
+};
+
+struct PkJointAngularLimitPair {
+    PkJointAngularLimitPair(float lowerLimit = -1.5707964f, float upperLimit = 1.5707964f, float contact = 0.1f)
+        : upper(upperLimit), lower(lowerLimit), contactDistance(contact)
+    {
+    }
+    float restitution = 0.0f;
+    float bounceThreshold = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float upper;
+    float lower;
+    float contactDistance;
+};
+
+enum PkRevoluteJointFlag : uint16_t { eLIMIT_ENABLED = 1, eDRIVE_ENABLED = 2, eDRIVE_FREESPIN = 4 };
+
+class PkRevoluteJoint : public PkJoint {
+public:
+    void setLimit(const PkJointAngularLimitPair& limit);
+    PkJointAngularLimitPair getLimit() const;
+    void setDriveVelocity(float velocity);
+    float getDriveVelocity() const;
+    void setDriveForceLimit(float limit);
+    float getDriveForceLimit() const;
+    void setRevoluteJointFlag(PkRevoluteJointFlag flag, bool value);
+    uint16_t getRevoluteJointFlags() const;
+    // The angle of actor 1's frame about actor 0's frame x axis.
+    float getAngle() const;
+};
+
+class PkFixedJoint : public PkJoint {};
+
+// The swing range about the frame's y and z axes. Bullet limits each axis on its own: the cone is a box of the
+// two angles here (the y angle at most just below a quarter turn, the middle axis of Bullet's angle order).
+struct PkJointLimitCone {
+    PkJointLimitCone(float y = 1.5707964f, float z = 1.5707964f, float contact = 0.1f)
+        : yAngle(y), zAngle(z), contactDistance(contact)
+    {
+    }
+    float restitution = 0.0f;
+    float bounceThreshold = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float yAngle;
+    float zAngle;
+    float contactDistance;
+};
+
+// The distance each limited linear axis may move from the other frame, both ways.
+struct PkJointLinearLimit {
+    explicit PkJointLinearLimit(float extent = PK_MAX_F32, float contact = 0.01f)
+        : value(extent), contactDistance(contact)
+    {
+    }
+    float restitution = 0.0f;
+    float bounceThreshold = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float value;
+    float contactDistance;
+};
+
+enum class PkD6Axis : int32_t { eX = 0, eY = 1, eZ = 2, eTWIST = 3, eSWING1 = 4, eSWING2 = 5 };
+enum class PkD6Motion : int32_t { eLOCKED = 0, eLIMITED = 1, eFREE = 2 };
+enum class PkD6Drive : int32_t { eX = 0, eY = 1, eZ = 2, eSWING = 3, eTWIST = 4, eSLERP = 5 };
+
+struct PkD6JointDrive {
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = PK_MAX_F32;
+    uint32_t flags = 0;
+};
+
+class PkD6Joint : public PkJoint {
+public:
+    void setMotion(PkD6Axis axis, PkD6Motion motion);
+    PkD6Motion getMotion(PkD6Axis axis) const;
+    void setTwistLimit(const PkJointAngularLimitPair& limit);
+    PkJointAngularLimitPair getTwistLimit() const;
+    void setDrive(PkD6Drive drive, const PkD6JointDrive& value);
+    PkD6JointDrive getDrive(PkD6Drive drive) const;
+    void setDrivePosition(const PkTransform& pose);
+    PkTransform getDrivePosition() const;
+    void setDriveVelocity(const PkVec3& linear, const PkVec3& angular);
+    void getDriveVelocity(PkVec3& linear, PkVec3& angular) const;
+    void setSwingLimit(const PkJointLimitCone& limit);
+    PkJointLimitCone getSwingLimit() const;
+    void setLinearLimit(const PkJointLinearLimit& limit);
+    PkJointLinearLimit getLinearLimit() const;
+    void setProjectionLinearTolerance(float tolerance);
+    float getProjectionLinearTolerance() const;
+    void setProjectionAngularTolerance(float tolerance);
+    float getProjectionAngularTolerance() const;
+};
+
+enum PkDistanceJointFlag : uint16_t { eMAX_DISTANCE_ENABLED = 2, eMIN_DISTANCE_ENABLED = 4, eSPRING_ENABLED = 8 };
+
+class PkDistanceJoint : public PkJoint {
+public:
+    void setMinDistance(float distance);
+    float getMinDistance() const;
+    void setMaxDistance(float distance);
+    float getMaxDistance() const;
+    void setStiffness(float stiffness);
+    float getStiffness() const;
+    void setDamping(float damping);
+    float getDamping() const;
+    void setDistanceJointFlags(uint16_t flags);
+    uint16_t getDistanceJointFlags() const;
+    // The distance between the two frame origins now.
+    float getDistance() const;
+};
+
+// Each joint ties actor0 at frame0 to actor1 at frame1 (either actor may be null: the world). Null (with an
+// error report) when both are null or a frame is not valid.
+PkRevoluteJoint* PkRevoluteJointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTransform& frame0,
+                                       PkRigidActor* actor1, const PkTransform& frame1);
+PkFixedJoint* PkFixedJointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTransform& frame0,
+                                 PkRigidActor* actor1, const PkTransform& frame1);
+PkD6Joint* PkD6JointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTransform& frame0, PkRigidActor* actor1,
+                           const PkTransform& frame1);
+PkDistanceJoint* PkDistanceJointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTransform& frame0,
+                                       PkRigidActor* actor1, const PkTransform& frame1);
+
+// ---- Character controllers ----
+
+// A kinematic capsule standing along +y that moves by collide and slide over the scene's sweeps: it climbs
+// obstacles up to its step offset, does not walk up slopes steeper than its slope limit (a cosine), keeps its
+// contact offset from what it touches and reports every blocking hit it met. Its actor is a kinematic body with
+// one capsule shape, placed at once by each move (queries see it straight away).
+struct PkExtendedVec3 {
+    double x = 0, y = 0, z = 0;
+};
+
+enum PkControllerCollisionFlag : uint8_t { eCOLLISION_SIDES = 1, eCOLLISION_UP = 2, eCOLLISION_DOWN = 4 };
+enum class PkCapsuleClimbingMode : int32_t { eEASY = 0, eCONSTRAINED = 1 };
+enum class PkControllerNonWalkableMode : int32_t { ePREVENT_CLIMBING = 0, ePREVENT_CLIMBING_AND_FORCE_SLIDING = 1 };
+
+class PkController;
+class PkObstacleContext;
+
+struct PkControllerHit {
+    PkController* controller = nullptr;
+    PkExtendedVec3 worldPos;
+    PkVec3 worldNormal;
+    PkVec3 dir;
+    float length = 0.0f;
+};
+struct PkControllerShapeHit : PkControllerHit {
+    PkShape* shape = nullptr;
+    PkRigidActor* actor = nullptr;
+    uint32_t triangleIndex = 0xFFFFFFFF;
+};
+struct PkControllersHit : PkControllerHit {
+    PkController* other = nullptr;
+};
+struct PkControllerObstacleHit : PkControllerHit {
+    const void* userData = nullptr;
+};
+
+class PkUserControllerHitReport {
+public:
+    virtual void onShapeHit(const PkControllerShapeHit& hit) = 0;
+    virtual void onControllerHit(const PkControllersHit& hit) = 0;
+    virtual void onObstacleHit(const PkControllerObstacleHit& hit) = 0;
+    virtual ~PkUserControllerHitReport() = default;
+};
+
+// Whether two controllers block each other.
+class PkControllerFilterCallback {
+public:
+    virtual bool filter(const PkController& a, const PkController& b) = 0;
+    virtual ~PkControllerFilterCallback() = default;
+};
+
+struct PkControllerFilters {
+    explicit PkControllerFilters(const PkFilterData* filterData = nullptr, PkQueryFilterCallback* callback = nullptr,
+                                 PkControllerFilterCallback* controllerCallback = nullptr)
+        : mFilterData(filterData), mFilterCallback(callback), mCCTFilterCallback(controllerCallback)
+    {
+    }
+    const PkFilterData* mFilterData;
+    PkQueryFilterCallback* mFilterCallback;
+    uint16_t mFilterFlags = eSTATIC | eDYNAMIC | ePREFILTER;
+    PkControllerFilterCallback* mCCTFilterCallback;
+};
+
+struct PkCapsuleControllerDesc {
+    PkExtendedVec3 position;
+    PkVec3 upDirection{0, 1, 0};
+    float slopeLimit = 0.707f;
+    float invisibleWallHeight = 0.0f;
+    float maxJumpHeight = 0.0f;
+    float contactOffset = 0.1f;
+    float stepOffset = 0.5f;
+    float density = 10.0f;
+    float scaleCoeff = 0.8f;
+    float volumeGrowth = 1.5f;
+    PkUserControllerHitReport* reportCallback = nullptr;
+    void* behaviorCallback = nullptr;
+    PkControllerNonWalkableMode nonWalkableMode = PkControllerNonWalkableMode::ePREVENT_CLIMBING;
+    PkMaterial* material = nullptr;
+    void* userData = nullptr;
+    float radius = 0.0f;
+    float height = 0.0f;  // of the cylinder between the caps
+    PkCapsuleClimbingMode climbingMode = PkCapsuleClimbingMode::eEASY;
+    bool isValid() const;
+};
+
+struct PkControllerData;
+
+class PkController {
+public:
+    // Moves by the displacement (nothing below minDistance); answers the collision flags.
+    uint8_t move(const PkVec3& displacement, float minDistance, float elapsedTime, const PkControllerFilters& filters,
+                 const PkObstacleContext* obstacles = nullptr);
+    // The centre of the capsule.
+    bool setPosition(const PkExtendedVec3& position);
+    const PkExtendedVec3& getPosition() const;
+    PkRigidDynamic* getActor() const;
+    bool setRadius(float radius);
+    float getRadius() const;
+    bool setHeight(float height);
+    float getHeight() const;
+    float getStepOffset() const;
+    float getSlopeLimit() const;
+    float getContactOffset() const;
+    // Forgets what the last moves touched.
+    void invalidateCache();
+    void* getUserData() const;
+    void release();
+
+    PkControllerData* m_Data = nullptr;
+};
+
+class PkControllerManager {
+public:
+    // Null (with an error report) for a description that is not valid.
+    PkController* createController(const PkCapsuleControllerDesc& desc);
+    uint32_t getNbControllers() const;
+    PkController* getController(uint32_t index) const;
+    // Releases its controllers too.
+    void release();
+
+    struct Data;
+    Data* m_Data = nullptr;
+};
+
+PkControllerManager* PkCreateControllerManager(PkScene& scene);
 
 // ---- Helpers ----
 

@@ -349,4 +349,246 @@ TEST_F(PhysicsKit, ShapeSerialsAreNeverReused)
     actor->release();
 }
 
+// ---- Joints ----
+
+// A frame whose x axis (the joints' axis) is the world's z axis.
+PkTransform AxisAlongZ(float x, float y, float z)
+{
+    const float h = std::sqrt(0.5f);
+    return PkTransform{PkQuat{0, -h, 0, h}, PkVec3{x, y, z}};
+}
+
+float DistanceBetween(const PkVec3& a, const PkVec3& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+TEST_F(PhysicsKit, ARevolutePendulumSwingsInItsPlaneAtItsLength)
+{
+    PkRigidDynamic* bob = DynamicSphere({1, 0, 0}, 0.1f);
+    // The bob's frame sits 1 to its left, at the world's pivot.
+    PkRevoluteJoint* hinge = PkRevoluteJointCreate(*m_Physics, nullptr, AxisAlongZ(0, 0, 0), bob, AxisAlongZ(-1, 0, 0));
+    ASSERT_NE(hinge, nullptr);
+    float lowest = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        const PkVec3 p = bob->getGlobalPose().p;
+        lowest = std::min(lowest, p.y);
+        EXPECT_NEAR(DistanceBetween(p, PkVec3{0, 0, 0}), 1.0f, 2e-2f) << "step " << i;
+        EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+    }
+    EXPECT_LT(lowest, -0.9f);
+    // A limit keeps it near where it started.
+    hinge->setLimit(PkJointAngularLimitPair(-0.1f, 0.1f));
+    hinge->setRevoluteJointFlag(eLIMIT_ENABLED, true);
+    hinge->release();
+}
+
+TEST_F(PhysicsKit, AFixedJointHoldsAndBreaksPastItsForceOnceReported)
+{
+    PkRigidDynamic* held = DynamicSphere({0, 5, 0}, 0.5f);
+    PkFixedJoint* weld = PkFixedJointCreate(*m_Physics, nullptr, At(0, 5, 0), held, PkTransform());
+    ASSERT_NE(weld, nullptr);
+    int marker = 0;
+    weld->userData = &marker;
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_NEAR(held->getGlobalPose().p.y, 5.0f, 1e-2f);
+    PkVec3 linear, angular;
+    weld->getConstraint()->getForce(linear, angular);
+    // The weld carries the body's weight.
+    EXPECT_NEAR(std::fabs(linear.y), 9.81f, 0.5f);
+    EXPECT_TRUE(m_Events.breaks.empty());
+
+    // A limit below the weight: it breaks, is reported once, and the body falls.
+    weld->setBreakForce(5.0f, 5.0f);
+    for (int i = 0; i < 30; ++i)
+        Step();
+    ASSERT_EQ(m_Events.breaks.size(), 1u);
+    EXPECT_EQ(m_Events.breaks[0], &marker);
+    EXPECT_NE(weld->getConstraintFlags() & eBROKEN, 0);
+    EXPECT_LT(held->getGlobalPose().p.y, 4.0f);
+    weld->release();
+}
+
+TEST_F(PhysicsKit, ADistanceJointHoldsItsRangeAndASpringIsSoft)
+{
+    PkRigidDynamic* hanging = DynamicSphere({0, -1, 0}, 0.1f);
+    PkDistanceJoint* rope = PkDistanceJointCreate(*m_Physics, nullptr, PkTransform(), hanging, PkTransform());
+    ASSERT_NE(rope, nullptr);
+    EXPECT_EQ(rope->getMinDistance(), 0.0f);
+    rope->setMaxDistance(2.0f);
+    rope->setDistanceJointFlags(eMAX_DISTANCE_ENABLED);
+    for (int i = 0; i < 120; ++i)
+        Step();
+    EXPECT_NEAR(hanging->getGlobalPose().p.y, -2.0f, 2e-2f);
+    EXPECT_NEAR(rope->getDistance(), 2.0f, 2e-2f);
+
+    // A soft limit: the spring stretches under the weight (k = 50: about 0.2 past the range once settled).
+    rope->setStiffness(50.0f);
+    rope->setDamping(5.0f);
+    rope->setDistanceJointFlags(eMAX_DISTANCE_ENABLED | eSPRING_ENABLED);
+    for (int i = 0; i < 600; ++i)
+        Step();
+    EXPECT_NEAR(hanging->getGlobalPose().p.y, -2.0f - 9.81f / 50.0f, 5e-2f);
+    rope->release();
+}
+
+TEST_F(PhysicsKit, AJointOutlivesItsActorsAndRefusesBadArguments)
+{
+    PkRigidDynamic* a = DynamicSphere({0, 0, 0}, 0.5f);
+    PkRigidDynamic* b = DynamicSphere({2, 0, 0}, 0.5f);
+    PkD6Joint* d6 = PkD6JointCreate(*m_Physics, a, PkTransform(), b, At(-2, 0, 0));
+    ASSERT_NE(d6, nullptr);
+    Step();
+    // Its actor released: the joint holds the world there and the step goes on.
+    b->release();
+    PkRigidActor *actor0 = nullptr, *actor1 = nullptr;
+    d6->getActors(actor0, actor1);
+    EXPECT_EQ(actor0, a);
+    EXPECT_EQ(actor1, nullptr);
+    Step();
+    d6->release();
+
+    const size_t before = m_Errors.messages.size();
+    EXPECT_EQ(PkFixedJointCreate(*m_Physics, nullptr, PkTransform(), nullptr, PkTransform()), nullptr);
+    EXPECT_EQ(PkFixedJointCreate(*m_Physics, a, PkTransform(), a, PkTransform()), nullptr);
+    EXPECT_EQ(m_Errors.messages.size(), before + 2);
+}
+
 }  // namespace
+
+// ---- Character controllers ----
+
+namespace {
+
+struct HitCounter final : PkUserControllerHitReport {
+    int shapeHits = 0, controllerHits = 0;
+    PkVec3 lastNormal;
+    void onShapeHit(const PkControllerShapeHit& hit) override
+    {
+        ++shapeHits;
+        lastNormal = hit.worldNormal;
+    }
+    void onControllerHit(const PkControllersHit&) override { ++controllerHits; }
+    void onObstacleHit(const PkControllerObstacleHit&) override {}
+};
+
+PkQuat AboutZ(float radians) { return PkQuat{0.0f, 0.0f, std::sin(radians / 2.0f), std::cos(radians / 2.0f)}; }
+
+}  // namespace
+
+class PhysicsKitController : public PhysicsKit {
+protected:
+    // A capsule 2 high, radius 0.3, skin 0.08, step offset 0.3, slope limit 45 degrees, standing on y = 0.
+    static constexpr double kStandingY = 1.08;
+    PkController* Make(PkControllerManager& manager, double x, double z, HitCounter* report = nullptr)
+    {
+        PkCapsuleControllerDesc desc;
+        desc.position = PkExtendedVec3{x, kStandingY, z};
+        desc.radius = 0.3f;
+        desc.height = 1.4f;
+        desc.contactOffset = 0.08f;
+        desc.stepOffset = 0.3f;
+        desc.slopeLimit = std::cos(3.1415927f / 4.0f);
+        desc.material = m_Material;
+        desc.reportCallback = report;
+        desc.climbingMode = PkCapsuleClimbingMode::eCONSTRAINED;
+        return manager.createController(desc);
+    }
+};
+
+TEST_F(PhysicsKitController, MovesSlideClimbAndStopWithTheirFlags)
+{
+    // Lanes along z, each with its obstacle from x = 1 on; the floor's top at y = 0.
+    StaticBox({0, -0.5f, 0}, {50, 0.5f, 50});
+    StaticBox({1.5f, 2, 0}, {0.5f, 2, 0.5f});     // lane 0: a wall
+    StaticBox({0, 2.6f, 4}, {1, 0.1f, 1});        // lane 4: a ceiling 2.5 up
+    StaticBox({2, 0.1f, 8}, {1, 0.1f, 0.5f});     // lane 8: a step of 0.2
+    StaticBox({2, 0.25f, 12}, {1, 0.25f, 0.5f});  // lane 12: a step of 0.5
+    PkRigidStatic* steep = m_Physics->createRigidStatic(PkTransform{AboutZ(1.0471976f), PkVec3{1.5f, 0, 16}});
+    steep->createShape(PkBoxGeometry(1.5f, 0.01f, 0.5f), *m_Material, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE);
+    m_Scene->addActor(*steep);  // lane 16: a slope of 60 degrees
+    PkRigidStatic* gentle = m_Physics->createRigidStatic(PkTransform{AboutZ(0.5235988f), PkVec3{1.5f, 0, 20}});
+    gentle->createShape(PkBoxGeometry(1.5f, 0.01f, 0.5f), *m_Material, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE);
+    m_Scene->addActor(*gentle);  // lane 20: a slope of 30 degrees
+
+    PkControllerManager* manager = PkCreateControllerManager(*m_Scene);
+    ASSERT_NE(manager, nullptr);
+    const PkControllerFilters filters;
+    struct Case {
+        const char* what;
+        double z;
+        PkVec3 move;
+        uint8_t flags;
+        float minX, maxX, minY, maxY;
+    } cases[] = {
+        {"open floor", 24, {1, -0.1f, 0}, eCOLLISION_DOWN, 0.99f, 1.01f, 1.07f, 1.09f},
+        {"level walk", 26, {1, 0, 0.5f}, eCOLLISION_DOWN, 0.99f, 1.01f, 1.07f, 1.09f},
+        {"fall onto the floor", 28, {0, -0.5f, 0}, eCOLLISION_DOWN, -0.01f, 0.01f, 1.07f, 1.09f},
+        {"wall", 0, {2, -0.05f, 0}, eCOLLISION_SIDES | eCOLLISION_DOWN, 0.5f, 0.63f, 1.07f, 1.09f},
+        {"ceiling", 4, {0, 1, 0}, eCOLLISION_UP, -0.01f, 0.01f, 1.3f, 1.43f},
+        {"step below the offset", 8, {2, -0.05f, 0}, eCOLLISION_DOWN, 1.99f, 2.01f, 1.27f, 1.29f},
+        {"step above the offset", 12, {2, -0.05f, 0}, eCOLLISION_SIDES | eCOLLISION_DOWN, 0.5f, 0.63f, 1.07f, 1.09f},
+        {"slope too steep", 16, {2, -0.05f, 0}, eCOLLISION_SIDES | eCOLLISION_DOWN, 0.5f, 1.5f, 1.07f, 1.09f},
+        {"walkable slope", 20, {2, -0.05f, 0}, eCOLLISION_DOWN, 1.5f, 2.01f, 1.15f, 1.7f},
+    };
+    for (const Case& c : cases) {
+        PkController* controller = Make(*manager, 0, c.z);
+        ASSERT_NE(controller, nullptr);
+        const uint8_t flags = controller->move(c.move, 0.001f, 0.02f, filters);
+        const PkExtendedVec3 p = controller->getPosition();
+        EXPECT_EQ(int(flags), int(c.flags)) << c.what;
+        EXPECT_GE(p.x, c.minX) << c.what;
+        EXPECT_LE(p.x, c.maxX) << c.what;
+        EXPECT_GE(p.y, c.minY) << c.what;
+        EXPECT_LE(p.y, c.maxY) << c.what;
+        // The actor follows at once.
+        EXPECT_NEAR(controller->getActor()->getGlobalPose().p.x, float(p.x), 1e-5f) << c.what;
+        controller->release();
+    }
+    EXPECT_EQ(manager->getNbControllers(), 0u);
+    manager->release();
+}
+
+TEST_F(PhysicsKitController, HitsAreReportedAndFiltersDecide)
+{
+    StaticBox({0, -0.5f, 0}, {50, 0.5f, 50});
+    PkControllerManager* manager = PkCreateControllerManager(*m_Scene);
+    HitCounter report;
+    PkController* walker = Make(*manager, 0, 0, &report);
+    PkController* other = Make(*manager, 1.0, 0);
+    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(other, nullptr);
+    // Standing still on the floor moving down: one hit, the floor, normal up.
+    walker->move({0, -0.1f, 0}, 0.001f, 0.02f, PkControllerFilters());
+    EXPECT_EQ(report.shapeHits, 1);
+    EXPECT_NEAR(report.lastNormal.y, 1.0f, 1e-3f);
+    // Into the other controller: blocked and reported, unless the controller filter lets it through.
+    walker->move({1, 0, 0}, 0.001f, 0.02f, PkControllerFilters());
+    EXPECT_EQ(report.controllerHits, 1);
+    EXPECT_LT(walker->getPosition().x, 0.45);
+    struct PassThrough final : PkControllerFilterCallback {
+        bool filter(const PkController&, const PkController&) override { return false; }
+    } passThrough;
+    walker->move({1, 0, 0}, 0.001f, 0.02f, PkControllerFilters(nullptr, nullptr, &passThrough));
+    EXPECT_GT(walker->getPosition().x, 1.0);
+    // Below the minimum distance nothing moves.
+    const double x = walker->getPosition().x;
+    EXPECT_EQ(walker->move({0.0005f, 0, 0}, 0.001f, 0.02f, PkControllerFilters()), 0);
+    EXPECT_EQ(walker->getPosition().x, x);
+    // Bad descriptions and moves are refused.
+    PkCapsuleControllerDesc bad;
+    bad.material = m_Material;
+    bad.radius = 0.3f;
+    bad.height = 1.0f;
+    bad.contactOffset = 0.0f;
+    EXPECT_EQ(manager->createController(bad), nullptr);
+    bad.contactOffset = 0.1f;
+    bad.stepOffset = 5.0f;
+    EXPECT_EQ(manager->createController(bad), nullptr);
+    EXPECT_EQ(walker->move({NAN, 0, 0}, 0.0f, 0.02f, PkControllerFilters()), 0);
+    // The manager goes with the scene's physics object even when left unreleased.
+    (void)other;
+}

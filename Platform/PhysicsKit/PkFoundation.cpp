@@ -1,6 +1,7 @@
 // The foundation (host allocator and error callbacks, Bullet's allocation routed through them), the physics
 // object with its materials, the task protocol, and the transform and geometry helpers.
 #include "Platform/PhysicsKit/Internal/PkInternal.h"
+#include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,8 @@ namespace {
 PkPhysics* s_Physics = nullptr;
 }
 
+PkPhysics* CurrentPhysics() { return s_Physics; }
+
 PkPhysics* PkCreatePhysics(uint32_t version, PkFoundation& foundation, const PkTolerancesScale& scale, bool, void*)
 {
     if (s_FailCreation || version != PK_PHYSICS_VERSION || s_Physics != nullptr)
@@ -170,6 +173,8 @@ PkPhysics* PkCreatePhysics(uint32_t version, PkFoundation& foundation, const PkT
 
 void PkPhysics::release()
 {
+    ReleaseAllControllerManagers();
+    ReleaseAllJoints();
     while (s_Actors->size() > 0)
         (*s_Actors)[s_Actors->size() - 1]->release();
     PkDelete(s_Actors);

@@ -1,5 +1,6 @@
 // The scene: the Bullet world, its step on the host's dispatcher, the filter shader's callbacks, the contact and
 // trigger reports diffed per shape pair, and the scene queries.
+#include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -78,6 +79,27 @@ bool ChildPairCallback(const btCollisionShape* shape0, const btCollisionShape* s
     return ShapesPass(D(*a), D(*b), flags);
 }
 
+// Two actors of one shape each collide shape against shape, where Bullet calls no child-pair callback: the
+// filter shader's verdict is asked here, every step, as the compound walk asks it of every child pair. A pair it
+// suppresses keeps no contacts.
+void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionShape* shape0 = object0->getCollisionShape();
+    const btCollisionShape* shape1 = object1->getCollisionShape();
+    if (!shape0->isCompound() && !shape1->isCompound() && !ChildPairCallback(shape0, shape1)) {
+        if (pair.m_algorithm != nullptr) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                   const btCollisionObjectWrapper* wrapper1, int, int)
 {
@@ -148,6 +170,7 @@ PkScene* PkPhysics::createScene(const PkSceneDesc& desc)
     data->owner = scene;
     data->configuration = PkNew<btDefaultCollisionConfiguration>();
     data->dispatcher = PkNew<btCollisionDispatcher>(data->configuration);
+    data->dispatcher->setNearCallback(&FilteredNearCallback);
     data->broadphase = PkNew<btDbvtBroadphase>();
     data->solver = PkNew<btSequentialImpulseConstraintSolver>();
     data->world = PkNew<btDiscreteDynamicsWorld>(data->dispatcher, data->broadphase, data->solver, data->configuration);
@@ -172,6 +195,8 @@ void PkScene::release()
     PkSceneData& data = *m_Data;
     if (data.running)
         fetchResults(true);
+    ReleaseControllerManagersOfScene(*this);
+    DetachSceneJoints(data);
     while (data.actors.size() > 0)
         removeActor(*data.actors[data.actors.size() - 1]->owner, false);
     PkDelete(data.world);
@@ -228,6 +253,7 @@ void PkScene::removeActor(PkRigidActor& actor, bool wakeOnLostTouch)
         return;
     for (int i = 0; i < data.shapes.size(); ++i)
         NoteShapeRemoved(*m_Data, D(*data.shapes[i]));
+    NoteActorGoneForJoints(actor, false);
     RemoveActorObjects(data);
     m_Data->actors.remove(&data);
     data.scene = nullptr;
@@ -291,6 +317,7 @@ bool PkScene::simulate(float dt, PkBaseTask* completionTask, void*, uint32_t, bo
                     data.swept.push_back({actor.shapes[s], ShapeWorldPose(D(*actor.shapes[s]))});
     }
     data.world->getSolverInfo().m_numIterations = int(iterations);
+    UpdateSceneJoints(data, dt);
     data.running = true;
     data.stepDone.store(false, std::memory_order_relaxed);
     if (completionTask != nullptr)
@@ -494,6 +521,11 @@ bool PkScene::fetchResults(bool block)
     data.pairs.clear();
     for (auto& [key, pair] : current)
         data.pairs.emplace(key, pair.record);
+
+    btAlignedObjectArray<PkConstraintInfo> broken;
+    CollectBrokenJoints(data, broken);
+    if (broken.size() > 0 && data.callback != nullptr)
+        data.callback->onConstraintBreak(&broken[0], uint32_t(broken.size()));
     return true;
 }
 
@@ -632,7 +664,23 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
     float length = 0;
     uint16_t hitFlags = 0;
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // An object none of whose shapes the filters accept is left out before Bullet casts against it (a
+    // controller's sweep starts inside its own capsule: that cast would be the costly one).
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const int children = object->getUserIndex() != kObjectPinnedShape && shape != nullptr && shape->isCompound()
+                                 ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes()
+                                 : 1;
+        for (int child = 0; child < children; ++child) {
+            const PkShape* candidate = ResolveShape(object, child);
+            if (candidate != nullptr &&
+                AcceptShape(candidate, *results.filterData, results.filterCall) != PkQueryHitType::eNONE)
+                return true;
+        }
+        return false;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
@@ -693,26 +741,39 @@ bool PkScene::sweep(const PkGeometry& geometry, const PkTransform& pose, const P
     hits.nbTouches = 0;
     if (!(distance > 0.0f))
         return false;
-    if (!IsFinite(pose) || !std::isfinite(ToBt(unitDirection).length2())) {
-        PK_REPORT(eINVALID_PARAMETER, "PkScene::sweep: the sweep is not valid");
-        return false;
-    }
     btCollisionShape* shape = CreateBulletShape(geometry);
     if (shape == nullptr || !shape->isConvex()) {
         PkDelete(shape);
         PK_REPORT(eINVALID_PARAMETER, "PkScene::sweep: the geometry is not valid");
         return false;
     }
+    const bool any = SweepConvexShape(*this, *static_cast<btConvexShape*>(shape), pose, unitDirection, distance, hits,
+                                      hitFlags, filterData, filterCall);
+    PkDelete(shape);
+    return any;
+}
+
+bool SweepConvexShape(const PkScene& scene, const btConvexShape& shape, const PkTransform& pose,
+                      const PkVec3& unitDirection, float distance, PkHitCallback<PkSweepHit>& hits, uint16_t hitFlags,
+                      const PkQueryFilterData& filterData, PkQueryFilterCallback* filterCall)
+{
+    hits.hasBlock = false;
+    hits.nbTouches = 0;
+    if (!(distance > 0.0f))
+        return false;
+    if (!IsFinite(pose) || !std::isfinite(ToBt(unitDirection).length2())) {
+        PK_REPORT(eINVALID_PARAMETER, "PkScene::sweep: the sweep is not valid");
+        return false;
+    }
     SweepQuery query;
     query.results.filterData = &filterData;
     query.results.filterCall = filterCall;
     const btTransform start = ToBt(pose);
-    query.length = ClipToWorld(*m_Data, start.getOrigin(), distance);
+    query.length = ClipToWorld(*scene.m_Data, start.getOrigin(), distance);
     query.hitFlags = hitFlags;
     btTransform end = start;
     end.setOrigin(start.getOrigin() + ToBt(unitDirection) * query.length);
-    m_Data->world->convexSweepTest(static_cast<btConvexShape*>(shape), start, end, query);
-    PkDelete(shape);
+    scene.m_Data->world->convexSweepTest(&shape, start, end, query);
     return query.results.Deliver(hits);
 }
 
@@ -759,6 +820,8 @@ bool PkScene::overlap(const PkGeometry& geometry, const PkTransform& pose, PkHit
             const btCompoundShape* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
             for (int c = 0; c < compound->getNumChildShapes(); ++c)
                 offer(ResolveShape(object, c));
+        } else if (PkShape* shape = ResolveShape(object, 0)) {
+            offer(shape);
         }
     }
     return results.Deliver(hits);

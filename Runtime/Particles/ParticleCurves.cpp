@@ -1,4 +1,5 @@
 #include "Runtime/Particles/ParticleCurves.h"
+#include "Runtime/Particles/Internal/ParticleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,7 @@
 
 namespace {
 
-const float kInfinity = std::numeric_limits<float>::infinity();
+using particles_internal::kInfinity;
 
 void SetFlatCurve(AnimationCurve& curve, float value)
 {

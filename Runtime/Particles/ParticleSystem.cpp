@@ -10,6 +10,7 @@
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Particles/Internal/ParticleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@
 
 namespace {
 
-const float kInfinity = std::numeric_limits<float>::infinity();
+using particles_internal::kInfinity;
 const int kMaxRequests = 1024;
 
 float FixedDeltaTime()

@@ -14,6 +14,7 @@
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Renderers/BatchGroup.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Particles/Internal/ParticleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@
 namespace {
 
 size_t s_QuadDraws = 0;
-const float kInfinity = std::numeric_limits<float>::infinity();
+using particles_internal::kInfinity;
 
 ParticleSystem* FindSystem(Vexil::GameObject& gameObject)
 {

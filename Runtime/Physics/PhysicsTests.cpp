@@ -17,11 +17,15 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Objects/RootMotionRecord.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
+#include "Runtime/Player/PlayerPhysicsHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
 #include "TestSupport/EngineTestScope.h"
@@ -29,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -73,6 +79,21 @@ void RecordCollision(Object* receiver, int, MessageData& data)
     g_Messages.push_back(NameOf(receiver) + ": " + kName + " " + other->GetGameObject().GetName());
 }
 
+// Set by a test: what a controller-hit handler does to the controller after recording.
+void (*g_OnControllerHit)(Object* receiver) = nullptr;
+
+void RecordControllerHit(Object* receiver, int, MessageData&)
+{
+    g_Messages.push_back(NameOf(receiver) + ": ControllerColliderHit");
+    if (g_OnControllerHit != nullptr)
+        g_OnControllerHit(receiver);
+}
+
+void RecordJointBreak(Object* receiver, int, MessageData& data)
+{
+    g_Messages.push_back(NameOf(receiver) + ": JointBreak " + std::to_string(int(std::lround(data.GetFloat()))));
+}
+
 constexpr char kTriggerEnter[] = "TriggerEnter";
 constexpr char kTriggerExit[] = "TriggerExit";
 constexpr char kTriggerStay[] = "TriggerStay";
@@ -91,6 +112,9 @@ void MessageRecorder::InitializeClass()
                            kMessageParameterCollision);
     RegisterMessageHandler(kMessageRecorderClassID, kOnCollisionStay, RecordCollision<kCollisionStay>,
                            kMessageParameterCollision);
+    RegisterMessageHandler(kMessageRecorderClassID, kOnJointBreak, RecordJointBreak, kMessageParameterFloat);
+    RegisterMessageHandler(kMessageRecorderClassID, kOnControllerColliderHit, RecordControllerHit,
+                           kMessageParameterScriptObject);
 }
 
 }  // namespace PhysicsTest
@@ -213,6 +237,15 @@ TEST_F(PhysicsFixture, ManagerIsTheContextsAndTheKitIsUp)
     EXPECT_EQ(m_Time->GetFixedDeltaTime(), 0.02f);
     const Vector3f gravity = GetPhysicsModuleInterface()->GetGravity();
     EXPECT_FLOAT_EQ(gravity.y, -9.81f);
+}
+
+TEST_F(PhysicsFixture, LevelLoadsPushTheManagersSettingsIntoTheSceneAgain)
+{
+    // The player runs the hook after the main data and after every level load: whatever changed the scene's
+    // gravity since, the manager's is the scene's again.
+    GetPhysicsScene()->setGravity(physicskit::PkVec3{0.0f, 0.0f, 0.0f});
+    GetPlayerPhysicsHooks().physicsAfterLoad(2);
+    EXPECT_FLOAT_EQ(GetPhysicsScene()->getGravity().y, -9.81f);
 }
 
 TEST_F(PhysicsFixture, FreeFallFollowsTheSemiImplicitStepWithinAHundredMicrons)
@@ -549,6 +582,596 @@ TEST_F(PhysicsFixture, PhysicMaterialReadsTheOldBouncinessName)
     EXPECT_EQ(loaded->bounciness, 0.75f);
     DeleteObject(loaded);
     DeleteObject(source);
+}
+
+// ---- Joints ----
+
+class JointFixture : public PhysicsFixture {
+protected:
+    // An inactive body with a small sphere; the caller adds its joint and activates.
+    Vexil::GameObject& MakeJointBody(const char* name, const Vector3f& position)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        Add<Rigidbody>(gameObject);
+        Add<SphereCollider>(gameObject).SetRadius(0.1f);
+        Add<MessageRecorder>(gameObject);
+        return gameObject;
+    }
+    template <class T>
+    T* JointOf(Vexil::GameObject& gameObject)
+    {
+        return static_cast<T*>(gameObject.FindComponentByClassID(T::GetClassIDStatic()));
+    }
+};
+
+TEST_F(JointFixture, AHingeToTheWorldSwingsAtItsLengthInThePlaneOfItsAxis)
+{
+    Vexil::GameObject& bob = MakeJointBody("bob", Vector3f(0, -2, 0));
+    auto& hinge = Add<Vexil::HingeJoint>(bob);
+    hinge.Reset();
+    hinge.SetAnchor(Vector3f(0, 2, 0));  // the world origin
+    hinge.SetAxis(Vector3f(0, 0, 1));
+    bob.Activate();
+    ASSERT_NE(hinge.GetPhysicsJoint(), nullptr);
+    Rigidbody& body = *static_cast<Rigidbody*>(bob.FindComponentByClassID(Rigidbody::GetClassIDStatic()));
+    body.SetVelocity(Vector3f(3, 0, 0));
+    float furthest = 0.0f;
+    for (int step = 0; step < 150; ++step) {
+        m_Physics->FixedStep();
+        const Vector3f p = PositionOf(body);
+        ASSERT_NEAR(Magnitude(p), 2.0f, 0.03f) << "step " << step;
+        ASSERT_NEAR(p.z, 0.0f, 1e-3f) << "step " << step;
+        furthest = std::max(furthest, std::fabs(p.x));
+    }
+    EXPECT_GT(furthest, 0.5f);
+}
+
+TEST_F(JointFixture, HingeSettingsReachTheKitInRadiansMirroredAndClamped)
+{
+    struct Case {
+        float min, max, contact;
+        float lower, upper, contactDistance;
+    } cases[] = {
+        {-30, 60, 0, -1.0471976f, 0.5235988f, 0.2f},         {-90, 90, 5, -1.5707964f, 1.5707964f, 0.2f},
+        {-90, 90, 20, -1.5707964f, 1.5707964f, 0.34906587f}, {10, 10, 0, -0.17453294f, -0.17453294f, 0.2f},
+        {-200, 200, 0, -3.0892327f, 3.0892327f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        Vexil::GameObject& door = MakeJointBody("door", Vector3f(0, 0, 0));
+        auto& hinge = Add<Vexil::HingeJoint>(door);
+        hinge.Reset();
+        hinge.m_UseLimits = true;
+        hinge.m_Limits.min = c.min;
+        hinge.m_Limits.max = c.max;
+        hinge.m_Limits.contactDistance = c.contact;
+        door.Activate();
+        auto* revolute = static_cast<physicskit::PkRevoluteJoint*>(hinge.GetPhysicsJoint());
+        ASSERT_NE(revolute, nullptr);
+        const physicskit::PkJointAngularLimitPair limit = revolute->getLimit();
+        EXPECT_NEAR(limit.lower, c.lower, 1e-6f) << c.min << ".." << c.max;
+        EXPECT_NEAR(limit.upper, c.upper, 1e-6f) << c.min << ".." << c.max;
+        EXPECT_NEAR(limit.contactDistance, c.contactDistance, 1e-6f) << c.contact;
+    }
+
+    Vexil::GameObject& wheel = MakeJointBody("wheel", Vector3f(0, 0, 0));
+    auto& motor = Add<Vexil::HingeJoint>(wheel);
+    motor.Reset();
+    motor.m_UseMotor = true;
+    motor.m_Motor.targetVelocity = 180.0f;
+    motor.m_Motor.force = 10.0f;
+    wheel.Activate();
+    auto* revolute = static_cast<physicskit::PkRevoluteJoint*>(motor.GetPhysicsJoint());
+    ASSERT_NE(revolute, nullptr);
+    EXPECT_FLOAT_EQ(revolute->getDriveVelocity(), 3.1415927f);
+
+    // The spring replaces the revolute joint with a D6 one; spring and motor together leave no joint at all.
+    motor.SetUseMotor(false);
+    motor.SetUseSpring(true);
+    ASSERT_NE(motor.GetPhysicsJoint(), nullptr);
+    EXPECT_EQ(motor.GetPhysicsJoint()->getType(), physicskit::PkJointType::eD6);
+    motor.SetUseMotor(true);
+    EXPECT_EQ(motor.GetPhysicsJoint(), nullptr);
+    m_Physics->FixedStep();
+}
+
+TEST_F(JointFixture, ASpringJointsRangeIsPassedInOrderOrSwappedFromAFreshKitJoint)
+{
+    struct Case {
+        float minDistance, maxDistance, kitMin, kitMax;
+    } cases[] = {{1, 2, 1, 2}, {1, 0, 0, 1}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        Vexil::GameObject& weight = MakeJointBody("weight", Vector3f(0, -1, 0));
+        auto& spring = Add<Vexil::SpringJoint>(weight);
+        spring.Reset();
+        spring.m_MinDistance = c.minDistance;
+        spring.m_MaxDistance = c.maxDistance;
+        weight.Activate();
+        auto* distance = static_cast<physicskit::PkDistanceJoint*>(spring.GetPhysicsJoint());
+        ASSERT_NE(distance, nullptr);
+        EXPECT_EQ(distance->getMinDistance(), c.kitMin) << c.minDistance << ", " << c.maxDistance;
+        EXPECT_EQ(distance->getMaxDistance(), c.kitMax) << c.minDistance << ", " << c.maxDistance;
+        EXPECT_EQ(distance->getStiffness(), 10.0f);
+    }
+}
+
+TEST_F(JointFixture, AJointWithoutABodyMakesNothingAndTheConnectedAnchorFollowsTheAnchor)
+{
+    Vexil::GameObject& loose = MakeObject("loose", Vector3f(0, 0, 0));
+    auto& orphan = Add<Vexil::FixedJoint>(loose);
+    orphan.Reset();
+    loose.Activate();
+    EXPECT_EQ(orphan.GetPhysicsJoint(), nullptr);
+
+    Vexil::GameObject& other = MakeJointBody("other", Vector3f(3, 0, 0));
+    other.Activate();
+    Vexil::GameObject& own = MakeJointBody("own", Vector3f(0, 0, 0));
+    auto& hinge = Add<Vexil::HingeJoint>(own);
+    hinge.Reset();
+    hinge.SetAnchor(Vector3f(1, 0, 0));
+    hinge.SetConnectedBody(static_cast<Rigidbody*>(other.FindComponentByClassID(Rigidbody::GetClassIDStatic())));
+    own.Activate();
+    ASSERT_NE(hinge.GetPhysicsJoint(), nullptr);
+    EXPECT_EQ(hinge.GetConnectedAnchor(), Vector3f(-2, 0, 0));
+    // Deactivating releases the kit joint; activating again makes a new one.
+    own.Deactivate(kNormalDeactivate);
+    EXPECT_EQ(hinge.GetPhysicsJoint(), nullptr);
+    own.Activate();
+    EXPECT_NE(hinge.GetPhysicsJoint(), nullptr);
+}
+
+TEST_F(JointFixture, ABrokenJointSendsOnJointBreakOnceAndIsDestroyed)
+{
+    // Gravity pulls a 1 kg body with about 10 N: a 2 N joint breaks, an unbreakable one holds.
+    Vexil::GameObject& weak = MakeJointBody("weak", Vector3f(0, 0, 0));
+    auto& breaking = Add<Vexil::FixedJoint>(weak);
+    breaking.Reset();
+    breaking.SetBreakForce(2.0f);
+    weak.Activate();
+    Vexil::GameObject& strong = MakeJointBody("strong", Vector3f(5, 0, 0));
+    Add<Vexil::FixedJoint>(strong).Reset();
+    strong.Activate();
+    ASSERT_NE(breaking.GetPhysicsJoint(), nullptr);
+
+    Steps(3);
+    ASSERT_EQ(g_Messages.size(), 1u);
+    EXPECT_TRUE(Contains(g_Messages[0], "weak: JointBreak ")) << g_Messages[0];
+    EXPECT_EQ(JointOf<Vexil::FixedJoint>(weak), nullptr);
+    EXPECT_NE(JointOf<Vexil::FixedJoint>(strong), nullptr);
+    Steps(10);
+    EXPECT_EQ(g_Messages.size(), 1u);
+    EXPECT_LT(PositionOf(*JointOf<Rigidbody>(weak)).y, -0.1f);
+    EXPECT_NEAR(PositionOf(*JointOf<Rigidbody>(strong)).y, 0.0f, 0.01f);
+}
+
+TEST_F(JointFixture, FramesDefaultsAndBreakLimitsReachTheKit)
+{
+    Vexil::GameObject& plain = MakeJointBody("plain", Vector3f(0, 0, 0));
+    auto& hinge = Add<Vexil::HingeJoint>(plain);
+    hinge.Reset();
+    plain.Activate();
+    // The anchor at the origin leaves the normal to the axis's perpendicular: (0, 1, 0) for (1, 0, 0).
+    Vector3f anchor, axis, normal;
+    hinge.ComputeWorldFrame(anchor, axis, normal);
+    EXPECT_EQ(axis, Vector3f(1, 0, 0));
+    EXPECT_EQ(normal, Vector3f(0, 1, 0));
+    float force = 0, torque = 0;
+    hinge.GetPhysicsJoint()->getBreakForce(force, torque);
+    EXPECT_EQ(force, 3.4028235e38f);
+    EXPECT_EQ(torque, 3.4028235e38f);
+    hinge.SetBreakForce(250.0f);
+    hinge.GetPhysicsJoint()->getBreakForce(force, torque);
+    EXPECT_EQ(force, 250.0f);
+    hinge.SetEnablePreprocessing(false);
+    EXPECT_EQ(hinge.GetPhysicsJoint()->getConstraint()->getMinResponseThreshold(), 1e-8f);
+    hinge.SetEnablePreprocessing(true);
+    EXPECT_EQ(hinge.GetPhysicsJoint()->getConstraint()->getMinResponseThreshold(), 0.0f);
+}
+
+TEST_F(JointFixture, ATenLinkHingeChainKeepsItsLinksForSixHundredSteps)
+{
+    // Released straight from 30 degrees off the vertical.
+    constexpr int kLinks = 10;
+    const Vector3f along(0.5f * 0.5f, -0.5f * 0.8660254f, 0);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < kLinks; ++i) {
+        Vexil::GameObject& link = MakeJointBody("link", along * float(i + 1));
+        auto& hinge = Add<Vexil::HingeJoint>(link);
+        hinge.Reset();
+        hinge.SetAxis(Vector3f(0, 0, 1));
+        hinge.SetAnchor(-along);  // the previous link, or the world origin
+        if (!bodies.empty())
+            hinge.SetConnectedBody(bodies.back());
+        link.Activate();
+        ASSERT_NE(hinge.GetPhysicsJoint(), nullptr);
+        bodies.push_back(JointOf<Rigidbody>(link));
+    }
+    float worst = 0.0f, minimumX = 0.0f;
+    for (int step = 0; step < 600; ++step) {
+        m_Physics->FixedStep();
+        Vector3f previous(0, 0, 0);
+        for (Rigidbody* body : bodies) {
+            const Vector3f p = PositionOf(*body);
+            worst = std::max(worst, std::fabs(Magnitude(p - previous) - 0.5f));
+            previous = p;
+        }
+        minimumX = std::min(minimumX, previous.x);
+    }
+    EXPECT_LT(worst, 1e-2f);
+    // It did swing through.
+    EXPECT_LT(minimumX, -1.0f);
+}
+
+TEST_F(JointFixture, CharacterJointLimitsReachTheKitAsSpecified)
+{
+    Vexil::GameObject& arm = MakeJointBody("arm", Vector3f(0, 0, 0));
+    auto& joint = Add<Vexil::CharacterJoint>(arm);
+    joint.Reset();
+    arm.Activate();
+    auto* d6 = static_cast<physicskit::PkD6Joint*>(joint.GetPhysicsJoint());
+    ASSERT_NE(d6, nullptr);
+    using physicskit::PkD6Axis;
+    using physicskit::PkD6Motion;
+    for (PkD6Axis axis : {PkD6Axis::eX, PkD6Axis::eY, PkD6Axis::eZ})
+        EXPECT_EQ(d6->getMotion(axis), PkD6Motion::eLOCKED);
+    for (PkD6Axis axis : {PkD6Axis::eTWIST, PkD6Axis::eSWING1, PkD6Axis::eSWING2})
+        EXPECT_EQ(d6->getMotion(axis), PkD6Motion::eLIMITED);
+    EXPECT_FLOAT_EQ(d6->getTwistLimit().lower, -0.34906587f);
+    EXPECT_FLOAT_EQ(d6->getTwistLimit().upper, 1.2217306f);
+    EXPECT_FLOAT_EQ(d6->getTwistLimit().contactDistance, 0.2f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().yAngle, 0.69813174f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().zAngle, 0.69813174f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().contactDistance, 0.2f);
+    // Projection off still sends both tolerances.
+    EXPECT_FLOAT_EQ(d6->getProjectionLinearTolerance(), 0.1f);
+    EXPECT_FLOAT_EQ(d6->getProjectionAngularTolerance(), 3.1415927f);
+    EXPECT_EQ(d6->getConstraintFlags() & physicskit::ePROJECTION, 0);
+
+    // A crossed pair is stored in order; an equal pair locks the twist.
+    joint.m_LowTwistLimit.limit = 50.0f;
+    joint.m_HighTwistLimit.limit = 10.0f;
+    joint.CheckConsistency();
+    EXPECT_EQ(joint.m_LowTwistLimit.limit, 10.0f);
+    EXPECT_EQ(joint.m_HighTwistLimit.limit, 50.0f);
+    joint.SetLowTwistLimit({0.0f, 0.0f, 0.0f});
+    joint.SetHighTwistLimit({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eTWIST), PkD6Motion::eLOCKED);
+    // A zero swing locks its axis only; a one-degree swing is sent as three.
+    joint.SetSwing1Limit({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eSWING1), PkD6Motion::eLOCKED);
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eSWING2), PkD6Motion::eLIMITED);
+    joint.SetSwing1Limit({1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eSWING1), PkD6Motion::eLIMITED);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().yAngle, 0.05235988f);
+    // Negative limit springs become zero.
+    joint.SetTwistLimitSpring({-4.0f, 2.0f});
+    EXPECT_EQ(joint.m_TwistLimitSpring.spring, 0.0f);
+    EXPECT_EQ(d6->getTwistLimit().damping, 2.0f);
+    m_Physics->FixedStep();
+}
+
+TEST_F(JointFixture, ConfigurableJointSettingsReachTheKitAsSpecified)
+{
+    Vexil::GameObject& crate = MakeJointBody("crate", Vector3f(0, 0, 0));
+    auto& joint = Add<Vexil::ConfigurableJoint>(crate);
+    joint.Reset();
+    crate.Activate();
+    auto* d6 = static_cast<physicskit::PkD6Joint*>(joint.GetPhysicsJoint());
+    ASSERT_NE(d6, nullptr);
+    using physicskit::PkD6Axis;
+    using physicskit::PkD6Drive;
+    using physicskit::PkD6Motion;
+    for (int axis = 0; axis < 6; ++axis)
+        EXPECT_EQ(d6->getMotion(PkD6Axis(axis)), PkD6Motion::eFREE) << axis;
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().yAngle, 0.05235988f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().zAngle, 0.05235988f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().contactDistance, 0.2f);
+    EXPECT_EQ(d6->getTwistLimit().lower, 0.0f);
+    EXPECT_EQ(d6->getTwistLimit().upper, 0.0f);
+    EXPECT_FLOAT_EQ(d6->getTwistLimit().contactDistance, 0.2f);
+    EXPECT_EQ(d6->getLinearLimit().value, physicskit::PkJointLinearLimit().value);  // none sent
+
+    struct DriveCase {
+        SInt32 mode;
+        float stiffness, damping;
+    } drives[] = {{3, 100, 5}, {2, 0, 5}, {1, 100, 0}, {0, 0, 0}};
+    for (const DriveCase& c : drives) {
+        joint.m_AngularXDrive = {c.mode, 100.0f, 5.0f, 50.0f};
+        joint.ApplySettings();
+        const physicskit::PkD6JointDrive drive = d6->getDrive(PkD6Drive::eTWIST);
+        EXPECT_EQ(drive.stiffness, c.stiffness) << c.mode;
+        EXPECT_EQ(drive.damping, c.damping) << c.mode;
+        EXPECT_EQ(drive.forceLimit, 50.0f) << c.mode;
+    }
+    // The slerp mode sends only the slerp drive among the angular ones.
+    joint.m_RotationDriveMode = 1;
+    joint.m_AngularXDrive = {3, 7.0f, 7.0f, 7.0f};
+    joint.m_SlerpDrive = {1, 30.0f, 0.0f, 9.0f};
+    joint.ApplySettings();
+    EXPECT_EQ(d6->getDrive(PkD6Drive::eSLERP).stiffness, 30.0f);
+    EXPECT_EQ(d6->getDrive(PkD6Drive::eTWIST).stiffness, 0.0f);  // as the last X-and-YZ push left it
+
+    // A limited X with no linear limit locks; with 0.5 it is limited with a contact distance of 0.2.
+    joint.m_XMotion = 1;
+    joint.ApplySettings();
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eX), PkD6Motion::eLOCKED);
+    joint.m_LinearLimit.limit = 0.5f;
+    joint.ApplySettings();
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eX), PkD6Motion::eLIMITED);
+    EXPECT_EQ(d6->getLinearLimit().value, 0.5f);
+    EXPECT_FLOAT_EQ(d6->getLinearLimit().contactDistance, 0.2f);
+
+    // Axes configured in world space ignore the owner's rotation.
+    crate.GetTransformPtr()->SetRotation(Quaternionf(0.0f, 0.70710677f, 0.0f, 0.70710677f));
+    Vector3f anchor, axis, normal;
+    joint.ComputeWorldFrame(anchor, axis, normal);
+    EXPECT_NEAR(axis.z, -1.0f, 1e-5f);
+    joint.m_ConfiguredInWorldSpace = true;
+    joint.ComputeWorldFrame(anchor, axis, normal);
+    EXPECT_EQ(axis, Vector3f(1, 0, 0));
+    EXPECT_EQ(normal, Vector3f(0, 1, 0));
+}
+
+TEST_F(JointFixture, ASwappedConfigurableJointKeepsTheOwnersFrameOnTheOwnersActor)
+{
+    Vexil::GameObject& base = MakeJointBody("base", Vector3f(3, 0, 0));
+    base.Activate();
+    Rigidbody& baseBody = *JointOf<Rigidbody>(base);
+    baseBody.SetUseGravity(false);
+    Vexil::GameObject& arm = MakeJointBody("arm", Vector3f(0, 0, 0));
+    auto& joint = Add<Vexil::ConfigurableJoint>(arm);
+    joint.Reset();
+    joint.m_XMotion = joint.m_YMotion = joint.m_ZMotion = 0;
+    joint.m_AngularXMotion = joint.m_AngularYMotion = joint.m_AngularZMotion = 0;
+    joint.m_SwapBodies = true;
+    joint.SetAnchor(Vector3f(1, 0, 0));
+    joint.SetConnectedBody(&baseBody);
+    arm.Activate();
+    Rigidbody& armBody = *JointOf<Rigidbody>(arm);
+    armBody.SetUseGravity(false);
+    ASSERT_NE(joint.GetPhysicsJoint(), nullptr);
+    physicskit::PkRigidActor *actor0 = nullptr, *actor1 = nullptr;
+    joint.GetPhysicsJoint()->getActors(actor0, actor1);
+    EXPECT_EQ(actor1, armBody.GetActor());
+    EXPECT_EQ(actor0, baseBody.GetActor());
+    EXPECT_NEAR(joint.GetPhysicsJoint()->getLocalPose(1).p.x, 1.0f, 1e-6f);  // the owner's anchor
+    EXPECT_NEAR(joint.GetPhysicsJoint()->getLocalPose(0).p.x, -2.0f, 1e-6f);
+
+    // Made again and framed again: nothing moves.
+    auto still = [&](const char* when) {
+        Steps(20);
+        EXPECT_NEAR(PositionOf(armBody).x, 0.0f, 1e-3f) << when;
+        EXPECT_NEAR(PositionOf(baseBody).x, 3.0f, 1e-3f) << when;
+    };
+    still("made");
+    joint.Create();
+    still("made again");
+    joint.SetAnchor(Vector3f(1, 0, 0));
+    still("framed again");
+    joint.SetBreakForce(1e6f);
+    still("break limit changed");
+}
+
+TEST_F(JointFixture, OlderJointDataLoadsIntoTodaysLimitsSpringsAndDrives)
+{
+    // An older limit stored its own spring where today's keeps the contact distance (and a damper after it).
+    auto olderLimits = [](TypeTree& tree, std::initializer_list<const char*> names) {
+        tree.GetNode(tree.Root()).m_Version = 1;
+        for (const char* name : names) {
+            const TypeTreeCursor limit = tree.Root().FindByPath(name);
+            ASSERT_FALSE(limit.IsNull()) << name;
+            tree.SetTypeName(limit, "SoftJointLimit_Vexil4");
+            tree.SetFieldName(limit.FindByPath("contactDistance"), "spring");
+        }
+    };
+    auto readBack = [](Object& object, const std::function<void(TypeTree&)>& edit) {
+        const std::vector<UInt8> bytes = ObjectTest::WriteObject(object);
+        TypeTree tree;
+        GenerateTypeTreeForObject(object, tree, 0);
+        edit(tree);
+        ObjectTest::ReadObjectChecked(object, bytes, tree);
+    };
+
+    Vexil::GameObject& arm = MakeJointBody("arm", Vector3f(0, 0, 0));
+    auto& character = Add<Vexil::CharacterJoint>(arm);
+    character.Reset();
+    character.m_LowTwistLimit = {-30.0f, 0.1f, 5.0f};
+    character.m_HighTwistLimit = {45.0f, 0.0f, 8.0f};
+    character.m_TwistLimitSpring = {99.0f, 99.0f};
+    readBack(character, [&](TypeTree& tree) {
+        olderLimits(tree, {"m_LowTwistLimit", "m_HighTwistLimit", "m_Swing1Limit", "m_Swing2Limit"});
+    });
+    EXPECT_EQ(character.m_TwistLimitSpring.spring, 8.0f);
+    EXPECT_EQ(character.m_TwistLimitSpring.damper, 0.0f);  // no damper stored
+    EXPECT_EQ(character.m_LowTwistLimit.limit, -30.0f);
+    EXPECT_EQ(character.m_LowTwistLimit.bounciness, 0.1f);
+    EXPECT_EQ(character.m_LowTwistLimit.contactDistance, 0.0f);
+    EXPECT_EQ(character.m_HighTwistLimit.limit, 45.0f);
+    EXPECT_EQ(character.m_Swing1Limit.limit, 40.0f);
+
+    auto& configurable = Add<Vexil::ConfigurableJoint>(MakeJointBody("crate", Vector3f(2, 0, 0)));
+    configurable.Reset();
+    configurable.m_LinearLimit = {2.0f, 0.3f, 40.0f};
+    configurable.m_XDrive = {1, 10.0f, 0.0f, 10.0f};
+    configurable.m_YDrive = {3, 10.0f, 0.0f, 10.0f};
+    readBack(configurable, [&](TypeTree& tree) {
+        olderLimits(
+            tree, {"m_LinearLimit", "m_LowAngularXLimit", "m_HighAngularXLimit", "m_AngularYLimit", "m_AngularZLimit"});
+        for (const char* drive : {"m_XDrive", "m_YDrive"})
+            tree.GetNode(tree.Root().FindByPath(drive)).m_Version = 1;
+    });
+    EXPECT_EQ(configurable.m_LinearLimitSpring.spring, 40.0f);
+    EXPECT_EQ(configurable.m_LinearLimit.limit, 2.0f);
+    EXPECT_EQ(configurable.m_LinearLimit.bounciness, 0.3f);
+    EXPECT_EQ(configurable.m_LinearLimit.contactDistance, 0.0f);
+    EXPECT_EQ(configurable.m_XDrive.maximumForce, 3.4028235e38f);  // a position drive had no limit
+    EXPECT_EQ(configurable.m_YDrive.maximumForce, 10.0f);
+
+    // Today's data reads back as written.
+    configurable.m_LinearLimit = {1.5f, 0.2f, 3.0f};
+    readBack(configurable, [](TypeTree&) {});
+    EXPECT_EQ(configurable.m_LinearLimit.contactDistance, 3.0f);
+}
+
+// ---- Character controller ----
+
+class ControllerFixture : public PhysicsFixture {
+protected:
+    void SetUp() override
+    {
+        PhysicsFixture::SetUp();
+        g_OnControllerHit = nullptr;
+        m_Time->ResetTime(true);  // a frame's delta of 0.02
+        MakeBox("floor", Vector3f(0, -0.5f, 0), Vector3f(100, 1, 100));
+    }
+    void TearDown() override
+    {
+        g_OnControllerHit = nullptr;
+        PhysicsFixture::TearDown();
+    }
+    // Radius 0.3, height 2, skin 0.08, standing on the floor (its centre 1.08 up).
+    CharacterController& MakeWalker(const char* name, const Vector3f& feet, bool activate = true)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, feet + Vector3f(0, 1.08f, 0));
+        auto& controller = Add<CharacterController>(gameObject);
+        controller.Reset();
+        controller.m_Radius = 0.3f;
+        Add<MessageRecorder>(gameObject);
+        if (activate)
+            gameObject.Activate();
+        return controller;
+    }
+    static RootMotionRecord Motion(const Vector3f& delta, float gravityWeight)
+    {
+        return RootMotionRecord{delta, Quaternionf(0.0f, 0.38268343f, 0.0f, 0.9238795f), gravityWeight, false};
+    }
+    static void SendMotion(CharacterController& controller, RootMotionRecord& record)
+    {
+        MessageData data;
+        data.SetPointer(kMessageParameterRootMotion, &record);
+        controller.GetGameObject().SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    }
+};
+
+TEST_F(ControllerFixture, RootMotionMovesAlongTheFloorAndFallsByTheGravityWeight)
+{
+    CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, 0));
+    ASSERT_NE(walker.GetController(), nullptr);
+    // Weight 0: exactly the delta.
+    RootMotionRecord record = Motion(Vector3f(1, 0, 0.5f), 0.0f);
+    SendMotion(walker, record);
+    EXPECT_TRUE(record.applied);
+    EXPECT_NEAR(PositionOf(walker).x, 1.0f, 1e-4f);
+    EXPECT_NEAR(PositionOf(walker).z, 0.5f, 1e-4f);
+    EXPECT_NEAR(PositionOf(walker).y, 1.08f, 1e-3f);
+    EXPECT_NEAR(walker.GetGameObject().GetTransformPtr()->GetRotation().y, 0.38268343f, 1e-6f);
+    EXPECT_EQ(walker.GetCollisionFlags(), 4);
+    EXPECT_NEAR(walker.GetVelocity().x, 50.0f, 1e-2f);  // one metre over a 0.02 s frame
+
+    // Weight 1 in the air: the vertical part is the fall gathered so far, until it lands.
+    CharacterController& jumper = MakeWalker("jumper", Vector3f(5, 1, 0));
+    float previous = PositionOf(jumper).y;
+    int steps = 0;
+    for (; steps < 100 && (jumper.GetCollisionFlags() & 4) == 0; ++steps) {
+        RootMotionRecord fall = Motion(Vector3f(0, 0.7f, 0), 1.0f);
+        SendMotion(jumper, fall);
+        EXPECT_LE(PositionOf(jumper).y, previous);
+        previous = PositionOf(jumper).y;
+    }
+    EXPECT_LT(steps, 100);
+    EXPECT_NEAR(PositionOf(jumper).y, 1.08f, 1e-3f);
+    EXPECT_EQ(jumper.GetVerticalSpeed(), 0.0f);  // landing stops the fall
+    // Standing, each frame's fall ends on the floor at once.
+    RootMotionRecord again = Motion(Vector3f(0, 0, 0), 1.0f);
+    SendMotion(jumper, again);
+    EXPECT_EQ(jumper.GetCollisionFlags(), 4);
+    EXPECT_EQ(jumper.GetVerticalSpeed(), 0.0f);
+    EXPECT_NEAR(PositionOf(jumper).y, 1.08f, 1e-3f);
+    // Moving the Transform by hand teleports the controller and forgets the fall.
+    jumper.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(8, 3, 0));
+    EXPECT_EQ(jumper.GetVerticalSpeed(), 0.0f);
+    EXPECT_NEAR(float(jumper.GetController()->getPosition().x), 8.0f, 1e-5f);
+}
+
+TEST_F(ControllerFixture, ItsOwnHierarchyNeverBlocksAndOtherCollidersDo)
+{
+    CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, 0));
+    // A box child right ahead of it, and a wall further on.
+    Vexil::GameObject& shield = MakeObject("shield", Vector3f(0.8f, 1.08f, 0));
+    Add<BoxCollider>(shield).SetSize(Vector3f(0.2f, 1, 1));
+    shield.Activate();
+    shield.GetTransformPtr()->SetParent(walker.GetGameObject().GetTransformPtr());
+    MakeBox("wall", Vector3f(3, 1, 0), Vector3f(0.2f, 2, 4));
+    EXPECT_EQ(walker.Move(Vector3f(2, -0.01f, 0)), 4);
+    EXPECT_NEAR(PositionOf(walker).x, 2.0f, 1e-3f);
+    g_Messages.clear();
+    EXPECT_EQ(walker.Move(Vector3f(2, -0.01f, 0)), 5);
+    EXPECT_LT(PositionOf(walker).x, 2.6f);
+    // The wall and the floor, each told to the walker.
+    EXPECT_EQ(std::count(g_Messages.begin(), g_Messages.end(), "walker: ControllerColliderHit"), 2);
+}
+
+TEST_F(ControllerFixture, AHandlerThatSwitchesTheControllerOffKeepsThatMovesFlagsAndNothingElse)
+{
+    CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, 0));
+    MakeBox("wall", Vector3f(1, 1, 0), Vector3f(0.2f, 2, 4));
+    g_OnControllerHit = [](Object* receiver) {
+        auto& gameObject = static_cast<Vexil::Component*>(receiver)->GetGameObject();
+        static_cast<CharacterController*>(gameObject.FindComponentByClassID(CharacterController::GetClassIDStatic()))
+            ->SetEnabled(false);
+    };
+    const UInt8 flags = walker.Move(Vector3f(2, -0.01f, 0));
+    EXPECT_EQ(flags & 1, 1);
+    EXPECT_EQ(walker.GetController(), nullptr);
+    EXPECT_EQ(PositionOf(walker).x, 0.0f);  // the Transform is left
+    EXPECT_EQ(walker.GetCollisionFlags(), 0);
+    EXPECT_EQ(walker.GetVelocity().x, 0.0f);
+    EXPECT_EQ(walker.Move(Vector3f(1, 0, 0)), 0);
+}
+
+TEST_F(ControllerFixture, SettingsChecksTriggerRefusalSlopeLimitsAndOlderData)
+{
+    {
+        LogCapture capture;
+        CharacterController& bad = MakeWalker("bad", Vector3f(0, 0, 5), false);
+        bad.m_SkinWidth = 0.0f;
+        bad.GetGameObject().Activate();
+        EXPECT_TRUE(Contains(capture.Stop(), "CharacterController settings are invalid."));
+        EXPECT_EQ(bad.GetController(), nullptr);
+        // Root motion still turns it and is taken, but nothing moves.
+        RootMotionRecord record = Motion(Vector3f(1, 0, 0), 0.0f);
+        SendMotion(bad, record);
+        EXPECT_TRUE(record.applied);
+        EXPECT_EQ(PositionOf(bad).x, 0.0f);
+        EXPECT_NEAR(bad.GetGameObject().GetTransformPtr()->GetRotation().y, 0.38268343f, 1e-6f);
+    }
+    CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, 0));
+    {
+        LogCapture capture;
+        walker.SetIsTrigger(true);
+        EXPECT_TRUE(Contains(capture.Stop(), "A Character Controller cannot be a trigger."));
+        EXPECT_FALSE(walker.GetIsTrigger());
+        EXPECT_EQ(walker.GetShape()->getFlags() & physicskit::eTRIGGER_SHAPE, 0);
+    }
+    struct Slope {
+        float degrees, kit;
+    } slopes[] = {{45.0f, 0.70710677f}, {90.0f, 0.0f}, {120.0f, 0.0f}, {0.0f, 1.0f}};
+    for (const Slope& slope : slopes) {
+        CharacterController& c = MakeWalker("slope", Vector3f(10, 0, 0), false);
+        c.m_SlopeLimit = slope.degrees;
+        c.GetGameObject().Activate();
+        ASSERT_NE(c.GetController(), nullptr);
+        EXPECT_NEAR(c.GetController()->getSlopeLimit(), slope.kit, 1e-6f) << slope.degrees;
+    }
+    // Older data kept steeper limits: a version-1 limit of 60 loads as 45; today's keeps 60.
+    walker.m_SlopeLimit = 60.0f;
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(walker);
+    TypeTree tree;
+    GenerateTypeTreeForObject(walker, tree, 0);
+    ObjectTest::ReadObjectChecked(walker, bytes, tree);
+    EXPECT_EQ(walker.m_SlopeLimit, 60.0f);
+    tree.GetNode(tree.Root()).m_Version = 1;
+    ObjectTest::ReadObjectChecked(walker, bytes, tree);
+    EXPECT_EQ(walker.m_SlopeLimit, 45.0f);
 }
 
 class PhysicsWithoutKit : public PhysicsFixture {

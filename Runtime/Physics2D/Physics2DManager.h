@@ -34,6 +34,9 @@ public:
     // (Re)files the body at the end of the bucket of its transform depth (63 and deeper: bucket 63).
     void AddRigidbody(Rigidbody2D& body);
     void RemoveRigidbody(Rigidbody2D& body);
+    // The effectors that track contacts, driven at the start of each step while they have contacts.
+    void AddEffector(Effector2D& effector);
+    void RemoveEffector(Effector2D& effector);
     void SetTransformMessagesEnabled(bool enabled) { m_TransformMessagesEnabled = enabled; }
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
 
@@ -58,6 +61,7 @@ private:
 
     ListNode<Rigidbody2D> m_Buckets[64];
     ListNode<Rigidbody2D> m_Interpolation;
+    ListNode<Effector2D> m_Effectors;
     std::vector<SInt32> m_ColliderClasses;
     bool m_TransformMessagesEnabled = true;
     bool m_BucketsChanged = true;

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Internal/Box2D.h"
+#include "Runtime/Physics2D/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/TimeManager.h"
@@ -466,7 +467,20 @@ void Rigidbody2D::ResetNonFiniteBody()
 
 void Rigidbody2D::RecreateJoints()
 {
-    // The joints of this system are not built yet: a body carries none.
+    // Each joint on the body is made again, so that its anchors follow the moved body.
+    for (Joint2D* joint : AttachedJoints())
+        joint->RecreateJoint(false);
+}
+
+std::vector<Joint2D*> Rigidbody2D::AttachedJoints() const
+{
+    std::vector<Joint2D*> joints;
+    if (m_Body == nullptr)
+        return joints;
+    for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr; edge = edge->next)
+        if (Joint2D* joint = JointOwner(edge->joint))
+            joints.push_back(joint);
+    return joints;
 }
 
 void Rigidbody2D::TransformChanged(int flags)
@@ -551,6 +565,9 @@ void Rigidbody2D::ApplyRootMotion(RootMotionRecord& record)
 void Rigidbody2D::Deactivate(int operation)
 {
     if (m_Body != nullptr) {
+        // The joints on the body go first: the library would destroy them with the body behind their backs.
+        for (Joint2D* joint : AttachedJoints())
+            joint->DestroyJoint(operation == 1 || operation == 2);
         if (m_Body->GetFixtureList() != nullptr) {
             std::vector<Collider2D*> colliders;
             GetAttachedColliders(colliders);

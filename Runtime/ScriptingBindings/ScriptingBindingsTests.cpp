@@ -39,6 +39,7 @@
 #include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +93,6 @@ bool ObjectMutexIsFree()
     }).detach();
     return done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
 }
-
-String* Text(const char* text) { return String::New(text); }
-std::string Utf8(String* text) { return text != nullptr ? ScriptingStringToUtf8(text) : "(none)"; }
 
 // Script classes with component rules: a requirement, a single-instance base and a class that cannot be added.
 struct Helper : TransilBehaviour {

@@ -2,6 +2,7 @@
 // registry), so that every class the player can load can be written.
 #include "Tools/DataBuilder/DataBuilder.h"
 
+#include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Foundation/CommandLine.h"
@@ -19,6 +20,8 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Persistence/PersistenceRegistration.h"
+#include "Runtime/Physics/PhysicsRegistration.h"
+#include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
@@ -39,6 +42,10 @@ void RegisterDataBuilderClassLifecycles()
     AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     // The particle system and its renderer.
     RegisterParticleClassLifecycles();
+    // Rigid bodies, colliders and physic materials, 3D and 2D; animation clips and the Animation component.
+    RegisterPhysicsClassLifecycles();
+    RegisterPhysics2DClassLifecycles();
+    RegisterAnimationClassLifecycles();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)

@@ -19,6 +19,8 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Physics/PhysicsRegistration.h"
+#include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -97,6 +99,8 @@ int main(int argc, char** argv)
     RegisterQualitySettingsClassLifecycle();
     // The rendering classes load without a device too: textures keep their pixels in memory.
     RegisterRuntimeClassLifecycles();
+    RegisterPhysicsClassLifecycles();
+    RegisterPhysics2DModule();
     InstallRuntimeHooks();
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
