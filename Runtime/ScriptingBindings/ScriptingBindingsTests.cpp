@@ -1070,6 +1070,28 @@ TEST_F(AssetBindingsTest, ScriptAssetsAreMadeByTypeAndOnlyAssetsUnload)
     EXPECT_EQ(console.Size(), 1u) << console.Text();
 }
 
+// A data asset loaded on the loading thread runs its constructor there, its wrapper bound already: the constructor's
+// call makes nothing and raises nothing. Making a new one is for the main thread only.
+TEST_F(AssetBindingsTest, AScriptAssetsConstructorCallRunsOnAnyThreadWhenTheEngineMadeIt)
+{
+    Settings* made = ScriptableObject::CreateInstance<Settings>();
+    ASSERT_NE(made, nullptr);
+    const int32_t id = made->GetInstanceID();
+    std::string boundRaised = "not run";
+    std::string newRaised;
+    std::thread loader([&] {
+        Transil::ThreadScope attached;
+        boundRaised = Raised([&] { ScriptableObject::Internal_CreateScriptableObject(made); });
+        newRaised = Raised([] { Transil::New<Settings>(); });
+    });
+    loader.join();
+    EXPECT_EQ(boundRaised, "");
+    EXPECT_EQ(made->GetInstanceID(), id);
+    EXPECT_EQ(newRaised,
+              "VexilEngine.VexilException: ScriptableObject::Internal_CreateScriptableObject can only be "
+              "called from the main thread.");
+}
+
 TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)
 {
     struct Case {
