@@ -3,6 +3,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/VexilAppController.h"
+#include "Classes/Vexil/CameraCapture.h"
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/ExceptionLogging.h"
@@ -89,6 +90,7 @@ void ShellEarlyInit()
     InstallDisplayManagerHooks();
     InstallKeyboardHooks();
     InstallSensorHooks();
+    InstallCameraCaptureHooks();
     LoadGameControllerFramework();
     RegisterMovieInterfaceAtLoad();
 }

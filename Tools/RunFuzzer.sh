@@ -6,7 +6,7 @@
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
 #                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer,
 #                                              FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
-#                                              SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
+#                                              MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
 #                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer or TouchScriptFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
@@ -82,6 +82,10 @@ case "$target" in
     executable="$build/Platform/AudioKit/AudioDecodeFuzzer"
     helpers=()
     ;;
+  MixerConstantFuzzer)
+    executable="$build/Runtime/Audio/MixerConstantFuzzer"
+    helpers=()
+    ;;
   SerializedFileDumpFuzzer)
     executable="$build/Tools/SerializedFileTool/SerializedFileDumpFuzzer"
     helpers=(SerializedFileTool)
@@ -106,7 +110,7 @@ case "$target" in
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
-      "AudioDecodeFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
+      "AudioDecodeFuzzer, MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
       "SheetDescriptionFuzzer, TouchScriptFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
@@ -219,6 +223,7 @@ case "$target" in
   WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
   AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
+  MixerConstantFuzzer) cp "$root"/Runtime/Audio/Fuzz/Seeds/* "$corpus"/ ;;
   # Font records and text options: whole faces with small numbers and texts with tags.
   SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
   SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;

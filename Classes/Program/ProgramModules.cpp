@@ -63,8 +63,6 @@ const std::set<std::string> kLeftAtDefault = {
     "PlayerGUIHooks.setDefaultGUIFont",
     "PlatformGUIInputHooks.pushGUIInputEvent",
     "PlayerTextHooks.cleanupTextRendering",
-    // Audio: the webcam texture.
-    "PlatformWebCamHooks.webCamTextureFrame",
     // The level-of-detail manager.
     "GfxRenderingHooks.setLODSettings",
     // A threaded graphics client and its front (the program creates the real device directly).

@@ -3,6 +3,7 @@
 #include "Classes/VexilAppController.h"
 #include "Platform/iOS/CoreVideo.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Platform/iOS/PlatformCameraCaptureHooks.h"
 #include "Runtime/Platform/iOS/PlatformWebCamHooks.h"
 
 #include <cmath>
@@ -283,4 +284,35 @@ bool VexilCameraCaptureIsFlipped(CameraCaptureController* controller)
 {
     return controller != nullptr && controller->Sampling().cvTextureCacheTexture != nullptr &&
            IsCVTextureFlipped(controller->Sampling().cvTextureCacheTexture);
+}
+
+void InstallCameraCaptureHooks()
+{
+    SetPlatformCameraCaptureHooks({
+        .enumerateDevices =
+            [](void* context, CameraCaptureDeviceCallback callback) {
+                VexilCameraCaptureEnumerateDevices(context, callback);
+            },
+        .openCapture = [](int32_t device, int32_t width, int32_t height, int32_t fps, void* record) -> void* {
+            return VexilCameraCaptureInit(device, width, height, fps, record);
+        },
+        .startCapture = [](void* capture) { VexilCameraCaptureStart(static_cast<CameraCaptureController*>(capture)); },
+        .pauseCapture = [](void* capture) { VexilCameraCapturePause(static_cast<CameraCaptureController*>(capture)); },
+        .stopCapture = [](void* capture) { VexilCameraCaptureStop(static_cast<CameraCaptureController*>(capture)); },
+        .frameSize =
+            [](void* capture, uint32_t* width, uint32_t* height) {
+                VexilCameraCaptureFrameSize(static_cast<CameraCaptureController*>(capture), width, height);
+            },
+        .readToMemory =
+            [](void* capture, void* destination, int32_t width, int32_t height) {
+                return VexilCameraCaptureReadToMemory(static_cast<CameraCaptureController*>(capture), destination,
+                                                      width, height);
+            },
+        .rotationDegrees =
+            [](void* capture) {
+                return VexilCameraCaptureVideoRotationDeg(static_cast<CameraCaptureController*>(capture));
+            },
+        .frameFlipped =
+            [](void* capture) { return VexilCameraCaptureIsFlipped(static_cast<CameraCaptureController*>(capture)); },
+    });
 }

@@ -69,3 +69,5 @@ bool VexilCameraCaptureReadToMemory(CameraCaptureController* controller, void* d
 int32_t VexilCameraCaptureVideoRotationDeg(CameraCaptureController* controller);
 int32_t CameraRotationForOrientation(int32_t orientation, bool frontCamera);
 bool VexilCameraCaptureIsFlipped(CameraCaptureController* controller);
+// Fills PlatformCameraCaptureHooks with the functions above (the shell's early start-up).
+void InstallCameraCaptureHooks();

@@ -8,6 +8,7 @@
 #include "Platform/iOS/RunLoop.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
+#include "Runtime/Platform/iOS/PlatformCameraCaptureHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformWebCamHooks.h"
 
@@ -98,6 +99,29 @@ TEST_F(CameraCaptureTest, DevicesAreListedInOrderAndOnlyAnExistingIndexMakesACon
     busy.inputAvailable = false;
     iOS::SimulatedCapture::AddDevice(busy);
     EXPECT_EQ(VexilCameraCaptureInit(2, 640, 480, 30, nullptr), nullptr);
+}
+
+TEST_F(CameraCaptureTest, TheEngineReachesTheCaptureThroughTheInstalledTable)
+{
+    iOS::SimulatedCapture::AddDevice(Camera("Back Camera", iOS::kCapturePositionBack));
+    InstallCameraCaptureHooks();
+    const PlatformCameraCaptureHooks& hooks = GetPlatformCameraCaptureHooks();
+    std::vector<std::pair<std::string, bool>> seen;
+    hooks.enumerateDevices(&seen, [](void* context, const char* name, bool front) {
+        static_cast<std::vector<std::pair<std::string, bool>>*>(context)->emplace_back(name, front);
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"Back Camera", false}}));
+    EXPECT_EQ(hooks.openCapture(1, 640, 480, 30, nullptr), nullptr);
+    int record = 0;
+    void* capture = hooks.openCapture(0, 640, 480, 30, &record);
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(static_cast<CameraCaptureController*>(capture)->m_UserData, &record);
+    uint32_t width = 1, height = 1;
+    hooks.frameSize(capture, &width, &height);
+    EXPECT_EQ(width, 0u) << "no frame yet";
+    uint32_t pixel = 0;
+    EXPECT_FALSE(hooks.readToMemory(capture, &pixel, 1, 1));
+    hooks.stopCapture(capture);
 }
 
 TEST_F(CameraCaptureTest, AuthorizationDecidesWhetherCaptureMayStart)

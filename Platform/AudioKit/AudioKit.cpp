@@ -300,13 +300,68 @@ void Mixer::RunUnits(std::vector<DSPData*>& list, float* buffer, unsigned int fr
 {
     const size_t count = size_t(frames) * size_t(outputChannels);
     for (DSPData* unit : list) {
-        if (unit->bypass || !unit->active || unit->description.read == nullptr)
+        if (unit->bypass || !unit->active)
             continue;
-        unit->scratch.assign(buffer, buffer + count);  // the output arrives as a copy of the input
-        AUDIOKIT_DSP_STATE state{&unit->handle, unit->description.userdata};
-        unit->description.read(&state, buffer, unit->scratch.data(), frames, outputChannels, outputChannels);
-        std::copy(unit->scratch.begin(), unit->scratch.end(), buffer);
+        if (unit->effect == nullptr && unit->description.read == nullptr)
+            continue;
+        const bool mixed = unit->wetMix != 1.0f || unit->dryMix != 0.0f;
+        if (mixed)
+            unit->dryCopy.assign(buffer, buffer + count);
+        if (unit->effect != nullptr) {
+            unit->scratch.resize(count);
+            unit->effect->Process(unit->parameters, buffer, unit->scratch.data(), frames, outputChannels, outputRate);
+        } else {
+            unit->scratch.assign(buffer, buffer + count);  // the output arrives as a copy of the input
+            AUDIOKIT_DSP_STATE state{&unit->handle, unit->description.userdata};
+            unit->description.read(&state, buffer, unit->scratch.data(), frames, outputChannels, outputChannels);
+        }
+        if (mixed)
+            for (size_t i = 0; i < count; ++i)
+                buffer[i] = unit->wetMix * unit->scratch[i] + unit->dryMix * unit->dryCopy[i];
+        else
+            std::copy(unit->scratch.begin(), unit->scratch.end(), buffer);
     }
+}
+
+void Mixer::RunReverbs(float* buffer, unsigned int frames)
+{
+    ReverbData* strongest = nullptr;
+    float weight = 0.0f;
+    for (auto& reverb : reverbs) {
+        if (!reverb->active)
+            continue;
+        const float dx = reverb->position.x - listenerPosition.x;
+        const float dy = reverb->position.y - listenerPosition.y;
+        const float dz = reverb->position.z - listenerPosition.z;
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        float w = 0.0f;
+        if (distance <= reverb->minDistance)
+            w = 1.0f;
+        else if (distance < reverb->maxDistance)
+            w = (reverb->maxDistance - distance) / (reverb->maxDistance - reverb->minDistance);
+        if (w > weight) {
+            weight = w;
+            strongest = reverb.get();
+        }
+    }
+    if (strongest == nullptr || reverbUnit == nullptr)
+        return;
+    const AUDIOKIT_REVERB_PROPERTIES& p = strongest->properties;
+    const float values[14] = {-10000.0f,       float(p.Room),        float(p.RoomHF),    p.DecayTime,
+                              p.DecayHFRatio,  float(p.Reflections), p.ReflectionsDelay, float(p.Reverb),
+                              p.ReverbDelay,   p.Diffusion,          p.Density,          p.HFReference,
+                              float(p.RoomLF), p.LFReference};
+    const EffectType& type = *reverbUnit->effectType;
+    for (int i = 0; i < type.parameterCount; ++i) {
+        const float value = std::isfinite(values[i]) ? values[i] : type.parameters[i].defaultValue;
+        reverbUnit->parameters[i] = std::clamp(value, type.parameters[i].min, type.parameters[i].max);
+    }
+    const size_t count = size_t(frames) * size_t(outputChannels);
+    reverbScratch.resize(count);
+    reverbUnit->effect->Process(reverbUnit->parameters, buffer, reverbScratch.data(), frames, outputChannels,
+                                outputRate);
+    for (size_t i = 0; i < count; ++i)
+        buffer[i] += weight * reverbScratch[i];
 }
 
 void Mixer::MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clock)
@@ -360,7 +415,10 @@ void Mixer::MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clo
     if (sound == nullptr)
         return;
     PCMData& pcm = sound->pcm;
-    const double step = double(voice.frequency) / double(outputRate);
+    double groupPitch = 1.0;
+    for (const GroupData* group = voice.group; group != nullptr; group = group->parent)
+        groupPitch *= double(group->pitch);
+    const double step = double(voice.frequency) * groupPitch / double(outputRate);
     const int channels = pcm.channels;
     for (unsigned int i = first; i < last;) {
         if (!sound->userStream) {
@@ -532,6 +590,8 @@ void Mixer::MixBlock(float* out, unsigned int frames)
     }
     if (!wrote)
         std::fill(out, out + size_t(frames) * size_t(outputChannels), 0.0f);
+    if (initialised && !reverbs.empty())
+        RunReverbs(out, frames);
     dspClock.store(clock + frames, std::memory_order_relaxed);
 }
 
@@ -642,9 +702,18 @@ RESULT System::close()
     Mixer& mixer = *m_Mixer;
     mixer.StopOutput();
     std::lock_guard<std::recursive_mutex> guard(mixer.lock);
+    // Custom units still alive hear their release, as DSP::release would have them.
+    for (auto& unit : mixer.units)
+        if (unit->description.release != nullptr) {
+            AUDIOKIT_DSP_STATE state{&unit->handle, unit->userData};
+            unit->description.release(&state);
+            unit->description.release = nullptr;
+        }
     mixer.voices.clear();
     mixer.groups.clear();
     mixer.units.clear();
+    mixer.reverbs.clear();
+    mixer.reverbUnit.reset();
     mixer.sounds.clear();
     mixer.masterGroup = nullptr;
     mixer.initialised = false;
@@ -1005,8 +1074,18 @@ RESULT System::createDSP(const AUDIOKIT_DSP_DESCRIPTION* description, DSP** dsp)
     // The description's user data is what getUserData answers (and the state's plugindata in the callback).
     unit->userData = description->userdata;
     unit->handle.m_Data = unit.get();
-    *dsp = &unit->handle;
+    DSPData* made = unit.get();
     m_Mixer->units.push_back(std::move(unit));
+    if (made->description.create != nullptr) {
+        AUDIOKIT_DSP_STATE state{&made->handle, made->userData};
+        const RESULT result = made->description.create(&state);
+        if (result != AUDIOKIT_OK) {
+            made->description.release = nullptr;  // never created: nothing to release
+            made->handle.release();
+            return result;
+        }
+    }
+    *dsp = &made->handle;
     return AUDIOKIT_OK;
 }
 
@@ -1015,8 +1094,9 @@ RESULT System::createDSPByType(int type, DSP** dsp)
     if (dsp == nullptr)
         return AUDIOKIT_ERR_INVALID_PARAM;
     *dsp = nullptr;
-    // The mixer unit passes its input through; the built-in effects come with the effect units.
-    if (type != AUDIOKIT_DSP_TYPE_MIXER)
+    // The mixer unit passes its input through; the effects start from their parameter tables' defaults.
+    const EffectType* effect = FindEffectType(type);
+    if (type != AUDIOKIT_DSP_TYPE_MIXER && effect == nullptr)
         return AUDIOKIT_ERR_UNSUPPORTED;
     std::lock_guard<std::recursive_mutex> guard(m_Mixer->lock);
     if (!m_Mixer->initialised)
@@ -1024,18 +1104,54 @@ RESULT System::createDSPByType(int type, DSP** dsp)
     auto unit = std::make_unique<DSPData>();
     unit->system = this;
     unit->type = type;
-    std::snprintf(unit->description.name, sizeof unit->description.name, "Mixer");
+    std::snprintf(unit->description.name, sizeof unit->description.name, "%s",
+                  effect != nullptr ? effect->name : "Mixer");
+    if (effect != nullptr) {
+        unit->effectType = effect;
+        unit->effect = MakeBuiltinEffect(type);
+        for (int i = 0; i < effect->parameterCount; ++i)
+            unit->parameters[i] = effect->parameters[i].defaultValue;
+    }
     unit->handle.m_Data = unit.get();
-    *dsp = &unit->handle;
+    DSPData* made = unit.get();
     m_Mixer->units.push_back(std::move(unit));
+    if (made->description.create != nullptr) {
+        AUDIOKIT_DSP_STATE state{&made->handle, made->userData};
+        const RESULT result = made->description.create(&state);
+        if (result != AUDIOKIT_OK) {
+            made->description.release = nullptr;  // never created: nothing to release
+            made->handle.release();
+            return result;
+        }
+    }
+    *dsp = &made->handle;
     return AUDIOKIT_OK;
 }
 
-RESULT System::createReverb(void** reverb)
+RESULT System::createReverb(Reverb** reverb)
 {
-    if (reverb != nullptr)
-        *reverb = nullptr;
-    return AUDIOKIT_ERR_UNSUPPORTED;
+    if (reverb == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    *reverb = nullptr;
+    std::lock_guard<std::recursive_mutex> guard(m_Mixer->lock);
+    if (!m_Mixer->initialised)
+        return AUDIOKIT_ERR_UNINITIALIZED;
+    if (m_Mixer->reverbUnit == nullptr) {
+        auto unit = std::make_unique<DSPData>();
+        unit->system = this;
+        unit->type = AUDIOKIT_DSP_TYPE_SFXREVERB;
+        unit->effectType = FindEffectType(AUDIOKIT_DSP_TYPE_SFXREVERB);
+        unit->effect = MakeBuiltinEffect(AUDIOKIT_DSP_TYPE_SFXREVERB);
+        std::snprintf(unit->description.name, sizeof unit->description.name, "SFX Reverb");
+        unit->handle.m_Data = unit.get();
+        m_Mixer->reverbUnit = std::move(unit);
+    }
+    auto data = std::make_unique<ReverbData>();
+    data->system = this;
+    data->handle.m_Data = data.get();
+    *reverb = &data->handle;
+    m_Mixer->reverbs.push_back(std::move(data));
+    return AUDIOKIT_OK;
 }
 
 namespace {
@@ -1767,6 +1883,23 @@ RESULT ChannelGroup::getVolume(float* volume)
     return AUDIOKIT_OK;
 }
 
+RESULT ChannelGroup::setPitch(float pitch)
+{
+    if (m_Data == nullptr || !std::isfinite(pitch))
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    m_Data->pitch = std::clamp(pitch, 0.0f, 10.0f);
+    return AUDIOKIT_OK;
+}
+
+RESULT ChannelGroup::getPitch(float* pitch)
+{
+    if (m_Data == nullptr || pitch == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    *pitch = m_Data->pitch;
+    return AUDIOKIT_OK;
+}
+
 RESULT ChannelGroup::setPaused(bool paused)
 {
     if (m_Data == nullptr)
@@ -1801,6 +1934,10 @@ RESULT DSP::release()
         return AUDIOKIT_ERR_INVALID_PARAM;
     Mixer& mixer = *MixerOf(m_Data->system);
     std::lock_guard<std::recursive_mutex> guard(mixer.lock);
+    if (m_Data->description.release != nullptr) {
+        AUDIOKIT_DSP_STATE state{this, m_Data->userData};
+        m_Data->description.release(&state);
+    }
     remove();
     for (auto& voice : mixer.voices)
         if (voice->inUse && voice->dsp == m_Data)
@@ -1869,6 +2006,18 @@ RESULT DSP::setParameter(int index, float value)
     if (m_Data == nullptr || index < 0 || index >= 16 || !std::isfinite(value))
         return AUDIOKIT_ERR_INVALID_PARAM;
     std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (m_Data->description.setparameter != nullptr) {
+        AUDIOKIT_DSP_STATE state{this, m_Data->userData};
+        const RESULT result = m_Data->description.setparameter(&state, index, value);
+        if (result == AUDIOKIT_OK)
+            m_Data->parameters[index] = value;
+        return result;
+    }
+    if (const EffectType* type = m_Data->effectType) {
+        if (index >= type->parameterCount)
+            return AUDIOKIT_ERR_INVALID_PARAM;
+        value = std::clamp(value, type->parameters[index].min, type->parameters[index].max);
+    }
     m_Data->parameters[index] = value;
     return AUDIOKIT_OK;
 }
@@ -1877,7 +2026,145 @@ RESULT DSP::getParameter(int index, float* value)
 {
     if (m_Data == nullptr || index < 0 || index >= 16 || value == nullptr)
         return AUDIOKIT_ERR_INVALID_PARAM;
+    if (m_Data->effectType != nullptr && index >= m_Data->effectType->parameterCount)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (m_Data->description.getparameter != nullptr) {
+        AUDIOKIT_DSP_STATE state{this, m_Data->userData};
+        char text[32] = {};
+        return m_Data->description.getparameter(&state, index, value, text);
+    }
     *value = m_Data->parameters[index];
+    return AUDIOKIT_OK;
+}
+
+RESULT DSP::reset()
+{
+    if (m_Data == nullptr)
+        return AUDIOKIT_ERR_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (m_Data->description.reset == nullptr)
+        return AUDIOKIT_OK;
+    AUDIOKIT_DSP_STATE state{this, m_Data->userData};
+    return m_Data->description.reset(&state);
+}
+
+RESULT DSP::setWetDryMix(float wet, float dry)
+{
+    if (m_Data == nullptr || !std::isfinite(wet) || !std::isfinite(dry))
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    m_Data->wetMix = wet;
+    m_Data->dryMix = dry;
+    return AUDIOKIT_OK;
+}
+
+RESULT DSP::getWetDryMix(float* wet, float* dry)
+{
+    if (m_Data == nullptr)
+        return AUDIOKIT_ERR_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (wet != nullptr)
+        *wet = m_Data->wetMix;
+    if (dry != nullptr)
+        *dry = m_Data->dryMix;
+    return AUDIOKIT_OK;
+}
+
+RESULT DSP::getNumParameters(int* count)
+{
+    if (m_Data == nullptr || count == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    *count = m_Data->effectType != nullptr              ? m_Data->effectType->parameterCount
+             : m_Data->description.paramdesc != nullptr ? std::max(m_Data->description.numparameters, 0)
+                                                        : 0;
+    return AUDIOKIT_OK;
+}
+
+RESULT DSP::getParameterInfo(int index, AUDIOKIT_DSP_PARAMETERDESC* desc)
+{
+    if (m_Data != nullptr && desc != nullptr && m_Data->effectType == nullptr &&
+        m_Data->description.paramdesc != nullptr) {
+        if (index < 0 || index >= m_Data->description.numparameters)
+            return AUDIOKIT_ERR_INVALID_PARAM;
+        *desc = m_Data->description.paramdesc[index];
+        return AUDIOKIT_OK;
+    }
+    if (m_Data == nullptr || desc == nullptr || m_Data->effectType == nullptr || index < 0 ||
+        index >= m_Data->effectType->parameterCount)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    const EffectParameter& parameter = m_Data->effectType->parameters[index];
+    std::snprintf(desc->name, sizeof desc->name, "%s", parameter.name);
+    std::snprintf(desc->label, sizeof desc->label, "%s", parameter.label);
+    desc->min = parameter.min;
+    desc->max = parameter.max;
+    desc->defaultval = parameter.defaultValue;
+    return AUDIOKIT_OK;
+}
+
+// ---- Reverb ----
+
+RESULT Reverb::release()
+{
+    if (m_Data == nullptr)
+        return AUDIOKIT_ERR_INVALID_HANDLE;
+    Mixer& mixer = *MixerOf(m_Data->system);
+    std::lock_guard<std::recursive_mutex> guard(mixer.lock);
+    ReverbData* data = m_Data;
+    auto it = std::find_if(mixer.reverbs.begin(), mixer.reverbs.end(),
+                           [data](const std::unique_ptr<ReverbData>& r) { return r.get() == data; });
+    if (it != mixer.reverbs.end())
+        mixer.reverbs.erase(it);
+    return AUDIOKIT_OK;
+}
+
+RESULT Reverb::setActive(bool active)
+{
+    if (m_Data == nullptr)
+        return AUDIOKIT_ERR_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    m_Data->active = active;
+    return AUDIOKIT_OK;
+}
+
+RESULT Reverb::getActive(bool* active)
+{
+    if (m_Data == nullptr || active == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    *active = m_Data->active;
+    return AUDIOKIT_OK;
+}
+
+RESULT Reverb::set3DAttributes(const AUDIOKIT_VECTOR* position, float mindistance, float maxdistance)
+{
+    if (m_Data == nullptr)
+        return AUDIOKIT_ERR_INVALID_HANDLE;
+    if (!std::isfinite(mindistance) || !std::isfinite(maxdistance) || mindistance < 0.0f || maxdistance < mindistance)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (position != nullptr)
+        m_Data->position = *position;
+    m_Data->minDistance = mindistance;
+    m_Data->maxDistance = maxdistance;
+    return AUDIOKIT_OK;
+}
+
+RESULT Reverb::setProperties(const AUDIOKIT_REVERB_PROPERTIES* properties)
+{
+    if (m_Data == nullptr || properties == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    m_Data->properties = *properties;
+    return AUDIOKIT_OK;
+}
+
+RESULT Reverb::getProperties(AUDIOKIT_REVERB_PROPERTIES* properties)
+{
+    if (m_Data == nullptr || properties == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    *properties = m_Data->properties;
     return AUDIOKIT_OK;
 }
 

@@ -222,18 +222,74 @@ struct AUDIOKIT_DSP_STATE {
 };
 using DSP_READCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state, float* inbuffer, float* outbuffer, unsigned int length,
                                     int inchannels, int outchannels);
-// Built-in unit types (System::createDSPByType). Only the mixer, a unit that passes its input through, is built.
+// Built-in unit types (System::createDSPByType): the mixer passes its input through; the others are the kit's
+// effects, each with its parameter table (DSP::getParameterInfo). Other types answer AUDIOKIT_ERR_UNSUPPORTED.
 enum DSP_TYPE : int32_t {
     AUDIOKIT_DSP_TYPE_UNKNOWN = 0,
     AUDIOKIT_DSP_TYPE_MIXER = 1,
+    AUDIOKIT_DSP_TYPE_LOWPASS = 3,     // 0 cutoff (Hz), 1 resonance (Q)
+    AUDIOKIT_DSP_TYPE_HIGHPASS = 5,    // 0 cutoff (Hz), 1 resonance (Q)
+    AUDIOKIT_DSP_TYPE_ECHO = 6,        // 0 delay (ms), 1 decay, 2 maximum channels, 3 dry mix, 4 wet mix
+    AUDIOKIT_DSP_TYPE_DISTORTION = 8,  // 0 level
+    AUDIOKIT_DSP_TYPE_CHORUS = 12,     // 0 dry, 1-3 wet taps, 4 delay (ms), 5 rate (Hz), 6 depth, 7 feedback
+    AUDIOKIT_DSP_TYPE_SFXREVERB = 17,  // the reverb properties as 14 parameters (levels in mB, times in s)
 };
-// A custom unit's description: `userdata` is what DSP::getUserData answers and the state's plugindata.
+// A built-in unit's parameter: its name, unit label and range (setParameter clamps into it) and default.
+struct AUDIOKIT_DSP_PARAMETERDESC {
+    char name[16];
+    char label[16];
+    float min;
+    float max;
+    float defaultval;
+};
+// The 3D reverb's character (System::createReverb), the environmental reverb layout.
+struct AUDIOKIT_REVERB_PROPERTIES {
+    int Instance;
+    int Environment;
+    float EnvDiffusion;
+    int Room;
+    int RoomHF;
+    int RoomLF;
+    float DecayTime;
+    float DecayHFRatio;
+    float DecayLFRatio;
+    int Reflections;
+    float ReflectionsDelay;
+    int Reverb;
+    float ReverbDelay;
+    float ModulationTime;
+    float ModulationDepth;
+    float HFReference;
+    float LFReference;
+    float Diffusion;
+    float Density;
+    unsigned int Flags;
+};
+using DSP_CREATECALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state);
+using DSP_RELEASECALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state);
+using DSP_RESETCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state);
+using DSP_SETPOSITIONCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state, unsigned int position);
+using DSP_SETPARAMCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state, int index, float value);
+using DSP_GETPARAMCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state, int index, float* value, char* valuestr);
+// A custom unit's description: `userdata` is what DSP::getUserData answers and the state's plugindata. The
+// optional callbacks: create once System::createDSP made the unit (a failure releases it and is the answer),
+// release when DSP::release frees it, reset (DSP::reset), set position, and set and get parameter, which then
+// take over DSP::setParameter and DSP::getParameter; `paramdesc` lists `numparameters` descriptors
+// (DSP::getNumParameters, DSP::getParameterInfo), kept by the caller as long as the unit lives.
 struct AUDIOKIT_DSP_DESCRIPTION {
     char name[32];
     unsigned int version;
     int channels;
     DSP_READCALLBACK read;
     void* userdata;
+    DSP_CREATECALLBACK create;
+    DSP_RELEASECALLBACK release;
+    DSP_RESETCALLBACK reset;
+    DSP_SETPOSITIONCALLBACK setposition;
+    DSP_SETPARAMCALLBACK setparameter;
+    DSP_GETPARAMCALLBACK getparameter;
+    int numparameters;
+    const AUDIOKIT_DSP_PARAMETERDESC* paramdesc;
 };
 
 namespace Internal {
@@ -241,6 +297,7 @@ struct SoundData;
 struct Voice;
 struct GroupData;
 struct DSPData;
+struct ReverbData;
 struct Mixer;
 }  // namespace Internal
 
@@ -310,6 +367,10 @@ public:
     RESULT getDSPHead(DSP** dsp);
     RESULT setVolume(float volume);
     RESULT getVolume(float* volume);
+    // A factor on the frequency of every voice in the group and the groups below it (multiplied down the tree);
+    // clamped to 0..10, 1 until set.
+    RESULT setPitch(float pitch);
+    RESULT getPitch(float* pitch);
     RESULT setPaused(bool paused);
     RESULT setMute(bool mute);
     RESULT getName(char* name, int namelen);
@@ -326,8 +387,18 @@ public:
     RESULT getBypass(bool* bypass);
     RESULT setActive(bool active);
     RESULT getActive(bool* active);
+    // A built-in unit clamps the value into its parameter's range; an index past its table is refused.
     RESULT setParameter(int index, float value);
     RESULT getParameter(int index, float* value);
+    // The built-in unit's parameter count and descriptors (custom units have none).
+    RESULT getNumParameters(int* count);
+    // The unit's connection mix: its output becomes wet x processed + dry x input (1 and 0 until set), the
+    // parallel dry path around a unit with a wet level.
+    RESULT setWetDryMix(float wet, float dry);
+    RESULT getWetDryMix(float* wet, float* dry);
+    RESULT getParameterInfo(int index, AUDIOKIT_DSP_PARAMETERDESC* desc);
+    // A custom unit's reset callback; nothing for the others.
+    RESULT reset();
     RESULT getInfo(char* name, unsigned int* version, int* channels);
     RESULT getNumInputs(int* count);
     RESULT getInput(int index, DSP** input, void** connection);
@@ -338,6 +409,21 @@ public:
 
     // The kit's own: the object this handle stands for (callers never touch it).
     Internal::DSPData* m_Data = nullptr;
+};
+
+// A 3D reverb: the listener inside its minimum distance hears it whole, fading to nothing at the maximum. The
+// strongest active reverb at the listener runs an "SFX Reverb" over the master mix and adds its wet signal.
+class Reverb {
+public:
+    RESULT release();
+    RESULT setActive(bool active);
+    RESULT getActive(bool* active);
+    RESULT set3DAttributes(const AUDIOKIT_VECTOR* position, float mindistance, float maxdistance);
+    RESULT setProperties(const AUDIOKIT_REVERB_PROPERTIES* properties);
+    RESULT getProperties(AUDIOKIT_REVERB_PROPERTIES* properties);
+
+    // The kit's own: the object this handle stands for (callers never touch it).
+    Internal::ReverbData* m_Data = nullptr;
 };
 
 // The kit's debug level (the release kit has none: AUDIOKIT_ERR_UNSUPPORTED).
@@ -386,7 +472,7 @@ public:
     RESULT createStream(const char* nameOrData, MODE mode, AUDIOKIT_CREATESOUNDEXINFO* exinfo, Sound** sound);
     RESULT createDSP(const AUDIOKIT_DSP_DESCRIPTION* description, DSP** dsp);
     RESULT createDSPByType(int type, DSP** dsp);
-    RESULT createReverb(void** reverb);
+    RESULT createReverb(Reverb** reverb);
     RESULT playSound(int channelid, Sound* sound, bool paused, Channel** channel);
     RESULT playDSP(int channelid, DSP* dsp, bool paused, Channel** channel);
     RESULT getDSPClock(unsigned int* hi, unsigned int* lo);

@@ -1,8 +1,13 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioEffectPlugin.h"
+
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Player/TimeManager.h"
 
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
@@ -33,15 +38,6 @@ constexpr const char* kManagerFile = "Runtime/Audio/AudioManager";
 
 AudioDSPClock s_DSPClock;
 OUTPUTTYPE s_RequestedOutput = AUDIOKIT_OUTPUTTYPE_AUTODETECT;
-
-// The master DSP: counts every block on the audio clock and passes the mix through (its output arrives as a copy
-// of its input).
-RESULT MasterDSPRead(AUDIOKIT_DSP_STATE* state, float*, float*, unsigned int length, int, int)
-{
-    auto* clock = static_cast<AudioDSPClock*>(state->plugindata);
-    clock->dspTick.fetch_add(length, std::memory_order_relaxed);
-    return AUDIOKIT_OK;
-}
 
 // The iOS audio-session record the output is initialised with.
 struct OutputDriverData {
@@ -130,6 +126,8 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalG
     m_Sources.InitAsListHead();
     m_ScheduledSources.InitAsListHead();
     m_Listeners.InitAsListHead();
+    m_ReverbZones.InitAsListHead();
+    m_Mixers.InitAsListHead();
 }
 
 namespace {
@@ -197,6 +195,10 @@ AudioManager::~AudioManager()
             head->next->RemoveFromList();
     while (!m_Listeners.IsListEmpty())
         m_Listeners.next->RemoveFromList();
+    while (!m_ReverbZones.IsListEmpty())
+        m_ReverbZones.next->RemoveFromList();
+    while (!m_Mixers.IsListEmpty())
+        m_Mixers.next->RemoveFromList();
     delete m_ScriptBuffers.exchange(nullptr);
 }
 
@@ -348,11 +350,8 @@ bool AudioManager::InitAudioKit()
     s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
     s_DSPClock.dspTick.store(GetDSPClock(), std::memory_order_relaxed);
 
-    AUDIOKIT_DSP_DESCRIPTION master{};
-    std::snprintf(master.name, sizeof master.name, "MasterDSP");
-    master.read = MasterDSPRead;
-    master.userdata = &s_DSPClock;
-    if (SOUND_REPORT(kManagerFile, m_System->createDSP(&master, &m_MasterDSP)) == AUDIOKIT_OK)
+    m_MasterDSP = CreateMasterDSP(*m_System);
+    if (m_MasterDSP != nullptr)
         SOUND_REPORT(kManagerFile, m_ChannelGroup_AudioKitMaster->addDSP(m_MasterDSP, NULL));
 
     const char* const names[] = {"FX_IgnoreVol", "FX_UseVol", "NoFX_IgnoreVol", "NoFX_UseVol"};
@@ -415,6 +414,14 @@ void AudioManager::CloseAudioKit()
     for (Object* object : behaviours)
         if (AudioCustomFilter* customFilter = static_cast<TransilBehaviour*>(object)->m_AudioCustomFilter)
             customFilter->ReleaseDSP();
+    std::vector<Object*> mixers;
+    FindObjectsOfType(AudioMixer::GetClassIDStatic(), &mixers, false);
+    for (Object* mixer : mixers)
+        static_cast<AudioMixer*>(mixer)->ReleaseRuntime();
+    std::vector<Object*> zones;
+    FindObjectsOfType(AudioReverbZone::GetClassIDStatic(), &zones, false);
+    for (Object* zone : zones)
+        static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
     for (AudioKit::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                            &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume}) {
         if (*group != nullptr)
@@ -437,6 +444,7 @@ void AudioManager::ReloadAudioKit()
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->AwakeFromLoad(0);
     ForEachInList(m_Listeners, [](AudioListener& listener) { listener.ApplyFilters(); });
+    ForEachInList(m_ReverbZones, [](AudioReverbZone& zone) { zone.InitReverb(); });
     std::vector<Object*> behaviours;
     FindObjectsOfType(TransilBehaviour::GetClassIDStatic(), &behaviours, false);
     for (Object* object : behaviours) {
@@ -494,6 +502,10 @@ void AudioManager::Update()
     ProcessScheduledSources();
     ForEachInList(m_Listeners, [](AudioListener& listener) { listener.Update(); });
     ForEachInList(m_Sources, [](AudioSource& source) { source.Update(); });
+    ForEachInList(m_ReverbZones, [](AudioReverbZone& zone) { zone.Update(); });
+    const TimeManager* time = GetTimeManagerPtr();
+    const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    ForEachInList(m_Mixers, [delta](AudioMixer& mixer) { mixer.Update(delta); });
     int rate = 0;
     m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
@@ -533,6 +545,32 @@ void AudioManager::UnscheduleSource(AudioSource* source) { source->ScheduledNode
 void AudioManager::AddAudioListener(AudioListener* listener) { listener->ManagerNode().InsertBefore(m_Listeners); }
 
 void AudioManager::RemoveAudioListener(AudioListener* listener) { listener->ManagerNode().RemoveFromList(); }
+
+void AudioManager::UpdateAllRouting()
+{
+    ForEachInList(m_Sources, [](AudioSource& source) { source.UpdateRouting(); });
+    ForEachInList(m_Mixers, [](AudioMixer& mixer) {
+        if (mixer.GetRuntime() != nullptr)
+            mixer.UpdateOutputRouting();
+    });
+}
+
+void AudioManager::UnloadMixersRoutedTo(AudioMixer& mixer)
+{
+    ForEachInList(m_Mixers, [&mixer](AudioMixer& other) {
+        const AudioMixerGroup* output = other.m_OutputGroup;
+        if (&other != &mixer && output != nullptr && output->m_AudioMixer.GetInstanceID() == mixer.GetInstanceID())
+            other.ReleaseRuntime();
+    });
+}
+
+void AudioManager::AddAudioMixer(AudioMixer* mixer) { mixer->ManagerNode().InsertBefore(m_Mixers); }
+
+void AudioManager::RemoveAudioMixer(AudioMixer* mixer) { mixer->ManagerNode().RemoveFromList(); }
+
+void AudioManager::AddAudioReverbZone(AudioReverbZone* zone) { zone->ManagerNode().InsertBefore(m_ReverbZones); }
+
+void AudioManager::RemoveAudioReverbZone(AudioReverbZone* zone) { zone->ManagerNode().RemoveFromList(); }
 
 AudioListener* AudioManager::GetAudioListener() const
 {

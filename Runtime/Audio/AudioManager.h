@@ -15,6 +15,8 @@
 #include <string>
 
 class AudioListener;
+class AudioMixer;
+class AudioReverbZone;
 class AudioSource;
 class SoundManager;
 class WWW;
@@ -107,6 +109,19 @@ public:
     void UnscheduleSource(AudioSource* source);
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
+    // The loaded mixers, updated once per frame; their runtimes are released when the kit closes.
+    // Every playing source, then every mixer with a runtime, moved under its current destination (a mixer's
+    // runtime was built or its groups' mute state changed).
+    void UpdateAllRouting();
+    // Every other mixer whose output group belongs to this mixer has its runtime released (which repeats this
+    // for the mixers routed to it).
+    void UnloadMixersRoutedTo(AudioMixer& mixer);
+    void AddAudioMixer(AudioMixer* mixer);
+    void RemoveAudioMixer(AudioMixer* mixer);
+    // The enabled reverb zones: moved every frame, their reverbs released by the kit's close and made again by
+    // the rebuild.
+    void AddAudioReverbZone(AudioReverbZone* zone);
+    void RemoveAudioReverbZone(AudioReverbZone* zone);
     // The most recently added listener, or null.
     AudioListener* GetAudioListener() const;
     // Carries out the scheduled starts and moves every scheduled source into the source list.
@@ -169,6 +184,8 @@ private:
     ListNode<AudioSource> m_Sources;
     ListNode<AudioSource> m_ScheduledSources;
     ListNode<AudioListener> m_Listeners;
+    ListNode<AudioReverbZone> m_ReverbZones;
+    ListNode<AudioMixer> m_Mixers;
 };
 
 AudioManager& GetAudioManager();

@@ -4,6 +4,8 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Audio/VideoTexture.h"
+#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Objects/AudioModule.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
@@ -41,10 +43,9 @@ public:
         if (SoundManager* sounds = manager->GetSoundManager())
             sounds->Update();
     }
-    // This build has no video textures: their list is empty.
-    void StopVideoTextures() override {}
-    void UpdateVideoTextures() override {}
-    void VideoTexturesLevelChange() override {}
+    void StopVideoTextures() override { BaseVideoTexture::StopVideoTextures(); }
+    void UpdateVideoTextures() override { BaseVideoTexture::UpdateVideoTextures(); }
+    void VideoTexturesLevelChange() override { BaseVideoTexture::PauseVideoTextures(); }
 
     Object* CreateAudioClipFromWWW(WWW& request, bool stream, bool compressed, int audioType) override
     {
@@ -105,6 +106,7 @@ void InstallAudioModule()
         s_Module = VexilNew<AudioModuleImplementation>(kMemAudio);
     SetAudioModuleInterface(s_Module);
     InstallAudioFilterServices();
+    InstallWebCamTextureHooks();
 }
 
 void UninstallAudioModule()

@@ -2,8 +2,13 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioFilters.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/VideoTexture.h"
+#include "Runtime/Audio/WebCamTexture.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 void RegisterAudioClassLifecycles()
@@ -18,4 +23,12 @@ void RegisterAudioClassLifecycles()
     SetClassLifecycleCallbacks(AudioSource::GetClassIDStatic(), &AudioSource::RegisterClass,
                                &AudioSource::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(AudioFilter::GetClassIDStatic(), &AudioFilter::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterAudioFilterClassLifecycles();
+    SetClassLifecycleCallbacks(BaseVideoTexture::GetClassIDStatic(), &BaseVideoTexture::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(WebCamTexture::GetClassIDStatic(), &WebCamTexture::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    RegisterAudioMixerClassLifecycles();
+    SetClassLifecycleCallbacks(AudioReverbZone::GetClassIDStatic(), &AudioReverbZone::RegisterClass, nullptr, nullptr,
+                               nullptr);
 }

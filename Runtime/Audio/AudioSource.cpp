@@ -3,7 +3,9 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioFilters.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Audio/sound/SoundUserData.h"
 #include "Runtime/Foundation/LogAssert.h"
@@ -619,14 +621,32 @@ void AudioSource::EnsureGroups()
                      GetAudioManager().GetAudioKitSystem()->createChannelGroup("ASrcWetGroup", &m_WetGroup));
 }
 
+void AudioSource::SetOutputAudioMixerGroup(AudioMixerGroup* group)
+{
+    m_OutputAudioMixerGroup = group;
+    RouteGroups();
+}
+
+AudioMixerGroup* AudioSource::GetOutputAudioMixerGroup() const
+{
+    // Stored as any object: only a mixer group counts.
+    return dynamic_cast<AudioMixerGroup*>(static_cast<Object*>(m_OutputAudioMixerGroup));
+}
+
 void AudioSource::RouteGroups()
 {
     AudioManager* manager = GetAudioManagerPtr();
     if (m_DryGroup == nullptr || m_WetGroup == nullptr || manager == nullptr)
         return;
-    // Mixer outputs are not resolved by this build: every source plays into the manager's groups.
-    ChannelGroup* newParentGroup =
-        m_BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume() : manager->GetChannelGroup_FX_UseVolume();
+    // The output mixer group's channel group when the group, its mixer and its GUID in that mixer resolve;
+    // otherwise the manager's groups.
+    ChannelGroup* newParentGroup = nullptr;
+    if (AudioMixerGroup* output = GetOutputAudioMixerGroup())
+        if (AudioMixer* mixer = output->m_AudioMixer; mixer != nullptr && mixer->GetConstant() != nullptr)
+            newParentGroup = mixer->GetGroupChannelGroup(output->m_GroupID);
+    if (newParentGroup == nullptr)
+        newParentGroup = m_BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume()
+                                                 : manager->GetChannelGroup_FX_UseVolume();
     if (newParentGroup == nullptr)
         return;
     ChannelGroup* parentGroup = nullptr;
@@ -1023,6 +1043,10 @@ bool AudioSource::UpdateChannelSpatial(SoundChannelInstance* channel)
         const float distance = Magnitude(position - listener->GetLastPosition());
         const float x = m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f;
         SOUND_REPORT(kSourceFile, channel->set3DPanLevel(CurveValue(m_PanLevelCustomCurve, x)));
+        // A low-pass filter beside the source follows its distance curve.
+        if (auto* lowpass = static_cast<AudioLowPassFilter*>(
+                GetGameObject().FindComponentDerivedFrom(AudioLowPassFilter::GetClassIDStatic())))
+            lowpass->ApplyDistance(x);
 
         const float mix = m_BypassReverbZones ? 0.0f : CurveValue(m_ReverbZoneMixCustomCurve, x);
         AUDIOKIT_REVERB_CHANNELPROPERTIES reverb{};

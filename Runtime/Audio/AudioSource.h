@@ -72,6 +72,7 @@ private:
     ListNode<AudioListener> m_Node;
 };
 
+class AudioMixerGroup;
 class AudioSource : public AudioBehaviour {
     VEXIL_DECLARE_OBJECT_CLASS(AudioSource, AudioBehaviour)
 public:
@@ -117,6 +118,11 @@ public:
     void SetBypassEffects(bool bypass) { m_BypassEffects = bypass; }
     void SetBypassListenerEffects(bool bypass) { m_BypassListenerEffects = bypass; }
     void SetBypassReverbZones(bool bypass) { m_BypassReverbZones = bypass; }
+    // The mixer group the source plays into (null: the audio manager's groups); a playing source moves at once.
+    void SetOutputAudioMixerGroup(AudioMixerGroup* group);
+    AudioMixerGroup* GetOutputAudioMixerGroup() const;
+    // Moves the groups under the current destination (when they exist); the audio manager's re-routing.
+    void UpdateRouting() { RouteGroups(); }
     AnimationCurve& GetRolloffCurve() { return m_RolloffCustomCurve; }
     AnimationCurve& GetPanLevelCurve() { return m_PanLevelCustomCurve; }
     AnimationCurve& GetSpreadCurve() { return m_SpreadCustomCurve; }

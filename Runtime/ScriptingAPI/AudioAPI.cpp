@@ -49,6 +49,17 @@ void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
         m_PCMSetPositionCallback->Invoke(position);
 }
 
+namespace Audio {
+
+TRANSIL_DEFINE_CLASS(AudioMixer, "VexilEngine.Audio", "AudioMixer", "VexilEngine", Object)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(AudioMixer);
+}
+
+VEXIL_DEFINE_BOUND_MEMBERS(AudioMixer)
+
+}  // namespace Audio
+
 TRANSIL_DEFINE_CLASS(AudioBehaviour, "VexilEngine", "AudioBehaviour", "VexilEngine", Behaviour) {}
 
 TRANSIL_DEFINE_CLASS(AudioSource, "VexilEngine", "AudioSource", "VexilEngine", AudioBehaviour)

@@ -59,6 +59,15 @@ struct AudioClip : Object {
     void InvokePCMSetPositionCallback_Internal(int32_t position);
 };
 
+namespace Audio {
+// An audio mixer asset: scripts override its exposed parameters by name.
+struct AudioMixer : Object {
+    TRANSIL_CLASS(AudioMixer);
+    // False (with a warning) when no parameter of that name is exposed, or the mixer has no usable data.
+    bool SetFloat(Transil::String* name, float value);
+};
+}  // namespace Audio
+
 struct AudioBehaviour : Behaviour {
     TRANSIL_CLASS(AudioBehaviour);
 };

@@ -38,6 +38,9 @@ struct RectTransform;
 struct ScriptableObject;
 struct Behaviour;
 struct AudioClip;
+namespace Audio {
+struct AudioMixer;
+}  // namespace Audio
 enum class AudioType : int32_t;
 struct AudioListener;
 struct AudioSource;
@@ -158,6 +161,11 @@ struct SphericalHarmonicsL2;
 #define VEXIL_CALLS_AudioListener(B, X) \
     B(AudioListener, Static, get_volume, (), AudioListener_get_volume, float(), \
       "VexilEngine.AudioListener::get_volume()")
+
+#define VEXIL_CALLS_AudioMixer(B, X) \
+    B(Audio::AudioMixer, Method, SetFloat, (Transil::String*, float), Audio_AudioMixer_SetFloat, \
+      int32_t(Audio::AudioMixer*, Transil::String*, float), \
+      "VexilEngine.Audio.AudioMixer::SetFloat(System.String,System.Single)")
 
 #define VEXIL_CALLS_AudioSource(B, X) \
     B(AudioSource, Method, get_volume, (), AudioSource_get_volume, float(AudioSource*), \
@@ -1345,6 +1353,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_AsyncOperation(B, X) \
     VEXIL_CALLS_AudioClip(B, X) \
     VEXIL_CALLS_AudioListener(B, X) \
+    VEXIL_CALLS_AudioMixer(B, X) \
     VEXIL_CALLS_AudioSource(B, X) \
     VEXIL_CALLS_Behaviour(B, X) \
     VEXIL_CALLS_Bounds(B, X) \

@@ -1,9 +1,11 @@
-// The audio members: the source's settings, clip and playing, a clip's length and the listener's master volume.
+// The audio members: the source's settings, clip and playing, a clip's length, the listener's master volume and
+// the mixer's exposed floats.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/ScriptingAPI/AudioAPI.h"
 
@@ -64,6 +66,11 @@ void AudioSource_PlayOneShot(AudioSource* self, AudioClip* clip, float volumeSca
     ::AudioSource& source = Self(self);
     if (::AudioClip* native = ClipOrNull(clip))
         source.PlayOneShot(native, volumeScale);
+}
+
+int32_t Audio_AudioMixer_SetFloat(Audio::AudioMixer* self, Transil::String* name, float value)
+{
+    return GetNative<::AudioMixer>(self).SetFloat(ToUtf8(name).c_str(), value) ? 1 : 0;
 }
 
 void AudioSource_set_playOnAwake(AudioSource* self, int32_t value) { Self(self).SetPlayOnAwake(value != 0); }

@@ -1,6 +1,6 @@
 // The audio members as scripts call them, over the audio manager on the kit's offline output: the source's
 // settings, its clip and playing (the deprecated delay included), the refused pitches, one-shots of live and
-// destroyed clips, and the listener's master volume.
+// destroyed clips, the listener's master volume, and a mixer's exposed floats set by name.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
 #include "Runtime/Audio/AudioClip.h"
@@ -8,6 +8,8 @@
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/TestSupport/OfflineAudio.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -192,6 +194,32 @@ TEST_F(AudioBindings, TheListenerVolumeFollowsTheManager)
     m_Audio->m_Volume = 0.4f;
     m_Audio->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_FLOAT_EQ(VexilEngine::AudioListener::get_volume(), 0.4f);
+}
+
+TEST_F(AudioBindings, SetFloatOverridesAnExposedMixerParameterByName)
+{
+    AudioMixerConstant constant;
+    constant.groups = {AudioMixerGroupConstant{-1, 0, 1}};
+    constant.groupGUIDs = {AudioMixerGUID{{1, 2, 3, 4}}};
+    AudioMixerSnapshotConstant snapshot;
+    snapshot.nameHash = AudioMixerNameHash("Snapshot");
+    snapshot.values = {0.0f, 1.0f};
+    constant.snapshots = {snapshot};
+    constant.snapshotGUIDs = {AudioMixerGUID{}};
+    constant.exposedParameterNames = {AudioMixerNameHash("MusicVolume")};
+    constant.exposedParameterIndices = {0};
+    auto* mixer = Make<::AudioMixer>();
+    mixer->SetConstant(constant);
+    auto* script = static_cast<VexilEngine::Audio::AudioMixer*>(GetOrCreateScriptingObject(mixer));
+    ASSERT_NE(script, nullptr);
+
+    EXPECT_TRUE(script->SetFloat(Transil::String::New("MusicVolume"), -80.0f));
+    mixer->Update(0.0f);
+    EXPECT_EQ(mixer->GetRuntime()->currentValues[0], -80.0f);
+    ConsoleCapture log;
+    EXPECT_FALSE(script->SetFloat(Transil::String::New("SoundVolume"), 0.0f));
+    EXPECT_TRUE(log.Contains("Exposed name does not exist: SoundVolume")) << log.Text();
+    DeleteObject(mixer);
 }
 
 }  // namespace

@@ -41,6 +41,28 @@ struct SoundData {
     int playing = 0;  // voices playing it
 };
 
+// A built-in effect: its parameter table, and the processing of one unit (state kept between blocks).
+struct EffectParameter {
+    const char* name;
+    const char* label;
+    float min, max, defaultValue;
+};
+struct EffectType {
+    int type;
+    const char* name;
+    int parameterCount;
+    const EffectParameter* parameters;
+};
+struct BuiltinEffect {
+    virtual ~BuiltinEffect() = default;
+    // in and out are interleaved blocks of `frames` frames; parameters are already clamped.
+    virtual void Process(const float* parameters, const float* in, float* out, unsigned frames, int channels,
+                         int rate) = 0;
+};
+// The table of a built-in effect type, null for any other.
+const EffectType* FindEffectType(int type);
+std::unique_ptr<BuiltinEffect> MakeBuiltinEffect(int type);
+
 struct DSPData {
     DSP handle;
     System* system = nullptr;
@@ -54,6 +76,19 @@ struct DSPData {
     std::vector<DSPData*> inputs;
     bool isGroupHead = false;
     std::vector<float> scratch;
+    float wetMix = 1.0f, dryMix = 0.0f;
+    std::vector<float> dryCopy;
+    const EffectType* effectType = nullptr;  // a built-in effect's table
+    std::unique_ptr<BuiltinEffect> effect;
+};
+
+struct ReverbData {
+    Reverb handle;
+    System* system = nullptr;
+    bool active = false;
+    AUDIOKIT_VECTOR position{};
+    float minDistance = 0.0f, maxDistance = 0.0f;
+    AUDIOKIT_REVERB_PROPERTIES properties{};
 };
 
 struct Voice;
@@ -67,6 +102,7 @@ struct GroupData {
     std::vector<DSPData*> units;  // in the order added: the group's mix runs through them
     DSPData head;                 // the group's head unit (getDSPHead)
     float volume = 1.0f;
+    float pitch = 1.0f;  // on the voices' frequency, multiplied down the tree
     bool paused = false;
     bool mute = false;
     bool master = false;
@@ -131,6 +167,10 @@ struct Mixer {
     std::vector<std::unique_ptr<GroupData>> groups;
     std::vector<std::unique_ptr<SoundData>> sounds;
     std::vector<std::unique_ptr<DSPData>> units;
+    std::vector<std::unique_ptr<ReverbData>> reverbs;
+    // The 3D reverbs' "SFX Reverb", made on the first reverb, and its wet buffer.
+    std::unique_ptr<DSPData> reverbUnit;
+    std::vector<float> reverbScratch;
     GroupData* masterGroup = nullptr;
     FILE_OPENCALLBACK fileOpen = nullptr;
     FILE_CLOSECALLBACK fileClose = nullptr;
@@ -159,6 +199,8 @@ struct Mixer {
     void MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clock);
     bool PullUserStream(SoundData& sound, size_t frames);
     void RunUnits(std::vector<DSPData*>& units, float* buffer, unsigned int frames);
+    // The strongest active 3D reverb at the listener adds its wet signal to the master mix.
+    void RunReverbs(float* buffer, unsigned int frames);
     void Update3D(Voice& voice);
     void FreeVoice(Voice& voice);
     RESULT ReadWholeFile(const char* name, const AUDIOKIT_CREATESOUNDEXINFO* exinfo, std::vector<uint8_t>& out);

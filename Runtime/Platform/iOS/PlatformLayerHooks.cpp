@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Platform/iOS/PlatformCameraCaptureHooks.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
 #include "Runtime/Platform/iOS/PlatformGameCenterHooks.h"
@@ -21,6 +22,7 @@
 #include <string>
 
 namespace {
+PlatformCameraCaptureHooks s_CameraCapture;
 PlatformDeviceInfoHooks s_DeviceInfo;
 PlatformDisplayHooks s_Display;
 PlatformGUIInputHooks s_GUIInput;
@@ -35,9 +37,9 @@ PlatformOrientationHooks s_Orientation;
 PlatformPreInitHooks s_PreInit;
 PlatformRenderingHooks s_Rendering;
 PlatformWebCamHooks s_WebCam;
-const SeamTableRegistration kSeamTables(s_DeviceInfo, s_Display, s_GUIInput, s_Gamepad, s_IdleTimer, s_InfoPlist,
-                                        s_Keyboard, s_MainView, s_Motion, s_Notification, s_Orientation, s_PreInit,
-                                        s_Rendering, s_WebCam);
+const SeamTableRegistration kSeamTables(s_CameraCapture, s_DeviceInfo, s_Display, s_GUIInput, s_Gamepad, s_IdleTimer,
+                                        s_InfoPlist, s_Keyboard, s_MainView, s_Motion, s_Notification, s_Orientation,
+                                        s_PreInit, s_Rendering, s_WebCam);
 
 bool s_IdleTimerDisabled = false;
 }  // namespace
@@ -124,6 +126,11 @@ void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks, const char* 
 {
     InstallSeamTable(s_Rendering, hooks, owner);
 }
+const PlatformCameraCaptureHooks& GetPlatformCameraCaptureHooks() { return s_CameraCapture; }
+void SetPlatformCameraCaptureHooks(const PlatformCameraCaptureHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_CameraCapture, hooks, owner);
+}
 const PlatformWebCamHooks& GetPlatformWebCamHooks() { return s_WebCam; }
 void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks, const char* owner)
 {
@@ -132,6 +139,7 @@ void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks, const char* owner)
 
 void ResetPlatformLayerHooks()
 {
+    s_CameraCapture = {};
     s_DeviceInfo = {};
     s_Display = {};
     s_GUIInput = {};
