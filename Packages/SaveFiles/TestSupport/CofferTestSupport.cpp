@@ -3,7 +3,14 @@
 #include "Packages/SaveFiles/CofferCache.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
@@ -17,6 +24,17 @@
 
 namespace CofferTest {
 
+namespace {
+template <class T>
+T* MakeManager(std::vector<::Object*>& made)
+{
+    auto* object =
+        static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    made.push_back(object);
+    return object;
+}
+}  // namespace
+
 void CofferEngineTest::SetUp()
 {
     char pattern[] = "/tmp/CofferTestXXXXXX";
@@ -24,9 +42,23 @@ void CofferEngineTest::SetUp()
     m_Root = pattern;
     SetApplicationRootPath(m_Root.c_str());
     RegisterHeadlessKeyboardInternalCalls();
-    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player});
+    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Physics});
     if (HasFatalFailure())
         return;
+    auto* tags = MakeManager<TagManager>(m_Made);
+    tags->ResetToDefaults();
+    GetManagerContext().SetManager(ManagerContext::kTagManager, tags);
+    MakeManager<DelayedCallManager>(m_Made);
+    auto* scripts = MakeManager<TransilManager>(m_Made);
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
+    scripts->GetAssemblyNames().push_back("VexilEngine.dll");
+    scripts->GetAssemblyNames().push_back("Packages.dll");
+    scripts->AwakeFromLoad(kDidLoadFromDisk);
+    auto* time = MakeManager<TimeManager>(m_Made);
+    time->AwakeFromLoad(kDidLoadFromDisk);
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, time);
+    if (!BehaviourManagersExist())
+        CreateBehaviourManagers();
     Packages::CofferGlobalSettings::ResetDefaults();
     Packages::CofferCache::fileCaches.clear();
     Packages::CofferStoreHooks::s_BeforeStep = nullptr;
@@ -37,6 +69,10 @@ void CofferEngineTest::TearDown()
     Packages::CofferStoreHooks::s_BeforeStep = nullptr;
     Packages::CofferCache::fileCaches.clear();
     Packages::CofferGlobalSettings::ResetDefaults();
+    GetManagerContext() = ManagerContext();
+    for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+        DeleteObject(*it);
+    m_Made.clear();
     m_Engine.Stop();
     SetApplicationRootPath(nullptr);
     std::error_code ignored;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+class Object;
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ protected:
 
     std::string m_Root;
     EngineTestScope m_Engine;
+    std::vector<::Object*> m_Made;
 };
 
 Transil::String* S(const std::string& text);
