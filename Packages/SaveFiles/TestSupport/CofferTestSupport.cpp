@@ -37,9 +37,15 @@ T* MakeManager(std::vector<::Object*>& made)
 
 void CofferEngineTest::SetUp()
 {
-    char pattern[] = "/tmp/CofferTestXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_Root = pattern;
+    // A child run of a test shares its parent's root (COFFER_TEST_ROOT) and leaves it in place.
+    if (const char* shared = std::getenv("COFFER_TEST_ROOT")) {
+        m_Root = shared;
+        m_SharedRoot = true;
+    } else {
+        char pattern[] = "/tmp/CofferTestXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+    }
     SetApplicationRootPath(m_Root.c_str());
     RegisterHeadlessKeyboardInternalCalls();
     m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Physics});
@@ -76,7 +82,8 @@ void CofferEngineTest::TearDown()
     m_Engine.Stop();
     SetApplicationRootPath(nullptr);
     std::error_code ignored;
-    std::filesystem::remove_all(m_Root, ignored);
+    if (!m_SharedRoot)
+        std::filesystem::remove_all(m_Root, ignored);
 }
 
 std::string CofferEngineTest::Persistent() const { return Packages::CofferFilenameData::GetPersistentPath(); }

@@ -28,6 +28,7 @@ protected:
     bool FileExists(const std::string& relativePath) const;
 
     std::string m_Root;
+    bool m_SharedRoot = false;
     EngineTestScope m_Engine;
     std::vector<::Object*> m_Made;
 };
