@@ -5,8 +5,8 @@
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
 #                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
-#                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer or
-#                                              SerializedFileDumpFuzzer;
+#                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
+#                                              SerializedFileDumpFuzzer or CofferReaderFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -77,11 +77,15 @@ case "$target" in
     executable="$build/Tools/SerializedFileTool/SerializedFileDumpFuzzer"
     helpers=(SerializedFileTool)
     ;;
+  CofferReaderFuzzer)
+    executable="$build/Packages/SaveFiles/CofferReaderFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer," \
-      "SerializedFileDumpFuzzer)" >&2
+      "SerializedFileDumpFuzzer, CofferReaderFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -178,6 +182,8 @@ case "$target" in
   WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
   AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
+  # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.
+  CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

@@ -210,3 +210,19 @@ TEST_F(CofferBytes, LowMemoryCopiesMoveChunksOfTheDefaultBufferSize)
     EXPECT_EQ(FileBytes("fast.sav"), FileBytes("slow.sav"));
     EXPECT_EQ(Vec(Coffer::LoadArray<uint8_t>(S("slow.sav?tag=renamed"), lowMemory)), Vec(big));
 }
+
+TEST_F(CofferBytes, TheFuzzSeedsWrittenByAnotherHandReadBack)
+{
+    const std::string seeds = std::string(COFFER_SOURCE_DIR) + "/Fuzz/Seeds/";
+    CofferData* all = Coffer::LoadAll(S(seeds + "all.sav"));
+    EXPECT_EQ(all->GetTags(), (std::vector<std::string>{"i", "l", "d", "g", "s"}));
+    EXPECT_EQ(all->Load<int32_t>("i"), 1);
+    EXPECT_EQ(Coffer::LoadList<Transil::String*>(S(seeds + "all.sav?tag=l"))->get_Item(1)->ToUtf8(), "two");
+    EXPECT_EQ((Coffer::LoadDictionary<Transil::String*, int32_t>(S(seeds + "all.sav?tag=d"))->get_Item(S("k"))), 3);
+    EXPECT_THROW((Coffer::LoadDictionary<int32_t, Transil::String*>(S(seeds + "all.sav?tag=d"))),
+                 Transil::ScriptException);
+    EXPECT_EQ(Coffer::Load2DArray<float>(S(seeds + "all.sav?tag=g"))->operator()(1, 0), 3.0f);
+    EXPECT_EQ(Coffer::Load<int32_t>(S(seeds + "obfuscated.sav?tag=i&password=fuzz")), 9);
+    EXPECT_EQ(Coffer::GetTags(S(seeds + "terminated.sav")), (std::vector<std::string>{"i"}));
+    EXPECT_EQ((Coffer::LoadDictionary<int32_t, VexilEngine::Vector3>(S(seeds + "older-header.sav?tag=d"))->Count()), 0);
+}

@@ -56,7 +56,16 @@ std::string CofferUtf8(Transil::String* text)
     return text->ToUtf8();
 }
 
-void CofferLogError(const std::string& message) { VexilEngine::Debug::LogError(Transil::String::New(message)); }
+void (*CofferLogHooks::s_LogError)(const std::string& message) = nullptr;
+
+void CofferLogError(const std::string& message)
+{
+    if (CofferLogHooks::s_LogError != nullptr) {
+        CofferLogHooks::s_LogError(message);
+        return;
+    }
+    VexilEngine::Debug::LogError(Transil::String::New(message));
+}
 
 namespace {
 

@@ -145,7 +145,11 @@ private:
 
 // The text of a script string (null raises NullReferenceException).
 std::string CofferUtf8(Transil::String* text);
-// Logs an error line through the engine's log.
+// Logs an error line through the engine's log, or through the hook when one is set (a fuzz target, which runs
+// without the engine).
 void CofferLogError(const std::string& message);
+struct CofferLogHooks {
+    static void (*s_LogError)(const std::string& message);
+};
 
 }  // namespace Packages
