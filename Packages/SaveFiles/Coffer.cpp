@@ -28,7 +28,9 @@ void CofferInit::Init()
     add(std::make_shared<Coffer_Vector2>());
     add(std::make_shared<Coffer_Vector3>());
     add(std::make_shared<Coffer_Vector4>());
+    add(std::make_shared<Coffer_Texture2D>());
     add(std::make_shared<Coffer_Quaternion>());
+    add(std::make_shared<Coffer_Mesh>());
     add(std::make_shared<Coffer_Color>());
     add(std::make_shared<Coffer_Color32>());
     add(std::make_shared<Coffer_Rect>());

@@ -7,7 +7,9 @@
 #include "Packages/SaveFiles/CofferWriter.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/String.h"
@@ -66,6 +68,19 @@ public:
     void Write(Transil::Object* data, CofferWriter& writer) override;
     Transil::Object* Read(CofferReader& reader) override;
 };
+
+// A reference handler of an engine asset: a cast (null passes on to the typed write, which refuses it) and a
+// read that makes a new asset.
+template <class C, C* (CofferReader::*ReadAsset)(), uint8_t Key>
+class CofferAssetHandler : public CofferType {
+public:
+    CofferAssetHandler() : CofferType(Transil::ClassOf<C>(), Transil::ClassOf<C>()->FullName()) { key = Key; }
+    void Write(Transil::Object* data, CofferWriter& writer) override { writer.Write(Transil::Cast<C>(data)); }
+    Transil::Object* Read(CofferReader& reader) override { return (reader.*ReadAsset)(); }
+};
+
+using Coffer_Texture2D = CofferAssetHandler<VexilEngine::Texture2D, &CofferReader::Read_Texture2D, 17>;
+using Coffer_Mesh = CofferAssetHandler<VexilEngine::Mesh, &CofferReader::Read_Mesh, 15>;
 
 // A component handler: a read without a target makes a new game object holding the component.
 template <class C, void (CofferReader::*ReadInto)(C*), uint8_t Key>

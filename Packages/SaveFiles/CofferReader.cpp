@@ -5,7 +5,9 @@
 #include "Packages/SaveFiles/Lockmere.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 
 #include "Platform/Transil/Crypto.h"
 #include "Platform/Transil/Stream.h"
@@ -385,6 +387,68 @@ VexilEngine::BoneWeight CofferReader::Read_BoneWeight()
     w.set_weight2(Read_float());
     w.set_weight3(Read_float());
     return w;
+}
+
+VexilEngine::Texture2D* CofferReader::Read_Texture2D()
+{
+    auto* texture = Transil::New<VexilEngine::Texture2D>(1, 1);
+    uint8_t parts = Read_byte();
+    if (parts >= 1) {
+        int32_t count = ReadCount();
+        texture->LoadImage(stream.ReadBytes(count));
+        texture->Apply();
+    }
+    if (parts >= 2)
+        texture->set_filterMode(Read_int());
+    if (parts >= 3)
+        texture->set_anisoLevel(Read_int());
+    if (parts >= 4)
+        texture->set_wrapMode(Read_int());
+    if (parts >= 5)
+        texture->set_mipMapBias(Read_float());
+    return texture;
+}
+
+std::vector<uint8_t> CofferReader::ReadMeshSettings()
+{
+    uint8_t count = Read_byte();
+    if (count > Remaining())
+        ThrowCofferInvalidData();
+    Transil::Array<uint8_t>* bytes = stream.ReadBytes(count);
+    return std::vector<uint8_t>(bytes->Data(), bytes->Data() + bytes->Length());
+}
+
+VexilEngine::Mesh* CofferReader::Read_Mesh()
+{
+    settings.MeshSettingsFromByteArray(ReadMeshSettings());
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    auto handler = [](Transil::Class* type) { return CofferTypeManager::GetCofferType(type); };
+    mesh->set_vertices(ReadArrayPayload<VexilEngine::Vector3>(handler(Transil::ClassOf<VexilEngine::Vector3>())));
+    mesh->set_triangles(ReadArrayPayload<int32_t>(handler(Transil::ClassOf<int32_t>())));
+    if (settings.saveSubmeshes) {
+        mesh->set_subMeshCount(ReadCount());
+        for (int32_t i = 0; i < mesh->get_subMeshCount(); ++i)
+            mesh->SetTriangles(ReadArrayPayload<int32_t>(handler(Transil::ClassOf<int32_t>())), i);
+    }
+    if (settings.saveSkinning) {
+        mesh->set_bindposes(
+            ReadArrayPayload<VexilEngine::Matrix4x4>(handler(Transil::ClassOf<VexilEngine::Matrix4x4>())));
+        mesh->set_boneWeights(
+            ReadArrayPayload<VexilEngine::BoneWeight>(handler(Transil::ClassOf<VexilEngine::BoneWeight>())));
+    }
+    if (settings.saveNormals)
+        mesh->set_normals(ReadArrayPayload<VexilEngine::Vector3>(handler(Transil::ClassOf<VexilEngine::Vector3>())));
+    else
+        mesh->RecalculateNormals();
+    if (settings.saveUV)
+        mesh->set_uv(ReadArrayPayload<VexilEngine::Vector2>(handler(Transil::ClassOf<VexilEngine::Vector2>())));
+    if (settings.saveUV2)
+        mesh->set_uv2(ReadArrayPayload<VexilEngine::Vector2>(handler(Transil::ClassOf<VexilEngine::Vector2>())));
+    if (settings.saveTangents)
+        mesh->set_tangents(ReadArrayPayload<VexilEngine::Vector4>(handler(Transil::ClassOf<VexilEngine::Vector4>())));
+    if (settings.saveColors)
+        mesh->set_colors32(ReadArrayPayload<VexilEngine::Color32>(handler(Transil::ClassOf<VexilEngine::Color32>())));
+    return mesh;
 }
 
 void CofferReader::Read_Transform(VexilEngine::Transform* value)

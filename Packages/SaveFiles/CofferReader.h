@@ -28,6 +28,8 @@
 
 namespace VexilEngine {
 struct Component;
+struct Texture2D;
+struct Mesh;
 struct Transform;
 struct BoxCollider;
 struct CapsuleCollider;
@@ -234,6 +236,9 @@ public:
     VexilEngine::Bounds Read_Bounds();
     VexilEngine::Matrix4x4 Read_Matrix4x4();
     VexilEngine::BoneWeight Read_BoneWeight();
+    VexilEngine::Texture2D* Read_Texture2D();
+    VexilEngine::Mesh* Read_Mesh();
+    std::vector<uint8_t> ReadMeshSettings();
     void Read_Transform(VexilEngine::Transform* transform);
     void Read_BoxCollider(VexilEngine::BoxCollider* collider);
     void Read_CapsuleCollider(VexilEngine::CapsuleCollider* collider);

@@ -303,3 +303,62 @@ TEST_F(CofferRoundTrip, CollidersKeepTheirShapes)
     Coffer::LoadInto(S("colliders.sav?tag=sphere"), target);
     EXPECT_FLOAT_EQ(target->get_radius(), 2.5f);
 }
+
+TEST_F(CofferRoundTrip, TexturesKeepTheirPixelsAndSampling)
+{
+    using namespace VexilEngine;
+    auto* texture = Transil::New<Texture2D>(4, 2);
+    Color red{};
+    red.r = 1;
+    red.a = 1;
+    texture->SetPixel(1, 1, red);
+    texture->Apply();
+    texture->set_wrapMode(1);
+    texture->set_filterMode(0);
+    Coffer::Save(texture, S("assets.sav?tag=texture"));
+    std::vector<uint8_t> bytes = FileBytes("assets.sav");
+    ASSERT_GT(bytes.size(), 18u);
+    EXPECT_EQ(bytes[18], 6);  // marker, tag, length, FF, hash, then the part count
+    Texture2D* back = Coffer::Load<Texture2D*>(S("assets.sav?tag=texture"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->get_width(), 4);
+    EXPECT_EQ(back->get_height(), 2);
+    EXPECT_EQ(back->get_wrapMode(), 1);
+    Transil::Array<Color32>* pixels = back->GetPixels32();
+    Transil::Array<Color32>* original = texture->GetPixels32();
+    ASSERT_EQ(pixels->Length(), 8);
+    EXPECT_EQ((*pixels)[1 * 4 + 1].r, 255);
+    for (int32_t i = 0; i < 8; ++i)
+        EXPECT_TRUE(SameValue((*pixels)[i], (*original)[i])) << i;
+}
+
+TEST_F(CofferRoundTrip, MeshesKeepTheChannelsTheirFlagsName)
+{
+    using namespace VexilEngine;
+    auto* mesh = Transil::New<Mesh>();
+    auto* vertices = Transil::Array<Vector3>::New(3);
+    (*vertices)[0] = V3(0, 0, 0);
+    (*vertices)[1] = V3(1, 0, 0);
+    (*vertices)[2] = V3(0, 1, 0);
+    mesh->set_vertices(vertices);
+    auto* triangles = Transil::Array<int32_t>::New(3);
+    (*triangles)[0] = 0;
+    (*triangles)[1] = 2;
+    (*triangles)[2] = 1;
+    mesh->set_triangles(triangles);
+    auto* uv = Transil::Array<Vector2>::New(3);
+    (*uv)[1] = Vector2{1, 0};
+    mesh->set_uv(uv);
+    Coffer::Save(mesh, S("assets.sav?tag=mesh&saveuv2=false"));
+    Mesh* back = Coffer::Load<Mesh*>(S("assets.sav?tag=mesh"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->get_vertexCount(), 3);
+    EXPECT_TRUE(SameValue((*back->get_vertices())[1], V3(1, 0, 0)));
+    EXPECT_EQ((*back->get_triangles())[1], 2);
+    EXPECT_EQ((*back->get_uv())[1].x, 1.0f);
+    // The flags travel in the record: the reader follows them, not its own settings.
+    CofferReader reader(CofferSettings(std::string("assets.sav")));
+    reader.settings.saveUV2 = true;
+    reader.Read<Mesh*>("mesh");
+    EXPECT_FALSE(reader.settings.saveUV2);
+}

@@ -5,6 +5,9 @@
 #include "Packages/SaveFiles/CofferHandlers.h"
 #include "Packages/SaveFiles/TestSupport/CofferTestSupport.h"
 
+#include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
+
 #include "TestSupport/ChildProcess.h"
 #include "TestSupport/LogCapture.h"
 
@@ -175,6 +178,57 @@ TEST_F(CofferSafety, DamagedDataEndsInTheLibrarysExceptionQuickly)
             }
         }
     }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(CofferSafety, DamagedMeshesAndTexturesReadOrRaise)
+{
+    // A mesh and a texture record, cut short at every length and with every byte's low and high bit flipped:
+    // the typed loads answer an asset or raise CofferInvalidDataException, never anything else.
+    using namespace VexilEngine;
+    auto* mesh = Transil::New<Mesh>();
+    auto* vertices = Transil::Array<Vector3>::New(3);
+    (*vertices)[1] = Vector3{1, 0, 0};
+    (*vertices)[2] = Vector3{0, 1, 0};
+    mesh->set_vertices(vertices);
+    auto* triangles = Transil::Array<int32_t>::New(3);
+    (*triangles)[1] = 1;
+    (*triangles)[2] = 2;
+    mesh->set_triangles(triangles);
+    auto* texture = Transil::New<Texture2D>(2, 2);
+    texture->Apply();
+    std::vector<uint8_t> file = MemoryRecords([&](CofferWriter& w) {
+        w.WriteValue(mesh, "m");
+        w.WriteValue(texture, "t");
+    });
+    std::vector<std::vector<uint8_t>> inputs;
+    for (size_t n = 0; n < file.size(); n += 3)
+        inputs.emplace_back(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = 0; i < file.size(); ++i)
+        for (int bit : {0, 7}) {
+            inputs.push_back(file);
+            inputs.back()[i] ^= static_cast<uint8_t>(1 << bit);
+        }
+    CofferSettings memory(SaveLocation::Memory);
+    LogCapture capture;  // the engine logs the index data it refuses
+    int refused = 0;
+    for (const std::vector<uint8_t>& input : inputs) {
+        for (int which = 0; which < 2; ++which) {
+            Transil::Class* raised = RaisedClass([&] {
+                CofferReader reader(Arr(input), memory);
+                if (which == 0)
+                    reader.Read<Mesh*>("m");
+                else
+                    reader.Read<Texture2D*>("t");
+            });
+            if (raised != nullptr) {
+                ++refused;
+                EXPECT_EQ(raised, Transil::ClassOf<CofferInvalidDataException>())
+                    << raised->FullName() << " for " << Hex(input);
+            }
+        }
+    }
+    capture.Stop();
     EXPECT_GT(refused, 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 
 #include "Platform/Transil/MemoryStream.h"
 #include "Platform/Transil/String.h"
@@ -152,6 +153,50 @@ void CofferWriter::Write(VexilEngine::BoneWeight value)
     Write(value.get_weight1());
     Write(value.get_weight2());
     Write(value.get_weight3());
+}
+
+void CofferWriter::Write(VexilEngine::Texture2D* value)
+{
+    Transil::Ref<VexilEngine::Texture2D> texture(value);
+    Write(uint8_t{6});  // five parts follow; a reader stops after the fifth
+    Transil::Array<uint8_t>* png = texture->EncodeToPNG();
+    if (png == nullptr)
+        Transil::ThrowInvalidOperation("Coffer Error: The texture has no PNG encoding.");
+    Write(png->Length());
+    WriteRaw(png);
+    Write(texture->get_filterMode());
+    Write(texture->get_anisoLevel());
+    Write(texture->get_wrapMode());
+    Write(texture->get_mipMapBias());
+}
+
+void CofferWriter::Write(VexilEngine::Mesh* value)
+{
+    Transil::Ref<VexilEngine::Mesh> mesh(value);
+    for (uint8_t flag : settings.MeshSettingsToByteArray())
+        Write(flag);
+    WriteArrayPayload(mesh->get_vertices());
+    WriteArrayPayload(mesh->get_triangles());
+    if (settings.saveSubmeshes) {
+        int32_t count = mesh->get_subMeshCount();
+        Write(count);
+        for (int32_t i = 0; i < count; ++i)
+            WriteArrayPayload(mesh->GetTriangles(i));
+    }
+    if (settings.saveSkinning) {
+        WriteArrayPayload(mesh->get_bindposes());
+        WriteArrayPayload(mesh->get_boneWeights());
+    }
+    if (settings.saveNormals)
+        WriteArrayPayload(mesh->get_normals());
+    if (settings.saveUV)
+        WriteArrayPayload(mesh->get_uv());
+    if (settings.saveUV2)
+        WriteArrayPayload(mesh->get_uv2());
+    if (settings.saveTangents)
+        WriteArrayPayload(mesh->get_tangents());
+    if (settings.saveColors)
+        WriteArrayPayload(mesh->get_colors32());
 }
 
 void CofferWriter::Write(VexilEngine::Transform* value)

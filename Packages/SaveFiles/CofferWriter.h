@@ -20,6 +20,8 @@
 #include <vector>
 
 namespace VexilEngine {
+struct Texture2D;
+struct Mesh;
 struct Transform;
 struct BoxCollider;
 struct CapsuleCollider;
@@ -66,6 +68,10 @@ public:
     void Write(VexilEngine::Bounds value);
     void Write(VexilEngine::Matrix4x4 value);
     void Write(VexilEngine::BoneWeight value);
+    // The texture record (its PNG and sampling parts) and the mesh record (the settings block, then the
+    // channels its flags name).
+    void Write(VexilEngine::Texture2D* value);
+    void Write(VexilEngine::Mesh* value);
     void Write(VexilEngine::Transform* value);
     void Write(VexilEngine::BoxCollider* value);
     void Write(VexilEngine::CapsuleCollider* value);
@@ -75,6 +81,16 @@ public:
     // Appends the bytes unchanged; null or empty writes nothing.
     void WriteRaw(Transil::Array<uint8_t>* bytes);
 
+    // An i32 count, then each element with the handler of T (a null array: count 0).
+    template <class T>
+    void WriteArrayPayload(Transil::Array<T>* items)
+    {
+        int32_t count = items != nullptr ? items->Length() : 0;
+        Write(count);
+        CofferType* type = CofferTypeManager::GetCofferType(CofferClassOf<T>());
+        for (int32_t i = 0; i < count; ++i)
+            WriteElement(CofferBox((*items)[i]), type, CofferClassOf<T>());
+    }
     // One value with the handler (none: logged, nothing written).
     void WriteElement(Transil::Object* value, CofferType* type, Transil::Class* valueClass);
 

@@ -3,6 +3,7 @@
 #include "Packages/SaveFiles/CofferCache.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -12,8 +13,12 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
+#include "Runtime/Textures/TestSupport/TexturesTestModule.h"
 #include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
 
 #include <cstdlib>
@@ -48,7 +53,9 @@ void CofferEngineTest::SetUp()
     }
     SetApplicationRootPath(m_Root.c_str());
     RegisterHeadlessKeyboardInternalCalls();
-    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Physics});
+    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Physics,
+                    Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects,
+                    Module::Rendering, Module::ScreenEffects});
     if (HasFatalFailure())
         return;
     auto* tags = MakeManager<TagManager>(m_Made);
