@@ -76,8 +76,11 @@ TEST_F(CofferSafety, AesRecordsHoldNoPlainTextAndNeedTheRightPassword)
 
 TEST_F(CofferSafety, EncryptingWithoutAPasswordIsRefusedBeforeAnyWrite)
 {
-    EXPECT_TRUE(CofferGlobalSettings::defaultEncryptionPassword.empty());
+    // An empty password given with the identifier, and a build whose configuration sets none.
     Coffer::Save(int32_t{1}, S("nopass.sav?tag=a"));
+    EXPECT_EQ(RaisedClass([] { Coffer::Save(int32_t{2}, S("nopass.sav?tag=a&encrypt=true&password=")); }),
+              Transil::ClassOf<Transil::ArgumentException>());
+    CofferGlobalSettings::defaultEncryptionPassword.clear();
     std::vector<uint8_t> before = FileBytes("nopass.sav");
     EXPECT_EQ(RaisedClass([] { Coffer::Save(int32_t{2}, S("nopass.sav?tag=a&encrypt=true")); }),
               Transil::ClassOf<Transil::ArgumentException>());

@@ -35,8 +35,8 @@ enum class EncryptionType : int32_t { AES128 = 0, Obfuscate = 1 };
 enum class CofferFileMode : int32_t { Create = 0, Append = 1, Open = 2 };
 enum class PathType : int32_t { File = 0, Folder = 1, URL = 2 };
 
-// The process-wide defaults every new settings object starts from. The passwords come from the build
-// configuration (VEXIL_SAVE_ENCRYPTION_PASSWORD, VEXIL_SAVE_WEB_PASSWORD) and are empty unless it sets them.
+// The process-wide defaults every new settings object starts from. The passwords are settings of the build
+// configuration (VEXIL_SAVE_ENCRYPTION_PASSWORD, VEXIL_SAVE_WEB_PASSWORD); no message ever holds them.
 struct CofferGlobalSettings {
     static SaveLocation s_DefaultSaveLocation;
     static OptimizeMode defaultOptimizeMode;
