@@ -33,6 +33,7 @@ void CofferInit::Init()
     add(std::make_shared<Coffer_Mesh>());
     add(std::make_shared<Coffer_Color>());
     add(std::make_shared<Coffer_Color32>());
+    add(std::make_shared<Coffer_Material>());
     add(std::make_shared<Coffer_Rect>());
     add(std::make_shared<Coffer_Bounds>());
     add(std::make_shared<Coffer_Transform>());
@@ -55,7 +56,9 @@ void CofferInit::Init()
     add(std::make_shared<Coffer_Enum>());
     add(std::make_shared<Coffer_Matrix4x4>());
     add(std::make_shared<Coffer_BoneWeight>());
+    add(std::make_shared<Coffer_SkinnedMeshRenderer>());
     add(std::make_shared<Coffer_sbyte>());
+    add(std::make_shared<Coffer_Sprite>());
 }
 
 bool Coffer::initialised = false;

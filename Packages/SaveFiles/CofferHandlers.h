@@ -1,7 +1,8 @@
 #pragma once
 // The built-in type handlers: the runtime's numbers, characters, decimals and strings, enumerations (as their
-// 32-bit value), the engine's value types, and the transform and collider components. Each ties one type to
-// its encoding: Write hands the value to the writer's typed write, Read calls the reader's typed read.
+// 32-bit value), the engine's value types, textures, meshes, materials and sprites, and the transform, collider
+// and skinned mesh renderer components. Each ties one type to its encoding: Write hands the value to the writer's
+// typed write, Read calls the reader's typed read.
 #include "Packages/SaveFiles/CofferReader.h"
 #include "Packages/SaveFiles/CofferTypes.h"
 #include "Packages/SaveFiles/CofferWriter.h"
@@ -9,6 +10,8 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/SpriteAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 
 #include "Platform/Transil/CoreClasses.h"
@@ -81,6 +84,9 @@ public:
 
 using Coffer_Texture2D = CofferAssetHandler<VexilEngine::Texture2D, &CofferReader::Read_Texture2D, 17>;
 using Coffer_Mesh = CofferAssetHandler<VexilEngine::Mesh, &CofferReader::Read_Mesh, 15>;
+using Coffer_Material = CofferAssetHandler<VexilEngine::Material, &CofferReader::Read_Material, 27>;
+// The game's sprite handler: the sprite record, read back as a new sprite cut from a new texture.
+using Coffer_Sprite = CofferAssetHandler<VexilEngine::Sprite, &CofferReader::Read_Sprite, 31>;
 
 // A component handler: a read without a target makes a new game object holding the component.
 template <class C, void (CofferReader::*ReadInto)(C*), uint8_t Key>
@@ -116,5 +122,7 @@ using Coffer_CapsuleCollider =
     CofferComponentHandler<VexilEngine::CapsuleCollider, &CofferReader::Read_CapsuleCollider, 23>;
 using Coffer_SphereCollider =
     CofferComponentHandler<VexilEngine::SphereCollider, &CofferReader::Read_SphereCollider, 21>;
+using Coffer_SkinnedMeshRenderer =
+    CofferComponentHandler<VexilEngine::SkinnedMeshRenderer, &CofferReader::Read_SkinnedMeshRenderer, 34>;
 
 }  // namespace Packages

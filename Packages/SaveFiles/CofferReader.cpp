@@ -7,6 +7,8 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/SpriteAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 
 #include "Platform/Transil/Crypto.h"
@@ -449,6 +451,64 @@ VexilEngine::Mesh* CofferReader::Read_Mesh()
     if (settings.saveColors)
         mesh->set_colors32(ReadArrayPayload<VexilEngine::Color32>(handler(Transil::ClassOf<VexilEngine::Color32>())));
     return mesh;
+}
+
+VexilEngine::Material* CofferReader::Read_Material()
+{
+    Transil::String* shaderName = Read_string();
+    VexilEngine::Shader* shader = VexilEngine::Shader::Find(shaderName);
+    // A material needs its shader: a name that this build has no shader of is data it cannot read.
+    if (shader == nullptr)
+        ThrowCofferInvalidData("Coffer Error: The material's shader '" + shaderName->ToUtf8() +
+                               "' could not be found.");
+    auto* material = static_cast<VexilEngine::Material*>(Transil::NewObject(VexilEngine::Material::StaticClass()));
+    material->CtorShader(shader);
+    uint8_t parts = Read_byte();
+    if (parts >= 1 && Read_bool())
+        material->set_color(Read_Color());
+    if (parts >= 2) {
+        int32_t count = ReadCount();
+        for (int32_t i = 0; i < count; ++i) {
+            Transil::String* property = Read_string();
+            VexilEngine::Texture2D* texture = Read_Texture2D();
+            VexilEngine::Vector2 offset = Read_Vector2();
+            VexilEngine::Vector2 scale = Read_Vector2();
+            material->SetTexture(property, texture);
+            material->SetTextureOffset(property, offset);
+            material->SetTextureScale(property, scale);
+        }
+    }
+    return material;
+}
+
+VexilEngine::Sprite* CofferReader::Read_Sprite()
+{
+    VexilEngine::Texture2D* texture = Read_Texture2D();
+    VexilEngine::Rect rect = Read_Rect();
+    VexilEngine::Vector2 pivot = Read_Vector2();
+    float pixelsPerUnit = Read_float();
+    VexilEngine::Sprite* sprite = VexilEngine::Sprite::Create(texture, rect, pivot, pixelsPerUnit);
+    Transil::String* name = Read_string();
+    // A rectangle outside the decoded picture makes no sprite.
+    if (sprite == nullptr)
+        ThrowCofferInvalidData();
+    sprite->set_name(name);
+    return sprite;
+}
+
+void CofferReader::Read_SkinnedMeshRenderer(VexilEngine::SkinnedMeshRenderer* value)
+{
+    Transil::Ref<VexilEngine::SkinnedMeshRenderer> renderer(value);
+    if (Read_byte() == 0)
+        return;
+    renderer->set_bones(ReadArrayPayload<VexilEngine::Transform*>(
+        CofferTypeManager::GetCofferType(Transil::ClassOf<VexilEngine::Transform>())));
+    renderer->set_localBounds(Read_Bounds());
+    renderer->set_quality(static_cast<VexilEngine::SkinQuality>(Read_int()));
+    VexilEngine::Mesh* mesh = Read_Mesh();
+    renderer->set_sharedMesh(mesh);
+    for (int32_t i = 0; i < mesh->get_blendShapeCount(); ++i)
+        renderer->SetBlendShapeWeight(i, Read_float());
 }
 
 void CofferReader::Read_Transform(VexilEngine::Transform* value)

@@ -34,6 +34,9 @@ struct Transform;
 struct BoxCollider;
 struct CapsuleCollider;
 struct SphereCollider;
+struct Material;
+struct Sprite;
+struct SkinnedMeshRenderer;
 }  // namespace VexilEngine
 
 namespace Packages {
@@ -238,11 +241,15 @@ public:
     VexilEngine::BoneWeight Read_BoneWeight();
     VexilEngine::Texture2D* Read_Texture2D();
     VexilEngine::Mesh* Read_Mesh();
+    // A shader name that no shader has raises CofferInvalidDataException.
+    VexilEngine::Material* Read_Material();
+    VexilEngine::Sprite* Read_Sprite();
     std::vector<uint8_t> ReadMeshSettings();
     void Read_Transform(VexilEngine::Transform* transform);
     void Read_BoxCollider(VexilEngine::BoxCollider* collider);
     void Read_CapsuleCollider(VexilEngine::CapsuleCollider* collider);
     void Read_SphereCollider(VexilEngine::SphereCollider* collider);
+    void Read_SkinnedMeshRenderer(VexilEngine::SkinnedMeshRenderer* renderer);
 
     // An i32 count that the bytes left can hold (each element takes a byte at least).
     int32_t ReadCount();

@@ -4,8 +4,15 @@
 #include "Packages/SaveFiles/CofferHandlers.h"
 #include "Packages/SaveFiles/TestSupport/CofferTestSupport.h"
 
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/SpriteAPI.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/Shader.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +41,7 @@ TRANSIL_DEFINE_ENUM(CofferRoundTripScripts::Huge, "CofferRoundTripScripts", "Hug
 }
 
 using namespace Packages;
+using CofferTest::RaisedClass;
 using CofferTest::S;
 using Transil::String;
 
@@ -361,4 +369,137 @@ TEST_F(CofferRoundTrip, MeshesKeepTheChannelsTheirFlagsName)
     reader.settings.saveUV2 = true;
     reader.Read<Mesh*>("mesh");
     EXPECT_FALSE(reader.settings.saveUV2);
+}
+
+namespace {
+
+// A parsed shader of the given source; with a mapper, found by its name as the player finds shaders.
+VexilEngine::Shader* CofferRoundTripShader(const char* source, ScriptMapper* mapper, const char* name)
+{
+    auto* shader = static_cast<::Shader*>(
+        CreateObjectFromClassID(::Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
+    shader->Reset();
+    shader->SetScriptTextAndProcess(source);
+    if (mapper != nullptr)
+        mapper->AddShader(shader, name);
+    return static_cast<VexilEngine::Shader*>(GetOrCreateScriptingObject(shader));
+}
+
+VexilEngine::Texture2D* CofferRoundTripTexture(int32_t width, int32_t height)
+{
+    auto* texture = Transil::New<VexilEngine::Texture2D>(width, height);
+    VexilEngine::Color green{};
+    green.g = 1;
+    green.a = 1;
+    texture->SetPixel(1, 0, green);
+    texture->Apply();
+    return texture;
+}
+
+}  // namespace
+
+TEST_F(CofferRoundTrip, MaterialsKeepTheirShaderColourAndTexturesOrRaise)
+{
+    using namespace VexilEngine;
+    auto* mapper = static_cast<ScriptMapper*>(
+        CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kScriptMapper, mapper);
+    constexpr char kSource[] =
+        "Shader \"Test/Coffer\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) _MainTex (\"Tex\", 2D) = "
+        "\"white\" {} } SubShader { Pass { } } }";
+    VexilEngine::Shader* shader = CofferRoundTripShader(kSource, mapper, "Test/Coffer");
+    auto* material = static_cast<Material*>(Transil::NewObject(Material::StaticClass()));
+    material->CtorShader(shader);
+    material->set_color(Color{0.25f, 0.5f, 0.75f, 1.0f});
+    material->SetTexture(S("_MainTex"), CofferRoundTripTexture(2, 2));
+    material->SetTextureOffset(S("_MainTex"), Vector2{0.5f, 0.0f});
+    material->SetTextureScale(S("_MainTex"), Vector2{2.0f, 3.0f});
+    Coffer::Save(material, S("assets.sav?tag=material"));
+
+    Material* back = Coffer::Load<Material*>(S("assets.sav?tag=material"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->get_shader(), shader);
+    EXPECT_TRUE(SameValue(back->get_color(), material->get_color()));
+    auto* texture = Transil::As<Texture2D>(back->GetTexture(S("_MainTex")));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->get_width(), 2);
+    EXPECT_EQ((*texture->GetPixels32())[1].g, 255);
+    EXPECT_TRUE(SameValue(back->GetTextureOffset(S("_MainTex")), Vector2{0.5f, 0.0f}));
+    EXPECT_TRUE(SameValue(back->GetTextureScale(S("_MainTex")), Vector2{2.0f, 3.0f}));
+
+    // A shader that this build cannot find by the saved name: the material cannot be made.
+    auto* stray = static_cast<Material*>(Transil::NewObject(Material::StaticClass()));
+    stray->CtorShader(CofferRoundTripShader("Shader \"Test/Gone\" { SubShader { Pass { } } }", nullptr, nullptr));
+    Coffer::Save(stray, S("assets.sav?tag=stray"));
+    EXPECT_EQ(RaisedClass([] { Coffer::Load<Material*>(S("assets.sav?tag=stray")); }),
+              Transil::ClassOf<CofferInvalidDataException>());
+    GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
+    DeleteObject(mapper);
+}
+
+TEST_F(CofferRoundTrip, SpritesKeepTheirRectanglePivotScaleAndName)
+{
+    using namespace VexilEngine;
+    // A quarter-way pivot on a 256-pixel-wide rectangle at 100 pixels a unit: written as (0.25, 0.5) and 100.
+    Texture2D* texture = CofferRoundTripTexture(256, 4);
+    Sprite* sprite = Sprite::Create(texture, Rect{0, 0, 256, 4}, Vector2{0.25f, 0.5f}, 100.0f);
+    ASSERT_NE(sprite, nullptr);
+    sprite->set_name(S("Leaf"));
+    Coffer::Save(sprite, S("assets.sav?tag=sprite"));
+    std::vector<uint8_t> bytes = FileBytes("assets.sav");
+    // The record ends in the pivot, the pixels per unit, the name and the terminator.
+    ASSERT_GT(bytes.size(), 18u);
+    const size_t tail = bytes.size() - 1 - 5 - 4 - 8;
+    float written[3];
+    std::memcpy(written, &bytes[tail], sizeof written);
+    EXPECT_NEAR(written[0], 0.25f, 1e-6f);
+    EXPECT_NEAR(written[1], 0.5f, 1e-6f);
+    EXPECT_NEAR(written[2], 100.0f, 1e-4f);
+
+    Sprite* back = Coffer::Load<Sprite*>(S("assets.sav?tag=sprite"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(String::ToUtf8(back->get_name()), "Leaf");
+    EXPECT_TRUE(SameValue(back->get_rect(), sprite->get_rect()));
+    EXPECT_NEAR(back->get_pixelsPerUnit(), 100.0f, 1e-4f);
+    EXPECT_NEAR(back->get_bounds().get_center().x, sprite->get_bounds().get_center().x, 1e-5f);
+    EXPECT_NE(back->get_texture(), texture);
+    EXPECT_EQ(back->get_texture()->get_width(), 256);
+}
+
+TEST_F(CofferRoundTrip, SkinnedRenderersKeepBonesBoundsQualityAndMesh)
+{
+    using namespace VexilEngine;
+    auto* owner = Transil::New<GameObject>(S("Body"));
+    auto* renderer = owner->AddComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    auto* bones = Transil::Array<Transform*>::New(2);
+    for (int32_t i = 0; i < 2; ++i) {
+        (*bones)[i] = Transil::New<GameObject>(S("Bone"))->get_transform();
+        (*bones)[i]->set_position(V3(float(i), 2, 0));
+    }
+    renderer->set_bones(bones);
+    auto* mesh = Transil::New<Mesh>();
+    auto* vertices = Transil::Array<Vector3>::New(3);
+    (*vertices)[1] = V3(1, 0, 0);
+    (*vertices)[2] = V3(0, 1, 0);
+    mesh->set_vertices(vertices);
+    renderer->set_sharedMesh(mesh);
+    renderer->set_quality(SkinQuality::Bone2);
+    Bounds bounds{};
+    bounds.set_center(V3(0, 1, 0));
+    bounds.set_size(V3(2, 2, 2));
+    renderer->set_localBounds(bounds);
+    Coffer::Save(renderer, S("assets.sav?tag=body"));
+
+    auto* copy = Transil::New<GameObject>(S("Copy"))->AddComponent<SkinnedMeshRenderer>();
+    Coffer::LoadInto(S("assets.sav?tag=body"), copy);
+    Transil::Array<Transform*>* backBones = copy->get_bones();
+    ASSERT_NE(backBones, nullptr);
+    ASSERT_EQ(backBones->Length(), 2);
+    EXPECT_TRUE(SameValue((*backBones)[1]->get_position(), V3(1, 2, 0)));
+    EXPECT_NE((*backBones)[1], (*bones)[1]);  // each bone comes back as a new object
+    EXPECT_EQ(copy->get_quality(), SkinQuality::Bone2);
+    EXPECT_TRUE(SameValue(copy->get_localBounds().get_center(), V3(0, 1, 0)));
+    ASSERT_NE(copy->get_sharedMesh(), nullptr);
+    EXPECT_EQ(copy->get_sharedMesh()->get_vertexCount(), 3);
 }

@@ -24,24 +24,13 @@ using namespace Packages;
 using CofferTest::Arr;
 using CofferTest::Hex;
 using CofferTest::MemoryRecords;
+using CofferTest::RaisedClass;
 using CofferTest::S;
 using CofferTest::Vec;
 
 namespace {
 
 class CofferSafety : public CofferTest::CofferEngineTest {};
-
-// The class of the script exception the function raises; null when it raises none.
-template <class F>
-Transil::Class* RaisedClass(F&& f)
-{
-    try {
-        f();
-    } catch (const Transil::ScriptException& e) {
-        return e.Get()->m_Class;
-    }
-    return nullptr;
-}
 
 bool Contains(const std::vector<uint8_t>& haystack, const std::string& needle)
 {

@@ -6,6 +6,8 @@
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/SpriteAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 
 #include "Platform/Transil/MemoryStream.h"
@@ -199,6 +201,53 @@ void CofferWriter::Write(VexilEngine::Mesh* value)
         WriteArrayPayload(mesh->get_colors32());
 }
 
+const char* const CofferWriter::kMaterialTextureNames[kMaterialTextureNameCount] = {
+    "_BackTex",         "_BumpMap",  "_BumpSpecMap",  "_Control", "_DecalTex", "_Detail",         "_DownTex",
+    "_FrontTex",        "_GlossMap", "_Illum",        "_LeftTex", "_LightMap", "_LightTextureB0", "_MainTex",
+    "_ParallaxMap",     "_RightTex", "_ShadowOffset", "_Splat0",  "_Splat1",   "_Splat2",         "_Splat3",
+    "_TranslucencyMap", "_UpTex",    "_Tex",          "_Cube"};
+
+void CofferWriter::Write(VexilEngine::Material* value)
+{
+    Transil::Ref<VexilEngine::Material> material(value);
+    VexilEngine::Shader* shader = material->get_shader();
+    Write(shader != nullptr ? shader->get_name() : Transil::String::New(""));
+    Write(uint8_t{2});
+    bool hasColor = material->HasProperty(Transil::String::New("_Color"));
+    Write(hasColor);
+    if (hasColor)
+        Write(material->get_color());
+    std::vector<std::pair<Transil::String*, VexilEngine::Texture2D*>> textures;
+    for (const char* name : kMaterialTextureNames) {
+        Transil::String* property = Transil::String::New(name);
+        if (!material->HasProperty(property))
+            continue;
+        if (auto* texture = Transil::As<VexilEngine::Texture2D>(material->GetTexture(property)))
+            textures.emplace_back(property, texture);
+    }
+    Write(static_cast<int32_t>(textures.size()));
+    for (auto& [property, texture] : textures) {
+        Write(property);
+        Write(texture);
+        Write(material->GetTextureOffset(property));
+        Write(material->GetTextureScale(property));
+    }
+}
+
+void CofferWriter::Write(VexilEngine::Sprite* value)
+{
+    Transil::Ref<VexilEngine::Sprite> sprite(value);
+    Write(sprite->get_texture());
+    VexilEngine::Rect rect = sprite->get_rect();
+    Write(rect);
+    VexilEngine::Bounds bounds = sprite->get_bounds();
+    VexilEngine::Vector3 center = bounds.get_center();
+    VexilEngine::Vector3 extents = bounds.get_extents();
+    Write(VexilEngine::Vector2{0.5f - (center.x / extents.x) * 0.5f, 0.5f - (center.y / extents.y) * 0.5f});
+    Write(rect.get_width() / bounds.get_size().x);
+    Write(sprite->get_name());
+}
+
 void CofferWriter::Write(VexilEngine::Transform* value)
 {
     Transil::Ref<VexilEngine::Transform> transform(value);
@@ -236,6 +285,23 @@ void CofferWriter::Write(VexilEngine::SphereCollider* value)
     Write(collider->get_center());
     Write(collider->get_radius());
     Write(collider->get_isTrigger());
+}
+
+void CofferWriter::Write(VexilEngine::SkinnedMeshRenderer* value)
+{
+    Transil::Ref<VexilEngine::SkinnedMeshRenderer> renderer(value);
+    Write(uint8_t{5});
+    Transil::Array<VexilEngine::Transform*>* bones = renderer->get_bones();
+    int32_t count = bones != nullptr ? bones->Length() : 0;
+    Write(count);
+    for (int32_t i = 0; i < count; ++i)
+        Write((*bones)[i]);
+    Write(renderer->get_localBounds());
+    Write(static_cast<int32_t>(renderer->get_quality()));
+    VexilEngine::Mesh* mesh = renderer->get_sharedMesh();
+    Write(mesh);
+    for (int32_t i = 0; i < mesh->get_blendShapeCount(); ++i)
+        Write(renderer->GetBlendShapeWeight(i));
 }
 
 void CofferWriter::WriteRaw(Transil::Array<uint8_t>* bytes)

@@ -26,6 +26,9 @@ struct Transform;
 struct BoxCollider;
 struct CapsuleCollider;
 struct SphereCollider;
+struct Material;
+struct Sprite;
+struct SkinnedMeshRenderer;
 }  // namespace VexilEngine
 
 namespace Packages {
@@ -72,10 +75,18 @@ public:
     // channels its flags name).
     void Write(VexilEngine::Texture2D* value);
     void Write(VexilEngine::Mesh* value);
+    // The material record: its shader's name, its main colour and its 2D textures under the known property names.
+    void Write(VexilEngine::Material* value);
+    static constexpr int kMaterialTextureNameCount = 25;
+    static const char* const kMaterialTextureNames[kMaterialTextureNameCount];
+    // The sprite record: texture, rectangle, normalised pivot, pixels per unit and name.
+    void Write(VexilEngine::Sprite* value);
     void Write(VexilEngine::Transform* value);
     void Write(VexilEngine::BoxCollider* value);
     void Write(VexilEngine::CapsuleCollider* value);
     void Write(VexilEngine::SphereCollider* value);
+    // Bones (as transforms), local bounds, quality, the shared mesh and one weight per blend shape of that mesh.
+    void Write(VexilEngine::SkinnedMeshRenderer* value);
     template <class T>
     void Write(T* value) = delete;
     // Appends the bytes unchanged; null or empty writes nothing.

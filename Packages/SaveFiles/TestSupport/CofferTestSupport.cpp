@@ -17,6 +17,7 @@
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 #include "Runtime/Textures/TestSupport/TexturesTestModule.h"
 #include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
@@ -55,7 +56,7 @@ void CofferEngineTest::SetUp()
     RegisterHeadlessKeyboardInternalCalls();
     m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Physics,
                     Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects,
-                    Module::Rendering, Module::ScreenEffects});
+                    Module::Rendering, Module::ScreenEffects, Module::ShaderAssets});
     if (HasFatalFailure())
         return;
     auto* tags = MakeManager<TagManager>(m_Made);

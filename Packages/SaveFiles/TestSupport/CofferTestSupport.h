@@ -4,6 +4,8 @@
 // defaults and file cache reset. Helpers turn script byte arrays into vectors and back.
 #include "Packages/SaveFiles/Coffer.h"
 
+#include "Platform/Transil/Exception.h"
+
 #include "TestSupport/EngineTestScope.h"
 
 #include <gtest/gtest.h>
@@ -47,5 +49,16 @@ std::vector<uint8_t> MemoryRecords(
     return Vec(writer.stream.storedBytes);
 }
 std::string Hex(const std::vector<uint8_t>& bytes);
+// The class of the script exception the function raises; null when it raises none.
+template <class F>
+Transil::Class* RaisedClass(F&& f)
+{
+    try {
+        f();
+    } catch (const Transil::ScriptException& e) {
+        return e.Get()->m_Class;
+    }
+    return nullptr;
+}
 
 }  // namespace CofferTest
