@@ -3,6 +3,7 @@
 #include "Packages/SaveFiles/Coffer.h"
 
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 namespace Packages {
@@ -30,6 +31,8 @@ void CofferAuto::Ctor()
     saveFile = Transil::String::New("defaultFile.txt");
     saveLocation = static_cast<int32_t>(SaveLocation::File);
     encryptionPassword = Transil::String::New(CofferGlobalSettings::defaultEncryptionPassword);
+    webUsername = Transil::String::New(CofferGlobalSettings::defaultWebUsername);
+    webPassword = Transil::String::New(CofferGlobalSettings::defaultWebPassword);
 }
 
 CofferSettings CofferAuto::Settings()
@@ -40,6 +43,8 @@ CofferSettings CofferAuto::Settings()
                                 : static_cast<SaveLocation>(saveLocation);
     settings.encrypt = encrypt;
     settings.encryptionPassword = encryptionPassword != nullptr ? encryptionPassword->ToUtf8() : std::string();
+    settings.webUsername = webUsername != nullptr ? webUsername->ToUtf8() : std::string();
+    settings.webPassword = webPassword != nullptr ? webPassword->ToUtf8() : std::string();
     return settings;
 }
 
@@ -119,6 +124,29 @@ void CofferAuto::LoadScale()
         get_transform()->set_localScale(Coffer::Load<VexilEngine::Vector3>(Transil::String::New(id), settings));
 }
 
+void CofferAuto::SaveMesh()
+{
+    auto* filter = get_gameObject()->GetComponent<VexilEngine::MeshFilter>();
+    VexilEngine::Mesh* mesh = filter != nullptr ? filter->get_mesh() : nullptr;
+    std::string id = mesh != nullptr ? GetFullFilename("mesh") : std::string();
+    if (!id.empty())
+        Coffer::Save(mesh, Transil::String::New(id), Settings());
+}
+
+void CofferAuto::LoadMesh()
+{
+    CofferSettings settings = Settings();
+    std::string id = GetFullFilename("mesh");
+    if (!Loadable(this, id, settings))
+        return;
+    auto* filter = FetchOrAdd<VexilEngine::MeshFilter>(get_gameObject());
+    auto* loaded = Coffer::Load<VexilEngine::Mesh*>(Transil::String::New(id), settings);
+    // The filter's own mesh (a shared asset is first copied by it, so no asset is destroyed).
+    if (filter->get_sharedMesh() != nullptr)
+        VexilEngine::Object::Destroy(filter->get_mesh());
+    filter->set_mesh(loaded);
+}
+
 void CofferAuto::SaveSphereCollider()
 {
     auto* collider = get_gameObject()->GetComponent<VexilEngine::SphereCollider>();
@@ -176,6 +204,8 @@ void CofferAuto::Save()
         SaveRotation();
     if (saveScale)
         SaveScale();
+    if (saveMesh)
+        SaveMesh();
     if (saveSphereCollider)
         SaveSphereCollider();
     if (saveBoxCollider)
@@ -192,6 +222,8 @@ void CofferAuto::Load()
         LoadRotation();
     if (saveScale)
         LoadScale();
+    if (saveMesh)
+        LoadMesh();
     if (saveSphereCollider)
         LoadSphereCollider();
     if (saveBoxCollider)

@@ -1,6 +1,6 @@
 #pragma once
 // CofferAuto: a component that stores and restores parts of its own game object without code (the transform's
-// position, rotation and scale, and its sphere, box and capsule colliders), all in one file under tags made of a
+// position, rotation and scale, its mesh filter's mesh, and its sphere, box and capsule colliders), all in one file under tags made of a
 // per-object prefix and the item's word. It saves on a timer, when disabled and when the application quits, and
 // loads when enabled, woken or started, as its flags say. A prefix holding '?', '&' or '=' (which would split
 // the identifier's parameters) is logged and its items are skipped.
@@ -27,6 +27,7 @@ struct CofferAuto : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(bool, savePosition, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, saveRotation, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, saveScale, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, saveMesh, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, saveSphereCollider, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, saveBoxCollider, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, saveCapsuleCollider, .Flags(Transil::kFieldPublic));
@@ -35,6 +36,8 @@ struct CofferAuto : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(int32_t, saveLocation, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, encrypt, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::String*, encryptionPassword, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::String*, webUsername, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::String*, webPassword, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, isQuitting);
 
     void Ctor();
@@ -47,6 +50,10 @@ struct CofferAuto : VexilEngine::TransilBehaviour {
     void LoadRotation();
     void SaveScale();
     void LoadScale();
+    // The mesh filter's own mesh, with the channels the settings' mesh flags name; a load adds the filter when
+    // missing and destroys the mesh it held.
+    void SaveMesh();
+    void LoadMesh();
     void SaveSphereCollider();
     void LoadSphereCollider();
     void SaveBoxCollider();

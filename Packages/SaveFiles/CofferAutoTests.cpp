@@ -6,7 +6,9 @@
 #include "Packages/SaveFiles/TestSupport/CofferTestSupport.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -110,4 +112,35 @@ TEST_F(CofferAutoSave, QuittingSavesOnceAndTheDisablingAfterItSavesNothing)
     CofferAuto* second = Saver(other);
     second->set_enabled(false);
     EXPECT_TRUE(Coffer::Exists(S("auto/objects.sav?tag=Otherposition")));
+}
+
+TEST_F(CofferAutoSave, AMeshComesBackIntoAFilterAddedWhenMissing)
+{
+    auto* crate = Transil::New<GameObject>(S("Crate"));
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    auto* vertices = Transil::Array<Vector3>::New(3);
+    (*vertices)[1] = At(1, 0, 0);
+    (*vertices)[2] = At(0, 1, 0);
+    mesh->set_vertices(vertices);
+    crate->AddComponent<VexilEngine::MeshFilter>()->set_sharedMesh(mesh);
+    CofferAuto* saver = Saver(crate);
+    saver->saveMesh = true;
+    saver->Save();
+    EXPECT_EQ(Coffer::GetTags(S("auto/objects.sav")),
+              (std::vector<std::string>{"Cratemesh", "Cratescale", "Crateposition"}));
+
+    // Without a filter one is added; a filter's own mesh is replaced by the loaded one.
+    auto* bare = Transil::New<GameObject>(S("Crate"));
+    Saver(bare)->saveMesh = true;
+    bare->GetComponent<CofferAuto>()->Load();
+    auto* added = bare->GetComponent<VexilEngine::MeshFilter>();
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(added->get_sharedMesh(), nullptr);
+    EXPECT_EQ(added->get_sharedMesh()->get_vertexCount(), 3);
+    VexilEngine::Mesh* first = added->get_sharedMesh();
+    bare->GetComponent<CofferAuto>()->Load();
+    EXPECT_NE(added->get_sharedMesh(), first);
+    EXPECT_EQ(added->get_sharedMesh()->get_vertexCount(), 3);
+    // The shared mesh of the first object is an asset of its own: it is still there.
+    EXPECT_EQ(mesh->get_vertexCount(), 3);
 }

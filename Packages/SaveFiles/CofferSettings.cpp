@@ -29,6 +29,8 @@ std::string CofferGlobalSettings::defaultWebUsername = "Coffer";
 std::string CofferGlobalSettings::defaultWebPassword = VEXIL_SAVE_WEB_PASSWORD;
 std::string CofferGlobalSettings::defaultWebFilename = "file.coffer";
 int32_t CofferGlobalSettings::defaultBufferSize = 4098;
+std::string CofferGlobalSettings::defaultPCDataPath;
+std::string CofferGlobalSettings::defaultMacDataPath;
 std::string CofferFilenameData::persistentDataPath;
 
 // This platform is no web player: the stored default holds.
@@ -46,6 +48,8 @@ void CofferGlobalSettings::ResetDefaults()
     defaultWebPassword = VEXIL_SAVE_WEB_PASSWORD;
     defaultWebFilename = "file.coffer";
     defaultBufferSize = 4098;
+    defaultPCDataPath.clear();
+    defaultMacDataPath.clear();
     CofferFilenameData::persistentDataPath.clear();
 }
 

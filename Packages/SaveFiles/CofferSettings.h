@@ -48,6 +48,9 @@ struct CofferGlobalSettings {
     static std::string defaultWebPassword;
     static std::string defaultWebFilename;
     static int32_t defaultBufferSize;
+    // The desktop players' data folders: kept, never read on this platform.
+    static std::string defaultPCDataPath;
+    static std::string defaultMacDataPath;
 
     // The web players' branch (PlayerPrefs) is not built on this platform.
     static SaveLocation get_defaultSaveLocation();

@@ -1,9 +1,11 @@
 // Identifiers and their parameters, the preference and memory back ends, the file operations, and the game's
 // own road through the facade.
 #include "Packages/SaveFiles/Coffer.h"
+#include "Packages/SaveFiles/CofferGlobalSettingsComponent.h"
 #include "Packages/SaveFiles/Lockmere.h"
 #include "Packages/SaveFiles/TestSupport/CofferTestSupport.h"
 
+#include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
 #include "TestSupport/LogCapture.h"
@@ -179,4 +181,34 @@ TEST_F(CofferStorage, ObfuscationAndDigests)
     EXPECT_EQ(Vec(bytes), data);
     EXPECT_EQ(Lockmere::MD5Core::GetHashString(std::string()), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_THROW(Lockmere::MD5Core::GetHash(nullptr), Transil::ScriptException);
+}
+
+TEST_F(CofferStorage, AGlobalSettingsComponentSetsTheDefaultsAsItWakes)
+{
+    auto* owner = Transil::New<VexilEngine::GameObject>(S("Settings"));
+    owner->SetActive(false);
+    auto* component = owner->AddComponent<CofferGlobalSettingsComponent>();
+    EXPECT_EQ(component->bufferSize, 4098);
+    component->saveLocation = static_cast<int32_t>(SaveLocation::Memory);  // not consulted on this platform
+    component->encrypt = true;
+    component->encryptionPassword = S("FromTheScene");
+    component->encryptionType = static_cast<int32_t>(EncryptionType::Obfuscate);
+    component->webUsername = S("player");
+    component->bufferSize = 1000;
+    owner->SetActive(true);
+
+    CofferSettings settings;
+    EXPECT_EQ(settings.saveLocation, SaveLocation::File);
+    EXPECT_TRUE(settings.encrypt);
+    EXPECT_EQ(settings.encryptionPassword, "FromTheScene");
+    EXPECT_EQ(settings.encryptionType, EncryptionType::Obfuscate);
+    EXPECT_EQ(settings.webUsername, "player");
+    EXPECT_EQ(settings.webPassword, "");  // the component's empty field replaces the configured one
+    EXPECT_EQ(settings.bufferSize, 1000);
+    // A save without parameters now obfuscates its payload: the cipher byte follows the length.
+    Coffer::Save(int32_t{7}, S("defaults.sav?tag=a"));
+    std::vector<uint8_t> bytes = FileBytes("defaults.sav");
+    ASSERT_GT(bytes.size(), 7u);
+    EXPECT_EQ(bytes[7], 0x79);
+    EXPECT_EQ(Coffer::Load<int32_t>(S("defaults.sav?tag=a")), 7);
 }
