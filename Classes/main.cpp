@@ -1,7 +1,7 @@
 // The application: the shell's and the engine's preparation, then the platform's application main loop with
 // the application controller as its delegate.
 //   Vexil [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] [--screen <w>x<h>]
-//         [--virtual-clock] [--audio-out <file.wav>]
+//         [--virtual-clock] [--audio-out <file.wav>] [--workers <n>]
 // The options are the headless player's too (Runtime/Player/ProgramOptions.h). The bundle defaults to the
 // program's folder (its "Info.json" and "Data"); --headless runs on a virtual screen without a window, as when
 // no display can be opened. With --frames the player quits after n presented frames (0: right after start-up,
@@ -19,6 +19,7 @@
 #include "Platform/iOS/Bundle.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/OfflineAudioRecorder.h"
+#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/ProgramOptions.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv)
     }
     if (!options.bundle.empty())
         iOS::Bundle::Main().SetBundlePath(options.bundle);
+    if (options.workers >= 0)
+        SetDefaultJobWorkerCount(options.workers);
 
     ShellEarlyInit();
     InstallProgramPreInit();

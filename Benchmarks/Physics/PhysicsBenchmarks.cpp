@@ -295,10 +295,13 @@ static void BM_SendMessagePlainLoop(benchmark::State& state)
     }
     PhysicsManager& manager = *balls.m_Scene.m_Manager;
     for (auto _ : state) {
-        // The same step as the dispatch's, untimed, so both start from the caches the step leaves.
+        // The same step as the dispatch's, untimed, so both start from the caches the step leaves: its events are
+        // dispatched (untimed, so that the records do not pile up), then one more step runs, as the candidate's
+        // does, so that the timed loop does not find the receivers warm from that dispatch.
         state.PauseTiming();
         manager.SimulateStep();
         manager.DispatchSimulationEvents();
+        manager.SimulateStep();
         state.ResumeTiming();
         for (size_t i = 0; i < records.size(); ++i) {
             CollisionRecord& record = records[i];

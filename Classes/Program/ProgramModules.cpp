@@ -4,12 +4,16 @@
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Rendering/FlareManager.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
@@ -48,9 +52,6 @@ const std::set<std::string> kLeftAtDefault = {
     "RendererAnimationBindingHooks.registerCustomBinding",
     // Terrain: billboard assets.
     "BillboardAssetHooks.resolveAsset",
-    // 3D and 2D physics.
-    "FlareRaycastHooks.raycast",
-    "PlayerPhysicsHooks.physicsAfterLoad",
     // The immediate-mode GUI and text rendering.
     "PlayerGUIHooks.createGUIManager",
     "PlayerGUIHooks.destroyGUIManager",
@@ -61,8 +62,6 @@ const std::set<std::string> kLeftAtDefault = {
     "PlayerGUIHooks.setDefaultGUIFont",
     "PlatformGUIInputHooks.pushGUIInputEvent",
     "PlayerTextHooks.cleanupTextRendering",
-    // Particles.
-    "PlayerParticleHooks.finishPendingParticleUpdates",
     // Audio: the webcam texture.
     "PlatformWebCamHooks.webCamTextureFrame",
     // The level-of-detail manager.
@@ -85,6 +84,15 @@ const std::set<std::string> kLeftAtDefault = {
 
 };
 
+// A flare is hidden when a ray from the camera towards it meets any collider of the flare layers' mask: the
+// renderer (which draws flares) and the physics module (which answers rays) meet here, in the program.
+bool FlareRaycast(const Vector3f& origin, const Vector3f& direction, float length, UInt32 layerMask)
+{
+    IRaycast* raycast = GetPhysicsKitRaycastInterface();
+    RaycastHit hit;
+    return raycast != nullptr && raycast->Raycast({origin, direction}, length, layerMask, hit);
+}
+
 }  // namespace
 
 void InstallProgramPreInit()
@@ -106,6 +114,8 @@ void RegisterProgramModules()
     InstallRuntimeHooks();
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
+    RegisterParticlesModule();
+    SetFlareRaycastHooks({.raycast = &FlareRaycast});
     NotificationStaticInit();
 }
 

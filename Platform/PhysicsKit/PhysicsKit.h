@@ -34,8 +34,18 @@
 //   seen new report found, pairs gone report lost (with the removed-shape flags when a shape went), the rest
 //   persist. A trigger crossed entirely within one step is found by a sweep of the moving shape and reported
 //   found and lost in that step.
-// - Not provided: joints, cloth, vehicles, character controllers, height fields, mesh cooking (creation
-//   answers null); articulation, particle and cloth module registration are no-ops.
+// - Joints: a joint keeps its two actors (null: the world) and a local frame on each, in the actor frame;
+//   its Bullet constraint is made again before the next step whenever any of that changed (or an actor's mass
+//   frame or a static actor's pose moved), the frames brought into Bullet's centre-of-mass frames. The
+//   revolute joint is a btHingeConstraint about the frames' x axis (free spin is not modelled), the fixed
+//   joint a btFixedConstraint, the D6 joint a btGeneric6DofSpring2Constraint (twist = the x axis; its
+//   drives are Bullet springs, approximate), the distance joint a constraint of our own: one row along the
+//   line between the two frame origins, hard or, with the spring flag, soft by stiffness and damping. Breaks
+//   come from Bullet's impulse threshold (the smaller break limit x the step) and are reported once, at the
+//   fetch after the step; the force read back is Bullet's joint feedback. A joint whose actor is not in a
+//   scene, or whose two actors are in different scenes, does nothing.
+// - Not provided: cloth, vehicles, character controllers, height fields, mesh cooking (creation answers
+//   null); articulation, particle and cloth module registration are no-ops.
 #include <cstddef>
 #include <cstdint>
 
@@ -548,6 +558,128 @@ PkPhysics* PkCreatePhysics(uint32_t version, PkFoundation& foundation, const PkT
                            bool trackOutstandingAllocations = false, void* profileZoneManager = nullptr);
 bool PkInitExtensions(PkPhysics& physics);
 void PkCloseExtensions();
+
+// ---- Joints ----
+
+enum PkConstraintFlag : uint16_t { eBROKEN = 1, eCOLLISION_ENABLED = 8, eDISABLE_PREPROCESSING = 512 };
+enum class PkJointType : int32_t { eREVOLUTE = 0, eFIXED = 1, eD6 = 2, eDISTANCE = 3 };
+
+struct PkJointData;
+
+class PkConstraint {
+public:
+    // The force and torque the joint applied to actor 0 in the last step.
+    void getForce(PkVec3& linear, PkVec3& angular) const;
+    void setMinResponseThreshold(float threshold);
+    float getMinResponseThreshold() const;
+    uint16_t getFlags() const;
+
+    PkJointData* m_Data = nullptr;
+};
+
+class PkJoint {
+public:
+    void release();
+    PkJointType getType() const;
+    // Null stands for the world.
+    void setActors(PkRigidActor* actor0, PkRigidActor* actor1);
+    void getActors(PkRigidActor*& actor0, PkRigidActor*& actor1) const;
+    // The frame on the actor (index 0 or 1), in the actor's frame; on the world, a world frame.
+    void setLocalPose(uint32_t actor, const PkTransform& pose);
+    PkTransform getLocalPose(uint32_t actor) const;
+    void setBreakForce(float force, float torque);
+    void getBreakForce(float& force, float& torque) const;
+    void setConstraintFlag(PkConstraintFlag flag, bool value);
+    uint16_t getConstraintFlags() const;
+    PkConstraint* getConstraint() const;
+
+    void* userData = nullptr;
+    PkJointData* m_Data = nullptr;
+};
+
+struct PkJointAngularLimitPair {
+    PkJointAngularLimitPair(float lowerLimit = -1.5707964f, float upperLimit = 1.5707964f, float contact = 0.1f)
+        : upper(upperLimit), lower(lowerLimit), contactDistance(contact)
+    {
+    }
+    float restitution = 0.0f;
+    float bounceThreshold = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float upper;
+    float lower;
+    float contactDistance;
+};
+
+enum PkRevoluteJointFlag : uint16_t { eLIMIT_ENABLED = 1, eDRIVE_ENABLED = 2, eDRIVE_FREESPIN = 4 };
+
+class PkRevoluteJoint : public PkJoint {
+public:
+    void setLimit(const PkJointAngularLimitPair& limit);
+    PkJointAngularLimitPair getLimit() const;
+    void setDriveVelocity(float velocity);
+    float getDriveVelocity() const;
+    void setDriveForceLimit(float limit);
+    float getDriveForceLimit() const;
+    void setRevoluteJointFlag(PkRevoluteJointFlag flag, bool value);
+    uint16_t getRevoluteJointFlags() const;
+    // The angle of actor 1's frame about actor 0's frame x axis.
+    float getAngle() const;
+};
+
+class PkFixedJoint : public PkJoint {};
+
+enum class PkD6Axis : int32_t { eX = 0, eY = 1, eZ = 2, eTWIST = 3, eSWING1 = 4, eSWING2 = 5 };
+enum class PkD6Motion : int32_t { eLOCKED = 0, eLIMITED = 1, eFREE = 2 };
+enum class PkD6Drive : int32_t { eX = 0, eY = 1, eZ = 2, eSWING = 3, eTWIST = 4, eSLERP = 5 };
+
+struct PkD6JointDrive {
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = PK_MAX_F32;
+    uint32_t flags = 0;
+};
+
+class PkD6Joint : public PkJoint {
+public:
+    void setMotion(PkD6Axis axis, PkD6Motion motion);
+    PkD6Motion getMotion(PkD6Axis axis) const;
+    void setTwistLimit(const PkJointAngularLimitPair& limit);
+    PkJointAngularLimitPair getTwistLimit() const;
+    void setDrive(PkD6Drive drive, const PkD6JointDrive& value);
+    PkD6JointDrive getDrive(PkD6Drive drive) const;
+    void setDrivePosition(const PkTransform& pose);
+    PkTransform getDrivePosition() const;
+};
+
+enum PkDistanceJointFlag : uint16_t { eMAX_DISTANCE_ENABLED = 2, eMIN_DISTANCE_ENABLED = 4, eSPRING_ENABLED = 8 };
+
+class PkDistanceJoint : public PkJoint {
+public:
+    void setMinDistance(float distance);
+    float getMinDistance() const;
+    void setMaxDistance(float distance);
+    float getMaxDistance() const;
+    void setStiffness(float stiffness);
+    float getStiffness() const;
+    void setDamping(float damping);
+    float getDamping() const;
+    void setDistanceJointFlags(uint16_t flags);
+    uint16_t getDistanceJointFlags() const;
+    // The distance between the two frame origins now.
+    float getDistance() const;
+};
+
+// Each joint ties actor0 at frame0 to actor1 at frame1 (either actor may be null: the world). Null (with an
+// error report) when both are null or a frame is not valid.
+PkRevoluteJoint* PkRevoluteJointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTransform& frame0,
+                                       PkRigidActor* actor1, const PkTransform& frame1);
+PkFixedJoint* PkFixedJointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTransform& frame0,
+                                 PkRigidActor* actor1, const PkTransform& frame1);
+PkD6Joint* PkD6JointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTransform& frame0, PkRigidActor* actor1,
+                           const PkTransform& frame1);
+PkDistanceJoint* PkDistanceJointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTransform& frame0,
+                                       PkRigidActor* actor1, const PkTransform& frame1);
 
 // ---- Helpers ----
 

@@ -349,4 +349,112 @@ TEST_F(PhysicsKit, ShapeSerialsAreNeverReused)
     actor->release();
 }
 
+// ---- Joints ----
+
+// A frame whose x axis (the joints' axis) is the world's z axis.
+PkTransform AxisAlongZ(float x, float y, float z)
+{
+    const float h = std::sqrt(0.5f);
+    return PkTransform{PkQuat{0, -h, 0, h}, PkVec3{x, y, z}};
+}
+
+float DistanceBetween(const PkVec3& a, const PkVec3& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+TEST_F(PhysicsKit, ARevolutePendulumSwingsInItsPlaneAtItsLength)
+{
+    PkRigidDynamic* bob = DynamicSphere({1, 0, 0}, 0.1f);
+    // The bob's frame sits 1 to its left, at the world's pivot.
+    PkRevoluteJoint* hinge = PkRevoluteJointCreate(*m_Physics, nullptr, AxisAlongZ(0, 0, 0), bob, AxisAlongZ(-1, 0, 0));
+    ASSERT_NE(hinge, nullptr);
+    float lowest = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        const PkVec3 p = bob->getGlobalPose().p;
+        lowest = std::min(lowest, p.y);
+        EXPECT_NEAR(DistanceBetween(p, PkVec3{0, 0, 0}), 1.0f, 2e-2f) << "step " << i;
+        EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+    }
+    EXPECT_LT(lowest, -0.9f);
+    // A limit keeps it near where it started.
+    hinge->setLimit(PkJointAngularLimitPair(-0.1f, 0.1f));
+    hinge->setRevoluteJointFlag(eLIMIT_ENABLED, true);
+    hinge->release();
+}
+
+TEST_F(PhysicsKit, AFixedJointHoldsAndBreaksPastItsForceOnceReported)
+{
+    PkRigidDynamic* held = DynamicSphere({0, 5, 0}, 0.5f);
+    PkFixedJoint* weld = PkFixedJointCreate(*m_Physics, nullptr, At(0, 5, 0), held, PkTransform());
+    ASSERT_NE(weld, nullptr);
+    int marker = 0;
+    weld->userData = &marker;
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_NEAR(held->getGlobalPose().p.y, 5.0f, 1e-2f);
+    PkVec3 linear, angular;
+    weld->getConstraint()->getForce(linear, angular);
+    // The weld carries the body's weight.
+    EXPECT_NEAR(std::fabs(linear.y), 9.81f, 0.5f);
+    EXPECT_TRUE(m_Events.breaks.empty());
+
+    // A limit below the weight: it breaks, is reported once, and the body falls.
+    weld->setBreakForce(5.0f, 5.0f);
+    for (int i = 0; i < 30; ++i)
+        Step();
+    ASSERT_EQ(m_Events.breaks.size(), 1u);
+    EXPECT_EQ(m_Events.breaks[0], &marker);
+    EXPECT_NE(weld->getConstraintFlags() & eBROKEN, 0);
+    EXPECT_LT(held->getGlobalPose().p.y, 4.0f);
+    weld->release();
+}
+
+TEST_F(PhysicsKit, ADistanceJointHoldsItsRangeAndASpringIsSoft)
+{
+    PkRigidDynamic* hanging = DynamicSphere({0, -1, 0}, 0.1f);
+    PkDistanceJoint* rope = PkDistanceJointCreate(*m_Physics, nullptr, PkTransform(), hanging, PkTransform());
+    ASSERT_NE(rope, nullptr);
+    EXPECT_EQ(rope->getMinDistance(), 0.0f);
+    rope->setMaxDistance(2.0f);
+    rope->setDistanceJointFlags(eMAX_DISTANCE_ENABLED);
+    for (int i = 0; i < 120; ++i)
+        Step();
+    EXPECT_NEAR(hanging->getGlobalPose().p.y, -2.0f, 2e-2f);
+    EXPECT_NEAR(rope->getDistance(), 2.0f, 2e-2f);
+
+    // A soft limit: the spring stretches under the weight (k = 50: about 0.2 past the range once settled).
+    rope->setStiffness(50.0f);
+    rope->setDamping(5.0f);
+    rope->setDistanceJointFlags(eMAX_DISTANCE_ENABLED | eSPRING_ENABLED);
+    for (int i = 0; i < 600; ++i)
+        Step();
+    EXPECT_NEAR(hanging->getGlobalPose().p.y, -2.0f - 9.81f / 50.0f, 5e-2f);
+    rope->release();
+}
+
+TEST_F(PhysicsKit, AJointOutlivesItsActorsAndRefusesBadArguments)
+{
+    PkRigidDynamic* a = DynamicSphere({0, 0, 0}, 0.5f);
+    PkRigidDynamic* b = DynamicSphere({2, 0, 0}, 0.5f);
+    PkD6Joint* d6 = PkD6JointCreate(*m_Physics, a, PkTransform(), b, At(-2, 0, 0));
+    ASSERT_NE(d6, nullptr);
+    Step();
+    // Its actor released: the joint holds the world there and the step goes on.
+    b->release();
+    PkRigidActor *actor0 = nullptr, *actor1 = nullptr;
+    d6->getActors(actor0, actor1);
+    EXPECT_EQ(actor0, a);
+    EXPECT_EQ(actor1, nullptr);
+    Step();
+    d6->release();
+
+    const size_t before = m_Errors.messages.size();
+    EXPECT_EQ(PkFixedJointCreate(*m_Physics, nullptr, PkTransform(), nullptr, PkTransform()), nullptr);
+    EXPECT_EQ(PkFixedJointCreate(*m_Physics, a, PkTransform(), a, PkTransform()), nullptr);
+    EXPECT_EQ(m_Errors.messages.size(), before + 2);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Actors and shapes: the actor frame over Bullet's centre-of-mass frame, compound children and pinned shapes,
 // mass properties, kinematic targets, forces.
 #include "Platform/PhysicsKit/Internal/PkInternal.h"
+#include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
 #include <algorithm>
@@ -71,6 +72,11 @@ void MakePinned(PkShapeData& shape)
 }
 
 // Unit-mass inertia of a geometry about its centre, in its own frame, and its volume.
+bool IsIdentity(const btTransform& transform)
+{
+    return transform.getOrigin() == btVector3(0, 0, 0) && transform.getBasis() == btMatrix3x3::getIdentity();
+}
+
 btVector3 UnitInertia(const PkGeometry& g, float& volume)
 {
     switch (g.type) {
@@ -107,8 +113,11 @@ PkShape* ResolveShape(const btCollisionObject* object, int childIndex)
     if (object->getUserIndex() == kObjectPinnedShape)
         return static_cast<PkShape*>(object->getUserPointer());
     const btCollisionShape* shape = object->getCollisionShape();
-    if (shape == nullptr || !shape->isCompound())
+    if (shape == nullptr)
         return nullptr;
+    // An actor of one shape collides as that shape (its user pointer; null for the empty shape).
+    if (!shape->isCompound())
+        return object->getUserIndex() == kObjectActor ? static_cast<PkShape*>(shape->getUserPointer()) : nullptr;
     const btCompoundShape* compound = static_cast<const btCompoundShape*>(shape);
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
         return nullptr;
@@ -201,9 +210,14 @@ void RefreshActorBody(PkActorData& actor)
                 actor.scene->world->addCollisionObject(shape.pinned, -1, -1);
         }
     }
-    actor.object->setCollisionShape(actor.compound->getNumChildShapes() > 0
-                                        ? static_cast<btCollisionShape*>(actor.compound)
-                                        : static_cast<btCollisionShape*>(actor.empty));
+    // One child in the body's own frame collides as itself: Bullet's shape-against-shape algorithms are much
+    // cheaper than its compound-against-compound walk.
+    btCollisionShape* collisionShape = actor.empty;
+    if (actor.compound->getNumChildShapes() == 1 && IsIdentity(actor.compound->getChildTransform(0)))
+        collisionShape = actor.compound->getChildShape(0);
+    else if (actor.compound->getNumChildShapes() > 0)
+        collisionShape = actor.compound;
+    actor.object->setCollisionShape(collisionShape);
     if (actor.dynamic) {
         btRigidBody* body = actor.Body();
         const bool kinematic = actor.IsKinematic();
@@ -283,6 +297,7 @@ void PkRigidActor::release()
 {
     PkActorData& actor = D(*this);
     TrackActor(this, false);
+    NoteActorGoneForJoints(*this, true);
     if (actor.scene != nullptr)
         actor.scene->owner->removeActor(*this, false);
     while (actor.shapes.size() > 0)

@@ -1,6 +1,7 @@
 // The foundation (host allocator and error callbacks, Bullet's allocation routed through them), the physics
 // object with its materials, the task protocol, and the transform and geometry helpers.
 #include "Platform/PhysicsKit/Internal/PkInternal.h"
+#include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,7 @@ PkPhysics* PkCreatePhysics(uint32_t version, PkFoundation& foundation, const PkT
 
 void PkPhysics::release()
 {
+    ReleaseAllJoints();
     while (s_Actors->size() > 0)
         (*s_Actors)[s_Actors->size() - 1]->release();
     PkDelete(s_Actors);

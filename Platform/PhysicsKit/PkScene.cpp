@@ -1,5 +1,6 @@
 // The scene: the Bullet world, its step on the host's dispatcher, the filter shader's callbacks, the contact and
 // trigger reports diffed per shape pair, and the scene queries.
+#include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -78,6 +79,27 @@ bool ChildPairCallback(const btCollisionShape* shape0, const btCollisionShape* s
     return ShapesPass(D(*a), D(*b), flags);
 }
 
+// Two actors of one shape each collide shape against shape, where Bullet calls no child-pair callback: the
+// filter shader's verdict is asked here, every step, as the compound walk asks it of every child pair. A pair it
+// suppresses keeps no contacts.
+void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionShape* shape0 = object0->getCollisionShape();
+    const btCollisionShape* shape1 = object1->getCollisionShape();
+    if (!shape0->isCompound() && !shape1->isCompound() && !ChildPairCallback(shape0, shape1)) {
+        if (pair.m_algorithm != nullptr) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                   const btCollisionObjectWrapper* wrapper1, int, int)
 {
@@ -148,6 +170,7 @@ PkScene* PkPhysics::createScene(const PkSceneDesc& desc)
     data->owner = scene;
     data->configuration = PkNew<btDefaultCollisionConfiguration>();
     data->dispatcher = PkNew<btCollisionDispatcher>(data->configuration);
+    data->dispatcher->setNearCallback(&FilteredNearCallback);
     data->broadphase = PkNew<btDbvtBroadphase>();
     data->solver = PkNew<btSequentialImpulseConstraintSolver>();
     data->world = PkNew<btDiscreteDynamicsWorld>(data->dispatcher, data->broadphase, data->solver, data->configuration);
@@ -172,6 +195,7 @@ void PkScene::release()
     PkSceneData& data = *m_Data;
     if (data.running)
         fetchResults(true);
+    DetachSceneJoints(data);
     while (data.actors.size() > 0)
         removeActor(*data.actors[data.actors.size() - 1]->owner, false);
     PkDelete(data.world);
@@ -228,6 +252,7 @@ void PkScene::removeActor(PkRigidActor& actor, bool wakeOnLostTouch)
         return;
     for (int i = 0; i < data.shapes.size(); ++i)
         NoteShapeRemoved(*m_Data, D(*data.shapes[i]));
+    NoteActorGoneForJoints(actor, false);
     RemoveActorObjects(data);
     m_Data->actors.remove(&data);
     data.scene = nullptr;
@@ -291,6 +316,7 @@ bool PkScene::simulate(float dt, PkBaseTask* completionTask, void*, uint32_t, bo
                     data.swept.push_back({actor.shapes[s], ShapeWorldPose(D(*actor.shapes[s]))});
     }
     data.world->getSolverInfo().m_numIterations = int(iterations);
+    UpdateSceneJoints(data, dt);
     data.running = true;
     data.stepDone.store(false, std::memory_order_relaxed);
     if (completionTask != nullptr)
@@ -494,6 +520,11 @@ bool PkScene::fetchResults(bool block)
     data.pairs.clear();
     for (auto& [key, pair] : current)
         data.pairs.emplace(key, pair.record);
+
+    btAlignedObjectArray<PkConstraintInfo> broken;
+    CollectBrokenJoints(data, broken);
+    if (broken.size() > 0 && data.callback != nullptr)
+        data.callback->onConstraintBreak(&broken[0], uint32_t(broken.size()));
     return true;
 }
 
@@ -759,6 +790,8 @@ bool PkScene::overlap(const PkGeometry& geometry, const PkTransform& pose, PkHit
             const btCompoundShape* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
             for (int c = 0; c < compound->getNumChildShapes(); ++c)
                 offer(ResolveShape(object, c));
+        } else if (PkShape* shape = ResolveShape(object, 0)) {
+            offer(shape);
         }
     }
     return results.Deliver(hits);

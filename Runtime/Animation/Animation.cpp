@@ -13,6 +13,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Animation/Internal/AnimationShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,9 @@
 
 namespace {
 
-constexpr int kRendererClassID = 25;
-constexpr int kTransformClassID = 4;
+using animation_internal::CurrentActiveTime;
+using animation_internal::kRendererClassID;
+using animation_internal::kTransformClassID;
 
 // The two lists of the legacy animation manager: components updated in the frame and in the fixed step.
 struct LegacyAnimationManager {
@@ -30,12 +32,6 @@ struct LegacyAnimationManager {
     ListNode<Animation> physicsList;
 };
 LegacyAnimationManager* s_Manager = nullptr;
-
-double CurrentActiveTime()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetCurTime() : 0.0;
-}
 
 bool NameEquals(const std::string& a, const std::string& b)
 {

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Animation/Internal/AnimationShared.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,10 +14,11 @@
 
 namespace {
 
+using animation_internal::kTransformClassID;
+
 AnimationClipChangedHook s_ClipChangedHook = nullptr;
 
 constexpr int kAnimatorClassID = 95;
-constexpr int kTransformClassID = 4;
 constexpr const char* kAbsentMarker = "\001absent";
 
 template <class Curve>

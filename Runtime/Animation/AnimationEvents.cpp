@@ -10,10 +10,11 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
 #include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Animation/Internal/AnimationShared.h"
 
 namespace {
 
-constexpr int kTransilBehaviourClassID = 114;
+using animation_internal::kTransilBehaviourClassID;
 
 // Element-type codes of the parameter kinds an event converts to.
 enum : int {

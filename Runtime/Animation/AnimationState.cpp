@@ -6,17 +6,14 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Animation/Internal/AnimationShared.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-double CurrentActiveTime()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetCurTime() : 0.0;
-}
+using animation_internal::CurrentActiveTime;
 
 float PingPong(float t, float s, float L)
 {

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
+#include "Runtime/Animation/Internal/AnimationShared.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,11 +22,13 @@
 
 namespace {
 
-constexpr int kGameObjectClassID = 1;
-constexpr int kTransformClassID = 4;
+using animation_internal::kTransilBehaviourClassID;
 
-constexpr int kRendererClassID = 25;
-constexpr int kTransilBehaviourClassID = 114;
+using animation_internal::kRendererClassID;
+using animation_internal::kTransformClassID;
+
+constexpr int kGameObjectClassID = 1;
+
 constexpr int kSkinnedMeshRendererClassID = 137;
 constexpr UInt32 kAnimatedTransformMark = 0x2000;
 

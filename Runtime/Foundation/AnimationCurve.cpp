@@ -223,6 +223,12 @@ void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, fl
     cache.time = left.time + timeOffset;
     cache.timeEnd = right.time + timeOffset;
 
+    SegmentCoefficients(left, right, cache.coeff);
+}
+
+template <class T>
+void AnimationCurveTpl<T>::SegmentCoefficients(const Keyframe& left, const Keyframe& right, T coeff[4])
+{
     float dx = right.time - left.time;
     if (dx < kMinimumSegmentLength)
         dx = kMinimumSegmentLength;
@@ -230,11 +236,11 @@ void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, fl
     const T& m2 = right.inSlope;
     const T dy = right.value - left.value;
     const float k = 1.0f / (dx * dx);
-    cache.coeff[0] = (m1 * dx + m2 * dx - dy * 2.0f) * k / dx;
-    cache.coeff[1] = (dy * 3.0f - m1 * (2.0f * dx) - m2 * dx) * k;
-    cache.coeff[2] = m1;
-    cache.coeff[3] = left.value;
-    ApplySteps(cache.coeff, m1, m2, left.value);
+    coeff[0] = (m1 * dx + m2 * dx - dy * 2.0f) * k / dx;
+    coeff[1] = (dy * 3.0f - m1 * (2.0f * dx) - m2 * dx) * k;
+    coeff[2] = m1;
+    coeff[3] = left.value;
+    ApplySteps(coeff, m1, m2, left.value);
 }
 
 template <class T>

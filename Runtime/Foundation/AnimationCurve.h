@@ -80,6 +80,10 @@ public:
     int GetKeyCount() const { return static_cast<int>(m_Curve.size()); }
     const Keyframe& GetKey(int index) const { return m_Curve[index]; }
     const dynamic_array<Keyframe>& GetKeys() const { return m_Curve; }
+    // The cubic a, b, c, d of the segment between two keys, in dt = t - left.time: the Hermite rule every
+    // evaluation uses (segments shorter than 1e-4 count as 1e-4; a slope of +infinity on either side holds the
+    // left value).
+    static void SegmentCoefficients(const Keyframe& left, const Keyframe& right, T coeff[4]);
     // Replaces every key; they must be in ascending time order.
     void Assign(const Keyframe* first, const Keyframe* last);
 

@@ -36,3 +36,21 @@ struct ColorRGBA32 {
 };
 
 inline bool operator==(const ColorRGBA32& x, const ColorRGBA32& y) { return x.GetUInt32() == y.GetUInt32(); }
+
+// Packed colours as words: a towards b by q / 256 (q in 0..256), two channels per operation, wrapping as unsigned
+// 32-bit arithmetic does; q 0 gives a exactly.
+inline uint32_t LerpPackedColor(uint32_t a, uint32_t b, uint32_t q)
+{
+    const uint32_t low = ((a & 0x00FF00FFu) + ((((b & 0x00FF00FFu) - (a & 0x00FF00FFu)) * q) >> 8)) & 0x00FF00FFu;
+    const uint32_t high = ((a & 0xFF00FF00u) + q * (((b >> 8) & 0x00FF00FFu) - ((a >> 8) & 0x00FF00FFu))) & 0xFF00FF00u;
+    return low | high;
+}
+
+// Each byte of c scaled by (the byte of g + 1) / 256: a byte of 255 in g keeps c's byte.
+inline uint32_t ModulatePackedColor(uint32_t c, uint32_t g)
+{
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        result |= ((((c >> shift) & 0xFFu) * (((g >> shift) & 0xFFu) + 1u)) >> 8) << shift;
+    return result;
+}

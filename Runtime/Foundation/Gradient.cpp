@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 
 #include <algorithm>
+#include <cmath>
 
 static_assert(sizeof(Gradient) == 68, "8 keys, 8 + 8 times, 2 counts and 2 padding bytes");
 static_assert(sizeof(OptimizedGradient) == 49 * 4, "49 words");
@@ -181,37 +182,8 @@ void Gradient::BuildOptimizedGradient(OptimizedGradient& out) const
         count, [times](int i, int j) { return times[i] < times[j]; },
         [times](int i, int j) { std::swap(times[i], times[j]); });
 
-    for (int k = 0; k < count; ++k) {
-        const uint32_t time = QuantizeTime(float(times[k]) / 65535.0f);
-        // Opaque white unless the colour keys say otherwise; a is provisional until the alpha keys speak.
-        uint32_t r = 255, g = 255, b = 255, a = 255;
-        uint32_t t = time, fraction = 0;
-        if (colorCount >= 2) {
-            const int i = FindSegment(m_ColorTimes, colorCount, t, fraction);
-            if (i >= 0) {
-                // Two channels per 32-bit operation: g and a in the odd bytes, r and b in the even ones.
-                const uint32_t w = m_Keys[i].GetUInt32();
-                const uint32_t next = m_Keys[i + 1].GetUInt32();
-                const uint32_t ga =
-                    (w & 0xFF00FF00u) + fraction * (((next >> 8) & 0x00FF00FFu) - ((w >> 8) & 0x00FF00FFu));
-                const uint32_t rb = (w & 0x00FF00FFu) + ((((next & 0x00FF00FFu) - (w & 0x00FF00FFu)) * fraction) >> 8);
-                r = rb & 0xFF;
-                g = (ga >> 8) & 0xFF;
-                b = (rb >> 16) & 0xFF;
-                a = ga >> 24;
-            }
-        }
-        if (alphaCount > 1) {
-            t = time;
-            const int i = FindSegment(m_AlphaTimes, alphaCount, t, fraction);
-            if (i >= 0) {
-                const uint32_t from = m_Keys[i].a;
-                const uint32_t to = m_Keys[i + 1].a;
-                a = (from + ((fraction * (to - from)) >> 8)) & 0xFF;
-            }
-        }
-        out.m_Colors[k] = r | (g << 8) | (b << 16) | (a << 24);
-    }
+    for (int k = 0; k < count; ++k)
+        out.m_Colors[k] = EvaluateTime16(QuantizeTime(float(times[k]) / 65535.0f));
 
     for (int k = 1; k < count; ++k) {
         uint32_t delta = times[k] - times[k - 1];
@@ -220,6 +192,61 @@ void Gradient::BuildOptimizedGradient(OptimizedGradient& out) const
         out.m_RcpTimeDeltas[k] = 16777216u / delta + 1;
     }
     out.m_KeyCount = static_cast<uint32_t>(count);
+}
+
+uint32_t Gradient::EvaluateTime16(uint32_t time) const
+{
+    const int colorCount = std::min<int>(m_NumColorKeys, kMaxKeys);
+    const int alphaCount = std::min<int>(m_NumAlphaKeys, kMaxKeys);
+    // Opaque white unless the colour keys say otherwise; a is provisional until the alpha keys speak.
+    uint32_t r = 255, g = 255, b = 255, a = 255;
+    uint32_t t = time, fraction = 0;
+    if (colorCount >= 2) {
+        const int i = FindSegment(m_ColorTimes, colorCount, t, fraction);
+        if (i >= 0) {
+            // Two channels per 32-bit operation: g and a in the odd bytes, r and b in the even ones.
+            const uint32_t w = m_Keys[i].GetUInt32();
+            const uint32_t next = m_Keys[i + 1].GetUInt32();
+            const uint32_t ga = (w & 0xFF00FF00u) + fraction * (((next >> 8) & 0x00FF00FFu) - ((w >> 8) & 0x00FF00FFu));
+            const uint32_t rb = (w & 0x00FF00FFu) + ((((next & 0x00FF00FFu) - (w & 0x00FF00FFu)) * fraction) >> 8);
+            r = rb & 0xFF;
+            g = (ga >> 8) & 0xFF;
+            b = (rb >> 16) & 0xFF;
+            a = ga >> 24;
+        }
+    }
+    if (alphaCount > 1) {
+        t = time;
+        const int i = FindSegment(m_AlphaTimes, alphaCount, t, fraction);
+        if (i >= 0) {
+            const uint32_t from = m_Keys[i].a;
+            const uint32_t to = m_Keys[i + 1].a;
+            a = (from + ((fraction * (to - from)) >> 8)) & 0xFF;
+        }
+    }
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+ColorRGBA32 Gradient::Evaluate(float t) const
+{
+    const uint32_t time = t < 0.0f ? 0u : t > 1.0f ? 65535u : uint32_t(std::floor(t * 65535.0f + 0.5f));
+    ColorRGBA32 color;
+    color.SetUInt32(EvaluateTime16(time));
+    return color;
+}
+
+uint32_t EvaluateOptimizedGradient(const OptimizedGradient& gradient, float t)
+{
+    const uint32_t count = std::min<uint32_t>(gradient.m_KeyCount, 16u);
+    if (count < 2)
+        return 0xFFFFFFFFu;
+    uint32_t time = t < 0.0f ? 0u : t > 1.0f ? 65535u : uint32_t(std::floor(t * 65535.0f + 0.5f));
+    time = std::clamp(time, gradient.m_Times[0], gradient.m_Times[count - 1]);
+    uint32_t j = 1;
+    while (j < count - 1 && gradient.m_Times[j] < time)
+        ++j;
+    const uint32_t fraction = (gradient.m_RcpTimeDeltas[j] * (time - gradient.m_Times[j - 1])) >> 16;
+    return LerpPackedColor(gradient.m_Colors[j - 1], gradient.m_Colors[j], fraction);
 }
 
 void Gradient::EnforceKeyCountsAfterRead()

@@ -43,6 +43,9 @@ public:
     void SetAlphaKeys(const GradientAlphaKey* keys, int count);
 
     void BuildOptimizedGradient(OptimizedGradient& out) const;
+    // The colour at t (0..1, clamped) straight from the keys: t becomes a 16-bit time, colour keys blend r, g, b
+    // (opaque white with fewer than two), alpha keys blend a (the colour blend's a with fewer than two).
+    ColorRGBA32 Evaluate(float t) const;
 
     // Stored as "GradientNEW": the eight key words, eight colour times, eight alpha times and the two counts
     // (66 bytes), then aligned to 4. Reads leave the counts in 2..8 (see EnforceKeyCountsAfterRead).
@@ -59,6 +62,7 @@ public:
     uint8_t m_NumAlphaKeys;
 
 private:
+    uint32_t EvaluateTime16(uint32_t time) const;
     // Stored counts come from files: above 8 would index past the key arrays and the 16-word table, so they
     // are cut to 8 (logged); below 2 get the default second key, as the setters do.
     void EnforceKeyCountsAfterRead();
@@ -85,3 +89,6 @@ void Gradient::Transfer(TransferFunction& transfer)
     if constexpr (TransferFunction::kIsReading)
         EnforceKeyCountsAfterRead();
 }
+
+// The optimized table at t (0..1, clamped), blended in 8.8 fixed point; opaque white with fewer than two keys.
+uint32_t EvaluateOptimizedGradient(const OptimizedGradient& gradient, float t);

@@ -217,3 +217,24 @@ TEST(Gradient, OptimizedTableOfRandomGradientsStaysWithinTwoStepsOfLinearBlendin
         }
     }
 }
+
+TEST(Gradient, DirectEvaluationMatchesTheTableAtItsKeysAndClampsTime)
+{
+    Gradient gradient;
+    const GradientColorKey colors[2] = {{ColorRGBAf(0, 0, 0), 0.0f}, {ColorRGBAf(1.0f, 0.5f, 0.2f), 1.0f}};
+    const GradientAlphaKey alphas[3] = {{1.0f, 0.0f}, {0.0f, 0.5f}, {1.0f, 1.0f}};
+    gradient.SetKeys(colors, 2, alphas, 3);
+    const OptimizedGradient table = Build(gradient);
+    EXPECT_EQ(table.m_Colors[1], gradient.Evaluate(32768.0f / 65535.0f).GetUInt32());
+    EXPECT_EQ(Packed(0, 0, 0, 255), gradient.Evaluate(-3.0f).GetUInt32());
+    EXPECT_EQ(Packed(255, 128, 51, 255), gradient.Evaluate(7.0f).GetUInt32());
+    // Between keys the fixed-point table and the keys agree within one step per channel.
+    for (float t : {0.1f, 0.3f, 0.6f, 0.9f}) {
+        const uint32_t direct = gradient.Evaluate(t).GetUInt32();
+        const uint32_t fixed = EvaluateOptimizedGradient(table, t);
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_NEAR(int((direct >> shift) & 0xFF), int((fixed >> shift) & 0xFF), 1) << t << " byte " << shift / 8;
+    }
+    OptimizedGradient empty{};
+    EXPECT_EQ(0xFFFFFFFFu, EvaluateOptimizedGradient(empty, 0.5f)) << "fewer than two keys: opaque white";
+}

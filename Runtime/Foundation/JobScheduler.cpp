@@ -244,13 +244,21 @@ void* JobScheduler::WorkerLoop(void* userData)
     return nullptr;
 }
 
-void CreateJobScheduler()
+namespace {
+int32_t s_DefaultWorkerCount = -1;
+}  // namespace
+
+void SetDefaultJobWorkerCount(int32_t workerCount) { s_DefaultWorkerCount = workerCount; }
+
+void CreateJobScheduler(int32_t workerCount)
 {
     if (s_Scheduler != nullptr)
         return;
+    if (workerCount < 0)
+        workerCount = s_DefaultWorkerCount;
     s_GroupPool = AtomicStack::Create();
     s_JobPool = AtomicStack::Create();
-    int32_t workers = std::min(GetProcessorCount() - 1, kMaximumWorkers);
+    int32_t workers = std::min(workerCount < 0 ? GetProcessorCount() - 1 : workerCount, kMaximumWorkers);
     s_Scheduler = VexilNew<JobScheduler>(kMemThread, std::max(workers, 0));
 }
 

@@ -394,3 +394,22 @@ TEST_P(JobSchedulerWorkers, StressFromSeveralThreads)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
 }
+
+TEST(JobSchedulerLifetime, TheProgramsWorkerCountStandsForTheDefault)
+{
+    SetProcessorCountOverride(8);
+    for (int32_t workers : {0, 7, 3}) {
+        SetDefaultJobWorkerCount(workers);
+        CreateJobScheduler();
+        EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), workers);
+        DestroyJobScheduler();
+    }
+    SetDefaultJobWorkerCount(-1);
+    CreateJobScheduler(2);
+    EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), 2) << "a count given wins";
+    DestroyJobScheduler();
+    CreateJobScheduler();
+    EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), 7);
+    DestroyJobScheduler();
+    SetProcessorCountOverride(0);
+}

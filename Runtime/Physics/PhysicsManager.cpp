@@ -17,9 +17,11 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Internal/PhysicsKitGlue.h"
 #include "Runtime/Physics/Internal/PhysicsServices.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Player/PlayerPhysicsHooks.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Physics/Internal/ComponentTransform.h"
@@ -103,6 +105,14 @@ void ResetSceneAfterLevelUnload()
     for (Object* material : materials)
         material->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (manager != nullptr)
+        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+// After the main data and after each level load the manager's settings (gravity, bounce threshold, default
+// material) are pushed into the scene again, which a level's own managers may have changed.
+void PhysicsAfterLoad(int)
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
 }
 
@@ -240,6 +250,7 @@ void PhysicsManager::InitializeModule()
     table.slots[kFrameCallbackPhysicsEndOfFrame] = &PhysicsEndFrame;
     table.slots[kFrameCallbackPhysicsPosesToTransforms] = &PhysicsFirstFixedStep;
     GetGlobalCallbacks().didUnloadScene.Register(&ResetSceneAfterLevelUnload);
+    SetPlayerPhysicsHooks({.physicsAfterLoad = &PhysicsAfterLoad});
 }
 
 void PhysicsManager::CleanupModule()
@@ -251,6 +262,7 @@ void PhysicsManager::CleanupModule()
     table.slots[kFrameCallbackPhysicsEndOfFrame] = nullptr;
     table.slots[kFrameCallbackPhysicsPosesToTransforms] = nullptr;
     GetGlobalCallbacks().didUnloadScene.Unregister(&ResetSceneAfterLevelUnload);
+    SetPlayerPhysicsHooks({.physicsAfterLoad = PlayerPhysicsHooks{}.physicsAfterLoad});
     RemovePhysicsServices();
     if (s_Physics != nullptr) {
         std::vector<Object*> materials;
@@ -541,7 +553,14 @@ void PhysicsManager::onContact(const PkContactPairHeader& header, const PkContac
     }
 }
 
-void PhysicsManager::onConstraintBreak(PkConstraintInfo*, UInt32) {}
+void PhysicsManager::onConstraintBreak(PkConstraintInfo* constraints, UInt32 count)
+{
+    for (UInt32 i = 0; i < count; ++i) {
+        auto* joint = static_cast<Vexil::Joint*>(constraints[i].externalReference);
+        if (joint != nullptr)
+            m_BrokenJoints.push_back(joint->GetInstanceID());
+    }
+}
 
 void PhysicsManager::SendTrigger(Collider& trigger, Collider& other, const MessageIdentifier& message)
 {
@@ -623,7 +642,26 @@ void PhysicsManager::DispatchSimulationEvents()
             }
         }
     }
+    // Broken joints: "OnJointBreak" with the size of the force that broke them, to an active object, then the
+    // joint goes at once.
+    const std::vector<int> broken = std::move(m_BrokenJoints);
     m_BrokenJoints.clear();
+    for (const int id : broken) {
+        auto* joint = static_cast<Vexil::Joint*>(PPtrToObjectOfClass(id, Vexil::Joint::GetClassIDStatic()));
+        if (joint != nullptr && joint->IsAttached() && joint->GetGameObject().IsActiveInHierarchy()) {
+            Vector3f linear, angular;
+            joint->GetConstraintForce(linear, angular);
+            MessageData data;
+            data.SetFloat(Magnitude(linear));
+            joint->GetGameObject().SendMessageToComponents(kOnJointBreak, data);
+        }
+        joint = static_cast<Vexil::Joint*>(PPtrToObjectOfClass(id, Vexil::Joint::GetClassIDStatic()));
+        if (joint != nullptr && joint->IsAttached()) {
+            SetImmediateDestroyForbidden(false);
+            DestroyObjectImmediate(joint);
+            SetImmediateDestroyForbidden(true);
+        }
+    }
     SetImmediateDestroyForbidden(false);
 }
 

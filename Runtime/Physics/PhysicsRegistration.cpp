@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -24,4 +25,12 @@ void RegisterPhysicsClassLifecycles()
                                nullptr);
     SetClassLifecycleCallbacks(ConstantForce::GetClassIDStatic(), &ConstantForce::RegisterClass, nullptr, nullptr,
                                nullptr);
+    SetClassLifecycleCallbacks(Vexil::Joint::GetClassIDStatic(), &Vexil::Joint::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(Vexil::HingeJoint::GetClassIDStatic(), &Vexil::HingeJoint::RegisterClass, nullptr,
+                               nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::FixedJoint::GetClassIDStatic(), &Vexil::FixedJoint::RegisterClass, nullptr,
+                               nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::SpringJoint::GetClassIDStatic(), &Vexil::SpringJoint::RegisterClass, nullptr,
+                               nullptr, nullptr);
 }

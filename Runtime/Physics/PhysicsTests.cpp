@@ -18,10 +18,12 @@
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
+#include "Runtime/Player/PlayerPhysicsHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
 #include "TestSupport/EngineTestScope.h"
@@ -73,6 +75,11 @@ void RecordCollision(Object* receiver, int, MessageData& data)
     g_Messages.push_back(NameOf(receiver) + ": " + kName + " " + other->GetGameObject().GetName());
 }
 
+void RecordJointBreak(Object* receiver, int, MessageData& data)
+{
+    g_Messages.push_back(NameOf(receiver) + ": JointBreak " + std::to_string(int(std::lround(data.GetFloat()))));
+}
+
 constexpr char kTriggerEnter[] = "TriggerEnter";
 constexpr char kTriggerExit[] = "TriggerExit";
 constexpr char kTriggerStay[] = "TriggerStay";
@@ -91,6 +98,7 @@ void MessageRecorder::InitializeClass()
                            kMessageParameterCollision);
     RegisterMessageHandler(kMessageRecorderClassID, kOnCollisionStay, RecordCollision<kCollisionStay>,
                            kMessageParameterCollision);
+    RegisterMessageHandler(kMessageRecorderClassID, kOnJointBreak, RecordJointBreak, kMessageParameterFloat);
 }
 
 }  // namespace PhysicsTest
@@ -213,6 +221,15 @@ TEST_F(PhysicsFixture, ManagerIsTheContextsAndTheKitIsUp)
     EXPECT_EQ(m_Time->GetFixedDeltaTime(), 0.02f);
     const Vector3f gravity = GetPhysicsModuleInterface()->GetGravity();
     EXPECT_FLOAT_EQ(gravity.y, -9.81f);
+}
+
+TEST_F(PhysicsFixture, LevelLoadsPushTheManagersSettingsIntoTheSceneAgain)
+{
+    // The player runs the hook after the main data and after every level load: whatever changed the scene's
+    // gravity since, the manager's is the scene's again.
+    GetPhysicsScene()->setGravity(physicskit::PkVec3(0.0f, 0.0f, 0.0f));
+    GetPlayerPhysicsHooks().physicsAfterLoad(2);
+    EXPECT_FLOAT_EQ(GetPhysicsScene()->getGravity().y, -9.81f);
 }
 
 TEST_F(PhysicsFixture, FreeFallFollowsTheSemiImplicitStepWithinAHundredMicrons)
@@ -549,6 +566,165 @@ TEST_F(PhysicsFixture, PhysicMaterialReadsTheOldBouncinessName)
     EXPECT_EQ(loaded->bounciness, 0.75f);
     DeleteObject(loaded);
     DeleteObject(source);
+}
+
+// ---- Joints ----
+
+class JointFixture : public PhysicsFixture {
+protected:
+    // An inactive body with a small sphere; the caller adds its joint and activates.
+    Vexil::GameObject& MakeJointBody(const char* name, const Vector3f& position)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        Add<Rigidbody>(gameObject);
+        Add<SphereCollider>(gameObject).SetRadius(0.1f);
+        Add<MessageRecorder>(gameObject);
+        return gameObject;
+    }
+    template <class T>
+    T* JointOf(Vexil::GameObject& gameObject)
+    {
+        return static_cast<T*>(gameObject.FindComponentByClassID(T::GetClassIDStatic()));
+    }
+};
+
+TEST_F(JointFixture, AHingeToTheWorldSwingsAtItsLengthInThePlaneOfItsAxis)
+{
+    Vexil::GameObject& bob = MakeJointBody("bob", Vector3f(0, -2, 0));
+    auto& hinge = Add<Vexil::HingeJoint>(bob);
+    hinge.Reset();
+    hinge.SetAnchor(Vector3f(0, 2, 0));  // the world origin
+    hinge.SetAxis(Vector3f(0, 0, 1));
+    bob.Activate();
+    ASSERT_NE(hinge.GetPhysicsJoint(), nullptr);
+    Rigidbody& body = *static_cast<Rigidbody*>(bob.FindComponentByClassID(Rigidbody::GetClassIDStatic()));
+    body.SetVelocity(Vector3f(3, 0, 0));
+    float furthest = 0.0f;
+    for (int step = 0; step < 150; ++step) {
+        m_Physics->FixedStep();
+        const Vector3f p = PositionOf(body);
+        ASSERT_NEAR(Magnitude(p), 2.0f, 0.03f) << "step " << step;
+        ASSERT_NEAR(p.z, 0.0f, 1e-3f) << "step " << step;
+        furthest = std::max(furthest, std::fabs(p.x));
+    }
+    EXPECT_GT(furthest, 0.5f);
+}
+
+TEST_F(JointFixture, HingeSettingsReachTheKitInRadiansMirroredAndClamped)
+{
+    struct Case {
+        float min, max, contact;
+        float lower, upper, contactDistance;
+    } cases[] = {
+        {-30, 60, 0, -1.0471976f, 0.5235988f, 0.2f},         {-90, 90, 5, -1.5707964f, 1.5707964f, 0.2f},
+        {-90, 90, 20, -1.5707964f, 1.5707964f, 0.34906587f}, {10, 10, 0, -0.17453294f, -0.17453294f, 0.2f},
+        {-200, 200, 0, -3.0892327f, 3.0892327f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        Vexil::GameObject& door = MakeJointBody("door", Vector3f(0, 0, 0));
+        auto& hinge = Add<Vexil::HingeJoint>(door);
+        hinge.Reset();
+        hinge.m_UseLimits = true;
+        hinge.m_Limits.min = c.min;
+        hinge.m_Limits.max = c.max;
+        hinge.m_Limits.contactDistance = c.contact;
+        door.Activate();
+        auto* revolute = static_cast<physicskit::PkRevoluteJoint*>(hinge.GetPhysicsJoint());
+        ASSERT_NE(revolute, nullptr);
+        const physicskit::PkJointAngularLimitPair limit = revolute->getLimit();
+        EXPECT_NEAR(limit.lower, c.lower, 1e-6f) << c.min << ".." << c.max;
+        EXPECT_NEAR(limit.upper, c.upper, 1e-6f) << c.min << ".." << c.max;
+        EXPECT_NEAR(limit.contactDistance, c.contactDistance, 1e-6f) << c.contact;
+    }
+
+    Vexil::GameObject& wheel = MakeJointBody("wheel", Vector3f(0, 0, 0));
+    auto& motor = Add<Vexil::HingeJoint>(wheel);
+    motor.Reset();
+    motor.m_UseMotor = true;
+    motor.m_Motor.targetVelocity = 180.0f;
+    motor.m_Motor.force = 10.0f;
+    wheel.Activate();
+    auto* revolute = static_cast<physicskit::PkRevoluteJoint*>(motor.GetPhysicsJoint());
+    ASSERT_NE(revolute, nullptr);
+    EXPECT_FLOAT_EQ(revolute->getDriveVelocity(), 3.1415927f);
+
+    // The spring replaces the revolute joint with a D6 one; spring and motor together leave no joint at all.
+    motor.SetUseMotor(false);
+    motor.SetUseSpring(true);
+    ASSERT_NE(motor.GetPhysicsJoint(), nullptr);
+    EXPECT_EQ(motor.GetPhysicsJoint()->getType(), physicskit::PkJointType::eD6);
+    motor.SetUseMotor(true);
+    EXPECT_EQ(motor.GetPhysicsJoint(), nullptr);
+    m_Physics->FixedStep();
+}
+
+TEST_F(JointFixture, ASpringJointsRangeIsPassedInOrderOrSwappedFromAFreshKitJoint)
+{
+    struct Case {
+        float minDistance, maxDistance, kitMin, kitMax;
+    } cases[] = {{1, 2, 1, 2}, {1, 0, 0, 1}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        Vexil::GameObject& weight = MakeJointBody("weight", Vector3f(0, -1, 0));
+        auto& spring = Add<Vexil::SpringJoint>(weight);
+        spring.Reset();
+        spring.m_MinDistance = c.minDistance;
+        spring.m_MaxDistance = c.maxDistance;
+        weight.Activate();
+        auto* distance = static_cast<physicskit::PkDistanceJoint*>(spring.GetPhysicsJoint());
+        ASSERT_NE(distance, nullptr);
+        EXPECT_EQ(distance->getMinDistance(), c.kitMin) << c.minDistance << ", " << c.maxDistance;
+        EXPECT_EQ(distance->getMaxDistance(), c.kitMax) << c.minDistance << ", " << c.maxDistance;
+        EXPECT_EQ(distance->getStiffness(), 10.0f);
+    }
+}
+
+TEST_F(JointFixture, AJointWithoutABodyMakesNothingAndTheConnectedAnchorFollowsTheAnchor)
+{
+    Vexil::GameObject& loose = MakeObject("loose", Vector3f(0, 0, 0));
+    auto& orphan = Add<Vexil::FixedJoint>(loose);
+    orphan.Reset();
+    loose.Activate();
+    EXPECT_EQ(orphan.GetPhysicsJoint(), nullptr);
+
+    Vexil::GameObject& other = MakeJointBody("other", Vector3f(3, 0, 0));
+    other.Activate();
+    Vexil::GameObject& own = MakeJointBody("own", Vector3f(0, 0, 0));
+    auto& hinge = Add<Vexil::HingeJoint>(own);
+    hinge.Reset();
+    hinge.SetAnchor(Vector3f(1, 0, 0));
+    hinge.SetConnectedBody(static_cast<Rigidbody*>(other.FindComponentByClassID(Rigidbody::GetClassIDStatic())));
+    own.Activate();
+    ASSERT_NE(hinge.GetPhysicsJoint(), nullptr);
+    EXPECT_EQ(hinge.GetConnectedAnchor(), Vector3f(-2, 0, 0));
+    // Deactivating releases the kit joint; activating again makes a new one.
+    own.Deactivate(kNormalDeactivate);
+    EXPECT_EQ(hinge.GetPhysicsJoint(), nullptr);
+    own.Activate();
+    EXPECT_NE(hinge.GetPhysicsJoint(), nullptr);
+}
+
+TEST_F(JointFixture, ABrokenJointSendsOnJointBreakOnceAndIsDestroyed)
+{
+    // Gravity pulls a 1 kg body with about 10 N: a 2 N joint breaks, an unbreakable one holds.
+    Vexil::GameObject& weak = MakeJointBody("weak", Vector3f(0, 0, 0));
+    auto& breaking = Add<Vexil::FixedJoint>(weak);
+    breaking.Reset();
+    breaking.SetBreakForce(2.0f);
+    weak.Activate();
+    Vexil::GameObject& strong = MakeJointBody("strong", Vector3f(5, 0, 0));
+    Add<Vexil::FixedJoint>(strong).Reset();
+    strong.Activate();
+    ASSERT_NE(breaking.GetPhysicsJoint(), nullptr);
+
+    Steps(3);
+    ASSERT_EQ(g_Messages.size(), 1u);
+    EXPECT_TRUE(Contains(g_Messages[0], "weak: JointBreak ")) << g_Messages[0];
+    EXPECT_EQ(JointOf<Vexil::FixedJoint>(weak), nullptr);
+    EXPECT_NE(JointOf<Vexil::FixedJoint>(strong), nullptr);
+    Steps(10);
+    EXPECT_EQ(g_Messages.size(), 1u);
+    EXPECT_LT(PositionOf(*JointOf<Rigidbody>(weak)).y, -0.1f);
+    EXPECT_NEAR(PositionOf(*JointOf<Rigidbody>(strong)).y, 0.0f, 0.01f);
 }
 
 class PhysicsWithoutKit : public PhysicsFixture {

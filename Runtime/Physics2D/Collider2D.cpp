@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kEffector2DClassID = 248;
 
-void HandleTransformChanged(Object* receiver, int, MessageData& data)
+void HandleColliderTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Collider2D*>(receiver)->TransformChanged(data.GetInt());
 }
@@ -88,7 +88,7 @@ void Collider2D::Transfer(TransferFunction& transfer)
 void Collider2D::InitializeClass()
 {
     const int id = GetClassIDStatic();
-    RegisterMessageHandler(id, kOnTransformChanged, &HandleTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler(id, kOnTransformChanged, &HandleColliderTransformChanged, kMessageParameterInt);
     RegisterMessageHandler(id, kOnLayersChanged, &HandleLayersChanged, kMessageParameterNone);
     RegisterMessageHandler(id, kOnDidAddComponent, &HandleDidAddComponent, 2);
     RegisterMessageHandler(id, kOnDidRemoveComponent, &HandleDidRemoveComponent, 2);

@@ -3,6 +3,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Effectors2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -50,6 +51,9 @@ bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
     Collider2D* b = FixtureOwner(fixtureB);
     if (a == nullptr || b == nullptr || !a->GetEnabled() || !b->GetEnabled() || !a->IsAttached() || !b->IsAttached())
         return false;
+    // An effector's collider mask decides in place of the layer matrix.
+    if (Effector2D::UsesColliderMask(*a) || Effector2D::UsesColliderMask(*b))
+        return Effector2D::ShouldCollide(a, b);
     const Physics2DSettings* settings = GetPhysics2DSettings();
     return settings == nullptr ||
            !settings->GetIgnoreLayerCollision(int(a->GetGameObject().GetLayer()), int(b->GetGameObject().GetLayer()));
@@ -62,11 +66,14 @@ CollisionListener2D::Key CollisionListener2D::MakeKey(const Collider2D* a, const
 
 void CollisionListener2D::BeginContact(b2Contact* contact)
 {
+    Effector2D::HandleContactBegin(contact);
     BeginPair(contact->GetFixtureA(), contact->GetFixtureB(), contact->IsEnabled());
 }
 
 void CollisionListener2D::EndContact(b2Contact* contact)
 {
+    Effector2D::HandleContactEnd(contact);
+    ClearContactOneWayMark(contact);
     contact->SetEnabled(true);
     EndPair(contact->GetFixtureA(), contact->GetFixtureB());
 }
@@ -106,6 +113,11 @@ void CollisionListener2D::BeginPair(b2Fixture* fixtureA, b2Fixture* fixtureB, bo
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    // A contact a platform let through stays disabled until it ends (the library enables it each step).
+    if (IsContactMarkedOneWay(contact))
+        contact->SetEnabled(false);
+    else
+        Effector2D::HandleContactPreSolve(contact);
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
     Collider2D* a = FixtureOwner(fixtureA);
@@ -194,7 +206,11 @@ void CollisionListener2D::ForgetRigidbody(Rigidbody2D& body)
             record.state = kCollision2DDead;
 }
 
-void CollisionListener2D::WorldDestroyed() { m_OverlapPairs.clear(); }
+void CollisionListener2D::WorldDestroyed()
+{
+    m_OverlapPairs.clear();
+    ClearAllContactOneWayMarks();
+}
 
 void CollisionListener2D::EndOverlapPairsOf(const Collider2D& collider)
 {
@@ -262,6 +278,7 @@ void CollisionListener2D::DeliverMessages()
 {
     if (!m_Pending.empty())
         return;  // a delivery is running (a message handler stepped the world)
+    m_Pending.reserve(m_Pairs.size());
     for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
         Collision2DRecord& record = it->second;
         switch (record.state) {
@@ -330,5 +347,5 @@ void CollisionListener2D::DeliverMessages()
             to->SendMessageToComponents(*message, data);
         }
     }
-    std::vector<Collision2DRecord>().swap(m_Pending);
+    m_Pending.clear();  // kept allocated: the next step fills it again
 }

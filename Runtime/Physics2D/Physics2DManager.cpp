@@ -8,9 +8,11 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Effectors2D.h"
 #include "Runtime/Physics2D/Internal/Box2D.h"
 #include "Runtime/Physics2D/Internal/CollisionListener2D.h"
 #include "Runtime/Physics2D/Internal/Physics2DScripting.h"
+#include "Runtime/Physics2D/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Objects/Physics2DRaycastHooks.h"
@@ -18,6 +20,7 @@
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Physics2D/Internal/Physics2DShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +28,8 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+using physics2d_internal::kDegreesToRadians;
+using physics2d_internal::TransformOf;
 
 struct Physics2DWorldState {
     Physics2DManager* manager = nullptr;
@@ -48,6 +52,10 @@ struct Physics2DWorldState {
         if (world == nullptr)
             return;
         listener.WorldDestroyed();
+        // The world's joints go with it: their components forget them.
+        for (b2Joint* joint = world->GetJointList(); joint != nullptr; joint = joint->GetNext())
+            if (Joint2D* owner = JointOwner(joint))
+                owner->ForgetJoint();
         world->DestroyBody(groundBody);
         groundBody = nullptr;
         delete world;
@@ -77,11 +85,6 @@ Vexil::GameObject* RaycastClosest2D(const Vector3f& origin, const Vector3f& dire
     if (manager == nullptr || !manager->GetRayIntersection(origin, direction, layerMask, hit, distance))
         return nullptr;
     return manager->GetHitGameObject(hit);
-}
-
-Transform* TransformOf(const Vexil::Component& component)
-{
-    return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
 }
 
 bool IsFiniteFloat(float value) { return std::isfinite(value); }
@@ -159,6 +162,7 @@ Physics2DManager::Physics2DManager()
     for (ListNode<Rigidbody2D>& bucket : m_Buckets)
         bucket.InitAsListHead();
     m_Interpolation.InitAsListHead();
+    m_Effectors.InitAsListHead();
     FindAllDerivedClasses(Collider2D::GetClassIDStatic(), m_ColliderClasses, true);
 }
 
@@ -170,6 +174,10 @@ Physics2DManager::~Physics2DManager()
         bucket.InitAsListHead();
     }
     m_Interpolation.InitAsListHead();
+    if (!m_Effectors.IsListEmpty()) {
+        m_Effectors.prev->next = nullptr;
+        m_Effectors.InitAsListHead();
+    }
     m_ColliderClasses.clear();
 }
 
@@ -192,6 +200,16 @@ void Physics2DManager::RemoveRigidbody(Rigidbody2D& body)
     body.GetInterpolationNode().RemoveFromList();
     m_BucketsChanged = true;
 }
+
+void Physics2DManager::AddEffector(Effector2D& effector)
+{
+    ListNode<Effector2D>& node = effector.GetManagerNode();
+    node.RemoveFromList();
+    node.owner = &effector;
+    node.InsertBefore(m_Effectors);
+}
+
+void Physics2DManager::RemoveEffector(Effector2D& effector) { effector.GetManagerNode().RemoveFromList(); }
 
 int Physics2DManager::FindBucketOf(const Rigidbody2D& body) const
 {
@@ -252,13 +270,21 @@ int Physics2DManager::ComputeSubStepCount(float dt) const
 
 void Physics2DManager::FixedUpdate()
 {
+    SimulateStep();
+    DispatchMessages();
+}
+
+void Physics2DManager::SimulateStep()
+{
     b2World* world = s_State.world;
     TimeManager* time = GetTimeManagerPtr();
     if (world == nullptr)
         return;
     // Without a time manager the step runs at its nominal 0.02 s.
     const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
-    s_State.listener.ApplyEffectors(dt);
+    for (ListNode<Effector2D>* node = m_Effectors.next; node != &m_Effectors; node = node->next)
+        if (!node->owner->GetContacts().empty())
+            node->owner->ApplyEffects(dt);
     for (ListNode<Rigidbody2D>* node = m_Interpolation.next; node != &m_Interpolation; node = node->next) {
         Rigidbody2D& body = *node->owner;
         if (!body.IsActive())
@@ -288,6 +314,10 @@ void Physics2DManager::FixedUpdate()
     WritePosesBack(bucketsChanged);
     m_BucketsChanged = false;
     SetTransformMessagesEnabled(true);
+}
+
+void Physics2DManager::DispatchMessages()
+{
     const bool forbidden = IsImmediateDestroyForbidden();
     SetImmediateDestroyForbidden(true);
     s_State.listener.DeliverMessages();

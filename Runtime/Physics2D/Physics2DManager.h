@@ -19,7 +19,12 @@ public:
     Physics2DManager();
     ~Physics2DManager() override;
 
+    // SimulateStep, then DispatchMessages.
     void FixedUpdate() override;
+    // The world's step (sub-stepped past the library's caps), the trigger overlap pass and the pose write-back.
+    void SimulateStep();
+    // The step's trigger and collision messages, with immediate destruction forbidden.
+    void DispatchMessages();
     void Interpolate() override;
     ScriptingObjectPtr CreateScriptingCollision2D(const void* record) override;
     bool GetRayIntersection(const Vector3f& origin, const Vector3f& direction, UInt32 layerMask, RaycastHit2D& hit,
@@ -29,6 +34,9 @@ public:
     // (Re)files the body at the end of the bucket of its transform depth (63 and deeper: bucket 63).
     void AddRigidbody(Rigidbody2D& body);
     void RemoveRigidbody(Rigidbody2D& body);
+    // The effectors that track contacts, driven at the start of each step while they have contacts.
+    void AddEffector(Effector2D& effector);
+    void RemoveEffector(Effector2D& effector);
     void SetTransformMessagesEnabled(bool enabled) { m_TransformMessagesEnabled = enabled; }
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
 
@@ -53,6 +61,7 @@ private:
 
     ListNode<Rigidbody2D> m_Buckets[64];
     ListNode<Rigidbody2D> m_Interpolation;
+    ListNode<Effector2D> m_Effectors;
     std::vector<SInt32> m_ColliderClasses;
     bool m_TransformMessagesEnabled = true;
     bool m_BucketsChanged = true;

@@ -18,6 +18,8 @@ constexpr float kMinSegmentSquared = 1.4210855e-14f;
 
 struct DepthRange {
     float low, high;
+    // Every depth a finite position can have: the position is then not read.
+    bool Unlimited() const { return low <= -PhysicsQuery2D::kNoDepthLimit && high >= PhysicsQuery2D::kNoDepthLimit; }
 };
 
 DepthRange Normalised(float minDepth, float maxDepth)
@@ -50,6 +52,8 @@ Collider2D* Candidate(b2Fixture* fixture, UInt32 layerMask, const DepthRange& de
         return nullptr;
     if ((layerMask & (1u << (collider->GetGameObject().GetLayer() & 31))) == 0)
         return nullptr;
+    if (depth.Unlimited())
+        return collider;
     const float z = DepthOf(*collider);
     return z >= depth.low && z <= depth.high ? collider : nullptr;
 }
@@ -122,8 +126,20 @@ public:
         b2World* world = GetPhysics2DWorld();
         if (squared > kMinSegmentSquared && world != nullptr) {
             world->RayCast(this, ToB2(m_Start), ToB2(m_End));
-            std::stable_sort(m_Hits.begin(), m_Hits.end(),
-                             [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+            // Stable either way; a ray meeting few colliders is sorted in place, free of allocation.
+            const auto byFraction = [](const RaycastHit2D& a, const RaycastHit2D& b) {
+                return a.fraction < b.fraction;
+            };
+            if (m_Hits.size() > 32)
+                std::stable_sort(m_Hits.begin(), m_Hits.end(), byFraction);
+            else
+                for (size_t i = 1; i < m_Hits.size(); ++i) {
+                    const RaycastHit2D hit = m_Hits[i];
+                    size_t j = i;
+                    for (; j > 0 && byFraction(hit, m_Hits[j - 1]); --j)
+                        m_Hits[j] = m_Hits[j - 1];
+                    m_Hits[j] = hit;
+                }
         }
         return int(m_Hits.size());
     }
@@ -191,6 +207,13 @@ int RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance
     bool infinite = false;
     const Vector2f end = RayEnd(origin, Normalize2(direction), distance, infinite);
     const size_t first = hits.size();
+    if (first == 0) {  // the usual case: the hits go straight into the caller's empty array
+        Raycast2DQuery(origin, end, layerMask, Normalised(minDepth, maxDepth), hits).RunQuery();
+        if (infinite)
+            for (RaycastHit2D& hit : hits)
+                hit.fraction *= kInfiniteLength;
+        return int(hits.size());
+    }
     dynamic_array<RaycastHit2D> found(kMemTempAlloc);
     Raycast2DQuery(origin, end, layerMask, Normalised(minDepth, maxDepth), found).RunQuery();
     for (RaycastHit2D& hit : found) {

@@ -3,9 +3,14 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Physics2D/Colliders2D.h"
+#include "Runtime/Physics2D/Effectors2D.h"
+#include "Runtime/Physics2D/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+
+#include <initializer_list>
+#include <utility>
 
 namespace {
 void NoRegistration() {}
@@ -29,6 +34,25 @@ void RegisterPhysics2DClassLifecycles()
                                nullptr);
     SetClassLifecycleCallbacks(PolygonCollider2D::GetClassIDStatic(), &PolygonCollider2D::RegisterClass,
                                &PolygonCollider2D::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Joint2D::GetClassIDStatic(), &Joint2D::RegisterClass, &Joint2D::InitializeClass, nullptr,
+                               nullptr);
+    for (const auto& [id, registerClass] : std::initializer_list<std::pair<int, void (*)()>>{
+             {AnchoredJoint2D::GetClassIDStatic(), &AnchoredJoint2D::RegisterClass},
+             {DistanceJoint2D::GetClassIDStatic(), &DistanceJoint2D::RegisterClass},
+             {HingeJoint2D::GetClassIDStatic(), &HingeJoint2D::RegisterClass},
+             {SliderJoint2D::GetClassIDStatic(), &SliderJoint2D::RegisterClass},
+             {SpringJoint2D::GetClassIDStatic(), &SpringJoint2D::RegisterClass},
+             {WheelJoint2D::GetClassIDStatic(), &WheelJoint2D::RegisterClass},
+             {PhysicsUpdateBehaviour2D::GetClassIDStatic(), &PhysicsUpdateBehaviour2D::RegisterClass},
+             {ConstantForce2D::GetClassIDStatic(), &ConstantForce2D::RegisterClass},
+             {Effector2D::GetClassIDStatic(), &Effector2D::RegisterClass},
+             {PointEffector2D::GetClassIDStatic(), &PointEffector2D::RegisterClass},
+             {SurfaceEffector2D::GetClassIDStatic(), &SurfaceEffector2D::RegisterClass}})
+        SetClassLifecycleCallbacks(id, registerClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(AreaEffector2D::GetClassIDStatic(), &AreaEffector2D::RegisterClass,
+                               &AreaEffector2D::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(PlatformEffector2D::GetClassIDStatic(), &PlatformEffector2D::RegisterClass,
+                               &PlatformEffector2D::InitializeClass, nullptr, nullptr);
 }
 
 void RegisterPhysics2DModule()

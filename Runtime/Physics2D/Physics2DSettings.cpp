@@ -7,6 +7,7 @@
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Physics2D/Internal/Box2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Internal/Physics2DShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,8 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
-
-float Clamp(float value, float low, float high) { return std::isnan(value) ? low : std::clamp(value, low, high); }
+using physics2d_internal::Clamp;
+using physics2d_internal::kDegreesToRadians;
 
 }  // namespace
 

@@ -15,7 +15,11 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Physics2D/Colliders2D.h"
+#include "Runtime/Physics2D/Effectors2D.h"
+#include "Runtime/Physics2D/Joints2D.h"
 #include "Runtime/Physics2D/Internal/Box2D.h"
 #include "Runtime/Physics2D/Internal/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
@@ -25,6 +29,7 @@
 #include "Runtime/Physics2D/TestSupport/Physics2DTestModule.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
 #include "TestSupport/EngineTestScope.h"
@@ -269,6 +274,34 @@ TEST_F(Physics2DFixture, AFixedAngleBodyNeverTurnsAndItsImpulsesStayFinite)
     EXPECT_EQ(body.GetBody()->GetAngle(), 0.0f);
     EXPECT_TRUE(std::isfinite(body.GetVelocity().y));
     EXPECT_GT(body.GetVelocity().y, 0.0f);
+}
+
+TEST_F(Physics2DFixture, RootMotionMovesKinematicBodiesAtOnceAndIsTakenOnlyOnce)
+{
+    Rigidbody2D& walker = MakeBall("walker", Vector3f(1, 2, 0));
+    walker.SetIsKinematic(true);
+    RootMotionRecord record{Vector3f(0.5f, -0.25f, 3.0f), RotationZ(kPi / 2), 1.0f, false};
+    MessageData data;
+    data.SetPointer(kMessageParameterRootMotion, &record);
+    walker.GetGameObject().SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    EXPECT_TRUE(record.applied);
+    EXPECT_NEAR(walker.GetBody()->GetPosition().x, 1.5f, 1e-6);
+    EXPECT_NEAR(walker.GetBody()->GetPosition().y, 1.75f, 1e-6);
+    EXPECT_NEAR(walker.GetBody()->GetAngle(), kPi / 2, 1e-5);
+    // A record already taken (by another body on the object) moves nothing.
+    walker.GetGameObject().SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    EXPECT_NEAR(walker.GetBody()->GetPosition().x, 1.5f, 1e-6);
+
+    // A dynamic body with gravity weight 1 keeps its own fall and takes the motion as velocity.
+    Rigidbody2D& runner = MakeBall("runner", Vector3f(10, 2, 0));
+    runner.SetVelocity(Vector2f(0, -3));
+    RootMotionRecord run{Vector3f(0, 0, 0), Quaternionf::identity(), 1.0f, false};
+    MessageData runData;
+    runData.SetPointer(kMessageParameterRootMotion, &run);
+    runner.GetGameObject().SendMessageToComponents(kOnAnimatorMoveBuiltin, runData);
+    EXPECT_TRUE(run.applied);
+    EXPECT_NEAR(runner.GetVelocity().y, -3.0f, 1e-5);
+    EXPECT_NEAR(runner.GetVelocity().x, 0.0f, 1e-6);
 }
 
 TEST_F(Physics2DFixture, DeepBodiesGoToTheLastBucketInFilingOrderAfterShallowerOnes)
@@ -1105,6 +1138,431 @@ TEST_F(Polygon2DFixture, ResetMakesAPentagonFromTheTopAndOldDataNamesTheFieldPol
         FieldRenameRegistry::Get().Find("Physics2DSettings", "m_ChangeStopsCallbacks");
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->count("m_DeleteStopsCallbacks"), 1u);
+}
+
+// ---- Joints ----
+
+class Joint2DFixture : public Collision2DFixture {
+protected:
+    // A dynamic box without gravity, active, with a joint of the kind added before activation.
+    template <class T>
+    T& MakeJointed(const char* name, const Vector3f& position, Rigidbody2D** bodyOut = nullptr)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        Rigidbody2D& body = Add<Rigidbody2D>(gameObject);
+        Add<BoxCollider2D>(gameObject);
+        T& joint = Add<T>(gameObject);
+        gameObject.Activate();
+        if (bodyOut != nullptr)
+            *bodyOut = &body;
+        return joint;
+    }
+    static Vector2f PositionOf(Rigidbody2D& body) { return FromB2(body.GetBody()->GetPosition()); }
+    // The object written with a stored type tree of its layout, changed by the edit, and read back checked.
+    template <class Edit>
+    static void ReadBackWithTree(Object& object, Edit edit)
+    {
+        const std::vector<UInt8> bytes = ObjectTest::WriteObject(object);
+        TypeTree tree;
+        GenerateTypeTreeForObject(object, tree, 0);
+        edit(tree);
+        ObjectTest::ReadObjectChecked(object, bytes, tree);
+    }
+    static TypeTreeCursor Child(TypeTreeCursor parent, const char* name)
+    {
+        for (TypeTreeCursor child = parent.FirstChild(); !child.IsNull(); child = child.NextSibling())
+            if (std::string(child.GetName()) == name)
+                return child;
+        return TypeTreeCursor();
+    }
+};
+
+TEST_F(Joint2DFixture, AHingeWithoutAConnectedBodyPinsItsBodyToAWorldPoint)
+{
+    Rigidbody2D* body = nullptr;
+    HingeJoint2D& hinge = MakeJointed<HingeJoint2D>("pendulum", Vector3f(2, 3, 0), &body);
+    ASSERT_NE(hinge.GetJoint(), nullptr);
+    EXPECT_EQ(hinge.GetJoint()->GetBodyB(), GetPhysics2DGroundBody());
+    // The connected anchor of the ground body is a world position; the body hangs from a point 1 above it.
+    hinge.SetAnchor(Vector2f(0, 1));
+    hinge.SetConnectedAnchor(Vector2f(2, 4));
+    Steps(120);
+    const Vector2f pivot = FromB2(hinge.GetJoint()->GetAnchorA());
+    EXPECT_NEAR(pivot.x, 2.0f, 1e-3);
+    EXPECT_NEAR(pivot.y, 4.0f, 1e-3);
+    // Hanging below the pivot, as a pendulum comes to swing.
+    const Vector2f arm = PositionOf(*body) - Vector2f(2, 4);
+    EXPECT_NEAR(std::sqrt(arm.x * arm.x + arm.y * arm.y), 1.0f, 1e-2);
+}
+
+TEST_F(Joint2DFixture, RebuildsKeepTheReferenceAngleAndAnchorsTakeTheLossyScale)
+{
+    Vexil::GameObject& gameObject = MakeObject("scaled", Vector3f(0, 0, 0));
+    TransformOf(Add<Rigidbody2D>(gameObject)).SetLocalScale(Vector3f(2, 3, 1));
+    Add<BoxCollider2D>(gameObject);
+    HingeJoint2D& hinge = Add<HingeJoint2D>(gameObject);
+    hinge.m_UseLimits = true;
+    hinge.m_AngleLimits = {90.0f, -90.0f};
+    hinge.SetAnchor(Vector2f(1, 0));
+    gameObject.Activate();
+    auto* revolute = static_cast<b2RevoluteJoint*>(hinge.GetJoint());
+    ASSERT_NE(revolute, nullptr);
+    EXPECT_NEAR(revolute->GetLocalAnchorA().x, 2.0f, 1e-6);
+    EXPECT_NEAR(revolute->GetLocalAnchorA().y, 0.0f, 1e-6);
+    // Limits given the wrong way round are swapped.
+    EXPECT_NEAR(revolute->GetLowerLimit(), -kPi / 2, 1e-5);
+    EXPECT_NEAR(revolute->GetUpperLimit(), kPi / 2, 1e-5);
+    EXPECT_NEAR(revolute->GetReferenceAngle(), 0.0f, 1e-6);
+
+    // Disabled, turned, enabled: the joint is made again with the angle it had.
+    hinge.SetEnabled(false);
+    EXPECT_EQ(hinge.GetJoint(), nullptr);
+    Rigidbody2D& body = *static_cast<Rigidbody2D*>(gameObject.FindComponentByClassID(Rigidbody2D::GetClassIDStatic()));
+    body.GetBody()->SetTransform(body.GetBody()->GetPosition(), 1.0f);
+    body.GetBody()->SetAwake(false);
+    hinge.SetEnabled(true);
+    ASSERT_NE(hinge.GetJoint(), nullptr);
+    EXPECT_NEAR(static_cast<b2RevoluteJoint*>(hinge.GetJoint())->GetReferenceAngle(), 0.0f, 1e-6);
+    EXPECT_TRUE(body.GetBody()->IsAwake());
+}
+
+TEST_F(Joint2DFixture, JointsWithoutAUsableBodyMakeNothingAndWarnWhenTheyHoldThemselves)
+{
+    // On an object without a Rigidbody2D: nothing is made, and destruction is safe.
+    Vexil::GameObject& bare = MakeObject("bare", Vector3f(0, 0, 0));
+    HingeJoint2D& loose = Add<HingeJoint2D>(bare);
+    bare.Activate();
+    EXPECT_EQ(loose.GetJoint(), nullptr);
+    DestroyObjectImmediate(&bare);
+
+    // Connected to its own body: the warning with the object's name, no joint.
+    Vexil::GameObject& selfish = MakeObject("selfish", Vector3f(0, 0, 0));
+    Rigidbody2D& own = Add<Rigidbody2D>(selfish);
+    HingeJoint2D& hinge = Add<HingeJoint2D>(selfish);
+    hinge.SetConnectedBody(PPtr<Rigidbody2D>(&own));
+    LogCapture log;
+    selfish.Activate();
+    EXPECT_EQ(hinge.GetJoint(), nullptr);
+    EXPECT_NE(log.Stop().find("Cannot create 2D joint on 'selfish' as it connects to itself."), std::string::npos);
+
+    // A wheel never joins the ground body, while a hinge does.
+    WheelJoint2D& wheel = MakeJointed<WheelJoint2D>("wheel", Vector3f(5, 0, 0));
+    EXPECT_EQ(wheel.GetJoint(), nullptr);
+}
+
+TEST_F(Joint2DFixture, ABodyThatGoesTakesItsJointsWithItAndTheJointsForgetThem)
+{
+    Rigidbody2D* anchorBody = nullptr;
+    MakeJointed<DistanceJoint2D>("anchor", Vector3f(0, 0, 0), &anchorBody);
+    Rigidbody2D* ownBody = nullptr;
+    DistanceJoint2D& rope = MakeJointed<DistanceJoint2D>("climber", Vector3f(0, -2, 0), &ownBody);
+    rope.m_MaxDistanceOnly = true;
+    rope.m_Distance = 2.0f;
+    rope.SetConnectedBody(PPtr<Rigidbody2D>(anchorBody));
+    rope.RecreateJoint(false);
+    ASSERT_NE(rope.GetJoint(), nullptr);
+    EXPECT_EQ(rope.GetJoint()->GetBodyB(), anchorBody->GetBody());
+    // A rope: the bodies may come closer (down to the library's slop), never farther.
+    auto* distance = static_cast<b2DistanceJoint*>(rope.GetJoint());
+    EXPECT_LE(distance->GetMinLength(), 0.005f);
+    EXPECT_EQ(distance->GetMaxLength(), 2.0f);
+
+    // The connected body's object is destroyed: the joint goes first (no library joint left dangling), and a
+    // later rebuild joins the ground body.
+    DestroyObjectImmediate(&anchorBody->GetGameObject());
+    EXPECT_EQ(rope.GetJoint(), nullptr);
+    Steps(3);
+    rope.RecreateJoint(false);
+    ASSERT_NE(rope.GetJoint(), nullptr);
+    EXPECT_EQ(rope.GetJoint()->GetBodyB(), GetPhysics2DGroundBody());
+    // The own body going away takes the joint too.
+    DestroyObjectImmediate(&ownBody->GetGameObject());
+    EXPECT_EQ(GetPhysics2DWorld()->GetJointCount(), 0);
+}
+
+TEST_F(Joint2DFixture, StoredJointValuesAreClampedAndDefinitionsConvertDegrees)
+{
+    DistanceJoint2D& distance = MakeJointed<DistanceJoint2D>("distance", Vector3f(0, 0, 0));
+    distance.m_Distance = 0.001f;
+    distance.CheckConsistency();
+    EXPECT_EQ(distance.m_Distance, 0.005f);
+
+    SpringJoint2D& spring = MakeJointed<SpringJoint2D>("spring", Vector3f(3, 0, 0));
+    spring.m_DampingRatio = 1.5f;
+    spring.m_Frequency = -2.0f;
+    spring.CheckConsistency();
+    EXPECT_EQ(spring.m_DampingRatio, 1.0f);
+    EXPECT_EQ(spring.m_Frequency, 0.0f);
+    spring.RecreateJoint(false);
+    // Frequency 0 holds the distance rigidly.
+    auto* rigid = static_cast<b2DistanceJoint*>(spring.GetJoint());
+    ASSERT_NE(rigid, nullptr);
+    EXPECT_EQ(rigid->GetMinLength(), rigid->GetMaxLength());
+
+    SliderJoint2D& slider = MakeJointed<SliderJoint2D>("slider", Vector3f(6, 0, 0));
+    slider.m_Angle = 90.0f;
+    slider.m_Motor.m_MotorSpeed = 180.0f;
+    slider.m_UseMotor = true;
+    slider.m_TranslationLimits = {2.0f, -1.0f};
+    slider.CheckConsistency();
+    EXPECT_EQ(slider.m_TranslationLimits.m_UpperTranslation, 2.0f);  // raised to the lower one
+    slider.RecreateJoint(false);
+    auto* prismatic = static_cast<b2PrismaticJoint*>(slider.GetJoint());
+    ASSERT_NE(prismatic, nullptr);
+    EXPECT_NEAR(prismatic->GetMotorSpeed(), 3.1416f, 1e-4);
+    EXPECT_NEAR(prismatic->GetLocalAxisA().x, 0.0f, 1e-6);
+    EXPECT_NEAR(prismatic->GetLocalAxisA().y, 1.0f, 1e-6);
+}
+
+TEST_F(Joint2DFixture, OlderJointDataIsReadIntoTodaysFields)
+{
+    // A slider of version 1 measured its axis from the y axis: 90 is added.
+    SliderJoint2D& slider = MakeJointed<SliderJoint2D>("old slider", Vector3f(0, 0, 0));
+    slider.m_Angle = 0.0f;
+    ReadBackWithTree(slider, [](TypeTree& tree) { tree.GetNode(tree.Root()).m_Version = 1; });
+    EXPECT_EQ(slider.m_Angle, 90.0f);
+    // Today's data keeps its angle.
+    ReadBackWithTree(slider, [](TypeTree&) {});
+    EXPECT_EQ(slider.m_Angle, 90.0f);
+
+    // A suspension of version 1 kept an axis vector; none stored counts as (0, 0), an angle of 0.
+    Vexil::GameObject& carObject = MakeObject("car", Vector3f(0, 0, 0));
+    WheelJoint2D& wheel = Add<WheelJoint2D>(carObject);
+    EXPECT_EQ(wheel.m_Suspension.m_Angle, 90.0f);
+    ReadBackWithTree(wheel, [&](TypeTree& tree) {
+        const TypeTreeCursor suspension = Child(tree.Root(), "m_Suspension");
+        ASSERT_FALSE(suspension.IsNull());
+        tree.GetNode(suspension).m_Version = 1;
+    });
+    EXPECT_EQ(wheel.m_Suspension.m_Angle, 0.0f);
+
+    const FieldRenameRegistry::NameSet* renames = FieldRenameRegistry::Get().Find("Joint2D", "m_EnableCollision");
+    ASSERT_NE(renames, nullptr);
+    EXPECT_EQ(renames->count("m_CollideConnected"), 1u);
+}
+
+// ---- Effectors ----
+
+class Effector2DFixture : public Collision2DFixture {
+protected:
+    void SetUp() override
+    {
+        Collision2DFixture::SetUp();
+        m_Settings->m_Gravity = Vector2f(0, 0);
+        m_Settings->AwakeFromLoad(0);
+    }
+    // A static trigger box used by an effector of the kind, active.
+    template <class T>
+    T& MakeEffectorZone(const char* name, const Vector3f& position, const Vector2f& size, bool trigger = true)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        BoxCollider2D& box = Add<BoxCollider2D>(gameObject);
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
+        box.SetUsedByEffector(true);
+        T& effector = Add<T>(gameObject);
+        gameObject.Activate();
+        return effector;
+    }
+    static Vector2f PositionOf(Rigidbody2D& body) { return FromB2(body.GetBody()->GetPosition()); }
+    // Steps until the ball's contact began, then answers the velocity change of one more step.
+    Vector2f VelocityChangeOfOneStep(Rigidbody2D& body)
+    {
+        Steps(2);
+        const Vector2f before = body.GetVelocity();
+        Steps(1);
+        return body.GetVelocity() - before;
+    }
+};
+
+TEST_F(Effector2DFixture, AConstantForcePushesItsBodyEachStepAndDoesNothingWithoutOne)
+{
+    Vexil::GameObject& gameObject = MakeObject("rocket", Vector3f(0, 0, 0));
+    Rigidbody2D& body = Add<Rigidbody2D>(gameObject);
+    Add<CircleCollider2D>(gameObject);
+    ConstantForce2D& force = Add<ConstantForce2D>(gameObject);
+    force.m_Force = Vector2f(5, 0);
+    force.m_Torque = 90.0f;
+    gameObject.Activate();
+    body.SetAngularDrag(0.0f);
+    GetFixedBehaviourManager().Update();
+    const float inverseInertia = 1.0f / body.GetBody()->GetInertia();
+    Steps(1);
+    EXPECT_NEAR(body.GetVelocity().x, 5.0f * 0.02f, 1e-5);
+    EXPECT_NEAR(body.GetBody()->GetAngularVelocity(), 1.5707963f * inverseInertia * 0.02f, 1e-4);
+
+    Vexil::GameObject& lonely = MakeObject("lonely", Vector3f(5, 0, 0));
+    ConstantForce2D& idle = Add<ConstantForce2D>(lonely);
+    idle.m_Force = Vector2f(std::numeric_limits<float>::infinity(), 1);
+    idle.CheckConsistency();
+    EXPECT_EQ(idle.m_Force.x, 0.0f);
+    lonely.Activate();
+    LogCapture log;
+    idle.FixedUpdate();
+    EXPECT_EQ(log.Stop(), "");
+}
+
+TEST_F(Effector2DFixture, AreaForcesFollowTheAngleAndDragSlowsWhatTouches)
+{
+    struct Case {
+        float angle;
+        bool global;
+        float zoneTurn;  // degrees about z
+        Vector2f expected;
+    };
+    const Case kCases[] = {
+        {90.0f, true, 0.0f, {0.0f, 10.0f}},
+        {0.0f, false, 30.0f, {8.660254f, 5.0f}},
+        {0.0f, true, 30.0f, {10.0f, 0.0f}},
+    };
+    float x = 0.0f;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.angle);
+        AreaEffector2D& area = MakeEffectorZone<AreaEffector2D>("area", Vector3f(x, 0, 0), Vector2f(4, 4));
+        area.m_ForceAngle = c.angle;
+        area.m_UseGlobalAngle = c.global;
+        TransformOf(area).SetRotation(RotationZ(c.zoneTurn * kPi / 180.0f));
+        Rigidbody2D& ball = MakeBall("ball", Vector3f(x, 0, 0));
+        const Vector2f dv = VelocityChangeOfOneStep(ball);
+        EXPECT_NEAR(dv.x, c.expected.x * 0.02f, 1e-4);
+        EXPECT_NEAR(dv.y, c.expected.y * 0.02f, 1e-4);
+        x += 20.0f;
+    }
+
+    AreaEffector2D& slow = MakeEffectorZone<AreaEffector2D>("slow", Vector3f(100, 0, 0), Vector2f(4, 4));
+    slow.m_ForceMagnitude = 0.0f;
+    slow.m_Drag = 1.0f;
+    Rigidbody2D& drifter = MakeBall("drifter", Vector3f(100, 0, 0));
+    drifter.SetVelocity(Vector2f(0.01f, 0));
+    Steps(2);
+    const float before = drifter.GetVelocity().x;
+    Steps(1);
+    EXPECT_NEAR(drifter.GetVelocity().x, before / 1.02f, 1e-8);
+}
+
+TEST_F(Effector2DFixture, PointForcesWeakenWithDistanceByTheirMode)
+{
+    struct Case {
+        UInt8 mode;
+        float distance;
+        float expected;
+    };
+    const Case kCases[] = {{0, 4.0f, 10.0f}, {1, 4.0f, 2.5f}, {2, 4.0f, 0.625f}, {1, 0.5f, 10.0f}, {2, 0.5f, 10.0f}};
+    float x = 0.0f;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(int(c.mode) * 100 + int(c.distance));
+        PointEffector2D& point = MakeEffectorZone<PointEffector2D>("point", Vector3f(x, 0, 0), Vector2f(10, 10));
+        point.m_ForceMode = c.mode;
+        Rigidbody2D& ball = MakeBall("ball", Vector3f(x + c.distance, 0, 0));
+        const Vector2f dv = VelocityChangeOfOneStep(ball);
+        // Pulled towards the source (the magnitude is -10).
+        EXPECT_NEAR(dv.x, -c.expected * 0.02f, 1e-4);
+        EXPECT_NEAR(dv.y, 0.0f, 1e-6);
+        x += 30.0f;
+    }
+    PointEffector2D& stored = MakeEffectorZone<PointEffector2D>("stored", Vector3f(500, 0, 0), Vector2f(1, 1));
+    stored.m_ForceMode = 7;
+    stored.CheckConsistency();
+    EXPECT_EQ(stored.m_ForceMode, 2);
+}
+
+TEST_F(Effector2DFixture, APlatformLetsBodiesUpThroughAndHoldsThemOnTop)
+{
+    m_Settings->m_Gravity = Vector2f(0, -9.81f);
+    m_Settings->AwakeFromLoad(0);
+    MakeEffectorZone<PlatformEffector2D>("platform", Vector3f(0, 0, 0), Vector2f(6, 0.5f), false);
+    // Thrown up from below: through the platform, then falling back onto it and resting there.
+    Rigidbody2D& jumper = MakeBall("jumper", Vector3f(0, -1.5f, 0));
+    jumper.SetVelocity(Vector2f(0, 9));
+    float highest = -10.0f;
+    for (int i = 0; i < 150; ++i) {
+        Steps(1);
+        highest = std::max(highest, PositionOf(jumper).y);
+    }
+    EXPECT_GT(highest, 1.0f);
+    EXPECT_NEAR(PositionOf(jumper).y, 0.25f + 0.5f, 0.05f);
+
+    // Turned by 180 degrees the way through is reversed: a body falling from above passes.
+    PlatformEffector2D& ceiling =
+        MakeEffectorZone<PlatformEffector2D>("ceiling", Vector3f(20, 0, 0), Vector2f(6, 0.5f), false);
+    TransformOf(ceiling).SetRotation(RotationZ(kPi));
+    Rigidbody2D& faller = MakeBall("faller", Vector3f(20, 2, 0));
+    Steps(90);
+    EXPECT_LT(PositionOf(faller).y, -1.0f);
+}
+
+TEST_F(Effector2DFixture, SurfacesDriveBodiesToTheBeltSpeedOnFloorsAndWalls)
+{
+    // On a floor: speed 2, force scale 0.1, mass 1: 0.2 in the first step of the contact.
+    SurfaceEffector2D& floor =
+        MakeEffectorZone<SurfaceEffector2D>("belt", Vector3f(0, -0.75f, 0), Vector2f(10, 0.5f), false);
+    floor.m_Speed = 2.0f;
+    Rigidbody2D& crate = MakeCrate("crate", Vector3f(0, 0.0f, 0));
+    crate.SetVelocity(Vector2f(0, -0.5f));
+    float before = 0.0f;
+    for (int i = 0; i < 20 && crate.GetVelocity().x == 0.0f; ++i) {
+        before = crate.GetVelocity().x;
+        Steps(1);
+    }
+    EXPECT_NEAR(crate.GetVelocity().x - before, 0.2f, 0.02f);
+
+    // On a wall the belt runs along the wall and the body settles at the belt's speed, never running away.
+    SurfaceEffector2D& wall =
+        MakeEffectorZone<SurfaceEffector2D>("wall", Vector3f(30, 0, 0), Vector2f(0.5f, 20), false);
+    wall.m_Speed = 3.0f;
+    wall.m_UseFriction = false;
+    Rigidbody2D& climber = MakeBall("climber", Vector3f(30.76f, 0, 0));
+    for (int i = 0; i < 120; ++i) {
+        climber.AddForce(Vector2f(-2, 0), kForceMode2DForce);
+        Steps(1);
+    }
+    const Vector2f v = climber.GetVelocity();
+    ASSERT_TRUE(std::isfinite(v.y));
+    // The wall's normal towards the body is +x, so the belt's tangent is (0, -1).
+    EXPECT_NEAR(-v.y, 3.0f, 0.05f);
+}
+
+TEST_F(Effector2DFixture, AnEffectorsColliderMaskDecidesWhichLayersItMeets)
+{
+    struct Case {
+        UInt32 mask;
+        bool useMask;
+        bool meets;
+    };
+    const Case kCases[] = {{~(1u << 3), true, false}, {1u << 3, true, true}, {0u, false, true}};
+    float x = 0.0f;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.mask);
+        Vexil::GameObject& zoneObject = MakeObject("zone", Vector3f(x, 0, 0));
+        BoxCollider2D& zone = Add<BoxCollider2D>(zoneObject);
+        zone.SetSize(Vector2f(4, 4));
+        zone.SetIsTrigger(true);
+        zone.SetUsedByEffector(true);
+        AreaEffector2D& area = Add<AreaEffector2D>(zoneObject);
+        area.m_ColliderMask.m_Bits = c.mask;
+        area.m_UseColliderMask = c.useMask;
+        area.m_ForceMagnitude = 0.0f;
+        Add<MessageRecorder2D>(zoneObject);
+        zoneObject.Activate();
+        Rigidbody2D& ball = MakeBall("ball", Vector3f(x, 0, 0));
+        ball.GetGameObject().SetLayer(3);
+        Add<MessageRecorder2D>(ball.GetGameObject());
+        g_Messages.clear();
+        Steps(2);
+        EXPECT_EQ(Count("zone: TriggerEnter ball"), c.meets ? 1 : 0);
+        EXPECT_EQ(area.GetContacts().size(), c.meets ? 1u : 0u);
+        x += 20.0f;
+    }
+    // A masked effector collider never meets a static body, whatever its layer.
+    Vexil::GameObject& keeper = MakeObject("keeper", Vector3f(200, 0, 0));
+    BoxCollider2D& keeperBox = Add<BoxCollider2D>(keeper);
+    keeperBox.SetUsedByEffector(true);
+    AreaEffector2D& keeperArea = Add<AreaEffector2D>(keeper);
+    keeper.Activate();
+    BoxCollider2D& wall = MakeStaticBox("wall", Vector3f(200, 0, 0), Vector2f(1, 1), true);
+    EXPECT_FALSE(Effector2D::ShouldCollide(&keeperBox, &wall));
+    keeperArea.m_UseColliderMask = false;
+    EXPECT_FALSE(Effector2D::UsesColliderMask(keeperBox));
 }
 
 }  // namespace

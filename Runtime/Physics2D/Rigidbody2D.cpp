@@ -9,23 +9,21 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Internal/Box2D.h"
+#include "Runtime/Physics2D/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Physics2D/Internal/Physics2DShared.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+using physics2d_internal::Clamp;
+using physics2d_internal::TransformOf;
+
 constexpr float kRadiansToDegrees = 57.29578f;
-
-Transform* TransformOf(const Vexil::Component& component)
-{
-    return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
-}
-
-float Clamp(float value, float low, float high) { return std::isnan(value) ? low : std::clamp(value, low, high); }
 
 Vector3f Rotate(const Quaternionf& q, const Vector3f& v)
 {
@@ -33,7 +31,7 @@ Vector3f Rotate(const Quaternionf& q, const Vector3f& v)
     return Vector3f(r.x, r.y, r.z);
 }
 
-void HandleTransformChanged(Object* receiver, int, MessageData& data)
+void HandleBodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(data.GetInt());
 }
@@ -103,7 +101,7 @@ void Rigidbody2D::Transfer(TransferFunction& transfer)
 
 void Rigidbody2D::InitializeClass()
 {
-    RegisterMessageHandler(GetClassIDStatic(), kOnTransformChanged, &HandleTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler(GetClassIDStatic(), kOnTransformChanged, &HandleBodyTransformChanged, kMessageParameterInt);
     RegisterMessageHandler(GetClassIDStatic(), kOnAnimatorMoveBuiltin, &HandleRootMotion, kMessageParameterRootMotion);
 }
 
@@ -469,7 +467,20 @@ void Rigidbody2D::ResetNonFiniteBody()
 
 void Rigidbody2D::RecreateJoints()
 {
-    // The joints of this system are not built yet: a body carries none.
+    // Each joint on the body is made again, so that its anchors follow the moved body.
+    for (Joint2D* joint : AttachedJoints())
+        joint->RecreateJoint(false);
+}
+
+std::vector<Joint2D*> Rigidbody2D::AttachedJoints() const
+{
+    std::vector<Joint2D*> joints;
+    if (m_Body == nullptr)
+        return joints;
+    for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr; edge = edge->next)
+        if (Joint2D* joint = JointOwner(edge->joint))
+            joints.push_back(joint);
+    return joints;
 }
 
 void Rigidbody2D::TransformChanged(int flags)
@@ -554,6 +565,9 @@ void Rigidbody2D::ApplyRootMotion(RootMotionRecord& record)
 void Rigidbody2D::Deactivate(int operation)
 {
     if (m_Body != nullptr) {
+        // The joints on the body go first: the library would destroy them with the body behind their backs.
+        for (Joint2D* joint : AttachedJoints())
+            joint->DestroyJoint(operation == 1 || operation == 2);
         if (m_Body->GetFixtureList() != nullptr) {
             std::vector<Collider2D*> colliders;
             GetAttachedColliders(colliders);

@@ -13,6 +13,7 @@
 
 class b2Body;
 class Collider2D;
+class Joint2D;
 namespace Vexil {
 class GameObject;
 }
@@ -88,6 +89,8 @@ public:
     void EndRotationOverride();
     void ResetNonFiniteBody();
     void RecreateJoints();
+    // The joints whose library joints hold the body, either side.
+    std::vector<Joint2D*> AttachedJoints() const;
     void RotateTowardsOnce(float targetAngle);
     void TransformChanged(int flags);
     void ApplyRootMotion(RootMotionRecord& record);

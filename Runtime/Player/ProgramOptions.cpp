@@ -81,7 +81,7 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
             continue;
         const bool takesValue = std::strcmp(argument, "--bundle") == 0 || std::strcmp(argument, "--frames") == 0 ||
                                 std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--screen") == 0 ||
-                                std::strcmp(argument, "--audio-out") == 0;
+                                std::strcmp(argument, "--audio-out") == 0 || std::strcmp(argument, "--workers") == 0;
         if (!takesValue) {
             error = FormatString("unknown option \"%s\"", argument);
             return false;
@@ -102,6 +102,13 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
                 error = FormatString("--screen needs <width>x<height>, each 1 to 8192, not \"%s\"", value);
                 return false;
             }
+        } else if (std::strcmp(argument, "--workers") == 0) {
+            long workers = 0;
+            if (!ParseFrameCount(value, workers) || workers > 128) {
+                error = FormatString("--workers needs a count of 0 to 128, not \"%s\"", value);
+                return false;
+            }
+            options.workers = int(workers);
         } else if (value[0] == '\0') {
             error = FormatString("%s needs a value", argument);
             return false;
@@ -128,7 +135,7 @@ int ReportProgramUsage(const char* program, const std::string& error)
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     std::fprintf(stderr,
                  "usage: %s [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] "
-                 "[--screen <w>x<h>] [--virtual-clock] [--audio-out <file.wav>]\n"
+                 "[--screen <w>x<h>] [--virtual-clock] [--audio-out <file.wav>] [--workers <n>]\n"
                  "  --bundle <folder>    the bundle holding \"Data\" (default: the program's folder)\n"
                  "  --headless           run without a window\n"
                  "  --frames <n>         quit after n frames; 0 starts up, runs no frame and shuts down\n"
@@ -136,6 +143,7 @@ int ReportProgramUsage(const char* program, const std::string& error)
                  "  --screen <w>x<h>     the main screen's size in pixels (default 1136x640)\n"
                  "  --virtual-clock      advance the game clock 1/60 s per frame\n"
                  "  --audio-out <file>   write the mix as a WAV file of floats, 1/60 s per frame\n"
+                 "  --workers <n>        the job worker threads, 0 to 128 (default: processors - 1)\n"
                  "  --help               this text\n"
                  "exit status: 0 done, 1 start-up or run failed, 2 bad command line\n",
                  program);

@@ -15,6 +15,8 @@
 //   --audio-out <file>   the sound is mixed offline, 1/60 s of it per frame, and written as a WAV
 //                        file of 32-bit float stereo samples at the end (without it a headless run is silent; a window
 //                        plays its sound).
+//   --workers <n>        the job scheduler's worker threads, 0 to 128 (0: every job runs on the thread that
+//                        waits for it); default the processors less one.
 //   --help, -h           the usage.
 // The engine's own switches (-batchmode, -automated, in any case) pass through to the engine.
 // Exit statuses: 0 the run ended normally, 1 start-up or the run failed, 2 the command line was refused or
@@ -31,6 +33,7 @@ struct ProgramOptions {
     std::string audioOut;    // empty: none
     int screenWidth = 0;     // 0 when not given (the platform's default size)
     int screenHeight = 0;
+    int workers = -1;  // -1 when not given
 };
 
 constexpr int kProgramExitRunFailed = 1;

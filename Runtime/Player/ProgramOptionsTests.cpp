@@ -21,10 +21,10 @@ TEST(ProgramOptions, ReadsEveryOptionAndLetsTheEngineSwitchesThrough)
 {
     ProgramOptions options;
     std::string error;
-    ASSERT_TRUE(
-        Parse({"--bundle", "/data/game", "--headless", "-BatchMode", "--frames", "0", "--virtual-clock", "-automated",
-               "--frames", "12", "--screenshot", "out.png", "--screen", "256x128", "--audio-out", "mix.wav"},
-              options, error))
+    ASSERT_TRUE(Parse({"--bundle", "/data/game", "--headless", "-BatchMode", "--frames", "0", "--virtual-clock",
+                       "-automated", "--frames", "12", "--screenshot", "out.png", "--screen", "256x128", "--audio-out",
+                       "mix.wav", "--workers", "7"},
+                      options, error))
         << error;
     EXPECT_EQ(options.bundle, "/data/game");
     EXPECT_TRUE(options.headless);
@@ -34,6 +34,7 @@ TEST(ProgramOptions, ReadsEveryOptionAndLetsTheEngineSwitchesThrough)
     EXPECT_EQ(options.audioOut, "mix.wav");
     EXPECT_EQ(options.screenWidth, 256);
     EXPECT_EQ(options.screenHeight, 128);
+    EXPECT_EQ(options.workers, 7);
 
     ProgramOptions defaults;
     ASSERT_TRUE(Parse({}, defaults, error));
@@ -43,6 +44,11 @@ TEST(ProgramOptions, ReadsEveryOptionAndLetsTheEngineSwitchesThrough)
     EXPECT_EQ(defaults.frames, -1);
     EXPECT_EQ(defaults.screenWidth, 0);
     EXPECT_EQ(defaults.screenHeight, 0);
+    EXPECT_EQ(defaults.workers, -1);
+    ASSERT_TRUE(Parse({"--workers", "0"}, defaults, error));
+    EXPECT_EQ(defaults.workers, 0);
+    ASSERT_TRUE(Parse({"--workers", "128"}, defaults, error));
+    EXPECT_EQ(defaults.workers, 128);
     ASSERT_TRUE(Parse({"--frames", "0"}, defaults, error));
     EXPECT_EQ(defaults.frames, 0);
 }
@@ -78,6 +84,9 @@ TEST(ProgramOptions, RefusesWhatItCannotReadAndSaysWhy)
         {{"--screen", "64x-1"}, "--screen needs <width>x<height>, each 1 to 8192, not \"64x-1\""},
         {{"--screen", "x64"}, "--screen needs <width>x<height>, each 1 to 8192, not \"x64\""},
         {{"--screen", "64x64x2"}, "--screen needs <width>x<height>, each 1 to 8192, not \"64x64x2\""},
+        {{"--workers", "129"}, "--workers needs a count of 0 to 128, not \"129\""},
+        {{"--workers", "-1"}, "--workers needs a count of 0 to 128, not \"-1\""},
+        {{"--workers"}, "--workers needs a value"},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames 1 or more: the screenshot is of the last frame"},
         {{"--frames", "0", "--screenshot", "a.png"},
          "--screenshot needs --frames 1 or more: the screenshot is of the last frame"},

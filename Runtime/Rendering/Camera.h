@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialization/SerializedBitField.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Foundation/Rect.h"
 
@@ -67,18 +68,6 @@ struct SerializedColorRGBAf : ColorRGBAf {
         transfer.Transfer(g, "g");
         transfer.Transfer(b, "b");
         transfer.Transfer(a, "a");
-    }
-};
-
-// A layer mask as stored: "BitField" version 2 with one field "m_Bits".
-struct SerializedBitField {
-    UInt32 m_Bits = 0xFFFFFFFFu;
-    static const char* GetTypeString() { return "BitField"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.DeclareVersion(2);
-        transfer.Transfer(m_Bits, "m_Bits", 0x400001);
     }
 };
 

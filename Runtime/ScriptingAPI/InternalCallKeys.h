@@ -10,6 +10,7 @@
 #include "Platform/Transil/InternalCall.h"
 #include "Runtime/ScriptingAPI/AnimationInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/Physics2DInternalCallKeys.h"
+#include "Runtime/ScriptingAPI/ParticleInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
 
 #include <cstdint>
@@ -1317,6 +1318,8 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_Mesh(B, X) \
     VEXIL_CALLS_MeshFilter(B, X) \
     VEXIL_CALLS_Object(B, X) \
+    VEXIL_CALLS_ParticleSystem(B, X) \
+    VEXIL_CALLS_ParticleSystemRenderer(B, X) \
     VEXIL_CALLS_PlayerPrefs(B, X) \
     VEXIL_CALLS_QualitySettings(B, X) \
     VEXIL_CALLS_Quaternion(B, X) \

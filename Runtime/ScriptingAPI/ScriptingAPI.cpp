@@ -23,6 +23,7 @@
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
@@ -84,6 +85,8 @@ void RegisterScriptingAPIClasses()
     VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
     VexilEngine::AudioSource::StaticClass();
     VexilEngine::Animation::StaticClass();
+    VexilEngine::ParticleSystem::StaticClass();
+    VexilEngine::ParticleSystemRenderer::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

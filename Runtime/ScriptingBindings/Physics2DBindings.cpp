@@ -2,6 +2,7 @@
 // position, the collider's offset, body and material, the box size and the edge and polygon points. A hit's collider
 // becomes its script object.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
+#include "Runtime/ScriptingBindings/Internal/ValueConversions.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Physics2D/Colliders2D.h"
@@ -17,9 +18,6 @@
 namespace VexilEngine::Bindings {
 
 namespace {
-
-Vector2f ToNative(const Vector2& v) { return Vector2f(v.x, v.y); }
-Vector2 ToScript(const Vector2f& v) { return Vector2{v.x, v.y}; }
 
 void ToScriptHit(const ::RaycastHit2D& hit, RaycastHit2D& out)
 {
@@ -44,7 +42,7 @@ std::vector<Vector2f> CopyPoints(Transil::ArrayBase* value)
     if (points != nullptr) {
         copy.reserve(size_t(points->m_Length));
         for (const Vector2& point : *points)
-            copy.push_back(ToNative(point));
+            copy.push_back(ToEngine(point));
     }
     return copy;
 }
@@ -57,7 +55,7 @@ int32_t Physics2D_INTERNAL_CALL_Internal_Raycast(Vector2* origin, Vector2* direc
                                                  float minDepth, float maxDepth, RaycastHit2D* hit)
 {
     ::RaycastHit2D native;
-    if (PhysicsQuery2D::Raycast(ToNative(*origin), ToNative(*direction), distance, UInt32(layerMask), &native, 1,
+    if (PhysicsQuery2D::Raycast(ToEngine(*origin), ToEngine(*direction), distance, UInt32(layerMask), &native, 1,
                                 minDepth, maxDepth) == 0)
         return 0;
     ToScriptHit(native, *hit);
@@ -68,7 +66,7 @@ Transil::ArrayBase* Physics2D_INTERNAL_CALL_RaycastAll(Vector2* origin, Vector2*
                                                        int32_t layerMask, float minDepth, float maxDepth)
 {
     dynamic_array<::RaycastHit2D> hits(kMemTempAlloc);
-    PhysicsQuery2D::RaycastAll(ToNative(*origin), ToNative(*direction), distance, UInt32(layerMask), hits, minDepth,
+    PhysicsQuery2D::RaycastAll(ToEngine(*origin), ToEngine(*direction), distance, UInt32(layerMask), hits, minDepth,
                                maxDepth);
     auto* array = Transil::Array<RaycastHit2D>::New(int32_t(hits.size()));
     for (size_t i = 0; i < hits.size(); ++i)
@@ -78,17 +76,17 @@ Transil::ArrayBase* Physics2D_INTERNAL_CALL_RaycastAll(Vector2* origin, Vector2*
 
 Collider2D* Physics2D_INTERNAL_CALL_OverlapPoint(Vector2* point, int32_t layerMask, float minDepth, float maxDepth)
 {
-    return WrapperOf<Collider2D>(PhysicsQuery2D::OverlapPoint(ToNative(*point), UInt32(layerMask), minDepth, maxDepth));
+    return WrapperOf<Collider2D>(PhysicsQuery2D::OverlapPoint(ToEngine(*point), UInt32(layerMask), minDepth, maxDepth));
 }
 
 // ---- Components ----
 
 void Rigidbody2D_INTERNAL_CALL_AddForceAtPosition(Rigidbody2D* self, Vector2* force, Vector2* position, int32_t mode)
 {
-    Self(self).AddForceAtPosition(ToNative(*force), ToNative(*position), mode);
+    Self(self).AddForceAtPosition(ToEngine(*force), ToEngine(*position), mode);
 }
 
-void Collider2D_INTERNAL_set_offset(Collider2D* self, Vector2* value) { Self(self).SetOffset(ToNative(*value)); }
+void Collider2D_INTERNAL_set_offset(Collider2D* self, Vector2* value) { Self(self).SetOffset(ToEngine(*value)); }
 
 Rigidbody2D* Collider2D_get_attachedRigidbody(Collider2D* self)
 {
@@ -103,7 +101,7 @@ void Collider2D_set_sharedMaterial(Collider2D* self, PhysicsMaterial2D* value)
         PPtr<::PhysicsMaterial2D>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0));
 }
 
-void BoxCollider2D_INTERNAL_set_size(BoxCollider2D* self, Vector2* value) { Self(self).SetSize(ToNative(*value)); }
+void BoxCollider2D_INTERNAL_set_size(BoxCollider2D* self, Vector2* value) { Self(self).SetSize(ToEngine(*value)); }
 
 void EdgeCollider2D_set_points(EdgeCollider2D* self, Transil::ArrayBase* value)
 {

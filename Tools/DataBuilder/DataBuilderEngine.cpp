@@ -2,6 +2,7 @@
 // registry), so that every class the player can load can be written.
 #include "Tools/DataBuilder/DataBuilder.h"
 
+#include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Foundation/CommandLine.h"
@@ -17,7 +18,10 @@
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Persistence/PersistenceRegistration.h"
+#include "Runtime/Physics/PhysicsRegistration.h"
+#include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
@@ -36,6 +40,12 @@ void RegisterDataBuilderClassLifecycles()
     // The audio classes; a build plays nothing, so an audio manager it awakes starts on no output.
     RegisterAudioClassLifecycles();
     AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
+    // The particle system and its renderer.
+    RegisterParticleClassLifecycles();
+    // Rigid bodies, colliders and physic materials, 3D and 2D; animation clips and the Animation component.
+    RegisterPhysicsClassLifecycles();
+    RegisterPhysics2DClassLifecycles();
+    RegisterAnimationClassLifecycles();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)

@@ -1,5 +1,6 @@
 // The headless player: the engine's whole life over one bundle without a window or a device.
 //   VexilPlayer [--bundle <folder>] [--headless] [--frames <n>] [--virtual-clock] [--audio-out <file.wav>]
+//               [--workers <n>]
 // The options are the shell's (Runtime/Player/ProgramOptions.h). The bundle defaults to the executable's
 // folder and holds the data in "Data"; 300 frames by default, and --frames 0 starts up, runs no frame and
 // shuts down. Each player loop advances the clock by 1/60 s (there is no display to pace it, so the virtual
@@ -11,11 +12,15 @@
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Audio/OfflineAudioRecorder.h"
 #include "Runtime/Foundation/CommandLine.h"
+#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Physics/PhysicsRegistration.h"
+#include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -87,14 +92,19 @@ int main(int argc, char** argv)
     const long frames = options.frames < 0 ? kDefaultFrames : options.frames;
 
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
+    if (options.workers >= 0)
+        SetDefaultJobWorkerCount(options.workers);
 
     // The quality levels are the graphics device's class; this player has no device but loads them.
     RegisterQualitySettingsClassLifecycle();
     // The rendering classes load without a device too: textures keep their pixels in memory.
     RegisterRuntimeClassLifecycles();
+    RegisterPhysicsClassLifecycles();
+    RegisterPhysics2DModule();
     InstallRuntimeHooks();
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
+    RegisterParticlesModule();
     if (options.audioOut.empty())
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     else

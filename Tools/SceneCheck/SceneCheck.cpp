@@ -2,6 +2,7 @@
 
 #include "TestSupport/ChildProcess.h"
 #include "Tools/SceneCheck/AudioSceneCheck.h"
+#include "Tools/SceneCheck/LogSceneCheck.h"
 
 #include <png.h>
 
@@ -61,9 +62,16 @@ bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::s
 {
     std::error_code ignored;
     std::filesystem::remove(outputFile, ignored);
+    return RunSceneProgramWith(options, frames, {outputOption, outputFile}, seconds, nullptr);
+}
+
+bool RunSceneProgramWith(const SceneCheckOptions& options, long frames, const std::vector<std::string>& arguments,
+                         int seconds, std::string* output)
+{
+    std::error_code ignored;
     std::vector<std::string> command = {options.program,        "--headless", "--virtual-clock", "--frames",
-                                        std::to_string(frames), outputOption, outputFile,        "--bundle",
-                                        options.bundle};
+                                        std::to_string(frames), "--bundle",   options.bundle};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     if (!options.screen.empty()) {
         command.push_back("--screen");
         command.push_back(options.screen);
@@ -96,6 +104,8 @@ bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::s
                     options.name.c_str(), frames, run.status, line.c_str(), Tail(run.output).c_str());
         return false;
     }
+    if (output != nullptr)
+        *output = run.output;
     return true;
 }
 
@@ -272,6 +282,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.output = value;
         else if (argument == "--audio")
             options.audio = value;
+        else if (argument == "--log")
+            options.log = value;
         else if (argument == "--frames" || argument == "--tolerance") {
             if (!ParseCount(value, number) || (argument == "--frames" && number < 1) ||
                 (argument == "--tolerance" && number > 255)) {
@@ -287,9 +299,12 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             return false;
         }
     }
+    // A picture (--reference), a sound (--audio) or a log (--log, with its --reference).
+    const bool picture = options.audio.empty() && options.log.empty();
     if (options.program.empty() || options.bundle.empty() || options.output.empty() ||
-        (options.reference.empty() == options.audio.empty())) {
-        why = "--program, --bundle, --output and one of --reference and --audio are needed";
+        (!options.audio.empty() && (!options.log.empty() || !options.reference.empty())) ||
+        ((picture || !options.log.empty()) && options.reference.empty())) {
+        why = "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed";
         return false;
     }
     if (options.name.empty())
@@ -301,6 +316,8 @@ int RunSceneCheck(const SceneCheckOptions& options)
 {
     if (!options.audio.empty())
         return RunAudioSceneCheck(options);
+    if (!options.log.empty())
+        return RunLogSceneCheck(options);
     std::error_code error;
     std::filesystem::create_directories(options.output, error);
     if (error) {

@@ -52,6 +52,9 @@ struct SceneCheckOptions {
     // An audio scene instead: its Scene.json, whose test.audio says the tones its recording must hold; the
     // program is then the headless player, recording with --audio-out (AudioSceneCheck.h).
     std::string audio;
+    // A logged scene instead: its Scene.json, whose test.log says which lines of the program's output are the
+    // scene's record and the worker counts it runs at; reference is then its Reference.log (LogSceneCheck.h).
+    std::string log;
 };
 
 // Exit statuses of the checker: CTest counts kSceneCheckSkipped as a skip (SKIP_RETURN_CODE).
@@ -67,6 +70,9 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
 // --audio-out). False, said on standard output, when it failed or did not end within the seconds.
 bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::string& outputOption,
                      const std::string& outputFile, int seconds);
+// The same with the program's own further arguments; output, when given, receives all it printed.
+bool RunSceneProgramWith(const SceneCheckOptions& options, long frames, const std::vector<std::string>& arguments,
+                         int seconds, std::string* output);
 // VEXIL_SCENE_REFERENCES=write, unless CI is set.
 bool WritingSceneReferences();
 

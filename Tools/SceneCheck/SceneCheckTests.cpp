@@ -1,6 +1,7 @@
 // The scene checker's comparison: what counts as a match at a tolerance, what the difference picture marks and
-// what the message names; and the command lines it refuses.
+// what the message names; the command lines it refuses; the record of a logged scene.
 #include "Tools/SceneCheck/AudioSceneCheck.h"
+#include "Tools/SceneCheck/LogSceneCheck.h"
 #include "Tools/SceneCheck/SceneCheck.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,11 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
     };
     const Case kCases[] = {
         {{"--program", "V", "--bundle", "B", "--reference", "R"},
-         "--program, --bundle, --output and one of --reference and --audio are needed"},
+         "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
+        {{"--program", "V", "--bundle", "B", "--output", "O", "--log", "Scene.json"},
+         "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
+        {{"--program", "V", "--bundle", "B", "--output", "O", "--audio", "S.json", "--reference", "R.png"},
+         "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "0"}, "--frames can't be \"0\""},
         {{"--frames", "2x"}, "--frames can't be \"2x\""},
@@ -199,6 +204,61 @@ TEST(AudioSceneCheck, RefusesExpectationsAndRecordingsItCannotRead)
     SceneSound sound;
     std::string why;
     EXPECT_FALSE(ReadSceneSound(folder + "/missing.wav", sound, why));
+    std::filesystem::remove_all(folder);
+}
+
+// A logged scene's record is the lines that begin with its prefix, whatever else the program prints around them
+// (the log's stack lines, Windows line ends); two records part at their first different line.
+TEST(LogSceneCheck, KeepsThePrefixedLinesAndNamesWhereTwoRecordsPart)
+{
+    const std::string printed =
+        "Initialize engine\n[physics] frame 1: A OnTriggerEnter B\r\nSceneTests.Rec:Update()\n"
+        "  [physics] indented is not the record\n[physics] frame 2: pose 0.500\n";
+    const std::vector<std::string> record = SceneLogLines(printed, "[physics] ");
+    ASSERT_EQ(record,
+              (std::vector<std::string>{"[physics] frame 1: A OnTriggerEnter B", "[physics] frame 2: pose 0.500"}));
+    EXPECT_EQ(FirstLogDifference(record, record), "");
+    struct Case {
+        std::vector<std::string> actual;
+        const char* difference;
+    };
+    const Case kCases[] = {
+        {{"[physics] frame 1: A OnTriggerEnter B"},
+         "line 2: expected \"[physics] frame 2: pose 0.500\", got the end of the record"},
+        {{"[physics] frame 1: A OnTriggerEnter B", "[physics] frame 2: pose 0.500", "[physics] extra"},
+         "line 3: expected the end of the record, got \"[physics] extra\""},
+        {{"[physics] frame 1: A OnTriggerExit B", "[physics] frame 2: pose 0.500"},
+         "line 1: expected \"[physics] frame 1: A OnTriggerEnter B\", got \"[physics] frame 1: A OnTriggerExit B\""},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(FirstLogDifference(record, c.actual), c.difference);
+}
+
+TEST(LogSceneCheck, ReadsItsExpectationsAndRefusesWhatItCannotRun)
+{
+    const std::string folder = std::filesystem::temp_directory_path() / ("logscenecheck-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string scene = folder + "/Scene.json";
+    std::ofstream(scene) << R"({"test": {"frames": 90, "log": {"prefix": "[p] ", "workers": [0, 4]}}})";
+    LogExpectations expectations;
+    std::string why;
+    ASSERT_TRUE(ReadLogExpectations(scene, expectations, why)) << why;
+    EXPECT_EQ(expectations.prefix, "[p] ");
+    EXPECT_EQ(expectations.workers, (std::vector<int>{0, 4}));
+    const std::pair<const char*, const char*> scenes[] = {
+        {R"({"test": {"frames": 3}})", "no test.log object"},
+        {R"({"test": {"log": {"prefix": ""}}})", "'prefix' must be a string that is not empty"},
+        {R"({"test": {"log": {"workers": []}}})", "'workers' must be an array of worker counts"},
+        {R"({"test": {"log": {"workers": [0, 129]}}})", "from 0 to 128"},
+        {R"({"test": {"log": {"workers": [1.5]}}})", "from 0 to 128"},
+        {R"({"test": )", "Invalid value"},
+    };
+    for (const auto& [text, message] : scenes) {
+        std::ofstream(scene) << text;
+        LogExpectations refused;
+        EXPECT_FALSE(ReadLogExpectations(scene, refused, why)) << text;
+        EXPECT_NE(why.find(message), std::string::npos) << why;
+    }
     std::filesystem::remove_all(folder);
 }
 

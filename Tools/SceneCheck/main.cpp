@@ -5,6 +5,9 @@
 // frame differs, 2 for a wrong command line, 77 (a skip) when a reference is missing.
 // SceneCheck --program <VexilPlayer> --bundle <folder> --audio <Scene.json> --output <folder> [--frames <n>]
 // records the scene's sound twice and looks for the tones its Scene.json expects (AudioSceneCheck.h).
+// SceneCheck --program <VexilPlayer> --bundle <folder> --log <Scene.json> --reference <Reference.log>
+//            --output <folder> [--frames <n>]
+// runs the scene at each of its worker counts and compares the lines its scripts log (LogSceneCheck.h).
 #include "Tools/SceneCheck/SceneCheck.h"
 
 #include <cstdio>

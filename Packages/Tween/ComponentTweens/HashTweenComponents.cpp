@@ -96,7 +96,10 @@ Color ReadHolderColor(const ColorHolder& holder)
     case ColorHolderKind::GUIText:
         return s_Calls.guiTextColor(static_cast<GUIText*>(holder.component));
     case ColorHolderKind::Renderer:
-        return static_cast<Renderer*>(holder.component)->get_material()->get_color();
+        if (Material* material = static_cast<Renderer*>(holder.component)->get_material();
+            Object::op_Implicit(material))
+            return material->get_color();
+        break;
     case ColorHolderKind::Light:
         return s_Calls.lightColor(static_cast<Light*>(holder.component));
     case ColorHolderKind::None:
@@ -115,7 +118,9 @@ void WriteHolderColor(const ColorHolder& holder, Color color)
         s_Calls.setGUITextColor(static_cast<GUIText*>(holder.component), color);
         break;
     case ColorHolderKind::Renderer:
-        static_cast<Renderer*>(holder.component)->get_material()->set_color(color);
+        if (Material* material = static_cast<Renderer*>(holder.component)->get_material();
+            Object::op_Implicit(material))
+            material->set_color(color);
         break;
     case ColorHolderKind::Light:
         s_Calls.setLightColor(static_cast<Light*>(holder.component), color);

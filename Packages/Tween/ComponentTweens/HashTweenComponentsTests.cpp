@@ -136,3 +136,22 @@ TEST_F(HashTweenComponents, TheStandInsAnswerAsForAMissingObject)
     EXPECT_EQ(RaisedText([&] { light->set_color(Color{1, 1, 1, 1}); }), "System.NullReferenceException: ");
     EXPECT_EQ(RaisedText([&] { text->get_material(); }), "System.NullReferenceException: ");
 }
+
+TEST_F(HashTweenComponents, ARendererWithEmptyMaterialSlotsRunsItsColourTweensToTheEndAndWritesNothing)
+{
+    using Transil::BoxValue;
+    using Transil::String;
+    GameObject* box = MakeObject("Box");
+    Renderer* renderer = box->AddComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    renderer->set_materials(Transil::Array<Material*>::New(2));
+    HashTween::ColorTo(box,
+                       HashTween::HashOf(String::New("color"), BoxValue(Color{1, 0.5f, 0, 1}), String::New("time"),
+                                         BoxValue(0.1f), String::New("namedcolorvalue"), String::New("_SpecColor")));
+    HashTween::ColorFrom(box, Color{0, 0, 0, 1}, 0.1f);
+    HashTween::ColorUpdate(box, Color{1, 1, 1, 1}, 0.5f);
+    EXPECT_EQ(HashTween::Count(box), 2);
+    Frames(6, 0.05);
+    EXPECT_EQ(HashTween::Count(box), 0);  // both ended, none stuck at its start
+    EXPECT_EQ(renderer->get_materials()->Length(), 2);
+}

@@ -524,16 +524,6 @@ float HashTween::PathLength(Vector3s path)
     return length;
 }
 
-namespace {
-Vector3s Positions(Transforms path)
-{
-    Vector3s points = Transil::Array<Vector3>::New(Transil::CheckNull(path)->Length());
-    for (int32_t i = 0; i < path->Length(); ++i)
-        points->Set(i, Transil::CheckNull(path->Get(i))->get_position());
-    return points;
-}
-}  // namespace
-
 float HashTween::PathLength(Transforms path) { return PathLength(Positions(path)); }
 Vector3 HashTween::PointOnPath(Vector3s path, float percent)
 {
@@ -583,11 +573,6 @@ Rect HashTween::RectUpdate(Rect currentValue, Rect targetValue, float speed)
 }
 
 namespace {
-float SmoothingTime(Table args)
-{
-    return Has(args, TWEEN_KEY("time")) ? Read<float>(args, TWEEN_KEY("time")) * Defaults::updateTimePercentage
-                                        : Defaults::updateTime;
-}
 Vector3 Damp(Vector3 current, Vector3 goal, float smoothing, bool angles)
 {
     float vx = 0.0f, vy = 0.0f, vz = 0.0f;

@@ -128,11 +128,6 @@ void HashTween::CameraFadeFrom(Transil::Hashtable* args)
 // ---- Colour, fade and audio updates ----
 
 namespace {
-float SmoothingTime(Transil::Hashtable* args)
-{
-    return Has(args, TWEEN_KEY("time")) ? Read<float>(args, TWEEN_KEY("time")) * Defaults::updateTimePercentage
-                                        : Defaults::updateTime;
-}
 float Damp(float current, float goal, float smoothing)
 {
     float velocity = 0.0f;
@@ -217,16 +212,6 @@ void HashTween::AudioUpdate(GameObject* target, float volume, float pitch, float
 }
 
 // ---- Drawing ----
-
-namespace {
-Vector3s Positions(Transforms path)
-{
-    Vector3s points = Transil::Array<Vector3>::New(Transil::CheckNull(path)->Length());
-    for (int32_t i = 0; i < path->Length(); ++i)
-        points->Set(i, Transil::CheckNull(path->Get(i))->get_position());
-    return points;
-}
-}  // namespace
 
 void HashTween::DrawLineHelper(Vector3s line, Color color, String* method)
 {

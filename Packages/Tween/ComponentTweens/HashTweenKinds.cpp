@@ -306,8 +306,10 @@ void HashTween::GenerateColorToTargets()
     if (holder.kind == ColorHolderKind::Renderer) {
         Transil::Array<Material*>* materials = static_cast<Renderer*>(holder.component)->get_materials();
         colors = Transil::Array<Color>::New(materials->Length() * 3);
+        // An empty slot reads as transparent black and is never written.
         for (int32_t i = 0; i < materials->Length(); ++i)
-            colors->Set(i * 3, materials->Get(i)->GetColor(property));
+            if (Material* material = materials->Get(i); Object::op_Implicit(material))
+                colors->Set(i * 3, material->GetColor(property));
     } else {
         colors = Transil::Array<Color>::New(3);
         colors->Set(0, ReadHolderColor(holder));
@@ -347,7 +349,8 @@ void HashTween::ApplyColorToTargets()
             K(std::string(Transil::ObjectToString(Transil::BoxValue(namedcolorvalue))->ToUtf8()).c_str());
         Transil::Array<Material*>* materials = static_cast<Renderer*>(holder.component)->get_materials();
         for (int32_t i = 0; i < materials->Length() && i < rows; ++i)
-            materials->Get(i)->SetColor(property, colors->Get(i * 3 + column));
+            if (Material* material = materials->Get(i); Object::op_Implicit(material))
+                material->SetColor(property, colors->Get(i * 3 + column));
     } else {
         WriteHolderColor(holder, colors->Get(column));
     }

@@ -218,8 +218,9 @@ TEST_F(HashTweenKinds, TheOneShotUpdatesStepTowardTheirGoals)
         HashTween::MoveUpdate(mover, Vector3{10, 0, 0}, 1.0f);
         float remaining = 10.0f - mover->get_transform()->get_position().x;
         EXPECT_GE(remaining, 0.0f);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(remaining / previous, ratio, 1e-3f);
+        }
         ratio = remaining / previous;
         previous = remaining;
         Frame(0.05);

@@ -63,7 +63,11 @@ public:
         uint16_t status;
         uint8_t flags;
     };
-    void onConstraintBreak(PkConstraintInfo*, uint32_t) override {}
+    void onConstraintBreak(PkConstraintInfo* constraints, uint32_t count) override
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            breaks.push_back(constraints[i].externalReference);
+    }
     void onWake(PkRigidActor**, uint32_t) override {}
     void onSleep(PkRigidActor**, uint32_t) override {}
     void onContact(const PkContactPairHeader&, const PkContactPair* pairs, uint32_t count) override
@@ -87,6 +91,8 @@ public:
     }
     std::vector<Contact> contacts;
     std::vector<Trigger> triggers;
+    // The user data of each joint that broke, in report order.
+    std::vector<void*> breaks;
 };
 
 }  // namespace physicskit

@@ -29,7 +29,6 @@ public:
     void ForgetCollider(Collider2D& collider);
     void ForgetRigidbody(Rigidbody2D& body);
     void WorldDestroyed();
-    void ApplyEffectors(float) {}
     // The static and kinematic trigger pairs the library does not make.
     void RunStaticTriggerPass();
     void DeliverMessages();

@@ -58,9 +58,9 @@ struct ColorHolder {
 };
 ColorHolder FindColorHolder(VexilEngine::GameObject* target);
 // Its colour: the GUITexture's, the GUIText material's, the renderer's material's, the light's; (0, 0, 0, 0)
-// without a holder.
+// without a holder or for a renderer whose material slot is empty.
 VexilEngine::Color ReadHolderColor(const ColorHolder& holder);
-// Writes that colour; nothing without a holder.
+// Writes that colour; nothing without a holder or into an empty slot.
 void WriteHolderColor(const ColorHolder& holder, VexilEngine::Color color);
 
 }  // namespace Packages

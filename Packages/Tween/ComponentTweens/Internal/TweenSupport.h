@@ -66,4 +66,20 @@ inline bool TextEquals(const Transil::String* a, const Transil::String* b)
 }
 inline bool TextEquals(const Transil::String* a, const char* b) { return TextEquals(a, K(b)); }
 
+// The smoothing time of the one-shot updates: a share of "time" when given, else the default.
+inline float SmoothingTime(Transil::Hashtable* args)
+{
+    return Has(args, TWEEN_KEY("time")) ? Read<float>(args, TWEEN_KEY("time")) * Defaults::updateTimePercentage
+                                        : Defaults::updateTime;
+}
+
+// The world positions of a path of transforms.
+inline Vector3s Positions(Transforms path)
+{
+    Vector3s points = Transil::Array<VexilEngine::Vector3>::New(Transil::CheckNull(path)->Length());
+    for (int32_t i = 0; i < path->Length(); ++i)
+        points->Set(i, Transil::CheckNull(path->Get(i))->get_position());
+    return points;
+}
+
 }  // namespace Packages::TweenSupport
