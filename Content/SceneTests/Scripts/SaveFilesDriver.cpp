@@ -3,6 +3,7 @@
 #include "Packages/SaveFiles/Coffer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
 
 #include <cstdio>
 #include <string>
@@ -71,6 +72,10 @@ void SaveFilesDriver::Update()
     barrel->set_position(Vector3{-0.5f * k, 0.75f, -1.0f});
     barrel->set_rotation(Quaternion{0.28f, 0.96f, 0.0f, 0.0f});
     barrel->set_localScale(Vector3{2.0f, 0.5f, 0.25f * k});
+    auto* box = m_Crate->GetComponent<BoxCollider>();
+    box->set_center(Vector3{0.0f, 0.125f * k, 0.0f});
+    box->set_size(Vector3{1.0f, 0.5f * k, 2.0f});
+    box->set_isTrigger(m_Frames % 2 == 0);
 }
 
 void SaveFilesDriver::OnApplicationQuit()
@@ -84,6 +89,12 @@ void SaveFilesDriver::LogPlaces(const char* when)
     SaveFilesDriverLog(std::string(when) + " after " + std::to_string(m_Frames) + " moves");
     SaveFilesDriverLog(SaveFilesDriverPlace(m_Crate));
     SaveFilesDriverLog(SaveFilesDriverPlace(m_Barrel));
+    auto* box = m_Crate->GetComponent<BoxCollider>();
+    Vector3 c = box->get_center();
+    Vector3 s = box->get_size();
+    auto t = SaveFilesDriverText;
+    SaveFilesDriverLog("Crate box center " + t(c.x) + " " + t(c.y) + " " + t(c.z) + " size " + t(s.x) + " " + t(s.y) +
+                       " " + t(s.z) + (box->get_isTrigger() ? " trigger" : " solid"));
 }
 
 }  // namespace SceneTests

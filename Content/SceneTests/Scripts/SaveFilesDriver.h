@@ -1,7 +1,7 @@
 #pragma once
 // The save-file run's driver (Content/Tests/SaveFiles): the program runs the scene twice on one application
 // folder. The first run finds no save file: the driver moves two objects that carry the auto-save component
-// every frame and logs where they end when the application quits (the components save them then). The second
+// (and reshapes the crate's box collider) every frame and logs where they end when the application quits (the components save them then). The second
 // run finds the file: the components have loaded it as they were enabled, and the driver logs where the objects
 // stand at its start. The two runs must log the same lines.
 #include "Runtime/ScriptingAPI/EngineObjects.h"
