@@ -464,6 +464,17 @@ TEST_F(CofferRoundTrip, SpritesKeepTheirRectanglePivotScaleAndName)
     EXPECT_NEAR(back->get_bounds().get_center().x, sprite->get_bounds().get_center().x, 1e-5f);
     EXPECT_NE(back->get_texture(), texture);
     EXPECT_EQ(back->get_texture()->get_width(), 256);
+
+    // In a collection and encrypted, through the same handler.
+    auto* sheet = Transil::List<Sprite*>::New();
+    sheet->Add(sprite);
+    sheet->Add(Sprite::Create(texture, Rect{0, 0, 128, 4}, Vector2{0.5f, 0.5f}, 50.0f));
+    Coffer::SaveList(sheet, S("assets.sav?tag=sheet&encrypt=true&password=Sheet"));
+    auto* sheetBack = Coffer::LoadList<Sprite*>(S("assets.sav?tag=sheet&password=Sheet"));
+    ASSERT_EQ(sheetBack->Count(), 2);
+    EXPECT_EQ(String::ToUtf8((*sheetBack)[0]->get_name()), "Leaf");
+    EXPECT_NEAR((*sheetBack)[1]->get_pixelsPerUnit(), 50.0f, 1e-4f);
+    EXPECT_EQ((*sheetBack)[1]->get_rect().get_width(), 128.0f);
 }
 
 TEST_F(CofferRoundTrip, SkinnedRenderersKeepBonesBoundsQualityAndMesh)
