@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Packages;
 using CofferTest::Arr;
 using CofferTest::S;
@@ -211,4 +213,39 @@ TEST_F(CofferStorage, AGlobalSettingsComponentSetsTheDefaultsAsItWakes)
     ASSERT_GT(bytes.size(), 7u);
     EXPECT_EQ(bytes[7], 0x79);
     EXPECT_EQ(Coffer::Load<int32_t>(S("defaults.sav?tag=a")), 7);
+}
+
+TEST_F(CofferStorage, FileOperationRefusalsAreLoggedAndTheCallsGoOn)
+{
+    Coffer::Save(int32_t{1}, S("save/a.sav"));
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[] { EXPECT_FALSE(Coffer::Exists(S("level.txt?savelocation=resources"))); },
+         "Coffer Error: Can only check existence of files from Resources with the extension '.bytes'."},
+        {[] { Coffer::Delete(S("level.bytes?savelocation=resources")); },
+         "Coffer Error: You can not delete from Resources."},
+        {[] { Coffer::Delete(S("prefs/?savelocation=playerprefs")); },
+         "Coffer Error: You cannot delete folders using Coffer for PlayerPrefs."},
+        {[] { Coffer::Rename(S("level.bytes?savelocation=resources"), S("other.bytes")); },
+         "Coffer Error: You can not rename a file in Resources."},
+        {[] { Coffer::Rename(S("prefs/?savelocation=playerprefs"), S("other/")); },
+         "Coffer Error: You cannot rename folders using Coffer for PlayerPrefs."},
+        {[] { EXPECT_EQ(Coffer::GetFiles(S("save/?savelocation=playerprefs")), std::vector<std::string>{"a.sav"}); },
+         "Coffer Error: You can only use GetFiles when using the File save location."},
+        {[] { EXPECT_EQ(Coffer::GetFiles(S("save/a.sav")), std::vector<std::string>{"a.sav"}); },
+         "Coffer Error: You should only provide GetFiles with a path to a folder, not a file or tag."},
+        {[] { EXPECT_TRUE(Coffer::GetFolders(S("save/?savelocation=playerprefs")).empty()); },
+         "Coffer Error: You can only use GetFolders when using the File save location."},
+        {[] { EXPECT_TRUE(Coffer::GetFolders(S("save/a.sav")).empty()); },
+         "Coffer Error: You should only provide GetFolders with a path to a folder, not a file or tag."},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        c.call();
+        EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(), c.message), 1) << c.message;
+    }
+    EXPECT_EQ(Coffer::Load<int32_t>(S("save/a.sav")), 1);
 }
