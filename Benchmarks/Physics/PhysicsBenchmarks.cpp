@@ -2,7 +2,9 @@
 // falling spheres (the module's step with its pose write-back into the transforms, against one
 // stepSimulation of a bare world), and 1,000 closest-hit rays into a field of 1,000 boxes (the module's
 // query with its filter and hit conversion, against rayTest with Bullet's closest-hit callback); and the
-// dispatch of collision messages against sending them in a plain loop.
+// dispatch of collision messages against sending them in a plain loop; and a step of 200 hinges in chains of
+// ten against the same chains of Bullet hinges, with the solver passes and error reduction the kit gives its
+// joints.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -10,6 +12,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -318,3 +321,82 @@ static void BM_SendMessagePlainLoop(benchmark::State& state)
 BENCHMARK(BM_SendMessagePlainLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 VEXIL_BENCHMARK_RATIO("BM_DispatchContacts/1000", "BM_SendMessagePlainLoop/1000", 1.5);
+
+// ---- Hinge chains ----
+
+namespace {
+
+constexpr int kChainLinks = 10;
+constexpr float kLinkLength = 0.5f;
+
+// Where the top of chain c hangs: chains 2 m apart on a square; each link hangs 30 degrees off the vertical.
+Vector3f ChainTop(int chain) { return Vector3f(float(chain % 5) * 2.0f, 0.0f, float(chain / 5) * 2.0f); }
+const Vector3f kLinkStep(kLinkLength * 0.5f, -kLinkLength * 0.8660254f, 0.0f);
+
+}  // namespace
+
+static void BM_PhysicsFixedStep_Hinges(benchmark::State& state)
+{
+    PhysicsScene scene;
+    const int chains = int(state.range(0)) / kChainLinks;
+    for (int c = 0; c < chains; ++c) {
+        Rigidbody* previous = nullptr;
+        for (int i = 0; i < kChainLinks; ++i) {
+            scene.Add(ChainTop(c) + kLinkStep * float(i + 1), [&](Vexil::GameObject& gameObject) {
+                auto* body = Make<Rigidbody>();
+                gameObject.AddComponentInternal(body);
+                auto* sphere = Make<SphereCollider>();
+                gameObject.AddComponentInternal(sphere);
+                sphere->SetRadius(0.1f);
+                auto* hinge = Make<Vexil::HingeJoint>();
+                gameObject.AddComponentInternal(hinge);
+                hinge->Reset();
+                hinge->SetAxis(Vector3f(0, 0, 1));
+                hinge->SetAnchor(-kLinkStep);
+                hinge->SetConnectedBody(previous);
+                previous = body;
+            });
+        }
+    }
+    for (int i = 0; i < 5; ++i)
+        scene.m_Manager->FixedStep();
+    for (auto _ : state)
+        scene.m_Manager->FixedStep();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PhysicsFixedStep_Hinges)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+static void BM_BareBulletStep_Hinges(benchmark::State& state)
+{
+    BareWorld bare;
+    btSphereShape sphere(0.1f);
+    btRigidBody fixed(0.0f, nullptr, nullptr);
+    std::vector<std::unique_ptr<btHingeConstraint>> hinges;
+    const int chains = int(state.range(0)) / kChainLinks;
+    const btVector3 step(kLinkStep.x, kLinkStep.y, kLinkStep.z);
+    for (int c = 0; c < chains; ++c) {
+        btRigidBody* previous = &fixed;
+        for (int i = 0; i < kChainLinks; ++i) {
+            const Vector3f top = ChainTop(c);
+            bare.AddBody(&sphere, 1.0f, top + kLinkStep * float(i + 1));
+            btRigidBody* body = bare.bodies.back().get();
+            // The pivot at the previous link's centre (or the chain's top), the axis along z.
+            const btVector3 pivotInPrevious = previous == &fixed ? btVector3(top.x, top.y, top.z) : btVector3(0, 0, 0);
+            hinges.push_back(std::make_unique<btHingeConstraint>(*previous, *body, pivotInPrevious, -step,
+                                                                 btVector3(0, 0, 1), btVector3(0, 0, 1)));
+            hinges.back()->setOverrideNumSolverIterations(20);
+            hinges.back()->setParam(BT_CONSTRAINT_ERP, 0.8f, -1);
+            bare.world.addConstraint(hinges.back().get(), true);
+            previous = body;
+        }
+    }
+    for (int i = 0; i < 5; ++i)
+        bare.world.stepSimulation(kStep, 0);
+    for (auto _ : state)
+        bare.world.stepSimulation(kStep, 0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (auto& hinge : hinges)
+        bare.world.removeConstraint(hinge.get());
+}
+BENCHMARK(BM_BareBulletStep_Hinges)->Arg(200)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_PhysicsFixedStep_Hinges/200", "BM_BareBulletStep_Hinges/200", 1.3);

@@ -561,7 +561,15 @@ void PkCloseExtensions();
 
 // ---- Joints ----
 
-enum PkConstraintFlag : uint16_t { eBROKEN = 1, eCOLLISION_ENABLED = 8, eDISABLE_PREPROCESSING = 512 };
+// Projection (towards either actor) is kept but does nothing here.
+enum PkConstraintFlag : uint16_t {
+    eBROKEN = 1,
+    ePROJECT_TO_ACTOR0 = 2,
+    ePROJECT_TO_ACTOR1 = 4,
+    ePROJECTION = 6,
+    eCOLLISION_ENABLED = 8,
+    eDISABLE_PREPROCESSING = 512
+};
 enum class PkJointType : int32_t { eREVOLUTE = 0, eFIXED = 1, eD6 = 2, eDISTANCE = 3 };
 
 struct PkJointData;
@@ -629,6 +637,36 @@ public:
 
 class PkFixedJoint : public PkJoint {};
 
+// The swing range about the frame's y and z axes. Bullet limits each axis on its own: the cone is a box of the
+// two angles here (the y angle at most just below a quarter turn, the middle axis of Bullet's angle order).
+struct PkJointLimitCone {
+    PkJointLimitCone(float y = 1.5707964f, float z = 1.5707964f, float contact = 0.1f)
+        : yAngle(y), zAngle(z), contactDistance(contact)
+    {
+    }
+    float restitution = 0.0f;
+    float bounceThreshold = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float yAngle;
+    float zAngle;
+    float contactDistance;
+};
+
+// The distance each limited linear axis may move from the other frame, both ways.
+struct PkJointLinearLimit {
+    explicit PkJointLinearLimit(float extent = PK_MAX_F32, float contact = 0.01f)
+        : value(extent), contactDistance(contact)
+    {
+    }
+    float restitution = 0.0f;
+    float bounceThreshold = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float value;
+    float contactDistance;
+};
+
 enum class PkD6Axis : int32_t { eX = 0, eY = 1, eZ = 2, eTWIST = 3, eSWING1 = 4, eSWING2 = 5 };
 enum class PkD6Motion : int32_t { eLOCKED = 0, eLIMITED = 1, eFREE = 2 };
 enum class PkD6Drive : int32_t { eX = 0, eY = 1, eZ = 2, eSWING = 3, eTWIST = 4, eSLERP = 5 };
@@ -650,6 +688,16 @@ public:
     PkD6JointDrive getDrive(PkD6Drive drive) const;
     void setDrivePosition(const PkTransform& pose);
     PkTransform getDrivePosition() const;
+    void setDriveVelocity(const PkVec3& linear, const PkVec3& angular);
+    void getDriveVelocity(PkVec3& linear, PkVec3& angular) const;
+    void setSwingLimit(const PkJointLimitCone& limit);
+    PkJointLimitCone getSwingLimit() const;
+    void setLinearLimit(const PkJointLinearLimit& limit);
+    PkJointLinearLimit getLinearLimit() const;
+    void setProjectionLinearTolerance(float tolerance);
+    float getProjectionLinearTolerance() const;
+    void setProjectionAngularTolerance(float tolerance);
+    float getProjectionAngularTolerance() const;
 };
 
 enum PkDistanceJointFlag : uint16_t { eMAX_DISTANCE_ENABLED = 2, eMIN_DISTANCE_ENABLED = 4, eSPRING_ENABLED = 8 };

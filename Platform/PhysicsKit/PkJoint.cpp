@@ -28,6 +28,9 @@ bool SameTransform(const PkTransform& a, const PkTransform& b)
            a.q.w == b.q.w;
 }
 
+constexpr int kJointSolverIterations = 20;
+constexpr float kJointErrorReduction = 0.8f;
+
 // The kit's frames turn about their x axis; Bullet's hinge about its z axis: a quarter turn about y maps one
 // onto the other.
 const btTransform kXToZ(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI), btVector3(0, 0, 0));
@@ -206,6 +209,73 @@ btTypedConstraint* MakeConstraint(PkJointData& joint, const Side& a, const Side&
     return nullptr;
 }
 
+// The D6 joint on Bullet's six-axis constraint (axes 0 to 2 linear, 3 to 5 angular about x, y, z: the twist and
+// the two swings). Limits per axis; the swing cone as the box of its two angles. A drive with stiffness is a
+// spring towards the drive pose; one with damping only a motor towards the drive velocity, up to its force
+// limit. The slerp drive drives the three angular axes as separate springs.
+void ApplyD6Settings(PkJointData& joint, btGeneric6DofSpring2Constraint& d6)
+{
+    constexpr float kMiddleAxisLimit = 1.5533431f;  // 89 degrees: Bullet's y angle must stay inside a quarter turn
+    for (int axis = 0; axis < 6; ++axis) {
+        float lower = 0.0f, upper = 0.0f, bounce = 0.0f;
+        const PkD6Motion motion = joint.motions[axis];
+        if (motion == PkD6Motion::eFREE) {
+            lower = 1.0f;
+            upper = -1.0f;
+        } else if (motion == PkD6Motion::eLIMITED) {
+            if (axis < 3) {
+                const float extent = joint.linearLimit.value;
+                lower = extent >= PK_MAX_F32 ? 1.0f : -extent;
+                upper = extent >= PK_MAX_F32 ? -1.0f : extent;
+                bounce = joint.linearLimit.restitution;
+            } else if (axis == int(PkD6Axis::eTWIST)) {
+                lower = joint.twistLimit.lower;
+                upper = joint.twistLimit.upper;
+                bounce = joint.twistLimit.restitution;
+            } else {
+                float angle = axis == int(PkD6Axis::eSWING1) ? std::min(joint.swingLimit.yAngle, kMiddleAxisLimit)
+                                                             : joint.swingLimit.zAngle;
+                angle = std::max(angle, 0.0f);
+                lower = -angle;
+                upper = angle;
+                bounce = joint.swingLimit.restitution;
+            }
+        } else if (axis == int(PkD6Axis::eSWING1)) {
+            lower = upper = 0.0f;
+        }
+        d6.setLimit(axis, lower, upper);
+        d6.setBounce(axis, std::clamp(bounce, 0.0f, 1.0f));
+    }
+    const PkD6JointDrive& slerp = joint.drives[int(PkD6Drive::eSLERP)];
+    const bool useSlerp = slerp.stiffness > 0.0f || slerp.damping > 0.0f;
+    const PkQuat& q = joint.drivePose.q;
+    const float targets[6] = {joint.drivePose.p.x,         joint.drivePose.p.y,         joint.drivePose.p.z,
+                              2.0f * std::atan2(q.x, q.w), 2.0f * std::atan2(q.y, q.w), 2.0f * std::atan2(q.z, q.w)};
+    const float velocities[6] = {joint.driveLinearVelocity.x,  joint.driveLinearVelocity.y,
+                                 joint.driveLinearVelocity.z,  joint.driveAngularVelocity.x,
+                                 joint.driveAngularVelocity.y, joint.driveAngularVelocity.z};
+    for (int axis = 0; axis < 6; ++axis) {
+        PkD6Drive which = PkD6Drive(axis);
+        if (axis == 3)
+            which = useSlerp ? PkD6Drive::eSLERP : PkD6Drive::eTWIST;
+        else if (axis > 3)
+            which = useSlerp ? PkD6Drive::eSLERP : PkD6Drive::eSWING;
+        const PkD6JointDrive& drive = joint.drives[int(which)];
+        const bool spring = drive.stiffness > 0.0f;
+        const bool motor = !spring && drive.damping > 0.0f && velocities[axis] != 0.0f;
+        d6.enableSpring(axis, spring);
+        d6.enableMotor(axis, motor);
+        if (spring) {
+            d6.setStiffness(axis, drive.stiffness);
+            d6.setDamping(axis, std::max(drive.damping, 0.0f));
+            d6.setEquilibriumPoint(axis, targets[axis]);
+        } else if (motor) {
+            d6.setTargetVelocity(axis, velocities[axis]);
+            d6.setMaxMotorForce(axis, std::min(drive.forceLimit, 1e30f));
+        }
+    }
+}
+
 // The joint's own settings on its constraint.
 void ApplySettings(PkJointData& joint, float dt)
 {
@@ -221,27 +291,7 @@ void ApplySettings(PkJointData& joint, float dt)
         const bool drive = (joint.revoluteFlags & eDRIVE_ENABLED) != 0;
         hinge->enableAngularMotor(drive, joint.driveVelocity, std::min(joint.driveForceLimit, 1e30f) * dt);
     } else if (joint.type == PkJointType::eD6) {
-        auto* d6 = static_cast<btGeneric6DofSpring2Constraint*>(constraint);
-        for (int axis = 0; axis < 6; ++axis) {
-            float lower = 0.0f, upper = 0.0f;
-            if (joint.motions[axis] == PkD6Motion::eFREE) {
-                lower = 1.0f;
-                upper = -1.0f;
-            } else if (joint.motions[axis] == PkD6Motion::eLIMITED && axis == int(PkD6Axis::eTWIST)) {
-                lower = joint.twistLimit.lower;
-                upper = joint.twistLimit.upper;
-            }
-            d6->setLimit(axis, lower, upper);
-        }
-        const PkD6JointDrive& twist = joint.drives[int(PkD6Drive::eTWIST)];
-        const bool spring = twist.stiffness > 0.0f || twist.damping > 0.0f;
-        d6->enableSpring(3, spring);
-        if (spring) {
-            d6->setStiffness(3, twist.stiffness);
-            d6->setDamping(3, twist.damping);
-            const PkQuat& q = joint.drivePose.q;
-            d6->setEquilibriumPoint(3, 2.0f * std::atan2(q.x, q.w));
-        }
+        ApplyD6Settings(joint, *static_cast<btGeneric6DofSpring2Constraint*>(constraint));
     }
 }
 
@@ -270,6 +320,14 @@ void Rebuild(PkJointData& joint, PkSceneData& scene, float dt)
         return;
     joint.bullet->enableFeedback(true);
     joint.bullet->setJointFeedback(&joint.feedback);
+    // The kit's joints hold their frames firmly, as a position solver would: more error corrected per step,
+    // and more passes for the joints than the contacts need.
+    joint.bullet->setOverrideNumSolverIterations(kJointSolverIterations);
+    if (joint.type == PkJointType::eREVOLUTE)
+        joint.bullet->setParam(BT_CONSTRAINT_ERP, kJointErrorReduction, -1);
+    else if (joint.type != PkJointType::eDISTANCE)
+        for (int axis = 0; axis < 6; ++axis)
+            joint.bullet->setParam(BT_CONSTRAINT_ERP, kJointErrorReduction, axis);
     ApplySettings(joint, dt);
     scene.world->addConstraint(joint.bullet, (joint.constraintFlags & eCOLLISION_ENABLED) == 0);
     joint.world = scene.world;
@@ -572,6 +630,45 @@ void PkD6Joint::setDrivePosition(const PkTransform& pose)
         ApplySettings(*m_Data, m_Data->builtDt);
 }
 PkTransform PkD6Joint::getDrivePosition() const { return m_Data->drivePose; }
+
+void PkD6Joint::setDriveVelocity(const PkVec3& linear, const PkVec3& angular)
+{
+    if (!IsFinite(linear) || !IsFinite(angular)) {
+        PK_REPORT(eINVALID_PARAMETER, "PkD6Joint::setDriveVelocity: the velocity is not valid");
+        return;
+    }
+    m_Data->driveLinearVelocity = linear;
+    m_Data->driveAngularVelocity = angular;
+    if (m_Data->bullet != nullptr)
+        ApplySettings(*m_Data, m_Data->builtDt);
+}
+void PkD6Joint::getDriveVelocity(PkVec3& linear, PkVec3& angular) const
+{
+    linear = m_Data->driveLinearVelocity;
+    angular = m_Data->driveAngularVelocity;
+}
+
+void PkD6Joint::setSwingLimit(const PkJointLimitCone& limit)
+{
+    m_Data->swingLimit = limit;
+    if (m_Data->bullet != nullptr)
+        ApplySettings(*m_Data, m_Data->builtDt);
+}
+PkJointLimitCone PkD6Joint::getSwingLimit() const { return m_Data->swingLimit; }
+
+void PkD6Joint::setLinearLimit(const PkJointLinearLimit& limit)
+{
+    m_Data->linearLimit = limit;
+    m_Data->linearLimit.value = std::max(limit.value, 0.0f);
+    if (m_Data->bullet != nullptr)
+        ApplySettings(*m_Data, m_Data->builtDt);
+}
+PkJointLinearLimit PkD6Joint::getLinearLimit() const { return m_Data->linearLimit; }
+
+void PkD6Joint::setProjectionLinearTolerance(float tolerance) { m_Data->projectionLinearTolerance = tolerance; }
+float PkD6Joint::getProjectionLinearTolerance() const { return m_Data->projectionLinearTolerance; }
+void PkD6Joint::setProjectionAngularTolerance(float tolerance) { m_Data->projectionAngularTolerance = tolerance; }
+float PkD6Joint::getProjectionAngularTolerance() const { return m_Data->projectionAngularTolerance; }
 
 // ---- Distance ----
 

@@ -37,6 +37,35 @@ Quaternionf JointFrameRotation(const Vector3f& x, const Vector3f& y)
     return MatrixToQuaternion(m);
 }
 
+// The contact distance of a soft limit: its own (degrees) when above 0, else the default; at least 0.2.
+float JointContactDistance(float degrees, float fallback)
+{
+    return std::max(degrees > 0.0f ? JointRadians(degrees) : fallback, 0.2f);
+}
+
+constexpr float kJointLowestTwist = -3.0892329f;  // -177 degrees
+constexpr float kJointHighestTwist = 3.0892329f;
+
+// The axis and the second direction made perpendicular to it, the axis (1, 0, 0) when too short.
+void JointOrthoFrame(const Vector3f& storedAxis, const Vector3f& second, Vector3f& axis, Vector3f& normal)
+{
+    axis = SqrMagnitude(storedAxis) < 1e-5f ? Vector3f(1, 0, 0) : storedAxis;
+    normal = second;
+    OrthoNormalize(axis, normal);
+}
+
+PkD6Joint* JointMakeD6(PkPhysics* physics, Rigidbody* own, Rigidbody* connected)
+{
+    if (physics == nullptr || own == nullptr)
+        return nullptr;
+    own->EnsureActor(true);
+    PkRigidActor* actor0 = own->GetActor();
+    PkRigidActor* actor1 = connected != nullptr ? connected->GetActor() : nullptr;
+    if (actor0 == nullptr || actor0 == actor1)
+        return nullptr;
+    return PkD6JointCreate(*physics, actor0, PkTransform(), actor1, PkTransform());
+}
+
 bool JointActiveInHierarchy(const Vexil::Component& component)
 {
     return component.IsAttached() && component.GetGameObject().IsActiveInHierarchy();
@@ -180,14 +209,14 @@ void Joint::SetBreakForce(float force)
 {
     m_BreakForce = force;
     if (m_PhysicsJoint != nullptr)
-        FinishCreate(0);
+        FinishCreate(m_OwnSlot);
 }
 
 void Joint::SetBreakTorque(float torque)
 {
     m_BreakTorque = torque;
     if (m_PhysicsJoint != nullptr)
-        FinishCreate(0);
+        FinishCreate(m_OwnSlot);
 }
 
 void Joint::GetConstraintForce(Vector3f& linear, Vector3f& angular) const
@@ -214,6 +243,7 @@ void Joint::DestroyPhysicsJoint()
     m_PhysicsJoint->release();
     m_PhysicsJoint = nullptr;
     m_FramesSet = false;
+    m_OwnSlot = 0;
     if (Rigidbody* connected = ConnectedBody())
         connected->WakeUp();
     if (Rigidbody* own = OwnBody())
@@ -259,8 +289,10 @@ void Joint::SetupLocalPoses(int which)
     Vector3f anchor, axis, normal;
     ComputeWorldFrame(anchor, axis, normal);
     const Vector3f connectedAnchor = GetWorldConnectedAnchor(m_AutoConfigureConnectedAnchor);
+    // The owner's frame goes with the owner's actor, whichever slot that is.
+    const UInt32 ownSlot = m_OwnSlot != 0 ? 1 : 0;
     const Transform* own = TransformOf(*this);
-    PkTransform pose0 = m_PhysicsJoint->getLocalPose(0);
+    PkTransform pose0 = m_PhysicsJoint->getLocalPose(ownSlot);
     if (own != nullptr) {
         if ((which & kFramePositions) != 0)
             pose0.p = ToKit(own->InverseTransformDirection(anchor - own->GetPosition()));
@@ -268,11 +300,11 @@ void Joint::SetupLocalPoses(int which)
             pose0.q =
                 ToKit(JointFrameRotation(own->InverseTransformDirection(axis), own->InverseTransformDirection(normal)));
     }
-    m_PhysicsJoint->setLocalPose(0, pose0);
+    m_PhysicsJoint->setLocalPose(ownSlot, pose0);
 
     Rigidbody* connected = ConnectedBody();
     const Transform* other = connected != nullptr ? TransformOf(*connected) : nullptr;
-    PkTransform pose1 = m_PhysicsJoint->getLocalPose(1);
+    PkTransform pose1 = m_PhysicsJoint->getLocalPose(1 - ownSlot);
     if (other != nullptr) {
         pose1.p = ToKit(other->InverseTransformDirection(connectedAnchor - other->GetPosition()));
         pose1.q =
@@ -281,7 +313,7 @@ void Joint::SetupLocalPoses(int which)
         pose1.p = ToKit(connectedAnchor);
         pose1.q = ToKit(JointFrameRotation(axis, normal));
     }
-    m_PhysicsJoint->setLocalPose(1, pose1);
+    m_PhysicsJoint->setLocalPose(1 - ownSlot, pose1);
 }
 
 void Joint::FinishCreate(int ownActorIndex)
@@ -299,6 +331,10 @@ void Joint::FinishCreate(int ownActorIndex)
     m_PhysicsJoint->getActors(actors[0], actors[1]);
     bool changed = false;
     const int own = ownActorIndex != 0 ? 1 : 0;
+    if (m_OwnSlot != own) {
+        m_OwnSlot = own;
+        changed = true;
+    }
     if (Rigidbody* body = OwnBody()) {
         body->EnsureActor(true);
         body->PlaceActorAtTransform();
@@ -628,5 +664,480 @@ void SpringJoint::Create()
 }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(SpringJoint, 145, false)
+
+// ---- Soft limits and drives ----
+
+template <class TransferFunction>
+void SoftJointLimit::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(limit, "limit", 0x800);
+    transfer.Transfer(bounciness, "bounciness", 0x800);
+    transfer.Transfer(contactDistance, "contactDistance", 0x800);
+}
+
+template <class TransferFunction>
+void SoftJointLimitSpring::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(spring, "spring", 0x800);
+    transfer.Transfer(damper, "damper", 0x800);
+}
+
+template <class TransferFunction>
+void SoftJointLimitWithSpring::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(limit, "limit");
+    transfer.Transfer(bounciness, "bounciness");
+    transfer.Transfer(spring, "spring");
+    transfer.Transfer(damper, "damper");
+}
+
+template <class TransferFunction>
+void JointDrive::Transfer(TransferFunction& transfer)
+{
+    transfer.DeclareVersion(2);
+    transfer.Transfer(mode, "mode", 0x800);
+    transfer.Transfer(positionSpring, "positionSpring", 0x800);
+    transfer.Transfer(positionDamper, "positionDamper", 0x800);
+    transfer.Transfer(maximumForce, "maximumForce", 0x800);
+    if constexpr (kIsCheckedReadKind<TransferFunction>) {
+        // A position drive of the first version had no force limit.
+        if (transfer.StoredVersionIs(1) && mode == 1)
+            maximumForce = 3.4028235e38f;
+    }
+}
+
+namespace {
+
+// Reads an older limit pair: the limits keep limit and bounciness, the spring takes the larger of each.
+template <class TransferFunction>
+void TransferOlderLimitPair(TransferFunction& transfer, const char* firstName, const char* secondName,
+                            SoftJointLimit& first, SoftJointLimit& second, SoftJointLimitSpring& spring)
+{
+    SoftJointLimitWithSpring a, b;
+    transfer.Transfer(a, firstName);
+    transfer.Transfer(b, secondName);
+    spring = {std::max(a.spring, b.spring), std::max(a.damper, b.damper)};
+    first = {a.limit, a.bounciness, 0.0f};
+    second = {b.limit, b.bounciness, 0.0f};
+}
+
+}  // namespace
+
+// ---- CharacterJoint ----
+
+CharacterJoint::CharacterJoint(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+CharacterJoint::~CharacterJoint() = default;
+
+template <class TransferFunction>
+void CharacterJoint::Transfer(TransferFunction& transfer)
+{
+    TransferJointHead(transfer, true, true);
+    transfer.DeclareVersion(2);
+    if constexpr (!kIsRemapKind<TransferFunction>) {
+        transfer.Transfer(m_SwingAxis, "m_SwingAxis");
+        bool older = false;
+        if constexpr (kIsCheckedReadKind<TransferFunction>)
+            older = transfer.StoredVersionIs(1);
+        if (older) {
+            if constexpr (kIsCheckedReadKind<TransferFunction>) {
+                TransferOlderLimitPair(transfer, "m_LowTwistLimit", "m_HighTwistLimit", m_LowTwistLimit,
+                                       m_HighTwistLimit, m_TwistLimitSpring);
+                TransferOlderLimitPair(transfer, "m_Swing1Limit", "m_Swing2Limit", m_Swing1Limit, m_Swing2Limit,
+                                       m_SwingLimitSpring);
+            }
+        } else {
+            transfer.Transfer(m_TwistLimitSpring, "m_TwistLimitSpring");
+            transfer.Transfer(m_LowTwistLimit, "m_LowTwistLimit");
+            transfer.Transfer(m_HighTwistLimit, "m_HighTwistLimit");
+            transfer.Transfer(m_SwingLimitSpring, "m_SwingLimitSpring");
+            transfer.Transfer(m_Swing1Limit, "m_Swing1Limit");
+            transfer.Transfer(m_Swing2Limit, "m_Swing2Limit");
+        }
+        transfer.Transfer(m_EnableProjection, "m_EnableProjection");
+        transfer.AlignTo4();
+        transfer.Transfer(m_ProjectionDistance, "m_ProjectionDistance");
+        transfer.Transfer(m_ProjectionAngle, "m_ProjectionAngle");
+    }
+    TransferJointTail(transfer);
+}
+
+void CharacterJoint::ClampTwistLimits(float& low, float& high)
+{
+    low = std::clamp(low, -180.0f, 180.0f);
+    high = std::clamp(high, -180.0f, 180.0f);
+    if (high < low)
+        std::swap(low, high);
+}
+
+void CharacterJoint::CheckConsistency()
+{
+    Super::CheckConsistency();
+    ClampTwistLimits(m_LowTwistLimit.limit, m_HighTwistLimit.limit);
+    m_Swing1Limit.limit = std::clamp(m_Swing1Limit.limit, 0.0f, 180.0f);
+    m_Swing2Limit.limit = std::clamp(m_Swing2Limit.limit, 0.0f, 180.0f);
+}
+
+void CharacterJoint::Reset()
+{
+    Super::Reset();
+    m_TwistLimitSpring = {};
+    m_LowTwistLimit = {-20.0f, 0.0f, 0.0f};
+    m_HighTwistLimit = {70.0f, 0.0f, 0.0f};
+    m_SwingLimitSpring = {};
+    m_Swing1Limit = {40.0f, 0.0f, 0.0f};
+    m_Swing2Limit = {40.0f, 0.0f, 0.0f};
+    m_ProjectionDistance = 0.1f;
+    m_ProjectionAngle = 180.0f;
+}
+
+void CharacterJoint::ComputeWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
+{
+    JointOrthoFrame(m_Axis, m_SwingAxis, axis, normal);
+    const Transform* transform = TransformOf(*this);
+    if (transform == nullptr) {
+        anchor = m_Anchor;
+        return;
+    }
+    anchor = transform->TransformPoint(m_Anchor);
+    axis = transform->TransformDirection(axis);
+    normal = transform->TransformDirection(normal);
+}
+
+void CharacterJoint::SetSwingAxis(const Vector3f& axis)
+{
+    m_SwingAxis = axis;
+    UpdateFrames(kFrameRotations);
+}
+
+void CharacterJoint::Create()
+{
+    if (m_PhysicsJoint == nullptr) {
+        m_PhysicsJoint = JointMakeD6(GetPhysicsObject(), OwnBody(), ConnectedBody());
+        if (m_PhysicsJoint == nullptr)
+            return;
+    }
+    auto* d6 = static_cast<PkD6Joint*>(m_PhysicsJoint);
+    for (PkD6Axis axis : {PkD6Axis::eX, PkD6Axis::eY, PkD6Axis::eZ})
+        d6->setMotion(axis, PkD6Motion::eLOCKED);
+    for (PkD6Axis axis : {PkD6Axis::eTWIST, PkD6Axis::eSWING1, PkD6Axis::eSWING2})
+        d6->setMotion(axis, PkD6Motion::eLIMITED);
+    d6->setProjectionLinearTolerance(m_ProjectionDistance);
+    d6->setProjectionAngularTolerance(JointRadians(m_ProjectionAngle));
+    d6->setConstraintFlag(ePROJECTION, m_EnableProjection);
+    SetLowTwistLimit(m_LowTwistLimit);
+    SetHighTwistLimit(m_HighTwistLimit);
+    SetSwing1Limit(m_Swing1Limit);
+    SetSwing2Limit(m_Swing2Limit);
+    SetTwistLimitSpring(m_TwistLimitSpring);
+    SetSwingLimitSpring(m_SwingLimitSpring);
+    FinishCreate(0);
+}
+
+void CharacterJoint::SetLowTwistLimit(const SoftJointLimit& limit)
+{
+    m_LowTwistLimit = limit;
+    ClampTwistLimits(m_LowTwistLimit.limit, m_HighTwistLimit.limit);
+    if (m_PhysicsJoint == nullptr)
+        return;
+    auto* d6 = static_cast<PkD6Joint*>(m_PhysicsJoint);
+    PkJointAngularLimitPair pair = d6->getTwistLimit();
+    pair.restitution = m_LowTwistLimit.bounciness;
+    pair.lower = m_LowTwistLimit.limit > -177.0f ? JointRadians(m_LowTwistLimit.limit) : kJointLowestTwist;
+    pair.contactDistance =
+        JointContactDistance(m_LowTwistLimit.contactDistance, std::min(0.49f * (pair.upper - pair.lower), 0.1f));
+    d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLIMITED);
+    d6->setTwistLimit(pair);
+    if (pair.upper == pair.lower)
+        d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLOCKED);
+}
+
+void CharacterJoint::SetHighTwistLimit(const SoftJointLimit& limit)
+{
+    m_HighTwistLimit = limit;
+    ClampTwistLimits(m_LowTwistLimit.limit, m_HighTwistLimit.limit);
+    if (m_PhysicsJoint == nullptr)
+        return;
+    auto* d6 = static_cast<PkD6Joint*>(m_PhysicsJoint);
+    PkJointAngularLimitPair pair = d6->getTwistLimit();
+    pair.restitution = m_HighTwistLimit.bounciness;
+    pair.upper = m_HighTwistLimit.limit < 177.0f ? JointRadians(m_HighTwistLimit.limit) : kJointHighestTwist;
+    pair.contactDistance =
+        JointContactDistance(m_HighTwistLimit.contactDistance, std::min(0.49f * (pair.upper - pair.lower), 0.1f));
+    d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLIMITED);
+    d6->setTwistLimit(pair);
+    if (pair.upper == pair.lower)
+        d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLOCKED);
+}
+
+void CharacterJoint::SetSwingLimit(SoftJointLimit& stored, const SoftJointLimit& limit, bool first)
+{
+    stored = limit;
+    stored.limit = std::clamp(stored.limit, 0.0f, 180.0f);
+    if (m_PhysicsJoint == nullptr)
+        return;
+    auto* d6 = static_cast<PkD6Joint*>(m_PhysicsJoint);
+    PkJointLimitCone cone = d6->getSwingLimit();
+    cone.restitution = stored.bounciness;
+    const float angle = JointRadians(std::clamp(stored.limit, 3.0f, 177.0f));
+    (first ? cone.yAngle : cone.zAngle) = angle;
+    cone.contactDistance =
+        JointContactDistance(stored.contactDistance, std::min(0.49f * std::min(cone.yAngle, cone.zAngle), 0.1f));
+    const PkD6Axis axis = first ? PkD6Axis::eSWING1 : PkD6Axis::eSWING2;
+    d6->setMotion(axis, PkD6Motion::eLIMITED);
+    d6->setSwingLimit(cone);
+    if (stored.limit == 0.0f)
+        d6->setMotion(axis, PkD6Motion::eLOCKED);
+}
+
+void CharacterJoint::SetSwing1Limit(const SoftJointLimit& limit) { SetSwingLimit(m_Swing1Limit, limit, true); }
+void CharacterJoint::SetSwing2Limit(const SoftJointLimit& limit) { SetSwingLimit(m_Swing2Limit, limit, false); }
+
+void CharacterJoint::SetTwistLimitSpring(const SoftJointLimitSpring& spring)
+{
+    m_TwistLimitSpring = {std::max(spring.spring, 0.0f), std::max(spring.damper, 0.0f)};
+    if (m_PhysicsJoint == nullptr)
+        return;
+    auto* d6 = static_cast<PkD6Joint*>(m_PhysicsJoint);
+    PkJointAngularLimitPair pair = d6->getTwistLimit();
+    pair.stiffness = m_TwistLimitSpring.spring;
+    pair.damping = m_TwistLimitSpring.damper;
+    pair.contactDistance =
+        JointContactDistance(m_LowTwistLimit.contactDistance, std::min(0.49f * (pair.upper - pair.lower), 0.1f));
+    d6->setTwistLimit(pair);
+}
+
+void CharacterJoint::SetSwingLimitSpring(const SoftJointLimitSpring& spring)
+{
+    m_SwingLimitSpring = {std::max(spring.spring, 0.0f), std::max(spring.damper, 0.0f)};
+    if (m_PhysicsJoint == nullptr)
+        return;
+    auto* d6 = static_cast<PkD6Joint*>(m_PhysicsJoint);
+    PkJointLimitCone cone = d6->getSwingLimit();
+    cone.stiffness = m_SwingLimitSpring.spring;
+    cone.damping = m_SwingLimitSpring.damper;
+    d6->setSwingLimit(cone);
+}
+
+VEXIL_IMPLEMENT_OBJECT_CLASS(CharacterJoint, 144, false)
+
+// ---- ConfigurableJoint ----
+
+ConfigurableJoint::ConfigurableJoint(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+ConfigurableJoint::~ConfigurableJoint() = default;
+
+template <class TransferFunction>
+void ConfigurableJoint::Transfer(TransferFunction& transfer)
+{
+    TransferJointHead(transfer, true, true);
+    transfer.DeclareVersion(2);
+    if constexpr (!kIsRemapKind<TransferFunction>) {
+        transfer.Transfer(m_SecondaryAxis, "m_SecondaryAxis");
+        transfer.Transfer(m_XMotion, "m_XMotion");
+        transfer.Transfer(m_YMotion, "m_YMotion");
+        transfer.Transfer(m_ZMotion, "m_ZMotion");
+        transfer.Transfer(m_AngularXMotion, "m_AngularXMotion");
+        transfer.Transfer(m_AngularYMotion, "m_AngularYMotion");
+        transfer.Transfer(m_AngularZMotion, "m_AngularZMotion");
+        bool older = false;
+        if constexpr (kIsCheckedReadKind<TransferFunction>)
+            older = transfer.StoredVersionIs(1);
+        if (older) {
+            if constexpr (kIsCheckedReadKind<TransferFunction>) {
+                SoftJointLimitWithSpring linear;
+                transfer.Transfer(linear, "m_LinearLimit");
+                m_LinearLimitSpring = {linear.spring, linear.damper};
+                m_LinearLimit = {linear.limit, linear.bounciness, 0.0f};
+                TransferOlderLimitPair(transfer, "m_LowAngularXLimit", "m_HighAngularXLimit", m_LowAngularXLimit,
+                                       m_HighAngularXLimit, m_AngularXLimitSpring);
+                TransferOlderLimitPair(transfer, "m_AngularYLimit", "m_AngularZLimit", m_AngularYLimit, m_AngularZLimit,
+                                       m_AngularYZLimitSpring);
+            }
+        } else {
+            transfer.Transfer(m_LinearLimitSpring, "m_LinearLimitSpring");
+            transfer.Transfer(m_LinearLimit, "m_LinearLimit");
+            transfer.Transfer(m_AngularXLimitSpring, "m_AngularXLimitSpring");
+            transfer.Transfer(m_LowAngularXLimit, "m_LowAngularXLimit");
+            transfer.Transfer(m_HighAngularXLimit, "m_HighAngularXLimit");
+            transfer.Transfer(m_AngularYZLimitSpring, "m_AngularYZLimitSpring");
+            transfer.Transfer(m_AngularYLimit, "m_AngularYLimit");
+            transfer.Transfer(m_AngularZLimit, "m_AngularZLimit");
+        }
+        transfer.Transfer(m_TargetPosition, "m_TargetPosition");
+        transfer.Transfer(m_TargetVelocity, "m_TargetVelocity");
+        transfer.Transfer(m_XDrive, "m_XDrive");
+        transfer.Transfer(m_YDrive, "m_YDrive");
+        transfer.Transfer(m_ZDrive, "m_ZDrive");
+        transfer.Transfer(m_TargetRotation, "m_TargetRotation");
+        transfer.Transfer(m_TargetAngularVelocity, "m_TargetAngularVelocity");
+        transfer.Transfer(m_RotationDriveMode, "m_RotationDriveMode");
+        transfer.Transfer(m_AngularXDrive, "m_AngularXDrive");
+        transfer.Transfer(m_AngularYZDrive, "m_AngularYZDrive");
+        transfer.Transfer(m_SlerpDrive, "m_SlerpDrive");
+        transfer.Transfer(m_ProjectionMode, "m_ProjectionMode");
+        transfer.Transfer(m_ProjectionDistance, "m_ProjectionDistance");
+        transfer.Transfer(m_ProjectionAngle, "m_ProjectionAngle");
+        transfer.Transfer(m_ConfiguredInWorldSpace, "m_ConfiguredInWorldSpace");
+        transfer.Transfer(m_SwapBodies, "m_SwapBodies");
+        transfer.AlignTo4();
+    }
+    TransferJointTail(transfer);
+}
+
+void ConfigurableJoint::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_LinearLimit.limit = std::max(m_LinearLimit.limit, 0.0f);
+    CharacterJoint::ClampTwistLimits(m_LowAngularXLimit.limit, m_HighAngularXLimit.limit);
+    m_AngularYLimit.limit = std::clamp(m_AngularYLimit.limit, 0.0f, 180.0f);
+    m_AngularZLimit.limit = std::clamp(m_AngularZLimit.limit, 0.0f, 180.0f);
+}
+
+void ConfigurableJoint::Reset()
+{
+    Super::Reset();
+    m_XMotion = m_YMotion = m_ZMotion = 2;
+    m_AngularXMotion = m_AngularYMotion = m_AngularZMotion = 2;
+    m_LinearLimitSpring = m_AngularXLimitSpring = m_AngularYZLimitSpring = {};
+    m_LinearLimit = m_LowAngularXLimit = m_HighAngularXLimit = m_AngularYLimit = m_AngularZLimit = {};
+    m_XDrive = m_YDrive = m_ZDrive = m_AngularYZDrive = m_AngularXDrive = m_SlerpDrive = JointDrive();
+    m_ProjectionMode = 0;
+    m_ProjectionDistance = 0.1f;
+    m_ProjectionAngle = 180.0f;
+    m_RotationDriveMode = 0;
+    m_ConfiguredInWorldSpace = false;
+    m_SwapBodies = false;
+    m_TargetPosition = m_TargetVelocity = m_TargetAngularVelocity = Vector3f(0, 0, 0);
+    m_TargetRotation = Quaternionf::identity();
+    m_SecondaryAxis = Vector3f(0, 1, 0);
+}
+
+void ConfigurableJoint::ComputeWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
+{
+    JointOrthoFrame(m_Axis, m_SecondaryAxis, axis, normal);
+    const Transform* transform = TransformOf(*this);
+    if (transform == nullptr) {
+        anchor = m_Anchor;
+        return;
+    }
+    anchor = transform->TransformPoint(m_Anchor);
+    if (!m_ConfiguredInWorldSpace) {
+        axis = transform->TransformDirection(axis);
+        normal = transform->TransformDirection(normal);
+    }
+}
+
+void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)
+{
+    m_SecondaryAxis = axis;
+    UpdateFrames(kFrameRotations);
+}
+
+void ConfigurableJoint::Create()
+{
+    if (m_PhysicsJoint == nullptr) {
+        m_PhysicsJoint = JointMakeD6(GetPhysicsObject(), OwnBody(), ConnectedBody());
+        if (m_PhysicsJoint == nullptr)
+            return;
+    }
+    ApplySettings();
+    // The owner's actor and its frame both go into the chosen slot (the frames follow the slot, so a swapped
+    // joint made again or framed again keeps the owner's frame on the owner's actor).
+    FinishCreate(m_SwapBodies ? 1 : 0);
+}
+
+void ConfigurableJoint::ApplySettings()
+{
+    if (m_PhysicsJoint == nullptr)
+        return;
+    auto* d6 = static_cast<PkD6Joint*>(m_PhysicsJoint);
+    auto motion = [](SInt32 value) {
+        return value == 0 ? PkD6Motion::eLOCKED : value == 1 ? PkD6Motion::eLIMITED : PkD6Motion::eFREE;
+    };
+    d6->setMotion(PkD6Axis::eX, motion(m_XMotion));
+    d6->setMotion(PkD6Axis::eY, motion(m_YMotion));
+    d6->setMotion(PkD6Axis::eZ, motion(m_ZMotion));
+    d6->setMotion(PkD6Axis::eSWING1, motion(m_AngularYMotion));
+    d6->setMotion(PkD6Axis::eSWING2, motion(m_AngularZMotion));
+    d6->setMotion(PkD6Axis::eTWIST, motion(m_AngularXMotion));
+
+    // Linear limit: none of zero locks the limited axes.
+    m_LinearLimit.limit = std::max(m_LinearLimit.limit, 0.0f);
+    if (m_LinearLimit.limit == 0.0f) {
+        const SInt32 motions[3] = {m_XMotion, m_YMotion, m_ZMotion};
+        for (int i = 0; i < 3; ++i)
+            if (motions[i] == 1)
+                d6->setMotion(PkD6Axis(i), PkD6Motion::eLOCKED);
+    } else {
+        PkJointLinearLimit linear(m_LinearLimit.limit);
+        linear.restitution = m_LinearLimit.bounciness;
+        linear.bounceThreshold = 0.0f;
+        linear.stiffness = m_LinearLimitSpring.spring;
+        linear.damping = m_LinearLimitSpring.damper;
+        linear.contactDistance =
+            std::max(m_LinearLimit.contactDistance > 0.0f ? m_LinearLimit.contactDistance : 0.01f, 0.2f);
+        d6->setLinearLimit(linear);
+    }
+
+    // Swing cone.
+    m_AngularYLimit.limit = std::clamp(m_AngularYLimit.limit, 0.0f, 180.0f);
+    m_AngularZLimit.limit = std::clamp(m_AngularZLimit.limit, 0.0f, 180.0f);
+    PkJointLimitCone cone(JointRadians(std::clamp(m_AngularYLimit.limit, 3.0f, 177.0f)),
+                          JointRadians(std::clamp(m_AngularZLimit.limit, 3.0f, 177.0f)));
+    cone.restitution = m_AngularYLimit.bounciness;
+    cone.bounceThreshold = 0.5f;
+    cone.stiffness = m_AngularYZLimitSpring.spring;
+    cone.damping = m_AngularYZLimitSpring.damper;
+    cone.contactDistance = JointContactDistance(m_AngularYLimit.contactDistance,
+                                                std::min(0.49f * std::min(cone.yAngle, cone.zAngle), 0.1f));
+    d6->setSwingLimit(cone);
+    if (m_AngularYLimit.limit == 0.0f && m_AngularYMotion == 1)
+        d6->setMotion(PkD6Axis::eSWING1, PkD6Motion::eLOCKED);
+    if (m_AngularZLimit.limit == 0.0f && m_AngularZMotion == 1)
+        d6->setMotion(PkD6Axis::eSWING2, PkD6Motion::eLOCKED);
+
+    // Twist.
+    CharacterJoint::ClampTwistLimits(m_LowAngularXLimit.limit, m_HighAngularXLimit.limit);
+    const float lower = m_LowAngularXLimit.limit > -177.0f ? JointRadians(m_LowAngularXLimit.limit) : kJointLowestTwist;
+    const float upper =
+        m_HighAngularXLimit.limit < 177.0f ? JointRadians(m_HighAngularXLimit.limit) : kJointHighestTwist;
+    float contact = m_LowAngularXLimit.contactDistance > 0.0f
+                        ? std::clamp(JointRadians(m_LowAngularXLimit.contactDistance), 0.0f, upper - lower)
+                        : std::min(0.49f * (upper - lower), 0.1f);
+    PkJointAngularLimitPair twist(lower, upper, std::max(contact, 0.2f));
+    twist.restitution = m_LowAngularXLimit.bounciness;
+    twist.bounceThreshold = 0.5f;
+    twist.stiffness = m_AngularXLimitSpring.spring;
+    twist.damping = m_AngularXLimitSpring.damper;
+    d6->setTwistLimit(twist);
+    if (m_LowAngularXLimit.limit == m_HighAngularXLimit.limit && m_AngularXMotion == 1)
+        d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLOCKED);
+
+    // Drives.
+    auto drive = [](const JointDrive& value) {
+        PkD6JointDrive result;
+        result.stiffness = (value.mode & 1) != 0 ? value.positionSpring : 0.0f;
+        result.damping = (value.mode & 2) != 0 ? value.positionDamper : 0.0f;
+        result.forceLimit = value.maximumForce;
+        result.flags = 0;
+        return result;
+    };
+    d6->setDrive(PkD6Drive::eX, drive(m_XDrive));
+    d6->setDrive(PkD6Drive::eY, drive(m_YDrive));
+    d6->setDrive(PkD6Drive::eZ, drive(m_ZDrive));
+    if (m_RotationDriveMode != 0) {
+        d6->setDrive(PkD6Drive::eSLERP, drive(m_SlerpDrive));
+    } else {
+        d6->setDrive(PkD6Drive::eSWING, drive(m_AngularYZDrive));
+        d6->setDrive(PkD6Drive::eTWIST, drive(m_AngularXDrive));
+    }
+    d6->setDrivePosition(PkTransform{ToKit(m_TargetRotation), ToKit(m_TargetPosition)});
+    d6->setDriveVelocity(ToKit(m_TargetVelocity), ToKit(m_TargetAngularVelocity));
+
+    d6->setProjectionLinearTolerance(m_ProjectionDistance);
+    d6->setProjectionAngularTolerance(JointRadians(m_ProjectionAngle));
+    d6->setConstraintFlag(ePROJECTION, m_ProjectionMode == 1);
+}
+
+VEXIL_IMPLEMENT_OBJECT_CLASS(ConfigurableJoint, 153, false)
 
 }  // namespace Vexil

@@ -7,6 +7,7 @@
 // spring joint keeps the distance between its two points in a range with a spring. A joint that breaks is
 // reported by the physics manager ("OnJointBreak") and destroyed. Joints are configured by stored data only.
 // Main thread.
+#include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/PPtr.h"
@@ -93,6 +94,8 @@ protected:
     bool m_EnableCollision = false;
     bool m_EnablePreprocessing = true;
     PPtr<Rigidbody> m_ConnectedBody;
+    // The kit actor slot of the owner's body (the configurable joint may swap): its frame goes there too.
+    int m_OwnSlot = 0;
 };
 
 struct JointSpring {
@@ -181,6 +184,128 @@ public:
     float m_MaxDistance = 0.0f;
     float m_Spring = 10.0f;
     float m_Damper = 0.2f;
+};
+
+// A limit of the character and configurable joints (degrees, or world units for a linear limit).
+struct SoftJointLimit {
+    float limit = 0.0f;
+    float bounciness = 0.0f;
+    float contactDistance = 0.0f;
+    static const char* GetTypeString() { return "SoftJointLimit"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+struct SoftJointLimitSpring {
+    float spring = 0.0f;
+    float damper = 0.0f;
+    static const char* GetTypeString() { return "SoftJointLimitSpring"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// The older stored limit that carried its own spring; only read, into today's limit and spring.
+struct SoftJointLimitWithSpring {
+    float limit = 0.0f;
+    float bounciness = 0.0f;
+    float spring = 0.0f;
+    float damper = 0.0f;
+    static const char* GetTypeString() { return "SoftJointLimit_Vexil4"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// A drive of the configurable joint; mode bit 1 lets the spring act, bit 2 the damper.
+struct JointDrive {
+    SInt32 mode = 0;
+    float positionSpring = 0.0f;
+    float positionDamper = 0.0f;
+    float maximumForce = 3.4028235e38f;
+    static const char* GetTypeString() { return "JointDrive"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// A ball and socket with a twist range about the axis and a swing range around it, on a D6 kit joint.
+class CharacterJoint : public Joint {
+    VEXIL_DECLARE_OBJECT_CLASS(CharacterJoint, Joint)
+public:
+    CharacterJoint(MemoryLabel label, ObjectCreationMode mode);
+    ~CharacterJoint() override;
+    void CheckConsistency() override;
+    void Reset() override;
+    void ComputeWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const override;
+    void Create() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void SetSwingAxis(const Vector3f& axis);
+    void SetLowTwistLimit(const SoftJointLimit& limit);
+    void SetHighTwistLimit(const SoftJointLimit& limit);
+    void SetSwing1Limit(const SoftJointLimit& limit);
+    void SetSwing2Limit(const SoftJointLimit& limit);
+    void SetTwistLimitSpring(const SoftJointLimitSpring& spring);
+    void SetSwingLimitSpring(const SoftJointLimitSpring& spring);
+    // Each clamped to [-180, 180]; a crossed pair changes places.
+    static void ClampTwistLimits(float& low, float& high);
+
+    Vector3f m_SwingAxis{0, 1, 0};
+    SoftJointLimitSpring m_TwistLimitSpring;
+    SoftJointLimit m_LowTwistLimit;
+    SoftJointLimit m_HighTwistLimit;
+    SoftJointLimitSpring m_SwingLimitSpring;
+    SoftJointLimit m_Swing1Limit;
+    SoftJointLimit m_Swing2Limit;
+    bool m_EnableProjection = false;
+    float m_ProjectionDistance = 0.0f;
+    float m_ProjectionAngle = 0.0f;
+
+private:
+    void SetSwingLimit(SoftJointLimit& stored, const SoftJointLimit& limit, bool first);
+};
+
+// The whole D6 joint: a motion per axis, soft limits, drives towards targets, projection, axes in world space
+// and the choice of the owner's actor slot.
+class ConfigurableJoint : public Joint {
+    VEXIL_DECLARE_OBJECT_CLASS(ConfigurableJoint, Joint)
+public:
+    ConfigurableJoint(MemoryLabel label, ObjectCreationMode mode);
+    ~ConfigurableJoint() override;
+    void CheckConsistency() override;
+    void Reset() override;
+    void ComputeWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const override;
+    void Create() override;
+    // Pushes every setting to the kit joint.
+    void ApplySettings();
+    void SetSecondaryAxis(const Vector3f& axis);
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    SInt32 m_XMotion = 2, m_YMotion = 2, m_ZMotion = 2;
+    SInt32 m_AngularXMotion = 2, m_AngularYMotion = 2, m_AngularZMotion = 2;
+    SoftJointLimitSpring m_LinearLimitSpring;
+    SoftJointLimit m_LinearLimit;
+    SoftJointLimitSpring m_AngularXLimitSpring;
+    SoftJointLimit m_LowAngularXLimit;
+    SoftJointLimit m_HighAngularXLimit;
+    SoftJointLimitSpring m_AngularYZLimitSpring;
+    SoftJointLimit m_AngularYLimit;
+    SoftJointLimit m_AngularZLimit;
+    JointDrive m_XDrive, m_YDrive, m_ZDrive;
+    JointDrive m_AngularYZDrive, m_AngularXDrive, m_SlerpDrive;
+    SInt32 m_ProjectionMode = 0;
+    float m_ProjectionDistance = 0.1f;
+    float m_ProjectionAngle = 180.0f;
+    SInt32 m_RotationDriveMode = 0;
+    bool m_ConfiguredInWorldSpace = false;
+    bool m_SwapBodies = false;
+    Vector3f m_TargetPosition{0, 0, 0};
+    Quaternionf m_TargetRotation{0, 0, 0, 1};
+    Vector3f m_TargetVelocity{0, 0, 0};
+    Vector3f m_TargetAngularVelocity{0, 0, 0};
+    Vector3f m_SecondaryAxis{0, 1, 0};
 };
 
 }  // namespace Vexil

@@ -33,4 +33,8 @@ void RegisterPhysicsClassLifecycles()
                                nullptr, nullptr);
     SetClassLifecycleCallbacks(Vexil::SpringJoint::GetClassIDStatic(), &Vexil::SpringJoint::RegisterClass, nullptr,
                                nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::CharacterJoint::GetClassIDStatic(), &Vexil::CharacterJoint::RegisterClass,
+                               nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::ConfigurableJoint::GetClassIDStatic(), &Vexil::ConfigurableJoint::RegisterClass,
+                               nullptr, nullptr, nullptr);
 }

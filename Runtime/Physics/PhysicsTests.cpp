@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -725,6 +726,275 @@ TEST_F(JointFixture, ABrokenJointSendsOnJointBreakOnceAndIsDestroyed)
     EXPECT_EQ(g_Messages.size(), 1u);
     EXPECT_LT(PositionOf(*JointOf<Rigidbody>(weak)).y, -0.1f);
     EXPECT_NEAR(PositionOf(*JointOf<Rigidbody>(strong)).y, 0.0f, 0.01f);
+}
+
+TEST_F(JointFixture, FramesDefaultsAndBreakLimitsReachTheKit)
+{
+    Vexil::GameObject& plain = MakeJointBody("plain", Vector3f(0, 0, 0));
+    auto& hinge = Add<Vexil::HingeJoint>(plain);
+    hinge.Reset();
+    plain.Activate();
+    // The anchor at the origin leaves the normal to the axis's perpendicular: (0, 1, 0) for (1, 0, 0).
+    Vector3f anchor, axis, normal;
+    hinge.ComputeWorldFrame(anchor, axis, normal);
+    EXPECT_EQ(axis, Vector3f(1, 0, 0));
+    EXPECT_EQ(normal, Vector3f(0, 1, 0));
+    float force = 0, torque = 0;
+    hinge.GetPhysicsJoint()->getBreakForce(force, torque);
+    EXPECT_EQ(force, 3.4028235e38f);
+    EXPECT_EQ(torque, 3.4028235e38f);
+    hinge.SetBreakForce(250.0f);
+    hinge.GetPhysicsJoint()->getBreakForce(force, torque);
+    EXPECT_EQ(force, 250.0f);
+    hinge.SetEnablePreprocessing(false);
+    EXPECT_EQ(hinge.GetPhysicsJoint()->getConstraint()->getMinResponseThreshold(), 1e-8f);
+    hinge.SetEnablePreprocessing(true);
+    EXPECT_EQ(hinge.GetPhysicsJoint()->getConstraint()->getMinResponseThreshold(), 0.0f);
+}
+
+TEST_F(JointFixture, ATenLinkHingeChainKeepsItsLinksForSixHundredSteps)
+{
+    // Released straight from 30 degrees off the vertical.
+    constexpr int kLinks = 10;
+    const Vector3f along(0.5f * 0.5f, -0.5f * 0.8660254f, 0);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < kLinks; ++i) {
+        Vexil::GameObject& link = MakeJointBody("link", along * float(i + 1));
+        auto& hinge = Add<Vexil::HingeJoint>(link);
+        hinge.Reset();
+        hinge.SetAxis(Vector3f(0, 0, 1));
+        hinge.SetAnchor(-along);  // the previous link, or the world origin
+        if (!bodies.empty())
+            hinge.SetConnectedBody(bodies.back());
+        link.Activate();
+        ASSERT_NE(hinge.GetPhysicsJoint(), nullptr);
+        bodies.push_back(JointOf<Rigidbody>(link));
+    }
+    float worst = 0.0f, minimumX = 0.0f;
+    for (int step = 0; step < 600; ++step) {
+        m_Physics->FixedStep();
+        Vector3f previous(0, 0, 0);
+        for (Rigidbody* body : bodies) {
+            const Vector3f p = PositionOf(*body);
+            worst = std::max(worst, std::fabs(Magnitude(p - previous) - 0.5f));
+            previous = p;
+        }
+        minimumX = std::min(minimumX, previous.x);
+    }
+    EXPECT_LT(worst, 1e-2f);
+    // It did swing through.
+    EXPECT_LT(minimumX, -1.0f);
+}
+
+TEST_F(JointFixture, CharacterJointLimitsReachTheKitAsSpecified)
+{
+    Vexil::GameObject& arm = MakeJointBody("arm", Vector3f(0, 0, 0));
+    auto& joint = Add<Vexil::CharacterJoint>(arm);
+    joint.Reset();
+    arm.Activate();
+    auto* d6 = static_cast<physicskit::PkD6Joint*>(joint.GetPhysicsJoint());
+    ASSERT_NE(d6, nullptr);
+    using physicskit::PkD6Axis;
+    using physicskit::PkD6Motion;
+    for (PkD6Axis axis : {PkD6Axis::eX, PkD6Axis::eY, PkD6Axis::eZ})
+        EXPECT_EQ(d6->getMotion(axis), PkD6Motion::eLOCKED);
+    for (PkD6Axis axis : {PkD6Axis::eTWIST, PkD6Axis::eSWING1, PkD6Axis::eSWING2})
+        EXPECT_EQ(d6->getMotion(axis), PkD6Motion::eLIMITED);
+    EXPECT_FLOAT_EQ(d6->getTwistLimit().lower, -0.34906587f);
+    EXPECT_FLOAT_EQ(d6->getTwistLimit().upper, 1.2217306f);
+    EXPECT_FLOAT_EQ(d6->getTwistLimit().contactDistance, 0.2f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().yAngle, 0.69813174f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().zAngle, 0.69813174f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().contactDistance, 0.2f);
+    // Projection off still sends both tolerances.
+    EXPECT_FLOAT_EQ(d6->getProjectionLinearTolerance(), 0.1f);
+    EXPECT_FLOAT_EQ(d6->getProjectionAngularTolerance(), 3.1415927f);
+    EXPECT_EQ(d6->getConstraintFlags() & physicskit::ePROJECTION, 0);
+
+    // A crossed pair is stored in order; an equal pair locks the twist.
+    joint.m_LowTwistLimit.limit = 50.0f;
+    joint.m_HighTwistLimit.limit = 10.0f;
+    joint.CheckConsistency();
+    EXPECT_EQ(joint.m_LowTwistLimit.limit, 10.0f);
+    EXPECT_EQ(joint.m_HighTwistLimit.limit, 50.0f);
+    joint.SetLowTwistLimit({0.0f, 0.0f, 0.0f});
+    joint.SetHighTwistLimit({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eTWIST), PkD6Motion::eLOCKED);
+    // A zero swing locks its axis only; a one-degree swing is sent as three.
+    joint.SetSwing1Limit({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eSWING1), PkD6Motion::eLOCKED);
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eSWING2), PkD6Motion::eLIMITED);
+    joint.SetSwing1Limit({1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eSWING1), PkD6Motion::eLIMITED);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().yAngle, 0.05235988f);
+    // Negative limit springs become zero.
+    joint.SetTwistLimitSpring({-4.0f, 2.0f});
+    EXPECT_EQ(joint.m_TwistLimitSpring.spring, 0.0f);
+    EXPECT_EQ(d6->getTwistLimit().damping, 2.0f);
+    m_Physics->FixedStep();
+}
+
+TEST_F(JointFixture, ConfigurableJointSettingsReachTheKitAsSpecified)
+{
+    Vexil::GameObject& crate = MakeJointBody("crate", Vector3f(0, 0, 0));
+    auto& joint = Add<Vexil::ConfigurableJoint>(crate);
+    joint.Reset();
+    crate.Activate();
+    auto* d6 = static_cast<physicskit::PkD6Joint*>(joint.GetPhysicsJoint());
+    ASSERT_NE(d6, nullptr);
+    using physicskit::PkD6Axis;
+    using physicskit::PkD6Drive;
+    using physicskit::PkD6Motion;
+    for (int axis = 0; axis < 6; ++axis)
+        EXPECT_EQ(d6->getMotion(PkD6Axis(axis)), PkD6Motion::eFREE) << axis;
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().yAngle, 0.05235988f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().zAngle, 0.05235988f);
+    EXPECT_FLOAT_EQ(d6->getSwingLimit().contactDistance, 0.2f);
+    EXPECT_EQ(d6->getTwistLimit().lower, 0.0f);
+    EXPECT_EQ(d6->getTwistLimit().upper, 0.0f);
+    EXPECT_FLOAT_EQ(d6->getTwistLimit().contactDistance, 0.2f);
+    EXPECT_EQ(d6->getLinearLimit().value, physicskit::PkJointLinearLimit().value);  // none sent
+
+    struct DriveCase {
+        SInt32 mode;
+        float stiffness, damping;
+    } drives[] = {{3, 100, 5}, {2, 0, 5}, {1, 100, 0}, {0, 0, 0}};
+    for (const DriveCase& c : drives) {
+        joint.m_AngularXDrive = {c.mode, 100.0f, 5.0f, 50.0f};
+        joint.ApplySettings();
+        const physicskit::PkD6JointDrive drive = d6->getDrive(PkD6Drive::eTWIST);
+        EXPECT_EQ(drive.stiffness, c.stiffness) << c.mode;
+        EXPECT_EQ(drive.damping, c.damping) << c.mode;
+        EXPECT_EQ(drive.forceLimit, 50.0f) << c.mode;
+    }
+    // The slerp mode sends only the slerp drive among the angular ones.
+    joint.m_RotationDriveMode = 1;
+    joint.m_AngularXDrive = {3, 7.0f, 7.0f, 7.0f};
+    joint.m_SlerpDrive = {1, 30.0f, 0.0f, 9.0f};
+    joint.ApplySettings();
+    EXPECT_EQ(d6->getDrive(PkD6Drive::eSLERP).stiffness, 30.0f);
+    EXPECT_EQ(d6->getDrive(PkD6Drive::eTWIST).stiffness, 0.0f);  // as the last X-and-YZ push left it
+
+    // A limited X with no linear limit locks; with 0.5 it is limited with a contact distance of 0.2.
+    joint.m_XMotion = 1;
+    joint.ApplySettings();
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eX), PkD6Motion::eLOCKED);
+    joint.m_LinearLimit.limit = 0.5f;
+    joint.ApplySettings();
+    EXPECT_EQ(d6->getMotion(PkD6Axis::eX), PkD6Motion::eLIMITED);
+    EXPECT_EQ(d6->getLinearLimit().value, 0.5f);
+    EXPECT_FLOAT_EQ(d6->getLinearLimit().contactDistance, 0.2f);
+
+    // Axes configured in world space ignore the owner's rotation.
+    crate.GetTransformPtr()->SetRotation(Quaternionf(0.0f, 0.70710677f, 0.0f, 0.70710677f));
+    Vector3f anchor, axis, normal;
+    joint.ComputeWorldFrame(anchor, axis, normal);
+    EXPECT_NEAR(axis.z, -1.0f, 1e-5f);
+    joint.m_ConfiguredInWorldSpace = true;
+    joint.ComputeWorldFrame(anchor, axis, normal);
+    EXPECT_EQ(axis, Vector3f(1, 0, 0));
+    EXPECT_EQ(normal, Vector3f(0, 1, 0));
+}
+
+TEST_F(JointFixture, ASwappedConfigurableJointKeepsTheOwnersFrameOnTheOwnersActor)
+{
+    Vexil::GameObject& base = MakeJointBody("base", Vector3f(3, 0, 0));
+    base.Activate();
+    Rigidbody& baseBody = *JointOf<Rigidbody>(base);
+    baseBody.SetUseGravity(false);
+    Vexil::GameObject& arm = MakeJointBody("arm", Vector3f(0, 0, 0));
+    auto& joint = Add<Vexil::ConfigurableJoint>(arm);
+    joint.Reset();
+    joint.m_XMotion = joint.m_YMotion = joint.m_ZMotion = 0;
+    joint.m_AngularXMotion = joint.m_AngularYMotion = joint.m_AngularZMotion = 0;
+    joint.m_SwapBodies = true;
+    joint.SetAnchor(Vector3f(1, 0, 0));
+    joint.SetConnectedBody(&baseBody);
+    arm.Activate();
+    Rigidbody& armBody = *JointOf<Rigidbody>(arm);
+    armBody.SetUseGravity(false);
+    ASSERT_NE(joint.GetPhysicsJoint(), nullptr);
+    physicskit::PkRigidActor *actor0 = nullptr, *actor1 = nullptr;
+    joint.GetPhysicsJoint()->getActors(actor0, actor1);
+    EXPECT_EQ(actor1, armBody.GetActor());
+    EXPECT_EQ(actor0, baseBody.GetActor());
+    EXPECT_NEAR(joint.GetPhysicsJoint()->getLocalPose(1).p.x, 1.0f, 1e-6f);  // the owner's anchor
+    EXPECT_NEAR(joint.GetPhysicsJoint()->getLocalPose(0).p.x, -2.0f, 1e-6f);
+
+    // Made again and framed again: nothing moves.
+    auto still = [&](const char* when) {
+        Steps(20);
+        EXPECT_NEAR(PositionOf(armBody).x, 0.0f, 1e-3f) << when;
+        EXPECT_NEAR(PositionOf(baseBody).x, 3.0f, 1e-3f) << when;
+    };
+    still("made");
+    joint.Create();
+    still("made again");
+    joint.SetAnchor(Vector3f(1, 0, 0));
+    still("framed again");
+    joint.SetBreakForce(1e6f);
+    still("break limit changed");
+}
+
+TEST_F(JointFixture, OlderJointDataLoadsIntoTodaysLimitsSpringsAndDrives)
+{
+    // An older limit stored its own spring where today's keeps the contact distance (and a damper after it).
+    auto olderLimits = [](TypeTree& tree, std::initializer_list<const char*> names) {
+        tree.GetNode(tree.Root()).m_Version = 1;
+        for (const char* name : names) {
+            const TypeTreeCursor limit = tree.Root().FindByPath(name);
+            ASSERT_FALSE(limit.IsNull()) << name;
+            tree.SetTypeName(limit, "SoftJointLimit_Vexil4");
+            tree.SetFieldName(limit.FindByPath("contactDistance"), "spring");
+        }
+    };
+    auto readBack = [](Object& object, const std::function<void(TypeTree&)>& edit) {
+        const std::vector<UInt8> bytes = ObjectTest::WriteObject(object);
+        TypeTree tree;
+        GenerateTypeTreeForObject(object, tree, 0);
+        edit(tree);
+        ObjectTest::ReadObjectChecked(object, bytes, tree);
+    };
+
+    Vexil::GameObject& arm = MakeJointBody("arm", Vector3f(0, 0, 0));
+    auto& character = Add<Vexil::CharacterJoint>(arm);
+    character.Reset();
+    character.m_LowTwistLimit = {-30.0f, 0.1f, 5.0f};
+    character.m_HighTwistLimit = {45.0f, 0.0f, 8.0f};
+    character.m_TwistLimitSpring = {99.0f, 99.0f};
+    readBack(character, [&](TypeTree& tree) {
+        olderLimits(tree, {"m_LowTwistLimit", "m_HighTwistLimit", "m_Swing1Limit", "m_Swing2Limit"});
+    });
+    EXPECT_EQ(character.m_TwistLimitSpring.spring, 8.0f);
+    EXPECT_EQ(character.m_TwistLimitSpring.damper, 0.0f);  // no damper stored
+    EXPECT_EQ(character.m_LowTwistLimit.limit, -30.0f);
+    EXPECT_EQ(character.m_LowTwistLimit.bounciness, 0.1f);
+    EXPECT_EQ(character.m_LowTwistLimit.contactDistance, 0.0f);
+    EXPECT_EQ(character.m_HighTwistLimit.limit, 45.0f);
+    EXPECT_EQ(character.m_Swing1Limit.limit, 40.0f);
+
+    auto& configurable = Add<Vexil::ConfigurableJoint>(MakeJointBody("crate", Vector3f(2, 0, 0)));
+    configurable.Reset();
+    configurable.m_LinearLimit = {2.0f, 0.3f, 40.0f};
+    configurable.m_XDrive = {1, 10.0f, 0.0f, 10.0f};
+    configurable.m_YDrive = {3, 10.0f, 0.0f, 10.0f};
+    readBack(configurable, [&](TypeTree& tree) {
+        olderLimits(
+            tree, {"m_LinearLimit", "m_LowAngularXLimit", "m_HighAngularXLimit", "m_AngularYLimit", "m_AngularZLimit"});
+        for (const char* drive : {"m_XDrive", "m_YDrive"})
+            tree.GetNode(tree.Root().FindByPath(drive)).m_Version = 1;
+    });
+    EXPECT_EQ(configurable.m_LinearLimitSpring.spring, 40.0f);
+    EXPECT_EQ(configurable.m_LinearLimit.limit, 2.0f);
+    EXPECT_EQ(configurable.m_LinearLimit.bounciness, 0.3f);
+    EXPECT_EQ(configurable.m_LinearLimit.contactDistance, 0.0f);
+    EXPECT_EQ(configurable.m_XDrive.maximumForce, 3.4028235e38f);  // a position drive had no limit
+    EXPECT_EQ(configurable.m_YDrive.maximumForce, 10.0f);
+
+    // Today's data reads back as written.
+    configurable.m_LinearLimit = {1.5f, 0.2f, 3.0f};
+    readBack(configurable, [](TypeTree&) {});
+    EXPECT_EQ(configurable.m_LinearLimit.contactDistance, 3.0f);
 }
 
 class PhysicsWithoutKit : public PhysicsFixture {

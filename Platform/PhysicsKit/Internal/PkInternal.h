@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -43,6 +44,7 @@ inline PkVec3 FromBt(const btVector3& v) { return PkVec3{v.x(), v.y(), v.z()}; }
 inline PkQuat FromBt(const btQuaternion& q) { return PkQuat{q.x(), q.y(), q.z(), q.w()}; }
 inline PkTransform FromBt(const btTransform& t) { return PkTransform{FromBt(t.getRotation()), FromBt(t.getOrigin())}; }
 bool IsFinite(const PkTransform& t);
+inline bool IsFinite(const PkVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The Bullet shape of a geometry (owned by the caller, PkDelete); null for an invalid geometry.
 btCollisionShape* CreateBulletShape(const PkGeometry& geometry);

@@ -28,8 +28,14 @@ struct PkJointData {
     PkD6Motion motions[6] = {PkD6Motion::eLOCKED, PkD6Motion::eLOCKED, PkD6Motion::eLOCKED,
                              PkD6Motion::eLOCKED, PkD6Motion::eLOCKED, PkD6Motion::eLOCKED};
     PkJointAngularLimitPair twistLimit;
+    PkJointLimitCone swingLimit;
+    PkJointLinearLimit linearLimit;
     PkD6JointDrive drives[6];
     PkTransform drivePose;
+    PkVec3 driveLinearVelocity;
+    PkVec3 driveAngularVelocity;
+    float projectionLinearTolerance = 1e10f;
+    float projectionAngularTolerance = 3.1415927f;
     // Distance.
     float minDistance = 0.0f;
     float maxDistance = 0.0f;
