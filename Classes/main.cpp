@@ -1,14 +1,16 @@
 // The application: the shell's and the engine's preparation, then the platform's application main loop with
 // the application controller as its delegate.
 //   Vexil [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] [--screen <w>x<h>]
-//         [--virtual-clock] [--audio-out <file.wav>] [--workers <n>]
+//         [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>] [--workers <n>]
 // The options are the headless player's too (Runtime/Player/ProgramOptions.h). The bundle defaults to the
 // program's folder (its "Info.json" and "Data"); --headless runs on a virtual screen without a window, as when
 // no display can be opened. With --frames the player quits after n presented frames (0: right after start-up,
 // before any frame), else it runs until it is closed; --screenshot writes the last of them as a PNG file, and
 // the exit status is 1 when it could not be written. With --audio-out the sound is mixed offline instead of played,
 // 1/60 s of it after each frame, and written as a WAV file of floats when the run ends (status 1 when it could
-// not be). Exit statuses: 0 done, 1 start-up or the run failed
+// not be). With --input the file's timed touches are played, each fed through the touch entry points before its
+// frame's input step; a file that is not a touch script is said on standard error and ends the run with 1 before
+// start-up. Exit statuses: 0 done, 1 start-up or the run failed
 // (no OpenGL ES device among them), 2 the command line was refused or --help asked for the usage.
 #include "Classes/Program/ProgramModules.h"
 #include "Classes/ShellEarlyInit.h"
@@ -22,6 +24,7 @@
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
+#include "Runtime/Platform/iOS/TouchScript.h"
 #include "Runtime/Player/ProgramOptions.h"
 
 #include <csignal>
@@ -66,6 +69,10 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseProgramOptions(argc, argv, options, error))
         return ReportProgramUsage("Vexil", error);
+    if (!options.input.empty() && !LoadTouchScript(options.input, error)) {
+        std::fprintf(stderr, "Vexil: --input: %s\n", error.c_str());
+        return kProgramExitRunFailed;
+    }
     iOS::ApplicationConfig config;
     if (options.headless) {
         config.display = iOS::DisplayMode::Headless;

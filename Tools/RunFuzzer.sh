@@ -4,9 +4,11 @@
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
-#                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
+#                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer or
 #                                              WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
-#                                              SerializedFileDumpFuzzer or CofferReaderFuzzer;
+#                                              SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
+#                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, TouchScriptFuzzer or
+#                                              CofferReaderFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -53,6 +55,10 @@ case "$target" in
     executable="$build/Platform/TextureKit/TextureKitFuzzer"
     helpers=()
     ;;
+  NodeFileFuzzer)
+    executable="$build/Packages/Tween/ChainedTweens/NodeFileFuzzer"
+    helpers=()
+    ;;
   URLResponseFuzzer)
     executable="$build/Platform/iOS/URLResponseFuzzer"
     helpers=()
@@ -77,6 +83,22 @@ case "$target" in
     executable="$build/Tools/SerializedFileTool/SerializedFileDumpFuzzer"
     helpers=(SerializedFileTool)
     ;;
+  SdfFontGenerationFuzzer)
+    executable="$build/Tools/SdfFontGenerator/SdfFontGenerationFuzzer"
+    helpers=()
+    ;;
+  SdfFontAssetFuzzer)
+    executable="$build/Packages/DistanceFieldText/SdfFontAssetFuzzer"
+    helpers=()
+    ;;
+  SheetDescriptionFuzzer)
+    executable="$build/Packages/SpriteToolkit/SheetDescriptionFuzzer"
+    helpers=()
+    ;;
+  TouchScriptFuzzer)
+    executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
+    helpers=()
+    ;;
   CofferReaderFuzzer)
     executable="$build/Packages/SaveFiles/CofferReaderFuzzer"
     helpers=()
@@ -85,7 +107,8 @@ case "$target" in
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer," \
-      "SerializedFileDumpFuzzer, CofferReaderFuzzer)" >&2
+      "SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer, SheetDescriptionFuzzer," \
+      "TouchScriptFuzzer, CofferReaderFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -175,13 +198,18 @@ case "$target" in
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
+  NodeFileFuzzer) printf '\0\0\x80\x3f\0\0\0\x40\0\0\x40\x40\x01' >"$corpus/two-nodes-short-tail" ;;
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
   # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
-  FontFaceFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
+  FontFaceFuzzer | SdfFontGenerationFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
   # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
   WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
   AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
+  # Font records and text options: whole faces with small numbers and texts with tags.
+  SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
+  SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
+  TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
   # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.
   CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;
 esac

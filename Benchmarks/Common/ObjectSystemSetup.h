@@ -13,11 +13,25 @@ inline bool& ObjectSystemStartedForBenchmarks()
     return started;
 }
 
+// An executable whose benchmarks need more than the object model (the script runtime, every runtime class)
+// installs its own start here during static initialisation: StartObjectSystemForBenchmarks runs it in place of
+// its own, so that whichever benchmark comes first starts the whole engine.
+inline void (*&ObjectSystemStarterForBenchmarks())()
+{
+    static void (*starter)() = nullptr;
+    return starter;
+}
+
 inline void StartObjectSystemForBenchmarks(void (*registerMoreClasses)() = nullptr)
 {
     bool& started = ObjectSystemStartedForBenchmarks();
     if (started)
         return;
+    if (void (*starter)() = ObjectSystemStarterForBenchmarks()) {
+        starter();
+        started = true;
+        return;
+    }
     started = true;
     InitializeObjectSystem();
     InitializeObjectEventPool();

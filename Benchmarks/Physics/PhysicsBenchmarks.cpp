@@ -12,6 +12,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
@@ -400,3 +401,88 @@ static void BM_BareBulletStep_Hinges(benchmark::State& state)
 }
 BENCHMARK(BM_BareBulletStep_Hinges)->Arg(200)->Unit(benchmark::kMicrosecond);
 VEXIL_BENCHMARK_RATIO("BM_PhysicsFixedStep_Hinges/200", "BM_BareBulletStep_Hinges/200", 1.3);
+
+// ---- Character controller moves ----
+
+namespace {
+
+// Controller c stands on the floor on a 10 x 10 grid, 3 m apart.
+Vector3f ControllerFeet(int c) { return Vector3f(float(c % 10) * 3.0f, 0.0f, float(c / 10) * 3.0f); }
+
+}  // namespace
+
+static void BM_ControllerMove(benchmark::State& state)
+{
+    PhysicsScene scene;
+    scene.Add(Vector3f(0, -0.5f, 0), [](Vexil::GameObject& gameObject) {
+        auto* floor = Make<BoxCollider>();
+        gameObject.AddComponentInternal(floor);
+        floor->SetSize(Vector3f(200, 1, 200));
+    });
+    std::vector<CharacterController*> controllers;
+    for (int c = 0; c < int(state.range(0)); ++c) {
+        scene.Add(ControllerFeet(c) + Vector3f(0, 1.08f, 0), [&](Vexil::GameObject& gameObject) {
+            auto* controller = Make<CharacterController>();
+            gameObject.AddComponentInternal(controller);
+            controller->Reset();
+            controller->SetRadius(0.3f);
+            controllers.push_back(controller);
+        });
+    }
+    // Walking back and forth along x.
+    float direction = 0.1f;
+    for (auto _ : state) {
+        for (CharacterController* controller : controllers)
+            controller->Move(Vector3f(direction, -0.01f, 0));
+        direction = -direction;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ControllerMove)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The sweeps those moves make, cast bare: up by the step offset, along the move, down by the step and the
+// fall (and the ground probe's extra), with the capsule grown by the skin; then the moved capsule's bounds.
+static void BM_BareConvexSweep(benchmark::State& state)
+{
+    BareWorld bare;
+    btBoxShape floorShape(btVector3(100, 0.5f, 100));
+    bare.AddBody(&floorShape, 0.0f, Vector3f(0, -0.5f, 0));
+    btCapsuleShape capsule(0.3f, 1.4f);
+    btCapsuleShape grown(0.38f, 1.4f);
+    std::vector<btCollisionObject*> selves;
+    for (int c = 0; c < int(state.range(0)); ++c) {
+        bare.AddBody(&capsule, 0.0f, ControllerFeet(c) + Vector3f(0, 1.08f, 0));
+        selves.push_back(bare.bodies.back().get());
+    }
+    struct NotSelf : btCollisionWorld::ClosestConvexResultCallback {
+        NotSelf() : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)) {}
+        const btCollisionObject* self = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            return static_cast<const btCollisionObject*>(proxy->m_clientObject) != self;
+        }
+    };
+    float direction = 0.1f;
+    for (auto _ : state) {
+        for (btCollisionObject* self : selves) {
+            btTransform from = self->getWorldTransform();
+            const btVector3 moves[3] = {btVector3(0, 0.3f, 0), btVector3(direction, 0, 0), btVector3(0, -0.35f, 0)};
+            for (const btVector3& move : moves) {
+                btTransform to = from;
+                to.setOrigin(from.getOrigin() + move);
+                NotSelf callback;
+                callback.self = self;
+                bare.world.convexSweepTest(&grown, from, to, callback);
+                benchmark::DoNotOptimize(callback.m_closestHitFraction);
+                from.setOrigin(from.getOrigin() + move * callback.m_closestHitFraction);
+            }
+            // The moved capsule where the next sweeps find it.
+            self->getWorldTransform().setOrigin(from.getOrigin());
+            bare.world.updateSingleAabb(self);
+        }
+        direction = -direction;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareConvexSweep)->Arg(100)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ControllerMove/100", "BM_BareConvexSweep/100", 1.5);

@@ -7,25 +7,13 @@
 //   Goal: at most 3x.
 // bytes_allocated counts the collected-heap bytes per iteration.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Tween/TweenBenchmarkEngine.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
-#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
-#include "Runtime/ScriptingAPI/ScriptingAPI.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Transil/TransilEngineRegistration.h"
 
-#include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
 
 #include <benchmark/benchmark.h>
@@ -42,74 +30,16 @@ TRANSIL_DEFINE_CLASS(Empty, "TweenBench", "Empty", "TestScripts", VexilEngine::T
 
 }  // namespace TweenBench
 
+// In a namespace of its own: the unity builds compile the program's files as one unit, and the engine's
+// headers the next file includes must not see these using-directives.
+namespace TweenBench {
 namespace {
 
 using namespace VexilEngine;
 using Packages::HashTween;
 using Transil::String;
 
-template <class T>
-T* MakeManager()
-{
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-}
-
-void StartEngineOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
-    MakeManager<DelayedCallManager>();
-    TransilManager* manager = MakeManager<TransilManager>();
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->GetAssemblyNames().push_back("TestScripts.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
-}
-
-class AllocationCounter {
-public:
-    AllocationCounter() : m_Start(Transil::Heap::TotalBytesAllocated()) {}
-    void Report(benchmark::State& state)
-    {
-        double bytes = double(Transil::Heap::TotalBytesAllocated() - m_Start);
-        state.counters["bytes_allocated"] = benchmark::Counter(bytes / double(state.iterations()));
-    }
-
-private:
-    uint64_t m_Start;
-};
-
-GameObject* MakeObject() { return Transil::New<GameObject>(String::New("Tweened")); }
-
-// The objects destroyed, and the finalizers the player runs once a frame (whatever they keep alive would pile
-// up on the heap otherwise, and every collection would take longer).
-void DestroyAll(std::vector<GameObject*>& objects)
-{
-    for (GameObject* object : objects)
-        VexilEngine::Object::DestroyImmediate(object);
-    objects.clear();
-    Transil::Heap::RunPendingFinalizers();
-}
+GameObject* MakeObject() { return TweenBench::MakeObject("Tweened"); }
 
 // Tweens that run for the whole benchmark: no clock runs, so every frame eases at its start.
 void BM_HashTweenFrame(benchmark::State& state)
@@ -197,6 +127,7 @@ void BM_AddComponentEmpty(benchmark::State& state)
 BENCHMARK(BM_AddComponentEmpty);
 
 }  // namespace
+}  // namespace TweenBench
 
 VEXIL_BENCHMARK_RATIO("BM_HashTweenFrame/1000", "BM_PlainLerpTransforms/1000", 8.0);
 VEXIL_BENCHMARK_RATIO("BM_HashTweenLaunch", "BM_AddComponentEmpty", 3.0);

@@ -16,7 +16,7 @@ endforeach()
 
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-file(GLOB builtin_files ${BUILTIN}/*.json ${BUILTIN}/*.shader ${BUILTIN}/*.png)
+file(GLOB builtin_files ${BUILTIN}/*.json ${BUILTIN}/*.shader ${BUILTIN}/*.png ${BUILTIN}/*.txt)
 file(COPY ${builtin_files} DESTINATION ${OUT})
 file(GLOB scene_files ${SCENE}/*)
 list(FILTER scene_files EXCLUDE REGEX "/(Scene\\.json|README\\.md|Reference[^/]*\\.png)$")

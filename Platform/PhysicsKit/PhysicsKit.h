@@ -230,6 +230,23 @@ PkGeometry PkBoxGeometry(float hx, float hy, float hz);
 PkGeometry PkSphereGeometry(float radius);
 PkGeometry PkCapsuleGeometry(float radius, float halfHeight);
 
+// ---- Streams ----
+
+// What cooked data is written to and read from.
+class PkOutputStream {
+public:
+    // Answers the bytes taken.
+    virtual uint32_t write(const void* source, uint32_t count) = 0;
+    virtual ~PkOutputStream() = default;
+};
+
+class PkInputStream {
+public:
+    // Answers the bytes given, fewer at the end of the data.
+    virtual uint32_t read(void* destination, uint32_t count) = 0;
+    virtual ~PkInputStream() = default;
+};
+
 // ---- Shapes ----
 
 struct PkFilterData {
@@ -728,6 +745,132 @@ PkD6Joint* PkD6JointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTra
                            const PkTransform& frame1);
 PkDistanceJoint* PkDistanceJointCreate(PkPhysics& physics, PkRigidActor* actor0, const PkTransform& frame0,
                                        PkRigidActor* actor1, const PkTransform& frame1);
+
+// ---- Character controllers ----
+
+// A kinematic capsule standing along +y that moves by collide and slide over the scene's sweeps: it climbs
+// obstacles up to its step offset, does not walk up slopes steeper than its slope limit (a cosine), keeps its
+// contact offset from what it touches and reports every blocking hit it met. Its actor is a kinematic body with
+// one capsule shape, placed at once by each move (queries see it straight away).
+struct PkExtendedVec3 {
+    double x = 0, y = 0, z = 0;
+};
+
+enum PkControllerCollisionFlag : uint8_t { eCOLLISION_SIDES = 1, eCOLLISION_UP = 2, eCOLLISION_DOWN = 4 };
+enum class PkCapsuleClimbingMode : int32_t { eEASY = 0, eCONSTRAINED = 1 };
+enum class PkControllerNonWalkableMode : int32_t { ePREVENT_CLIMBING = 0, ePREVENT_CLIMBING_AND_FORCE_SLIDING = 1 };
+
+class PkController;
+class PkObstacleContext;
+
+struct PkControllerHit {
+    PkController* controller = nullptr;
+    PkExtendedVec3 worldPos;
+    PkVec3 worldNormal;
+    PkVec3 dir;
+    float length = 0.0f;
+};
+struct PkControllerShapeHit : PkControllerHit {
+    PkShape* shape = nullptr;
+    PkRigidActor* actor = nullptr;
+    uint32_t triangleIndex = 0xFFFFFFFF;
+};
+struct PkControllersHit : PkControllerHit {
+    PkController* other = nullptr;
+};
+struct PkControllerObstacleHit : PkControllerHit {
+    const void* userData = nullptr;
+};
+
+class PkUserControllerHitReport {
+public:
+    virtual void onShapeHit(const PkControllerShapeHit& hit) = 0;
+    virtual void onControllerHit(const PkControllersHit& hit) = 0;
+    virtual void onObstacleHit(const PkControllerObstacleHit& hit) = 0;
+    virtual ~PkUserControllerHitReport() = default;
+};
+
+// Whether two controllers block each other.
+class PkControllerFilterCallback {
+public:
+    virtual bool filter(const PkController& a, const PkController& b) = 0;
+    virtual ~PkControllerFilterCallback() = default;
+};
+
+struct PkControllerFilters {
+    explicit PkControllerFilters(const PkFilterData* filterData = nullptr, PkQueryFilterCallback* callback = nullptr,
+                                 PkControllerFilterCallback* controllerCallback = nullptr)
+        : mFilterData(filterData), mFilterCallback(callback), mCCTFilterCallback(controllerCallback)
+    {
+    }
+    const PkFilterData* mFilterData;
+    PkQueryFilterCallback* mFilterCallback;
+    uint16_t mFilterFlags = eSTATIC | eDYNAMIC | ePREFILTER;
+    PkControllerFilterCallback* mCCTFilterCallback;
+};
+
+struct PkCapsuleControllerDesc {
+    PkExtendedVec3 position;
+    PkVec3 upDirection{0, 1, 0};
+    float slopeLimit = 0.707f;
+    float invisibleWallHeight = 0.0f;
+    float maxJumpHeight = 0.0f;
+    float contactOffset = 0.1f;
+    float stepOffset = 0.5f;
+    float density = 10.0f;
+    float scaleCoeff = 0.8f;
+    float volumeGrowth = 1.5f;
+    PkUserControllerHitReport* reportCallback = nullptr;
+    void* behaviorCallback = nullptr;
+    PkControllerNonWalkableMode nonWalkableMode = PkControllerNonWalkableMode::ePREVENT_CLIMBING;
+    PkMaterial* material = nullptr;
+    void* userData = nullptr;
+    float radius = 0.0f;
+    float height = 0.0f;  // of the cylinder between the caps
+    PkCapsuleClimbingMode climbingMode = PkCapsuleClimbingMode::eEASY;
+    bool isValid() const;
+};
+
+struct PkControllerData;
+
+class PkController {
+public:
+    // Moves by the displacement (nothing below minDistance); answers the collision flags.
+    uint8_t move(const PkVec3& displacement, float minDistance, float elapsedTime, const PkControllerFilters& filters,
+                 const PkObstacleContext* obstacles = nullptr);
+    // The centre of the capsule.
+    bool setPosition(const PkExtendedVec3& position);
+    const PkExtendedVec3& getPosition() const;
+    PkRigidDynamic* getActor() const;
+    bool setRadius(float radius);
+    float getRadius() const;
+    bool setHeight(float height);
+    float getHeight() const;
+    float getStepOffset() const;
+    float getSlopeLimit() const;
+    float getContactOffset() const;
+    // Forgets what the last moves touched.
+    void invalidateCache();
+    void* getUserData() const;
+    void release();
+
+    PkControllerData* m_Data = nullptr;
+};
+
+class PkControllerManager {
+public:
+    // Null (with an error report) for a description that is not valid.
+    PkController* createController(const PkCapsuleControllerDesc& desc);
+    uint32_t getNbControllers() const;
+    PkController* getController(uint32_t index) const;
+    // Releases its controllers too.
+    void release();
+
+    struct Data;
+    Data* m_Data = nullptr;
+};
+
+PkControllerManager* PkCreateControllerManager(PkScene& scene);
 
 // ---- Helpers ----
 

@@ -458,3 +458,137 @@ TEST_F(PhysicsKit, AJointOutlivesItsActorsAndRefusesBadArguments)
 }
 
 }  // namespace
+
+// ---- Character controllers ----
+
+namespace {
+
+struct HitCounter final : PkUserControllerHitReport {
+    int shapeHits = 0, controllerHits = 0;
+    PkVec3 lastNormal;
+    void onShapeHit(const PkControllerShapeHit& hit) override
+    {
+        ++shapeHits;
+        lastNormal = hit.worldNormal;
+    }
+    void onControllerHit(const PkControllersHit&) override { ++controllerHits; }
+    void onObstacleHit(const PkControllerObstacleHit&) override {}
+};
+
+PkQuat AboutZ(float radians) { return PkQuat{0.0f, 0.0f, std::sin(radians / 2.0f), std::cos(radians / 2.0f)}; }
+
+}  // namespace
+
+class PhysicsKitController : public PhysicsKit {
+protected:
+    // A capsule 2 high, radius 0.3, skin 0.08, step offset 0.3, slope limit 45 degrees, standing on y = 0.
+    static constexpr double kStandingY = 1.08;
+    PkController* Make(PkControllerManager& manager, double x, double z, HitCounter* report = nullptr)
+    {
+        PkCapsuleControllerDesc desc;
+        desc.position = PkExtendedVec3{x, kStandingY, z};
+        desc.radius = 0.3f;
+        desc.height = 1.4f;
+        desc.contactOffset = 0.08f;
+        desc.stepOffset = 0.3f;
+        desc.slopeLimit = std::cos(3.1415927f / 4.0f);
+        desc.material = m_Material;
+        desc.reportCallback = report;
+        desc.climbingMode = PkCapsuleClimbingMode::eCONSTRAINED;
+        return manager.createController(desc);
+    }
+};
+
+TEST_F(PhysicsKitController, MovesSlideClimbAndStopWithTheirFlags)
+{
+    // Lanes along z, each with its obstacle from x = 1 on; the floor's top at y = 0.
+    StaticBox({0, -0.5f, 0}, {50, 0.5f, 50});
+    StaticBox({1.5f, 2, 0}, {0.5f, 2, 0.5f});     // lane 0: a wall
+    StaticBox({0, 2.6f, 4}, {1, 0.1f, 1});        // lane 4: a ceiling 2.5 up
+    StaticBox({2, 0.1f, 8}, {1, 0.1f, 0.5f});     // lane 8: a step of 0.2
+    StaticBox({2, 0.25f, 12}, {1, 0.25f, 0.5f});  // lane 12: a step of 0.5
+    PkRigidStatic* steep = m_Physics->createRigidStatic(PkTransform{AboutZ(1.0471976f), PkVec3{1.5f, 0, 16}});
+    steep->createShape(PkBoxGeometry(1.5f, 0.01f, 0.5f), *m_Material, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE);
+    m_Scene->addActor(*steep);  // lane 16: a slope of 60 degrees
+    PkRigidStatic* gentle = m_Physics->createRigidStatic(PkTransform{AboutZ(0.5235988f), PkVec3{1.5f, 0, 20}});
+    gentle->createShape(PkBoxGeometry(1.5f, 0.01f, 0.5f), *m_Material, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE);
+    m_Scene->addActor(*gentle);  // lane 20: a slope of 30 degrees
+
+    PkControllerManager* manager = PkCreateControllerManager(*m_Scene);
+    ASSERT_NE(manager, nullptr);
+    const PkControllerFilters filters;
+    struct Case {
+        const char* what;
+        double z;
+        PkVec3 move;
+        uint8_t flags;
+        float minX, maxX, minY, maxY;
+    } cases[] = {
+        {"open floor", 24, {1, -0.1f, 0}, eCOLLISION_DOWN, 0.99f, 1.01f, 1.07f, 1.09f},
+        {"level walk", 26, {1, 0, 0.5f}, eCOLLISION_DOWN, 0.99f, 1.01f, 1.07f, 1.09f},
+        {"fall onto the floor", 28, {0, -0.5f, 0}, eCOLLISION_DOWN, -0.01f, 0.01f, 1.07f, 1.09f},
+        {"wall", 0, {2, -0.05f, 0}, eCOLLISION_SIDES | eCOLLISION_DOWN, 0.5f, 0.63f, 1.07f, 1.09f},
+        {"ceiling", 4, {0, 1, 0}, eCOLLISION_UP, -0.01f, 0.01f, 1.3f, 1.43f},
+        {"step below the offset", 8, {2, -0.05f, 0}, eCOLLISION_DOWN, 1.99f, 2.01f, 1.27f, 1.29f},
+        {"step above the offset", 12, {2, -0.05f, 0}, eCOLLISION_SIDES | eCOLLISION_DOWN, 0.5f, 0.63f, 1.07f, 1.09f},
+        {"slope too steep", 16, {2, -0.05f, 0}, eCOLLISION_SIDES | eCOLLISION_DOWN, 0.5f, 1.5f, 1.07f, 1.09f},
+        {"walkable slope", 20, {2, -0.05f, 0}, eCOLLISION_DOWN, 1.5f, 2.01f, 1.15f, 1.7f},
+    };
+    for (const Case& c : cases) {
+        PkController* controller = Make(*manager, 0, c.z);
+        ASSERT_NE(controller, nullptr);
+        const uint8_t flags = controller->move(c.move, 0.001f, 0.02f, filters);
+        const PkExtendedVec3 p = controller->getPosition();
+        EXPECT_EQ(int(flags), int(c.flags)) << c.what;
+        EXPECT_GE(p.x, c.minX) << c.what;
+        EXPECT_LE(p.x, c.maxX) << c.what;
+        EXPECT_GE(p.y, c.minY) << c.what;
+        EXPECT_LE(p.y, c.maxY) << c.what;
+        // The actor follows at once.
+        EXPECT_NEAR(controller->getActor()->getGlobalPose().p.x, float(p.x), 1e-5f) << c.what;
+        controller->release();
+    }
+    EXPECT_EQ(manager->getNbControllers(), 0u);
+    manager->release();
+}
+
+TEST_F(PhysicsKitController, HitsAreReportedAndFiltersDecide)
+{
+    StaticBox({0, -0.5f, 0}, {50, 0.5f, 50});
+    PkControllerManager* manager = PkCreateControllerManager(*m_Scene);
+    HitCounter report;
+    PkController* walker = Make(*manager, 0, 0, &report);
+    PkController* other = Make(*manager, 1.0, 0);
+    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(other, nullptr);
+    // Standing still on the floor moving down: one hit, the floor, normal up.
+    walker->move({0, -0.1f, 0}, 0.001f, 0.02f, PkControllerFilters());
+    EXPECT_EQ(report.shapeHits, 1);
+    EXPECT_NEAR(report.lastNormal.y, 1.0f, 1e-3f);
+    // Into the other controller: blocked and reported, unless the controller filter lets it through.
+    walker->move({1, 0, 0}, 0.001f, 0.02f, PkControllerFilters());
+    EXPECT_EQ(report.controllerHits, 1);
+    EXPECT_LT(walker->getPosition().x, 0.45);
+    struct PassThrough final : PkControllerFilterCallback {
+        bool filter(const PkController&, const PkController&) override { return false; }
+    } passThrough;
+    walker->move({1, 0, 0}, 0.001f, 0.02f, PkControllerFilters(nullptr, nullptr, &passThrough));
+    EXPECT_GT(walker->getPosition().x, 1.0);
+    // Below the minimum distance nothing moves.
+    const double x = walker->getPosition().x;
+    EXPECT_EQ(walker->move({0.0005f, 0, 0}, 0.001f, 0.02f, PkControllerFilters()), 0);
+    EXPECT_EQ(walker->getPosition().x, x);
+    // Bad descriptions and moves are refused.
+    PkCapsuleControllerDesc bad;
+    bad.material = m_Material;
+    bad.radius = 0.3f;
+    bad.height = 1.0f;
+    bad.contactOffset = 0.0f;
+    EXPECT_EQ(manager->createController(bad), nullptr);
+    bad.contactOffset = 0.1f;
+    bad.stepOffset = 5.0f;
+    EXPECT_EQ(manager->createController(bad), nullptr);
+    EXPECT_EQ(walker->move({NAN, 0, 0}, 0.0f, 0.02f, PkControllerFilters()), 0);
+    // The manager goes with the scene's physics object even when left unreleased.
+    (void)other;
+}

@@ -154,6 +154,8 @@ namespace {
 PkPhysics* s_Physics = nullptr;
 }
 
+PkPhysics* CurrentPhysics() { return s_Physics; }
+
 PkPhysics* PkCreatePhysics(uint32_t version, PkFoundation& foundation, const PkTolerancesScale& scale, bool, void*)
 {
     if (s_FailCreation || version != PK_PHYSICS_VERSION || s_Physics != nullptr)
@@ -171,6 +173,7 @@ PkPhysics* PkCreatePhysics(uint32_t version, PkFoundation& foundation, const PkT
 
 void PkPhysics::release()
 {
+    ReleaseAllControllerManagers();
     ReleaseAllJoints();
     while (s_Actors->size() > 0)
         (*s_Actors)[s_Actors->size() - 1]->release();

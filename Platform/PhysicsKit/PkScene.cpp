@@ -195,6 +195,7 @@ void PkScene::release()
     PkSceneData& data = *m_Data;
     if (data.running)
         fetchResults(true);
+    ReleaseControllerManagersOfScene(*this);
     DetachSceneJoints(data);
     while (data.actors.size() > 0)
         removeActor(*data.actors[data.actors.size() - 1]->owner, false);
@@ -663,7 +664,23 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
     float length = 0;
     uint16_t hitFlags = 0;
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // An object none of whose shapes the filters accept is left out before Bullet casts against it (a
+    // controller's sweep starts inside its own capsule: that cast would be the costly one).
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const int children = object->getUserIndex() != kObjectPinnedShape && shape != nullptr && shape->isCompound()
+                                 ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes()
+                                 : 1;
+        for (int child = 0; child < children; ++child) {
+            const PkShape* candidate = ResolveShape(object, child);
+            if (candidate != nullptr &&
+                AcceptShape(candidate, *results.filterData, results.filterCall) != PkQueryHitType::eNONE)
+                return true;
+        }
+        return false;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
@@ -724,26 +741,39 @@ bool PkScene::sweep(const PkGeometry& geometry, const PkTransform& pose, const P
     hits.nbTouches = 0;
     if (!(distance > 0.0f))
         return false;
-    if (!IsFinite(pose) || !std::isfinite(ToBt(unitDirection).length2())) {
-        PK_REPORT(eINVALID_PARAMETER, "PkScene::sweep: the sweep is not valid");
-        return false;
-    }
     btCollisionShape* shape = CreateBulletShape(geometry);
     if (shape == nullptr || !shape->isConvex()) {
         PkDelete(shape);
         PK_REPORT(eINVALID_PARAMETER, "PkScene::sweep: the geometry is not valid");
         return false;
     }
+    const bool any = SweepConvexShape(*this, *static_cast<btConvexShape*>(shape), pose, unitDirection, distance, hits,
+                                      hitFlags, filterData, filterCall);
+    PkDelete(shape);
+    return any;
+}
+
+bool SweepConvexShape(const PkScene& scene, const btConvexShape& shape, const PkTransform& pose,
+                      const PkVec3& unitDirection, float distance, PkHitCallback<PkSweepHit>& hits, uint16_t hitFlags,
+                      const PkQueryFilterData& filterData, PkQueryFilterCallback* filterCall)
+{
+    hits.hasBlock = false;
+    hits.nbTouches = 0;
+    if (!(distance > 0.0f))
+        return false;
+    if (!IsFinite(pose) || !std::isfinite(ToBt(unitDirection).length2())) {
+        PK_REPORT(eINVALID_PARAMETER, "PkScene::sweep: the sweep is not valid");
+        return false;
+    }
     SweepQuery query;
     query.results.filterData = &filterData;
     query.results.filterCall = filterCall;
     const btTransform start = ToBt(pose);
-    query.length = ClipToWorld(*m_Data, start.getOrigin(), distance);
+    query.length = ClipToWorld(*scene.m_Data, start.getOrigin(), distance);
     query.hitFlags = hitFlags;
     btTransform end = start;
     end.setOrigin(start.getOrigin() + ToBt(unitDirection) * query.length);
-    m_Data->world->convexSweepTest(static_cast<btConvexShape*>(shape), start, end, query);
-    PkDelete(shape);
+    scene.m_Data->world->convexSweepTest(&shape, start, end, query);
     return query.results.Deliver(hits);
 }
 

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Internal/PhysicsKitGlue.h"
 #include "Runtime/Physics/Internal/PhysicsServices.h"
@@ -53,10 +54,12 @@ void CreatePhysicsScene(bool adaptiveForce)
     s_Scene->setGravity(desc.gravity);
     if (s_DefaultMaterial == nullptr)
         s_DefaultMaterial = s_Physics->createMaterial(0.6f, 0.6f, 0.0f);
+    CreateControllerManager(*s_Scene);
 }
 
 void ReleasePhysicsScene()
 {
+    ReleaseControllerManager();
     if (s_Scene != nullptr)
         s_Scene->release();
     s_Scene = nullptr;

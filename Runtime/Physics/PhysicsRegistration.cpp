@@ -1,6 +1,7 @@
 #include "Runtime/Physics/PhysicsRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -37,4 +38,6 @@ void RegisterPhysicsClassLifecycles()
                                nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(Vexil::ConfigurableJoint::GetClassIDStatic(), &Vexil::ConfigurableJoint::RegisterClass,
                                nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(CharacterController::GetClassIDStatic(), &CharacterController::RegisterClass,
+                               &CharacterController::InitializeClass, nullptr, nullptr);
 }

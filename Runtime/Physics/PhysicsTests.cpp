@@ -17,6 +17,8 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Objects/RootMotionRecord.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -76,6 +79,16 @@ void RecordCollision(Object* receiver, int, MessageData& data)
     g_Messages.push_back(NameOf(receiver) + ": " + kName + " " + other->GetGameObject().GetName());
 }
 
+// Set by a test: what a controller-hit handler does to the controller after recording.
+void (*g_OnControllerHit)(Object* receiver) = nullptr;
+
+void RecordControllerHit(Object* receiver, int, MessageData&)
+{
+    g_Messages.push_back(NameOf(receiver) + ": ControllerColliderHit");
+    if (g_OnControllerHit != nullptr)
+        g_OnControllerHit(receiver);
+}
+
 void RecordJointBreak(Object* receiver, int, MessageData& data)
 {
     g_Messages.push_back(NameOf(receiver) + ": JointBreak " + std::to_string(int(std::lround(data.GetFloat()))));
@@ -100,6 +113,8 @@ void MessageRecorder::InitializeClass()
     RegisterMessageHandler(kMessageRecorderClassID, kOnCollisionStay, RecordCollision<kCollisionStay>,
                            kMessageParameterCollision);
     RegisterMessageHandler(kMessageRecorderClassID, kOnJointBreak, RecordJointBreak, kMessageParameterFloat);
+    RegisterMessageHandler(kMessageRecorderClassID, kOnControllerColliderHit, RecordControllerHit,
+                           kMessageParameterScriptObject);
 }
 
 }  // namespace PhysicsTest
@@ -228,7 +243,7 @@ TEST_F(PhysicsFixture, LevelLoadsPushTheManagersSettingsIntoTheSceneAgain)
 {
     // The player runs the hook after the main data and after every level load: whatever changed the scene's
     // gravity since, the manager's is the scene's again.
-    GetPhysicsScene()->setGravity(physicskit::PkVec3(0.0f, 0.0f, 0.0f));
+    GetPhysicsScene()->setGravity(physicskit::PkVec3{0.0f, 0.0f, 0.0f});
     GetPlayerPhysicsHooks().physicsAfterLoad(2);
     EXPECT_FLOAT_EQ(GetPhysicsScene()->getGravity().y, -9.81f);
 }
@@ -995,6 +1010,168 @@ TEST_F(JointFixture, OlderJointDataLoadsIntoTodaysLimitsSpringsAndDrives)
     configurable.m_LinearLimit = {1.5f, 0.2f, 3.0f};
     readBack(configurable, [](TypeTree&) {});
     EXPECT_EQ(configurable.m_LinearLimit.contactDistance, 3.0f);
+}
+
+// ---- Character controller ----
+
+class ControllerFixture : public PhysicsFixture {
+protected:
+    void SetUp() override
+    {
+        PhysicsFixture::SetUp();
+        g_OnControllerHit = nullptr;
+        m_Time->ResetTime(true);  // a frame's delta of 0.02
+        MakeBox("floor", Vector3f(0, -0.5f, 0), Vector3f(100, 1, 100));
+    }
+    void TearDown() override
+    {
+        g_OnControllerHit = nullptr;
+        PhysicsFixture::TearDown();
+    }
+    // Radius 0.3, height 2, skin 0.08, standing on the floor (its centre 1.08 up).
+    CharacterController& MakeWalker(const char* name, const Vector3f& feet, bool activate = true)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, feet + Vector3f(0, 1.08f, 0));
+        auto& controller = Add<CharacterController>(gameObject);
+        controller.Reset();
+        controller.m_Radius = 0.3f;
+        Add<MessageRecorder>(gameObject);
+        if (activate)
+            gameObject.Activate();
+        return controller;
+    }
+    static RootMotionRecord Motion(const Vector3f& delta, float gravityWeight)
+    {
+        return RootMotionRecord{delta, Quaternionf(0.0f, 0.38268343f, 0.0f, 0.9238795f), gravityWeight, false};
+    }
+    static void SendMotion(CharacterController& controller, RootMotionRecord& record)
+    {
+        MessageData data;
+        data.SetPointer(kMessageParameterRootMotion, &record);
+        controller.GetGameObject().SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    }
+};
+
+TEST_F(ControllerFixture, RootMotionMovesAlongTheFloorAndFallsByTheGravityWeight)
+{
+    CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, 0));
+    ASSERT_NE(walker.GetController(), nullptr);
+    // Weight 0: exactly the delta.
+    RootMotionRecord record = Motion(Vector3f(1, 0, 0.5f), 0.0f);
+    SendMotion(walker, record);
+    EXPECT_TRUE(record.applied);
+    EXPECT_NEAR(PositionOf(walker).x, 1.0f, 1e-4f);
+    EXPECT_NEAR(PositionOf(walker).z, 0.5f, 1e-4f);
+    EXPECT_NEAR(PositionOf(walker).y, 1.08f, 1e-3f);
+    EXPECT_NEAR(walker.GetGameObject().GetTransformPtr()->GetRotation().y, 0.38268343f, 1e-6f);
+    EXPECT_EQ(walker.GetCollisionFlags(), 4);
+    EXPECT_NEAR(walker.GetVelocity().x, 50.0f, 1e-2f);  // one metre over a 0.02 s frame
+
+    // Weight 1 in the air: the vertical part is the fall gathered so far, until it lands.
+    CharacterController& jumper = MakeWalker("jumper", Vector3f(5, 1, 0));
+    float previous = PositionOf(jumper).y;
+    int steps = 0;
+    for (; steps < 100 && (jumper.GetCollisionFlags() & 4) == 0; ++steps) {
+        RootMotionRecord fall = Motion(Vector3f(0, 0.7f, 0), 1.0f);
+        SendMotion(jumper, fall);
+        EXPECT_LE(PositionOf(jumper).y, previous);
+        previous = PositionOf(jumper).y;
+    }
+    EXPECT_LT(steps, 100);
+    EXPECT_NEAR(PositionOf(jumper).y, 1.08f, 1e-3f);
+    EXPECT_EQ(jumper.GetVerticalSpeed(), 0.0f);  // landing stops the fall
+    // Standing, each frame's fall ends on the floor at once.
+    RootMotionRecord again = Motion(Vector3f(0, 0, 0), 1.0f);
+    SendMotion(jumper, again);
+    EXPECT_EQ(jumper.GetCollisionFlags(), 4);
+    EXPECT_EQ(jumper.GetVerticalSpeed(), 0.0f);
+    EXPECT_NEAR(PositionOf(jumper).y, 1.08f, 1e-3f);
+    // Moving the Transform by hand teleports the controller and forgets the fall.
+    jumper.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(8, 3, 0));
+    EXPECT_EQ(jumper.GetVerticalSpeed(), 0.0f);
+    EXPECT_NEAR(float(jumper.GetController()->getPosition().x), 8.0f, 1e-5f);
+}
+
+TEST_F(ControllerFixture, ItsOwnHierarchyNeverBlocksAndOtherCollidersDo)
+{
+    CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, 0));
+    // A box child right ahead of it, and a wall further on.
+    Vexil::GameObject& shield = MakeObject("shield", Vector3f(0.8f, 1.08f, 0));
+    Add<BoxCollider>(shield).SetSize(Vector3f(0.2f, 1, 1));
+    shield.Activate();
+    shield.GetTransformPtr()->SetParent(walker.GetGameObject().GetTransformPtr());
+    MakeBox("wall", Vector3f(3, 1, 0), Vector3f(0.2f, 2, 4));
+    EXPECT_EQ(walker.Move(Vector3f(2, -0.01f, 0)), 4);
+    EXPECT_NEAR(PositionOf(walker).x, 2.0f, 1e-3f);
+    g_Messages.clear();
+    EXPECT_EQ(walker.Move(Vector3f(2, -0.01f, 0)), 5);
+    EXPECT_LT(PositionOf(walker).x, 2.6f);
+    // The wall and the floor, each told to the walker.
+    EXPECT_EQ(std::count(g_Messages.begin(), g_Messages.end(), "walker: ControllerColliderHit"), 2);
+}
+
+TEST_F(ControllerFixture, AHandlerThatSwitchesTheControllerOffKeepsThatMovesFlagsAndNothingElse)
+{
+    CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, 0));
+    MakeBox("wall", Vector3f(1, 1, 0), Vector3f(0.2f, 2, 4));
+    g_OnControllerHit = [](Object* receiver) {
+        auto& gameObject = static_cast<Vexil::Component*>(receiver)->GetGameObject();
+        static_cast<CharacterController*>(gameObject.FindComponentByClassID(CharacterController::GetClassIDStatic()))
+            ->SetEnabled(false);
+    };
+    const UInt8 flags = walker.Move(Vector3f(2, -0.01f, 0));
+    EXPECT_EQ(flags & 1, 1);
+    EXPECT_EQ(walker.GetController(), nullptr);
+    EXPECT_EQ(PositionOf(walker).x, 0.0f);  // the Transform is left
+    EXPECT_EQ(walker.GetCollisionFlags(), 0);
+    EXPECT_EQ(walker.GetVelocity().x, 0.0f);
+    EXPECT_EQ(walker.Move(Vector3f(1, 0, 0)), 0);
+}
+
+TEST_F(ControllerFixture, SettingsChecksTriggerRefusalSlopeLimitsAndOlderData)
+{
+    {
+        LogCapture capture;
+        CharacterController& bad = MakeWalker("bad", Vector3f(0, 0, 5), false);
+        bad.m_SkinWidth = 0.0f;
+        bad.GetGameObject().Activate();
+        EXPECT_TRUE(Contains(capture.Stop(), "CharacterController settings are invalid."));
+        EXPECT_EQ(bad.GetController(), nullptr);
+        // Root motion still turns it and is taken, but nothing moves.
+        RootMotionRecord record = Motion(Vector3f(1, 0, 0), 0.0f);
+        SendMotion(bad, record);
+        EXPECT_TRUE(record.applied);
+        EXPECT_EQ(PositionOf(bad).x, 0.0f);
+        EXPECT_NEAR(bad.GetGameObject().GetTransformPtr()->GetRotation().y, 0.38268343f, 1e-6f);
+    }
+    CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, 0));
+    {
+        LogCapture capture;
+        walker.SetIsTrigger(true);
+        EXPECT_TRUE(Contains(capture.Stop(), "A Character Controller cannot be a trigger."));
+        EXPECT_FALSE(walker.GetIsTrigger());
+        EXPECT_EQ(walker.GetShape()->getFlags() & physicskit::eTRIGGER_SHAPE, 0);
+    }
+    struct Slope {
+        float degrees, kit;
+    } slopes[] = {{45.0f, 0.70710677f}, {90.0f, 0.0f}, {120.0f, 0.0f}, {0.0f, 1.0f}};
+    for (const Slope& slope : slopes) {
+        CharacterController& c = MakeWalker("slope", Vector3f(10, 0, 0), false);
+        c.m_SlopeLimit = slope.degrees;
+        c.GetGameObject().Activate();
+        ASSERT_NE(c.GetController(), nullptr);
+        EXPECT_NEAR(c.GetController()->getSlopeLimit(), slope.kit, 1e-6f) << slope.degrees;
+    }
+    // Older data kept steeper limits: a version-1 limit of 60 loads as 45; today's keeps 60.
+    walker.m_SlopeLimit = 60.0f;
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(walker);
+    TypeTree tree;
+    GenerateTypeTreeForObject(walker, tree, 0);
+    ObjectTest::ReadObjectChecked(walker, bytes, tree);
+    EXPECT_EQ(walker.m_SlopeLimit, 60.0f);
+    tree.GetNode(tree.Root()).m_Version = 1;
+    ObjectTest::ReadObjectChecked(walker, bytes, tree);
+    EXPECT_EQ(walker.m_SlopeLimit, 45.0f);
 }
 
 class PhysicsWithoutKit : public PhysicsFixture {

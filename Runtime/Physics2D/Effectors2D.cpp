@@ -19,14 +19,13 @@
 namespace {
 
 using physics2d_internal::Clamp;
+using physics2d_internal::IsFiniteVector;
 using physics2d_internal::kDegreesToRadians;
 
 constexpr float kEffectorLimit = 1000000.0f;
 constexpr float kFloatEpsilon = 1.1920929e-7f;
 
 std::unordered_set<const b2Contact*> s_OneWayContacts;
-
-bool IsFiniteVector(const Vector2f& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // The record of one side of a contact: e the effector's fixture, o the other's.
 EffectorContactRecord MakeRecord(b2Contact* contact, bool effectorIsA)

@@ -19,11 +19,10 @@
 namespace {
 
 using physics2d_internal::Clamp;
+using physics2d_internal::IsFiniteVector;
 using physics2d_internal::kDegreesToRadians;
 
 constexpr float kJointLimit = 1000000.0f;
-
-bool IsFiniteVector(const Vector2f& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool ActiveInHierarchy(const Vexil::Component& component)
 {

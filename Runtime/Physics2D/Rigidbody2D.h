@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Objects/RootMotionRecord.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ListNode.h"
 
@@ -19,14 +20,6 @@ class GameObject;
 }
 
 enum ForceMode2D : int { kForceMode2DForce = 0, kForceMode2DImpulse = 1 };
-
-// The root-motion record of "OnAnimatorMoveBuiltin".
-struct RootMotionRecord {
-    Vector3f deltaPosition;
-    Quaternionf targetRotation;
-    float gravityWeight;
-    bool applied;
-};
 
 class Rigidbody2D : public Vexil::Component {
     VEXIL_DECLARE_OBJECT_CLASS(Rigidbody2D, Vexil::Component)

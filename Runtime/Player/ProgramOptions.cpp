@@ -81,7 +81,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
             continue;
         const bool takesValue = std::strcmp(argument, "--bundle") == 0 || std::strcmp(argument, "--frames") == 0 ||
                                 std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--screen") == 0 ||
-                                std::strcmp(argument, "--audio-out") == 0 || std::strcmp(argument, "--workers") == 0;
+                                std::strcmp(argument, "--audio-out") == 0 || std::strcmp(argument, "--input") == 0 ||
+                                std::strcmp(argument, "--workers") == 0;
         if (!takesValue) {
             error = FormatString("unknown option \"%s\"", argument);
             return false;
@@ -118,6 +119,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
             options.bundle = ToWorkingDirectoryPath(value);
         } else if (std::strcmp(argument, "--audio-out") == 0) {
             options.audioOut = value;
+        } else if (std::strcmp(argument, "--input") == 0) {
+            options.input = ToWorkingDirectoryPath(value);
         } else {
             options.screenshot = value;
         }
@@ -135,7 +138,7 @@ int ReportProgramUsage(const char* program, const std::string& error)
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     std::fprintf(stderr,
                  "usage: %s [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] "
-                 "[--screen <w>x<h>] [--virtual-clock] [--audio-out <file.wav>] [--workers <n>]\n"
+                 "[--screen <w>x<h>] [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>] [--workers <n>]\n"
                  "  --bundle <folder>    the bundle holding \"Data\" (default: the program's folder)\n"
                  "  --headless           run without a window\n"
                  "  --frames <n>         quit after n frames; 0 starts up, runs no frame and shuts down\n"
@@ -143,6 +146,7 @@ int ReportProgramUsage(const char* program, const std::string& error)
                  "  --screen <w>x<h>     the main screen's size in pixels (default 1136x640)\n"
                  "  --virtual-clock      advance the game clock 1/60 s per frame\n"
                  "  --audio-out <file>   write the mix as a WAV file of floats, 1/60 s per frame\n"
+                 "  --input <file>       play the file's timed touches, {frame, finger, phase, x, y} each\n"
                  "  --workers <n>        the job worker threads, 0 to 128 (default: processors - 1)\n"
                  "  --help               this text\n"
                  "exit status: 0 done, 1 start-up or run failed, 2 bad command line\n",

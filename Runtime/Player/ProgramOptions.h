@@ -15,6 +15,10 @@
 //   --audio-out <file>   the sound is mixed offline, 1/60 s of it per frame, and written as a WAV
 //                        file of 32-bit float stereo samples at the end (without it a headless run is silent; a window
 //                        plays its sound).
+//   --input <file>       a touch script: a JSON array of timed touches {"frame", "finger", "phase", "x", "y"},
+//                        each fed through the platform layer's touch entry points before that frame's input
+//                        step (Runtime/Platform/iOS/TouchScript.h). A file that can not be read or is no such
+//                        script is said on standard error and makes the exit status 1 before start-up.
 //   --workers <n>        the job scheduler's worker threads, 0 to 128 (0: every job runs on the thread that
 //                        waits for it); default the processors less one.
 //   --help, -h           the usage.
@@ -31,6 +35,7 @@ struct ProgramOptions {
     long frames = -1;        // -1 when not given
     std::string screenshot;  // empty: none
     std::string audioOut;    // empty: none
+    std::string input;       // the touch script, absolute; empty: none
     int screenWidth = 0;     // 0 when not given (the platform's default size)
     int screenHeight = 0;
     int workers = -1;  // -1 when not given

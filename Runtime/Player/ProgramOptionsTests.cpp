@@ -21,10 +21,11 @@ TEST(ProgramOptions, ReadsEveryOptionAndLetsTheEngineSwitchesThrough)
 {
     ProgramOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--bundle", "/data/game", "--headless", "-BatchMode", "--frames", "0", "--virtual-clock",
-                       "-automated", "--frames", "12", "--screenshot", "out.png", "--screen", "256x128", "--audio-out",
-                       "mix.wav", "--workers", "7"},
-                      options, error))
+    ASSERT_TRUE(Parse(
+        {"--bundle",    "/data/game", "--headless", "-BatchMode",         "--frames",  "0",        "--virtual-clock",
+         "-automated",  "--frames",   "12",         "--screenshot",       "out.png",   "--screen", "256x128",
+         "--audio-out", "mix.wav",    "--input",    "/scripts/taps.json", "--workers", "7"},
+        options, error))
         << error;
     EXPECT_EQ(options.bundle, "/data/game");
     EXPECT_TRUE(options.headless);
@@ -32,6 +33,7 @@ TEST(ProgramOptions, ReadsEveryOptionAndLetsTheEngineSwitchesThrough)
     EXPECT_EQ(options.frames, 12);  // the last one given
     EXPECT_EQ(options.screenshot, "out.png");
     EXPECT_EQ(options.audioOut, "mix.wav");
+    EXPECT_EQ(options.input, "/scripts/taps.json");
     EXPECT_EQ(options.screenWidth, 256);
     EXPECT_EQ(options.screenHeight, 128);
     EXPECT_EQ(options.workers, 7);
@@ -69,6 +71,8 @@ TEST(ProgramOptions, RefusesWhatItCannotReadAndSaysWhy)
         {{"--bundle"}, "--bundle needs a value"},
         {{"--screenshot", "--frames", "3"}, "--screenshot needs a value"},
         {{"--headless", "--audio-out"}, "--audio-out needs a value"},
+        {{"--input"}, "--input needs a value"},
+        {{"--input", ""}, "--input needs a value"},
         {{"--bundle", ""}, "--bundle needs a value"},
         {{"--frames", "-3"}, "--frames needs a count of 0 or more, not \"-3\""},
         {{"--frames", "many"}, "--frames needs a count of 0 or more, not \"many\""},

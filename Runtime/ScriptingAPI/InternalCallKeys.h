@@ -79,6 +79,8 @@ struct GUIText;
 struct Light;
 struct GUILayer;
 struct WWW;
+struct ParticleAnimator;
+struct ParticleEmitter;
 struct GcLeaderboard;
 namespace Rendering {
 struct SphericalHarmonicsL2;
@@ -811,6 +813,20 @@ struct SphericalHarmonicsL2;
     B(Object, Static, FindObjectsOfType, (Transil::TypeObject*), Object_FindObjectsOfType, \
       Transil::ArrayBase*(Transil::TypeObject*), "VexilEngine.Object::FindObjectsOfType(System.Type)")
 
+#define VEXIL_CALLS_ParticleAnimator(B, X) \
+    B(ParticleAnimator, Method, get_autodestruct, (), ParticleAnimator_get_autodestruct, int32_t(ParticleAnimator*), \
+      "VexilEngine.ParticleAnimator::get_autodestruct()") \
+    B(ParticleAnimator, Method, set_autodestruct, (bool), ParticleAnimator_set_autodestruct, \
+      void(ParticleAnimator*, int32_t), "VexilEngine.ParticleAnimator::set_autodestruct(System.Boolean)")
+
+#define VEXIL_CALLS_ParticleEmitter(B, X) \
+    B(ParticleEmitter, Method, get_emit, (), ParticleEmitter_get_emit, int32_t(ParticleEmitter*), \
+      "VexilEngine.ParticleEmitter::get_emit()") \
+    B(ParticleEmitter, Method, set_emit, (bool), ParticleEmitter_set_emit, void(ParticleEmitter*, int32_t), \
+      "VexilEngine.ParticleEmitter::set_emit(System.Boolean)") \
+    B(ParticleEmitter, Method, get_particleCount, (), ParticleEmitter_get_particleCount, int32_t(ParticleEmitter*), \
+      "VexilEngine.ParticleEmitter::get_particleCount()")
+
 #define VEXIL_CALLS_PlayerPrefs(B, X) \
     B(PlayerPrefs, Static, TrySetInt, (Transil::String*, int32_t), PlayerPrefs_TrySetInt, \
       int32_t(Transil::String*, int32_t), "VexilEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)") \
@@ -1318,6 +1334,8 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_Mesh(B, X) \
     VEXIL_CALLS_MeshFilter(B, X) \
     VEXIL_CALLS_Object(B, X) \
+    VEXIL_CALLS_ParticleAnimator(B, X) \
+    VEXIL_CALLS_ParticleEmitter(B, X) \
     VEXIL_CALLS_ParticleSystem(B, X) \
     VEXIL_CALLS_ParticleSystemRenderer(B, X) \
     VEXIL_CALLS_PlayerPrefs(B, X) \

@@ -258,6 +258,45 @@ TRANSIL_DEFINE_CLASS(CapsuleCollider, "VexilEngine", "CapsuleCollider", "VexilEn
     TRANSIL_METHOD(set_direction);
 }
 
+// ---- Character controller ----
+
+TRANSIL_DEFINE_CLASS(CharacterController, "VexilEngine", "CharacterController", "VexilEngine", Collider) {}
+
+Rigidbody* ControllerColliderHit::get_rigidbody()
+{
+    return VexilEngine::Object::op_Implicit(m_Collider) ? m_Collider->get_attachedRigidbody() : nullptr;
+}
+
+GameObject* ControllerColliderHit::get_gameObject()
+{
+    return VexilEngine::Object::op_Implicit(m_Collider) ? m_Collider->get_gameObject() : nullptr;
+}
+
+Transform* ControllerColliderHit::get_transform()
+{
+    return VexilEngine::Object::op_Implicit(m_Collider) ? m_Collider->get_transform() : nullptr;
+}
+
+TRANSIL_DEFINE_CLASS(ControllerColliderHit, "VexilEngine", "ControllerColliderHit", "VexilEngine", Transil::Object)
+{
+    TRANSIL_FIELD(m_Controller);
+    TRANSIL_FIELD(m_Collider);
+    TRANSIL_FIELD(m_Point);
+    TRANSIL_FIELD(m_Normal);
+    TRANSIL_FIELD(m_MoveDirection);
+    TRANSIL_FIELD(m_MoveLength);
+    TRANSIL_FIELD(m_Push);
+    TRANSIL_METHOD(get_controller);
+    TRANSIL_METHOD(get_collider);
+    TRANSIL_METHOD(get_rigidbody);
+    TRANSIL_METHOD(get_gameObject);
+    TRANSIL_METHOD(get_transform);
+    TRANSIL_METHOD(get_point);
+    TRANSIL_METHOD(get_normal);
+    TRANSIL_METHOD(get_moveDirection);
+    TRANSIL_METHOD(get_moveLength);
+}
+
 // ---- Collision ----
 
 TRANSIL_DEFINE_STRUCT(ContactPoint, "VexilEngine", "ContactPoint", "VexilEngine")

@@ -126,6 +126,33 @@ struct CapsuleCollider : Collider {
     void set_direction(int32_t value);
 };
 
+// The script face of a character controller: the engine moves it on root motion; scripts only receive its hits.
+struct CharacterController : Collider {
+    TRANSIL_CLASS(CharacterController);
+};
+
+// What "OnControllerColliderHit" gives a script: the moving controller, what it hit, where, and the move.
+struct ControllerColliderHit : Transil::Object {
+    TRANSIL_CLASS(ControllerColliderHit);
+    TRANSIL_DECLARE_FIELD(CharacterController*, m_Controller, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Collider*, m_Collider, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3, m_Point, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3, m_Normal, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3, m_MoveDirection, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_MoveLength, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_Push, .Flags(Transil::kFieldPrivate));
+
+    CharacterController* get_controller() { return m_Controller; }
+    Collider* get_collider() { return m_Collider; }
+    Rigidbody* get_rigidbody();
+    GameObject* get_gameObject();
+    Transform* get_transform();
+    Vector3 get_point() { return m_Point; }
+    Vector3 get_normal() { return m_Normal; }
+    Vector3 get_moveDirection() { return m_MoveDirection; }
+    float get_moveLength() { return m_MoveLength; }
+};
+
 // One contact of a collision as its receiver sees it (32 bytes, the engine's layout).
 struct ContactPoint {
     TRANSIL_CLASS(ContactPoint);

@@ -22,6 +22,7 @@
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/LegacyParticleClasses.h"
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
@@ -75,6 +76,8 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Mesh::StaticClass();
     VexilEngine::Texture2D::StaticClass();
     VexilEngine::GL::StaticClass();
+    VexilEngine::ParticleEmitter::StaticClass();
+    VexilEngine::ParticleAnimator::StaticClass();
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
     VexilEngine::Physics::StaticClass();

@@ -24,6 +24,7 @@
 #include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"
+#include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include <gtest/gtest.h>
 
@@ -80,17 +81,6 @@ protected:
     std::vector<::AnimationClip*> m_Clips;
 };
 
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& exception) {
-        Transil::Exception* raised = exception.Get();
-        return raised->m_Class->FullName() + ": " + Transil::String::ToUtf8(raised->m_Message);
-    }
-    return "";
-}
-
 Transil::Array<VE::Keyframe>* Keys(std::vector<std::pair<float, float>> keys)
 {
     auto* array = Transil::Array<VE::Keyframe>::New(int32_t(keys.size()));
@@ -119,8 +109,8 @@ TEST_F(AnimationBindingsTest, CurvesSortTheirKeysAndCleanupFreesOnce)
     EXPECT_EQ(TimeOf(keys->Data()[0]), 0.0f);
     EXPECT_EQ(TimeOf(keys->Data()[2]), 2.0f);
     EXPECT_EQ(TimeOf(curve->GetKey_Internal(1)), 1.0f);
-    EXPECT_EQ(Raised([&] { curve->GetKey_Internal(3); }), "System.IndexOutOfRangeException: GetKey");
-    EXPECT_EQ(Raised([&] { curve->GetKey_Internal(-1); }), "System.IndexOutOfRangeException: GetKey");
+    EXPECT_EQ(RaisedText([&] { curve->GetKey_Internal(3); }), "System.IndexOutOfRangeException: GetKey");
+    EXPECT_EQ(RaisedText([&] { curve->GetKey_Internal(-1); }), "System.IndexOutOfRangeException: GetKey");
     curve->SetKeys(nullptr);
     EXPECT_EQ(static_cast<Transil::ArrayBase*>(curve->GetKeys())->Length(), 0) << "an empty array, not null";
     const auto* native = static_cast<::AnimationCurve*>(curve->m_Ptr);
@@ -131,7 +121,7 @@ TEST_F(AnimationBindingsTest, CurvesSortTheirKeysAndCleanupFreesOnce)
     EXPECT_EQ(curve->m_Ptr, nullptr);
     curve->Finalize();  // the finaliser after Cleanup frees nothing twice
     VEXIL_INTERNAL_CALL(AnimationCurve_Cleanup)(curve);
-    EXPECT_EQ(Raised([&] { curve->get_length(); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedText([&] { curve->get_length(); }), "System.NullReferenceException: GetRef");
 
     auto* made = Transil::New<VE::AnimationCurve>();
     VEXIL_INTERNAL_CALL(AnimationCurve_Init)(made, Keys({{1.0f, 3.0f}, {0.5f, 1.0f}}));
@@ -153,9 +143,9 @@ TEST_F(AnimationBindingsTest, StatesAreReachedByNameAndIndexThroughOneHandleEach
     EXPECT_EQ(state, script->GetState(Transil::String::New("walk"))) << "one handle per state";
     EXPECT_EQ(script->GetState(Transil::String::New("swim")), nullptr);
     EXPECT_NE(script->GetStateAtIndex(1), nullptr);
-    EXPECT_EQ(Raised([&] { script->GetStateAtIndex(-1); }),
+    EXPECT_EQ(RaisedText([&] { script->GetStateAtIndex(-1); }),
               "VexilEngine.VexilException: Animation State out of bounds!");
-    EXPECT_EQ(Raised([&] { script->GetStateAtIndex(2); }),
+    EXPECT_EQ(RaisedText([&] { script->GetStateAtIndex(2); }),
               "VexilEngine.VexilException: Animation State out of bounds!");
     VE::AnimationClip* clip = state->get_clip();
     ASSERT_NE(clip, nullptr);
@@ -177,8 +167,8 @@ TEST_F(AnimationBindingsTest, StatesAreReachedByNameAndIndexThroughOneHandleEach
 
     DestroyObjectImmediate(animation);
     EXPECT_EQ(state->m_Ptr, nullptr) << "the state's going clears its handle";
-    EXPECT_EQ(Raised([&] { state->get_clip(); }), "System.NullReferenceException: GetRef");
-    EXPECT_EQ(Raised([&] { script->GetStateCount(); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedText([&] { state->get_clip(); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedText([&] { script->GetStateCount(); }), "System.NullReferenceException: ");
 }
 
 TEST_F(AnimationBindingsTest, EventMethodsReceiveAFilledAnimationEvent)

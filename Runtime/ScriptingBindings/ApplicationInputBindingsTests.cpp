@@ -47,6 +47,8 @@
 #include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"
+#include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -154,19 +156,6 @@ protected:
 };
 
 // "Class: message" of what the call raised, "" when it raised nothing.
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& exception) {
-        Transil::Exception* raised = exception.Get();
-        return raised->m_Class->FullName() + ": " + String::ToUtf8(raised->m_Message);
-    }
-    return "";
-}
-
-String* Text(const char* text) { return String::New(text); }
-std::string Utf8(String* text) { return text != nullptr ? String::ToUtf8(text) : "(null)"; }
 
 constexpr char kBadKey[] = "System.ArgumentException: Invalid KeyCode enum.";
 constexpr char kBadButton[] = "System.ArgumentException: Invalid mouse button index.";
@@ -176,17 +165,17 @@ constexpr char kBadButton[] = "System.ArgumentException: Invalid mouse button in
 TEST_F(ApplicationInputBindingsTest, KeyCodesAndMouseButtonsAreCheckedThenReadFromTheInputManager)
 {
     // No key is false without a refusal; codes past the last one or below zero are refused.
-    EXPECT_EQ(Raised([] { EXPECT_FALSE(Input::GetKey(KeyCode::None)); }), "");
-    EXPECT_EQ(Raised([] { EXPECT_FALSE(Input::GetKeyDown(KeyCode::None)); }), "");
-    EXPECT_EQ(Raised([] { Input::GetKey(KeyCode::Joystick11Button19); }), "");
+    EXPECT_EQ(RaisedText([] { EXPECT_FALSE(Input::GetKey(KeyCode::None)); }), "");
+    EXPECT_EQ(RaisedText([] { EXPECT_FALSE(Input::GetKeyDown(KeyCode::None)); }), "");
+    EXPECT_EQ(RaisedText([] { Input::GetKey(KeyCode::Joystick11Button19); }), "");
     for (int32_t key : {570, -1, 100000}) {
-        EXPECT_EQ(Raised([key] { Input::GetKey(KeyCode(key)); }), kBadKey) << key;
-        EXPECT_EQ(Raised([key] { Input::GetKeyDown(KeyCode(key)); }), kBadKey) << key;
+        EXPECT_EQ(RaisedText([key] { Input::GetKey(KeyCode(key)); }), kBadKey) << key;
+        EXPECT_EQ(RaisedText([key] { Input::GetKeyDown(KeyCode(key)); }), kBadKey) << key;
     }
     for (int32_t button : {7, -1}) {
-        EXPECT_EQ(Raised([button] { Input::GetMouseButton(button); }), kBadButton) << button;
-        EXPECT_EQ(Raised([button] { Input::GetMouseButtonDown(button); }), kBadButton) << button;
-        EXPECT_EQ(Raised([button] { Input::GetMouseButtonUp(button); }), kBadButton) << button;
+        EXPECT_EQ(RaisedText([button] { Input::GetMouseButton(button); }), kBadButton) << button;
+        EXPECT_EQ(RaisedText([button] { Input::GetMouseButtonDown(button); }), kBadButton) << button;
+        EXPECT_EQ(RaisedText([button] { Input::GetMouseButtonUp(button); }), kBadButton) << button;
     }
 
     // A key pressed this frame is held and down; after the frame it is only held; a release shows as up.
@@ -278,7 +267,7 @@ TEST_F(ApplicationInputBindingsTest, TouchesAreTheTableFrameCopyAndIndicesPastTh
     Transil::Array<Touch>* none = Input::get_touches();
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->Length(), 0);
-    EXPECT_EQ(Raised([] { Input::GetTouch(0); }), "System.ArgumentException: Index out of bounds.");
+    EXPECT_EQ(RaisedText([] { Input::GetTouch(0); }), "System.ArgumentException: Index out of bounds.");
 
     auto first = std::make_shared<FakeTouch>(s_MainView.get());
     auto second = std::make_shared<FakeTouch>(s_MainView.get());
@@ -299,7 +288,7 @@ TEST_F(ApplicationInputBindingsTest, TouchesAreTheTableFrameCopyAndIndicesPastTh
     EXPECT_EQ(touches->Get(1).get_position().y, 480.0f);
     EXPECT_EQ(Input::GetTouch(0).get_position().x, 20.0f);
     for (int32_t index : {2, -1})
-        EXPECT_EQ(Raised([index] { Input::GetTouch(index); }), "System.ArgumentException: Index out of bounds.")
+        EXPECT_EQ(RaisedText([index] { Input::GetTouch(index); }), "System.ArgumentException: Index out of bounds.")
             << index;
     EXPECT_TRUE(Input::get_multiTouchEnabled());
 
@@ -382,7 +371,7 @@ TEST_F(ApplicationInputBindingsTest, PreferencesLiveInTheUserDefaultsAndARefused
         LogCapture capture;
         for (auto write :
              {+[] { PlayerPrefs::SetInt(Text(""), 1); }, +[] { PlayerPrefs::SetString(Text(""), Text("x")); }})
-            EXPECT_EQ(Raised(write), "VexilEngine.PlayerPrefsException: Could not store preference value");
+            EXPECT_EQ(RaisedText(write), "VexilEngine.PlayerPrefsException: Could not store preference value");
         EXPECT_FALSE(PlayerPrefs::TrySetInt(Text(""), 1));
         EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(), "a preference key must not be empty"), 3);
     }
@@ -465,7 +454,7 @@ TEST_F(ApplicationInputBindingsTest, DebugLinesTakeTheirLevelTextAndContext)
     };
     for (const Case& c : kCases) {
         console.Clear();
-        std::string raised = Raised(c.call);
+        std::string raised = RaisedText(c.call);
         EXPECT_EQ(raised.substr(0, raised.find(':')), c.raised);
         if (c.text == nullptr) {
             EXPECT_EQ(console.Size(), 0u) << console.Text();
@@ -594,7 +583,7 @@ TEST_F(ApplicationInputBindingsTest, DisplaysStartWithTheDefaultOneAndFollowTheE
 
     // An empty list leaves the list empty and the main display as it was.
     Display* before = Display::get_main();
-    EXPECT_EQ(Raised([] { Display::RecreateDisplayList(Transil::Array<void*>::New(0)); }).substr(0, 33),
+    EXPECT_EQ(RaisedText([] { Display::RecreateDisplayList(Transil::Array<void*>::New(0)); }).substr(0, 33),
               "System.IndexOutOfRangeException: ");
     EXPECT_EQ(Display::get_displays()->Length(), 0);
     EXPECT_EQ(Display::get_main(), before);
@@ -608,11 +597,11 @@ TEST_F(ApplicationInputBindingsTest, DeviceQueriesFormatsKeyboardsAndTextFormatt
 {
     EXPECT_EQ(SystemInfo::get_processorCount(), GetProcessorCount());
     for (int32_t format : {22, -1, 1000})
-        EXPECT_EQ(Raised([format] { SystemInfo::SupportsRenderTextureFormat(format); }),
+        EXPECT_EQ(RaisedText([format] { SystemInfo::SupportsRenderTextureFormat(format); }),
                   "System.ArgumentException: Failed SupportsRenderTextureFormat; format is not a valid "
                   "RenderTextureFormat")
             << format;
-    EXPECT_EQ(Raised([] { SystemInfo::SupportsRenderTextureFormat(21); }), "");
+    EXPECT_EQ(RaisedText([] { SystemInfo::SupportsRenderTextureFormat(21); }), "");
 
     // The short keyboard form leaves secure and alert off and the placeholder empty.
     EXPECT_TRUE(TouchScreenKeyboard::get_isSupported());

@@ -48,7 +48,15 @@ void Resources_UnloadAsset(Object* assetToUnload)
         UnloadAssetFromScript(asset);
 }
 
-void ScriptableObject_Internal_CreateScriptableObject(ScriptableObject* self) { BindNewScriptableObject(self); }
+void ScriptableObject_Internal_CreateScriptableObject(ScriptableObject* self)
+{
+    // The wrapper of an asset the engine makes (a loaded data asset, on the loading thread too) is bound before
+    // its constructor runs: nothing to make.
+    if (self == nullptr || self->GetInstanceID() != 0)
+        return;
+    RequireMainThread(InternalCalls::ScriptableObject_Internal_CreateScriptableObject::kKey);
+    BindNewScriptableObject(self);
+}
 
 ScriptableObject* ScriptableObject_CreateInstance(Transil::String* className)
 {

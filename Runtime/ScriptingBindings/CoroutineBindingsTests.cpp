@@ -180,3 +180,22 @@ TEST_F(CoroutineBindings, CoroutineCallsRefuseNullArgumentsAndOtherEngineClasses
     EXPECT_NE(capture.Stop().find("Coroutine couldn't be started because the the game object 'Band' is inactive!"),
               std::string::npos);
 }
+
+// A message names its receiver exactly, whatever the name's length or letters: the short ASCII names go through
+// unconverted, the others converted, and neither reaches a method of a nearby name.
+TEST_F(CoroutineBindings, MessagesByNameStartTheNamedRoutineOnly)
+{
+    Frame();  // Start's coroutine begins
+    VexilEngine::GameObject* band = m_Marcher->get_gameObject();
+    band->SendMessage(String::New("Drum"));
+    band->BroadcastMessage(String::New("Drum"), nullptr, VexilEngine::SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(LifecycleTest::TakeTrace(), (Strings{"Drum 0", "Drum 0"}));
+    const char16_t accented[] = {u'D', u'r', u'\u00fc', u'm'};
+    const std::string longName = "Drum" + std::string(70, 'x');
+    for (String* name :
+         {String::New("Dru"), String::New("Drums"), String::NewUtf16(accented, 4), String::New(longName.c_str())}) {
+        band->SendMessage(name, nullptr, VexilEngine::SendMessageOptions::DontRequireReceiver);
+        band->BroadcastMessage(name, nullptr, VexilEngine::SendMessageOptions::DontRequireReceiver);
+    }
+    EXPECT_EQ(LifecycleTest::TakeTrace(), Strings{});
+}

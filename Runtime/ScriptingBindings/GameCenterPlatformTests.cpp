@@ -19,6 +19,7 @@
 #include "Platform/Transil/Delegate.h"
 #include "Platform/iOS/GameKit.h"
 #include "TestSupport/LogCapture.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,8 +41,6 @@ using Transil::String;
 std::vector<std::string> s_Heard;
 
 void Hear(std::string what) { s_Heard.push_back((CurrentThreadIsMainThread() ? "" : "!") + what); }
-
-std::string Utf8(String* text) { return text == nullptr ? "null" : String::ToUtf8(text); }
 
 GameCenterPlatform::Done* Done(const char* name)
 {

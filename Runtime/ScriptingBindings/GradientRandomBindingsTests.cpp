@@ -23,6 +23,7 @@
 #include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"
+#include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,6 @@ protected:
         ScriptBehaviourTest::SetUp();
     }
 };
-
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& exception) {
-        Transil::Exception* raised = exception.Get();
-        return raised->m_Class->FullName() + ": " + Transil::String::ToUtf8(raised->m_Message);
-    }
-    return "";
-}
 
 Color Evaluate(Gradient* gradient, float time) { return VEXIL_INTERNAL_CALL(Gradient_Evaluate)(gradient, time); }
 
@@ -170,7 +160,7 @@ TEST_F(GradientRandomBindingsTest, RefusedKeySetsAreLoggedAndChangeNothing)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ConsoleCapture console;
-        EXPECT_EQ(Raised([&] { VEXIL_INTERNAL_CALL(Gradient_SetKeys)(gradient, c.colors, c.alphas); }), "");
+        EXPECT_EQ(RaisedText([&] { VEXIL_INTERNAL_CALL(Gradient_SetKeys)(gradient, c.colors, c.alphas); }), "");
         EXPECT_EQ(console.Size(), c.messages.size()) << console.Text();
         for (const std::string& message : c.messages)
             EXPECT_EQ(console.Count(message), 1) << console.Text();
@@ -200,8 +190,8 @@ TEST_F(GradientRandomBindingsTest, GradientsWithoutARecordRaiseGetRefAndReleaseQ
             },
         };
         for (const auto& call : kCalls)
-            EXPECT_EQ(Raised(call), "System.NullReferenceException: GetRef");
-        EXPECT_EQ(Raised([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(receiver); }), "");
+            EXPECT_EQ(RaisedText(call), "System.NullReferenceException: GetRef");
+        EXPECT_EQ(RaisedText([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(receiver); }), "");
     }
     // A gradient is freed on the main thread only (the runtime's finalizers run there): from another thread the
     // free is refused before it touches the record, which stays for the main thread's free.
@@ -210,14 +200,14 @@ TEST_F(GradientRandomBindingsTest, GradientsWithoutARecordRaiseGetRefAndReleaseQ
     std::string freed = "(not run)", read = "(not run)";
     std::thread other([&] {
         Transil::ThreadScope attached;
-        freed = Raised([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); });
-        read = Raised([&] { Evaluate(gradient, 0.5f); });
+        freed = RaisedText([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); });
+        read = RaisedText([&] { Evaluate(gradient, 0.5f); });
     });
     other.join();
     EXPECT_NE(freed.find("Gradient::Cleanup can only be called from the main thread"), std::string::npos) << freed;
     EXPECT_NE(read.find("can only be called from the main thread"), std::string::npos) << read;
     EXPECT_EQ(gradient->m_Ptr, record);
-    EXPECT_EQ(Raised([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); }), "");
+    EXPECT_EQ(RaisedText([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); }), "");
     EXPECT_EQ(gradient->m_Ptr, nullptr);
 }
 
@@ -236,7 +226,7 @@ TEST_F(GradientRandomBindingsTest, CurvesEvaluateTheirNativeCurve)
     EXPECT_FLOAT_EQ(curve->Evaluate(-5.0f), 1.0f);
     EXPECT_FLOAT_EQ(curve->Evaluate(9.0f), 3.0f);
     curve->Finalize();
-    EXPECT_EQ(Raised([&] { curve->Evaluate(0.0f); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedText([&] { curve->Evaluate(0.0f); }), "System.NullReferenceException: GetRef");
 }
 
 TEST_F(GradientRandomBindingsTest, SphericalHarmonicsClearAndAddLight)
@@ -299,7 +289,7 @@ TEST_F(GradientRandomBindingsTest, RandomDrawsFromTheSharedGeneratorOnTheMainThr
     std::string raised;
     std::thread other([&] {
         Transil::ThreadScope attached;
-        raised = Raised([&] { VEXIL_INTERNAL_CALL(Random_get_value)(); });
+        raised = RaisedText([&] { VEXIL_INTERNAL_CALL(Random_get_value)(); });
     });
     other.join();
     EXPECT_NE(raised.find("VexilEngine.VexilException"), std::string::npos) << raised;
@@ -309,8 +299,8 @@ TEST_F(GradientRandomBindingsTest, RandomDrawsFromTheSharedGeneratorOnTheMainThr
 TEST_F(GradientRandomBindingsTest, BundleCreationRequestsReadTheirOperation)
 {
     auto* request = Transil::New<AssetBundleCreateRequest>();
-    EXPECT_EQ(Raised([&] { request->get_assetBundle(); }), "System.NullReferenceException: GetRef");
-    EXPECT_EQ(Raised([&] { request->DisableCompatibilityChecks(); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedText([&] { request->get_assetBundle(); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedText([&] { request->DisableCompatibilityChecks(); }), "System.NullReferenceException: GetRef");
 
     auto* operation = new AssetBundleCreateOperation();
     request->m_Ptr = operation;

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/DrawUtil.h"
@@ -214,9 +215,14 @@ void Graphics_ClearRandomWriteTargets() { GetGfxDevice().ClearRandomWriteTargets
 
 // ---- Screen, QualitySettings ----
 
+// A program without a screen manager (the headless player) answers from its screen hooks: the size the player
+// was given, no known dots per inch, a windowed screen of unknown orientation, no resolutions; a requested
+// resolution is dropped.
 Transil::ArrayBase* Screen_get_resolutions()
 {
-    const std::vector<::Resolution> resolutions = GetScreenManager().GetResolutions();
+    ScreenManager* screen = GetScreenManagerPtr();
+    const std::vector<::Resolution> resolutions =
+        screen != nullptr ? screen->GetResolutions() : std::vector<::Resolution>();
     auto* result = Transil::Array<Resolution>::New(int32_t(resolutions.size()));
     for (size_t i = 0; i < resolutions.size(); ++i)
         result->Data()[i] = Resolution{resolutions[i].width, resolutions[i].height, resolutions[i].refreshRate};
@@ -225,20 +231,44 @@ Transil::ArrayBase* Screen_get_resolutions()
 
 Resolution Screen_get_currentResolution()
 {
-    const ::Resolution current = GetScreenManager().GetCurrentResolution();
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return Resolution{GetPlayerScreenHooks().screenWidth(), GetPlayerScreenHooks().screenHeight(), 0};
+    const ::Resolution current = screen->GetCurrentResolution();
     return Resolution{current.width, current.height, current.refreshRate};
 }
 
 void Screen_SetResolution(int32_t width, int32_t height, int32_t fullscreen, int32_t preferredRefreshRate)
 {
-    GetScreenManager().RequestResolution(width, height, fullscreen != 0, preferredRefreshRate);
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->RequestResolution(width, height, fullscreen != 0, preferredRefreshRate);
 }
 
-int32_t Screen_get_width() { return GetScreenManager().GetWidth(); }
-int32_t Screen_get_height() { return GetScreenManager().GetHeight(); }
-float Screen_get_dpi() { return GetScreenManager().GetDPI(); }
-int32_t Screen_get_fullScreen() { return GetScreenManager().IsFullScreen(); }
-int32_t Screen_get_orientation() { return GetScreenManager().GetScreenOrientation(); }
+int32_t Screen_get_width()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? screen->GetWidth() : GetPlayerScreenHooks().screenWidth();
+}
+int32_t Screen_get_height()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? screen->GetHeight() : GetPlayerScreenHooks().screenHeight();
+}
+float Screen_get_dpi()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? screen->GetDPI() : 0.0f;
+}
+int32_t Screen_get_fullScreen()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr && screen->IsFullScreen();
+}
+int32_t Screen_get_orientation()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? screen->GetScreenOrientation() : kScreenOrientationUnknown;
+}
 
 int32_t QualitySettings_get_activeColorSpace()
 {

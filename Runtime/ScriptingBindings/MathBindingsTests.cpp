@@ -18,6 +18,7 @@
 #include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"
+#include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include <gtest/gtest.h>
 
@@ -56,17 +57,6 @@ void ExpectNear(Quaternion actual, Quaternion expected, float tolerance = 1e-5f)
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
     EXPECT_NEAR(actual.w, expected.w, tolerance);
-}
-
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& exception) {
-        Transil::Exception* raised = exception.Get();
-        return raised->m_Class->FullName() + ": " + Transil::String::ToUtf8(raised->m_Message);
-    }
-    return "";
 }
 
 }  // namespace
@@ -142,10 +132,10 @@ TEST_F(MathBindingsTest, MatrixIndexingAndProducts)
     EXPECT_EQ(row.x, m.m10);
     EXPECT_EQ(row.w, m.m13);
     EXPECT_EQ(m.get_ItemRowColumn(4, 0), m.m01);  // row and column are not checked apart
-    EXPECT_EQ(Raised([&] { m.get_Item(16); }), "System.IndexOutOfRangeException: Invalid matrix index!");
-    EXPECT_EQ(Raised([&] { m.get_ItemRowColumn(0, 4); }), "System.IndexOutOfRangeException: Invalid matrix index!");
+    EXPECT_EQ(RaisedText([&] { m.get_Item(16); }), "System.IndexOutOfRangeException: Invalid matrix index!");
+    EXPECT_EQ(RaisedText([&] { m.get_ItemRowColumn(0, 4); }), "System.IndexOutOfRangeException: Invalid matrix index!");
     // SetRow writes the elements before the bad one.
-    EXPECT_EQ(Raised([&] {
+    EXPECT_EQ(RaisedText([&] {
                   m.SetRow(13, Vector4{-1, -2, -3, -4});
               }),
               "System.IndexOutOfRangeException: Invalid matrix index!");
@@ -263,7 +253,7 @@ TEST_F(MathBindingsTest, TheValueTypesMathRunsOnAnyAttachedThread)
     std::string raised;
     std::thread other([&] {
         Transil::ThreadScope attached;
-        raised = Raised([&] { rotation = Quaternion::Euler(0, 90, 0); });
+        raised = RaisedText([&] { rotation = Quaternion::Euler(0, 90, 0); });
     });
     other.join();
     EXPECT_EQ(raised, "");

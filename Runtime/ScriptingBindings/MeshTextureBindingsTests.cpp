@@ -7,6 +7,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Renderers/RendererScene.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
@@ -460,6 +461,14 @@ TEST_F(MeshTextureBindingsTest, ScreenReadsTheScreenManagerAndGizmosForgetWhatTh
     EXPECT_EQ(requested.height, 768);
     EXPECT_EQ(requested.refreshRate, 0);
     SetScreenManager(nullptr);
+
+    // Without a screen manager (the headless player) the screen is the hooks' size, of unknown dots per inch.
+    EXPECT_EQ(Screen::get_width(), GetPlayerScreenHooks().screenWidth());
+    EXPECT_EQ(Screen::get_height(), GetPlayerScreenHooks().screenHeight());
+    EXPECT_EQ(Screen::get_dpi(), 0.0f);
+    EXPECT_FALSE(Screen::get_fullScreen());
+    EXPECT_EQ(Screen::get_resolutions()->Length(), 0);
+    Screen::SetResolution(1024, 768, false);
 
     Gizmos::set_color(Color{1, 0, 0, 1});
     Gizmos::DrawLine(Vector3{0, 0, 0}, Vector3{1, 1, 1});

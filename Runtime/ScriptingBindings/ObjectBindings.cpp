@@ -45,6 +45,25 @@ void WriteFastPathResult(intptr_t oneFurtherThanResultValue, void* result)
     reinterpret_cast<void**>(oneFurtherThanResultValue)[-1] = result;
 }
 
+// A message name as UTF-8. Messages go out every frame under short ASCII names: those are copied into the
+// buffer as they are; any other name is converted into longName.
+constexpr int32_t kShortMessageName = 64;
+const char* MessageNameUtf8(String* name, char (&buffer)[kShortMessageName], std::string& longName)
+{
+    if (name != nullptr && name->Length() < kShortMessageName) {
+        const char16_t* units = name->Chars();
+        int32_t i = 0;
+        for (; i < name->Length() && units[i] != 0 && units[i] < 0x80; ++i)
+            buffer[i] = char(units[i]);
+        if (i == name->Length()) {
+            buffer[i] = '\0';
+            return buffer;
+        }
+    }
+    longName = ToUtf8(name);
+    return longName.c_str();
+}
+
 }  // namespace
 
 // ---- Behaviour ----
@@ -204,15 +223,17 @@ GameObject* GameObject_Find(String* name)
 void GameObject_SendMessage(GameObject* self, String* methodName, Transil::Object* value, int32_t)
 {
     Vexil::GameObject& gameObject = GetNative<Vexil::GameObject>(self);
-    std::string name = ToUtf8(methodName);
-    SendScriptMessage(gameObject, name.c_str(), value);
+    char buffer[kShortMessageName];
+    std::string longName;
+    SendScriptMessage(gameObject, MessageNameUtf8(methodName, buffer, longName), value);
 }
 
 void GameObject_BroadcastMessage(GameObject* self, String* methodName, Transil::Object* value, int32_t)
 {
     Vexil::GameObject& gameObject = GetNative<Vexil::GameObject>(self);
-    std::string name = ToUtf8(methodName);
-    BroadcastScriptMessage(gameObject, name.c_str(), value);
+    char buffer[kShortMessageName];
+    std::string longName;
+    BroadcastScriptMessage(gameObject, MessageNameUtf8(methodName, buffer, longName), value);
 }
 
 // ---- Object ----

@@ -10,6 +10,8 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/RootMotionRecord.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -25,6 +27,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 // The script receiver lives outside an unnamed namespace: its registration function has external linkage.
 namespace PhysicsBindingsTestScripts {
@@ -52,12 +55,27 @@ TRANSIL_DEFINE_CLASS(ContactListener, "Game", "ContactListener", "TestScripts", 
     TRANSIL_METHOD(OnTriggerEnter);
 }
 
+// Keeps the controller hits it was told of.
+struct ControllerHitListener : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(ControllerHitListener);
+    void OnControllerColliderHit(VexilEngine::ControllerColliderHit* hit) { s_Hits.push_back(hit); }
+    static std::vector<VexilEngine::ControllerColliderHit*> s_Hits;
+};
+std::vector<VexilEngine::ControllerColliderHit*> ControllerHitListener::s_Hits;
+
+TRANSIL_DEFINE_CLASS(ControllerHitListener, "Game", "ControllerHitListener", "TestScripts",
+                     VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(OnControllerColliderHit);
+}
+
 }  // namespace PhysicsBindingsTestScripts
 
 namespace VexilEngine {
 namespace {
 
 using PhysicsBindingsTestScripts::ContactListener;
+using PhysicsBindingsTestScripts::ControllerHitListener;
 
 class PhysicsBindingsTest : public LifecycleTest::ScriptBehaviourTest {
 protected:
@@ -274,6 +292,34 @@ TEST_F(PhysicsBindingsTest, ScriptsReceiveTheCollisionSeenFromTheirSideAndTheTri
     EXPECT_NEAR((*contacts)[0].get_point().y, 0.0f, 0.15f);  // within the first step's overlap
     EXPECT_NEAR(std::fabs((*contacts)[0].get_normal().y), 1.0f, 1e-3f);
     EXPECT_EQ((*contacts)[0].m_OtherColliderInstanceID, static_cast<::Object*>(floor->m_CachedPtr)->GetInstanceID());
+}
+
+TEST_F(PhysicsBindingsTest, ScriptsReceiveTheControllersHitsWithWhatWasHitAndTheMove)
+{
+    ControllerHitListener::s_Hits.clear();
+    BoxCollider* floor = MakeBox("floor", Vector3f(0, -0.5f, 0));
+    floor->set_size(Vector3{20, 1, 20});
+    BoxCollider* wall = MakeBox("wall", Vector3f(2, 1, 0));
+    wall->set_size(Vector3{0.2f, 2, 4});
+    CharacterController* walker =
+        MakeWith<CharacterController>("walker", Vector3f(0, 1.08f, 0), {::CharacterController::GetClassIDStatic()});
+    ASSERT_NE(walker, nullptr);
+    auto* native = static_cast<::CharacterController*>(walker->m_CachedPtr);
+    ASSERT_NE(AddScript(*native->GetGameObjectPtr(), Transil::ClassOf<ControllerHitListener>()), nullptr);
+    RootMotionRecord record{Vector3f(3, 0, 0), Quaternionf(0, 0, 0, 1), 0.0f, false};
+    native->ApplyRootMotion(record);
+    ASSERT_EQ(ControllerHitListener::s_Hits.size(), 2u);  // the wall on the way, then the floor
+    ControllerColliderHit* hit = ControllerHitListener::s_Hits[0];
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->get_controller(), walker);
+    EXPECT_EQ(hit->get_collider(), wall);
+    EXPECT_EQ(hit->get_gameObject(), wall->get_gameObject());
+    EXPECT_EQ(hit->get_rigidbody(), nullptr);
+    EXPECT_NEAR(hit->get_normal().x, -1.0f, 1e-3f);
+    EXPECT_NEAR(hit->get_moveDirection().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(hit->get_moveLength(), 3.0f, 1e-5f);
+    EXPECT_NEAR(hit->get_point().x, 1.9f, 1e-2f);
+    EXPECT_EQ(ControllerHitListener::s_Hits[1]->get_collider(), floor);
 }
 
 TEST_F(PhysicsBindingsTest, CallsOnADestroyedColliderRaiseNullReference)

@@ -50,6 +50,7 @@
 #include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,6 @@ namespace VexilEngine {
 using Transil::String;
 
 namespace {
-
-String* Text(const char* text) { return String::New(text); }
 
 // A colour, a vector, a float and a texture property, and one pass.
 constexpr char kPropertiesShader[] =

@@ -55,12 +55,12 @@ void RegisterScriptingBindings()
 {
     using namespace VexilEngine;
     using namespace VexilEngine::Bindings;
-#define VEXIL_REGISTER_BINDING(Id, Signature, Key, ...)                        \
-    if constexpr (IsValueTypeMathKey(InternalCalls::Id::kKey))                 \
-        Register(InternalCalls::Id::kKey, reinterpret_cast<const void*>(&Id)); \
-    else                                                                       \
-        Register(InternalCalls::Id::kKey,                                      \
-                 reinterpret_cast<const void*>(                                \
+#define VEXIL_REGISTER_BINDING(Id, Signature, Key, ...)                                                   \
+    if constexpr (IsValueTypeMathKey(InternalCalls::Id::kKey) || IsSelfGatedKey(InternalCalls::Id::kKey)) \
+        Register(InternalCalls::Id::kKey, reinterpret_cast<const void*>(&Id));                            \
+    else                                                                                                  \
+        Register(InternalCalls::Id::kKey,                                                                 \
+                 reinterpret_cast<const void*>(                                                           \
                      &MainThreadGate<InternalCalls::Id::SignatureType>::Call<&Id, InternalCalls::Id::kKey>));
 #define VEXIL_REGISTER_BOUND_BINDING(C, Kind, Member, Parameters, Id, Signature, Key, ...) \
     VEXIL_REGISTER_BINDING(Id, Signature, Key)

@@ -39,6 +39,7 @@
 #include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +93,6 @@ bool ObjectMutexIsFree()
     }).detach();
     return done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
 }
-
-String* Text(const char* text) { return String::New(text); }
-std::string Utf8(String* text) { return text != nullptr ? ScriptingStringToUtf8(text) : "(none)"; }
 
 // Script classes with component rules: a requirement, a single-instance base and a class that cannot be added.
 struct Helper : TransilBehaviour {
@@ -1070,6 +1068,28 @@ TEST_F(AssetBindingsTest, ScriptAssetsAreMadeByTypeAndOnlyAssetsUnload)
     Resources::UnloadAsset(made);
     Resources::UnloadAsset(nullptr);
     EXPECT_EQ(console.Size(), 1u) << console.Text();
+}
+
+// A data asset loaded on the loading thread runs its constructor there, its wrapper bound already: the constructor's
+// call makes nothing and raises nothing. Making a new one is for the main thread only.
+TEST_F(AssetBindingsTest, AScriptAssetsConstructorCallRunsOnAnyThreadWhenTheEngineMadeIt)
+{
+    Settings* made = ScriptableObject::CreateInstance<Settings>();
+    ASSERT_NE(made, nullptr);
+    const int32_t id = made->GetInstanceID();
+    std::string boundRaised = "not run";
+    std::string newRaised;
+    std::thread loader([&] {
+        Transil::ThreadScope attached;
+        boundRaised = Raised([&] { ScriptableObject::Internal_CreateScriptableObject(made); });
+        newRaised = Raised([] { Transil::New<Settings>(); });
+    });
+    loader.join();
+    EXPECT_EQ(boundRaised, "");
+    EXPECT_EQ(made->GetInstanceID(), id);
+    EXPECT_EQ(newRaised,
+              "VexilEngine.VexilException: ScriptableObject::Internal_CreateScriptableObject can only be "
+              "called from the main thread.");
 }
 
 TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)

@@ -15,6 +15,7 @@
 #include "Platform/iOS/TestSupport/LoopbackHTTPServer.h"
 #include "TestSupport/EngineTestScope.h"
 #include "TestSupport/LogCapture.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,6 @@ Transil::Array<uint8_t>* Bytes(const std::string& text)
         bytes->Data()[i] = uint8_t(text[i]);
     return bytes;
 }
-
-std::string Utf8(String* text) { return text == nullptr ? "(null)" : String::ToUtf8(text); }
 
 class WWWBindingsTest : public ::testing::Test {
 protected:

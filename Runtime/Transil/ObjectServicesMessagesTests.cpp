@@ -190,3 +190,26 @@ TEST_F(ScriptMessages, ReceiversThatDestroyObjectsEndTheWalkSafely)
     EXPECT_TRUE(BroadcastScriptMessage(root, "NoArgument", nullptr));
     EXPECT_EQ(TakeTrace(), (Strings{"NoArgument 1", "Wrecker", "NoArgument 2", "NoArgument 4"}));
 }
+
+// Each class keeps what its names found: a name it has, one it lacks, names sharing a prefix, and names sent
+// after it stopped keeping more all answer as the class's methods do, every time.
+TEST_F(ScriptMessages, KeptAnswersStayTheClasssOwnBeyondTheNamesKept)
+{
+    Vexil::GameObject& gameObject = MakeObject("Target");
+    Add(gameObject, Transil::ClassOf<Receiver>(), 1);
+    Add(gameObject, Transil::ClassOf<LifecycleTest::Idle>());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(SendScriptMessage(gameObject, "NoArgument", nullptr));
+        EXPECT_EQ(TakeTrace(), Strings{"NoArgument 1"});
+        EXPECT_FALSE(SendScriptMessage(gameObject, "NoArg", nullptr));
+        EXPECT_FALSE(SendScriptMessage(gameObject, "NoArgumentAtAll", nullptr));
+        EXPECT_EQ(TakeTrace(), Strings{});
+    }
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FALSE(SendScriptMessage(gameObject, ("Unknown" + std::to_string(i)).c_str(), nullptr));
+    EXPECT_TRUE(SendScriptMessage(gameObject, "TakeInt", Transil::BoxValue<int32_t>(7)));
+    EXPECT_TRUE(SendScriptMessage(gameObject, "TakeInt", Transil::BoxValue<int32_t>(8)));
+    EXPECT_TRUE(SendScriptMessage(gameObject, "NoArgument", nullptr));
+    EXPECT_EQ(TakeTrace(), (Strings{"TakeInt 7", "TakeInt 8", "NoArgument 1"}));
+}

@@ -14,6 +14,7 @@
 #include "Runtime/Transil/TransilScript.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -142,8 +143,20 @@ bool TransilBehaviour::CallMethod(const ScriptMethodSlot& method)
 ScriptMethodSlot TransilBehaviour::FindMethod(const char* name) const
 {
     ScriptMethodSlot slot;
-    if (GetInstance() != nullptr)
-        slot.method = FindScriptingMethodInHierarchy(GetClass(), name, kScriptingMethodInstanceOnly);
+    if (GetInstance() == nullptr || m_ScriptCache == nullptr || name == nullptr)
+        return slot;
+    // A message is sent by name every frame to every behaviour of its object: the class's answer is kept.
+    auto& known = m_ScriptCache->messageMethods;
+    const size_t length = std::strlen(name);
+    for (const TransilScriptCache::MessageMethod& entry : known) {
+        if (entry.name.size() == length && std::memcmp(entry.name.data(), name, length) == 0) {
+            slot.method = entry.method;
+            return slot;
+        }
+    }
+    slot.method = FindScriptingMethodInHierarchy(m_ScriptCache->klass, name, kScriptingMethodInstanceOnly);
+    if (known.size() < TransilScriptCache::kMaxMessageMethods)
+        known.push_back({std::string(name, length), slot.method});
     return slot;
 }
 

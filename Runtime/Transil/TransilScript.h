@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class ScriptCommandCache;  // the script field command lists of one class, built by the script field serializer
 
@@ -84,6 +85,15 @@ struct TransilScriptCache {
     // Null at creation; the script field serializer publishes it once with a compare-and-swap and frees it
     // with the cache (SetScriptCommandCacheDestructor).
     std::atomic<ScriptCommandCache*> commandCache{nullptr};
+    // The instance methods that named messages (SendMessage, StartCoroutine by name) found in the class's
+    // hierarchy, or null for a name it has none of; at most kMaxMessageMethods names, searched in order (a class
+    // gets a handful). Main thread.
+    struct MessageMethod {
+        std::string name;
+        ScriptingMethodPtr method;
+    };
+    static constexpr size_t kMaxMessageMethods = 64;
+    std::vector<MessageMethod> messageMethods;
 
     static void Retain(TransilScriptCache* cache);
     static void Release(TransilScriptCache* cache);

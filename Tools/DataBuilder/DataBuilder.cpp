@@ -1311,14 +1311,21 @@ void Build::ApplyMeshContent(Mesh& mesh, const rapidjson::Value& fields)
 
 void Build::ApplyTextureImage(Object& texture, const rapidjson::Value& image)
 {
-    if (!image.IsObject() || image.MemberCount() != 1 || !image.HasMember("fromFile")) {
-        FieldError(kImageKey, FormatString("expects {\"fromFile\": \"<file name>\"}, not %s", JsonKind(image)));
+    // {"fromFile": "<file>.png"} or {"fromFile": "<file>.png", "format": "Alpha8"}.
+    const bool hasFormat = image.IsObject() && image.HasMember("format");
+    if (!image.IsObject() || image.MemberCount() != (hasFormat ? 2u : 1u) || !image.HasMember("fromFile")) {
+        FieldError(kImageKey, FormatString("expects {\"fromFile\": \"<file name>\"} and at most \"format\", not %s",
+                                           JsonKind(image)));
+        return;
+    }
+    if (hasFormat && (!image["format"].IsString() || strcmp(image["format"].GetString(), "Alpha8") != 0)) {
+        FieldError(kImageKey, "\"format\" can only be \"Alpha8\"");
         return;
     }
     std::string bytes;
     if (!ReadSourceText(image["fromFile"], bytes, kImageKey))
         return;
-    if (!LoadTextureImage(texture, bytes))
+    if (!LoadTextureImage(texture, bytes, hasFormat))
         FieldError(kImageKey, FormatString("\"%s\" is not a PNG image", image["fromFile"].GetString()));
 }
 

@@ -403,7 +403,9 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
         {"an image file that is missing", texture(R"({"fromFile": "missing.png"})"),
          texturePrefix + "'image': names \"missing.png\", which cannot be read"},
         {"an image given as a name", texture(R"("bad.png")"),
-         texturePrefix + "'image': expects {\"fromFile\": \"<file name>\"}, not a string"},
+         texturePrefix + "'image': expects {\"fromFile\": \"<file name>\"} and at most \"format\", not a string"},
+        {"an image format other than Alpha8", texture(R"({"fromFile": "bad.png", "format": "RGB24"})"),
+         texturePrefix + "'image': \"format\" can only be \"Alpha8\""},
         {"a sound file that is no sound", clip(R"({"fromFile": "bad.png"})"),
          clipPrefix + "'audio': \"bad.png\" is no sound the audio engine plays ("},
         {"a sound file that is missing", clip(R"({"fromFile": "missing.wav"})"),
@@ -510,7 +512,9 @@ TEST_F(DataBuilderTest, MeshesTexturesMaterialsCamerasAndRenderersReadBackAsGive
       {"class": "MeshRenderer", "name": "Thing Renderer", "fields": {"m_GameObject": {"ref": "Thing"},
         "m_Materials": [{"ref": "Tinted"}]}},
       {"class": "Camera", "name": "Thing Camera", "fields": {"m_GameObject": {"ref": "Thing"}, "m_ClearFlags": 2,
-        "m_BackGroundColor": {"r": 0.2, "g": 0.4, "b": 0.6, "a": 1}, "orthographic": true, "orthographic size": 3}}
+        "m_BackGroundColor": {"r": 0.2, "g": 0.4, "b": 0.6, "a": 1}, "orthographic": true, "orthographic size": 3}},
+      {"class": "Texture2D", "name": "Field", "fields": {"m_Name": "Field",
+        "image": {"fromFile": "tiles.png", "format": "Alpha8"}}}
     ]})");
     LogCapture log;
     ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
@@ -584,6 +588,19 @@ TEST_F(DataBuilderTest, MeshesTexturesMaterialsCamerasAndRenderersReadBackAsGive
     EXPECT_TRUE(camera->GetOrthographic());
     EXPECT_EQ(camera->GetOrthographicSize(), 3.0f);
     EXPECT_EQ(camera->GetFieldOfView(), 60.0f) << "the class default";
+
+    // The same picture as an Alpha8 texture: one byte a pixel, the image's red.
+    Texture2D* field = Load<Texture2D>(scene, 10);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetTextureFormat(), kTexFormatAlpha8);
+    ASSERT_EQ(field->GetDataWidth(), 2);
+    EXPECT_EQ(field->CountMipmaps(), 1);
+    ColorRGBA32 alphas[4];
+    ASSERT_TRUE(field->GetPixels32(0, alphas, 4));
+    EXPECT_EQ(alphas[0].a, 255);
+    EXPECT_EQ(alphas[1].a, 0);
+    EXPECT_EQ(alphas[2].a, 0);
+    EXPECT_EQ(alphas[3].a, 255);
 }
 
 // An output that cannot take its place (a folder is in the way) fails the build before any other output is

@@ -3,6 +3,8 @@
 #include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 
+#include <vector>
+
 namespace {
 // The decoder's pixels go straight into the texture's store, made at the image's size.
 class TextureImageTarget : public ImageDecodeTarget {
@@ -19,10 +21,43 @@ public:
 private:
     Texture2D& m_Texture;
 };
+
+// The decoded pixels kept aside, for a texture of another format made from them.
+class TextureImageBuffer : public ImageDecodeTarget {
+public:
+    PixelImageView Prepare(TextureFormat format, int32_t width, int32_t height) override
+    {
+        m_Width = width;
+        m_Height = height;
+        m_Pixels.assign(size_t(width) * size_t(height) * 4, 0);
+        return PixelImageView(width, height, width * 4, format, m_Pixels.data());
+    }
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    std::vector<uint8_t> m_Pixels;
+};
 }  // namespace
 
-bool LoadTextureImage(Object& texture, const std::string& bytes)
+bool LoadTextureImage(Object& texture, const std::string& bytes, bool alpha8)
 {
-    TextureImageTarget target(static_cast<Texture2D&>(texture));
-    return DecodePNGImage(bytes.data(), bytes.size(), true, target);
+    if (!alpha8) {
+        TextureImageTarget target(static_cast<Texture2D&>(texture));
+        return DecodePNGImage(bytes.data(), bytes.size(), true, target);
+    }
+    TextureImageBuffer decoded;
+    if (!DecodePNGImage(bytes.data(), bytes.size(), true, decoded))
+        return false;
+    Texture2D& target = static_cast<Texture2D&>(texture);
+    PixelImageView view;
+    if (!target.InitTexture(decoded.m_Width, decoded.m_Height, kTexFormatAlpha8, 0) ||
+        !target.GetWritableImage(view, 0, 0))
+        return false;
+    // The image's first channel (a grey image's grey) becomes the alpha.
+    for (int32_t y = 0; y < decoded.m_Height; ++y) {
+        uint8_t* row = view.GetRow(y);
+        const uint8_t* source = decoded.m_Pixels.data() + size_t(y) * size_t(decoded.m_Width) * 4;
+        for (int32_t x = 0; x < decoded.m_Width; ++x)
+            row[x] = source[size_t(x) * 4];
+    }
+    return true;
 }

@@ -86,6 +86,31 @@ TEST(VexilPlayerProgram, ADamagedMainDataSaysWhyAndExitsOne)
     EXPECT_LT(reason, line) << run.output;
 }
 
+TEST(VexilPlayerProgram, ATouchScriptPlaysOrIsRefusedBeforeStartUp)
+{
+    const std::filesystem::path script =
+        std::filesystem::temp_directory_path() / ("vexil-touches-" + std::to_string(getpid()) + ".json");
+    std::ofstream(script) << R"([{"frame": 0, "finger": 0, "phase": "began", "x": 10, "y": 20},
+                                 {"frame": 2, "finger": 0, "phase": "ended", "x": 10, "y": 20}])";
+    const ChildProcessResult played = RunPlayer({"--frames", "3", "--input", script.string()});
+    EXPECT_EQ(played.status, 0) << played.output;
+    EXPECT_NE(played.output.find("VexilPlayer: 3 frames"), std::string::npos) << played.output;
+
+    std::ofstream(script) << R"([{"frame": 0, "finger": 0, "phase": "moved", "x": 10, "y": 20}])";
+    const ChildProcessResult refused = RunPlayer({"--frames", "3", "--input", script.string()});
+    std::filesystem::remove(script);
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("is no touch script: touch 0: finger 0 is not down (it has not begun)"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(refused.output.find("Initialize engine version"), std::string::npos) << refused.output;
+    const ChildProcessResult missing = RunPlayer({"--input", "/nonexistent/touches.json"});
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find("VexilPlayer: --input: can not open \"/nonexistent/touches.json\""),
+              std::string::npos)
+        << missing.output;
+}
+
 TEST(VexilPlayerProgram, AudioOutWritesTheMixOfEveryFrameAsFloats)
 {
     char folder[] = "/tmp/vexil-audio-outXXXXXX";

@@ -1,12 +1,15 @@
 // The headless player: the engine's whole life over one bundle without a window or a device.
 //   VexilPlayer [--bundle <folder>] [--headless] [--frames <n>] [--virtual-clock] [--audio-out <file.wav>]
-//               [--workers <n>]
+//               [--input <file.json>] [--workers <n>]
 // The options are the shell's (Runtime/Player/ProgramOptions.h). The bundle defaults to the executable's
 // folder and holds the data in "Data"; 300 frames by default, and --frames 0 starts up, runs no frame and
 // shuts down. Each player loop advances the clock by 1/60 s (there is no display to pace it, so the virtual
 // clock is always on and --headless always holds). Without a device there is no frame to capture, so
 // --screenshot is refused. The run is silent unless --audio-out asks for its mix (1/60 s per loop). A refused command line prints the usage and exits with 2, a start-up failure
-// prints its line and exits with 1; a run prints one summary line and exits with 0.
+// prints its line and exits with 1; a run prints one summary line and exits with 0. With --input each loop first
+// feeds the touch script's touches of that frame through the touch entry points and closes the touch table's input
+// frame, on a screen of the --screen size (default 1136x640); a file that is not a touch script is said on
+// standard error and exits with 1 before start-up.
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
@@ -31,6 +34,8 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Platform/iOS/TouchScript.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 
 #include <climits>
 #include <cstdio>
@@ -47,6 +52,12 @@ constexpr long kDefaultFrames = 300;
 // The clock the loop sees: one step per loop.
 double s_VirtualTime = 0.0;
 double VirtualTimeSinceStartup() { return s_VirtualTime; }
+
+// The screen the touch script's pixels are on (this player has no screen of its own).
+int s_ScreenWidth = 1136;
+int s_ScreenHeight = 640;
+int ScreenWidth() { return s_ScreenWidth; }
+int ScreenHeight() { return s_ScreenHeight; }
 
 // The fixed steps of each frame, read before the frame's present zeroes the timing statistics.
 class FixedStepCounter : public PlayerFrameObserver {
@@ -90,6 +101,16 @@ int main(int argc, char** argv)
                                   "of (Vexil --headless takes screenshots)");
     const std::string bundle = options.bundle.empty() ? ExecutableFolder() : options.bundle;
     const long frames = options.frames < 0 ? kDefaultFrames : options.frames;
+    if (!options.input.empty()) {
+        if (!LoadTouchScript(options.input, error)) {
+            std::fprintf(stderr, "VexilPlayer: --input: %s\n", error.c_str());
+            return kProgramExitRunFailed;
+        }
+        if (options.screenWidth > 0) {
+            s_ScreenWidth = options.screenWidth;
+            s_ScreenHeight = options.screenHeight;
+        }
+    }
 
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
     if (options.workers >= 0)
@@ -128,11 +149,20 @@ int main(int argc, char** argv)
         return kProgramExitRunFailed;
     }
     LoadFirstLevel();
+    if (HasTouchScript()) {
+        if (GetPlayerScreenHooks().screenWidth() <= 0)
+            SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
+        InitializeInput();
+    }
 
     FixedStepCounter counter;
     OfflineAudioRecorder recorder;
     for (long frame = 0; frame < frames; ++frame) {
         s_VirtualTime += kVirtualFrameSeconds;
+        if (HasTouchScript()) {
+            FeedTouchScriptFrame();
+            AdvanceTouchFrame();
+        }
         PlayerLoop(false, true, &counter);
         if (!options.audioOut.empty())
             recorder.Pull(kVirtualFrameSeconds);
@@ -141,8 +171,11 @@ int main(int argc, char** argv)
     ConsolePrintf("VexilPlayer: %ld frames, time %.4f s, %ld fixed steps\n", frames,
                   time != nullptr ? time->GetCurTime() : 0.0, counter.Total());
 
+    if (HasTouchScript())
+        ShutdownInput();
     PlayerCleanup(true);
     EnginePostCleanup();
+    ClearTouchScript();
     if (!options.audioOut.empty() && !recorder.WriteWAV(options.audioOut, error)) {
         std::fprintf(stderr, "VexilPlayer: %s\n", error.c_str());
         return kProgramExitRunFailed;

@@ -4,6 +4,8 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,6 +71,16 @@ bool ReadLogExpectations(const std::string& sceneFile, LogExpectations& expectat
             expectations.workers.push_back(count.GetInt());
         }
     }
+    if (log.HasMember("touches")) {
+        if (!log["touches"].IsArray()) {
+            why = sceneFile + ": test.log: 'touches' must be an array of timed touches";
+            return false;
+        }
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        log["touches"].Accept(writer);
+        expectations.touches.assign(buffer.GetString(), buffer.GetSize());
+    }
     return true;
 }
 
@@ -112,10 +124,24 @@ int RunLogSceneCheck(const SceneCheckOptions& options)
     // The first worker count twice (a run repeats itself), then every other one (the workers change nothing).
     std::vector<int> runs = {expectations.workers.front()};
     runs.insert(runs.end(), expectations.workers.begin(), expectations.workers.end());
+    // The touches, when the scene has any, go to a script every run plays (the player checks it).
+    std::vector<std::string> input;
+    if (!expectations.touches.empty()) {
+        const std::string script = (output / "Touches.json").string();
+        std::ofstream file(script, std::ios::binary | std::ios::trunc);
+        file << expectations.touches;
+        if (!file) {
+            std::printf("%s: can't write the touch script %s\n", options.name.c_str(), script.c_str());
+            return kSceneCheckFailed;
+        }
+        input = {"--input", script};
+    }
     std::vector<std::string> first;
     for (size_t run = 0; run < runs.size(); ++run) {
         std::string printed;
-        if (!RunSceneProgramWith(options, options.frames, {"--workers", std::to_string(runs[run])}, 180, &printed))
+        std::vector<std::string> arguments = {"--workers", std::to_string(runs[run])};
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        if (!RunSceneProgramWith(options, options.frames, arguments, 180, &printed))
             return kSceneCheckFailed;
         const std::vector<std::string> record = SceneLogLines(printed, expectations.prefix);
         const std::string actualPath = (output / ("Actual-" + std::to_string(run + 1) + ".log")).string();

@@ -245,7 +245,15 @@ TEST(LogSceneCheck, ReadsItsExpectationsAndRefusesWhatItCannotRun)
     ASSERT_TRUE(ReadLogExpectations(scene, expectations, why)) << why;
     EXPECT_EQ(expectations.prefix, "[p] ");
     EXPECT_EQ(expectations.workers, (std::vector<int>{0, 4}));
+    EXPECT_EQ(expectations.touches, "");
+    // The touches every run plays, written out as the player reads them.
+    std::ofstream(scene) << R"({"test": {"log": {"touches": [{"frame": 0, "finger": 0, "phase": "began",)"
+                         << R"( "x": 1, "y": 2.5}]}}})";
+    LogExpectations touched;
+    ASSERT_TRUE(ReadLogExpectations(scene, touched, why)) << why;
+    EXPECT_EQ(touched.touches, R"([{"frame":0,"finger":0,"phase":"began","x":1,"y":2.5}])");
     const std::pair<const char*, const char*> scenes[] = {
+        {R"({"test": {"log": {"touches": {"frame": 0}}}})", "'touches' must be an array of timed touches"},
         {R"({"test": {"frames": 3}})", "no test.log object"},
         {R"({"test": {"log": {"prefix": ""}}})", "'prefix' must be a string that is not empty"},
         {R"({"test": {"log": {"workers": []}}})", "'workers' must be an array of worker counts"},

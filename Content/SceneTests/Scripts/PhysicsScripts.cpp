@@ -60,6 +60,14 @@ TRANSIL_DEFINE_CLASS(PhysicsRecorder, "SceneTests", "PhysicsRecorder", "SceneTes
     TRANSIL_METHOD(OnTriggerExit);
     TRANSIL_METHOD(OnCollisionEnter);
     TRANSIL_METHOD(OnCollisionExit);
+    TRANSIL_METHOD(OnJointBreak);
+}
+
+void PhysicsRecorder::OnJointBreak(float force)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", double(force));
+    Record(NameOf(get_gameObject()) + " OnJointBreak " + text);
 }
 
 void PhysicsRecorder::OnTriggerEnter(VexilEngine::Collider* other)

@@ -21,6 +21,8 @@ struct PhysicsRecorder : VexilEngine::TransilBehaviour {
     void OnTriggerExit(VexilEngine::Collider* other);
     void OnCollisionEnter(VexilEngine::Collision* collision);
     void OnCollisionExit(VexilEngine::Collision* collision);
+    // "[physics] frame 40: Shelf OnJointBreak 123.4" (the breaking force in newtons).
+    void OnJointBreak(float force);
 };
 
 // Moves m_Body (kinematic) by MovePosition each fixed step, m_Velocity a second, until its x reaches m_StopX.

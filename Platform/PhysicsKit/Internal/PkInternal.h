@@ -44,6 +44,15 @@ inline PkVec3 FromBt(const btVector3& v) { return PkVec3{v.x(), v.y(), v.z()}; }
 inline PkQuat FromBt(const btQuaternion& q) { return PkQuat{q.x(), q.y(), q.z(), q.w()}; }
 inline PkTransform FromBt(const btTransform& t) { return PkTransform{FromBt(t.getRotation()), FromBt(t.getOrigin())}; }
 bool IsFinite(const PkTransform& t);
+// A scene's sweep of a Bullet shape the caller keeps (PkScene::sweep makes one per call).
+bool SweepConvexShape(const PkScene& scene, const btConvexShape& shape, const PkTransform& pose,
+                      const PkVec3& unitDirection, float distance, PkHitCallback<PkSweepHit>& hits, uint16_t hitFlags,
+                      const PkQueryFilterData& filterData, PkQueryFilterCallback* filterCall);
+// The physics object while it exists.
+PkPhysics* CurrentPhysics();
+// The controller managers go with the physics object, or with their scene.
+void ReleaseAllControllerManagers();
+void ReleaseControllerManagersOfScene(PkScene& scene);
 inline bool IsFinite(const PkVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The Bullet shape of a geometry (owned by the caller, PkDelete); null for an invalid geometry.
@@ -87,6 +96,7 @@ struct PkActorData {
     btEmptyShape* empty = nullptr;  // the object's shape while it has no solid shape
     btAlignedObjectArray<PkShape*> shapes;
     uint8_t actorFlags = 0;
+    PkController* controller = nullptr;  // the character controller this actor is the body of
     // Dynamic actors.
     float mass = 1.0f;
     PkTransform massFrame;

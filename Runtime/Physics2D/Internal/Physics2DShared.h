@@ -23,4 +23,6 @@ inline float Clamp(float value, float low, float high)
     return std::isnan(value) ? low : std::clamp(value, low, high);
 }
 
+inline bool IsFiniteVector(const Vector2f& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
 }  // namespace physics2d_internal

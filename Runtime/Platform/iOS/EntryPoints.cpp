@@ -17,6 +17,7 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 #include "Runtime/Platform/iOS/Internal/TouchScreenKeyboardState.h"
+#include "Runtime/Platform/iOS/TouchScript.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
 #include "Runtime/Platform/iOS/VexilMovieInterface.h"
@@ -154,6 +155,7 @@ void VexilUpdateInput()
     if (GetPlayerPauseState() != 0)
         return;
     GetPlatformMotionHooks().sampleMotion();
+    FeedTouchScriptFrame();
     AdvanceTouchFrame();
 }
 

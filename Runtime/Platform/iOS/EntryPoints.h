@@ -33,7 +33,8 @@ void VexilSendPauseMessage();
 void VexilSendResumeMessage();
 // Stops the full-screen movie through the shell's registered movie interface, when there is one.
 void VexilFinishMovie();
-// Unless the player is paused: one motion sample, then the touch table closes its input frame.
+// Unless the player is paused: one motion sample, the touch script's touches of this frame (TouchScript.h), then
+// the touch table closes its input frame.
 void VexilUpdateInput();
 
 // Api: 2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal. True when the player setting targetIOSGraphics is -1

@@ -38,6 +38,18 @@ constexpr bool IsValueTypeMathKey(const char* key)
     return false;
 }
 
+// Whether the binding checks the thread itself: the scriptable object's constructor call, which also runs on the
+// loading thread for an asset the engine makes and binds first (nothing to do then); it gates only the making.
+constexpr bool IsSelfGatedKey(const char* key)
+{
+    constexpr char kKey[] =
+        "VexilEngine.ScriptableObject::Internal_CreateScriptableObject(VexilEngine.ScriptableObject)";
+    size_t i = 0;
+    while (kKey[i] != '\0' && key[i] == kKey[i])
+        ++i;
+    return kKey[i] == '\0' && key[i] == '\0';
+}
+
 // The registered form of a binding: the gate, then the binding itself. Nothing has changed when the gate raises.
 template <class Signature>
 struct MainThreadGate;

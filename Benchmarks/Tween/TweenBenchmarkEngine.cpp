@@ -1,0 +1,84 @@
+#include "Benchmarks/Tween/TweenBenchmarkEngine.h"
+
+#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Transil/TransilEngineRegistration.h"
+
+#include "Platform/Transil/Heap.h"
+#include "Platform/Transil/String.h"
+
+namespace TweenBench {
+
+using namespace VexilEngine;
+
+namespace {
+
+template <class T>
+T* MakeBenchmarkManager()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+}  // namespace
+
+void StartEngineOnce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    InitializeObjectSystem();
+    InitializeObjectEventPool();
+    RegisterObjectModelClassLifecycles();
+    RegisterTransilEngineClassLifecycles();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    SetMainThreadID(CurrentThreadID());
+    RegisterHeadlessKeyboardInternalCalls();
+    SetInternalCallRegistrationList(&RegisterScriptingBindings);
+    RegisterScriptingAPIClasses();
+    ScriptingRuntimeInitialize();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    GetManagerContext().InitializeClassIDs();
+    MakeBenchmarkManager<DelayedCallManager>();
+    TransilManager* manager = MakeBenchmarkManager<TransilManager>();
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    manager->GetAssemblyNames().push_back("Packages.dll");
+    manager->GetAssemblyNames().push_back("TestScripts.dll");
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+    if (!BehaviourManagersExist())
+        CreateBehaviourManagers();
+}
+
+AllocationCounter::AllocationCounter() : m_Start(Transil::Heap::TotalBytesAllocated()) {}
+
+void AllocationCounter::Report(benchmark::State& state)
+{
+    double bytes = double(Transil::Heap::TotalBytesAllocated() - m_Start);
+    state.counters["bytes_allocated"] = benchmark::Counter(bytes / double(state.iterations()));
+}
+
+GameObject* MakeObject(const char* name) { return Transil::New<GameObject>(Transil::String::New(name)); }
+
+void DestroyAll(std::vector<GameObject*>& objects)
+{
+    for (GameObject* object : objects)
+        VexilEngine::Object::DestroyImmediate(object);
+    objects.clear();
+    Transil::Heap::RunPendingFinalizers();
+}
+
+}  // namespace TweenBench

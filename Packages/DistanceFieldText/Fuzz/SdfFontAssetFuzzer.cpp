@@ -1,0 +1,204 @@
+// Fuzz target: a font asset's records as data gives them (face info, glyph records and kerning pairs, every
+// number any 32 bits: NaN, infinities, zero and negative sizes, duplicate and missing codes), read by the asset
+// and used by a text laying out a rich string with the input's options (style, wrapping, kerning, alignment,
+// overflow, auto-size). The asset is refused or read, and the text laid out or refused, without a crash and
+// without a script exception escaping the layout.
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Renderers/RenderersRegistration.h"
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Transil/TransilEngineRegistration.h"
+
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/String.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace SdfText;
+
+int FontFuzzQuietConsole(int, const char*, va_list) { return 0; }
+
+void FontFuzzStartEngine()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
+        SetConsoleOutputHook(&FontFuzzQuietConsole);
+    InitializeObjectSystem();
+    InitializeObjectEventPool();
+    RegisterObjectModelClassLifecycles();
+    RegisterTransilEngineClassLifecycles();
+    RegisterRendererClassLifecycles();
+    RegisterMeshClassLifecycles();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    SetMainThreadID(CurrentThreadID());
+    RegisterHeadlessKeyboardInternalCalls();
+    SetInternalCallRegistrationList(&RegisterScriptingBindings);
+    RegisterScriptingAPIClasses();
+    ScriptingRuntimeInitialize();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    GetManagerContext().InitializeClassIDs();
+    auto* manager = static_cast<TransilManager*>(
+        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    manager->GetAssemblyNames().push_back("Packages.dll");
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+    if (!BehaviourManagersExist())
+        CreateBehaviourManagers();
+}
+
+// The input read front to back; past its end every value is 0.
+class FontFuzzReader {
+public:
+    FontFuzzReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
+    uint32_t Bits()
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(Byte()) << (8 * i);
+        return value;
+    }
+    // Small whole numbers most of the time (a font's metrics), any 32 bits now and then.
+    float Number()
+    {
+        const uint8_t kind = Byte();
+        if (kind < 200)
+            return float(int(Byte()) - 64);
+        const uint32_t bits = Bits();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    std::string Rest(size_t most)
+    {
+        std::string text;
+        while (m_At < m_Size && text.size() < most)
+            text += char(m_Data[m_At++]);
+        return text;
+    }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FontFuzzStartEngine();
+    FontFuzzReader in(data, size);
+
+    auto* face = Transil::New<FaceInfo>();
+    face->Name = Transil::String::New("Fuzzed");
+    face->PointSize = in.Number();
+    face->Padding = in.Number();
+    face->LineHeight = in.Number();
+    face->Ascender = in.Number();
+    face->Descender = in.Number();
+    face->Underline = in.Number();
+    face->UnderlineThickness = in.Number();
+    face->SubSize = in.Number();
+    face->SuperscriptOffset = in.Number();
+    face->SubscriptOffset = in.Number();
+    face->AtlasWidth = in.Number();
+    face->AtlasHeight = in.Number();
+    const int32_t glyphCount = in.Byte() % 48;
+    auto* glyphs = GlyphInfoList::New();
+    for (int32_t i = 0; i < glyphCount; ++i) {
+        auto* glyph = Transil::New<GlyphInfo>();
+        const uint8_t code = in.Byte();
+        glyph->id = code < 128 ? code : int32_t(in.Bits() & 0x1FFFF);
+        glyph->x = in.Number();
+        glyph->y = in.Number();
+        glyph->width = in.Number();
+        glyph->height = in.Number();
+        glyph->xOffset = in.Number();
+        glyph->yOffset = in.Number();
+        glyph->xAdvance = in.Number();
+        glyphs->Add(glyph);
+    }
+    face->CharacterCount = glyphCount;
+    auto* kerning = Transil::New<KerningTable>();
+    const int32_t pairCount = in.Byte() % 16;
+    for (int32_t i = 0; i < pairCount; ++i) {
+        const int32_t left = in.Byte();
+        const int32_t right = in.Byte();
+        kerning->kerningPairs->Add(Transil::New<KerningPair>(left, right, in.Number()));
+    }
+
+    const uint8_t flags = in.Byte();
+    const uint8_t alignment = in.Byte() % 16;
+    const uint8_t overflow = in.Byte() % 6;
+    const float fontSize = in.Number();
+    const float width = in.Number();
+    const float height = in.Number();
+    const std::string text = in.Rest(400);
+
+    try {
+        auto* font = VexilEngine::ScriptableObject::CreateInstance<SdfTextMeshFont>();
+        font->m_fontInfo = face;
+        font->m_glyphInfoList = glyphs;
+        font->m_kerningInfo = kerning;
+        font->ReadFontDefinition();
+
+        auto* owner = Transil::New<VexilEngine::GameObject>(Transil::String::New("Fuzzed Text"));
+        auto* box = owner->AddComponent<TextContainer>();
+        box->set_anchorPosition(TextContainerAnchors::TopLeft);
+        if ((flags & 1) != 0) {
+            box->set_width(width);
+            box->set_height(height);
+        }
+        box->set_isAutoFitting(false);
+        auto* mesh = owner->AddComponent<SdfTextMesh>();
+        mesh->set_font(font);
+        mesh->set_isOrthographic((flags & 2) != 0);
+        mesh->set_enableWordWrapping((flags & 4) != 0);
+        mesh->set_enableKerning((flags & 8) != 0);
+        mesh->set_enableAutoSizing((flags & 16) != 0);
+        // Bold, italic and underline together; small caps too.
+        const int32_t style = ((flags & 32) != 0 ? 7 : 0) | ((flags & 128) != 0 ? 32 : 0);
+        mesh->set_fontStyle(static_cast<FontStyles>(style));
+        mesh->set_alignment(static_cast<TextAlignmentOptions>(alignment));
+        mesh->set_OverflowMode(static_cast<TextOverflowModes>(overflow));
+        mesh->set_fontSize(fontSize);
+        mesh->set_text(Transil::String::New(text));
+        mesh->ForceMeshUpdate();
+        if ((flags & 64) != 0)
+            mesh->SetText2(Transil::String::New("{0:2} of {1}"), face->Ascender, face->PointSize);
+        mesh->ForceMeshUpdate();
+        VexilEngine::Object::DestroyImmediate(owner, false);
+        VexilEngine::Object::DestroyImmediate(font, false);
+    } catch (const Transil::ScriptException& raised) {
+        std::fprintf(stderr, "SdfFontAssetFuzzer: a script exception escaped: %s\n", raised.what());
+        __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,1070 @@
+// The layout pass: the character loop (tags, case, glyphs, kerning, quads, line boxes), line breaking, word and
+// character wrapping, the overflow modes, pages and auto-sizing; then the finishing pass (alignment, hiding,
+// words, underline runs) and the mesh output (colours, atlas and face coordinates, hand-over, auto-fit).
+// A restart of the pass is one more turn of a capped loop: the pass that asks for it does nothing more.
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
+
+#include "Packages/DistanceFieldText/ShaderUtilities.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+
+#include "Platform/Transil/Unicode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace SdfText {
+
+using VexilEngine::Color32;
+using VexilEngine::Vector2;
+using VexilEngine::Vector3;
+
+namespace {
+
+constexpr float kLayoutUnset = -999.0f;
+constexpr int32_t kEllipsis = 8230;
+
+bool LayoutIsControl(int32_t c) { return c < 32 || (c >= 127 && c < 160); }
+
+float LayoutInfinity() { return std::numeric_limits<float>::infinity(); }
+
+Extents LayoutEmptyExtents()
+{
+    float inf = LayoutInfinity();
+    return Extents{Vector2{inf, inf}, Vector2{-inf, -inf}};
+}
+
+LineInfo LayoutEmptyLine()
+{
+    LineInfo line{};
+    line.lineExtents = LayoutEmptyExtents();
+    line.ascender = -LayoutInfinity();
+    line.descender = LayoutInfinity();
+    return line;
+}
+
+int32_t LayoutGrownLines(int32_t size)
+{
+    if (size > 1024)
+        return size + 256;
+    int32_t value = 1;
+    while (value < size + 1)
+        value <<= 1;
+    return value;
+}
+
+float LayoutRoundHalfAway(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std::floor(v + 0.5f); }
+
+}  // namespace
+
+Vector2 SdfTextMesh::PackUV(float x, float y, float scale)
+{
+    // Remainders modulo 5 keeping the dividend's sign; the fractions of the mapping are nearly always in range.
+    // In range the rounded value is below 4096, so truncating the positive half-up sum rounds it.
+    if (x >= 0.0f && x < 5.0f && y >= 0.0f && y < 5.0f)
+        return Vector2{static_cast<float>(static_cast<int32_t>(x / 5.0f * 4096.0f + 0.5f)) + y / 5.0f, scale};
+    float px = std::fmod(x, 5.0f);
+    float py = std::fmod(y, 5.0f);
+    return Vector2{LayoutRoundHalfAway(px / 5.0f * 4096.0f) + py / 5.0f, scale};
+}
+
+void SdfTextMesh::SaveWordWrappingState(WordWrapState& state, int32_t index, int32_t count)
+{
+    state.previous_WordBreak = index;
+    state.total_CharacterCount = count;
+    state.visible_CharacterCount = m_visibleCharacterCount;
+    state.lastVisibleCharIndex = m_lastVisibleCharacterOfLine;
+    state.maxAscender = m_maxAscender;
+    state.maxDescender = m_maxDescender;
+    state.maxFontScale = m_maxFontScale;
+    state.fontStyle = m_style;
+    state.fontScale = m_fontScale;
+    state.xAdvance = m_xAdvance;
+    state.currentFontSize = m_currentFontSize;
+    state.baselineOffset = m_baselineOffset;
+    state.lineOffset = m_lineOffset;
+    state.vertexColor = m_htmlColor;
+    state.meshExtents = m_meshExtents;
+    state.lineInfo = (*m_textInfo->lineInfo)[m_lineNumber];
+    state.textInfo = m_textInfo;
+}
+
+int32_t SdfTextMesh::RestoreWordWrappingState(WordWrapState& state)
+{
+    m_characterCount = state.total_CharacterCount + 1;
+    m_visibleCharacterCount = state.visible_CharacterCount;
+    m_lastVisibleCharacterOfLine = state.lastVisibleCharIndex;
+    m_fontScale = state.fontScale;
+    m_maxFontScale = state.maxFontScale;
+    m_currentFontSize = state.currentFontSize;
+    m_maxAscender = state.maxAscender;
+    m_maxDescender = state.maxDescender;
+    m_xAdvance = state.xAdvance;
+    m_lineOffset = state.lineOffset;
+    m_baselineOffset = state.baselineOffset;
+    m_meshExtents = state.meshExtents;
+    m_style = state.fontStyle;
+    m_htmlColor = state.vertexColor;
+    if (state.textInfo != nullptr)
+        m_textInfo = state.textInfo;
+    (*m_textInfo->lineInfo)[m_lineNumber] = state.lineInfo;
+    return state.previous_WordBreak;
+}
+
+void SdfTextMesh::ResizeLineExtents(int32_t size)
+{
+    Transil::Array<LineInfo>* old = m_textInfo->lineInfo;
+    auto* lines = Transil::Array<LineInfo>::New(LayoutGrownLines(size));
+    for (int32_t i = 0; i < lines->Length(); ++i)
+        (*lines)[i] = old != nullptr && i < old->Length() ? (*old)[i] : LayoutEmptyLine();
+    m_textInfo->lineInfo = lines;
+}
+
+void SdfTextMesh::AdjustLineOffset(int32_t startIndex, int32_t endIndex, float offset)
+{
+    Transil::Array<SdfText_CharacterInfo>* records = m_textInfo->characterInfo;
+    for (int32_t i = std::max(startIndex, 0); i <= endIndex && i < records->Length(); ++i) {
+        SdfText_CharacterInfo& r = (*records)[i];
+        if (!r.isVisible)
+            continue;
+        r.bottomLeft.y -= offset;
+        r.topRight.y -= offset;
+        r.topLine -= offset;
+        r.bottomLine -= offset;
+        r.baseLine -= offset;
+        for (int32_t k = 0; k < 4; ++k) {
+            int32_t v = r.vertexIndex + k;
+            if (v >= 0 && v < m_vertices->Length())
+                (*m_vertices)[v].y -= offset;
+        }
+    }
+}
+
+void SdfTextMesh::ClearMeshVertices()
+{
+    if (m_vertices == nullptr)
+        return;
+    for (Vector3& v : *m_vertices)
+        v = Vector3{0, 0, 0};
+    if (m_mesh != nullptr)
+        m_mesh->set_vertices(m_vertices);
+}
+
+bool SdfTextMesh::DrawUnderlineMesh(Vector3 start, Vector3 end, int32_t& index)
+{
+    if (index + 12 > m_vertices->Length()) {
+        SetMeshArrays((index + 12) / 4 + 16);
+        return false;
+    }
+    GlyphInfo* g = m_cached_Underline_GlyphInfo;
+    if (g == nullptr)
+        return true;
+    float length = end.x - start.x;
+    start.y = end.y = std::min(start.y, end.y);
+    float s = m_fontScale;
+    float p = m_padding;
+    float cap = length >= g->width * s ? g->width * s / 2.0f : length / 2.0f;
+    float down = -(g->height + p) * s;
+    float up = p * s;
+    Vector3 v[12];
+    v[0] = start + Vector3{0, down, 0};
+    v[1] = start + Vector3{0, up, 0};
+    v[2] = v[0] + Vector3{cap, 0, 0};
+    v[3] = start + Vector3{cap, up, 0};
+    v[4] = v[2];
+    v[5] = v[3];
+    v[6] = end + Vector3{-cap, down, 0};
+    v[7] = end + Vector3{-cap, up, 0};
+    v[8] = v[6];
+    v[9] = v[7];
+    v[10] = end + Vector3{0, down, 0};
+    v[11] = end + Vector3{0, up, 0};
+    FaceInfo* face = m_fontAsset->m_fontInfo;
+    float W = face->AtlasWidth;
+    float H = face->AtlasHeight;
+    float leftX = (g->x - p) / W;
+    float bottomY = 1.0f - (g->y + p + g->height) / H;
+    float topY = 1.0f - (g->y - p) / H;
+    float centreX = (g->x + p + g->width / 2.0f) / W;
+    float rightX = (g->x + p + g->width) / W;
+    float columns[6] = {leftX, centreX, centreX - 0.001f * centreX, centreX + 0.001f * centreX, centreX, rightX};
+    float scale = s * (m_transform != nullptr ? m_transform->get_lossyScale().z : 1.0f);
+    Color32 colour{m_fontColor32.r, m_fontColor32.g, m_fontColor32.b, static_cast<uint8_t>(m_fontColor32.a >> 1)};
+    for (int32_t k = 0; k < 12; ++k) {
+        (*m_vertices)[index + k] = v[k];
+        (*m_uvs)[index + k] = Vector2{columns[k / 2], (k % 2) == 0 ? bottomY : topY};
+        float f = k < 2 ? 0.0f : (k >= 10 ? 1.0f : (length != 0.0f ? (v[k].x - start.x) / length : 0.0f));
+        (*m_uv2s)[index + k] = PackUV(f, (k % 2) == 0 ? 0.0f : 1.0f, scale);
+        (*m_vertColors)[index + k] = colour;
+    }
+    index += 12;
+    return true;
+}
+
+void SdfTextMesh::GenerateTextMesh()
+{
+    m_missingGlyphReportedTo = -1;
+    for (int32_t pass = 0; pass < kMaxPasses; ++pass)
+        if (!GenerateTextMeshPass())
+            return;
+    VexilEngine::Debug::LogWarning(Transil::String::New("Text layout stopped after " + std::to_string(kMaxPasses) +
+                                                        " passes; the last pass's mesh is kept."));
+}
+
+bool SdfTextMesh::GenerateTextMeshPass()
+{
+    // 1-3: the font and the buffer.
+    if (m_fontAsset == nullptr || m_fontAsset->m_characterDictionary == nullptr || m_fontAsset->m_fontInfo == nullptr) {
+        VexilEngine::Debug::Log(Transil::String::New(
+            "Can't Generate Mesh! No Font Asset has been assigned to Object ID: " + std::to_string(GetInstanceID())));
+        return false;
+    }
+    if (m_textInfo != nullptr) {
+        m_textInfo->characterCount = 0;
+        m_textInfo->spaceCount = 0;
+        m_textInfo->wordCount = 0;
+        m_textInfo->lineCount = 0;
+        m_textInfo->minWidth = 0;
+    }
+    if (m_char_buffer == nullptr || m_char_buffer->Length() == 0 || (*m_char_buffer)[0] == 0) {
+        ClearMeshVertices();
+        return false;
+    }
+    int32_t count = SetArraySizes(m_char_buffer);
+    int32_t lastIndex = count - 1;
+    m_fontIndex = 0;
+    m_fontAssetArray->Set(0, m_fontAsset);
+    SdfTextMeshFont* font = m_fontAsset;
+    FaceInfo* face = font->m_fontInfo;
+    GlyphDictionary* glyphs = font->m_characterDictionary;
+    KerningDictionary* kerning = font->m_kerningDictionary;
+    LineBreakingTable* breaking = font->m_lineBreakingInfo;
+    float cameraFactor = m_isOrthographic ? 1.0f : 0.1f;
+    float pointSize = face->PointSize;
+    float startScale = m_fontSize / pointSize * cameraFactor;
+
+    // 6: the working state.
+    m_fontScale = startScale;
+    m_currentFontSize = m_fontSize;
+    m_style = m_fontStyle;
+    m_fontColor32 = Color32::op_ImplicitFromColor(m_fontColor);
+    m_htmlColor = m_fontColor32;
+    m_lineJustification = m_textAlignment;
+    m_baselineOffset = 0;
+    m_lineHeight = 0;
+    m_cSpacing = 0;
+    m_monoSpacing = 0;
+    m_indent = 0;
+    m_xAdvance = 0;
+    m_maxXAdvance = 0;
+    m_lineOffset = 0;
+    m_maxFontScale = 0;
+    m_maxAscender = 0;
+    m_maxDescender = 0;
+    m_characterCount = 0;
+    m_visibleCharacterCount = 0;
+    m_lastVisibleCharacterOfLine = 0;
+    m_lineNumber = 0;
+    m_pageNumber = 0;
+    m_isNewPage = false;
+    m_meshExtents = LayoutEmptyExtents();
+    m_SavedWordWrapState = WordWrapState{};
+    m_SavedLineState = WordWrapState{};
+
+    // 7: padding, extent and masking from the materials.
+    if (checkPaddingRequired) {
+        checkPaddingRequired = false;
+        m_padding = ShaderUtilities::GetPadding(SharedMaterials(), m_enableExtraPadding, m_isUsingBold);
+        m_alignmentPadding = ShaderUtilities::GetFontExtent(m_sharedMaterial);
+        m_isMaskingEnabled = ShaderUtilities::IsMaskingEnabled(m_sharedMaterial);
+    }
+    bool weightNormal = ShaderUtilities::Has(m_sharedMaterial, ShaderUtilities::ID_WeightNormal);
+    float lossyZ = TransformScaleZ();
+
+    // 8: the space to fit.
+    TextContainer* box = m_textContainer;
+    float rectWidth = box != nullptr ? box->m_rect.m_Width : 0.0f;
+    float rectHeight = box != nullptr ? box->m_rect.m_Height : 0.0f;
+    VexilEngine::Vector4 margins = box != nullptr ? box->m_margins : VexilEngine::Vector4{0, 0, 0, 0};
+    bool defaultWidth = box == nullptr || box->m_isDefaultWidth;
+    bool defaultHeight = box == nullptr || box->m_isDefaultHeight;
+    float layoutWidth = rectWidth - margins.z - margins.x;
+    float layoutHeight = rectHeight - margins.y - margins.w;
+
+    // 9: line, word and page records.
+    if (m_textInfo->lineInfo == nullptr)
+        m_textInfo->lineInfo = Transil::Array<LineInfo>::New(2);
+    for (LineInfo& line : *m_textInfo->lineInfo)
+        line = LayoutEmptyLine();
+    if (m_textInfo->wordInfo == nullptr)
+        m_textInfo->wordInfo = WordInfoList::New();
+    m_textInfo->wordInfo->Clear();
+    if (m_textInfo->pageInfo == nullptr || m_textInfo->pageInfo->Length() < 16)
+        m_textInfo->pageInfo = Transil::Array<PageInfo>::New(16);
+    for (int32_t i = 0; i < 16; ++i)
+        (*m_textInfo->pageInfo)[i] = PageInfo{};
+
+    Transil::Array<int32_t>* buffer = m_char_buffer;
+    Transil::Array<SdfText_CharacterInfo>& records = *m_textInfo->characterInfo;
+    float underlineWidth = m_cached_Underline_GlyphInfo != nullptr ? m_cached_Underline_GlyphInfo->width : 0.0f;
+    const float pad = m_padding;
+
+    int32_t lineFirstChar = 0;
+    int32_t cutCharacter = 0;
+    int32_t lastWrapBreak = 0;
+    // The line the last new page started from: a line that does not fit an empty page either stays, overflowing,
+    // rather than starting page after page from itself.
+    int32_t lastPageRestart = -1;
+    float priorLineScale = 0;
+    float priorLineStep = 0;
+    float pageTop = 0;
+
+    auto shrink = [this]() {
+        m_maxFontSize = m_fontSize;
+        m_fontSize -= std::max((m_fontSize - m_minFontSize) / 2.0f, 0.01f);
+        m_fontSize = std::max(m_fontSize, m_fontSizeMin);
+    };
+    auto resetPreferred = [this]() {
+        m_preferredWidth = 0;
+        m_preferredHeight = 0;
+    };
+    auto lines = [this]() -> Transil::Array<LineInfo>& { return *m_textInfo->lineInfo; };
+
+    // Closes the current line: 'W' a wrap, 'L' a line feed, 'E' the last character.
+    auto closeLine = [&](char variant, int32_t m) {
+        float P = variant == 'W' ? 0.0f : m_paragraphSpacing;
+        float gap = face->LineHeight - (face->Ascender - face->Descender);
+        if (m_lineNumber >= 1 && m_maxFontScale != 0 && m_lineHeight == 0 && m_maxFontScale != priorLineScale &&
+            !m_isNewPage) {
+            float step = (gap + face->Ascender + m_lineSpacing + P + m_lineSpacingDelta) * m_maxFontScale -
+                         priorLineScale * (face->Descender - gap) - priorLineStep;
+            m_lineOffset += step;
+            AdjustLineOffset(lineFirstChar, m_characterCount, step);
+        }
+        m_isNewPage = false;
+        float lineTop =
+            std::max((face->Ascender + m_alignmentPadding.y) * m_maxFontScale - m_lineOffset,
+                     (face->Ascender + m_baselineOffset + m_alignmentPadding.y) * m_fontScale - m_lineOffset);
+        float lineBottom =
+            std::min((face->Descender + m_alignmentPadding.w) * m_maxFontScale - m_lineOffset,
+                     (face->Descender + m_baselineOffset + m_alignmentPadding.w) * m_fontScale - m_lineOffset);
+        m_maxDescender = std::min(m_maxDescender, lineBottom);
+        LineInfo& line = lines()[m_lineNumber];
+        line.firstCharacterIndex = lineFirstChar;
+        line.lastCharacterIndex = variant == 'W' ? (m_characterCount < 2 ? 1 : m_characterCount - 1) : m_characterCount;
+        line.lastVisibleCharacterIndex = m_lastVisibleCharacterOfLine;
+        int32_t first = std::clamp(lineFirstChar, 0, records.Length() - 1);
+        int32_t lastVisible = std::clamp(m_lastVisibleCharacterOfLine, 0, records.Length() - 1);
+        line.lineExtents.min = Vector2{records[first].bottomLeft.x, lineBottom};
+        line.lineExtents.max = Vector2{records[lastVisible].topRight.x, lineTop};
+        line.lineLength = line.lineExtents.max.x - pad * m_maxFontScale;
+        line.maxAdvance = records[lastVisible].xAdvance;
+        if (variant == 'W') {
+            m_preferredWidth += m_xAdvance;
+        } else if (variant == 'L') {
+            m_maxXAdvance = std::max(m_maxXAdvance, m_preferredWidth + m_xAdvance + m_alignmentPadding.z * m_fontScale);
+            m_preferredWidth = 0;
+        } else {
+            m_preferredWidth =
+                std::max(m_maxXAdvance, m_preferredWidth + m_xAdvance + m_alignmentPadding.z * m_fontScale);
+        }
+        m_preferredHeight = std::max(m_preferredHeight, lineTop - lineBottom);
+        if (variant == 'E')
+            return;
+        SaveWordWrappingState(m_SavedLineState, m, variant == 'W' ? m_characterCount - 1 : m_characterCount);
+        m_lineNumber += 1;
+        if (m_lineNumber >= lines().Length())
+            ResizeLineExtents(m_lineNumber);
+        priorLineScale = m_fontScale;
+        if (m_lineHeight == 0) {
+            priorLineStep = (face->LineHeight + P + m_lineSpacing + m_lineSpacingDelta) * m_fontScale;
+            m_lineOffset += priorLineStep;
+        } else {
+            m_lineOffset += startScale * (m_lineHeight + P + m_lineSpacing);
+        }
+        m_maxFontScale = 0;
+        m_xAdvance = m_indent;
+        if (variant == 'W')
+            lineFirstChar = m_characterCount;
+        else
+            cutCharacter = m_characterCount - 1;
+    };
+
+    // 10: the character loop.
+    for (int32_t m = 0; m < buffer->Length() && (*buffer)[m] != 0; ++m) {
+        int32_t c = (*buffer)[m];
+        m_tabSpacing = kLayoutUnset;
+        m_spacing = kLayoutUnset;
+        loopCountE += 1;
+
+        int32_t tagEnd = 0;
+        if (m_isRichText && c == '<' && ValidateHtmlTag(buffer, m + 1, tagEnd)) {
+            m = tagEnd;
+            if (m_isRecalculateScaleRequired) {
+                m_fontScale = m_currentFontSize / pointSize * cameraFactor;
+                m_isRecalculateScaleRequired = false;
+            }
+            if (m_tabSpacing != kLayoutUnset)
+                m_xAdvance = m_tabSpacing * underlineWidth * m_fontScale;
+            if (m_spacing != kLayoutUnset)
+                m_xAdvance += m_spacing * m_fontScale * underlineWidth;
+            continue;
+        }
+
+        char16_t unit = static_cast<char16_t>(c);
+        if (HasStyle(m_style, FontStyles::UpperCase)) {
+            if (Transil::IsLower(unit))
+                c -= 32;
+        } else if (HasStyle(m_style, FontStyles::LowerCase)) {
+            if (Transil::IsUpper(unit))
+                c += 32;
+        } else if (HasStyle(m_style, FontStyles::SmallCaps) || HasStyle(m_fontStyle, FontStyles::SmallCaps)) {
+            if (Transil::IsLower(unit)) {
+                m_fontScale = m_currentFontSize * 0.8f / pointSize * cameraFactor;
+                c -= 32;
+            } else {
+                m_fontScale = m_currentFontSize / pointSize * cameraFactor;
+            }
+        }
+
+        GlyphInfo* g = nullptr;
+        bool usedFallback = false;
+        if (!glyphs->TryGetValue(c, g)) {
+            char16_t cased = static_cast<char16_t>(c);
+            if (Transil::IsLower(cased) && glyphs->TryGetValue(c - 32, g))
+                c -= 32;
+            else if (Transil::IsUpper(cased) && glyphs->TryGetValue(c + 32, g))
+                c += 32;
+        }
+        if (g == nullptr) {
+            if (m > m_missingGlyphReportedTo) {
+                m_missingGlyphReportedTo = m;
+                VexilEngine::Debug::LogWarning(Transil::String::New("Character with ASCII value of " +
+                                                                    std::to_string(c) +
+                                                                    " was not found in the Font Asset Glyph Table."));
+            }
+            if (!glyphs->TryGetValue(88, g) || g == nullptr)
+                continue;
+            c = 88;
+            usedFallback = true;
+        }
+        m_cached_GlyphInfo = g;
+        if (m_characterCount >= records.Length())
+            break;
+        SdfText_CharacterInfo& r = records[m_characterCount];
+        r.character = static_cast<char16_t>(c);
+        r.color = m_htmlColor;
+        r.style = m_style;
+        r.index = static_cast<int16_t>(m);
+
+        if (m_enableKerning && m_characterCount >= 1 && kerning != nullptr) {
+            int32_t key = static_cast<int32_t>(static_cast<uint32_t>(c) * 65536u +
+                                               static_cast<uint32_t>(records[m_characterCount - 1].character));
+            KerningPair* pair = nullptr;
+            if (kerning->TryGetValue(key, pair) && pair != nullptr)
+                m_xAdvance += pair->XadvanceOffset * m_fontScale;
+        }
+        if (m_monoSpacing != 0 && m_xAdvance != 0)
+            m_xAdvance -= (g->width / 2.0f + g->xOffset) * m_fontScale;
+
+        bool bold = HasStyle(m_style, FontStyles::Bold) || HasStyle(m_fontStyle, FontStyles::Bold);
+        float weightPadding = bold ? 2.0f * font->BoldStyle : 2.0f * font->NormalStyle;
+        float boldAdvanceFactor = bold ? 1.07f : 1.0f;
+
+        float s = m_fontScale;
+        float w = weightPadding;
+        Vector3 topLeft{m_xAdvance + s * (g->xOffset - pad - w),
+                        s * (g->yOffset + m_baselineOffset + pad) - m_lineOffset, 0};
+        Vector3 bottomLeft{topLeft.x, topLeft.y - s * (g->height + 2 * pad), 0};
+        Vector3 topRight{bottomLeft.x + s * (g->width + 2 * pad + 2 * w), topLeft.y, 0};
+        Vector3 bottomRight{topRight.x, bottomLeft.y, 0};
+        if (HasStyle(m_style, FontStyles::Italic) || HasStyle(m_fontStyle, FontStyles::Italic)) {
+            float shear = static_cast<float>(font->ItalicStyle) * 0.01f;
+            float topShift = shear * s * (g->yOffset + pad + w);
+            float bottomShift = shear * s * (g->yOffset - g->height - pad - w);
+            topLeft.x += topShift;
+            topRight.x += topShift;
+            bottomLeft.x += bottomShift;
+            bottomRight.x += bottomShift;
+        }
+        r.topLeft = topLeft;
+        r.bottomLeft = bottomLeft;
+        r.topRight = topRight;
+        r.bottomRight = bottomRight;
+        r.xAdvance = m_xAdvance;
+
+        float glyphTop = (face->Ascender + m_baselineOffset + m_alignmentPadding.y) * s;
+        if (m_lineNumber == 0)
+            m_maxAscender = std::max(m_maxAscender, glyphTop);
+        if (m_lineOffset == 0)
+            pageTop = std::max(pageTop, glyphTop);
+        float glyphBottom = (face->Descender + m_baselineOffset + m_alignmentPadding.w) * s - m_lineOffset;
+
+        r.isVisible = false;
+        if (c == 9 || c == 32) {
+            lines()[m_lineNumber].spaceCount += 1;
+            m_textInfo->spaceCount += 1;
+        } else if (c != 10 && c != 13) {
+            int32_t vi = 4 * m_visibleCharacterCount;
+            if (vi + 3 >= m_vertices->Length())
+                break;
+            r.isVisible = true;
+            r.vertexIndex = static_cast<int16_t>(vi);
+            (*m_vertices)[vi + 0] = r.bottomLeft;
+            (*m_vertices)[vi + 1] = r.topLeft;
+            (*m_vertices)[vi + 2] = r.bottomRight;
+            (*m_vertices)[vi + 3] = r.topRight;
+            if (m_baselineOffset == 0)
+                m_maxFontScale = std::max(m_maxFontScale, s);
+
+            // Horizontal overflow.
+            if (r.topRight.x - (pad - m_alignmentPadding.z) * m_fontScale > layoutWidth && !defaultWidth) {
+                if (m_enableWordWrapping) {
+                    if (m_SavedWordWrapState.previous_WordBreak == lastWrapBreak) {
+                        if (m_enableAutoSizing && m_fontSize > m_fontSizeMin) {
+                            shrink();
+                            loopCountC += 1;
+                            resetPreferred();
+                            return true;
+                        }
+                        if (!m_isCharacterWrappingEnabled) {
+                            m_isCharacterWrappingEnabled = true;
+                            resetPreferred();
+                            return true;
+                        }
+                        // Even a single character does not fit: it overflows alone on its line.
+                    } else {
+                        int32_t overflowIndex = m_characterCount;
+                        m = RestoreWordWrappingState(m_SavedWordWrapState);
+                        cutCharacter = overflowIndex - 1;
+                        closeLine('W', m);
+                        lastWrapBreak = m;
+                        continue;
+                    }
+                } else if (m_enableAutoSizing && m_fontSize > m_fontSizeMin) {
+                    shrink();
+                    resetPreferred();
+                    return true;
+                } else {
+                    switch (m_overflowMode) {
+                    case TextOverflowModes::Overflow:
+                        if (m_isMaskingEnabled)
+                            DisableMasking();
+                        break;
+                    case TextOverflowModes::Ellipsis:
+                        if (m_isMaskingEnabled)
+                            DisableMasking();
+                        m_isTextTruncated = true;
+                        if (m >= 1) {
+                            (*buffer)[m - 1] = kEllipsis;
+                            (*buffer)[m] = 0;
+                            return true;
+                        }
+                        break;
+                    case TextOverflowModes::Masking:
+                        if (!m_isMaskingEnabled)
+                            EnableMasking();
+                        break;
+                    case TextOverflowModes::Truncate:
+                        if (m_isMaskingEnabled)
+                            DisableMasking();
+                        r.isVisible = false;
+                        m_visibleCharacterCount -= 1;
+                        break;
+                    case TextOverflowModes::ScrollRect:
+                    case TextOverflowModes::Page:
+                        break;
+                    }
+                }
+            }
+
+            // Colours: half the opacity in the low seven bits, bold in the top bit.
+            Color32 base =
+                usedFallback ? Color32{255, 0, 0, 255} : (m_overrideHtmlColors ? m_fontColor32 : m_htmlColor);
+            uint8_t alpha = static_cast<uint8_t>((std::min(m_fontColor32.a, base.a) >> 1) + (bold ? 128 : 0));
+            vi = r.vertexIndex;
+            bool sameRgb = m_htmlColor.r == m_fontColor32.r && m_htmlColor.g == m_fontColor32.g &&
+                           m_htmlColor.b == m_fontColor32.b;
+            if (m_enableVertexGradient && (m_overrideHtmlColors || sameRgb)) {
+                Color32 corners[4] = {Color32::op_ImplicitFromColor(m_fontColorGradient.bottomLeft),
+                                      Color32::op_ImplicitFromColor(m_fontColorGradient.topLeft),
+                                      Color32::op_ImplicitFromColor(m_fontColorGradient.bottomRight),
+                                      Color32::op_ImplicitFromColor(m_fontColorGradient.topRight)};
+                for (int32_t k = 0; k < 4; ++k) {
+                    corners[k].a = alpha;
+                    (*m_vertColors)[vi + k] = corners[k];
+                }
+            } else {
+                Color32 colour{base.r, base.g, base.b, alpha};
+                for (int32_t k = 0; k < 4; ++k)
+                    (*m_vertColors)[vi + k] = colour;
+            }
+
+            // Atlas coordinates (atlas y counts from the top).
+            float uvPad = weightNormal ? weightPadding : 0.0f;
+            float W = face->AtlasWidth;
+            float H = face->AtlasHeight;
+            Vector2 uvBottomLeft{(g->x - pad - uvPad) / W, 1.0f - (g->y + pad + uvPad + g->height) / H};
+            Vector2 uvTopLeft{uvBottomLeft.x, 1.0f - (g->y - pad - uvPad) / H};
+            Vector2 uvBottomRight{(g->x + pad + uvPad + g->width) / W, uvBottomLeft.y};
+            Vector2 uvTopRight{uvBottomRight.x, uvTopLeft.y};
+            (*m_uvs)[vi + 0] = uvBottomLeft;
+            (*m_uvs)[vi + 1] = uvTopLeft;
+            (*m_uvs)[vi + 2] = uvBottomRight;
+            (*m_uvs)[vi + 3] = uvTopRight;
+
+            m_meshExtents.min =
+                Vector2{std::min(m_meshExtents.min.x, r.bottomLeft.x), std::min(m_meshExtents.min.y, r.bottomLeft.y)};
+            m_meshExtents.max =
+                Vector2{std::max(m_meshExtents.max.x, r.topRight.x), std::max(m_meshExtents.max.y, r.topLeft.y)};
+            m_visibleCharacterCount += 1;
+            m_lastVisibleCharacterOfLine = m_characterCount;
+        }
+
+        // 15: line bookkeeping.
+        r.lineNumber = static_cast<int16_t>(m_lineNumber);
+        r.pageNumber = static_cast<int16_t>(m_pageNumber);
+        {
+            LineInfo& line = lines()[m_lineNumber];
+            line.characterCount += 1;
+            if (!((c == 10 || c == 13 || c == kEllipsis) && line.characterCount != 1))
+                line.alignment = m_lineJustification;
+        }
+
+        // 16: vertical overflow.
+        if (m_maxAscender - glyphBottom + 2 * m_alignmentPadding.w * m_fontScale > layoutHeight && !defaultHeight) {
+            if (m_enableAutoSizing) {
+                if (m_lineSpacingDelta > m_lineSpacingMax) {
+                    m_lineSpacingDelta -= 1;
+                    return true;
+                }
+                if (m_fontSize > m_fontSizeMin) {
+                    shrink();
+                    loopCountB += 1;
+                    resetPreferred();
+                    return true;
+                }
+            } else {
+                int32_t cutAt = records[std::clamp(cutCharacter, 0, records.Length() - 1)].index;
+                switch (m_overflowMode) {
+                case TextOverflowModes::Overflow:
+                    if (m_isMaskingEnabled)
+                        DisableMasking();
+                    break;
+                case TextOverflowModes::Ellipsis:
+                    if (m_isMaskingEnabled)
+                        DisableMasking();
+                    if (m_lineNumber < 1) {
+                        (*buffer)[0] = 0;
+                    } else {
+                        (*buffer)[cutAt] = kEllipsis;
+                        (*buffer)[cutAt + 1] = 0;
+                    }
+                    m_isTextTruncated = true;
+                    return true;
+                case TextOverflowModes::Masking:
+                    if (!m_isMaskingEnabled)
+                        EnableMasking();
+                    break;
+                case TextOverflowModes::Truncate:
+                    if (m_isMaskingEnabled)
+                        DisableMasking();
+                    if (m_lineNumber < 1)
+                        (*buffer)[0] = 0;
+                    else
+                        (*buffer)[cutAt + 1] = 0;
+                    m_isTextTruncated = true;
+                    return true;
+                case TextOverflowModes::ScrollRect:
+                    break;
+                case TextOverflowModes::Page:
+                    if (m_isMaskingEnabled)
+                        DisableMasking();
+                    if (c != 10 && c != 13 && m_SavedLineState.previous_WordBreak != lastPageRestart) {
+                        int32_t restart = RestoreWordWrappingState(m_SavedLineState);
+                        lastPageRestart = restart;
+                        if (restart == 0) {
+                            (*buffer)[0] = 0;
+                            m_isTextTruncated = true;
+                            return true;
+                        }
+                        m_isNewPage = true;
+                        m_xAdvance = m_indent;
+                        m_lineOffset = 0;
+                        m_pageNumber += 1;
+                        m = restart;
+                        continue;
+                    }
+                    break;
+                }
+            }
+        }
+
+        // 17-18: advance.
+        if (c == 9) {
+            float step = m_fontSize * 0.25f;
+            m_xAdvance = step * std::trunc(m_xAdvance / step + 1.0f);
+        } else if (m_monoSpacing == 0) {
+            m_xAdvance += boldAdvanceFactor * g->xAdvance * s + m_characterSpacing + m_cSpacing;
+        } else {
+            m_xAdvance += m_cSpacing + m_characterSpacing + s * (g->xOffset + m_monoSpacing + g->width / 2.0f);
+        }
+        r.xAdvance = m_xAdvance;
+
+        // 19: a carriage return brings the pen back on the same line.
+        if (c == 13) {
+            m_maxXAdvance = std::max(m_maxXAdvance, m_preferredWidth + m_xAdvance + m_alignmentPadding.z * s);
+            m_preferredWidth = 0;
+            m_xAdvance = m_indent;
+        }
+
+        // 20: line ends.
+        if (c == 10 || m_characterCount == lastIndex) {
+            closeLine(c == 10 ? 'L' : 'E', m);
+            lineFirstChar = m_characterCount + 1;
+        }
+
+        // 21: record metrics.
+        r.baseLine = r.topRight.y - (g->yOffset + pad) * s;
+        r.topLine = r.baseLine + (face->Ascender + m_alignmentPadding.y) * s;
+        r.bottomLine = r.baseLine + (face->Descender - m_alignmentPadding.w) * s;
+        r.padding = pad * s;
+        r.aspectRatio = g->width / g->height;
+        r.scale = s;
+
+        // 22: page record.
+        if (c != 10 && c != 13 && m_pageNumber <= 15) {
+            PageInfo& page = (*m_textInfo->pageInfo)[m_pageNumber];
+            page.ascender = pageTop;
+            page.descender = std::min(page.descender, glyphBottom);
+        }
+
+        // 23: break candidates.
+        if (m_enableWordWrapping) {
+            if (!m_isCharacterWrappingEnabled) {
+                if (c == 9 || c == 32)
+                    SaveWordWrappingState(m_SavedWordWrapState, m, m_characterCount);
+            } else if (m_characterCount < lastIndex) {
+                bool leading = breaking != nullptr && breaking->leadingCharacters->ContainsKey(c);
+                int32_t next = m_characterCount + 1 < m_VisibleCharacters->get_Count()
+                                   ? m_VisibleCharacters->get_Item(m_characterCount + 1)
+                                   : 0;
+                bool following = breaking != nullptr && breaking->followingCharacters->ContainsKey(next);
+                if (!leading && !following && !(c >= '0' && c <= '9') && c != ',')
+                    SaveWordWrappingState(m_SavedWordWrapState, m, m_characterCount);
+            }
+        }
+        m_characterCount += 1;
+    }
+
+    // 11: auto-size growth.
+    if (!defaultWidth && !defaultHeight && !m_isCharacterWrappingEnabled && m_enableAutoSizing &&
+        m_maxFontSize - m_minFontSize > 0.25f && m_fontSize < m_fontSizeMax) {
+        m_minFontSize = m_fontSize;
+        m_fontSize += (m_maxFontSize - m_fontSize) / 2.0f;
+        loopCountD += 1;
+        m_fontSize = std::min(m_fontSize, m_fontSizeMax);
+        resetPreferred();
+        return true;
+    }
+
+    // 12: the finishing pass.
+    if (m_characterCount < records.Length())
+        records[m_characterCount].character = 0;
+    if (m_visibleCharacterCount == 0) {
+        ClearMeshVertices();
+        return false;
+    }
+    for (int32_t i = 4 * m_visibleCharacterCount; i < m_vertices->Length(); ++i)
+        (*m_vertices)[i] = Vector3{0, 0, 0};
+    int32_t underlineVertex = 4 * m_visibleCharacterCount;
+
+    bool pageMode = m_overflowMode == TextOverflowModes::Page;
+    int32_t shownPage = std::clamp(m_pageToDisplay, 0, 15);
+    float top = pageMode ? (*m_textInfo->pageInfo)[shownPage].ascender : m_maxAscender;
+    float bottom = pageMode ? (*m_textInfo->pageInfo)[shownPage].descender : m_maxDescender;
+    Vector3 c0{0, 0, 0};
+    Vector3 c1{0, 0, 0};
+    Vector3 c3{0, 0, 0};
+    if (box != nullptr && box->m_corners != nullptr && box->m_corners->Length() >= 4) {
+        c0 = (*box->m_corners)[0];
+        c1 = (*box->m_corners)[1];
+        c3 = (*box->m_corners)[3];
+    }
+    float L = margins.x, T = margins.y, R = margins.z, B = margins.w;
+    int32_t alignment = static_cast<int32_t>(m_textAlignment);
+    switch (alignment / 4) {
+    case 0:
+        m_anchorOffset = c1 + Vector3{L, -top - T, 0};
+        break;
+    case 1:
+        m_anchorOffset = (c0 + c1) / 2.0f + Vector3{L, (T + top + bottom - B) * -0.5f, 0};
+        break;
+    case 2:
+        m_anchorOffset = c0 + Vector3{L, B - bottom, 0};
+        break;
+    default:
+        m_anchorOffset = (c0 + c1) / 2.0f + Vector3{L, 0, 0};
+        break;
+    }
+
+    Vector3 spreadOffset{0, 0, 0};
+    bool wordOpen = false;
+    int32_t wordFirst = 0;
+    int32_t wordCounter = 0;
+    bool underlineOpen = false;
+    Vector3 underlineFrom{0, 0, 0};
+    int32_t vertexIndex = 0;
+    float underlineOffset = face->Underline;
+    float lastScale = m_fontScale;
+    float ratio = m_wordWrappingRatios;
+    Transil::Array<Vector2>& uv2s = *m_uv2s;
+    for (int32_t i = 0; i < m_characterCount; ++i) {
+        SdfText_CharacterInfo& r = records[i];
+        int32_t u = r.lineNumber;
+        LineInfo& line = lines()[u];
+        switch (static_cast<int32_t>(line.alignment) % 4) {
+        case 0:
+            spreadOffset = Vector3{0, 0, 0};
+            break;
+        case 1:
+            spreadOffset = Vector3{layoutWidth * 0.5f - line.maxAdvance * 0.5f, 0, 0};
+            break;
+        case 2:
+            spreadOffset = Vector3{layoutWidth - line.maxAdvance, 0, 0};
+            break;
+        default: {
+            int32_t lastOfLine = std::clamp(line.lastCharacterIndex, 0, records.Length() - 1);
+            char16_t last = records[lastOfLine].character;
+            if (Transil::IsWhiteSpace(last) && !LayoutIsControl(last) && u < m_lineNumber) {
+                if (i == 0 || records[i - 1].lineNumber != u) {
+                    spreadOffset = Vector3{0, 0, 0};
+                } else {
+                    float gap = (c3.x - R) - (L + c0.x) - line.maxAdvance;
+                    if (r.character == 9 || r.character == 32) {
+                        int32_t divisor = line.spaceCount - 1;
+                        if (divisor != 0)
+                            spreadOffset.x += gap * (1.0f - ratio) / static_cast<float>(divisor);
+                    } else {
+                        int32_t divisor = line.characterCount - line.spaceCount - 1;
+                        if (divisor != 0)
+                            spreadOffset.x += gap * ratio / static_cast<float>(divisor);
+                    }
+                }
+            } else {
+                spreadOffset = Vector3{0, 0, 0};
+            }
+            break;
+        }
+        }
+        Vector3 offset = m_anchorOffset + spreadOffset;
+
+        if (r.isVisible && vertexIndex + 3 < m_vertices->Length()) {
+            int32_t vi = vertexIndex;
+            // Face-texture coordinates, from the quad in layout coordinates.
+            Vector3 Q[4] = {(*m_vertices)[vi], (*m_vertices)[vi + 1], (*m_vertices)[vi + 2], (*m_vertices)[vi + 3]};
+            float x[4];
+            float y[4];
+            float ofsX = m_horizontalMapping == TextureMappingOptions::Character
+                             ? 0.0f
+                             : m_uvOffset.x + std::fmod(static_cast<float>(u) * m_uvLineOffset, 1.0f);
+            Extents& lineBox = line.lineExtents;
+            auto verticalLinear = [&](const Extents& e) {
+                for (int32_t k = 0; k < 2; ++k)
+                    y[k] = m_uvOffset.y + (Q[k].y - e.min.y) / (e.max.y - e.min.y);
+                y[2] = y[0];
+                y[3] = y[1];
+            };
+            auto characterY = [&]() {
+                y[0] = y[2] = m_uvOffset.y;
+                y[1] = y[3] = m_uvOffset.y + 1.0f;
+            };
+            characterY();
+            switch (m_horizontalMapping) {
+            case TextureMappingOptions::Character:
+                x[0] = x[1] = m_uvOffset.x;
+                x[2] = x[3] = m_uvOffset.x + 1.0f;
+                break;
+            case TextureMappingOptions::Line:
+                for (int32_t k = 0; k < 4; ++k)
+                    x[k] = m_textAlignment == TextAlignmentOptions::Justified
+                               ? ofsX + (Q[k].x + spreadOffset.x - m_meshExtents.min.x) /
+                                            (m_meshExtents.max.x - m_meshExtents.min.x)
+                               : ofsX + (Q[k].x - lineBox.min.x) / (lineBox.max.x - lineBox.min.x);
+                break;
+            case TextureMappingOptions::Paragraph:
+                for (int32_t k = 0; k < 4; ++k)
+                    x[k] = ofsX + (Q[k].x + spreadOffset.x - m_meshExtents.min.x) /
+                                      (m_meshExtents.max.x - m_meshExtents.min.x);
+                break;
+            case TextureMappingOptions::MatchAspect: {
+                switch (m_verticalMapping) {
+                case TextureMappingOptions::Character:
+                    characterY();
+                    break;
+                case TextureMappingOptions::Line:
+                    for (int32_t k = 0; k < 2; ++k)
+                        y[k] = ofsX + (Q[k].y - lineBox.min.y) / (lineBox.max.y - lineBox.min.y);
+                    y[2] = y[0];
+                    y[3] = y[1];
+                    break;
+                case TextureMappingOptions::Paragraph:
+                    for (int32_t k = 0; k < 2; ++k)
+                        y[k] = ofsX + (Q[k].y - m_meshExtents.min.y) / (m_meshExtents.max.y - m_meshExtents.min.y);
+                    y[2] = y[0];
+                    y[3] = y[1];
+                    break;
+                case TextureMappingOptions::MatchAspect:
+                    VexilEngine::Debug::Log(Transil::String::New("ERROR: Cannot Match both Vertical & Horizontal."));
+                    break;
+                }
+                float A = r.aspectRatio;
+                float d = (1.0f - (y[0] + y[1]) * A) / 2.0f;
+                x[0] = x[1] = ofsX + (d + y[0] * A);
+                x[2] = x[3] = ofsX + (d + y[1] * A);
+                break;
+            }
+            }
+            switch (m_verticalMapping) {
+            case TextureMappingOptions::Character:
+                characterY();
+                break;
+            case TextureMappingOptions::Line:
+                verticalLinear(lineBox);
+                break;
+            case TextureMappingOptions::Paragraph:
+                verticalLinear(m_meshExtents);
+                break;
+            case TextureMappingOptions::MatchAspect: {
+                float A = r.aspectRatio;
+                float d = (1.0f - (x[0] + x[2]) / A) / 2.0f;
+                y[0] = y[2] = m_uvOffset.y + (d + x[0] / A);
+                y[1] = y[3] = m_uvOffset.y + (d + x[2] / A);
+                break;
+            }
+            }
+            float packScale = r.scale * lossyZ;
+            float fx = std::floor(x[0]);
+            float fy = std::floor(y[0]);
+            uv2s[vi] = PackUV(x[0] - fx, y[0] - fy, packScale);
+            uv2s[vi + 1] = PackUV(x[0] - fx, y[3] - fy, packScale);
+            uv2s[vi + 2] = PackUV(x[3] - fx, y[0] - fy, packScale);
+            uv2s[vi + 3] = PackUV(x[3] - fx, y[3] - fy, packScale);
+
+            bool hidden = (m_maxVisibleCharacters != -1 && i >= m_maxVisibleCharacters) ||
+                          (m_maxVisibleLines != -1 && u >= m_maxVisibleLines) ||
+                          (pageMode && r.pageNumber != shownPage);
+            for (int32_t k = 0; k < 4; ++k) {
+                Vector3& v = (*m_vertices)[vi + k];
+                v = hidden ? Vector3{0, 0, 0} : v + offset;
+            }
+            vertexIndex += 4;
+        }
+
+        r.bottomLeft = r.bottomLeft + offset;
+        r.topRight = r.topRight + offset;
+        r.topLine += offset.y;
+        r.bottomLine += offset.y;
+        r.baseLine += offset.y;
+        line.ascender = std::max(line.ascender, r.topLine);
+        line.descender = std::min(line.descender, r.bottomLine);
+
+        auto finishLineExtents = [&](int32_t number) {
+            LineInfo& done = lines()[number];
+            int32_t first = std::clamp(done.firstCharacterIndex, 0, records.Length() - 1);
+            int32_t lastVisible = std::clamp(done.lastVisibleCharacterIndex, 0, records.Length() - 1);
+            done.lineExtents.min = Vector2{records[first].bottomLeft.x, done.descender};
+            done.lineExtents.max = Vector2{records[lastVisible].topRight.x, done.ascender};
+        };
+        if (i > 0 && u != records[i - 1].lineNumber)
+            finishLineExtents(records[i - 1].lineNumber);
+        if (i == m_characterCount - 1)
+            finishLineExtents(u);
+
+        // Words.
+        char16_t ch = r.character;
+        bool letter = Transil::IsLetterOrDigit(ch);
+        bool closeWord = false;
+        if (letter && i < m_characterCount - 1) {
+            if (!wordOpen)
+                wordFirst = i;
+            wordOpen = true;
+        } else if (Transil::IsPunctuation(ch) || Transil::IsWhiteSpace(ch)) {
+            if (wordOpen || i == 0)
+                closeWord = true;
+            else
+                wordOpen = false;
+        } else if ((i == m_characterCount - 1 && wordOpen) || i == 0) {
+            closeWord = true;
+        }
+        if (closeWord) {
+            int32_t wordLast = i == m_characterCount - 1 && letter ? i : i - 1;
+            wordCounter += 1;
+            line.wordCount += 1;
+            WordInfo word{};
+            word.firstCharacterIndex = wordFirst;
+            word.lastCharacterIndex = wordLast;
+            word.characterCount = wordLast - wordFirst + 1;
+            m_textInfo->wordInfo->Add(word);
+            wordOpen = false;
+        }
+
+        // Underline runs.
+        if (HasStyle(r.style, FontStyles::Underline) && i != line.lastCharacterIndex) {
+            if (!underlineOpen) {
+                underlineOpen = true;
+                underlineFrom = Vector3{r.bottomLeft.x, r.baseLine + underlineOffset * lastScale, 0};
+            }
+        } else if (underlineOpen) {
+            int32_t e = i != m_characterCount - 1 && (r.character == 32 || r.character == 10) ? i - 1 : i;
+            SdfText_CharacterInfo& endRecord = records[std::max(e, 0)];
+            Vector3 underlineTo{endRecord.topRight.x, endRecord.baseLine + underlineOffset * lastScale, 0};
+            if (!DrawUnderlineMesh(underlineFrom, underlineTo, underlineVertex))
+                return true;
+            underlineOpen = false;
+        }
+    }
+
+    m_textInfo->characterCount = static_cast<int16_t>(m_characterCount);
+    m_textInfo->lineCount =
+        m_characterCount > 0 ? static_cast<int16_t>(records[m_characterCount - 1].lineNumber + 1) : 0;
+    m_textInfo->wordCount = wordCounter == 0 || m_characterCount < 1 ? 1 : static_cast<int16_t>(wordCounter);
+    m_textInfo->pageCount = m_pageNumber;
+    m_textInfo->meshInfo.vertices = m_vertices;
+    m_textInfo->meshInfo.uv0s = m_uvs;
+    m_textInfo->meshInfo.uv2s = m_uv2s;
+    m_textInfo->meshInfo.vertexColors = m_vertColors;
+
+    // Hand-over.
+    if (m_renderMode == TextRenderFlags::Render && m_mesh != nullptr) {
+        m_mesh->MarkDynamic();
+        m_mesh->set_vertices(m_vertices);
+        m_mesh->set_uv(m_uvs);
+        m_mesh->set_uv2(m_uv2s);
+        m_mesh->set_colors32(m_vertColors);
+    }
+    if (m_mesh != nullptr) {
+        Vector3 centre = Vector3{(m_meshExtents.max.x + m_meshExtents.min.x) / 2.0f,
+                                 (m_meshExtents.max.y + m_meshExtents.min.y) / 2.0f, 0} +
+                         m_anchorOffset;
+        Vector3 size{m_meshExtents.max.x - m_meshExtents.min.x, m_meshExtents.max.y - m_meshExtents.min.y, 0};
+        VexilEngine::Bounds bounds{};
+        bounds.Ctor(centre, size);
+        m_mesh->set_bounds(bounds);
+    }
+    m_isCharacterWrappingEnabled = false;
+    if (box != nullptr && box->m_isAutoFitting && (defaultWidth || defaultHeight)) {
+        if (defaultWidth)
+            box->set_width(L + m_preferredWidth + R);
+        if (defaultHeight)
+            box->set_height(B + (T + m_maxAscender - m_meshExtents.min.y) + 2 * m_alignmentPadding.y * m_fontScale);
+        if (m_isMaskingEnabled)
+            isMaskUpdateRequired = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace SdfText

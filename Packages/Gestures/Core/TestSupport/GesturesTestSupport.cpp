@@ -1,0 +1,275 @@
+#include "Packages/Gestures/Core/TestSupport/GesturesTestSupport.h"
+
+#include "Packages/Gestures/Core/FingerEventDetectors.h"
+#include "Packages/Gestures/Core/GestureRecognizer.h"
+#include "Packages/Gestures/Recognizers/GestureRecognizers.h"
+#include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
+#include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
+
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
+#include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
+
+#include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/String.h"
+
+namespace GesturesTest {
+
+double GesturesEngineTest::s_Now = 0.0;
+std::vector<std::string> g_Messages;
+
+namespace {
+class GesturesView : public TouchView {
+public:
+    Vector2f GetBoundsSize() const override { return Vector2f(1000.0f, 1000.0f); }
+    bool IsMultipleTouchEnabled() const override { return true; }
+};
+
+class GesturesTouch : public PlatformTouch {
+public:
+    TouchView* GetView() const override { return m_View; }
+    TouchPhase GetPhase() const override { return m_Phase; }
+    double GetTimestamp() const override { return GesturesEngineTest::s_Now; }
+    SInt32 GetTapCount() const override { return 1; }
+    TouchPoint GetLocationInView(const TouchView&) const override { return m_Location; }
+    TouchPoint GetPreviousLocationInView(const TouchView&) const override { return m_Previous; }
+    void Set(TouchPhase phase, double x, double y)
+    {
+        m_Phase = phase;
+        m_Previous = phase == TouchPhase::Began ? TouchPoint{x, 1000.0 - y} : m_Location;
+        m_Location = {x, 1000.0 - y};
+    }
+    TouchView* m_View = nullptr;
+    TouchPhase m_Phase = TouchPhase::Began;
+    TouchPoint m_Location{0, 0};
+    TouchPoint m_Previous{0, 0};
+};
+
+std::shared_ptr<GesturesView> s_GesturesView;
+TouchView* GesturesMainView() { return s_GesturesView.get(); }
+int GesturesScreenSide() { return 1000; }
+
+double VirtualClock() { return GesturesEngineTest::s_Now; }
+
+template <class T>
+T* Make(std::vector<::Object*>& made)
+{
+    auto* object =
+        static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    made.push_back(object);
+    return object;
+}
+
+void DelayedPass(int mask)
+{
+    if (DelayedCallManager* manager = GetDelayedCallManager())
+        manager->Update(mask);
+}
+}  // namespace
+
+void GesturesEngineTest::SetUp()
+{
+    RegisterHeadlessKeyboardInternalCalls();
+    s_GesturesView = std::make_shared<GesturesView>();
+    s_Now = 1.0;
+    SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock});
+    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Renderers,
+                    Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects, Module::Rendering,
+                    Module::ScreenEffects});
+    if (HasFatalFailure())
+        return;
+    m_Delayed = Make<DelayedCallManager>(m_Made);
+    m_Scripts = Make<TransilManager>(m_Made);
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Scripts);
+    m_Scripts->GetAssemblyNames().push_back("VexilEngine.dll");
+    m_Scripts->GetAssemblyNames().push_back("Packages.dll");
+    m_Scripts->GetAssemblyNames().push_back("TestScripts.dll");
+    m_Scripts->AwakeFromLoad(kDidLoadFromDisk);
+    m_Time = Make<TimeManager>(m_Made);
+    m_Time->AwakeFromLoad(kDidLoadFromDisk);
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+    if (!BehaviourManagersExist())
+        CreateBehaviourManagers();
+    SetPlayerScreenHooks({.screenWidth = &GesturesScreenSide, .screenHeight = &GesturesScreenSide});
+    SetPlatformMainViewHooks({.getMainView = &GesturesMainView});
+    SetPlatformGamepadHooks({.pollGamepads = [] {}});
+    SetPlatformOrientationHooks({.endOrientationNotifications = [] {}});
+    InitializeInput();
+    Packages::TouchGestures::instance = nullptr;
+    Packages::TouchGestures::set_ScreenDPI(96.0f);
+    g_Messages.clear();
+    Frame(0.0);
+}
+
+void GesturesEngineTest::TearDown()
+{
+    m_Fingers.clear();
+    ShutdownInput();
+    Packages::TouchGestures::instance = nullptr;
+    Packages::TouchGestures::gestureRecognizers = nullptr;
+    GetManagerContext() = ManagerContext();
+    for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+        DeleteObject(*it);
+    m_Made.clear();
+    m_Engine.Stop();
+    ResetPlatformLayerHooks();
+    ResetPlayerHooks();
+    s_GesturesView.reset();
+}
+
+void GesturesEngineTest::Frame(double dt)
+{
+    s_Now += dt;
+    AdvanceTouchFrame();
+    for (auto it = m_Fingers.begin(); it != m_Fingers.end();) {
+        const TouchPhase phase = it->second->GetPhase();
+        it = phase == TouchPhase::Ended ? m_Fingers.erase(it) : std::next(it);
+    }
+    DelayedPass(kDelayedCallPassFrameStart);
+    m_Time->Update();
+    while (m_Time->StepFixedTime()) {
+        GetFixedBehaviourManager().Update();
+        DelayedPass(kDelayedCallPassFixedStep);
+    }
+    GetBehaviourManager().Update();
+    DelayedPass(kDelayedCallPassDynamicFrame);
+    GetLateBehaviourManager().Update();
+    DelayedPass(kDelayedCallPassDynamicFrame);
+    DelayedPass(kDelayedCallPassEndOfFrame);
+}
+
+void GesturesEngineTest::Frames(int count, double dt)
+{
+    for (int i = 0; i < count; ++i)
+        Frame(dt);
+}
+
+VexilEngine::GameObject* GesturesEngineTest::MakeObject(const char* name)
+{
+    return Transil::New<VexilEngine::GameObject>(Transil::String::New(name));
+}
+
+namespace {
+std::vector<PlatformTouchRef> AllGesturesTouches(const std::map<int, std::shared_ptr<PlatformTouch>>& fingers)
+{
+    std::vector<PlatformTouchRef> all;
+    for (const auto& [id, touch] : fingers)
+        all.push_back(touch);
+    return all;
+}
+}  // namespace
+
+void GesturesEngineTest::Down(int finger, float x, float y)
+{
+    auto touch = std::make_shared<GesturesTouch>();
+    touch->m_View = s_GesturesView.get();
+    touch->Set(TouchPhase::Began, x, y);
+    m_Fingers[finger] = touch;
+    ProcessTouchEvent({touch}, AllGesturesTouches(m_Fingers));
+}
+
+void GesturesEngineTest::Move(int finger, float x, float y)
+{
+    auto touch = std::static_pointer_cast<GesturesTouch>(m_Fingers.at(finger));
+    touch->Set(TouchPhase::Moved, x, y);
+    ProcessTouchEvent({touch}, AllGesturesTouches(m_Fingers));
+}
+
+void GesturesEngineTest::Up(int finger)
+{
+    auto touch = std::static_pointer_cast<GesturesTouch>(m_Fingers.at(finger));
+    touch->Set(TouchPhase::Ended, touch->m_Location.x, 1000.0 - touch->m_Location.y);
+    ProcessTouchEvent({touch}, AllGesturesTouches(m_Fingers));
+}
+
+Packages::TouchGestures* GesturesEngineTest::MakeManager(int maxTouches)
+{
+    VexilEngine::GameObject* prefabObject = MakeObject("TouchProvider");
+    auto* prefab = prefabObject->AddComponent<Packages::FGTouchInputProvider>();
+    prefab->maxTouches = maxTouches;
+    prefabObject->SetActive(false);
+    VexilEngine::GameObject* object = MakeObject("Gestures");
+    object->SetActive(false);
+    auto* manager = object->AddComponent<Packages::TouchGestures>();
+    manager->touchInputProviderPrefab = prefab;
+    object->SetActive(true);
+    return manager;
+}
+
+namespace {
+std::string GesturesVec(VexilEngine::Vector2 v)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "(%g, %g)", double(v.x), double(v.y));
+    return text;
+}
+const char* GesturesStateName(Packages::GestureRecognitionState state)
+{
+    static const char* names[] = {"Ready", "Started", "InProgress", "Failed", "Ended", "FailAndRetry"};
+    return names[int(state)];
+}
+void RecordGesture(const char* message, Transil::Object* value)
+{
+    auto* gesture = Transil::Cast<Packages::Gesture>(value);
+    std::string line = std::string(message) + " " + GesturesStateName(gesture->get_State()) + " " +
+                       GesturesVec(gesture->get_Position());
+    if (auto* drag = Transil::As<Packages::DragGesture>(value))
+        line += " delta " + GesturesVec(drag->get_DeltaMove());
+    if (auto* swipe = Transil::As<Packages::SwipeGesture>(value))
+        line += " dir " + std::to_string(int(swipe->get_Direction()));
+    if (auto* pinch = Transil::As<Packages::PinchGesture>(value))
+        line += " delta " + std::to_string(int(std::lround(pinch->get_Delta())));
+    g_Messages.push_back(line);
+}
+void RecordFingerEvent(const char* message, Transil::Object* value)
+{
+    auto* e = Transil::Cast<Packages::FingerEvent>(value);
+    g_Messages.push_back(std::string(message) + " " + std::to_string(e->get_Finger()->get_Index()) + " " +
+                         GesturesVec(e->get_Position()));
+}
+}  // namespace
+
+void Receiver::OnTap(Transil::Object* g) { RecordGesture("OnTap", g); }
+void Receiver::OnDoubleTap(Transil::Object* g) { RecordGesture("OnDoubleTap", g); }
+void Receiver::OnDrag(Transil::Object* g) { RecordGesture("OnDrag", g); }
+void Receiver::OnSwipe(Transil::Object* g) { RecordGesture("OnSwipe", g); }
+void Receiver::OnPinch(Transil::Object* g) { RecordGesture("OnPinch", g); }
+void Receiver::OnTwist(Transil::Object* g) { RecordGesture("OnTwist", g); }
+void Receiver::OnLongPress(Transil::Object* g) { RecordGesture("OnLongPress", g); }
+void Receiver::OnFingerDown(Transil::Object* e) { RecordFingerEvent("OnFingerDown", e); }
+void Receiver::OnFingerUp(Transil::Object* e) { RecordFingerEvent("OnFingerUp", e); }
+void Receiver::OnFingerMove(Transil::Object* e) { RecordFingerEvent("OnFingerMove", e); }
+void Receiver::OnFingerStationary(Transil::Object* e) { RecordFingerEvent("OnFingerStationary", e); }
+
+TRANSIL_DEFINE_CLASS(Receiver, "Game", "GesturesReceiver", "TestScripts", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(OnTap);
+    TRANSIL_METHOD(OnDoubleTap);
+    TRANSIL_METHOD(OnDrag);
+    TRANSIL_METHOD(OnSwipe);
+    TRANSIL_METHOD(OnPinch);
+    TRANSIL_METHOD(OnTwist);
+    TRANSIL_METHOD(OnLongPress);
+    TRANSIL_METHOD(OnFingerDown);
+    TRANSIL_METHOD(OnFingerUp);
+    TRANSIL_METHOD(OnFingerMove);
+    TRANSIL_METHOD(OnFingerStationary);
+}
+
+}  // namespace GesturesTest

@@ -1,0 +1,281 @@
+#include "Runtime/Platform/iOS/TouchScript.h"
+
+#include "Runtime/Platform/iOS/EntryPointForwards.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr double kMaxTouchScriptCoordinate = 100000.0;
+
+// The script's own view: the screen's size in points, so that a point is a screen pixel (origin top left).
+class TouchScriptView : public TouchView {
+public:
+    Vector2f GetBoundsSize() const override
+    {
+        const PlayerScreenHooks& screen = GetPlayerScreenHooks();
+        return Vector2f(float(std::max(screen.screenWidth(), 1)), float(std::max(screen.screenHeight(), 1)));
+    }
+    bool IsMultipleTouchEnabled() const override { return true; }
+};
+
+class TouchScriptTouch : public PlatformTouch {
+public:
+    explicit TouchScriptTouch(TouchView* view) : m_View(view) {}
+    TouchView* GetView() const override { return m_View; }
+    TouchPhase GetPhase() const override { return m_Phase; }
+    double GetTimestamp() const override { return m_Timestamp; }
+    SInt32 GetTapCount() const override { return 1; }
+    TouchPoint GetLocationInView(const TouchView&) const override { return m_Location; }
+    TouchPoint GetPreviousLocationInView(const TouchView&) const override { return m_Previous; }
+
+    // Script pixels (origin bottom left) to view points (origin top left).
+    void Set(TouchPhase phase, double x, double y, double height, double timestamp)
+    {
+        const TouchPoint location{x, height - y};
+        m_Previous = phase == TouchPhase::Began ? location : m_Location;
+        m_Location = location;
+        m_Phase = phase;
+        m_Timestamp = timestamp;
+    }
+
+private:
+    TouchView* m_View;
+    TouchPhase m_Phase = TouchPhase::Began;
+    double m_Timestamp = 0;
+    TouchPoint m_Location{0, 0};
+    TouchPoint m_Previous{0, 0};
+};
+
+struct TouchScriptState {
+    std::vector<TouchScriptEvent> events;
+    size_t next = 0;
+    int64_t frame = 0;
+    std::shared_ptr<TouchScriptView> view;
+    std::map<int, std::shared_ptr<TouchScriptTouch>> down;
+};
+TouchScriptState* s_TouchScript = nullptr;
+
+bool TouchScriptPhase(std::string_view name, TouchPhase& phase)
+{
+    static const std::pair<const char*, TouchPhase> kPhases[] = {{"began", TouchPhase::Began},
+                                                                 {"moved", TouchPhase::Moved},
+                                                                 {"stationary", TouchPhase::Stationary},
+                                                                 {"ended", TouchPhase::Ended},
+                                                                 {"cancelled", TouchPhase::Canceled}};
+    for (const auto& [text, value] : kPhases) {
+        if (name == text) {
+            phase = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TouchScriptFail(std::string& error, size_t index, const std::string& what)
+{
+    error = "touch " + std::to_string(index) + ": " + what;
+    return false;
+}
+
+bool ReadTouchScriptEvent(const rapidjson::Value& value, size_t index, TouchScriptEvent& event, std::string& error)
+{
+    if (!value.IsObject())
+        return TouchScriptFail(error, index, "not an object");
+    bool seen[5] = {};
+    static const char* const kNames[5] = {"frame", "finger", "phase", "x", "y"};
+    for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
+        const std::string_view name(member->name.GetString(), member->name.GetStringLength());
+        const rapidjson::Value& field = member->value;
+        int which = -1;
+        for (int i = 0; i < 5; ++i)
+            if (name == kNames[i])
+                which = i;
+        if (which < 0)
+            return TouchScriptFail(error, index, "unknown member \"" + std::string(name) + "\"");
+        if (seen[which])
+            return TouchScriptFail(error, index, "\"" + std::string(name) + "\" given twice");
+        seen[which] = true;
+        switch (which) {
+        case 0:
+            if (!field.IsInt64() || field.GetInt64() < 0)
+                return TouchScriptFail(error, index, "\"frame\" must be an integer, 0 or more");
+            event.frame = field.GetInt64();
+            break;
+        case 1:
+            if (!field.IsInt() || field.GetInt() < 0 || field.GetInt() >= kMaxTouchCount)
+                return TouchScriptFail(error, index, "\"finger\" must be an integer from 0 to 127");
+            event.finger = field.GetInt();
+            break;
+        case 2:
+            if (!field.IsString() ||
+                !TouchScriptPhase(std::string_view(field.GetString(), field.GetStringLength()), event.phase))
+                return TouchScriptFail(error, index,
+                                       "\"phase\" must be \"began\", \"moved\", \"stationary\", \"ended\" or "
+                                       "\"cancelled\"");
+            break;
+        default: {
+            if (!field.IsNumber() || !std::isfinite(field.GetDouble()) ||
+                std::fabs(field.GetDouble()) > kMaxTouchScriptCoordinate)
+                return TouchScriptFail(error, index,
+                                       "\"" + std::string(name) + "\" must be a number from -100000 to 100000");
+            (which == 3 ? event.x : event.y) = field.GetDouble();
+            break;
+        }
+        }
+    }
+    for (int i = 0; i < 5; ++i)
+        if (!seen[i])
+            return TouchScriptFail(error, index, "\"" + std::string(kNames[i]) + "\" is missing");
+    return true;
+}
+
+}  // namespace
+
+bool ParseTouchScript(std::string_view text, std::vector<TouchScriptEvent>& events, std::string& error)
+{
+    events.clear();
+    error.clear();
+    if (text.size() > kMaxTouchScriptBytes) {
+        error = "larger than " + std::to_string(kMaxTouchScriptBytes) + " bytes";
+        return false;
+    }
+    rapidjson::Document document;
+    // Iterative: nesting cannot exhaust the stack. Validated UTF-8 only.
+    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+    if (document.HasParseError()) {
+        error = "not JSON at byte " + std::to_string(document.GetErrorOffset()) + ": " +
+                rapidjson::GetParseError_En(document.GetParseError());
+        return false;
+    }
+    if (!document.IsArray()) {
+        error = "not an array of touches";
+        return false;
+    }
+    std::vector<TouchScriptEvent> read;
+    read.reserve(document.Size());
+    for (rapidjson::SizeType i = 0; i < document.Size(); ++i) {
+        TouchScriptEvent event;
+        if (!ReadTouchScriptEvent(document[i], i, event, error))
+            return false;
+        read.push_back(event);
+    }
+    // Frame order, file order within a frame; then each finger's story must hold together.
+    std::vector<size_t> order(read.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&read](size_t a, size_t b) { return read[a].frame < read[b].frame; });
+    bool down[kMaxTouchCount] = {};
+    for (size_t i : order) {
+        const TouchScriptEvent& event = read[i];
+        const bool began = event.phase == TouchPhase::Began;
+        if (began && down[event.finger])
+            return TouchScriptFail(error, i, "finger " + std::to_string(event.finger) + " begins while it is down");
+        if (!began && !down[event.finger])
+            return TouchScriptFail(error, i,
+                                   "finger " + std::to_string(event.finger) + " is not down (it has not begun)");
+        down[event.finger] = began || event.phase == TouchPhase::Moved || event.phase == TouchPhase::Stationary;
+    }
+    events.reserve(read.size());
+    for (size_t i : order)
+        events.push_back(read[i]);
+    return true;
+}
+
+bool LoadTouchScript(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "can not open \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    while (file.read(buffer, sizeof(buffer)) || file.gcount() > 0) {
+        text.append(buffer, size_t(file.gcount()));
+        if (text.size() > kMaxTouchScriptBytes) {
+            error = "\"" + path + "\" is larger than " + std::to_string(kMaxTouchScriptBytes) + " bytes";
+            return false;
+        }
+    }
+    if (file.bad()) {
+        error = "can not read \"" + path + "\"";
+        return false;
+    }
+    std::vector<TouchScriptEvent> events;
+    std::string why;
+    if (!ParseTouchScript(text, events, why)) {
+        error = "\"" + path + "\" is no touch script: " + why;
+        return false;
+    }
+    InstallTouchScript(std::move(events));
+    if (s_TouchScript == nullptr)  // an empty script still counts its frames
+        s_TouchScript = new TouchScriptState();
+    return true;
+}
+
+void InstallTouchScript(std::vector<TouchScriptEvent> events)
+{
+    ClearTouchScript();
+    if (events.empty())
+        return;
+    s_TouchScript = new TouchScriptState();
+    s_TouchScript->events = std::move(events);
+    s_TouchScript->view = std::make_shared<TouchScriptView>();
+}
+
+bool HasTouchScript() { return s_TouchScript != nullptr; }
+
+void FeedTouchScriptFrame()
+{
+    TouchScriptState* script = s_TouchScript;
+    if (script == nullptr)
+        return;
+    const double height = script->view != nullptr ? double(script->view->GetBoundsSize().y) : 1.0;
+    while (script->next < script->events.size() && script->events[script->next].frame == script->frame) {
+        const TouchScriptEvent& event = script->events[script->next++];
+        std::shared_ptr<TouchScriptTouch>& touch = script->down[event.finger];
+        if (touch == nullptr)
+            touch = std::make_shared<TouchScriptTouch>(script->view.get());
+        // The frame as the event clock: one second per frame keeps the stamps increasing.
+        touch->Set(event.phase, event.x, event.y, height, double(script->frame));
+        std::vector<PlatformTouchRef> all;
+        for (const auto& [finger, held] : script->down)
+            all.push_back(held);
+        const std::vector<PlatformTouchRef> changed{touch};
+        switch (event.phase) {
+        case TouchPhase::Began:
+            VexilTouchesBegan(changed, all);
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            VexilTouchesMoved(changed, all);
+            break;
+        case TouchPhase::Ended:
+            VexilTouchesEnded(changed, all);
+            break;
+        case TouchPhase::Canceled:
+            VexilTouchesCancelled(changed, all);
+            break;
+        }
+        if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Canceled)
+            script->down.erase(event.finger);
+    }
+    ++script->frame;
+}
+
+void ClearTouchScript()
+{
+    delete s_TouchScript;
+    s_TouchScript = nullptr;
+}

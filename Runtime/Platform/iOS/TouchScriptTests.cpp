@@ -1,0 +1,140 @@
+// Touch scripts: what the parser refuses (and says why), the order it plays in, and the touches the table shows
+// after each fed frame, in screen pixels.
+#include "Runtime/Platform/iOS/TouchScript.h"
+
+#include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(TouchScript, RefusesWhatIsNoTouchScriptAndSaysWhy)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case kCases[] = {
+        {"", "not JSON at byte 0: The document is empty."},
+        {"{}", "not an array of touches"},
+        {"[1]", "touch 0: not an object"},
+        {R"([{"frame":0,"finger":0,"phase":"began","x":1}])", "touch 0: \"y\" is missing"},
+        {R"([{"frame":-1,"finger":0,"phase":"began","x":1,"y":2}])",
+         "touch 0: \"frame\" must be an integer, 0 or more"},
+        {R"([{"frame":0.5,"finger":0,"phase":"began","x":1,"y":2}])",
+         "touch 0: \"frame\" must be an integer, 0 or more"},
+        {R"([{"frame":0,"finger":128,"phase":"began","x":1,"y":2}])",
+         "touch 0: \"finger\" must be an integer from 0 to 127"},
+        {R"([{"frame":0,"finger":0,"phase":"down","x":1,"y":2}])",
+         "touch 0: \"phase\" must be \"began\", \"moved\", \"stationary\", \"ended\" or \"cancelled\""},
+        {R"([{"frame":0,"finger":0,"phase":"began","x":"1","y":2}])",
+         "touch 0: \"x\" must be a number from -100000 to 100000"},
+        {R"([{"frame":0,"finger":0,"phase":"began","x":1,"y":1e300}])",
+         "touch 0: \"y\" must be a number from -100000 to 100000"},
+        {R"([{"frame":0,"finger":0,"phase":"began","x":1,"y":2,"z":3}])", "touch 0: unknown member \"z\""},
+        {R"([{"frame":0,"frame":1,"finger":0,"phase":"began","x":1,"y":2}])", "touch 0: \"frame\" given twice"},
+        {R"([{"frame":1,"finger":0,"phase":"moved","x":1,"y":2}])", "touch 0: finger 0 is not down (it has not begun)"},
+        // Frame order decides: the end in frame 1 comes before the move in frame 2.
+        {R"([{"frame":2,"finger":0,"phase":"moved","x":1,"y":2},{"frame":0,"finger":0,"phase":"began","x":1,"y":2},
+            {"frame":1,"finger":0,"phase":"ended","x":1,"y":2}])",
+         "touch 0: finger 0 is not down (it has not begun)"},
+        {R"([{"frame":0,"finger":3,"phase":"began","x":1,"y":2},{"frame":1,"finger":3,"phase":"began","x":1,"y":2}])",
+         "touch 1: finger 3 begins while it is down"},
+        {"[[[[[[[[[[", "not JSON at byte 10: Invalid value."},
+    };
+    for (const Case& c : kCases) {
+        std::vector<TouchScriptEvent> events{TouchScriptEvent{}};
+        std::string error;
+        EXPECT_FALSE(ParseTouchScript(c.text, events, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_TRUE(events.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(LoadTouchScript("/nonexistent/touches.json", error));
+    EXPECT_EQ(error.rfind("can not open \"/nonexistent/touches.json\"", 0), 0u) << error;
+    EXPECT_FALSE(HasTouchScript());
+}
+
+int TouchScriptScreenWidth() { return 640; }
+int TouchScriptScreenHeight() { return 480; }
+
+class TouchScriptPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetPlayerScreenHooks({.screenWidth = &TouchScriptScreenWidth, .screenHeight = &TouchScriptScreenHeight});
+        SetPlatformGamepadHooks({.pollGamepads = [] {}});
+        SetPlatformOrientationHooks({.endOrientationNotifications = [] {}});
+        InitializeInput();
+    }
+    void TearDown() override
+    {
+        ClearTouchScript();
+        ShutdownInput();
+        ResetPlatformLayerHooks();
+        ResetPlayerHooks();
+    }
+    static std::string Visible()
+    {
+        std::string text;
+        for (UInt32 i = 0; i < GetTouchCount(); ++i) {
+            Touch touch;
+            GetTouch(i, touch);
+            char line[80];
+            std::snprintf(line, sizeof(line), "%d:%d(%g,%g) ", touch.m_FingerId, int(touch.m_Phase),
+                          double(touch.m_Position.x), double(touch.m_Position.y));
+            text += line;
+        }
+        return text;
+    }
+};
+
+TEST_F(TouchScriptPlayTest, FeedsEachFrameBeforeTheInputStepInScreenPixels)
+{
+    std::vector<TouchScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseTouchScript(R"([
+        {"frame": 0, "finger": 0, "phase": "began", "x": 100, "y": 50},
+        {"frame": 2, "finger": 0, "phase": "ended", "x": 120, "y": 50},
+        {"frame": 1, "finger": 0, "phase": "moved", "x": 120, "y": 50},
+        {"frame": 1, "finger": 5, "phase": "began", "x": 600, "y": 400}])",
+                                 events, error))
+        << error;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1].frame, 1);
+    EXPECT_EQ(events[2].finger, 5);
+    InstallTouchScript(events);
+    const char* kFrames[] = {"0:0(100,50) ", "0:1(120,50) 1:0(600,400) ", "0:3(120,50) 1:2(600,400) ", "1:2(600,400) "};
+    for (const char* expected : kFrames) {
+        FeedTouchScriptFrame();
+        AdvanceTouchFrame();
+        EXPECT_EQ(Visible(), expected);
+    }
+}
+
+TEST_F(TouchScriptPlayTest, LoadsAFileAndKeepsTheScriptWhenAnotherIsRefused)
+{
+    const std::string path = ::testing::TempDir() + "/touch_script.json";
+    std::ofstream(path) << R"([{"frame": 0, "finger": 0, "phase": "began", "x": 10, "y": 20}])";
+    std::string error;
+    ASSERT_TRUE(LoadTouchScript(path, error)) << error;
+    std::ofstream(path) << "[1]";
+    EXPECT_FALSE(LoadTouchScript(path, error));
+    EXPECT_EQ(error, "\"" + path + "\" is no touch script: touch 0: not an object");
+    ASSERT_TRUE(HasTouchScript());
+    FeedTouchScriptFrame();
+    AdvanceTouchFrame();
+    EXPECT_EQ(Visible(), "0:0(10,20) ");
+    std::remove(path.c_str());
+}
+
+}  // namespace
