@@ -7,7 +7,8 @@
 #                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer,
 #                                              FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
 #                                              MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
-#                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer or TouchScriptFuzzer;
+#                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, TouchScriptFuzzer or
+#                                              CofferReaderFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -106,12 +107,16 @@ case "$target" in
     executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
     helpers=()
     ;;
+  CofferReaderFuzzer)
+    executable="$build/Packages/SaveFiles/CofferReaderFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
       "AudioDecodeFuzzer, MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
-      "SheetDescriptionFuzzer, TouchScriptFuzzer)" >&2
+      "SheetDescriptionFuzzer, TouchScriptFuzzer, CofferReaderFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -228,6 +233,8 @@ case "$target" in
   SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
   SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
   TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
+  # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.
+  CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
