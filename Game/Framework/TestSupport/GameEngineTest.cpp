@@ -16,12 +16,15 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
@@ -104,6 +107,9 @@ void GameEngineTest::SetUp()
     m_Scripts->GetAssemblyNames().push_back("Game.dll");
     m_Scripts->GetAssemblyNames().push_back("TestScripts.dll");
     m_Scripts->AwakeFromLoad(kDidLoadFromDisk);
+    m_Tags = GameTestMake<TagManager>(m_Made);
+    m_Tags->ResetToDefaults();
+    GetManagerContext().SetManager(ManagerContext::kTagManager, m_Tags);
     m_Time = GameTestMake<TimeManager>(m_Made);
     m_Time->AwakeFromLoad(kDidLoadFromDisk);
     GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
@@ -114,6 +120,9 @@ void GameEngineTest::SetUp()
     SetPlatformGamepadHooks({.pollGamepads = [] {}});
     SetPlatformOrientationHooks({.endOrientationNotifications = [] {}});
     InitializeInput();
+    // Cameras cull and send their callbacks; nothing is drawn.
+    SetCameraRenderLoopForTests([](::Camera&, CameraCullResults&) {});
+    GetCameraManager().SetWindowRect(Rectf(0, 0, 1000, 1000));
     Packages::TouchGestures::instance = nullptr;
     Packages::TouchGestures::set_ScreenDPI(96.0f);
     Frame(0.0);
@@ -125,6 +134,7 @@ void GameEngineTest::TearDown()
     ShutdownInput();
     Packages::TouchGestures::instance = nullptr;
     Packages::TouchGestures::gestureRecognizers = nullptr;
+    SetCameraRenderLoopForTests(nullptr);
     GetManagerContext() = ManagerContext();
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         DeleteObject(*it);

@@ -18,6 +18,7 @@
 class TimeManager;
 class TransilManager;
 class DelayedCallManager;
+class TagManager;
 class Object;
 class PlatformTouch;
 
@@ -50,6 +51,7 @@ protected:
     TimeManager* m_Time = nullptr;
     TransilManager* m_Scripts = nullptr;
     DelayedCallManager* m_Delayed = nullptr;
+    TagManager* m_Tags = nullptr;
     std::vector<::Object*> m_Made;
     std::map<int, std::shared_ptr<PlatformTouch>> m_Fingers;
 };
