@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
@@ -107,6 +108,8 @@ void GameEngineTest::SetUp()
     m_Scripts->GetAssemblyNames().push_back("Game.dll");
     m_Scripts->GetAssemblyNames().push_back("TestScripts.dll");
     m_Scripts->AwakeFromLoad(kDidLoadFromDisk);
+    m_Input = GameTestMake<InputManager>(m_Made);
+    GetManagerContext().SetManager(ManagerContext::kInputManager, m_Input);
     m_Tags = GameTestMake<TagManager>(m_Made);
     m_Tags->ResetToDefaults();
     GetManagerContext().SetManager(ManagerContext::kTagManager, m_Tags);
@@ -164,7 +167,12 @@ void GameEngineTest::Frame(double dt)
     GetLateBehaviourManager().Update();
     GameTestDelayedPass(kDelayedCallPassDynamicFrame);
     GameTestDelayedPass(kDelayedCallPassEndOfFrame);
+    m_Input->NewFrame();
 }
+
+void GameEngineTest::PressKey(int keyCode) { m_Input->SetKeyState(keyCode, true); }
+
+void GameEngineTest::ReleaseKey(int keyCode) { m_Input->SetKeyState(keyCode, false); }
 
 void GameEngineTest::Frames(int count, double dt)
 {
@@ -208,6 +216,20 @@ void GameEngineTest::Up(int finger)
     auto touch = std::static_pointer_cast<GameTestTouch>(m_Fingers.at(finger));
     touch->Set(TouchPhase::Ended, touch->m_Location.x, 1000.0 - touch->m_Location.y);
     ProcessTouchEvent({touch}, AllGameTestTouches(m_Fingers));
+}
+
+Packages::TouchGestures* GameEngineTest::MakeGestures()
+{
+    VexilEngine::GameObject* prefabObject = MakeObject("TouchProvider");
+    auto* prefab = prefabObject->AddComponent<Packages::FGTouchInputProvider>();
+    prefab->maxTouches = 5;
+    prefabObject->SetActive(false);
+    VexilEngine::GameObject* object = MakeObject("Gestures");
+    object->SetActive(false);
+    auto* manager = object->AddComponent<Packages::TouchGestures>();
+    manager->touchInputProviderPrefab = prefab;
+    object->SetActive(true);
+    return manager;
 }
 
 TRANSIL_DEFINE_CLASS(Runner, "Game", "GameTestRunner", "TestScripts", VexilEngine::TransilBehaviour) {}

@@ -19,8 +19,13 @@ class TimeManager;
 class TransilManager;
 class DelayedCallManager;
 class TagManager;
+class InputManager;
 class Object;
 class PlatformTouch;
+
+namespace Packages {
+struct TouchGestures;
+}
 
 namespace GameTest {
 
@@ -42,8 +47,13 @@ protected:
     void Down(int finger, float x, float y);
     void Move(int finger, float x, float y);
     void Up(int finger);
+    // A key goes down before the next frame (down in that frame only), or up.
+    void PressKey(int keyCode);
+    void ReleaseKey(int keyCode);
     int FingersDown() const { return int(m_Fingers.size()); }
 
+    // The gesture package's finger tracking, fed by the touch table.
+    Packages::TouchGestures* MakeGestures();
     // A live game object made through the scripting API.
     VexilEngine::GameObject* MakeObject(const char* name);
 
@@ -52,6 +62,7 @@ protected:
     TransilManager* m_Scripts = nullptr;
     DelayedCallManager* m_Delayed = nullptr;
     TagManager* m_Tags = nullptr;
+    InputManager* m_Input = nullptr;
     std::vector<::Object*> m_Made;
     std::map<int, std::shared_ptr<PlatformTouch>> m_Fingers;
 };
