@@ -4,6 +4,8 @@ namespace Game {
 
 TRANSIL_DEFINE_CLASS(Tile, "", "Tile", "Game", VexilEngine::TransilBehaviour) {}
 
+TRANSIL_DEFINE_CLASS(CorridorFlash, "", "CorridorFlash", "Game", VexilEngine::TransilBehaviour) {}
+
 TRANSIL_DEFINE_CLASS(SpellTile, "", "SpellTile", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(Go); }
 
 TRANSIL_DEFINE_CLASS(TileBomb, "", "TileBomb", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(Go); }

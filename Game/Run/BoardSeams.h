@@ -52,3 +52,12 @@ struct InteractionController : VexilEngine::TransilBehaviour {
 };
 
 }  // namespace Game
+
+namespace Game {
+
+// A persistent corridor flash of the run.
+struct CorridorFlash : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(CorridorFlash);
+};
+
+}  // namespace Game
