@@ -1,12 +1,15 @@
 #include "Game/Framework/Helpers.h"
 
 #include "Game/Framework/Curves.h"
+#include "Game/Framework/Fades.h"
+#include "Game/Hub/HubSeams.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/NumberFormat.h"
 #include "Platform/Transil/String.h"
+#include "Packages/Tween/ComponentTweens/HashTween.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -215,6 +218,84 @@ Color Helpers::GetColorForDifficulty(int32_t intDiffo)
 {
     const float t = std::clamp(float(std::max(intDiffo - 80, 0)) / 160.0f, 0.0f, 1.0f);
     return HSBColor::Lerp(HSBColor::FromColor(Color::get_green()), HSBColor::FromColor(Color::get_red()), t).ToColor();
+}
+
+namespace {
+
+// A FlashingText on the mesh's object with the colours of a green flash, or a red one when inverse.
+FlashingText* HelpersAddFlash(SdfText::SdfTextMesh* mesh, bool inverse, float duration, float interval)
+{
+    auto* flash = mesh->get_gameObject()->AddComponent<FlashingText>();
+    flash->meshToFlash = mesh;
+    flash->flashDuration = duration;
+    flash->flashInterval = interval;
+    if (inverse) {
+        flash->startBaseColor = HelpersRgb(1, 0, 0);
+        flash->startBottomBaseColor = HelpersRgb(0.7f, 1, 0);
+        flash->startSecondColor = HelpersRgb(0.5f, 0, 0);
+        flash->startBottomSecondColor = HelpersRgb(0.3f, 0, 0);
+        flash->endBaseColor = HelpersRgb(0.7f, 0, 0);
+        flash->endBottomBaseColor = HelpersRgb(0.3f, 0, 0);
+        flash->endSecondColor = HelpersRgb(0.7f, 0, 0);
+        flash->endBottomSecondColor = HelpersRgb(0.4f, 0, 0);
+    } else {
+        flash->startBaseColor = HelpersRgb(0, 1, 0);
+        flash->startBottomBaseColor = HelpersRgb(0, 0.7f, 0);
+        flash->startSecondColor = HelpersRgb(0.5f, 1, 0.5f);
+        flash->startBottomSecondColor = HelpersRgb(0.5f, 0.8f, 0.5f);
+        flash->endBaseColor = HelpersRgb(0, 1, 0);
+        flash->endBottomBaseColor = HelpersRgb(0, 0.7f, 0);
+        flash->endSecondColor = HelpersRgb(0.5f, 1, 0.5f);
+        flash->endBottomSecondColor = HelpersRgb(0.5f, 0.8f, 0.5f);
+    }
+    return flash;
+}
+
+}  // namespace
+
+void Helpers::SwellText(SdfText::SdfTextMesh* amountMesh, bool inverse, bool flash, bool returnToHome)
+{
+    VexilEngine::GameObject* object = amountMesh->get_gameObject();
+    auto* bounce = object->AddComponent<Bouncedown>();
+    bounce->distanceUp = bounce->distanceDown = inverse ? -0.15f : 0.15f;
+    bounce->timeToApex = 0.2f;
+    bounce->timeToBottom = 0.25f;
+    using Packages::HashTween;
+    HashTween::ScaleBy(object,
+                       HashTween::HashOf(String::New("y"), Transil::BoxValue(1.6f), String::New("delay"),
+                                         Transil::BoxValue(0.0f), String::New("time"), Transil::BoxValue(0.2f),
+                                         String::New("EaseType"), Transil::BoxValue(Packages::EaseType::easeOutQuad)));
+    HashTween::ScaleTo(object,
+                       HashTween::HashOf(String::New("y"), Transil::BoxValue(1.0f), String::New("delay"),
+                                         Transil::BoxValue(0.2f), String::New("time"), Transil::BoxValue(0.2f),
+                                         String::New("EaseType"), Transil::BoxValue(Packages::EaseType::linear)));
+    if (flash) {
+        if (returnToHome)
+            FlashTextWithReturn(amountMesh, inverse);
+        else
+            FlashText(amountMesh, inverse);
+    }
+}
+
+void Helpers::FlashText(SdfText::SdfTextMesh* amountMesh, bool inverse)
+{
+    HelpersAddFlash(amountMesh, inverse, 0.5f, 0.08f);
+}
+
+void Helpers::FlashTextWithReturn(SdfText::SdfTextMesh* amountMesh, bool inverse)
+{
+    const Color home = amountMesh->get_color();
+    FlashingText* first = HelpersAddFlash(amountMesh, inverse, 0.25f, 0.06f);
+    auto* second = amountMesh->get_gameObject()->AddComponent<FlashingText>();
+    second->meshToFlash = amountMesh;
+    second->delay = 0.25f;
+    second->flashDuration = 0.25f;
+    second->flashInterval = 0.06f;
+    second->startBaseColor = first->endBaseColor;
+    second->startBottomBaseColor = first->endBottomBaseColor;
+    second->startSecondColor = first->endSecondColor;
+    second->startBottomSecondColor = first->endBottomSecondColor;
+    second->endBaseColor = second->endBottomBaseColor = second->endSecondColor = second->endBottomSecondColor = home;
 }
 
 Transil::List<float>* Helpers::EvenSpacing(float minBound, float maxBound, int32_t subDivisions, float jitter)

@@ -42,6 +42,13 @@ struct Helpers {
     // Green up to 80, red from 240, through yellow along the hue circle between.
     static VexilEngine::Color GetColorForDifficulty(int32_t intDiffo);
 
+    // A bounce, a vertical swell and, when asked, a flash (one that returns to the text's colour, or not).
+    static void SwellText(SdfText::SdfTextMesh* amountMesh, bool inverse, bool flash, bool returnToHome);
+    // One green (red when inverse) flash.
+    static void FlashText(SdfText::SdfTextMesh* amountMesh, bool inverse);
+    // A shorter flash, then a second one back to the colour the text had at the call.
+    static void FlashTextWithReturn(SdfText::SdfTextMesh* amountMesh, bool inverse);
+
     // n values centred in n equal steps from min to max; a jitter draw after each value shifts every later one.
     static Transil::List<float>* EvenSpacing(float minBound, float maxBound, int32_t subDivisions, float jitter);
 };

@@ -3,10 +3,14 @@
 #include "Game/Framework/Helpers.h"
 
 #include "Game/Framework/Curves.h"
+#include "Game/Framework/Fades.h"
+#include "Game/Hub/HubSeams.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
+
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
 
 #include "Platform/Transil/String.h"
 
@@ -167,4 +171,23 @@ TEST_F(HelpersTest, ExtensionsReplaceOneComponentAndPrintVectors)
     EXPECT_EQ(child->get_transform()->get_position(), (Vector3{12, 4, -1}));
     EXPECT_EQ(child->get_transform()->get_localPosition(), (Vector3{2, 4, -1}));
     EXPECT_EQ(HelpersText(ExtensionMethods::ToBetterString({1.5f, -2, 0})), "X:1.5 ; Y:-2 ; Z:0");
+}
+
+TEST_F(HelpersTest, AFlashWithReturnEndsOnTheTextsOwnColour)
+{
+    VexilEngine::GameObject* object = MakeObject("Amount");
+    auto* text = object->AddComponent<SdfText::SdfTextMesh>();
+    text->set_color(Color{0.25f, 0.5f, 0.75f, 1});
+    Helpers::SwellText(text, true, true, true);
+    auto* flashes = object->GetComponents<Game::FlashingText>();
+    ASSERT_EQ(flashes->Length(), 2);
+    EXPECT_TRUE(HelpersSameColor(flashes->Get(0)->startBottomBaseColor, Color{0.7f, 1, 0, 1}));  // yellow-green
+    EXPECT_NE(object->GetComponent<Game::Bouncedown>(), nullptr);
+    EXPECT_EQ(object->GetComponent<Game::Bouncedown>()->distanceUp, -0.15f);
+    Frames(30, 0.05);
+    const Color end = text->get_color();
+    EXPECT_NEAR(end.r, 0.25f, 1e-3f);
+    EXPECT_NEAR(end.g, 0.5f, 1e-3f);
+    EXPECT_NEAR(end.b, 0.75f, 1e-3f);
+    EXPECT_NEAR(object->get_transform()->get_localScale().y, 1.0f, 1e-4f);
 }

@@ -31,6 +31,15 @@ struct TrialCharacter : VexilEngine::TransilBehaviour {
     void WakeUp() { inBed = false; }
 };
 
+// Bounces its object up and down by tweens; for now it only carries its settings.
+struct Bouncedown : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Bouncedown);
+    TRANSIL_DECLARE_FIELD(float, distanceUp, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, timeToApex, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, distanceDown, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, timeToBottom, .Flags(Transil::kFieldPublic));
+};
+
 // Exist only while the pre-flight and flight sequences run.
 struct PreflightRunner : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(PreflightRunner);
