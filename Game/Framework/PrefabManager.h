@@ -3,7 +3,9 @@
 // tiles by their kind), the depth of each drawing layer (Layers), and the small scene behaviours: a loader that
 // guarantees a jukebox, a parallax layer, a colour oscillator, a constant rotator, a self-destructing particle
 // holder and a debug time overlay.
+#include "Game/Framework/Fades.h"
 #include "Game/Framework/GameEnums.h"
+#include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Run/BoardSeams.h"
 
@@ -31,11 +33,13 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, FakeBufferTile, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, NoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, OverworldNoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ItemNotification*, ItemNotificationPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, CrateItemParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, ShockParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, ShellParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, BlinkEffect, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, WandererParticles, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(FullScreenFlash*, BigFlash, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, GenericSmallNotifier, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
