@@ -7,6 +7,7 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Profile/ProfileScreens.h"
 #include "Game/Run/BoardSeams.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -23,17 +24,21 @@
 namespace Game {
 
 using PrefabHexlyScroller = HexlyScroller*;
+using PrefabQuestPanel = SingleQuestPanel*;
 using PrefabSpecialTiles = Transil::Dictionary<SpecialType, VexilEngine::GameObject*>*;
 
 // Prefabs are set by the scene data. The prefabs of the run's, the profile's and the hub's own components join
 // this list as those components are written.
 struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(PrefabManager);
+    TRANSIL_DECLARE_FIELD(Tile*, TilePrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabHexlyScroller, HexlyScroller, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, FakeBufferTile, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(CorridorFlash*, CorridorFlashPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, NoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, OverworldNoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ItemNotification*, ItemNotificationPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabQuestPanel, SingleQuestPanel, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, CrateItemParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, ShockParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, ShellParticles, .Flags(Transil::kFieldPublic));
@@ -41,6 +46,7 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, WandererParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(FullScreenFlash*, BigFlash, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, GenericSmallNotifier, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(DungeonSelectGui*, ArkGuiDungeonSelect, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
