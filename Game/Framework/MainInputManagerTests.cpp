@@ -4,6 +4,8 @@
 #include "Game/Framework/MainInputManager.h"
 
 #include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/Jukebox.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 #include "Game/Hub/HubSeams.h"
 #include "Game/Profile/ProfileScreens.h"
@@ -13,6 +15,7 @@
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
+#include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "Platform/Transil/String.h"
@@ -69,6 +72,8 @@ protected:
         MainInputManager::instance = nullptr;
         Ark::instance = nullptr;
         TrialCharacter::instance = nullptr;
+        PrefabManager::instance = nullptr;
+        Jukebox::instance = nullptr;
         ArkLoader::InMenu = false;
         Locator::ResetForTests();
     }
@@ -285,4 +290,62 @@ TEST_F(InputTest, TappablesPunchOnceWhileReactingAlternateRotationsAndWarnWithou
     EXPECT_EQ(FingerTappable::rotateMod, -1);
     other->Tap();
     EXPECT_EQ(FingerTappable::rotateMod, 1);
+}
+
+TEST_F(InputTest, AnEmptyTapInTheHubWhooshesAndSparksWakesTheSleeperAndInTheRunDoesNothing)
+{
+    GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    GameObject* sparks = MakeObject("BadTapParticles");
+    sparks->get_transform()->set_parent(holder->get_transform());
+    auto* prefabs = MakeObject("Registry")->AddComponent<PrefabManager>();
+    prefabs->BadTapParticles = sparks;
+    MakeObject("Jukebox")->AddComponent<Jukebox>()->PitchSources = Transil::Array<VexilEngine::AudioSource*>::New(0);
+    auto* sleeper = MakeObject("Trial")->AddComponent<TrialCharacter>();
+    sleeper->inBed = true;
+    auto* tap = Transil::New<Packages::TapGesture>();
+    {
+        LogCapture log;
+        m_Input->OnTap(tap);
+        EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "Jukebox has no pitch sources"), 1);  // the whoosh
+    }
+    EXPECT_FALSE(sleeper->inBed);
+    EXPECT_NE(GameObject::Find(String::New("BadTapParticles(Clone)")), nullptr);
+
+    m_Input->DisablePan = true;  // an open screen: no feedback
+    LogCapture quiet;
+    m_Input->OnTap(tap);
+    m_Input->DisablePan = false;
+    m_Input->inOverworld = false;  // the run
+    m_Input->OnTap(tap);
+    EXPECT_EQ(LogCapture::CountOccurrences(quiet.Stop(), "Jukebox has no pitch sources"), 0);
+}
+
+TEST_F(InputTest, AFingerUpEndsTheLineSliderOrReleasesThePressedButtonEvenWithoutInput)
+{
+    auto* button = MakeObject("Button")->AddComponent<FingerTappable>();
+    m_Input->CurrentlyDepressedTappable = button;
+    m_Input->ForceNoInput = true;
+    m_Input->OnFingerUp(nullptr);
+    EXPECT_EQ(m_Input->CurrentlyDepressedTappable, nullptr);
+    m_Input->LiveHexlyScroller = MakeObject("Slider")->AddComponent<HexlyScroller>();
+    m_Input->CurrentlyDepressedTappable = button;
+    m_Input->OnFingerUp(nullptr);
+    EXPECT_EQ(m_Input->LiveHexlyScroller, nullptr);
+    EXPECT_EQ(m_Input->CurrentlyDepressedTappable, button);  // only one of the two ends
+    EXPECT_NE(MainInputManager::s_NoOpCompletion, nullptr);
+}
+
+TEST_F(InputTest, ZoomBackSeeksToTheHomeZoomWithoutMoving)
+{
+    m_Input->QuickZoom(1.6f, {500, 500, 0}, false);
+    const VexilEngine::Vector3 at = RigAt();
+    GameObject* screen = MakeObject("Screen");
+    auto* select = screen->AddComponent<DungeonSelectGui>();
+    select->ZoomBack();
+    Frames(5, 0.05);
+    EXPECT_EQ(m_Input->ZoomFactor, 1.0f);  // the boat's home zoom
+    EXPECT_NEAR(RigAt().x, at.x, 1e-3f);
+    EXPECT_NEAR(RigAt().y, at.y, 1e-3f);
+    EXPECT_TRUE(m_Input->DisablePan);
 }
