@@ -54,7 +54,7 @@ TEST_F(SpriteRotatorTest, EverySpriteStepsBySpeedTimesFrameAndWrapsPastItsLimit)
     EXPECT_NEAR(X(rotator->sprites->Get(0)), step, 1e-5f);
     EXPECT_NEAR(X(rotator->sprites->Get(1)), 4 + step, 1e-5f);
     EXPECT_NEAR(X(rotator->sprites->Get(2)), 5.99f + step - 12, 1e-4f);  // past 6: moved back by the fixed amount
-    EXPECT_EQ(rotator->speedDict, nullptr);                             // the factor is never asked for in this mode
+    EXPECT_EQ(rotator->speedDict, nullptr);                              // the factor is never asked for in this mode
 }
 
 TEST_F(SpriteRotatorTest, TheOtherWayDrawsEachSpritesFactorOnceOrNeverWhenSwitchedOff)
