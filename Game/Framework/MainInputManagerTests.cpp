@@ -349,3 +349,29 @@ TEST_F(InputTest, ZoomBackSeeksToTheHomeZoomWithoutMoving)
     EXPECT_NEAR(RigAt().y, at.y, 1e-3f);
     EXPECT_TRUE(m_Input->DisablePan);
 }
+
+TEST_F(InputTest, InLandscapeTheSettingsButtonGoesAndAFlickBackEasesTheCameraInsideTheBounds)
+{
+    GameObject* buttonObject = MakeObject("SettingsButton");
+    auto* button = buttonObject->AddComponent<FingerTappable>();
+    GameObject* inputObject = MakeObject("Input2");
+    inputObject->SetActive(false);
+    auto* input = inputObject->AddComponent<MainInputManager>();
+    input->SettingsButton = button;
+    input->CameraParent = m_Rig;
+    inputObject->SetActive(true);
+    Frame();  // Start
+    EXPECT_FALSE(buttonObject->get_activeSelf());
+    EXPECT_FALSE(button->IsRegged());
+
+    input->minPanBounds = {-1, 0, 0};
+    input->maxPanBounds = {1, 49.8f, 0};
+    m_Rig->get_transform()->set_position({1.2f, 50, 0});
+    input->StartCoroutine(input->FlickBack());
+    Frames(20, 0.05);
+    const Vector3 at = RigAt();
+    EXPECT_LE(at.x, 1.0f);
+    EXPECT_GT(at.x, 0.9f);
+    EXPECT_LE(at.y, 49.8f);
+    EXPECT_GT(at.y, 49.7f);
+}
