@@ -375,3 +375,25 @@ TEST_F(InputTest, InLandscapeTheSettingsButtonGoesAndAFlickBackEasesTheCameraIns
     EXPECT_LE(at.y, 49.8f);
     EXPECT_GT(at.y, 49.7f);
 }
+
+TEST_F(InputTest, TheWheelZoomsTheHubAndInTheRunSkipsTheRestOfThatFramesUpdate)
+{
+    Scroll(1.0f);
+    Frame();
+    const float zoomed = m_Input->ZoomFactor;
+    EXPECT_GT(zoomed, 1.0f);
+    EXPECT_EQ(m_Camera->get_ZoomFactor(), zoomed);
+
+    m_Input->inOverworld = false;
+    m_Input->SettingsPrefab = MakeSettingsPrefab();
+    Scroll(1.0f);
+    PressKey(27);
+    Frame();
+    ReleaseKey(27);
+    EXPECT_FALSE(VexilEngine::Object::op_Implicit(m_Input->CurrentSettingsScreen));  // Escape unseen
+    EXPECT_EQ(m_Input->ZoomFactor, zoomed);
+    PressKey(27);
+    Frame();
+    ReleaseKey(27);
+    EXPECT_TRUE(VexilEngine::Object::op_Implicit(m_Input->CurrentSettingsScreen));
+}

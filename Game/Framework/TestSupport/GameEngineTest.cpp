@@ -158,6 +158,7 @@ void GameEngineTest::Frame(double dt)
     }
     GameTestDelayedPass(kDelayedCallPassFrameStart);
     m_Time->Update();
+    m_Input->ProcessJoysticks();  // the axes read this frame's mouse and wheel
     while (m_Time->StepFixedTime()) {
         GetFixedBehaviourManager().Update();
         GameTestDelayedPass(kDelayedCallPassFixedStep);
@@ -173,6 +174,8 @@ void GameEngineTest::Frame(double dt)
 void GameEngineTest::PressKey(int keyCode) { m_Input->SetKeyState(keyCode, true); }
 
 void GameEngineTest::ReleaseKey(int keyCode) { m_Input->SetKeyState(keyCode, false); }
+
+void GameEngineTest::Scroll(float wheel) { m_Input->SetMouseScrollDelta(Vector2f(0.0f, wheel)); }
 
 void GameEngineTest::Frames(int count, double dt)
 {

@@ -50,6 +50,8 @@ protected:
     // A key goes down before the next frame (down in that frame only), or up.
     void PressKey(int keyCode);
     void ReleaseKey(int keyCode);
+    // The mouse wheel turns before the next frame.
+    void Scroll(float wheel);
     int FingersDown() const { return int(m_Fingers.size()); }
 
     // The gesture package's finger tracking, fed by the touch table.
