@@ -1,6 +1,7 @@
 // The input manager on the engine's frame loop with real fingers: the zoom's clamp and its no-op, a pinch that
 // blocks panning until every finger lifted, Escape closing the open screen before it opens the settings, the
-// camera seek that leaves panning blocked, the landscape's wider pan and the tappables' press and tap.
+// camera seek that leaves panning blocked, the landscape's wider pan, the tappables' press and tap, and a finger
+// reaching the button or tile under it through the gestures' raycast.
 #include "Game/Framework/MainInputManager.h"
 
 #include "Game/Framework/FingerTappable.h"
@@ -11,11 +12,13 @@
 #include "Game/Profile/ProfileScreens.h"
 #include "Game/Run/Locator.h"
 
+#include "Packages/Gestures/Core/FingerEventDetectors.h"
 #include "Packages/Gestures/Recognizers/GestureRecognizers.h"
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
 #include "Runtime/ScriptingAPI/AudioAPI.h"
+#include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "Platform/Transil/String.h"
@@ -334,6 +337,53 @@ TEST_F(InputTest, AFingerUpEndsTheLineSliderOrReleasesThePressedButtonEvenWithou
     EXPECT_EQ(m_Input->LiveHexlyScroller, nullptr);
     EXPECT_EQ(m_Input->CurrentlyDepressedTappable, button);  // only one of the two ends
     EXPECT_NE(MainInputManager::s_NoOpCompletion, nullptr);
+}
+
+TEST_F(InputTest, AFingerOnAButtonPressesItAndLiftingTapsItAFingerOnATileStartsTheLineSlider)
+{
+    Packages::TouchGestures::set_ScreenDPI(254);
+    MakeGestures();
+    GameObject* object = m_Input->get_gameObject();
+    object->AddComponent<Packages::ScreenRaycaster>();
+    object->AddComponent<Packages::FingerDownDetector>();
+    object->AddComponent<Packages::FingerUpDetector>();
+    object->AddComponent<Packages::TapRecognizer>();
+    GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    GameObject* sliderPrefab = MakeObject("Slider");
+    sliderPrefab->get_transform()->set_parent(holder->get_transform());
+    MakeObject("Registry")->AddComponent<PrefabManager>()->HexlyScroller = sliderPrefab->AddComponent<HexlyScroller>();
+    GameObject* button = MakeObject("Button");
+    button->get_transform()->set_position({0, 50, 0});  // under the screen's centre
+    button->AddComponent<VexilEngine::BoxCollider2D>()->set_size({2, 2});
+    auto* tappable = button->AddComponent<FingerTappable>();
+    tappable->add_OnTap(
+        Transil::NewDelegateFromLambda<EventHandler>([](Transil::Object*, EventArgs*) { ++g_InputTaps; }));
+    Frame();
+    Down(0, 500, 500);
+    Frame();
+    EXPECT_EQ(m_Input->CurrentlyDepressedTappable, tappable);
+    Up(0);
+    Frame();
+    EXPECT_EQ(m_Input->CurrentlyDepressedTappable, nullptr);
+    EXPECT_EQ(g_InputTaps, 1);
+
+    Down(0, 100, 100);  // nothing there: nothing pressed
+    Frame();
+    EXPECT_EQ(m_Input->CurrentlyDepressedTappable, nullptr);
+    Up(0);
+    Frame();
+
+    VexilEngine::Object::DestroyImmediate(tappable);
+    button->AddComponent<Tile>();
+    Frame();
+    Down(0, 500, 500);
+    Frame();
+    ASSERT_NE(m_Input->LiveHexlyScroller, nullptr);
+    EXPECT_EQ(m_Input->CurrentlyDepressedTappable, nullptr);
+    Up(0);
+    Frame();
+    EXPECT_EQ(m_Input->LiveHexlyScroller, nullptr);
 }
 
 TEST_F(InputTest, ZoomBackSeeksToTheHomeZoomWithoutMoving)

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Physics2D/TestSupport/Physics2DTestModule.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/InputManager.h"
@@ -97,7 +98,7 @@ void GameEngineTest::SetUp()
     SetPlayerClockHooks({.getTimeSinceStartup = &GameTestVirtualClock});
     m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Renderers,
                     Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects, Module::Rendering,
-                    Module::ScreenEffects});
+                    Module::ScreenEffects, Module::Physics2D});
     if (HasFatalFailure())
         return;
     m_Delayed = GameTestMake<DelayedCallManager>(m_Made);
