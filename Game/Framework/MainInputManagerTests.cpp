@@ -78,7 +78,7 @@ protected:
         PrefabManager::instance = nullptr;
         Jukebox::instance = nullptr;
         ArkLoader::InMenu = false;
-        Locator::ResetForTests();
+        Locator::SetPortraitForTests(false);  // the square screen: landscape
     }
     Vector3 RigAt() { return m_Rig->get_transform()->get_position(); }
     // A settings screen prefab under an inactive holder, as prefabs are out of the scene.
@@ -245,7 +245,6 @@ TEST_F(InputTest, ASeekKeepsTheZoomForMinusOneArrivesAndLeavesPanningBlocked)
 
 TEST_F(InputTest, LandscapePansTwoUnitsPastTheSideBoundsAndTheYLimitsCanBeSwitchedOff)
 {
-    ASSERT_FALSE(Locator::Portrait());  // 1000 by 1000
     m_Camera->get_transform()->get_parent();
     const Vector3 start = RigAt();
     const float halfWidth = start.x - m_Camera->GetComponent<VexilEngine::Camera>()->ScreenToWorldPoint({0, 0, -500}).x;

@@ -28,13 +28,13 @@ protected:
         GameEngineTest::SetUp();
         if (HasFatalFailure())
             return;
-        ThePlayer::instance = nullptr;
+        ThePlayer::ClearCache();
         PlayerBar::instance = nullptr;
         m_Player = MakeObject("Player")->AddComponent<ThePlayer>();
     }
     void TearDown() override
     {
-        ThePlayer::instance = nullptr;
+        ThePlayer::ClearCache();
         PlayerBar::instance = nullptr;
         GameEngineTest::TearDown();
     }

@@ -27,8 +27,8 @@ protected:
     void TearDown() override
     {
         Socialite::instance = nullptr;
-        ThePlayer::instance = nullptr;
-        Locator::ResetForTests();
+        ThePlayer::ClearCache();
+        Locator::SetPortraitForTests(false);
         GameEngineTest::TearDown();
     }
 };
@@ -68,7 +68,6 @@ TEST_F(SocialiteTest, WithoutASteamImplementationNothingStarts)
 
 TEST_F(SocialiteTest, ObjectsOfTheOtherOrientationGoAtOnce)
 {
-    ASSERT_FALSE(Locator::Portrait());  // a square screen is not upright
     auto make = [this](bool portrait) {
         GameObject* object = MakeObject("Element");
         object->SetActive(false);
@@ -76,8 +75,12 @@ TEST_F(SocialiteTest, ObjectsOfTheOtherOrientationGoAtOnce)
         object->SetActive(true);
         return object;
     };
-    EXPECT_FALSE(VexilEngine::Object::op_Implicit(make(true)));
-    EXPECT_TRUE(VexilEngine::Object::op_Implicit(make(false)));
+    for (const bool portrait : {false, true}) {
+        SCOPED_TRACE(portrait);
+        Locator::SetPortraitForTests(portrait);
+        EXPECT_FALSE(VexilEngine::Object::op_Implicit(make(!portrait)));
+        EXPECT_TRUE(VexilEngine::Object::op_Implicit(make(portrait)));
+    }
 }
 
 TEST_F(SocialiteTest, APairFadesOnlyWhatItHoldsAndTheForcerPinsTheColour)

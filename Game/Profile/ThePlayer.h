@@ -36,6 +36,8 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
 
     // The profile singleton, or null.
     static ThePlayer* Get();
+    // Forgets the cached profile holder (a test's fresh engine).
+    static void ClearCache() { instance = nullptr; }
     // Once per process: the scene's profile object gets a fresh profile.
     static void Init();
     void Awake();

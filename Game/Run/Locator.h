@@ -6,9 +6,9 @@ namespace Game {
 
 struct Locator {
     // True when the screen's width is less than its height.
-    static bool Portrait();
-    // Forgets the computed layout (a test changes the screen).
-    static void ResetForTests();
+    static bool get_Portrait();
+    // Tests choose the layout.
+    static void SetPortraitForTests(bool portrait);
 };
 
 }  // namespace Game
