@@ -101,7 +101,7 @@ void MainInputManager::Start()
 {
     if (!InputAlive(SettingsButton))
         return;
-    if (Locator::get_Portrait())
+    if (Locator::Portrait())
         SettingsButton->add_OnTap(Transil::NewDelegate<EventHandler, &MainInputManager::SettingsButton_OnTap>(this));
     else
         SettingsButton->get_gameObject()->SetActive(false);
@@ -282,7 +282,7 @@ void MainInputManager::DoDrag(Vector3 worldMove)
     float minX = minPanBounds.x;
     float maxX = maxPanBounds.x;
     const float maxY = maxPanBounds.y;
-    if (!Locator::get_Portrait()) {
+    if (!Locator::Portrait()) {
         minX -= 2.0f;
         maxX += 2.0f;
     }
@@ -328,7 +328,7 @@ void MainInputManager::OpenSettingsIfClosed()
         screen->set_parent(rig->get_transform());
     const bool runLandscape =
         String::Equals(VexilEngine::Application::get_loadedLevelName(), String::New("DungeonRun")) &&
-        !Locator::get_Portrait();
+        !Locator::Portrait();
     screen->set_localPosition(runLandscape ? Vector3{-1.5f, 0.0f, 50.0f} : Vector3{0.0f, 0.0f, 50.0f});
 }
 

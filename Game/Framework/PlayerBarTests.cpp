@@ -28,13 +28,13 @@ protected:
         GameEngineTest::SetUp();
         if (HasFatalFailure())
             return;
-        ThePlayer::ClearCache();
+        ThePlayer::instance = nullptr;
         PlayerBar::instance = nullptr;
         m_Player = MakeObject("Player")->AddComponent<ThePlayer>();
     }
     void TearDown() override
     {
-        ThePlayer::ClearCache();
+        ThePlayer::instance = nullptr;
         PlayerBar::instance = nullptr;
         GameEngineTest::TearDown();
     }

@@ -34,7 +34,7 @@ TRANSIL_DEFINE_CLASS(Unipool, "", "Unipool", "Game", VexilEngine::TransilBehavio
 
 void OrientationSmasher::Awake()
 {
-    if (ElementOrientationIsPortrait != Locator::get_Portrait())
+    if (ElementOrientationIsPortrait != Locator::Portrait())
         VexilEngine::Object::DestroyImmediate(get_gameObject());
 }
 

@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         Socialite::instance = nullptr;
-        ThePlayer::ClearCache();
+        ThePlayer::instance = nullptr;
         Locator::SetPortraitForTests(false);
         GameEngineTest::TearDown();
     }

@@ -12,6 +12,10 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
     TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(CompileSword);
+    TRANSIL_METHOD(CompileStaff);
+    TRANSIL_METHOD(CompileShield);
+    TRANSIL_METHOD(CompileSpell);
 }
 
 ThePlayer* ThePlayer::instance = nullptr;
@@ -37,6 +41,8 @@ void ThePlayer::Init()
     if (initialised)
         return;
     initialised = true;
+    if (Get() == nullptr)
+        Transil::New<VexilEngine::GameObject>(Transil::String::New("ThePlayer"))->AddComponent<ThePlayer>();
     if (ThePlayer* player = Get(); player != nullptr && player->data == nullptr)
         player->data = Transil::New<PlayerData>();
 }
@@ -45,6 +51,36 @@ void ThePlayer::Awake()
 {
     if (data == nullptr)
         data = Transil::New<PlayerData>();
+    CompileSword();
+    CompileStaff();
+    CompileShield();
+    m_Compiles = 0;
+}
+
+void ThePlayer::CompileSword()
+{
+    ++m_Compiles;
+    SwordName = Transil::String::New("Sword");
+    SwordMinDamage = 1;
+    SwordMaxDamage = 3;
+    SwordCritChance = 0.3f;
+}
+
+void ThePlayer::CompileStaff()
+{
+    ++m_Compiles;
+    StaffName = Transil::String::New("Staff");
+    StaffMinDamage = 1;
+    StaffMaxDamage = 3;
+    StaffCritChance = 0.3f;
+}
+
+void ThePlayer::CompileShield()
+{
+    ++m_Compiles;
+    ShieldName = Transil::String::New("Shield");
+    ShieldMaxAmount = 3;
+    ShieldsPerMatch = 1;
 }
 
 }  // namespace Game

@@ -6,8 +6,10 @@ namespace Game {
 
 struct Locator {
     // True when the screen's width is less than its height.
-    static bool get_Portrait();
-    // Tests choose the layout.
+    static bool Portrait();
+    // Forgets the computed layout (a test changes the screen).
+    static void ResetForTests();
+    // Fixes the layout (a test without a screen of that shape).
     static void SetPortraitForTests(bool portrait);
 };
 
