@@ -170,7 +170,7 @@ void sk2dTextMesh::set_textureGradient(int32_t value)
 {
     UpgradeData();
     int32_t count = Alive(data->font) ? data->font->gradientCount : 0;
-    data->textureGradient = count == 0 ? value : value % count;
+    data->textureGradient = count == 0 ? value : (count == -1 ? 0 : value % count);  // INT_MIN % -1 overflows
     SetNeedUpdate(int32_t(TextMeshUpdateFlags::UpdateText));
 }
 

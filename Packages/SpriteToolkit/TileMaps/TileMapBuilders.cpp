@@ -84,7 +84,72 @@ bool TileMapBuilderUtil::InitDataStore(sk2dTileMap* tileMap)
     if (tileMap->colorChannel == nullptr)
         tileMap->colorChannel = Transil::New<ColorChannel>(tileMap->width, tileMap->height, tileMap->partitionSizeX,
                                                            tileMap->partitionSizeY);
+    RepairStoredData(tileMap);
     return changed;
+}
+
+void TileMapBuilderUtil::RepairStoredData(sk2dTileMap* tileMap)
+{
+    int32_t w = tileMap->width, h = tileMap->height, divX = tileMap->partitionSizeX, divY = tileMap->partitionSizeY;
+    std::vector<std::string> mended;
+    for (TileMapLayer* layer : *tileMap->layers) {
+        bool gridFits = layer->width == w && layer->height == h && layer->divX == divX && layer->divY == divY &&
+                        layer->spriteChannel != nullptr && layer->spriteChannel->chunks != nullptr;
+        if (gridFits) {
+            int32_t columns = w > 0 ? int32_t((int64_t(w) + divX - 1) / divX) : 0;
+            int32_t rows = h > 0 ? int32_t((int64_t(h) + divY - 1) / divY) : 0;
+            gridFits = layer->numColumns == columns && layer->numRows == rows && layer->ChunkCount() == columns * rows;
+        }
+        if (!gridFits) {
+            mended.push_back("a layer of another grid starts empty");
+            layer->Init(layer->hash, w, h, divX, divY);
+            continue;
+        }
+        for (int32_t c = 0; c < layer->ChunkCount(); ++c) {
+            SpriteChunk*& chunk = (*layer->spriteChannel->chunks)[c];
+            if (chunk == nullptr) {
+                chunk = Transil::New<SpriteChunk>();
+                mended.push_back("a missing chunk is made");
+            }
+            if (chunk->edgeColliders == nullptr)
+                chunk->edgeColliders = Transil::List<EdgeCollider2D*>::New();
+            int32_t length = Transil::ArrayBase::LengthOf(chunk->spriteIds);
+            if (chunk->spriteIds == nullptr || (length != 0 && length != divX * divY)) {
+                chunk->spriteIds = Transil::Array<int32_t>::New(0);
+                mended.push_back("tiles of a chunk of another size are dropped");
+            }
+        }
+    }
+    ColorChannel* colors = tileMap->colorChannel;
+    int32_t columns = w > 0 ? int32_t((int64_t(w) + divX - 1) / divX) : 0;
+    int32_t rows = h > 0 ? int32_t((int64_t(h) + divY - 1) / divY) : 0;
+    bool colorGridFits = colors->divX == divX && colors->divY == divY && colors->numColumns == columns &&
+                         colors->numRows == rows &&
+                         (colors->get_IsEmpty() || Transil::ArrayBase::LengthOf(colors->chunks) == columns * rows);
+    if (!colorGridFits) {
+        mended.push_back("corner colours of another grid are dropped");
+        Color clear = colors->clearColor;
+        colors->Init(w, h, divX, divY);
+        colors->clearColor = clear;
+    }
+    colors->width = w;
+    colors->height = h;
+    for (int32_t c = 0; c < Transil::ArrayBase::LengthOf(colors->chunks); ++c) {
+        ColorChunk*& chunk = (*colors->chunks)[c];
+        if (chunk == nullptr)
+            chunk = Transil::New<ColorChunk>();
+        int32_t length = Transil::ArrayBase::LengthOf(chunk->colors);
+        if (chunk->colors == nullptr || (length != 0 && length != (divX + 1) * (divY + 1))) {
+            chunk->colors = Transil::Array<Color32>::New(0);
+            mended.push_back("corner colours of a chunk of another size are dropped");
+        }
+    }
+    if (!mended.empty() && !tileMap->badDataLogged) {
+        tileMap->badDataLogged = true;
+        Debug::LogError(Transil::String::New(("Tilemap " + Transil::String::ToUtf8(tileMap->get_name()) +
+                                              ": its stored tiles do not fit the map (" + mended.front() + ").")
+                                                 .c_str()));
+    }
 }
 
 void TileMapBuilderUtil::GetLoopOrder(TileSortMethod sortMethod, int32_t w, int32_t h, int32_t& x0, int32_t& x1,

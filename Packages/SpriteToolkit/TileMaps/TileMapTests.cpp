@@ -379,4 +379,27 @@ TEST_F(TileMapTest, AChunkSizeBelowOneRefusesTheBuildLoggedOnce)
     EXPECT_FALSE(Alive(map->renderData));
 }
 
+TEST_F(TileMapTest, StoredTilesThatDoNotFitTheMapAreMendedLoggedOnce)
+{
+    sk2dTileMap* map = MakeMap(8, 8, 4, MakeData(2));
+    map->SetTile(1, 1, 0, 0);
+    map->SetTile(6, 6, 0, 0);
+    TileMapLayer* layer = (*map->layers)[0];
+    (*layer->spriteChannel->chunks)[1] = nullptr;                           // a missing chunk
+    (*layer->spriteChannel->chunks)[3]->spriteIds = ArrayOf<int32_t>({0});  // storage of another size
+    (*map->layers)[1]->divX = 3;                                            // another grid
+    map->colorChannel->Create();
+    (*map->colorChannel->chunks)[0]->colors = Transil::Array<Color32>::New(3);
+    LogCapture log;
+    map->ForceBuild();
+    map->ForceBuild();
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "do not fit the map"), 1);
+    EXPECT_EQ(map->GetTile(1, 1, 0), 0);
+    EXPECT_EQ(map->GetTile(6, 6, 0), -1);
+    EXPECT_EQ((*map->layers)[1]->divX, 4);
+    EXPECT_EQ(map->colorChannel->GetColor(1, 1).r, 1.0f);
+    ASSERT_TRUE(Alive(ChunkMesh(map)));
+    EXPECT_EQ(ChunkMesh(map)->get_vertexCount(), 4);
+}
+
 }  // namespace
