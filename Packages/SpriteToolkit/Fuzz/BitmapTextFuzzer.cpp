@@ -8,16 +8,16 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Thread.h"
-#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
-#include "Runtime/Renderers/RenderersRegistration.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
@@ -49,8 +49,7 @@ void BitmapTextFuzzStartEngine()
     InitializeObjectEventPool();
     RegisterObjectModelClassLifecycles();
     RegisterTransilEngineClassLifecycles();
-    RegisterRendererClassLifecycles();
-    RegisterMeshClassLifecycles();
+    RegisterRuntimeClassLifecycles();  // meshes, mesh filters and renderers among them
     InitializeClassRegistry();
     InitializeMessageHandlers();
     SetMainThreadID(CurrentThreadID());
