@@ -205,9 +205,11 @@ void sk2dTextMesh::SetNeedUpdate(int32_t flags)
     updateFlags |= flags;
     // Queued whenever it does not wait in the queue, so a commit that found no font, or a change made while the
     // queue flushes, is committed by a later flush.
-    if (!queuedForCommit) {
+    sk2dUpdateManager* manager = sk2dUpdateManager::get_Instance();
+    if (!queuedForCommit || queuedWith != manager) {
         queuedForCommit = true;
-        sk2dUpdateManager::QueueCommit(this);
+        queuedWith = manager;
+        manager->QueueCommitInternal(this);
     }
 }
 

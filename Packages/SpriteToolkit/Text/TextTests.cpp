@@ -394,6 +394,18 @@ TEST_F(TextTest, ACommitWithoutAFontStaysQueueableAndDrawsOnceAFontArrives)
     EXPECT_FLOAT_EQ((*mesh->get_vertices())[8].x, 2.0f);
 }
 
+TEST_F(TextTest, AMeshQueuedWithADestroyedManagerIsQueuedWithTheNextOne)
+{
+    sk2dTextMesh* text = MakeTextMesh(MakeFont(), "A");
+    EXPECT_EQ(Queued(), 1);
+    VexilEngine::Object::DestroyImmediate(sk2dUpdateManager::get_Instance()->get_gameObject());
+    text->set_text(Transil::String::New("AAA"));
+    EXPECT_EQ(Queued(), 1);  // with the new manager
+    Frame();
+    Mesh* mesh = text->get_gameObject()->GetComponent<MeshFilter>()->get_sharedMesh();
+    EXPECT_FLOAT_EQ((*mesh->get_vertices())[8].x, 2.0f);
+}
+
 TEST_F(TextTest, AVersionZeroFontAsksForARebuildWhenMadePixelPerfect)
 {
     GameObject* cameraObject = MakeObject("Camera");
