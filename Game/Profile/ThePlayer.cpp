@@ -11,6 +11,7 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "Game", "ThePlayer", "Game", VexilEngine::Transi
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
     TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(OnDestroy);
     TRANSIL_METHOD(CompileSword);
     TRANSIL_METHOD(CompileStaff);
     TRANSIL_METHOD(CompileShield);
@@ -24,7 +25,24 @@ void PlayerData::Ctor()
     completedQuests = CompletedQuests::New();
 }
 
-ThePlayer* ThePlayer::Get() { return VexilEngine::Object::FindObjectOfType<ThePlayer>(); }
+namespace {
+ThePlayer* s_ThePlayerCache = nullptr;
+}
+
+ThePlayer* ThePlayer::Get()
+{
+    if (s_ThePlayerCache == nullptr || !VexilEngine::Object::op_Implicit(s_ThePlayerCache))
+        s_ThePlayerCache = VexilEngine::Object::FindObjectOfType<ThePlayer>();
+    return s_ThePlayerCache;
+}
+
+void ThePlayer::ClearCache() { s_ThePlayerCache = nullptr; }
+
+void ThePlayer::OnDestroy()
+{
+    if (s_ThePlayerCache == this)
+        s_ThePlayerCache = nullptr;
+}
 
 void ThePlayer::Init()
 {

@@ -45,8 +45,11 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     // Compile calls so far, for tests of their order.
     TRANSIL_DECLARE_FIELD(int32_t, m_Compiles);
 
-    // The profile's singleton in the loaded scenes, or null.
+    // The profile's singleton in the loaded scenes, found once and cached until it is destroyed, or null.
     static ThePlayer* Get();
+    // Forgets the cached profile holder (a test's fresh engine).
+    static void ClearCache();
+    void OnDestroy();
     // Once per process: a "ThePlayer" object holding a fresh profile when there is none.
     static void Init();
     void Awake();

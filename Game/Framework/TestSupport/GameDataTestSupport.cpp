@@ -44,12 +44,14 @@ void GameDataEngineTest::SetUp()
     Game::Locator::SetPortraitForTests(false);
     Game::Repository::ClearCache();
     Game::Dungeon::ClearCache();
+    Game::ThePlayer::ClearCache();
 }
 
 void GameDataEngineTest::TearDown()
 {
     Game::Repository::ClearCache();
     Game::Dungeon::ClearCache();
+    Game::ThePlayer::ClearCache();
     GetManagerContext() = ManagerContext();
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         DeleteObject(*it);
