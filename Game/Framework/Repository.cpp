@@ -4,6 +4,7 @@
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
+#include "Platform/Transil/Heap.h"
 #include "Platform/Transil/Json.h"
 
 #include <set>
@@ -64,13 +65,18 @@ bool RepositoryReadList(const char* listName, VexilEngine::TextAsset* asset, Tra
         return false;
     }
     Transil::List<T*>* items = nullptr;
+    // The text is a fresh copy that only the reader sees: it goes back to the heap as soon as it is read, which
+    // spares the start a collection.
+    String* text = asset->get_text();
     try {
-        items = Transil::JsonSerializer::Deserialize<Transil::List<T*>*>(asset->get_text());
+        items = Transil::JsonSerializer::Deserialize<Transil::List<T*>*>(text);
     } catch (const Transil::ScriptException& e) {
+        Transil::Heap::FreeEarly(text);
         RepositoryError(std::string("the content list ") + listName +
                         " could not be read: " + Transil::DescribeException(e.Get()));
         return false;
     }
+    Transil::Heap::FreeEarly(text);
     if (items == nullptr) {
         RepositoryError(std::string("the content list ") + listName + " is null, not an array");
         return false;
