@@ -217,11 +217,13 @@ void Dungeon::AddQuest(Quest* q)
     Quest* quest = Transil::CheckNull(q);
     DungeonModifierTemplate* first = ModifierNamed(quest->IncludedModifier1);
     DungeonModifierTemplate* second = ModifierNamed(quest->IncludedModifier2);
-    CurrentlyIncludedQuests->Add(quest);
+    Transil::List<Quest*>* included = Transil::CheckNull(CurrentlyIncludedQuests);
+    ModifierList* modifiers = Transil::CheckNull(CurrentModifiers);
+    included->Add(quest);
     if (first != nullptr)
-        CurrentModifiers->Add(first);
+        modifiers->Add(first);
     if (second != nullptr)
-        CurrentModifiers->Add(second);
+        modifiers->Add(second);
     CurrentDifficulty += quest->DifficultyMod;
     CurrentQuality += quest->QualityMod;
 }
@@ -229,7 +231,8 @@ void Dungeon::AddQuest(Quest* q)
 void Dungeon::RemoveQuest(Quest* q)
 {
     Quest* quest = Transil::CheckNull(q);
-    if (!CurrentlyIncludedQuests->Contains(quest)) {
+    ModifierList* modifiers = Transil::CheckNull(CurrentModifiers);
+    if (!Transil::CheckNull(CurrentlyIncludedQuests)->Contains(quest)) {
         VexilEngine::Debug::LogWarning(String::New("Dungeon: the quest " + std::to_string(quest->QuestIndex) +
                                                    " is not included; nothing removed"));
         return;
@@ -237,10 +240,10 @@ void Dungeon::RemoveQuest(Quest* q)
     for (String* name : {quest->IncludedModifier1, quest->IncludedModifier2}) {
         if (String::IsNullOrEmpty(name) || IsStartModifier(name))
             continue;
-        for (int32_t i = 0; i < CurrentModifiers->Count(); ++i) {
-            DungeonModifierTemplate* modifier = CurrentModifiers->get_Item(i);
+        for (int32_t i = 0; i < modifiers->Count(); ++i) {
+            DungeonModifierTemplate* modifier = modifiers->get_Item(i);
             if (modifier != nullptr && String::Equals(modifier->ModifierName, name)) {
-                CurrentModifiers->RemoveAt(i);
+                modifiers->RemoveAt(i);
                 break;
             }
         }
@@ -255,8 +258,8 @@ void Dungeon::Snapshot()
     backupQuality = CurrentQuality;
     backupDifficulty = CurrentDifficulty;
     backupMods = ModifierList::New();
-    for (DungeonModifierTemplate* modifier : *CurrentModifiers)
-        backupMods->Add(modifier->Clone());
+    for (DungeonModifierTemplate* modifier : *Transil::CheckNull(CurrentModifiers))
+        backupMods->Add(modifier != nullptr ? modifier->Clone() : nullptr);
 }
 
 void Dungeon::RestoreFromSnapshot()

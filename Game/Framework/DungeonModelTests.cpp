@@ -96,6 +96,14 @@ TEST_F(DungeonModelTest, ContentFaultsMakeNoDungeon)
     EXPECT_NE(DungeonTestRaised([&] { Dungeon::CreateFromTemplate(broken); }).find("KeyNotFoundException"),
               std::string::npos);
     EXPECT_EQ(Dungeon::GetCurrentDungeon(), nullptr);
+
+    // A dungeon placed without a template refuses quests with a script exception, not a crash.
+    Dungeon* bare = Transil::New<VexilEngine::GameObject>(S("Bare"))->AddComponent<Dungeon>();
+    EXPECT_NE(DungeonTestRaised([&] { bare->AddQuest(repository->GetQuestByIndex(1)); }).find("NullReferenceException"),
+              std::string::npos);
+    EXPECT_NE(DungeonTestRaised([&] { bare->Snapshot(); }).find("NullReferenceException"), std::string::npos);
+    EXPECT_NE(DungeonTestRaised([&] { bare->GetMassagedDifficulty(); }).find("NullReferenceException"),
+              std::string::npos);
 }
 
 TEST_F(DungeonModelTest, CurrencyAmountsFollowTheChestLevel)

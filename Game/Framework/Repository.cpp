@@ -515,8 +515,9 @@ QuestList* Repository::GetAllObjectivesFor(int32_t dungeonIndex)
 LootGroup* Repository::GetLootForLevelPlusNexts(int32_t level)
 {
     auto* loot = LootGroup::New();
-    auto append = [this, loot](int32_t at) {
-        for (LootTemplate* item : *LootLevelLookup->get_Item(at))
+    LootByLevel* lookup = Transil::CheckNull(LootLevelLookup);
+    auto append = [lookup, loot](int32_t at) {
+        for (LootTemplate* item : *lookup->get_Item(at))
             loot->Add(item);
     };
     append(level);
