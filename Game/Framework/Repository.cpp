@@ -81,6 +81,7 @@ bool RepositoryReadList(const char* listName, VexilEngine::TextAsset* asset, Tra
         RepositoryError(std::string("the content list ") + listName + " is null, not an array");
         return false;
     }
+    into->Reserve(items->Count());
     for (int32_t i = 0; i < items->Count(); ++i) {
         T* item = items->get_Item(i);
         if (item == nullptr) {
