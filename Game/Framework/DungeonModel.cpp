@@ -279,7 +279,7 @@ int32_t Dungeon::GetMassagedDifficulty()
     int32_t dungeonTerm = 0;
     if (index >= 4)
         dungeonTerm = index == 6 || index == 8 ? -15 : -10;
-    const int32_t orientationTerm = Locator::get_Portrait() ? -30 : -15;
+    const int32_t orientationTerm = Locator::Portrait() ? -30 : -15;
     Filter* filter = Filter::Get();
     const int32_t massage = orientationTerm + dungeonTerm + (filter != nullptr ? filter->ExtraDifficulty() : 0);
     VexilEngine::Debug::Log(String::New("ace mod is -30"));

@@ -68,7 +68,7 @@ void TileUpgradeBase::ForcePlayerCompileSlot() { UpgradeBaseCalled(4); }
 
 int32_t TileUpgradeBase::GetTapRequired()
 {
-    if (TapRequired > 130 && Locator::get_Portrait())
+    if (TapRequired > 130 && Locator::Portrait())
         return TapRequired - 30;
     return TapRequired;
 }

@@ -1,55 +1,50 @@
 #include "Game/Profile/ThePlayer.h"
 
 #include "Platform/Transil/Guid.h"
+#include "Platform/Transil/String.h"
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(PlayerData, "Game", "PlayerData", "Game", Transil::Object) { TRANSIL_CONSTRUCTOR(Ctor); }
+TRANSIL_DEFINE_CLASS(PlayerData, "", "PlayerData", "Game", Transil::Object) { TRANSIL_CONSTRUCTOR(Ctor); }
 
-TRANSIL_DEFINE_CLASS(ThePlayer, "Game", "ThePlayer", "Game", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
     TRANSIL_METHOD(Awake);
-    TRANSIL_METHOD(OnDestroy);
     TRANSIL_METHOD(CompileSword);
     TRANSIL_METHOD(CompileStaff);
     TRANSIL_METHOD(CompileShield);
     TRANSIL_METHOD(CompileSpell);
 }
 
+ThePlayer* ThePlayer::instance = nullptr;
+bool ThePlayer::initialised = false;
+
 void PlayerData::Ctor()
 {
     id = Transil::Guid::NewGuid().ToStringImpl();
-    DungeonsUnlocked = Transil::List<Transil::String*>::New();
-    completedQuests = CompletedQuests::New();
-}
-
-namespace {
-ThePlayer* s_ThePlayerCache = nullptr;
+    DungeonsUnlocked = Transil::New<Transil::List<Transil::String*>>();
+    completedQuests = Transil::Dictionary<int32_t, bool>::New();
+    AchievementsDone = Transil::Dictionary<Transil::String*, bool>::New();
 }
 
 ThePlayer* ThePlayer::Get()
 {
-    if (s_ThePlayerCache == nullptr || !VexilEngine::Object::op_Implicit(s_ThePlayerCache))
-        s_ThePlayerCache = VexilEngine::Object::FindObjectOfType<ThePlayer>();
-    return s_ThePlayerCache;
-}
-
-void ThePlayer::ClearCache() { s_ThePlayerCache = nullptr; }
-
-void ThePlayer::OnDestroy()
-{
-    if (s_ThePlayerCache == this)
-        s_ThePlayerCache = nullptr;
+    if (!VexilEngine::Object::op_Implicit(instance))
+        instance = VexilEngine::Object::FindObjectOfType<ThePlayer>();
+    return instance;
 }
 
 void ThePlayer::Init()
 {
-    if (Get() != nullptr)
+    if (initialised)
         return;
-    auto* holder = Transil::New<VexilEngine::GameObject>(Transil::String::New("ThePlayer"));
-    holder->AddComponent<ThePlayer>();
+    initialised = true;
+    if (Get() == nullptr)
+        Transil::New<VexilEngine::GameObject>(Transil::String::New("ThePlayer"))->AddComponent<ThePlayer>();
+    if (ThePlayer* player = Get(); player != nullptr && player->data == nullptr)
+        player->data = Transil::New<PlayerData>();
 }
 
 void ThePlayer::Awake()

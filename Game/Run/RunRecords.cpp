@@ -2,8 +2,6 @@
 
 #include "Game/Framework/DungeonModel.h"
 
-#include "Runtime/ScriptingAPI/GraphicsAPI.h"
-
 TRANSIL_DEFINE_ENUM(Game::AttackSource, "Game", "AttackSource", "Game")
 {
     b.Value("SwordTile", 0).Value("StaffTile", 1).Value("Fireball", 2).Value("ArrowSpell", 3);
@@ -14,12 +12,7 @@ namespace Game {
 
 TRANSIL_DEFINE_CLASS(AttackEvents, "Game", "AttackEvents", "Game", Transil::Object) {}
 TRANSIL_DEFINE_CLASS(Mob, "Game", "Mob", "Game", VexilEngine::TransilBehaviour) {}
-TRANSIL_DEFINE_CLASS(Tile, "Game", "Tile", "Game", VexilEngine::TransilBehaviour) {}
 TRANSIL_DEFINE_CLASS(TileMatch, "Game", "TileMatch", "Game", Transil::Object) { TRANSIL_METHOD(GetMatchType); }
-TRANSIL_DEFINE_CLASS(InteractionController, "Game", "InteractionController", "Game", VexilEngine::TransilBehaviour)
-{
-    TRANSIL_METHOD(Get);
-}
 TRANSIL_DEFINE_CLASS(RoomController, "Game", "RoomController", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Get);
@@ -31,28 +24,9 @@ TRANSIL_DEFINE_CLASS(Filter, "Game", "Filter", "Game", VexilEngine::TransilBehav
     TRANSIL_METHOD(Init);
     TRANSIL_METHOD(ExtraDifficulty);
 }
-TRANSIL_DEFINE_CLASS(Locator, "Game", "Locator", "Game", Transil::Object) { TRANSIL_METHOD(get_Portrait); }
-
-namespace {
-int s_RunRecordsPortrait = -1;  // -1: not read yet
-}
-
-InteractionController* InteractionController::Get()
-{
-    return VexilEngine::Object::FindObjectOfType<InteractionController>();
-}
 
 RoomController* RoomController::Get() { return VexilEngine::Object::FindObjectOfType<RoomController>(); }
 
 Filter* Filter::Get() { return VexilEngine::Object::FindObjectOfType<Filter>(); }
-
-bool Locator::get_Portrait()
-{
-    if (s_RunRecordsPortrait < 0)
-        s_RunRecordsPortrait = VexilEngine::Screen::get_width() < VexilEngine::Screen::get_height() ? 1 : 0;
-    return s_RunRecordsPortrait == 1;
-}
-
-void Locator::SetPortraitForTests(bool portrait) { s_RunRecordsPortrait = portrait ? 1 : 0; }
 
 }  // namespace Game

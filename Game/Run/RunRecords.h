@@ -1,8 +1,10 @@
 #pragma once
 // The run's records and components that the content and the quests read: a monster's template and the attacks
-// that hit it, one match of tiles, the run controller's liveness, the current segment, the layout orientation
-// and the modifier filter. Only what the framework reads is here; the board and the run grow them.
+// that hit it, one match of tiles, the current segment and the modifier filter (the tiles, the run controller
+// and the layout are in BoardSeams.h and Locator.h). Only what the framework reads is here; the board and the run grow them.
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Run/BoardSeams.h"
+#include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
@@ -46,24 +48,12 @@ struct Mob : VexilEngine::TransilBehaviour {
     CONTENT_FIELD(Transil::List<AttackEvents*>*, history);
 };
 
-// A tile of the board.
-struct Tile : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(Tile);
-};
-
 // One match: its tiles and their type.
 struct TileMatch : Transil::Object {
     TRANSIL_CLASS(TileMatch);
     CONTENT_FIELD(Transil::List<Tile*>*, matchedTiles);
     CONTENT_FIELD(TileType, matchType);
     TileType GetMatchType() { return matchType; }
-};
-
-// The run's spine; only its liveness here. Get is null outside a run.
-struct InteractionController : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(InteractionController);
-    CONTENT_FIELD(bool, dead);
-    static InteractionController* Get();
 };
 
 // The run's rooms: the current segment, 1 for the first.
@@ -81,14 +71,6 @@ struct Filter : VexilEngine::TransilBehaviour {
     static Filter* Get();
     void Init() {}
     int32_t ExtraDifficulty() { return extraDifficulty; }
-};
-
-// Screen positions by layout; Portrait is fixed the first time it is read.
-struct Locator : Transil::Object {
-    TRANSIL_CLASS(Locator);
-    static bool get_Portrait();
-    // Tests choose the layout.
-    static void SetPortraitForTests(bool portrait);
 };
 
 }  // namespace Game

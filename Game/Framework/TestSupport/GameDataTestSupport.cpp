@@ -44,14 +44,16 @@ void GameDataEngineTest::SetUp()
     Game::Locator::SetPortraitForTests(false);
     Game::Repository::ClearCache();
     Game::Dungeon::ClearCache();
-    Game::ThePlayer::ClearCache();
+    Game::ThePlayer::instance = nullptr;
+    Game::InteractionController::instance = nullptr;
 }
 
 void GameDataEngineTest::TearDown()
 {
     Game::Repository::ClearCache();
     Game::Dungeon::ClearCache();
-    Game::ThePlayer::ClearCache();
+    Game::ThePlayer::instance = nullptr;
+    Game::InteractionController::instance = nullptr;
     GetManagerContext() = ManagerContext();
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         DeleteObject(*it);
