@@ -5,26 +5,17 @@
 // - BM_RollChartRoll/1000: Roll of a 1,000-outcome chart, against BM_PlainCumulativeScan/1000, the same
 //   thresholds in a std::vector<int> scanned linearly for a draw from the same generator. Goal: at most 3x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/ScriptEngineSetup.h"
 
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/Foundation/GlobalRandom.h"
-#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
-#include "Runtime/ScriptingAPI/ScriptingAPI.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Transil/TextAsset.h"
-#include "Runtime/Transil/TransilEngineRegistration.h"
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
@@ -52,21 +43,7 @@ void StartGameEngineOnce()
     if (started)
         return;
     started = true;
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
+    StartScriptEngineForBenchmarks();
     auto* manager = static_cast<TransilManager*>(
         CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
