@@ -14,6 +14,7 @@
 #include "Runtime/ScriptingAPI/GameCenterRecords.h"
 #include "Runtime/ScriptingAPI/SocialPlatformRecords.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
+#include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MouseEvents.h"
@@ -66,6 +67,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TouchScreenKeyboard::StaticClass();
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
+    VexilEngine::GUIContent::StaticClass();
     VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     VexilEngine::GcScoreData::StaticClass();
