@@ -5,6 +5,8 @@
 
 namespace VexilEngine {
 struct Event;
+struct Font;
+struct GUIContent;
 struct Rect;
 struct Vector2;
 }  // namespace VexilEngine
@@ -36,6 +38,21 @@ struct String;
       "VexilEngine.GUIClip::INTERNAL_CALL_Push(VexilEngine.Rect&,VexilEngine.Vector2&,VexilEngine.Vector2&," \
       "System.Boolean)", "Push") \
     X(GUIClip_Pop, void(), "VexilEngine.GUIClip::Pop()", "Pop")
+
+#define VEXIL_CALLS_GUIStyle(B, X) \
+    X(GUIStyle_Internal_GetLineHeight, float(void*), "VexilEngine.GUIStyle::Internal_GetLineHeight(System.IntPtr)") \
+    X(GUIStyle_Internal_CalcSize, void(void*, GUIContent*, Vector2*), \
+      "VexilEngine.GUIStyle::Internal_CalcSize(System.IntPtr,VexilEngine.GUIContent,VexilEngine.Vector2&)") \
+    X(GUIStyle_Internal_CalcHeight, float(void*, GUIContent*, float), \
+      "VexilEngine.GUIStyle::Internal_CalcHeight(System.IntPtr,VexilEngine.GUIContent,System.Single)") \
+    X(GUIStyle_Internal_CalcMinMaxWidth, void(void*, GUIContent*, float*, float*), \
+      "VexilEngine.GUIStyle::Internal_CalcMinMaxWidth(System.IntPtr,VexilEngine.GUIContent,System.Single&," \
+      "System.Single&)") \
+    X(GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition, void(void*, Rect*, GUIContent*, int32_t, Vector2*), \
+      "VexilEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition(System.IntPtr,VexilEngine.Rect&," \
+      "VexilEngine.GUIContent,System.Int32,VexilEngine.Vector2&)") \
+    X(GUIStyle_SetDefaultFont, void(Font*), "VexilEngine.GUIStyle::SetDefaultFont(VexilEngine.Font)", \
+      "SetDefaultFont")
 
 #define VEXIL_CALLS_GUIUtility(B, X) \
     X(GUIUtility_GetControlID, int32_t(int32_t, int32_t), \

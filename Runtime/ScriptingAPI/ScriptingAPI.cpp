@@ -13,6 +13,7 @@
 #include "Runtime/ScriptingAPI/GameCenterPlatform.h"
 #include "Runtime/ScriptingAPI/GameCenterRecords.h"
 #include "Runtime/ScriptingAPI/SocialPlatformRecords.h"
+#include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -68,6 +69,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
     VexilEngine::GUIContent::StaticClass();
+    VexilEngine::GUIStyle::StaticClass();
     VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     VexilEngine::GcScoreData::StaticClass();

@@ -2,10 +2,15 @@
 // flags and clip stack, and the engine's copy buffer.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/SystemCopyBuffer.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
+#include "Runtime/ImmediateGUI/GUIStyleMetrics.h"
 #include "Runtime/ImmediateGUI/InputEventQueue.h"
+#include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include "Platform/Transil/String.h"
 
@@ -27,6 +32,33 @@ GUIState& CurrentGUIState()
     if (state == nullptr)
         RaiseNullReferenceException("The immediate-mode GUI is not running");
     return *state;
+}
+
+::GUIStyle& NativeStyle(void* style)
+{
+    if (style == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return *static_cast<::GUIStyle*>(style);
+}
+
+// The one native content every call fills from a script content; a null one is logged and reads empty.
+const GUIContentData& ContentData(GUIContent* content)
+{
+    static GUIContentData s_Content;
+    s_Content.text.clear();
+    s_Content.tooltip.clear();
+    s_Content.image = 0;
+    if (content == nullptr) {
+        VEXIL_ERROR("GUIContent is null. Use GUIContent.none.");
+        return s_Content;
+    }
+    if (content->m_Text != nullptr)
+        s_Content.text.assign(content->m_Text->View());
+    if (content->m_Tooltip != nullptr)
+        s_Content.tooltip.assign(content->m_Tooltip->View());
+    if (::Object* image = GetNativeOrNull(reinterpret_cast<Object*>(content->m_Image)))
+        s_Content.image = image->GetInstanceID();
+    return s_Content;
 }
 
 }  // namespace
@@ -96,6 +128,36 @@ void GUIClip_Pop()
 {
     GUIState& state = CurrentGUIState();
     state.clips.Pop(state.GetCurrentEvent());
+}
+
+float GUIStyle_Internal_GetLineHeight(void* style) { return GetGUIStyleLineHeight(NativeStyle(style)); }
+void GUIStyle_Internal_CalcSize(void* style, GUIContent* content, Vector2* size)
+{
+    const ::GUIStyle& native = NativeStyle(style);
+    const Vector2f result = CalcGUIStyleSize(native, ContentData(content));
+    *size = Vector2{result.x, result.y};
+}
+float GUIStyle_Internal_CalcHeight(void* style, GUIContent* content, float width)
+{
+    const ::GUIStyle& native = NativeStyle(style);
+    return CalcGUIStyleHeight(native, ContentData(content), width);
+}
+void GUIStyle_Internal_CalcMinMaxWidth(void* style, GUIContent* content, float* minWidth, float* maxWidth)
+{
+    const ::GUIStyle& native = NativeStyle(style);
+    CalcGUIStyleMinMaxWidth(native, ContentData(content), *minWidth, *maxWidth);
+}
+void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(void* style, Rect* position, GUIContent* content,
+                                                            int32_t index, Vector2* result)
+{
+    const ::GUIStyle& native = NativeStyle(style);
+    const Rectf rect(position->m_XMin, position->m_YMin, position->m_Width, position->m_Height);
+    const Vector2f pixel = GetGUIStyleCursorPixelPosition(native, rect, ContentData(content), index);
+    *result = Vector2{pixel.x, pixel.y};
+}
+void GUIStyle_SetDefaultFont(Font* font)
+{
+    SetDefaultGUIFont(static_cast<TextRenderingPrivate::Font*>(GetNativeOrNull(font)));
 }
 
 int32_t GUIUtility_GetControlID(int32_t hint, int32_t focus) { return CurrentGUIState().GetControlID(hint, focus); }

@@ -14,11 +14,14 @@
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerGUIHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 
 #include "Platform/Transil/Heap.h"
+#include "Platform/Transil/RuntimeApi.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -176,6 +179,87 @@ TEST_F(ImmediateGUIBindingsTest, ExceptionsEndTheCallAndOnlyExitGUIIsSilent)
     EXPECT_EQ(GetImmediateGUIState()->nesting, 0);
     EXPECT_EQ(GetImmediateGUIState()->clips.Depth(), 0u);
     EXPECT_EQ(g_GUIProbeTrace.size(), 4u);
+}
+
+TEST_F(ImmediateGUIBindingsTest, RectOffsetsAndStatesWrapTheirStylesRecordInOrder)
+{
+    RectOffset* offset = Transil::New<RectOffset>();
+    offset->CtorValues(1, 2, 3, 4);
+    Rect rect;
+    rect.m_XMin = 10;
+    rect.m_YMin = 10;
+    rect.m_Width = 100;
+    rect.m_Height = 50;
+    const Rect removed = offset->Remove(rect);
+    EXPECT_EQ(removed.m_XMin, 11.0f);
+    EXPECT_EQ(removed.m_YMin, 13.0f);
+    EXPECT_EQ(removed.m_Width, 97.0f);
+    EXPECT_EQ(removed.m_Height, 43.0f);
+    EXPECT_EQ(offset->get_horizontal(), 3);
+    EXPECT_EQ(offset->get_vertical(), 7);
+    EXPECT_EQ(Transil::String::ToUtf8(offset->ToString()), "RectOffset (l:1 r:2 t:3 b:4)");
+
+    // The record's order is border, margin, padding, overflow: `margin` changes the margin alone.
+    GUIStyle* style = Transil::New<GUIStyle>();
+    style->get_margin()->set_left(5);
+    style->get_padding()->set_top(6);
+    EXPECT_EQ(style->get_margin(), style->get_margin());  // cached
+    const ::GUIStyle& native = style->Native();
+    EXPECT_EQ(native.m_Margin.left, 5);
+    EXPECT_EQ(native.m_Padding.top, 6);
+    EXPECT_EQ(native.m_Border.left, 0);
+    EXPECT_EQ(native.m_Overflow.left, 0);
+    style->get_normal()->set_textColor(Color{1, 0, 0, 1});
+    EXPECT_EQ(native.m_Normal.textColor.r, 1.0f);
+    style->set_name(Transil::String::New("box"));
+    EXPECT_EQ(Transil::String::ToUtf8(style->ToString()), "GUIStyle 'box'");
+
+    style->Finalize();
+    EXPECT_EQ(RaisedText([&] { style->get_wordWrap(); }), "System.NullReferenceException: GetRef");
+    offset->Finalize();
+    EXPECT_EQ(RaisedText([&] { offset->get_left(); }), "System.NullReferenceException: GetRef");
+}
+
+TEST_F(ImmediateGUIBindingsTest, PartWrappersKeepTheirStyleAliveThroughCollections)
+{
+    // Styles dropped at once, their state and offset wrappers kept: every collection and finalizer run leaves
+    // the wrappers reading their style's record.
+    constexpr int kCount = 64;
+    Transil::Array<Transil::Object*>* kept = Transil::Array<Transil::Object*>::New(2 * kCount);
+    for (int i = 0; i < kCount; ++i) {
+        GUIStyle* style = Transil::New<GUIStyle>();
+        style->get_margin()->set_right(i);
+        style->get_normal()->set_textColor(Color{0, float(i), 0, 1});
+        kept->Set(2 * i, style->get_margin());
+        kept->Set(2 * i + 1, style->get_normal());
+    }
+    Transil::Heap::SetStressInterval(16);
+    for (int round = 0; round < 4; ++round) {
+        RuntimeApi::CollectGarbage();
+        RuntimeApi::RunPendingFinalizers();
+        for (int i = 0; i < kCount; ++i) {
+            for (int n = 0; n < 4; ++n)
+                Transil::New<GUIStyle>();  // garbage to collect
+            ASSERT_EQ(static_cast<RectOffset*>(kept->Get(2 * i))->get_right(), i);
+            ASSERT_EQ(static_cast<GUIStyleState*>(kept->Get(2 * i + 1))->get_textColor().g, float(i));
+        }
+    }
+    Transil::Heap::SetStressInterval(0);
+    // A state of its own is freed by its own finalizer; the wrappers of styles never are.
+    GUIStyleState* own = Transil::New<GUIStyleState>();
+    EXPECT_EQ(own->m_SourceStyle, nullptr);
+    EXPECT_NE(static_cast<GUIStyleState*>(kept->Get(1))->m_SourceStyle, nullptr);
+}
+
+TEST_F(ImmediateGUIBindingsTest, MeasuringANullContentIsLoggedAndReadsEmpty)
+{
+    GUIStyle* style = Transil::New<GUIStyle>();
+    style->get_padding()->set_left(2);
+    style->get_padding()->set_right(2);
+    LogCapture log;
+    const Vector2 size = style->CalcSize(nullptr);
+    EXPECT_NE(log.Stop().find("GUIContent is null. Use GUIContent.none."), std::string::npos);
+    EXPECT_EQ(size.x, 4.0f);
 }
 
 }  // namespace VexilEngine
