@@ -7,6 +7,7 @@
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/TextAPI.h"
+#include "Runtime/ScriptingAPI/TextEditorClass.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/Events.h"
@@ -70,6 +71,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::SliderState::StaticClass();
     VexilEngine::GUIContent::StaticClass();
     VexilEngine::GUIStyle::StaticClass();
+    VexilEngine::TextEditor::StaticClass();
     VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     VexilEngine::GcScoreData::StaticClass();

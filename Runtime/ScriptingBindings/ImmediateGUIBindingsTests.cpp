@@ -16,6 +16,7 @@
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
+#include "Runtime/ScriptingAPI/TextEditorClass.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -260,6 +261,81 @@ TEST_F(ImmediateGUIBindingsTest, MeasuringANullContentIsLoggedAndReadsEmpty)
     const Vector2 size = style->CalcSize(nullptr);
     EXPECT_NE(log.Stop().find("GUIContent is null. Use GUIContent.none."), std::string::npos);
     EXPECT_EQ(size.x, 4.0f);
+}
+
+namespace {
+
+TextEditor* EditorWith(const char* text, bool multiline = false)
+{
+    TextEditor* editor = Transil::New<TextEditor>();
+    editor->content->m_Text = Transil::String::New(text);
+    editor->multiline = multiline;
+    return editor;
+}
+std::string EditorText(TextEditor* editor) { return Transil::String::ToUtf8(editor->content->m_Text); }
+
+}  // namespace
+
+TEST_F(ImmediateGUIBindingsTest, TextEditorCopiesOnlyASelectionOfAPlainField)
+{
+    SetSystemCopyBuffer("kept");
+    TextEditor* editor = EditorWith("secret words");
+    editor->pos = editor->selectPos = 3;
+    editor->Copy();
+    EXPECT_EQ(std::string(GetSystemCopyBuffer()), "kept");  // nothing selected
+    editor->OnFocus();                                      // single line: selects all
+    editor->isPasswordField = true;
+    editor->Copy();
+    EXPECT_EQ(std::string(GetSystemCopyBuffer()), "kept");  // a password is never copied
+    editor->isPasswordField = false;
+    editor->pos = 6;
+    editor->selectPos = 0;
+    editor->Copy();
+    EXPECT_EQ(std::string(GetSystemCopyBuffer()), "secret");
+}
+
+TEST_F(ImmediateGUIBindingsTest, TextEditorPastesLineBreaksAsBlanksOnASingleLine)
+{
+    struct Case {
+        const char* buffer;
+        bool multiline;
+        const char* expected;
+    };
+    for (const Case& test :
+         {Case{"a\r\nb", false, "a b"}, Case{"a\r\nb", true, "a\r\nb"}, Case{"a\n\rb\r", false, "a  b "}}) {
+        SetSystemCopyBuffer(test.buffer);
+        TextEditor* editor = EditorWith("", test.multiline);
+        EXPECT_TRUE(editor->Paste());
+        EXPECT_EQ(EditorText(editor), test.expected) << test.buffer;
+        EXPECT_EQ(editor->pos, editor->content->m_Text->Length());
+        EXPECT_EQ(editor->selectPos, editor->pos);
+    }
+    SetSystemCopyBuffer("");
+    TextEditor* editor = EditorWith("same");
+    EXPECT_FALSE(editor->Paste());
+    EXPECT_EQ(EditorText(editor), "same");
+}
+
+TEST_F(ImmediateGUIBindingsTest, TextEditorDeletesBackwardSelectionsAndPullsBackStaleIndexes)
+{
+    TextEditor* editor = EditorWith("0123456");
+    editor->pos = 5;
+    editor->selectPos = 2;
+    EXPECT_TRUE(editor->DeleteSelection());
+    EXPECT_EQ(EditorText(editor), "0156");
+    EXPECT_EQ(editor->pos, 2);
+    EXPECT_EQ(editor->selectPos, 2);
+    EXPECT_FALSE(editor->DeleteSelection());
+
+    // The text shortened behind the editor's back: the next deletion pulls the cursor back to the end.
+    editor->content->m_Text = Transil::String::New("01");
+    editor->pos = 9;
+    editor->selectPos = 1;
+    EXPECT_TRUE(editor->DeleteSelection());
+    EXPECT_EQ(EditorText(editor), "0");
+    EXPECT_EQ(editor->pos, 1);
+
+    EXPECT_EQ(RaisedText([&] { editor->ReplaceSelection(nullptr); }).rfind("System.ArgumentNullException", 0), 0u);
 }
 
 }  // namespace VexilEngine
