@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 
+#include "Runtime/ScriptingAPI/GUILayoutClasses.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
@@ -186,15 +187,27 @@ int32_t GUIUtility::GetControlID(int32_t hint, FocusType focus)
 }
 String* GUIUtility::get_systemCopyBuffer() { return VEXIL_INTERNAL_CALL(GUIUtility_get_systemCopyBuffer)(); }
 void GUIUtility::set_systemCopyBuffer(String* value) { VEXIL_INTERNAL_CALL(GUIUtility_set_systemCopyBuffer)(value); }
-void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
 {
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
+    if (useGUILayout != 0) {
+        GUILayoutUtility::SelectIDList(instanceID, false);
+        GUILayoutUtility::Begin(instanceID);
+    }
     GUI::set_changed(false);
 }
-void GUIUtility::EndGUI(int32_t)
+void GUIUtility::EndGUI(int32_t layoutType)
 {
     try {
+        Event* current = Event::get_current();
+        if (current != nullptr && current->get_type() == EventType::Layout) {
+            if (layoutType == 1)
+                GUILayoutUtility::Layout();
+            else if (layoutType == 2)
+                GUILayoutUtility::LayoutFromEditorWindow();
+        }
+        GUILayoutUtility::SelectIDList(s_OriginalID, false);
         GUIContent::ClearStaticCache();
     } catch (...) {
         Internal_ExitGUI();
@@ -224,7 +237,7 @@ void GUIUtility::CheckOnGUI()
 }
 void GUIUtility::set_mouseUsed(bool value) { VEXIL_INTERNAL_CALL(GUIUtility_set_mouseUsed)(value ? 1 : 0); }
 
-// ---- GUIClip and GUI ----
+// ---- GUIClip ----
 
 TRANSIL_DEFINE_CLASS(GUIClip, "VexilEngine", "GUIClip", "VexilEngine", Transil::Object)
 {
@@ -236,14 +249,6 @@ void GUIClip::Push(Rect screenRect, Vector2 scrollOffset, Vector2 renderOffset, 
     VEXIL_INTERNAL_CALL(GUIClip_INTERNAL_CALL_Push)(&screenRect, &scrollOffset, &renderOffset, resetOffset ? 1 : 0);
 }
 void GUIClip::Pop() { VEXIL_INTERNAL_CALL(GUIClip_Pop)(); }
-
-TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object)
-{
-    TRANSIL_METHOD(set_changed);
-    TRANSIL_METHOD(CallWindowDelegate);
-}
-void GUI::set_changed(bool value) { VEXIL_INTERNAL_CALL(GUI_set_changed)(value ? 1 : 0); }
-void GUI::CallWindowDelegate(Transil::Object*, int32_t, Transil::Object*, int32_t, float, float, Transil::Object*) {}
 
 }  // namespace VexilEngine
 

@@ -146,14 +146,6 @@ struct GUIClip : Transil::Object {
     static void Pop();
 };
 
-struct GUI : Transil::Object {
-    TRANSIL_CLASS(GUI);
-    static void set_changed(bool value);
-    // The engine's window handling is not built: no window function is ever run through it.
-    static void CallWindowDelegate(Transil::Object* function, int32_t id, Transil::Object* skin, int32_t forceRect,
-                                   float width, float height, Transil::Object* style);
-};
-
 }  // namespace VexilEngine
 
 TRANSIL_DECLARE_ENUM(VexilEngine::EventType);

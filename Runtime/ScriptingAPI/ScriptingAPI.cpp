@@ -14,6 +14,7 @@
 #include "Runtime/ScriptingAPI/GameCenterPlatform.h"
 #include "Runtime/ScriptingAPI/GameCenterRecords.h"
 #include "Runtime/ScriptingAPI/SocialPlatformRecords.h"
+#include "Runtime/ScriptingAPI/GUILayoutClasses.h"
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
@@ -72,6 +73,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::GUIContent::StaticClass();
     VexilEngine::GUIStyle::StaticClass();
     VexilEngine::TextEditor::StaticClass();
+    VexilEngine::GUILayout::StaticClass();
     VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     VexilEngine::GcScoreData::StaticClass();

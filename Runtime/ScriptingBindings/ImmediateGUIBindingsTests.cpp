@@ -14,6 +14,7 @@
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerGUIHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/ScriptingAPI/GUILayoutClasses.h"
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 #include "Runtime/ScriptingAPI/TextEditorClass.h"
@@ -336,6 +337,136 @@ TEST_F(ImmediateGUIBindingsTest, TextEditorDeletesBackwardSelectionsAndPullsBack
     EXPECT_EQ(editor->pos, 1);
 
     EXPECT_EQ(RaisedText([&] { editor->ReplaceSelection(nullptr); }).rfind("System.ArgumentNullException", 0), 0u);
+}
+
+namespace {
+
+std::vector<Rect> g_OverlayRects;
+bool g_OverlayExtraInRepaint = false;
+
+Rect LayoutTestRect(float x, float y, float width, float height)
+{
+    Rect rect;
+    rect.m_XMin = x;
+    rect.m_YMin = y;
+    rect.m_Width = width;
+    rect.m_Height = height;
+    return rect;
+}
+std::string LayoutRectText(const Rect& r)
+{
+    return std::to_string(int(r.m_XMin)) + "," + std::to_string(int(r.m_YMin)) + "," + std::to_string(int(r.m_Width)) +
+           "," + std::to_string(int(r.m_Height));
+}
+
+// The finger overlay's calls: an area, a vertical run, labels and a space; in Repaint it records the area's
+// rectangle and the labels'.
+struct OverlayProbe : TransilBehaviour {
+    TRANSIL_CLASS(OverlayProbe);
+    void OnGUI()
+    {
+        const bool repaint = Event::get_current()->get_type() == EventType::Repaint;
+        GUILayout::BeginArea(LayoutTestRect(10, 20, 200, 100));
+        GUILayout::BeginVertical(nullptr);
+        const Rect first = GUILayoutUtility::GetRect(GUIContent::Temp(Transil::String::New("Input.Touches: 0")),
+                                                     GUI::LabelStyle(), nullptr);
+        GUILayout::Space(8);
+        const Rect second = GUILayoutUtility::GetRect(GUIContent::Temp(Transil::String::New("Clusters: 0")),
+                                                      GUI::LabelStyle(), nullptr);
+        if (repaint && g_OverlayExtraInRepaint)
+            GUILayout::Label(Transil::String::New("only in repaint"), nullptr);
+        GUILayout::EndVertical();
+        GUILayout::EndArea();
+        if (repaint) {
+            GUILayoutEntry* area = GUILayoutUtility::current->windows->entries->get_Item(0);
+            g_OverlayRects = {area->rect, first, second};
+        }
+    }
+};
+TRANSIL_DEFINE_CLASS(OverlayProbe, "Game", "OverlayProbe", "TestScripts", TransilBehaviour) { TRANSIL_METHOD(OnGUI); }
+
+GUILayoutEntry* FixedEntry(float width, int32_t leftMargin, int32_t rightMargin, bool stretch = false)
+{
+    GUIStyle* style = Transil::New<GUIStyle>();
+    style->get_margin()->set_left(leftMargin);
+    style->get_margin()->set_right(rightMargin);
+    style->set_stretchWidth(stretch);
+    return Transil::New<GUILayoutEntry>(width, width, 10.0f, 10.0f, style, nullptr);
+}
+
+}  // namespace
+
+TEST_F(ImmediateGUIBindingsTest, OverlayAreaPlacesItsLabelsFromItsOrigin)
+{
+    g_OverlayRects.clear();
+    g_OverlayExtraInRepaint = false;
+    AddScript(MakeObject("Overlay"), OverlayProbe::StaticClass());
+    GetPlayerGUIHooks().repaintGUI();
+    ASSERT_EQ(g_OverlayRects.size(), 3u);
+    EXPECT_EQ(LayoutRectText(g_OverlayRects[0]), "10,20,200,100");
+    EXPECT_EQ(g_OverlayRects[1].m_XMin, 0.0f);
+    EXPECT_EQ(g_OverlayRects[1].m_YMin, 0.0f);
+    // The space keeps the labels 8 pixels apart.
+    EXPECT_EQ(g_OverlayRects[2].m_YMin, g_OverlayRects[1].m_YMin + g_OverlayRects[1].m_Height + 8.0f);
+
+    // A control declared only in Repaint ends the handler with the GetNext error.
+    g_OverlayExtraInRepaint = true;
+    LogCapture log;
+    GetPlayerGUIHooks().repaintGUI();
+    EXPECT_NE(log.Stop().find("Getting control 3's position in a group with only 3 controls when doing Repaint"),
+              std::string::npos);
+    EXPECT_EQ(GetImmediateGUIState()->clips.Depth(), 0u);
+}
+
+TEST_F(ImmediateGUIBindingsTest, RowsCollapseFacingMarginsAndShareSurplusByWeight)
+{
+    // Facing margins 4 and 6 leave 6 between the two, not 10.
+    GUILayoutGroup* row = Transil::New<GUILayoutGroup>();
+    row->isVertical = false;
+    row->Add(FixedEntry(30, 0, 4));
+    row->Add(FixedEntry(40, 6, 0));
+    row->CalcWidth();
+    EXPECT_EQ(row->minWidth, 76.0f);
+    row->SetHorizontal(0, 76);
+    EXPECT_EQ(row->entries->get_Item(1)->rect.m_XMin, 36.0f);
+
+    // Surplus beyond the summed maximum goes to the stretching children by weight; the running x keeps the
+    // unrounded widths, so the rounding of each one does not add up.
+    GUILayoutGroup* stretchRow = Transil::New<GUILayoutGroup>();
+    stretchRow->isVertical = false;
+    for (int i = 0; i < 3; ++i)
+        stretchRow->Add(FixedEntry(10, 0, 0, true));
+    stretchRow->entries->get_Item(0)->stretchWidth = 2;
+    stretchRow->CalcWidth();
+    stretchRow->SetHorizontal(0, 50);  // 20 surplus over 4 weights: 5 each
+    EXPECT_EQ(LayoutRectText(stretchRow->entries->get_Item(0)->rect), "0,0,20,0");
+    EXPECT_EQ(LayoutRectText(stretchRow->entries->get_Item(1)->rect), "20,0,15,0");
+    EXPECT_EQ(LayoutRectText(stretchRow->entries->get_Item(2)->rect), "35,0,15,0");
+
+    GUILayoutGroup* thirds = Transil::New<GUILayoutGroup>();
+    thirds->isVertical = false;
+    for (int i = 0; i < 3; ++i)
+        thirds->Add(FixedEntry(0, 0, 0, true));
+    thirds->CalcWidth();
+    thirds->SetHorizontal(0, 100);  // 33.33 each
+    EXPECT_EQ(thirds->entries->get_Item(2)->rect.m_XMin, 67.0f);
+    EXPECT_EQ(thirds->entries->get_Item(2)->rect.m_Width, 33.0f);
+
+    // An option of the wrong boxed kind is refused.
+    GUILayoutOptions* options = GUILayoutOptions::New(1);
+    options->Set(0, Transil::New<GUILayoutOption>(int32_t(GUILayoutOption::fixedWidth), Transil::BoxValue(int32_t(3))));
+    EXPECT_EQ(RaisedText([&] {
+                  Transil::New<GUILayoutEntry>(0.f, 0.f, 0.f, 0.f, GUIStyle::get_none(), options);
+              }).rfind("System.InvalidCastException", 0),
+              0u);
+}
+
+TEST_F(ImmediateGUIBindingsTest, LayoutCallsNeedAPassAndGroupsMustMatch)
+{
+    EXPECT_EQ(RaisedText([] { GUILayout::Space(8); }),
+              "System.ArgumentException: You can only call GUI functions from inside OnGUI.");
+    EXPECT_EQ(RaisedText([] { GUILayoutUtility::CreateGUILayoutGroupInstanceOfType(nullptr); }),
+              "System.ArgumentException: LayoutType needs to be of type GUILayoutGroup");
 }
 
 }  // namespace VexilEngine
