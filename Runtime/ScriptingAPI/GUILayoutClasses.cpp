@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Heap.h"
@@ -30,12 +31,40 @@ float LayoutRound(float value) { return std::round(value); }
 
 bool IsLayoutGroup(GUILayoutEntry* entry)
 {
-    return entry != nullptr && entry->m_Class->IsSubclassOf(Transil::ClassOf<GUILayoutGroup>());
+    if (entry == nullptr)
+        return false;
+    // Plain entries and plain groups, by far the most common, are told apart without walking the class chain.
+    static Transil::Class* const groupClass = Transil::ClassOf<GUILayoutGroup>();
+    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
+    if (entry->m_Class == groupClass)
+        return true;
+    if (entry->m_Class == entryClass)
+        return false;
+    return entry->m_Class->IsSubclassOf(groupClass);
 }
 bool IsWordWrapSizer(GUILayoutEntry* entry)
 {
-    return entry != nullptr && entry->m_Class->IsSubclassOf(Transil::ClassOf<GUIWordWrapSizer>());
+    if (entry == nullptr)
+        return false;
+    static Transil::Class* const sizerClass = Transil::ClassOf<GUIWordWrapSizer>();
+    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
+    if (entry->m_Class == sizerClass)
+        return true;
+    if (entry->m_Class == entryClass)
+        return false;
+    return entry->m_Class->IsSubclassOf(sizerClass);
 }
+
+// The sweeps read margins and paddings straight from the native records: a group's own margin, an entry's
+// style's margin.
+const ::RectOffset& NativeOffset(RectOffset* offset)
+{
+    if (offset == nullptr || offset->m_Ptr == nullptr)
+        Transil::ThrowNullReference();
+    return *static_cast<const ::RectOffset*>(offset->m_Ptr);
+}
+const ::RectOffset& MarginOf(GUILayoutEntry* entry);
+const ::RectOffset& PaddingOf(GUIStyle* style) { return style->Native().m_Padding; }
 bool IsSpaceEntry(GUILayoutEntry* entry)
 {
     return entry->m_Style != nullptr && entry->m_Style == GUILayoutUtility::s_SpaceStyle;
@@ -123,6 +152,17 @@ Transil::TypeObject* GroupType()
 {
     return static_cast<Transil::TypeObject*>(Transil::ClassOf<GUILayoutGroup>()->TypeObject());
 }
+
+const ::RectOffset& MarginOf(GUILayoutEntry* entry)
+{
+    if (IsLayoutGroup(entry))
+        return NativeOffset(static_cast<GUILayoutGroup*>(entry)->m_Margin);
+    if (entry->m_Style == nullptr)
+        Transil::ThrowNullReference();
+    return entry->m_Style->Native().m_Margin;
+}
+int32_t Horizontal(const ::RectOffset& o) { return o.left + o.right; }
+int32_t Vertical(const ::RectOffset& o) { return o.top + o.bottom; }
 
 }  // namespace
 
@@ -435,10 +475,10 @@ void GUILayoutGroup::GroupApplyStyleSettings(GUIStyle* style)
 
 void GUILayoutGroup::GroupCalcWidth()
 {
-    RectOffset* padding = m_Style->get_padding();
+    const ::RectOffset& padding = PaddingOf(m_Style);
     const int32_t count = entries->Count();
     if (count == 0) {
-        minWidth = maxWidth = float(padding->get_horizontal());
+        minWidth = maxWidth = float(Horizontal(padding));
         return;
     }
     childMinWidth = childMaxWidth = 0.0f;
@@ -449,18 +489,18 @@ void GUILayoutGroup::GroupCalcWidth()
         for (int32_t i = 0; i < count; ++i) {
             GUILayoutEntry* child = entries->get_Item(i);
             child->CalcWidth();
-            RectOffset* m = child->get_margin();
+            const ::RectOffset& m = MarginOf(child);
             if (!IsSpaceEntry(child)) {
                 if (first) {
-                    left = m->get_left();
-                    right = m->get_right();
+                    left = m.left;
+                    right = m.right;
                     first = false;
                 } else {
-                    left = std::min(left, m->get_left());
-                    right = std::min(right, m->get_right());
+                    left = std::min(left, m.left);
+                    right = std::min(right, m.right);
                 }
-                childMinWidth = std::max(childMinWidth, child->minWidth + float(m->get_horizontal()));
-                childMaxWidth = std::max(childMaxWidth, child->maxWidth + float(m->get_horizontal()));
+                childMinWidth = std::max(childMinWidth, child->minWidth + float(Horizontal(m)));
+                childMaxWidth = std::max(childMaxWidth, child->maxWidth + float(Horizontal(m)));
             }
             stretchableCountX += child->stretchWidth;
         }
@@ -472,13 +512,13 @@ void GUILayoutGroup::GroupCalcWidth()
         for (int32_t i = 0; i < count; ++i) {
             GUILayoutEntry* child = entries->get_Item(i);
             child->CalcWidth();
-            RectOffset* m = child->get_margin();
+            const ::RectOffset& m = MarginOf(child);
             if (!IsSpaceEntry(child)) {
-                const int32_t gap = first ? 0 : std::max(lastMargin, m->get_left());
+                const int32_t gap = first ? 0 : std::max(lastMargin, m.left);
                 first = false;
                 childMinWidth += child->minWidth + spacing + float(gap);
                 childMaxWidth += child->maxWidth + spacing + float(gap);
-                lastMargin = m->get_right();
+                lastMargin = m.right;
             } else {
                 childMinWidth += child->minWidth;
                 childMaxWidth += child->maxWidth;
@@ -487,13 +527,13 @@ void GUILayoutGroup::GroupCalcWidth()
         }
         childMinWidth -= spacing;
         childMaxWidth -= spacing;
-        left = entries->get_Item(0)->get_margin()->get_left();
+        left = MarginOf(entries->get_Item(0)).left;
         right = lastMargin;
     }
     float leftPadding = 0.0f, rightPadding = 0.0f;
     if (!IsStyleNone(m_Style) || userSpecifiedWidth) {
-        leftPadding = float(std::max(padding->get_left(), left));
-        rightPadding = float(std::max(padding->get_right(), right));
+        leftPadding = float(std::max(padding.left, left));
+        rightPadding = float(std::max(padding.right, right));
     } else {
         m_Margin->set_left(left);
         m_Margin->set_right(right);
@@ -514,10 +554,10 @@ void GUILayoutGroup::GroupCalcWidth()
 
 void GUILayoutGroup::GroupCalcHeight()
 {
-    RectOffset* padding = m_Style->get_padding();
+    const ::RectOffset& padding = PaddingOf(m_Style);
     const int32_t count = entries->Count();
     if (count == 0) {
-        minHeight = maxHeight = float(padding->get_vertical());
+        minHeight = maxHeight = float(Vertical(padding));
         return;
     }
     childMinHeight = childMaxHeight = 0.0f;
@@ -529,13 +569,13 @@ void GUILayoutGroup::GroupCalcHeight()
         for (int32_t i = 0; i < count; ++i) {
             GUILayoutEntry* child = entries->get_Item(i);
             child->CalcHeight();
-            RectOffset* m = child->get_margin();
+            const ::RectOffset& m = MarginOf(child);
             if (!IsSpaceEntry(child)) {
-                const int32_t gap = first ? 0 : std::max(lastMargin, m->get_top());
+                const int32_t gap = first ? 0 : std::max(lastMargin, m.top);
                 first = false;
                 childMinHeight += child->minHeight + spacing + float(gap);
                 childMaxHeight += child->maxHeight + spacing + float(gap);
-                lastMargin = m->get_bottom();
+                lastMargin = m.bottom;
             } else {
                 childMinHeight += child->minHeight;
                 childMaxHeight += child->maxHeight;
@@ -544,22 +584,22 @@ void GUILayoutGroup::GroupCalcHeight()
         }
         childMinHeight -= spacing;
         childMaxHeight -= spacing;
-        top = entries->get_Item(0)->get_margin()->get_top();
+        top = MarginOf(entries->get_Item(0)).top;
         bottom = lastMargin;
     } else {
         bool first = true;
         for (int32_t i = 0; i < count; ++i) {
             GUILayoutEntry* child = entries->get_Item(i);
             child->CalcHeight();
-            RectOffset* m = child->get_margin();
+            const ::RectOffset& m = MarginOf(child);
             if (!IsSpaceEntry(child)) {
                 if (first) {
-                    top = m->get_top();
-                    bottom = m->get_bottom();
+                    top = m.top;
+                    bottom = m.bottom;
                     first = false;
                 } else {
-                    top = std::min(top, m->get_top());
-                    bottom = std::min(bottom, m->get_bottom());
+                    top = std::min(top, m.top);
+                    bottom = std::min(bottom, m.bottom);
                 }
                 childMinHeight = std::max(childMinHeight, child->minHeight);
                 childMaxHeight = std::max(childMaxHeight, child->maxHeight);
@@ -569,8 +609,8 @@ void GUILayoutGroup::GroupCalcHeight()
     }
     float topPadding = 0.0f, bottomPadding = 0.0f;
     if (!IsStyleNone(m_Style) || userSpecifiedHeight) {
-        topPadding = float(std::max(padding->get_top(), top));
-        bottomPadding = float(std::max(padding->get_bottom(), bottom));
+        topPadding = float(std::max(padding.top, top));
+        bottomPadding = float(std::max(padding.bottom, bottom));
     } else {
         m_Margin->set_top(top);
         m_Margin->set_bottom(bottom);
@@ -595,40 +635,40 @@ void GUILayoutGroup::GroupSetHorizontal(float x, float width)
     rect.m_Width = width;
     if (resetCoords)
         x = 0.0f;
-    RectOffset* padding = m_Style->get_padding();
+    const ::RectOffset& padding = PaddingOf(m_Style);
     const int32_t count = entries->Count();
     if (isVertical) {
         if (!IsStyleNone(m_Style)) {
             for (int32_t i = 0; i < count; ++i) {
                 GUILayoutEntry* child = entries->get_Item(i);
-                RectOffset* m = child->get_margin();
-                const float left = float(std::max(m->get_left(), padding->get_left()));
+                const ::RectOffset& m = MarginOf(child);
+                const float left = float(std::max(m.left, padding.left));
                 const float childX = x + left;
-                const float childWidth = width - float(std::max(m->get_right(), padding->get_right())) - left;
+                const float childWidth = width - float(std::max(m.right, padding.right)) - left;
                 child->SetHorizontal(childX, child->stretchWidth != 0
                                                  ? childWidth
                                                  : LayoutClamp(childWidth, child->minWidth, child->maxWidth));
             }
         } else {
-            const float baseX = x - float(m_Margin->get_left());
-            const float baseWidth = width + float(m_Margin->get_horizontal());
+            const float baseX = x - float(NativeOffset(m_Margin).left);
+            const float baseWidth = width + float(Horizontal(NativeOffset(m_Margin)));
             for (int32_t i = 0; i < count; ++i) {
                 GUILayoutEntry* child = entries->get_Item(i);
-                RectOffset* m = child->get_margin();
-                const float childWidth = baseWidth - float(m->get_horizontal());
+                const ::RectOffset& m = MarginOf(child);
+                const float childWidth = baseWidth - float(Horizontal(m));
                 child->SetHorizontal(
-                    baseX + float(m->get_left()),
+                    baseX + float(m.left),
                     child->stretchWidth != 0 ? childWidth : LayoutClamp(childWidth, child->minWidth, child->maxWidth));
             }
         }
         return;
     }
     if (!IsStyleNone(m_Style)) {
-        float left = float(padding->get_left());
-        float right = float(padding->get_right());
+        float left = float(padding.left);
+        float right = float(padding.right);
         if (count > 0) {
-            left = std::max(left, float(entries->get_Item(0)->get_margin()->get_left()));
-            right = std::max(right, float(entries->get_Item(count - 1)->get_margin()->get_right()));
+            left = std::max(left, float(MarginOf(entries->get_Item(0)).left));
+            right = std::max(right, float(MarginOf(entries->get_Item(count - 1)).right));
         }
         x += left;
         width -= right + left;
@@ -645,11 +685,11 @@ void GUILayoutGroup::GroupSetHorizontal(float x, float width)
         GUILayoutEntry* child = entries->get_Item(i);
         const float w = LayoutLerp(child->minWidth, child->maxWidth, t) + surplus * float(child->stretchWidth);
         if (!IsSpaceEntry(child)) {
-            RectOffset* m = child->get_margin();
-            const int32_t gap = std::max(first ? 0 : m->get_left(), lastMargin);
+            const ::RectOffset& m = MarginOf(child);
+            const int32_t gap = std::max(first ? 0 : m.left, lastMargin);
             first = false;
             x += float(gap);
-            lastMargin = m->get_right();
+            lastMargin = m.right;
         }
         child->SetHorizontal(LayoutRound(x), LayoutRound(w));
         x += w + spacing;
@@ -665,12 +705,11 @@ void GUILayoutGroup::GroupSetVertical(float y, float height)
         return;
     if (resetCoords)
         y = 0.0f;
-    RectOffset* padding = m_Style->get_padding();
+    const ::RectOffset& padding = PaddingOf(m_Style);
     if (isVertical) {
         if (!IsStyleNone(m_Style)) {
-            const float top = std::max(float(padding->get_top()), float(entries->get_Item(0)->get_margin()->get_top()));
-            const float bottom =
-                std::max(float(padding->get_bottom()), float(entries->get_Item(count - 1)->get_margin()->get_bottom()));
+            const float top = std::max(float(padding.top), float(MarginOf(entries->get_Item(0)).top));
+            const float bottom = std::max(float(padding.bottom), float(MarginOf(entries->get_Item(count - 1)).bottom));
             y += top;
             height -= bottom + top;
         }
@@ -687,11 +726,11 @@ void GUILayoutGroup::GroupSetVertical(float y, float height)
             GUILayoutEntry* child = entries->get_Item(i);
             const float h = LayoutLerp(child->minHeight, child->maxHeight, t) + surplus * float(child->stretchHeight);
             if (!IsSpaceEntry(child)) {
-                RectOffset* m = child->get_margin();
-                const int32_t gap = std::max(first ? 0 : m->get_top(), lastMargin);
+                const ::RectOffset& m = MarginOf(child);
+                const int32_t gap = std::max(first ? 0 : m.top, lastMargin);
                 first = false;
                 y += float(gap);
-                lastMargin = m->get_bottom();
+                lastMargin = m.bottom;
             }
             child->SetVertical(LayoutRound(y), LayoutRound(h));
             y += h + spacing;
@@ -701,24 +740,24 @@ void GUILayoutGroup::GroupSetVertical(float y, float height)
     if (!IsStyleNone(m_Style)) {
         for (int32_t i = 0; i < count; ++i) {
             GUILayoutEntry* child = entries->get_Item(i);
-            RectOffset* m = child->get_margin();
-            const float top = float(std::max(m->get_top(), padding->get_top()));
-            const float childHeight = height - float(std::max(m->get_bottom(), padding->get_bottom())) - top;
+            const ::RectOffset& m = MarginOf(child);
+            const float top = float(std::max(m.top, padding.top));
+            const float childHeight = height - float(std::max(m.bottom, padding.bottom)) - top;
             child->SetVertical(y + top, child->stretchHeight != 0
                                             ? childHeight
                                             : LayoutClamp(childHeight, child->minHeight, child->maxHeight));
         }
         return;
     }
-    const float baseY = y - float(m_Margin->get_top());
-    const float baseHeight = height + float(m_Margin->get_vertical());
+    const float baseY = y - float(NativeOffset(m_Margin).top);
+    const float baseHeight = height + float(Vertical(NativeOffset(m_Margin)));
     for (int32_t i = 0; i < count; ++i) {
         GUILayoutEntry* child = entries->get_Item(i);
-        RectOffset* m = child->get_margin();
-        const float childHeight = baseHeight - float(m->get_vertical());
-        child->SetVertical(
-            baseY + float(m->get_top()),
-            child->stretchHeight != 0 ? childHeight : LayoutClamp(childHeight, child->minHeight, child->maxHeight));
+        const ::RectOffset& m = MarginOf(child);
+        const float childHeight = baseHeight - float(Vertical(m));
+        child->SetVertical(baseY + float(m.top), child->stretchHeight != 0
+                                                     ? childHeight
+                                                     : LayoutClamp(childHeight, child->minHeight, child->maxHeight));
     }
 }
 
