@@ -201,7 +201,13 @@ GUIStyle* GUI::LabelStyle()
     }
     return s_LabelStyle;
 }
-void GUI::Label(Rect, GUIContent*, GUIStyle*) {}
+void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
+{
+    GUIUtility::CheckOnGUI();
+    if (style == nullptr)
+        Transil::ThrowNullReference();
+    VEXIL_INTERNAL_CALL(GUI_INTERNAL_CALL_DoLabel)(&position, content, &style->Native());
+}
 void GUI::Box(Rect, GUIContent*, GUIStyle*)
 {
     GUIUtility::CheckOnGUI();

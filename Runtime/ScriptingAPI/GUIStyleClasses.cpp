@@ -217,6 +217,7 @@ TRANSIL_DEFINE_CLASS(GUIStyle, "VexilEngine", "GUIStyle", "VexilEngine", Transil
     TRANSIL_METHOD(get_lineHeight);
     TRANSIL_METHOD(get_isHeightDependantOnWidth);
     TRANSIL_METHOD(CalcSize);
+    TRANSIL_METHOD(Draw);
     TRANSIL_METHOD(CalcHeight);
     TRANSIL_METHOD(CalcMinMaxWidth);
     TRANSIL_METHOD(GetCursorPixelPosition);
@@ -294,6 +295,10 @@ bool GUIStyle::get_isHeightDependantOnWidth()
     const ::GUIStyle& style = Native();
     return style.m_FixedHeight == 0.0f && style.m_WordWrap &&
            style.m_ImagePosition != int32_t(ImagePosition::ImageOnly);
+}
+void GUIStyle::Draw(Rect position, GUIContent* content, int32_t controlID, bool on)
+{
+    VEXIL_INTERNAL_CALL(GUIStyle_INTERNAL_CALL_Internal_Draw2)(&Native(), &position, content, controlID, on ? 1 : 0);
 }
 Vector2 GUIStyle::CalcSize(GUIContent* content)
 {

@@ -106,6 +106,8 @@ struct GUIStyle : Transil::Object {
     // Rounded to the nearest whole number, halves away from zero.
     float get_lineHeight();
     bool get_isHeightDependantOnWidth();
+    // Draws the style for the control: hover, active and focus from the hot and keyboard controls.
+    void Draw(Rect position, GUIContent* content, int32_t controlID, bool on);
     Vector2 CalcSize(GUIContent* content);
     float CalcHeight(GUIContent* content, float width);
     void CalcMinMaxWidth(GUIContent* content, float& minWidth, float& maxWidth);

@@ -31,6 +31,9 @@ struct String;
     X(Event_PopEvent, int32_t(Event*), "VexilEngine.Event::PopEvent(VexilEngine.Event)", "PopEvent")
 
 #define VEXIL_CALLS_GUI(B, X) \
+    X(GUI_INTERNAL_CALL_DoLabel, void(Rect*, GUIContent*, void*), \
+      "VexilEngine.GUI::INTERNAL_CALL_DoLabel(VexilEngine.Rect&,VexilEngine.GUIContent,System.IntPtr)", \
+      "Label") \
     X(GUI_set_changed, void(int32_t), "VexilEngine.GUI::set_changed(System.Boolean)", "set_changed")
 
 #define VEXIL_CALLS_GUIClip(B, X) \
@@ -40,6 +43,9 @@ struct String;
     X(GUIClip_Pop, void(), "VexilEngine.GUIClip::Pop()", "Pop")
 
 #define VEXIL_CALLS_GUIStyle(B, X) \
+    X(GUIStyle_INTERNAL_CALL_Internal_Draw2, void(void*, Rect*, GUIContent*, int32_t, int32_t), \
+      "VexilEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2(System.IntPtr,VexilEngine.Rect&,VexilEngine.GUIContent," \
+      "System.Int32,System.Boolean)", "Draw") \
     X(GUIStyle_Internal_GetLineHeight, float(void*), "VexilEngine.GUIStyle::Internal_GetLineHeight(System.IntPtr)") \
     X(GUIStyle_Internal_CalcSize, void(void*, GUIContent*, Vector2*), \
       "VexilEngine.GUIStyle::Internal_CalcSize(System.IntPtr,VexilEngine.GUIContent,VexilEngine.Vector2&)") \

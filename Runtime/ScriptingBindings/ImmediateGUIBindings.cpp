@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/SystemCopyBuffer.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
+#include "Runtime/ImmediateGUI/GUIStyleDrawing.h"
 #include "Runtime/ImmediateGUI/GUIStyleMetrics.h"
 #include "Runtime/ImmediateGUI/InputEventQueue.h"
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
@@ -114,6 +115,16 @@ int32_t Event_PopEvent(Event* outEvent)
     return queue != nullptr && queue->PopInto(target) ? 1 : 0;
 }
 
+// A label draws only on Repaint, with every interaction flag off.
+void GUI_INTERNAL_CALL_DoLabel(Rect* position, GUIContent* content, void* style)
+{
+    GUIState& state = CurrentGUIState();
+    const ::GUIStyle& native = NativeStyle(style);
+    if (state.GetCurrentEvent().m_Type != kGUIEventRepaint)
+        return;
+    DrawGUIStyle(native, Rectf(position->m_XMin, position->m_YMin, position->m_Width, position->m_Height),
+                 ContentData(content), GUIStyleDrawFlags{});
+}
 void GUI_set_changed(int32_t value) { CurrentGUIState().changed = value != 0; }
 
 void GUIClip_INTERNAL_CALL_Push(Rect* screenRect, Vector2* scrollOffset, Vector2* renderOffset, int32_t resetOffset)
@@ -130,6 +141,15 @@ void GUIClip_Pop()
     state.clips.Pop(state.GetCurrentEvent());
 }
 
+void GUIStyle_INTERNAL_CALL_Internal_Draw2(void* style, Rect* position, GUIContent* content, int32_t controlID,
+                                           int32_t on)
+{
+    GUIState& state = CurrentGUIState();
+    const ::GUIStyle& native = NativeStyle(style);
+    const Rectf rect(position->m_XMin, position->m_YMin, position->m_Width, position->m_Height);
+    const GUIStyleDrawFlags flags = GUIStyleFlagsForControl(state, rect, controlID, on != 0);
+    DrawGUIStyle(native, rect, ContentData(content), flags);
+}
 float GUIStyle_Internal_GetLineHeight(void* style) { return GetGUIStyleLineHeight(NativeStyle(style)); }
 void GUIStyle_Internal_CalcSize(void* style, GUIContent* content, Vector2* size)
 {

@@ -21,6 +21,7 @@
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/RuntimeApi.h"
@@ -467,6 +468,52 @@ TEST_F(ImmediateGUIBindingsTest, LayoutCallsNeedAPassAndGroupsMustMatch)
               "System.ArgumentException: You can only call GUI functions from inside OnGUI.");
     EXPECT_EQ(RaisedText([] { GUILayoutUtility::CreateGUILayoutGroupInstanceOfType(nullptr); }),
               "System.ArgumentException: LayoutType needs to be of type GUILayoutGroup");
+}
+
+namespace {
+
+// Draws a style over (10, 10, 50, 50) as control 42 and a label beside it, on every event.
+struct StyleDrawProbe : TransilBehaviour {
+    TRANSIL_CLASS(StyleDrawProbe);
+    void OnGUI()
+    {
+        GUIStyle* style = Transil::New<GUIStyle>();
+        Rect rect;
+        rect.m_XMin = 10;
+        rect.m_YMin = 10;
+        rect.m_Width = 50;
+        rect.m_Height = 50;
+        style->Draw(rect, GUIContent::none, 42, false);
+        rect.m_XMin = 70;
+        GUI::Label(rect, GUIContent::Temp(Transil::String::New("beside")), style);
+        g_GUIProbeTrace.push_back("drawn");
+    }
+};
+TRANSIL_DEFINE_CLASS(StyleDrawProbe, "Game", "StyleDrawProbe", "TestScripts", TransilBehaviour)
+{
+    TRANSIL_METHOD(OnGUI);
+}
+
+}  // namespace
+
+TEST_F(ImmediateGUIBindingsTest, DrawingAStyleUnderTheMouseMarksTheMouseUsed)
+{
+    AddScript(MakeObject("Drawer"), StyleDrawProbe::StaticClass());
+    QueueClick(kGUIEventMouseDown, 100, 100);
+    GetPlayerGUIHooks().handleQueuedGUIEvents();
+    EXPECT_FALSE(GetPlayerGUIHooks().guiMouseUsed());
+    GetPlayerGUIHooks().clearGUIEventQueue();
+    QueueClick(kGUIEventMouseDown, 20, 20);
+    GetPlayerGUIHooks().handleQueuedGUIEvents();
+    EXPECT_TRUE(GetPlayerGUIHooks().guiMouseUsed());
+    GetPlayerGUIHooks().clearGUIEventQueue();
+    // A repaint draws the label without a device and without a built-in font: the missing font is logged,
+    // not thrown, and the pass ends balanced.
+    LogCapture log;
+    GetPlayerGUIHooks().repaintGUI();
+    EXPECT_NE(log.Stop().find("Couldn't load default font or font material!"), std::string::npos);
+    EXPECT_EQ(g_GUIProbeTrace.back(), "drawn");
+    EXPECT_EQ(GetImmediateGUIState()->nesting, 0);
 }
 
 }  // namespace VexilEngine
