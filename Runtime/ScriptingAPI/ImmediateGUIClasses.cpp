@@ -37,6 +37,7 @@ TRANSIL_DEFINE_CLASS(Event, "VexilEngine", "Event", "VexilEngine", Transil::Obje
     TRANSIL_METHOD(get_character);
     TRANSIL_METHOD(get_keyCode);
     TRANSIL_METHOD(get_commandName);
+    TRANSIL_METHOD(Use);
     TRANSIL_METHOD(get_isKey);
     TRANSIL_METHOD(get_isMouse);
     TRANSIL_METHOD(get_current);
@@ -63,6 +64,7 @@ EventModifiers Event::get_modifiers() { return EventModifiers(VEXIL_INTERNAL_CAL
 char16_t Event::get_character() { return char16_t(VEXIL_INTERNAL_CALL(Event_get_character)(this)); }
 KeyCode Event::get_keyCode() { return KeyCode(VEXIL_INTERNAL_CALL(Event_get_keyCode)(this)); }
 String* Event::get_commandName() { return VEXIL_INTERNAL_CALL(Event_get_commandName)(this); }
+void Event::Use() { VEXIL_INTERNAL_CALL(Event_Use)(this); }
 bool Event::get_isKey()
 {
     const EventType type = get_type();

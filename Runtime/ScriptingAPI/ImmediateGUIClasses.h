@@ -80,6 +80,8 @@ struct Event : Transil::Object {
     KeyCode get_keyCode();
     // "" when the record has no command name.
     Transil::String* get_commandName();
+    // Marks the event used: its type reads Used, and the pass hands it to no later behaviour.
+    void Use();
     bool get_isKey();
     bool get_isMouse();
     static Event* get_current() { return s_Current; }

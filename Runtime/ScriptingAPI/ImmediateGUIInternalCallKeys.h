@@ -28,7 +28,8 @@ struct String;
     X(Event_get_commandName, Transil::String*(Event*), "VexilEngine.Event::get_commandName()", "get_commandName") \
     X(Event_Internal_SetNativeEvent, void(void*), "VexilEngine.Event::Internal_SetNativeEvent(System.IntPtr)", \
       "Internal_SetNativeEvent") \
-    X(Event_PopEvent, int32_t(Event*), "VexilEngine.Event::PopEvent(VexilEngine.Event)", "PopEvent")
+    X(Event_PopEvent, int32_t(Event*), "VexilEngine.Event::PopEvent(VexilEngine.Event)", "PopEvent") \
+    X(Event_Use, void(Event*), "VexilEngine.Event::Use()", "Use")
 
 #define VEXIL_CALLS_GUI(B, X) \
     X(GUI_INTERNAL_CALL_DoLabel, void(Rect*, GUIContent*, void*), \

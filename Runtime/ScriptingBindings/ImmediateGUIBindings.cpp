@@ -99,6 +99,7 @@ void Event_Internal_GetMousePosition(Event* self, Vector2* value)
 int32_t Event_get_modifiers(Event* self) { return EventRecord(self).m_Modifiers; }
 int32_t Event_get_character(Event* self) { return EventRecord(self).m_Character; }
 int32_t Event_get_keyCode(Event* self) { return EventRecord(self).m_KeyCode; }
+void Event_Use(Event* self) { EventRecord(self).m_Type = kGUIEventUsed; }
 Transil::String* Event_get_commandName(Event* self)
 {
     const GUIEventRecord& record = EventRecord(self);

@@ -516,4 +516,38 @@ TEST_F(ImmediateGUIBindingsTest, DrawingAStyleUnderTheMouseMarksTheMouseUsed)
     EXPECT_EQ(GetImmediateGUIState()->nesting, 0);
 }
 
+namespace {
+
+// Uses every MouseDown it gets, and records the type it then reads.
+struct UseProbe : TransilBehaviour {
+    TRANSIL_CLASS(UseProbe);
+    void OnGUI()
+    {
+        Event* event = Event::get_current();
+        if (event->get_type() != EventType::MouseDown)
+            return;
+        event->Use();
+        g_GUIProbeTrace.push_back(std::to_string(int(event->get_type())));
+    }
+};
+TRANSIL_DEFINE_CLASS(UseProbe, "Game", "UseProbe", "TestScripts", TransilBehaviour) { TRANSIL_METHOD(OnGUI); }
+
+}  // namespace
+
+TEST_F(ImmediateGUIBindingsTest, AUsedClickLeavesTheQueueAndReadsUsed)
+{
+    AddScript(MakeObject("User"), UseProbe::StaticClass());
+    QueueClick(kGUIEventMouseDown, 20, 20);
+    QueueClick(kGUIEventMouseUp, 20, 20);
+    GetPlayerGUIHooks().handleQueuedGUIEvents();
+    ASSERT_EQ(g_GUIProbeTrace.size(), 1u);
+    EXPECT_EQ(g_GUIProbeTrace[0], "12");
+    // Only the unused release stays queued for script code.
+    EXPECT_EQ(GetInputEventQueue()->Count(), 1);
+    GetPlayerGUIHooks().clearGUIEventQueue();
+    Event* loose = Transil::New<Event>();
+    loose->Cleanup();
+    EXPECT_EQ(RaisedText([&] { loose->Use(); }), "System.NullReferenceException: GetRef");
+}
+
 }  // namespace VexilEngine
