@@ -37,6 +37,18 @@ set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed_SUPPORTED TRUE)
 # more than the parse it saves when several compiles run at once; the default (g++) build also stays without
 # it, so that there a file that forgets an include still fails to compile.
 function(vexil_test_precompiled_headers target)
+  # VEXIL_UNITY_TESTS (CI's default build): the test files in the sanitizer presets' batches, the libraries still
+  # one file at a time, so that a library file that forgets an include still fails.
+  # Test programs whose files open namespaces of script classes named like engine classes, or repeat file-local
+  # helpers, batch in no build yet: they compile file by file.
+  set(unbatched_tests PlatformTransilTests TransilTests TextTests PackagesTweenTests)
+  if(VEXIL_UNITY_TESTS AND NOT target IN_LIST unbatched_tests)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    # g++ takes a batched file for a header: a test fixture of an anonymous namespace would warn as one.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${target} PRIVATE
       <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cmath> <cstring> <filesystem> <fstream> <functional>
