@@ -78,6 +78,7 @@ TRANSIL_DEFINE_CLASS(UIMessageReceiver, "", "UITestMessageReceiver", "Packages",
     TRANSIL_METHOD(OnChange);
     TRANSIL_METHOD(OnToggle);
     TRANSIL_METHOD(OnValue);
+    TRANSIL_METHOD(Pressed);
 }
 
 void LogOn(UIActionEvent& event, const char* label)

@@ -29,6 +29,7 @@ struct UIMessageReceiver : VexilEngine::TransilBehaviour {
     void OnChange(Transil::Object* a) { Record("OnChange", a); }
     void OnToggle(Transil::Object* a) { Record("OnToggle", a); }
     void OnValue(Transil::Object* a) { Record("OnValue", a); }
+    void Pressed() { g_UILog.push_back("msg:Pressed"); }
 };
 
 class UIEngineTest : public SpriteEngineTest {
