@@ -661,8 +661,8 @@ void sk2dUpdateManager::QueueCommitInternal(Transil::Object* textMesh) { textMes
 
 void sk2dUpdateManager::FlushQueuesInternal()
 {
-    int32_t count = textMeshes->get_Count();
-    for (int32_t i = 0; i < count; ++i) {
+    // Entries queued while the queue flushes are committed by this flush too, never dropped by the Clear.
+    for (int32_t i = 0; i < textMeshes->get_Count(); ++i) {
         Transil::Object* entry = textMeshes->get_Item(i);
         if (entry == nullptr)
             continue;
