@@ -9,6 +9,7 @@
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
@@ -97,6 +98,13 @@ void UIEngineTest::SetUp()
     m_Made.push_back(physics);
     physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     GetManagerContext().SetManager(ManagerContext::kPhysicsManager, physics);
+    if (GetInputManagerPtr() == nullptr) {
+        auto* input = static_cast<InputManager*>(
+            CreateObjectFromClassID(InputManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Made.push_back(input);
+        input->AwakeFromLoad(kDefaultAwakeFromLoad);
+        GetManagerContext().SetManager(ManagerContext::kInputManager, input);
+    }
     auto* settings2D = static_cast<Physics2DSettings*>(
         CreateObjectFromClassID(Physics2DSettings::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
     m_Made.push_back(settings2D);
@@ -131,7 +139,12 @@ void UIEngineTest::UIFrame(double dt)
         const ::TouchPhase phase = it->second->GetPhase();
         it = phase == ::TouchPhase::Ended || phase == ::TouchPhase::Canceled ? m_Fingers.erase(it) : std::next(it);
     }
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetInputString(m_Typed);
+    m_Typed.clear();
     Frame(dt);
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetInputString("");
 }
 
 void UIEngineTest::UIFrames(int count, double dt)

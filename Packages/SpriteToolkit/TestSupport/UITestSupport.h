@@ -44,6 +44,8 @@ protected:
     void Move(int finger, float x, float y);
     void Up(int finger);
     void Cancel(int finger);
+    // Characters typed in the next frame (Input.inputString).
+    void Type(const std::string& typed) { m_Typed = typed; }
 
     // The world point under a screen pixel at z 0 (the cameras' mapping).
     static float WorldX(float px) { return (px - 500.0f) / 100.0f; }
@@ -63,6 +65,7 @@ protected:
     static std::string NameOf(Transil::Object* object);
 
     std::map<int, std::shared_ptr<PlatformTouch>> m_Fingers;
+    std::string m_Typed;
 };
 
 std::string UIEngineTest_NameOf(Transil::Object* object);
