@@ -18,6 +18,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -61,6 +62,7 @@ void StartSpriteToolkitBenchmarkEngine()
     RegisterObjectModelClassLifecycles();
     RegisterTransilEngineClassLifecycles();
     RegisterRuntimeClassLifecycles();
+    RegisterPhysicsClassLifecycles();  // the touch UI's benchmarks cast rays at box colliders
     InitializeClassRegistry();
     InitializeMessageHandlers();
     SetMainThreadID(CurrentThreadID());

@@ -5,6 +5,7 @@
 #include "Platform/Transil/CoreClasses.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace VexilEngine;
 
@@ -49,9 +50,11 @@ void sk2dUILayout::ReshapeSlot(Vector3 dMin, Vector3 dMax, bool updateChildren)
     bMax = bMax + dMax;
     Transform* t = get_transform();
     Vector3 origin{bMin.x, bMax.y, 0.0f};
-    t->set_position(t->get_position() + t->get_localToWorldMatrix().MultiplyVector(origin));
-    bMin = bMin - origin;
-    bMax = bMax - origin;
+    if (origin.x != 0.0f || origin.y != 0.0f) {  // a corner that stays put moves nothing
+        t->set_position(t->get_position() + t->get_localToWorldMatrix().MultiplyVector(origin));
+        bMin = bMin - origin;
+        bMax = bMax - origin;
+    }
     if (autoResizeCollider) {
         BoxCollider* box = GetComponent<BoxCollider>();
         if (Alive(box)) {
@@ -199,17 +202,17 @@ void sk2dUILayoutContainerSizer::DoChildLayoutSlot()
     float remaining = available;
     float fraction = 1.0f;
     float proportionSum = 0.0f;
-    auto* sizes = Transil::Array<float>::New(n);
+    std::vector<float> sizes(size_t(n), 0.0f);  // plain numbers: no script object per reshape
     for (int32_t i = 0; i < n; ++i) {
         sk2dUILayoutItem* item = layoutItems->get_Item(i);
         if (item->fixedSize) {
             sk2dUILayout* child = Transil::CheckNull(item->layout);
-            (*sizes)[i] = LayoutAlong(child->bMax - child->bMin, h);
-            remaining -= (*sizes)[i];
+            sizes[size_t(i)] = LayoutAlong(child->bMax - child->bMin, h);
+            remaining -= sizes[size_t(i)];
         } else if (item->fillPercentage > 0.0f) {
             float share = fraction * item->fillPercentage / 100.0f;
-            (*sizes)[i] = available * share;
-            remaining -= (*sizes)[i];
+            sizes[size_t(i)] = available * share;
+            remaining -= sizes[size_t(i)];
             fraction -= share;
         } else {
             proportionSum += item->sizeProportion;
@@ -220,45 +223,50 @@ void sk2dUILayoutContainerSizer::DoChildLayoutSlot()
         if (item->fixedSize || item->fillPercentage > 0.0f)
             continue;
         // Proportional children whose proportions add up to nothing get no space (never a division by zero).
-        (*sizes)[i] = proportionSum != 0.0f ? remaining * item->sizeProportion / proportionSum : 0.0f;
+        sizes[size_t(i)] = proportionSum != 0.0f ? remaining * item->sizeProportion / proportionSum : 0.0f;
     }
     innerSize = h ? Vector2{2.0f * margin.x + float(n - 1) * spacing, bMax.y - bMin.y}
                   : Vector2{bMax.x - bMin.x, 2.0f * margin.y + float(n - 1) * spacing};
-    Matrix4x4 l2w = get_transform()->get_localToWorldMatrix();
-    Matrix4x4 w2l = get_transform()->get_worldToLocalMatrix();
+    Transform* t = get_transform();
+    Matrix4x4 l2w = t->get_localToWorldMatrix();
     float pos = 0.0f;
     for (int32_t i = 0; i < n; ++i) {
         sk2dUILayoutItem* item = layoutItems->get_Item(i);
         sk2dUILayout* child = Transil::CheckNull(item->layout);
-        Matrix4x4 m3 = Transil::CheckNull(item->gameObj)->get_transform()->get_localToWorldMatrix() * w2l;
         float left, right, bottom, top;
+        auto m3 = [&] {
+            return Transil::CheckNull(item->gameObj)->get_transform()->get_localToWorldMatrix() *
+                   t->get_worldToLocalMatrix();
+        };
         if (h) {
             left = bMin.x + margin.x + pos;
-            right = left + (*sizes)[i];
+            right = left + sizes[size_t(i)];
             if (expand) {
                 bottom = bMin.y + margin.y;
                 top = bMax.y - margin.y;
             } else {
-                bottom = m3.MultiplyPoint(child->bMin).y;
-                top = m3.MultiplyPoint(child->bMax).y;
+                Matrix4x4 m = m3();
+                bottom = m.MultiplyPoint(child->bMin).y;
+                top = m.MultiplyPoint(child->bMax).y;
             }
         } else {
             top = bMax.y - margin.y - pos;
-            bottom = top - (*sizes)[i];
+            bottom = top - sizes[size_t(i)];
             if (expand) {
                 left = bMin.x + margin.x;
                 right = bMax.x - margin.x;
             } else {
-                left = m3.MultiplyPoint(child->bMin).x;
-                right = m3.MultiplyPoint(child->bMax).x;
+                Matrix4x4 m = m3();
+                left = m.MultiplyPoint(child->bMin).x;
+                right = m.MultiplyPoint(child->bMax).x;
             }
         }
         child->SetBounds(l2w.MultiplyPoint(Vector3{left, bottom, 0.0f}), l2w.MultiplyPoint(Vector3{right, top, 0.0f}));
         if (h)
-            innerSize.x += (*sizes)[i];
+            innerSize.x += sizes[size_t(i)];
         else
-            innerSize.y += (*sizes)[i];
-        pos += spacing + (*sizes)[i];
+            innerSize.y += sizes[size_t(i)];
+        pos += spacing + sizes[size_t(i)];
     }
 }
 
