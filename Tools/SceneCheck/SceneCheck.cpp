@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -284,6 +285,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.audio = value;
         else if (argument == "--log")
             options.log = value;
+        else if (argument == "--touches")
+            options.touches = value;
         else if (argument == "--frames" || argument == "--tolerance") {
             if (!ParseCount(value, number) || (argument == "--frames" && number < 1) ||
                 (argument == "--tolerance" && number > 255)) {
@@ -301,6 +304,10 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
     }
     // A picture (--reference), a sound (--audio) or a log (--log, with its --reference).
     const bool picture = options.audio.empty() && options.log.empty();
+    if (!options.touches.empty() && !picture) {
+        why = "--touches goes with a picture (--reference) only";
+        return false;
+    }
     if (options.program.empty() || options.bundle.empty() || options.output.empty() ||
         (!options.audio.empty() && (!options.log.empty() || !options.reference.empty())) ||
         ((picture || !options.log.empty()) && options.reference.empty())) {
@@ -327,6 +334,24 @@ int RunSceneCheck(const SceneCheckOptions& options)
     }
     const bool writing = WritingSceneReferences();
     const std::filesystem::path output(options.output);
+    // A picture of a scene driven by touches: every run plays its touch script.
+    std::vector<std::string> input;
+    if (!options.touches.empty()) {
+        LogExpectations expectations;
+        std::string why;
+        if (!ReadLogExpectations(options.touches, expectations, why) || expectations.touches.empty()) {
+            std::printf("%s: %s\n", options.name.c_str(), why.empty() ? "the scene has no touches" : why.c_str());
+            return kSceneCheckFailed;
+        }
+        const std::string script = (output / "Touches.json").string();
+        std::ofstream file(script, std::ios::binary | std::ios::trunc);
+        file << expectations.touches;
+        if (!file) {
+            std::printf("%s: can't write the touch script %s\n", options.name.c_str(), script.c_str());
+            return kSceneCheckFailed;
+        }
+        input = {"--input", script};
+    }
     struct Frame {
         long frames;
         std::string reference;
@@ -351,7 +376,11 @@ int RunSceneCheck(const SceneCheckOptions& options)
     const int seconds = missing ? 30 : 120;
     bool failed = false;
     for (const Frame& frame : frames) {
-        if (!RunSceneProgram(options, frame.frames, "--screenshot", frame.actual, seconds)) {
+        std::error_code ignored;
+        std::filesystem::remove(frame.actual, ignored);
+        std::vector<std::string> arguments = {"--screenshot", frame.actual};
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        if (!RunSceneProgramWith(options, frame.frames, arguments, seconds, nullptr)) {
             failed = true;
             continue;
         }

@@ -55,6 +55,8 @@ struct SceneCheckOptions {
     // A logged scene instead: its Scene.json, whose test.log says which lines of the program's output are the
     // scene's record and the worker counts it runs at; reference is then its Reference.log (LogSceneCheck.h).
     std::string log;
+    // A picture that plays touches: the Scene.json whose test.log.touches every picture run plays (--input).
+    std::string touches;
 };
 
 // Exit statuses of the checker: CTest counts kSceneCheckSkipped as a skip (SKIP_RETURN_CODE).
