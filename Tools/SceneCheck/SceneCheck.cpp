@@ -287,7 +287,16 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.log = value;
         else if (argument == "--touches")
             options.touches = value;
-        else if (argument == "--frames" || argument == "--tolerance") {
+        else if (argument == "--also") {
+            const std::string text = value;
+            const size_t equals = text.find('=');
+            if (equals == std::string::npos || equals + 1 == text.size() ||
+                !ParseCount(text.substr(0, equals).c_str(), number) || number < 1) {
+                why = "--also needs <frames>=<reference.png>, not \"" + text + "\"";
+                return false;
+            }
+            options.also.emplace_back(number, text.substr(equals + 1));
+        } else if (argument == "--frames" || argument == "--tolerance") {
             if (!ParseCount(value, number) || (argument == "--frames" && number < 1) ||
                 (argument == "--tolerance" && number > 255)) {
                 why = argument + " can't be \"" + value + "\"";
@@ -304,8 +313,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
     }
     // A picture (--reference), a sound (--audio) or a log (--log, with its --reference).
     const bool picture = options.audio.empty() && options.log.empty();
-    if (!options.touches.empty() && !picture) {
-        why = "--touches goes with a picture (--reference) only";
+    if ((!options.touches.empty() || !options.also.empty()) && !picture) {
+        why = "--touches and --also go with a picture (--reference) only";
         return false;
     }
     if (options.program.empty() || options.bundle.empty() || options.output.empty() ||
@@ -363,6 +372,11 @@ int RunSceneCheck(const SceneCheckOptions& options)
     if (!options.frame1Reference.empty()) {
         frames.push_back({1, options.frame1Reference, (output / "Actual-Frame1.png").string(),
                           (output / "Diff-Frame1.png").string()});
+    }
+    for (const auto& [count, reference] : options.also) {
+        const std::string stem = "Frame" + std::to_string(count);
+        frames.push_back({count, reference, (output / ("Actual-" + stem + ".png")).string(),
+                          (output / ("Diff-" + stem + ".png")).string()});
     }
     // A scene without its references is one whose picture is not right yet: it still runs, and what it does is
     // printed, but a failure is not counted against it.

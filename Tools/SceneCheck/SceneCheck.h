@@ -4,6 +4,7 @@
 // when they differ. Content/SceneTests/README.md describes the scenes and their folders.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // RGBA pixels, top row first.
@@ -57,6 +58,8 @@ struct SceneCheckOptions {
     std::string log;
     // A picture that plays touches: the Scene.json whose test.log.touches every picture run plays (--input).
     std::string touches;
+    // More pictures: each a run of its own frame count, its last frame against its reference (--also n=file).
+    std::vector<std::pair<long, std::string>> also;
 };
 
 // Exit statuses of the checker: CTest counts kSceneCheckSkipped as a skip (SKIP_RETURN_CODE).
