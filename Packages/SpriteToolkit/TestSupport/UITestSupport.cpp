@@ -9,6 +9,7 @@
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Rendering/Camera.h"
@@ -143,9 +144,14 @@ void UIEngineTest::UIFrame(double dt)
         input->SetInputString(m_Typed);
     m_Typed.clear();
     Frame(dt);
+    // As the player loop: the frame's key presses and releases (mouse buttons among them) last one frame.
     if (InputManager* input = GetInputManagerPtr())
-        input->SetInputString("");
+        input->NewFrame();
 }
+
+void UIEngineTest::MouseAt(float x, float y) { GetInputManager().SetMousePosition(Vector2f(x, y)); }
+
+void UIEngineTest::MouseButton(bool down) { GetInputManager().SetKeyState(kFirstMouseButtonKeyCode, down); }
 
 void UIEngineTest::UIFrames(int count, double dt)
 {

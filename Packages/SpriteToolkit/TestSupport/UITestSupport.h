@@ -46,6 +46,9 @@ protected:
     void Cancel(int finger);
     // Characters typed in the next frame (Input.inputString).
     void Type(const std::string& typed) { m_Typed = typed; }
+    // The mouse (screen pixels, origin lower left) and its button 0, read by the next frames.
+    void MouseAt(float x, float y);
+    void MouseButton(bool down);
 
     // The world point under a screen pixel at z 0 (the cameras' mapping).
     static float WorldX(float px) { return (px - 500.0f) / 100.0f; }

@@ -344,4 +344,42 @@ TEST_F(UIManagerTest, TheTouchRecordPrintsItsFiveValues)
     EXPECT_EQ(touch.ToStringImpl()->ToUtf8(), "Moved,9999,(1.0, 2.0),(0.5, 0.0),0.25");
 }
 
+TEST_F(UIManagerTest, WithNoFingerDownTheMouseButtonPressesClicksAndHoversTheItem)
+{
+    sk2dUIItem* item = MakeItem("B", 0, 0, 1, 1);
+    item->isHoverEnabled = true;
+    SendAllMessages(item);
+    MouseAt(100, 100);
+    UIFrame();
+    g_UILog.clear();
+
+    // Over the item with the button up: hovered.
+    MouseAt(500, 500);
+    UIFrame();
+    EXPECT_EQ(Joined(), "B.OnHoverOver");
+    g_UILog.clear();
+    // Button 0 down: pressed (the hover ends while the button is held), then held and moved, then lifted.
+    MouseButton(true);
+    UIFrame();
+    EXPECT_EQ(Joined(), "B.OnDown B.OnDownUIItem msg:OnDown(B) B.OnHoverOut");
+    EXPECT_EQ(m_Manager->get_PressedUIItem(), item);
+    g_UILog.clear();
+    MouseAt(520, 510);
+    UIFrame();
+    EXPECT_EQ(Joined(), "");
+    EXPECT_EQ(item->get_Touch().get_position(), (Vector2{520, 510}));
+    EXPECT_EQ(item->get_Touch().get_phase(), TouchPhase::Moved);
+    MouseButton(false);
+    UIFrame();
+    // The lifting frame's cast finds the item again, the button being up: hovered once more.
+    EXPECT_EQ(Joined(), "B.OnUp msg:OnUp(B) B.OnClick msg:OnClick(B) B.OnRelease msg:OnRelease(B) B.OnHoverOver");
+    EXPECT_EQ(m_Manager->get_PressedUIItem(), nullptr);
+    g_UILog.clear();
+    UIFrame();
+    EXPECT_EQ(Joined(), "");
+    MouseAt(100, 100);
+    UIFrame();
+    EXPECT_EQ(Joined(), "B.OnHoverOut");
+}
+
 }  // namespace
