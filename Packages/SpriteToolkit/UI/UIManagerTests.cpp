@@ -1,6 +1,7 @@
 // The touch UI's manager and items: taps, slides off and back, fingers beginning together, cameras by depth, a
 // covering collider, input switched off mid-press, five fingers of multi-touch, the press-anywhere event, the
-// parent chain (presses from children, releases, disabled items, hovering up the chain) and the reports.
+// parent chain (presses from children, releases, disabled items, hovering up the chain), the mouse's button 0
+// and the reports.
 #include "Packages/SpriteToolkit/TestSupport/UITestSupport.h"
 
 #include "TestSupport/LogCapture.h"
