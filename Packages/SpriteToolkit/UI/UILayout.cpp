@@ -4,6 +4,7 @@
 
 #include "Platform/Transil/CoreClasses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,7 +52,7 @@ void sk2dUILayout::ReshapeSlot(Vector3 dMin, Vector3 dMax, bool updateChildren)
     Transform* t = get_transform();
     Vector3 origin{bMin.x, bMax.y, 0.0f};
     if (origin.x != 0.0f || origin.y != 0.0f) {  // a corner that stays put moves nothing
-        t->set_position(t->get_position() + t->get_localToWorldMatrix().MultiplyVector(origin));
+        t->set_position(t->TransformPoint(origin));
         bMin = bMin - origin;
         bMax = bMax - origin;
     }
@@ -202,7 +203,15 @@ void sk2dUILayoutContainerSizer::DoChildLayoutSlot()
     float remaining = available;
     float fraction = 1.0f;
     float proportionSum = 0.0f;
-    std::vector<float> sizes(size_t(n), 0.0f);  // plain numbers: no script object per reshape
+    // Plain numbers, on the stack for the usual counts: no script object and no allocation per reshape (a
+    // nested sizer, reshaped from the loop below, has its own).
+    constexpr int32_t kStackSizes = 128;
+    float stackSizes[kStackSizes];
+    std::vector<float> heapSizes;
+    if (n > kStackSizes)
+        heapSizes.resize(size_t(n));
+    float* sizes = n > kStackSizes ? heapSizes.data() : stackSizes;
+    std::fill(sizes, sizes + n, 0.0f);
     for (int32_t i = 0; i < n; ++i) {
         sk2dUILayoutItem* item = layoutItems->get_Item(i);
         if (item->fixedSize) {
