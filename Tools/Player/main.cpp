@@ -20,6 +20,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Particles/ParticlesModule.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
     RegisterTextRenderingModule();
+    RegisterImmediateGUIModule();
     if (options.audioOut.empty())
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     else
@@ -161,6 +163,7 @@ int main(int argc, char** argv)
             cameras->SetWindowRect(Rectf(0.0f, 0.0f, float(GetPlayerScreenHooks().screenWidth()),
                                          float(GetPlayerScreenHooks().screenHeight())));
         InitializeInput();
+        EmulateMouseWithScriptedTouches();
     }
 
     FixedStepCounter counter;
