@@ -1,5 +1,7 @@
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
 
+#include "Packages/SpriteToolkit/Text/TextMesh.h"
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 
@@ -668,6 +670,10 @@ void sk2dUpdateManager::FlushQueuesInternal()
             continue;
         if (auto* engineObject = Transil::As<Object>(entry); engineObject != nullptr && !Alive(engineObject))
             continue;
+        if (auto* text = Transil::As<sk2dTextMesh>(entry)) {  // the common case, without the method look-up
+            text->DoNotUse__CommitInternal();
+            continue;
+        }
         if (const Transil::Method* commit = entry->m_Class->FindMethod("DoNotUse__CommitInternal", 0))
             Transil::InvokeOrThrow(commit, entry, nullptr);
     }

@@ -64,10 +64,12 @@ sk2dTextGeomData* sk2dTextGeomGen::Data(sk2dTextMeshData* textMeshData, sk2dFont
 
 void sk2dTextGeomGen::GetTextMeshGeomDesc(int32_t& numVertices, int32_t& numIndices, GeomData* geomData)
 {
-    int32_t maxChars = std::max(0, geomData->textMeshData->maxChars);
+    int32_t maxChars = QuadCount(geomData->textMeshData);
     numVertices = 4 * maxChars;
     numIndices = 6 * maxChars;
 }
+
+int32_t sk2dTextGeomGen::QuadCount(sk2dTextMeshData* data) { return std::clamp(data->maxChars, 0, kMaxQuads); }
 
 int32_t sk2dTextGeomGen::CommandLength(char16_t letter)
 {
@@ -178,7 +180,8 @@ Vector2 sk2dTextGeomGen::GetMeshDimensionsForString(Transil::String* str, GeomDa
     float penX = 0.0f, penY = 0.0f, widest = 0.0f;
     int32_t counted = 0;
     bool skipNext = false;
-    for (size_t i = 0; i < text.size() && counted < data->maxChars; ++i) {
+    int32_t maxChars = QuadCount(data);
+    for (size_t i = 0; i < text.size() && counted < maxChars; ++i) {
         if (skipNext) {
             skipNext = false;
             continue;
@@ -268,7 +271,7 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(Transil::Array<Vector3>* pos, Transil::
     Vector3 s = data->scale;
     float lineStep = GeomGenLineStep(data, font);
     bool gradients = font->textureGradients && uv2 != nullptr;
-    int32_t maxChars = std::max(0, data->maxChars);
+    int32_t maxChars = QuadCount(data);
 
     meshTopColor = GeomGenColor(255, 255, 255, 255);
     meshBottomColor = GeomGenColor(255, 255, 255, 255);
@@ -371,7 +374,7 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(Transil::Array<Vector3>* pos, Transil::
 void sk2dTextGeomGen::SetTextMeshIndices(Transil::Array<int32_t>* indices, int32_t offset, int32_t vStart,
                                          GeomData* geomData, int32_t /*target*/)
 {
-    int32_t maxChars = std::max(0, geomData->textMeshData->maxChars);
+    int32_t maxChars = QuadCount(geomData->textMeshData);
     for (int32_t q = 0; q < maxChars; ++q) {
         int32_t n = vStart + 4 * q;
         int32_t* at = &(*indices)[offset + 6 * q];

@@ -68,6 +68,9 @@ struct sk2dTextGeomGen {
     static bool GetStyleHexColor(std::u16string_view str, bool fullHex, Color32& color);
     static int32_t GetFullHexColorComponent(char16_t high, char16_t low);
     static int32_t GetCompactHexColorComponent(char16_t c);
+    // The quads a text holds: maxChars, at least 0 and at most kMaxQuads (the 65,535 vertices a mesh indexes).
+    static constexpr int32_t kMaxQuads = 16383;
+    static int32_t QuadCount(sk2dTextMeshData* data);
     // Characters skipped after a "^" followed by `letter` when measuring or wrapping: 5, 9, 9, 17 or 0.
     static int32_t CommandLength(char16_t letter);
 

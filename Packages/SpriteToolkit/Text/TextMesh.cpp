@@ -170,7 +170,7 @@ void sk2dTextMesh::set_textureGradient(int32_t value)
 {
     UpgradeData();
     int32_t count = Alive(data->font) ? data->font->gradientCount : 0;
-    data->textureGradient = count == 0 ? value : value % count;
+    data->textureGradient = count == 0 ? value : (count == -1 ? 0 : value % count);  // INT_MIN % -1 overflows
     SetNeedUpdate(int32_t(TextMeshUpdateFlags::UpdateText));
 }
 
@@ -205,9 +205,11 @@ void sk2dTextMesh::SetNeedUpdate(int32_t flags)
     updateFlags |= flags;
     // Queued whenever it does not wait in the queue, so a commit that found no font, or a change made while the
     // queue flushes, is committed by a later flush.
-    if (!queuedForCommit) {
+    sk2dUpdateManager* manager = sk2dUpdateManager::get_Instance();
+    if (!queuedForCommit || queuedWith != manager) {
         queuedForCommit = true;
-        sk2dUpdateManager::QueueCommit(this);
+        queuedWith = manager;
+        manager->QueueCommitInternal(this);
     }
 }
 
@@ -220,6 +222,12 @@ void sk2dTextMesh::DoNotUse__CommitInternal()
     if (_fontInst == nullptr)
         return;
     _fontInst->InitDictionary();
+    // Buffers of another size than the settings ask (maxChars written past its setter) are made again.
+    int32_t quads = sk2dTextGeomGen::QuadCount(data);
+    bool buffersFit =
+        vertices != nullptr && vertices->Length() == 4 * quads && (uv2 != nullptr || !_fontInst->textureGradients);
+    if (!buffersFit)
+        updateFlags |= int32_t(TextMeshUpdateFlags::UpdateBuffers);
     if (Pending(TextMeshUpdateFlags::UpdateBuffers) || !Alive(mesh)) {
         Init();
         updateFlags = int32_t(TextMeshUpdateFlags::UpdateNone);
@@ -233,7 +241,7 @@ void sk2dTextMesh::DoNotUse__CommitInternal()
             (*vertices)[i] = Vector3{0, 0, 0};
         mesh->set_vertices(vertices);
         mesh->set_uv(uvs);
-        if (_fontInst->textureGradients)
+        if (_fontInst->textureGradients && uv2 != nullptr)
             mesh->set_uv2(uv2);
         if (_fontInst->isPacked) {
             colors = untintedColors;
@@ -282,6 +290,14 @@ void sk2dTextMesh::Init()
     if (_fontInst == nullptr || !(Pending(TextMeshUpdateFlags::UpdateBuffers) || !Alive(mesh)))
         return;
     _fontInst->InitDictionary();
+    if (data->maxChars > sk2dTextGeomGen::kMaxQuads && !maxCharsLogged) {
+        maxCharsLogged = true;
+        Debug::LogError(
+            Transil::String::New(("sk2dTextMesh '" + Transil::String::ToUtf8(get_gameObject()->get_name()) +
+                                  "': maxChars " + std::to_string(data->maxChars) + " is more than a mesh holds; " +
+                                  std::to_string(sk2dTextGeomGen::kMaxQuads) + " characters are drawn at most.")
+                                     .c_str()));
+    }
     FormatText();
     sk2dTextGeomGen::GeomData* geom = sk2dTextGeomGen::Data(data, _fontInst, _formattedText);
     int32_t numVertices = 0, numIndices = 0;
@@ -495,7 +511,8 @@ int32_t sk2dTextMesh::NumTotalCharacters()
 int32_t sk2dTextMesh::NumDrawnCharacters()
 {
     int32_t total = NumTotalCharacters();
-    return total > data->maxChars ? data->maxChars : total;
+    int32_t quads = sk2dTextGeomGen::QuadCount(data);
+    return total > quads ? quads : total;
 }
 
 Vector2 sk2dTextMesh::GetMeshDimensionsForString(Transil::String* str)

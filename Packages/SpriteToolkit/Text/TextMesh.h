@@ -47,6 +47,10 @@ struct sk2dTextMesh : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(int32_t, updateFlags, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     // The component waits in the update manager's queue (set on queuing, cleared by its commit).
     TRANSIL_DECLARE_FIELD(bool, queuedForCommit, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    // The update manager it waits with: a new manager (the old one destroyed) gets it queued again.
+    TRANSIL_DECLARE_FIELD(VexilEngine::Object*, queuedWith,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, maxCharsLogged, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(VexilEngine::Mesh*, mesh, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(VexilEngine::MeshFilter*, meshFilter,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));

@@ -394,6 +394,18 @@ TEST_F(TextTest, ACommitWithoutAFontStaysQueueableAndDrawsOnceAFontArrives)
     EXPECT_FLOAT_EQ((*mesh->get_vertices())[8].x, 2.0f);
 }
 
+TEST_F(TextTest, AMeshQueuedWithADestroyedManagerIsQueuedWithTheNextOne)
+{
+    sk2dTextMesh* text = MakeTextMesh(MakeFont(), "A");
+    EXPECT_EQ(Queued(), 1);
+    VexilEngine::Object::DestroyImmediate(sk2dUpdateManager::get_Instance()->get_gameObject());
+    text->set_text(Transil::String::New("AAA"));
+    EXPECT_EQ(Queued(), 1);  // with the new manager
+    Frame();
+    Mesh* mesh = text->get_gameObject()->GetComponent<MeshFilter>()->get_sharedMesh();
+    EXPECT_FLOAT_EQ((*mesh->get_vertices())[8].x, 2.0f);
+}
+
 TEST_F(TextTest, AVersionZeroFontAsksForARebuildWhenMadePixelPerfect)
 {
     GameObject* cameraObject = MakeObject("Camera");
@@ -408,6 +420,27 @@ TEST_F(TextTest, AVersionZeroFontAsksForARebuildWhenMadePixelPerfect)
     text->MakePixelPerfect();
     EXPECT_NE(log.Stop().find("Need to rebuild font."), std::string::npos);
     sk2dCamera::ResetStatics();
+}
+
+TEST_F(TextTest, AMaxCharsPastWhatAMeshHoldsIsCappedLoggedOnceAndBuffersFollowTheSettings)
+{
+    sk2dTextMesh* text = MakeTextMesh(MakeFont(), "AB");
+    LogCapture log;
+    text->set_maxChars(1 << 30);  // 4 x maxChars would overflow
+    text->Commit();
+    text->set_text(Transil::String::New("ABC"));
+    text->Commit();
+    text->ForceBuild();
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "is more than a mesh holds"), 1);
+    Mesh* mesh = text->get_gameObject()->GetComponent<MeshFilter>()->get_sharedMesh();
+    EXPECT_EQ(mesh->get_vertexCount(), 4 * sk2dTextGeomGen::kMaxQuads);
+    EXPECT_EQ(text->NumDrawnCharacters(), 3);
+
+    // maxChars written past its setter: the next commit makes buffers of the new size.
+    text->data->maxChars = 2;
+    text->set_text(Transil::String::New("ABCD"));
+    text->Commit();
+    EXPECT_EQ(mesh->get_vertexCount(), 8);
 }
 
 TEST_F(TextTest, TheBatcherBakesATextEntryTintedWithItsFontsMaterial)

@@ -198,7 +198,13 @@ struct ColorChannel : Transil::Object {
     void ClearDirtyFlag();
 
 private:
-    bool CornerInside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x <= width && y <= height; }
+    // Against the map size; a channel stored without it is bounded by its chunk grid.
+    bool CornerInside(int32_t x, int32_t y) const
+    {
+        int64_t w = width > 0 || height > 0 ? width : int64_t(numColumns) * divX;
+        int64_t h = width > 0 || height > 0 ? height : int64_t(numRows) * divY;
+        return x >= 0 && y >= 0 && x <= w && y <= h;
+    }
     void StoreCorner(int32_t cx, int32_t cy, int32_t x, int32_t y, Color32 color);
 };
 
@@ -227,6 +233,8 @@ struct sk2dTileMap : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(Transil::String*, serializedMeshPath);
     // The refusal of a map with a chunk size below 1 is logged once.
     TRANSIL_DECLARE_FIELD(bool, badPartitionLogged, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    // Stored cell data mended to fit the map is logged once.
+    TRANSIL_DECLARE_FIELD(bool, badDataLogged, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 
     void Ctor();
     void Awake();

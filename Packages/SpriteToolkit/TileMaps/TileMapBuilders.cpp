@@ -30,6 +30,21 @@ Transil::Array<T>* TileBuilderArray(const std::vector<T>& values)
     return array;
 }
 
+// The chunk builder's arrays, kept between chunks of equal counts (the mesh copies what it is given). Static
+// data is a root of the collector.
+Transil::Array<Vector3>* g_TileChunkVertices = nullptr;
+Transil::Array<Vector2>* g_TileChunkUvs = nullptr;
+Transil::Array<Color>* g_TileChunkColors = nullptr;
+Transil::Array<Transil::Array<int32_t>*>* g_TileChunkTriangles = nullptr;
+
+template <class T>
+Transil::Array<T>* TileBuilderScratch(Transil::Array<T>*& kept, int32_t length)
+{
+    if (kept == nullptr || kept->Length() != length)
+        kept = Transil::Array<T>::New(length);
+    return kept;
+}
+
 Transil::List<int32_t>* g_TilePrefabsX = nullptr;
 Transil::List<int32_t>* g_TilePrefabsY = nullptr;
 Transil::List<int32_t>* g_TilePrefabsLayer = nullptr;
@@ -69,7 +84,72 @@ bool TileMapBuilderUtil::InitDataStore(sk2dTileMap* tileMap)
     if (tileMap->colorChannel == nullptr)
         tileMap->colorChannel = Transil::New<ColorChannel>(tileMap->width, tileMap->height, tileMap->partitionSizeX,
                                                            tileMap->partitionSizeY);
+    RepairStoredData(tileMap);
     return changed;
+}
+
+void TileMapBuilderUtil::RepairStoredData(sk2dTileMap* tileMap)
+{
+    int32_t w = tileMap->width, h = tileMap->height, divX = tileMap->partitionSizeX, divY = tileMap->partitionSizeY;
+    std::vector<std::string> mended;
+    for (TileMapLayer* layer : *tileMap->layers) {
+        bool gridFits = layer->width == w && layer->height == h && layer->divX == divX && layer->divY == divY &&
+                        layer->spriteChannel != nullptr && layer->spriteChannel->chunks != nullptr;
+        if (gridFits) {
+            int32_t columns = w > 0 ? int32_t((int64_t(w) + divX - 1) / divX) : 0;
+            int32_t rows = h > 0 ? int32_t((int64_t(h) + divY - 1) / divY) : 0;
+            gridFits = layer->numColumns == columns && layer->numRows == rows && layer->ChunkCount() == columns * rows;
+        }
+        if (!gridFits) {
+            mended.push_back("a layer of another grid starts empty");
+            layer->Init(layer->hash, w, h, divX, divY);
+            continue;
+        }
+        for (int32_t c = 0; c < layer->ChunkCount(); ++c) {
+            SpriteChunk*& chunk = (*layer->spriteChannel->chunks)[c];
+            if (chunk == nullptr) {
+                chunk = Transil::New<SpriteChunk>();
+                mended.push_back("a missing chunk is made");
+            }
+            if (chunk->edgeColliders == nullptr)
+                chunk->edgeColliders = Transil::List<EdgeCollider2D*>::New();
+            int32_t length = Transil::ArrayBase::LengthOf(chunk->spriteIds);
+            if (chunk->spriteIds == nullptr || (length != 0 && length != divX * divY)) {
+                chunk->spriteIds = Transil::Array<int32_t>::New(0);
+                mended.push_back("tiles of a chunk of another size are dropped");
+            }
+        }
+    }
+    ColorChannel* colors = tileMap->colorChannel;
+    int32_t columns = w > 0 ? int32_t((int64_t(w) + divX - 1) / divX) : 0;
+    int32_t rows = h > 0 ? int32_t((int64_t(h) + divY - 1) / divY) : 0;
+    bool colorGridFits = colors->divX == divX && colors->divY == divY && colors->numColumns == columns &&
+                         colors->numRows == rows &&
+                         (colors->get_IsEmpty() || Transil::ArrayBase::LengthOf(colors->chunks) == columns * rows);
+    if (!colorGridFits) {
+        mended.push_back("corner colours of another grid are dropped");
+        Color clear = colors->clearColor;
+        colors->Init(w, h, divX, divY);
+        colors->clearColor = clear;
+    }
+    colors->width = w;
+    colors->height = h;
+    for (int32_t c = 0; c < Transil::ArrayBase::LengthOf(colors->chunks); ++c) {
+        ColorChunk*& chunk = (*colors->chunks)[c];
+        if (chunk == nullptr)
+            chunk = Transil::New<ColorChunk>();
+        int32_t length = Transil::ArrayBase::LengthOf(chunk->colors);
+        if (chunk->colors == nullptr || (length != 0 && length != (divX + 1) * (divY + 1))) {
+            chunk->colors = Transil::Array<Color32>::New(0);
+            mended.push_back("corner colours of a chunk of another size are dropped");
+        }
+    }
+    if (!mended.empty() && !tileMap->badDataLogged) {
+        tileMap->badDataLogged = true;
+        Debug::LogError(Transil::String::New(("Tilemap " + Transil::String::ToUtf8(tileMap->get_name()) +
+                                              ": its stored tiles do not fit the map (" + mended.front() + ").")
+                                                 .c_str()));
+    }
 }
 
 void TileMapBuilderUtil::GetLoopOrder(TileSortMethod sortMethod, int32_t w, int32_t h, int32_t& x0, int32_t& x1,
@@ -258,12 +338,8 @@ void TileMapRenderMeshBuilder::BuildForChunk(sk2dTileMap* tileMap, SpriteChunk* 
 {
     sk2dTileMapData* data = tileMap->data;
     sk2dSpriteCollectionData* collection = tileMap->get_SpriteCollectionInst();
-    int32_t materialCount = Transil::ArrayBase::LengthOf(collection->materialInsts);
+    int32_t materialCount = std::max(0, Transil::ArrayBase::LengthOf(collection->materialInsts));
     int32_t spriteCount = collection->get_Count();
-    std::vector<Vector3> vertices;
-    std::vector<Color> colors;
-    std::vector<Vector2> uvs;
-    std::vector<std::vector<int32_t>> triangles(size_t(std::max(0, materialCount)));
     sk2dSpriteDefinition* firstValid = collection->get_FirstValidDefinition();
     bool buildNormals = firstValid != nullptr && Transil::ArrayBase::LengthOf(firstValid->normals) > 0;
     Color base = useColor && tileMap->colorChannel != nullptr ? tileMap->colorChannel->clearColor : Color{1, 1, 1, 1};
@@ -274,35 +350,83 @@ void TileMapRenderMeshBuilder::BuildForChunk(sk2dTileMap* tileMap, SpriteChunk* 
     float shift = 0.0f, unused = 0.0f;
     data->GetTileOffset(shift, unused);
     Vector3 size = data->tileSize;
+    float centreX = data->tileOrigin.x + size.x * 0.5f, centreY = data->tileOrigin.y + size.y * 0.5f;
+
+    // Which sprite ids draw: inside the collection, within its materials, and (when asked) without a prefab.
+    std::vector<sk2dSpriteDefinition*> drawable(size_t(std::max(0, spriteCount)), nullptr);
+    int32_t prefabCount = Transil::ArrayBase::LengthOf(data->tilePrefabs);
+    for (int32_t id = 0; id < spriteCount; ++id) {
+        sk2dSpriteDefinition* def = (*collection->spriteDefinitions)[id];
+        if (def == nullptr || def->materialId < 0 || def->materialId >= materialCount)
+            continue;
+        if (skipPrefabs && id < prefabCount && Alive((*data->tilePrefabs)[id]))
+            continue;
+        drawable[size_t(id)] = def;
+    }
+    // Counting pass, then every array made once at its size.
+    int32_t vertexTotal = 0;
+    std::vector<int32_t> indexTotals(size_t(materialCount), 0);
+    int32_t cells = divX * divY;
+    for (int32_t c = 0; c < cells; ++c) {
+        int32_t tile = TileMapBuilderUtil::GetTileFromRawTile((*chunk->spriteIds)[c]);
+        if (tile < 0 || tile >= spriteCount || drawable[size_t(tile)] == nullptr)
+            continue;
+        sk2dSpriteDefinition* def = drawable[size_t(tile)];
+        vertexTotal += Transil::ArrayBase::LengthOf(def->positions);
+        indexTotals[size_t(def->materialId)] += Transil::ArrayBase::LengthOf(def->indices);
+    }
+    auto* vertices = TileBuilderScratch(g_TileChunkVertices, vertexTotal);
+    auto* uvs = TileBuilderScratch(g_TileChunkUvs, vertexTotal);
+    auto* colors = TileBuilderScratch(g_TileChunkColors, vertexTotal);
+    if (g_TileChunkTriangles == nullptr || g_TileChunkTriangles->Length() < materialCount) {
+        auto* grown = Transil::Array<Transil::Array<int32_t>*>::New(materialCount);
+        for (int32_t m = 0; g_TileChunkTriangles != nullptr && m < g_TileChunkTriangles->Length(); ++m)
+            (*grown)[m] = (*g_TileChunkTriangles)[m];
+        g_TileChunkTriangles = grown;
+    }
+    std::vector<Transil::Array<int32_t>*> triangles(size_t(materialCount), nullptr);
+    std::vector<int32_t> written(size_t(materialCount), 0);
+    for (int32_t m = 0; m < materialCount; ++m)
+        if (indexTotals[size_t(m)] > 0)
+            triangles[size_t(m)] = TileBuilderScratch((*g_TileChunkTriangles)[m], indexTotals[size_t(m)]);
+
     int32_t x0, x1, dx, y0, y1, dy;
     TileMapBuilderUtil::GetLoopOrder(data->sortMethod, divX, divY, x0, x1, dx, y0, y1, dy);
+    int32_t count = 0;
     for (int32_t y = y0; y != y1; y += dy) {
+        float s = ((y + baseY) & 1) != 0 ? shift : 0.0f;
         for (int32_t x = x0; x != x1; x += dx) {
             int32_t raw = (*chunk->spriteIds)[y * divX + x];
             int32_t tile = TileMapBuilderUtil::GetTileFromRawTile(raw);
-            bool flipH = TileMapBuilderUtil::IsRawTileFlagSet(raw, sk2dTileFlags::FlipX);
-            bool flipV = TileMapBuilderUtil::IsRawTileFlagSet(raw, sk2dTileFlags::FlipY);
-            bool rot90 = TileMapBuilderUtil::IsRawTileFlagSet(raw, sk2dTileFlags::Rot90);
-            float s = ((y + baseY) & 1) != 0 ? shift : 0.0f;
-            Vector3 origin{size.x * (float(x) + s), size.y * float(y), 0};
-            if (tile < 0 || tile >= spriteCount)
+            if (tile < 0 || tile >= spriteCount || drawable[size_t(tile)] == nullptr)
                 continue;
-            if (skipPrefabs && tile < Transil::ArrayBase::LengthOf(data->tilePrefabs) &&
-                Alive((*data->tilePrefabs)[tile]))
-                continue;
-            sk2dSpriteDefinition* def = (*collection->spriteDefinitions)[tile];
-            if (def->materialId < 0 || def->materialId >= materialCount)
-                continue;  // a definition outside the collection's materials draws nothing
-            int32_t first = int32_t(vertices.size());
+            sk2dSpriteDefinition* def = drawable[size_t(tile)];
+            bool flipH = (raw & int32_t(sk2dTileFlags::FlipX)) != 0;
+            bool flipV = (raw & int32_t(sk2dTileFlags::FlipY)) != 0;
+            bool rot90 = (raw & int32_t(sk2dTileFlags::Rot90)) != 0;
+            float originX = size.x * (float(x) + s), originY = size.y * float(y);
+            int32_t first = count;
             int32_t positionCount = Transil::ArrayBase::LengthOf(def->positions);
+            int32_t uvCount = Transil::ArrayBase::LengthOf(def->uvs);
             Vector3 untrimmed = Transil::ArrayBase::LengthOf(def->untrimmedBoundsData) > 0
                                     ? (*def->untrimmedBoundsData)[0]
                                     : Vector3{0, 0, 0};
             for (int32_t j = 0; j < positionCount; ++j) {
-                Vector3 p = TileMapBuilderUtil::ApplySpriteVertexTileFlags(tileMap, def, (*def->positions)[j], flipH,
-                                                                           flipV, rot90);
-                vertices.push_back(Vector3{origin.x + p.x, origin.y + p.y, origin.z + p.z});
-                uvs.push_back(j < Transil::ArrayBase::LengthOf(def->uvs) ? (*def->uvs)[j] : Vector2{0, 0});
+                Vector3 pos = (*def->positions)[j];
+                // The tile's flags about its centre (ApplySpriteVertexTileFlags, inline).
+                float ox = pos.x - centreX, oy = pos.y - centreY;
+                if (rot90) {
+                    float t = ox;
+                    ox = oy;
+                    oy = -t;
+                }
+                if (flipH)
+                    ox = -ox;
+                if (flipV)
+                    oy = -oy;
+                Vector3 p{centreX + ox, centreY + oy, pos.z};
+                (*vertices)[count] = Vector3{originX + p.x, originY + p.y, p.z};
+                (*uvs)[count] = j < uvCount ? (*def->uvs)[j] : Vector2{0, 0};
                 if (useColor) {
                     int32_t k = (divX + 1) * y + x;
                     Color c00 = Color32::op_ImplicitToColor((*colorChunk->colors)[k]);
@@ -311,45 +435,48 @@ void TileMapRenderMeshBuilder::BuildForChunk(sk2dTileMap* tileMap, SpriteChunk* 
                     Color c11 = Color32::op_ImplicitToColor((*colorChunk->colors)[k + divX + 2]);
                     float qx = p.x - untrimmed.x + size.x * 0.5f, qy = p.y - untrimmed.y + size.y * 0.5f;
                     float tx = std::clamp(qx / size.x, 0.0f, 1.0f), ty = std::clamp(qy / size.y, 0.0f, 1.0f);
-                    colors.push_back(Color::Lerp(Color::Lerp(c00, c10, tx), Color::Lerp(c01, c11, tx), ty));
+                    (*colors)[count] = Color::Lerp(Color::Lerp(c00, c10, tx), Color::Lerp(c01, c11, tx), ty);
                 } else {
-                    colors.push_back(base);
+                    (*colors)[count] = base;
                 }
+                ++count;
             }
-            std::vector<int32_t>& list = triangles[size_t(def->materialId)];
+            Transil::Array<int32_t>* list = triangles[size_t(def->materialId)];
+            int32_t& at = written[size_t(def->materialId)];
             int32_t indexCount = Transil::ArrayBase::LengthOf(def->indices);
             bool reversed = flipH != flipV;
             for (int32_t j = 0; j < indexCount; ++j)
-                list.push_back(first + (*def->indices)[reversed ? indexCount - 1 - j : j]);
+                (*list)[at++] = first + (*def->indices)[reversed ? indexCount - 1 - j : j];
         }
     }
     if (!Alive(chunk->mesh))
         chunk->mesh = TileBuilderCreateMesh();
     Mesh* mesh = chunk->mesh;
-    mesh->set_vertices(TileBuilderArray(vertices));
-    mesh->set_uv(TileBuilderArray(uvs));
-    mesh->set_colors(TileBuilderArray(colors));
+    mesh->set_vertices(vertices);
+    mesh->set_uv(uvs);
+    mesh->set_colors(colors);
     std::vector<Material*> used;
     std::vector<size_t> usedLists;
     for (int32_t m = 0; m < materialCount; ++m) {
-        if (!triangles[size_t(m)].empty()) {
+        if (triangles[size_t(m)] != nullptr) {
             used.push_back((*collection->materialInsts)[m]);
             usedLists.push_back(size_t(m));
         }
     }
+    GameObject* owner = Alive(chunk->gameObject) ? chunk->gameObject : nullptr;
     if (!used.empty()) {
         mesh->set_subMeshCount(int32_t(used.size()));
-        if (Alive(chunk->gameObject))
-            if (Renderer* renderer = chunk->gameObject->GetComponent<Renderer>(); Alive(renderer))
+        if (owner != nullptr)
+            if (Renderer* renderer = owner->GetComponent<Renderer>(); Alive(renderer))
                 renderer->set_sharedMaterials(TileBuilderArray(used));
         for (size_t k = 0; k < usedLists.size(); ++k)
-            mesh->SetTriangles(TileBuilderArray(triangles[usedLists[k]]), int32_t(k));
+            mesh->SetTriangles(triangles[usedLists[k]], int32_t(k));
     }
     mesh->RecalculateBounds();
     if (buildNormals)
         mesh->RecalculateNormals();
-    if (Alive(chunk->gameObject))
-        if (MeshFilter* filter = chunk->gameObject->GetComponent<MeshFilter>(); Alive(filter))
+    if (owner != nullptr)
+        if (MeshFilter* filter = owner->GetComponent<MeshFilter>(); Alive(filter))
             filter->set_sharedMesh(mesh);
 }
 

@@ -12,6 +12,10 @@ struct TileMapBuilderUtil {
     static constexpr int32_t tileMask = 0x00FFFFFF;
 
     static bool InitDataStore(sk2dTileMap* tileMap);
+    // Stored cell data that does not fit the map (another grid, missing chunks, chunk storage of another size)
+    // is mended before a build: a layer of another grid starts empty, missing chunks are made, storage of
+    // another size is dropped; logged once a map.
+    static void RepairStoredData(sk2dTileMap* tileMap);
     static void CreateRenderData(sk2dTileMap* tileMap, bool editMode,
                                  Transil::Dictionary<TileMapLayer*, bool>* layersActive);
     static Vector3 GetTilePosition(sk2dTileMap* tileMap, int32_t x, int32_t y);

@@ -296,13 +296,15 @@ int32_t TileMapLayer::get_NumActiveChunks()
 {
     int32_t count = 0;
     for (int32_t i = 0; i < ChunkCount(); ++i)
-        if (!(*spriteChannel->chunks)[i]->get_IsEmpty())
+        if ((*spriteChannel->chunks)[i] != nullptr && !(*spriteChannel->chunks)[i]->get_IsEmpty())
             ++count;
     return count;
 }
 
 void TileMapLayer::OptimizeChunk(SpriteChunk* chunk)
 {
+    if (chunk->spriteIds == nullptr)
+        return;
     for (int32_t id : *chunk->spriteIds)
         if (id != -1)
             return;
@@ -312,27 +314,29 @@ void TileMapLayer::OptimizeChunk(SpriteChunk* chunk)
 void TileMapLayer::Optimize()
 {
     for (int32_t i = 0; i < ChunkCount(); ++i)
-        OptimizeChunk((*spriteChannel->chunks)[i]);
+        if ((*spriteChannel->chunks)[i] != nullptr)
+            OptimizeChunk((*spriteChannel->chunks)[i]);
 }
 
 void TileMapLayer::OptimizeIncremental()
 {
     for (int32_t i = 0; i < ChunkCount(); ++i)
-        if ((*spriteChannel->chunks)[i]->dirty)
+        if ((*spriteChannel->chunks)[i] != nullptr && (*spriteChannel->chunks)[i]->dirty)
             OptimizeChunk((*spriteChannel->chunks)[i]);
 }
 
 void TileMapLayer::ClearDirtyFlag()
 {
     for (int32_t i = 0; i < ChunkCount(); ++i)
-        (*spriteChannel->chunks)[i]->dirty = false;
+        if ((*spriteChannel->chunks)[i] != nullptr)
+            (*spriteChannel->chunks)[i]->dirty = false;
 }
 
 void TileMapLayer::DestroyGameData(sk2dTileMap* tilemap)
 {
     for (int32_t i = 0; i < ChunkCount(); ++i) {
         SpriteChunk* chunk = (*spriteChannel->chunks)[i];
-        if (chunk->get_HasGameData()) {
+        if (chunk != nullptr && chunk->get_HasGameData()) {
             chunk->DestroyColliderData(tilemap);
             chunk->DestroyGameData(tilemap);
         }
@@ -422,7 +426,7 @@ Color ColorChannel::GetColor(int32_t x, int32_t y)
     int32_t offset = 0;
     ColorChunk* chunk = FindChunkAndCoordinate(x, y, offset);
     if (chunk == nullptr || chunk->get_Empty() || offset >= chunk->colors->Length())
-        return clearColor;
+        return clearColor;  // also storage of another size than the grid's (stored data)
     return Color32::op_ImplicitToColor((*chunk->colors)[offset]);
 }
 
@@ -469,7 +473,8 @@ void ColorChannel::Clear(Color color)
 {
     clearColor = color;
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(chunks); ++i)
-        ClearChunk((*chunks)[i]);
+        if ((*chunks)[i] != nullptr)
+            ClearChunk((*chunks)[i]);
     Optimize();
 }
 
@@ -485,7 +490,8 @@ void ColorChannel::OptimizeChunk(ColorChunk* chunk)
 void ColorChannel::Optimize()
 {
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(chunks); ++i)
-        OptimizeChunk((*chunks)[i]);
+        if ((*chunks)[i] != nullptr)
+            OptimizeChunk((*chunks)[i]);
 }
 
 int32_t ColorChannel::get_NumActiveChunks()
@@ -500,7 +506,8 @@ int32_t ColorChannel::get_NumActiveChunks()
 void ColorChannel::ClearDirtyFlag()
 {
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(chunks); ++i)
-        (*chunks)[i]->set_Dirty(false);
+        if ((*chunks)[i] != nullptr)
+            (*chunks)[i]->set_Dirty(false);
 }
 
 #define SK2D_TILE_RECORD(T, NAME)                                                                               \

@@ -379,4 +379,63 @@ TEST_F(TileMapTest, AChunkSizeBelowOneRefusesTheBuildLoggedOnce)
     EXPECT_FALSE(Alive(map->renderData));
 }
 
+TEST_F(TileMapTest, AMapLeftInEditModeSaysSoAndBuildsAsAtRunTime)
+{
+    sk2dTileMap* map = MakeMap(8, 8, 4);
+    map->SetTile(2, 2, 0, 0);
+    map->_inEditMode = true;
+    LogCapture log;
+    map->Awake();
+    EXPECT_NE(log.Stop().find("Tilemap Map is still in edit mode. Please fix.Building overhead will be significant."),
+              std::string::npos);
+    EXPECT_FALSE(map->get_AllowEdit());
+    ASSERT_TRUE(Alive(ChunkMesh(map)));
+    EXPECT_TRUE(Alive((*map->layers)[0]->GetChunk(0, 0)->colliderMesh));  // colliders are built outside edit mode
+}
+
+TEST_F(TileMapTest, ChunksStepInZInVisitOrderAndAnUnknownSortLogs)
+{
+    sk2dTileMap* map = MakeMap(8, 8, 4);
+    for (int32_t y = 0; y < 8; y += 4)
+        for (int32_t x = 0; x < 8; x += 4)
+            map->SetTile(x, y, 0, 0);
+    map->data->sortMethod = TileSortMethod::TopRight;
+    map->ForceBuild();
+    auto z = [&](int32_t cx, int32_t cy) {
+        return (*map->layers)[0]->GetChunk(cx, cy)->gameObject->get_transform()->get_localPosition().z;
+    };
+    EXPECT_FLOAT_EQ(z(1, 1), 0.0f);  // top right first
+    EXPECT_FLOAT_EQ(z(0, 1), -0.000001f);
+    EXPECT_FLOAT_EQ(z(1, 0), -0.000002f);
+    EXPECT_FLOAT_EQ(z(0, 0), -0.000003f);
+    map->data->sortMethod = TileSortMethod(7);
+    LogCapture log;
+    map->ForceBuild();
+    EXPECT_NE(log.Stop().find("Unhandled sort method"), std::string::npos);
+    EXPECT_FLOAT_EQ(z(0, 0), 0.0f);  // as BottomLeft
+}
+
+TEST_F(TileMapTest, StoredTilesThatDoNotFitTheMapAreMendedLoggedOnce)
+{
+    sk2dTileMap* map = MakeMap(8, 8, 4, MakeData(2));
+    map->SetTile(1, 1, 0, 0);
+    map->SetTile(6, 6, 0, 0);
+    TileMapLayer* layer = (*map->layers)[0];
+    (*layer->spriteChannel->chunks)[1] = nullptr;                           // a missing chunk
+    (*layer->spriteChannel->chunks)[3]->spriteIds = ArrayOf<int32_t>({0});  // storage of another size
+    (*map->layers)[1]->divX = 3;                                            // another grid
+    map->colorChannel->Create();
+    (*map->colorChannel->chunks)[0]->colors = Transil::Array<Color32>::New(3);
+    LogCapture log;
+    map->ForceBuild();
+    map->ForceBuild();
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "do not fit the map"), 1);
+    EXPECT_EQ(map->GetTile(1, 1, 0), 0);
+    EXPECT_EQ(map->GetTile(6, 6, 0), -1);
+    EXPECT_EQ((*map->layers)[1]->divX, 4);
+    EXPECT_EQ(map->colorChannel->GetColor(1, 1).r, 1.0f);
+    ASSERT_TRUE(Alive(ChunkMesh(map)));
+    EXPECT_EQ(ChunkMesh(map)->get_vertexCount(), 4);
+}
+
 }  // namespace
