@@ -6,16 +6,16 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(MobTemplate, "Game", "MobTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(LootTemplate, "Game", "LootTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(DungeonTemplate, "Game", "DungeonTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(ArtifactTemplate, "Game", "ArtifactTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(LibraryTemplate, "Game", "LibraryTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(DungeonModifierTemplate, "Game", "DungeonModifierTemplate", "Game", Transil::Object)
+TRANSIL_DEFINE_CLASS(MobTemplate, "", "MobTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(LootTemplate, "", "LootTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(DungeonTemplate, "", "DungeonTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(ArtifactTemplate, "", "ArtifactTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(LibraryTemplate, "", "LibraryTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(DungeonModifierTemplate, "", "DungeonModifierTemplate", "Game", Transil::Object)
 {
     TRANSIL_METHOD(Clone);
 }
-TRANSIL_DEFINE_CLASS(MobTeamTemplate, "Game", "MobTeamTemplate", "Game", Transil::Object)
+TRANSIL_DEFINE_CLASS(MobTeamTemplate, "", "MobTeamTemplate", "Game", Transil::Object)
 {
     TRANSIL_METHOD(GetMobAt);
     TRANSIL_METHOD(GetBonusAt);
@@ -24,8 +24,8 @@ TRANSIL_DEFINE_CLASS(MobTeamTemplate, "Game", "MobTeamTemplate", "Game", Transil
     TRANSIL_METHOD(GetBonusFor);
     TRANSIL_METHOD(GetTokenFor);
 }
-TRANSIL_DEFINE_CLASS(DoodadDefinition, "Game", "DoodadDefinition", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(GauntletDungeonSpecification, "Game", "GauntletDungeonSpecification", "Game",
+TRANSIL_DEFINE_CLASS(DoodadDefinition, "", "DoodadDefinition", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(GauntletDungeonSpecification, "", "GauntletDungeonSpecification", "Game",
                      VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Start);

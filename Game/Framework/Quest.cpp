@@ -2,7 +2,7 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(Quest, "Game", "Quest", "Game", Transil::Object)
+TRANSIL_DEFINE_CLASS(Quest, "", "Quest", "Game", Transil::Object)
 {
     TRANSIL_METHOD(IsQuestComplete);
     TRANSIL_METHOD(SetComplete);

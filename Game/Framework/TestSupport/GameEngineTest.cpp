@@ -236,7 +236,7 @@ Packages::TouchGestures* GameEngineTest::MakeGestures()
     return manager;
 }
 
-TRANSIL_DEFINE_CLASS(Runner, "Game", "GameTestRunner", "TestScripts", VexilEngine::TransilBehaviour) {}
+TRANSIL_DEFINE_CLASS(Runner, "", "GameTestRunner", "TestScripts", VexilEngine::TransilBehaviour) {}
 
 std::string ParamOfRaise(const std::function<void()>& action)
 {
