@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/ProcessorTicks.h"
+#include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Objects/AudioModule.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -33,6 +34,7 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
 
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -44,6 +46,7 @@ constexpr UInt32 kProtectedHideFlag = Object::kDontSaveInEditor;
 constexpr int kDelayedCallPassAfterLevelLoad = 0x10;
 
 LevelState s_LevelState;
+std::string s_FirstLevelRequest;
 
 Object* FindLiveObject(SInt32 instanceID)
 {
@@ -82,26 +85,78 @@ void ResetLevelState(SInt32 levelIndex)
 
 // ---- The first level ----
 
-void PlayerLoadFirstLevel()
+void SetFirstLevelRequest(const std::string& level) { s_FirstLevelRequest = level; }
+
+const std::string& GetFirstLevelRequest() { return s_FirstLevelRequest; }
+
+int ResolveFirstLevelRequest(std::string& error)
 {
-    ResetLevelState(0);
+    error.clear();
+    const std::string& request = s_FirstLevelRequest;
+    if (request.empty())
+        return 0;
+    const BuildSettings* buildSettings = GetBuildSettingsPtr();
+    const int count = buildSettings != nullptr ? int(buildSettings->levels.size()) : 0;
+    int index = -1;
+    bool digits = request.size() <= 9;
+    for (char c : request)
+        digits = digits && c >= '0' && c <= '9';
+    if (digits)
+        index = std::atoi(request.c_str());
+    else if (buildSettings != nullptr)
+        index = buildSettings->GetLevelIndex(request);
+    if (index >= 0 && index < count)
+        return index;
+    std::string levels;
+    for (int i = 0; i < count; ++i)
+        levels += FormatString("%s%d %s", i == 0 ? "" : ", ", i, buildSettings->GetLevelName(i).c_str());
+    error = FormatString("no level \"%s\" in the build settings, which hold %s", request.c_str(),
+                         count == 0 ? "none" : levels.c_str());
+    return -1;
+}
+
+void PlayerLoadFirstLevel(int levelIndex)
+{
+    ResetLevelState(levelIndex);
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
+    std::string levelFile = "mainData";
+    if (levelIndex != 0) {
+        const BuildSettings* buildSettings = GetBuildSettingsPtr();
+        levelFile = buildSettings != nullptr ? buildSettings->GetLevelFileName(levelIndex).c_str() : "";
+    }
     LoadLevelOperation* operation =
-        LoadLevelOperation::Create("mainData", "sharedassets0.assets", 0, LoadLevelOperation::kLoadMainData, true);
+        LoadLevelOperation::Create(levelFile, FormatString("sharedassets%d.assets", levelIndex), levelIndex,
+                                   LoadLevelOperation::kLoadMainData, true);
     PreloadManager::Instance().CompleteAll();
     operation->Release();
 }
 
-void LoadFirstLevel()
+bool LoadFirstLevel()
 {
+    std::string error;
+    const int levelIndex = ResolveFirstLevelRequest(error);
+    if (levelIndex < 0) {
+        ConsolePrintf("The first level can not be loaded: %s\n", error.c_str());
+        return false;
+    }
+    if (levelIndex != 0) {
+        // Its file must be there: the loader would otherwise give an empty scene.
+        std::string levelPath, sharedAssetsPath;
+        int resolved = -1;
+        if (!ResolveLevel("", levelIndex, levelPath, sharedAssetsPath, resolved)) {
+            ConsolePrintf("The first level can not be loaded: level %d has no data file\n", levelIndex);
+            return false;
+        }
+    }
     {
         LoadedObjectQueue empty(kMemTempAlloc);
         LoadLevelGameManagers(empty);
     }
-    PlayerLoadFirstLevel();
+    PlayerLoadFirstLevel(levelIndex);
     if (RuntimeInitializeOnLoadManager* initializeOnLoad = GetRuntimeInitializeOnLoadManager())
         initializeOnLoad->RunInitializeOnLoadMethods();
+    return true;
 }
 
 // ---- Names ----

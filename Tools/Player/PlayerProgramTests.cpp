@@ -34,6 +34,9 @@ TEST(VexilPlayerProgram, BadCommandLinesPrintTheUsageAndExitTwo)
         {{"--bundle", "--frames", "2"}, "VexilPlayer: --bundle needs a value"},
         {{"--frames", "2", "--bogus"}, "VexilPlayer: unknown option \"--bogus\""},
         {{"--frames", "2", "--screenshot", "shot.png"}, "VexilPlayer: --screenshot needs a graphics device"},
+        {{"--seed", "x"}, "VexilPlayer: --seed needs a number of 0 to 4294967295, not \"x\""},
+        {{"--now", "tomorrow"}, "VexilPlayer: --now needs an ISO 8601 date and time"},
+        {{"--level", "--frames", "2"}, "VexilPlayer: --level needs a value"},
         {{"-h"}, ""},
     };
     for (const Case& c : kCases) {
@@ -63,6 +66,27 @@ TEST(VexilPlayerProgram, TheShellsOptionsMeanTheSameHere)
     std::filesystem::current_path(previous);
     EXPECT_EQ(relative.status, 0) << relative.output;
     EXPECT_NE(relative.output.find("VexilPlayer: 2 frames"), std::string::npos) << relative.output;
+}
+
+// The first level by name or index, with a seed and a start time; one the build lacks exits 1 naming the levels.
+TEST(VexilPlayerProgram, TheLevelOptionStartsThereOrSaysWhyNot)
+{
+    for (const char* level : {"Level0", "1", "0"}) {
+        SCOPED_TRACE(level);
+        const ChildProcessResult run =
+            RunPlayer({"--frames", "2", "--level", level, "--seed", "7", "--now", "2024-05-01T12:00:00+02:00"});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("VexilPlayer: 2 frames"), std::string::npos) << run.output;
+    }
+    for (const char* level : {"Level9", "5", "-1"}) {
+        SCOPED_TRACE(level);
+        const ChildProcessResult run = RunPlayer({"--frames", "2", "--level", level});
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string("The first level can not be loaded: no level \"") + level + "\""),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("VexilPlayer: 2 frames"), std::string::npos) << run.output;
+    }
 }
 
 TEST(VexilPlayerProgram, ADamagedMainDataSaysWhyAndExitsOne)
