@@ -85,6 +85,21 @@ void ResetLevelState(SInt32 levelIndex)
 
 // ---- The first level ----
 
+namespace {
+
+// Whether the build settings name a data file for the level and the data folder holds it.
+bool LevelFileExists(int index)
+{
+    const BuildSettings* buildSettings = GetBuildSettingsPtr();
+    const std::string file = buildSettings != nullptr ? buildSettings->GetLevelFileName(index).c_str() : "";
+    FileEntry entry;
+    const FileSystemRegistry* fileSystem = GetFileSystem();
+    return !file.empty() && fileSystem != nullptr && entry.Set(fileSystem->ToAbsolutePath(file.c_str()).c_str()) &&
+           entry.Exists();
+}
+
+}  // namespace
+
 void SetFirstLevelRequest(const std::string& level) { s_FirstLevelRequest = level; }
 
 const std::string& GetFirstLevelRequest() { return s_FirstLevelRequest; }
@@ -140,14 +155,12 @@ bool LoadFirstLevel()
         ConsolePrintf("The first level can not be loaded: %s\n", error.c_str());
         return false;
     }
-    if (levelIndex != 0) {
-        // Its file must be there: the loader would otherwise give an empty scene.
-        std::string levelPath, sharedAssetsPath;
-        int resolved = -1;
-        if (!ResolveLevel("", levelIndex, levelPath, sharedAssetsPath, resolved)) {
-            ConsolePrintf("The first level can not be loaded: level %d has no data file\n", levelIndex);
-            return false;
-        }
+    if (levelIndex != 0 && !LevelFileExists(levelIndex)) {
+        // The loader would otherwise give an empty scene.
+        const BuildSettings* buildSettings = GetBuildSettingsPtr();
+        ConsolePrintf("The first level can not be loaded: level %d's data file \"%s\" is missing\n", levelIndex,
+                      buildSettings != nullptr ? buildSettings->GetLevelFileName(levelIndex).c_str() : "");
+        return false;
     }
     {
         LoadedObjectQueue empty(kMemTempAlloc);
@@ -181,12 +194,8 @@ bool ResolveLevel(const std::string& name, int index, std::string& levelPath, st
     const BuildSettings* buildSettings = GetBuildSettingsPtr();
     if (index == -1)
         index = buildSettings != nullptr ? buildSettings->GetLevelIndex(name) : -1;
-    const std::string file = buildSettings != nullptr ? buildSettings->GetLevelFileName(index).c_str() : "";
-    FileEntry entry;
-    const FileSystemRegistry* fileSystem = GetFileSystem();
-    if (!file.empty() && fileSystem != nullptr && entry.Set(fileSystem->ToAbsolutePath(file.c_str()).c_str()) &&
-        entry.Exists()) {
-        levelPath = file;
+    if (LevelFileExists(index)) {
+        levelPath = buildSettings->GetLevelFileName(index).c_str();
         levelIndex = index;
         sharedAssetsPath = FormatString("sharedassets%d.assets", index);
         return true;

@@ -110,6 +110,34 @@ TEST(VexilPlayerProgram, ADamagedMainDataSaysWhyAndExitsOne)
     EXPECT_LT(reason, line) << run.output;
 }
 
+// The level --level asks for is the first level: its file missing or damaged, the start-up says so and exits 1 (the
+// main data stays: it holds the project's managers).
+TEST(VexilPlayerProgram, AMissingOrDamagedRequestedLevelIsAStartUpFailure)
+{
+    const std::filesystem::path bundle =
+        std::filesystem::temp_directory_path() / ("vexil-player-level-" + std::to_string(getpid()));
+    std::filesystem::create_directories(bundle);
+    std::filesystem::copy(std::filesystem::path(VEXIL_PLAYER_PATH).parent_path() / "Data", bundle / "Data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(bundle / "Data" / "level0");
+    const ChildProcessResult missing = RunPlayer({"--bundle", bundle.string(), "--frames", "2", "--level", "1"});
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find("PlayerInitEngineNoGraphics: the first level's 'level0' is missing"),
+              std::string::npos)
+        << missing.output;
+    std::ofstream(bundle / "Data" / "level0", std::ios::binary) << "not data";
+    const ChildProcessResult damaged = RunPlayer({"--bundle", bundle.string(), "--frames", "2", "--level", "Level0"});
+    EXPECT_EQ(damaged.status, 1) << damaged.output;
+    EXPECT_NE(damaged.output.find("PlayerInitEngineNoGraphics: the first level's 'level0' can not be read"),
+              std::string::npos)
+        << damaged.output;
+    // Level 0 starts as ever: the other level's file is not its.
+    const ChildProcessResult start = RunPlayer({"--bundle", bundle.string(), "--frames", "2"});
+    EXPECT_EQ(start.status, 0) << start.output;
+    std::error_code ignored;
+    std::filesystem::remove_all(bundle, ignored);
+}
+
 TEST(VexilPlayerProgram, ATouchScriptPlaysOrIsRefusedBeforeStartUp)
 {
     const std::filesystem::path script =
