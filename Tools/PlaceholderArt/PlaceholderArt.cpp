@@ -124,28 +124,17 @@ int MeasureLabel(FT_Face face, const std::vector<uint32_t>& codes)
     return int((width + 63) / 64);
 }
 
-// Blends the label in the colour over the cell (x0, y0, w, h) of the atlas, centred, clipped to the cell.
-void DrawLabel(FT_Face face, const std::vector<uint32_t>& codes, Atlas& atlas, const Frame& cell,
-               const uint8_t colour[3])
+// Blends the glyphs of the label in the colour over the cell, the pen starting at (penX, baseline) moved by (dx,
+// dy), clipped to the cell.
+void StampLabel(FT_Face face, const std::vector<uint32_t>& codes, Atlas& atlas, const Frame& cell, int penX,
+                int baseline, int dx, int dy, const uint8_t colour[3])
 {
-    int size = std::clamp(cell.height / 4, 6, 16);
-    for (; size > 6; --size) {
-        FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
-        if (MeasureLabel(face, codes) <= cell.width - 4)
-            break;
-    }
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
-    const int width = MeasureLabel(face, codes);
-    const int ascender = int(face->size->metrics.ascender / 64);
-    const int descender = int(face->size->metrics.descender / 64);
-    int penX = cell.x + std::max(2, (cell.width - width) / 2);
-    const int baseline = cell.y + (cell.height + ascender + descender) / 2;
     for (uint32_t code : codes) {
         if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0)
             continue;
         const FT_Bitmap& bitmap = face->glyph->bitmap;
-        const int left = penX + face->glyph->bitmap_left;
-        const int top = baseline - face->glyph->bitmap_top;
+        const int left = penX + dx + face->glyph->bitmap_left;
+        const int top = baseline + dy - face->glyph->bitmap_top;
         for (int row = 0; row < int(bitmap.rows); ++row) {
             const int y = top + row;
             if (y < cell.y || y >= cell.y + cell.height)
@@ -165,6 +154,32 @@ void DrawLabel(FT_Face face, const std::vector<uint32_t>& codes, Atlas& atlas, c
         }
         penX += int(face->glyph->advance.x / 64);
     }
+}
+
+// The label centred in the cell, shrunk to fit its width (down to 6 pixels, then clipped): a one-pixel halo in
+// the halo colour first, so that it reads over the fill and beside the shape alike, then the ink.
+void DrawLabel(FT_Face face, const std::vector<uint32_t>& codes, Atlas& atlas, const Frame& cell, const uint8_t ink[3],
+               const uint8_t halo[3])
+{
+    int size = std::clamp(cell.height / 4, 6, 16);
+    for (; size > 6; --size) {
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+        if (MeasureLabel(face, codes) <= cell.width - 4)
+            break;
+    }
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+    const int width = MeasureLabel(face, codes);
+    const int ascender = int(face->size->metrics.ascender / 64);
+    const int descender = int(face->size->metrics.descender / 64);
+    const int penX = cell.x + std::max(2, (cell.width - width) / 2);
+    const int baseline = cell.y + (cell.height + ascender + descender) / 2;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx != 0 || dy != 0)
+                StampLabel(face, codes, atlas, cell, penX, baseline, dx, dy, halo);
+        }
+    }
+    StampLabel(face, codes, atlas, cell, penX, baseline, 0, 0, ink);
 }
 
 void DrawShape(Atlas& atlas, const Frame& cell)
@@ -360,9 +375,10 @@ bool DrawAtlas(const std::vector<SpriteRequest>& sprites, const std::string& fon
         uint8_t fill[3];
         NameColour(frame.name, fill);
         const int luminance = (299 * fill[0] + 587 * fill[1] + 114 * fill[2]) / 1000;
-        const uint8_t ink[3] = {uint8_t(luminance > 140 ? 0 : 255), uint8_t(luminance > 140 ? 0 : 255),
-                                uint8_t(luminance > 140 ? 0 : 255)};
-        DrawLabel(freeType.face, DecodeUtf8(frame.name), atlas, frame, ink);
+        const uint8_t dark = luminance > 140 ? 0 : 255;
+        const uint8_t ink[3] = {dark, dark, dark};
+        const uint8_t halo[3] = {uint8_t(255 - dark), uint8_t(255 - dark), uint8_t(255 - dark)};
+        DrawLabel(freeType.face, DecodeUtf8(frame.name), atlas, frame, ink, halo);
     }
     return true;
 }
