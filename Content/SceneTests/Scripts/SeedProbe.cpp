@@ -9,7 +9,6 @@
 #include "Platform/Transil/Random.h"
 #include "Platform/Transil/String.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <string>
 
@@ -25,13 +24,12 @@ namespace {
 
 void LogSeeded(const std::string& text) { VexilEngine::Debug::Log(Transil::String::New(("[seeded] " + text).c_str())); }
 
-// "2024-05-01 10:00:00.0166667": the date and the time of day to the tick.
+// "2024-05-01 10:00:00": the date and the time of day to the second.
 std::string CalendarText(const Transil::DateTime& time)
 {
     char text[64];
-    std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d.%07" PRId64, time.get_Year(), time.get_Month(),
-                  time.get_Day(), time.get_Hour(), time.get_Minute(), time.get_Second(),
-                  time.get_Ticks() % Transil::TimeSpan::kTicksPerSecond);
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", time.get_Year(), time.get_Month(),
+                  time.get_Day(), time.get_Hour(), time.get_Minute(), time.get_Second());
     return text;
 }
 
@@ -48,18 +46,22 @@ void SeedProbe::Start()
     LogSeeded("new System.Random(): " + std::to_string(system->Next()) + " " + std::to_string(system->Next()));
     LogSeeded("Guid.NewGuid: " + Transil::Guid::NewGuid().ToStringImpl()->ToUtf8() + " " +
               Transil::Guid::NewGuid().ToStringImpl()->ToUtf8());
-    LogSeeded("start: UtcNow " + CalendarText(Transil::DateTime::get_UtcNow()) + ", Now " +
-              CalendarText(Transil::DateTime::get_Now()));
+    const Transil::DateTime now = Transil::DateTime::get_UtcNow();
+    m_StartTicks = now.get_Ticks();
+    m_StartRealtime = VexilEngine::Time::get_realtimeSinceStartup();
+    LogSeeded("start: UtcNow " + CalendarText(now) + ", Now " + CalendarText(Transil::DateTime::get_Now()));
 }
 
 void SeedProbe::Update()
 {
     if (VexilEngine::Time::get_frameCount() != m_ClockFrame)
         return;
-    char realtime[32];
-    std::snprintf(realtime, sizeof(realtime), "%.4f", double(VexilEngine::Time::get_realtimeSinceStartup()));
-    LogSeeded("frame " + std::to_string(m_ClockFrame) + ": UtcNow " + CalendarText(Transil::DateTime::get_UtcNow()) +
-              ", realtimeSinceStartup " + realtime);
+    char moved[96];
+    std::snprintf(moved, sizeof(moved), "UtcNow +%.7f s, realtimeSinceStartup +%.4f s",
+                  double(Transil::DateTime::get_UtcNow().get_Ticks() - m_StartTicks) / 1e7,
+                  double(VexilEngine::Time::get_realtimeSinceStartup() - m_StartRealtime));
+    LogSeeded("frame " + std::to_string(m_ClockFrame) + " (" + std::to_string(m_ClockFrame - 1) +
+              " frames after Start): " + moved);
 }
 
 }  // namespace SceneTests

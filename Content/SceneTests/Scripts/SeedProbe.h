@@ -7,10 +7,13 @@
 
 namespace SceneTests {
 
-// In Start: the draws and the calendar; in frame m_ClockFrame: the calendar and the real-time clock again.
+// In Start: the draws and the calendar (to the second: the programs' virtual clocks start a frame apart); in frame
+// m_ClockFrame: how far the calendar and the real-time clock have moved since Start.
 struct SeedProbe : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(SeedProbe);
     TRANSIL_DECLARE_FIELD(int32_t, m_ClockFrame);
+    TRANSIL_DECLARE_FIELD(int64_t, m_StartTicks, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_StartRealtime, .Flags(Transil::kFieldPrivate));
 
     void Start();
     void Update();
