@@ -3,7 +3,6 @@
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/ProcessorTicks.h"
-#include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Objects/AudioModule.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/DelayedCallManager.h"
