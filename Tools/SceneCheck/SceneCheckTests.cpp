@@ -262,9 +262,17 @@ TEST(LogSceneCheck, ReadsItsExpectationsAndRefusesWhatItCannotRun)
     LogExpectations touched;
     ASSERT_TRUE(ReadLogExpectations(scene, touched, why)) << why;
     EXPECT_EQ(touched.touches, R"([{"frame":0,"finger":0,"phase":"began","x":1,"y":2.5}])");
+    EXPECT_TRUE(touched.arguments.empty());
+    // The arguments every run adds.
+    std::ofstream(scene) << R"({"test": {"log": {"arguments": ["--seed", "7"]}}})";
+    LogExpectations seeded;
+    ASSERT_TRUE(ReadLogExpectations(scene, seeded, why)) << why;
+    EXPECT_EQ(seeded.arguments, (std::vector<std::string>{"--seed", "7"}));
     const std::pair<const char*, const char*> scenes[] = {
         {R"({"test": {"log": {"touches": {"frame": 0}}}})", "'touches' must be an array of timed touches"},
         {R"({"test": {"frames": 3}})", "no test.log object"},
+        {R"({"test": {"log": {"arguments": ["--seed", 7]}}})", "'arguments' must be an array of strings"},
+        {R"({"test": {"log": {"arguments": "--seed 7"}}})", "'arguments' must be an array of strings"},
         {R"({"test": {"log": {"prefix": ""}}})", "'prefix' must be a string that is not empty"},
         {R"({"test": {"log": {"workers": []}}})", "'workers' must be an array of worker counts"},
         {R"({"test": {"log": {"workers": [0, 129]}}})", "from 0 to 128"},
