@@ -44,8 +44,12 @@
 //   come from Bullet's impulse threshold (the smaller break limit x the step) and are reported once, at the
 //   fetch after the step; the force read back is Bullet's joint feedback. A joint whose actor is not in a
 //   scene, or whose two actors are in different scenes, does nothing.
-// - Not provided: cloth, vehicles, character controllers, height fields, mesh cooking (creation answers
-//   null); articulation, particle and cloth module registration are no-ops.
+// - Meshes: convex and triangle meshes cooked into our own format and created from it (see the cooking
+//   section); a ray's face index on a triangle mesh is the cooked triangle, its u, v the barycentric
+//   coordinates on it. An actor holding several triangle-mesh shapes in one compound reports hits and contacts
+//   on them as its first (Bullet's compound walk gives the triangle, not the child).
+// - Not provided: cloth, vehicles, height fields; articulation, particle and cloth module registration are
+//   no-ops.
 #include <cstddef>
 #include <cstdint>
 
@@ -217,18 +221,33 @@ enum class PkGeometryType : int32_t {
     eINVALID = -1,
 };
 
-// One geometry of any type: a sphere (radius), a capsule along X (radius, halfHeight) or a box
-// (halfExtents).
+class PkConvexMesh;
+class PkTriangleMesh;
+
+// A mesh geometry's scale; the rotation is kept but only the identity is modelled.
+struct PkMeshScale {
+    PkVec3 scale{1, 1, 1};
+    PkQuat rotation;
+};
+
+// One geometry of any type: a sphere (radius), a capsule along X (radius, halfHeight), a box (halfExtents), or
+// a convex or triangle mesh at a scale (every axis finite and non-zero).
 struct PkGeometry {
     PkGeometryType type = PkGeometryType::eINVALID;
     float radius = 0;
     float halfHeight = 0;
     PkVec3 halfExtents;
+    PkConvexMesh* convexMesh = nullptr;
+    PkTriangleMesh* triangleMesh = nullptr;
+    PkMeshScale meshScale;
+    uint8_t meshFlags = 0;
     bool isValid() const;
 };
 PkGeometry PkBoxGeometry(float hx, float hy, float hz);
 PkGeometry PkSphereGeometry(float radius);
 PkGeometry PkCapsuleGeometry(float radius, float halfHeight);
+PkGeometry PkConvexMeshGeometry(PkConvexMesh* mesh, const PkMeshScale& scale = PkMeshScale());
+PkGeometry PkTriangleMeshGeometry(PkTriangleMesh* mesh, const PkMeshScale& scale = PkMeshScale(), uint8_t flags = 0);
 
 // ---- Streams ----
 
@@ -245,6 +264,97 @@ public:
     // Answers the bytes given, fewer at the end of the data.
     virtual uint32_t read(void* destination, uint32_t count) = 0;
     virtual ~PkInputStream() = default;
+};
+
+// ---- Meshes and cooking ----
+//
+// Cooked data is our own format: the magic "PKCM", a format version, the target platform, the kind (1 triangle
+// mesh, 2 convex mesh), the vertex and triangle counts, the vertices (three floats each) and, for triangle
+// meshes, the triangles (three 16-bit indices each). Reading checks every count and index against the format
+// and the data: anything else (other data, data baked by another kit) is refused with an error report. A
+// triangle mesh is a Bullet BVH built once at creation; each shape on it is a scaled view of that tree. A
+// convex mesh is the hull Bullet's hull computer finds, cut by us to the vertex limit (the points farthest
+// apart kept). Meshes are counted: each shape using one holds a reference, and release drops the creator's.
+
+enum PkMeshFlag : uint16_t { eFLIPNORMALS = 1, e16_BIT_INDICES = 2 };
+enum PkConvexFlag : uint16_t { eCOMPUTE_CONVEX = 4 };
+
+struct PkBoundedData {
+    uint32_t count = 0;
+    uint32_t stride = 0;
+    const void* data = nullptr;
+};
+
+struct PkTriangleMeshDesc {
+    PkBoundedData points;     // three floats each
+    PkBoundedData triangles;  // three indices each, 16-bit with e16_BIT_INDICES, else 32-bit
+    uint16_t flags = 0;
+    bool isValid() const;
+};
+
+struct PkConvexMeshDesc {
+    PkBoundedData points;
+    PkBoundedData polygons;
+    PkBoundedData indices;
+    uint16_t flags = 0;
+    uint16_t vertexLimit = 256;
+    bool isValid() const;
+};
+
+enum class PkPlatform : uint32_t { ePC = 0, eXENON = 1, ePLAYSTATION3 = 2, eARM = 3 };
+
+struct PkCookingParams {
+    explicit PkCookingParams(const PkTolerancesScale& tolerances) : scale(tolerances) {}
+    PkPlatform targetPlatform = PkPlatform::ePC;
+    float skinWidth = 0.025f;
+    bool suppressTriangleMeshRemapTable = false;
+    PkTolerancesScale scale;
+};
+
+class PkCooking {
+public:
+    void release();
+    void setParams(const PkCookingParams& params);
+    const PkCookingParams& getParams() const;
+    // False (with an error report, nothing written) for a description that is not valid or a stream that
+    // refuses bytes.
+    bool cookTriangleMesh(const PkTriangleMeshDesc& desc, PkOutputStream& stream) const;
+    bool cookConvexMesh(const PkConvexMeshDesc& desc, PkOutputStream& stream) const;
+
+    struct Data;
+    Data* m_Data = nullptr;
+};
+
+PkCooking* PkCreateCooking(uint32_t version, PkFoundation& foundation, const PkCookingParams& params);
+
+struct PkTriangleMeshData;
+struct PkConvexMeshData;
+
+class PkTriangleMesh {
+public:
+    // Drops one reference; the mesh goes with the last.
+    void release();
+    void acquireReference();
+    uint32_t getReferenceCount() const;
+    uint32_t getNbVertices() const;
+    const PkVec3* getVertices() const;
+    uint32_t getNbTriangles() const;
+    const uint16_t* getTriangles() const;  // three a triangle
+    PkBounds3 getLocalBounds() const;
+
+    PkTriangleMeshData* m_Data = nullptr;
+};
+
+class PkConvexMesh {
+public:
+    void release();
+    void acquireReference();
+    uint32_t getReferenceCount() const;
+    uint32_t getNbVertices() const;
+    const PkVec3* getVertices() const;
+    PkBounds3 getLocalBounds() const;
+
+    PkConvexMeshData* m_Data = nullptr;
 };
 
 // ---- Shapes ----
@@ -566,6 +676,9 @@ public:
     uint32_t getMaterials(PkMaterial** buffer, uint32_t bufferSize, uint32_t startIndex = 0) const;
     const PkTolerancesScale& getTolerancesScale() const;
     PkFoundation& getFoundation() const;
+    // From cooked data (see the cooking section); null, with an error report, for data that fails a check.
+    PkTriangleMesh* createTriangleMesh(PkInputStream& stream);
+    PkConvexMesh* createConvexMesh(PkInputStream& stream);
 
     struct Data;
     Data* m_Data;

@@ -1,6 +1,7 @@
 // The scene: the Bullet world, its step on the host's dispatcher, the filter shader's callbacks, the contact and
 // trigger reports diffed per shape pair, and the scene queries.
 #include "Platform/PhysicsKit/Internal/PkJointInternal.h"
+#include "Platform/PhysicsKit/Internal/PkMeshInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -441,8 +442,8 @@ bool PkScene::fetchResults(bool block)
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
-            PkShape* a = ResolveShape(manifold->getBody0(), point.m_index0);
-            PkShape* b = ResolveShape(manifold->getBody1(), point.m_index1);
+            PkShape* a = ResolveShape(manifold->getBody0(), point.m_index0, point.m_partId0);
+            PkShape* b = ResolveShape(manifold->getBody1(), point.m_index1, point.m_partId1);
             if (a == nullptr || b == nullptr)
                 continue;
             const bool trigger = ((D(*a).flags | D(*b).flags) & eTRIGGER_SHAPE) != 0;
@@ -635,7 +636,8 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
-        PkShape* shape = ResolveShape(result.m_collisionObject, child);
+        const int part = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_shapePart : -1;
+        PkShape* shape = ResolveShape(result.m_collisionObject, child, part);
         if (shape == nullptr)
             return m_closestHitFraction;
         const PkQueryHitType type = AcceptShape(shape, *results.filterData, results.filterCall);
@@ -651,6 +653,12 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
             normalInWorldSpace ? result.m_hitNormalLocal
                                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.normal = FromBt(normal.fuzzyZero() ? normal : normal.normalized());
+        if (part >= 0 && D(*shape).geometry.type == PkGeometryType::eTRIANGLEMESH) {
+            hit.faceIndex = uint32_t(child);
+            if ((hitFlags & eUV) != 0)
+                TriangleBarycentric(D(*shape).geometry, ShapeWorldPose(D(*shape)), hit.faceIndex, hit.position, hit.u,
+                                    hit.v);
+        }
         if (results.Offer(hit, type)) {
             m_closestHitFraction = anyHit ? 0.0f : std::min(m_closestHitFraction, result.m_hitFraction);
             m_collisionObject = result.m_collisionObject;
@@ -684,7 +692,8 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
-        PkShape* shape = ResolveShape(result.m_hitCollisionObject, child);
+        const int part = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_shapePart : -1;
+        PkShape* shape = ResolveShape(result.m_hitCollisionObject, child, part);
         if (shape == nullptr)
             return m_closestHitFraction;
         const PkQueryHitType type = AcceptShape(shape, *results.filterData, results.filterCall);
