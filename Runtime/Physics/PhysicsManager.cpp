@@ -1,5 +1,9 @@
 #include "Runtime/Physics/PhysicsManager.h"
 
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/MeshCooking.h"
+#include "Runtime/Mesh/Mesh.h"
+
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/StringUtilities.h"
@@ -38,6 +42,7 @@ namespace {
 // The module-wide kit state: up from the class's initialisation to its clean-up.
 PkFoundation* s_Foundation = nullptr;
 PkPhysics* s_Physics = nullptr;
+PkCooking* s_Cooking = nullptr;
 PkScene* s_Scene = nullptr;
 PkMaterial* s_DefaultMaterial = nullptr;
 
@@ -131,6 +136,7 @@ Vexil::GameObject* OwnerObject(Rigidbody* body, Collider* collider)
 }  // namespace
 
 PkPhysics* GetPhysicsObject() { return s_Physics; }
+PkCooking* GetCookingObject() { return s_Cooking; }
 PkScene* GetPhysicsScene() { return s_Scene; }
 PkMaterial* GetDefaultKitMaterial()
 {
@@ -179,6 +185,7 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode) : Sup
     m_LayerCollisionMatrix.assign(32, 0xFFFFFFFFu);
     m_RaycastAllHits.reserve(128);
     m_InterpolationList.InitAsListHead();
+    m_PendingColliderReports.InitAsListHead();
     for (ListNode<Rigidbody>& bucket : m_DepthBuckets)
         bucket.InitAsListHead();
     if (s_Physics != nullptr) {
@@ -245,6 +252,9 @@ void PhysicsManager::InitializeModule()
     }
     if (!PkInitExtensions(*s_Physics))
         LogMessage("PkInitExtensions failed!", 0, "", __LINE__, kLogModeOutOfMemory);
+    s_Cooking = PkCreateCooking(PK_PHYSICS_VERSION, *s_Foundation, PkCookingParams(s_Physics->getTolerancesScale()));
+    if (s_Cooking == nullptr)
+        LogMessage("Couldn't load physics", 0, "", __LINE__, kLogModeOutOfMemory);
     CreatePhysicsScene(false);
     PlayerFrameCallbackTable& table = GetPlayerFrameCallbacks();
     table.slots[kFrameCallbackPhysicsFixedStep] = &PhysicsFixedStep;
@@ -266,7 +276,17 @@ void PhysicsManager::CleanupModule()
     table.slots[kFrameCallbackPhysicsPosesToTransforms] = nullptr;
     GetGlobalCallbacks().didUnloadScene.Unregister(&ResetSceneAfterLevelUnload);
     SetPlayerPhysicsHooks({.physicsAfterLoad = PlayerPhysicsHooks{}.physicsAfterLoad});
+    // Meshes give their cooked collision meshes back while the interface is still there, and whatever else
+    // was cooked goes with the kit: no mesh keeps a kit mesh across the module's life.
+    std::vector<Object*> meshes;
+    FindObjectsOfType(Mesh::GetClassIDStatic(), &meshes, false);
+    for (Object* mesh : meshes)
+        static_cast<Mesh*>(mesh)->ReleaseCollisionMeshes();
+    ReleaseAllCollisionMeshes();
     RemovePhysicsServices();
+    if (s_Cooking != nullptr)
+        s_Cooking->release();
+    s_Cooking = nullptr;
     if (s_Physics != nullptr) {
         std::vector<Object*> materials;
         FindObjectsOfType(PhysicMaterial::GetClassIDStatic(), &materials, false);
@@ -383,8 +403,30 @@ float PhysicsManager::InterpolationFraction(double elapsed, double fixedDelta)
 
 // ---- Step ----
 
+void PhysicsManager::AddPendingColliderReport(ListNode<MeshCollider>& link)
+{
+    if (!link.IsInList())
+        link.InsertBefore(m_PendingColliderReports);
+}
+
+void PhysicsManager::LogPendingColliderReports()
+{
+    while (!m_PendingColliderReports.IsListEmpty()) {
+        ListNode<MeshCollider>* node = m_PendingColliderReports.next;
+        node->RemoveFromList();
+        MeshCollider& collider = *node->owner;
+        const char* message = collider.GetPendingReportMessage();
+        if (message == nullptr)
+            continue;
+        const std::string details = collider.DescribeForReport();
+        const std::string line = details.empty() ? std::string(message) : std::string(message) + " " + details;
+        LogMessage(line.c_str(), 0, "", __LINE__, kLogModeError, collider.GetInstanceID());
+    }
+}
+
 void PhysicsManager::FixedStep()
 {
+    LogPendingColliderReports();
     SimulateStep();
     DispatchSimulationEvents();
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Joints.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -24,6 +25,8 @@ void RegisterPhysicsClassLifecycles()
                                nullptr);
     SetClassLifecycleCallbacks(CapsuleCollider::GetClassIDStatic(), &CapsuleCollider::RegisterClass, nullptr, nullptr,
                                nullptr);
+    SetClassLifecycleCallbacks(MeshCollider::GetClassIDStatic(), &MeshCollider::RegisterClass,
+                               &MeshCollider::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(ConstantForce::GetClassIDStatic(), &ConstantForce::RegisterClass, nullptr, nullptr,
                                nullptr);
     SetClassLifecycleCallbacks(Vexil::Joint::GetClassIDStatic(), &Vexil::Joint::RegisterClass, nullptr, nullptr,
