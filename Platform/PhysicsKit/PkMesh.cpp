@@ -14,6 +14,7 @@
 namespace physicskit {
 
 struct PkCooking::Data {
+    explicit Data(const PkCookingParams& initial) : params(initial) {}
     PkCookingParams params;
 };
 
