@@ -472,13 +472,19 @@ void ReleaseGeometryMesh(const PkGeometry& geometry)
 bool TriangleBarycentric(const PkGeometry& geometry, const PkTransform& pose, uint32_t triangle, const PkVec3& point,
                          float& u, float& v)
 {
+    return TriangleBarycentric(geometry, ToBt(pose), triangle, point, u, v);
+}
+
+bool TriangleBarycentric(const PkGeometry& geometry, const btTransform& pose, uint32_t triangle, const PkVec3& point,
+                         float& u, float& v)
+{
     if (geometry.type != PkGeometryType::eTRIANGLEMESH || geometry.triangleMesh == nullptr)
         return false;
     const PkTriangleMeshData& data = D(*geometry.triangleMesh);
     if (triangle >= uint32_t(data.triangles.size() / 3))
         return false;
     const btVector3 scale = ToBt(geometry.meshScale.scale);
-    const btVector3 local = ToBt(pose).invXform(ToBt(point)) / scale;
+    const btVector3 local = pose.invXform(ToBt(point)) / scale;
     const btVector3 a = ToBt(data.vertices[data.triangles[int(triangle * 3)]]);
     const btVector3 b = ToBt(data.vertices[data.triangles[int(triangle * 3 + 1)]]);
     const btVector3 c = ToBt(data.vertices[data.triangles[int(triangle * 3 + 2)]]);

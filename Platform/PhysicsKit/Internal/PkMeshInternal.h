@@ -58,5 +58,7 @@ void ReleaseGeometryMesh(const PkGeometry& geometry);
 // does not have.
 bool TriangleBarycentric(const PkGeometry& geometry, const PkTransform& pose, uint32_t triangle, const PkVec3& point,
                          float& u, float& v);
+bool TriangleBarycentric(const PkGeometry& geometry, const btTransform& pose, uint32_t triangle, const PkVec3& point,
+                         float& u, float& v);
 
 }  // namespace physicskit
