@@ -802,3 +802,28 @@ TEST_F(PhysicsKitMeshes, CookedDataIsCheckedBeforeAnyMeshIsMade)
     ByteStream refused;
     EXPECT_FALSE(m_Cooking->cookTriangleMesh(desc, refused));
 }
+
+using PhysicsKitVehicles = PhysicsKit;
+
+TEST_F(PhysicsKitVehicles, SprungMassesBalanceTheMomentsAndWheelCountsAreBounded)
+{
+    const PkVec3 square[4] = {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}};
+    float shares[4] = {};
+    PkVehicleComputeSprungMasses(4, square, PkVec3{0, 0, 0}, 1000.0f, 1, shares);
+    for (float share : shares)
+        EXPECT_NEAR(share, 250.0f, 1e-2f);
+    // Two wheels, the centre a quarter of the way from the first: three quarters on it.
+    const PkVec3 pair[2] = {{0, 0, -1}, {0, 0, 3}};
+    PkVehicleComputeSprungMasses(2, pair, PkVec3{0, 0, 0}, 400.0f, 1, shares);
+    EXPECT_NEAR(shares[0], 300.0f, 1e-2f);
+    EXPECT_NEAR(shares[1], 100.0f, 1e-2f);
+    EXPECT_EQ(PkVehicleNoDrive::allocate(0), nullptr);
+    EXPECT_EQ(PkVehicleNoDrive::allocate(PK_MAX_NB_WHEELS + 1), nullptr);
+    const int live = m_Allocator.live;
+    PkVehicleNoDrive* vehicle = PkVehicleNoDrive::allocate(PK_MAX_NB_WHEELS);
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->getNbWheels(), PK_MAX_NB_WHEELS);
+    EXPECT_TRUE(vehicle->mWheelsSimData.getIsWheelDisabled(0));
+    vehicle->free();
+    EXPECT_EQ(m_Allocator.live, live) << "a freed vehicle gives every block back";
+}

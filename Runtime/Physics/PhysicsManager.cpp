@@ -2,6 +2,7 @@
 
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/MeshCooking.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Mesh/Mesh.h"
 
 #include "Runtime/Foundation/JobScheduler.h"
@@ -46,6 +47,47 @@ PkCooking* s_Cooking = nullptr;
 PkScene* s_Scene = nullptr;
 PkMaterial* s_DefaultMaterial = nullptr;
 
+// The vehicle registry: the vehicles, their result blocks, the vehicles whose shapes need their tag, and the
+// wheel total (a multiple of 4).
+std::vector<PkVehicleWheels*> s_Vehicles;
+std::vector<PkVehicleWheelQueryResult> s_VehicleResults;
+std::vector<int> s_DirtyVehicles;
+std::vector<bool> s_DirtyVehicleBits;
+UInt32 s_TotalWheels = 0;
+
+void MarkVehicleDirty(int index)
+{
+    if (size_t(index) >= s_DirtyVehicleBits.size())
+        s_DirtyVehicleBits.resize(size_t(index) + 1, false);
+    if (!s_DirtyVehicleBits[size_t(index)]) {
+        s_DirtyVehicleBits[size_t(index)] = true;
+        s_DirtyVehicles.push_back(index);
+    }
+}
+
+// Every vehicle goes with the scene: its body and wheel colliders forget it first.
+void ReleaseAllVehicles()
+{
+    while (!s_Vehicles.empty()) {
+        PkVehicleWheels* vehicle = s_Vehicles.back();
+        PkRigidDynamic* actor = vehicle->getRigidDynamicActor();
+        auto* body = actor != nullptr ? static_cast<Rigidbody*>(actor->userData) : nullptr;
+        for (UInt32 slot = 0; slot < vehicle->getNbWheels(); ++slot)
+            if (auto* wheel = static_cast<WheelCollider*>(vehicle->mWheelsDynData.getUserData(slot)))
+                wheel->ForgetWheel();
+        if (body != nullptr) {
+            body->SetVehicle(nullptr);
+            body->SetVehicleIndex(-1);
+        }
+        s_Vehicles.pop_back();
+        static_cast<PkVehicleNoDrive*>(vehicle)->free();
+    }
+    s_VehicleResults.clear();
+    s_DirtyVehicles.clear();
+    s_DirtyVehicleBits.assign(256, false);
+    s_TotalWheels = 0;
+}
+
 void CreatePhysicsScene(bool adaptiveForce)
 {
     PkSceneDesc desc(s_Physics->getTolerancesScale());
@@ -64,6 +106,7 @@ void CreatePhysicsScene(bool adaptiveForce)
 
 void ReleasePhysicsScene()
 {
+    ReleaseAllVehicles();
     ReleaseControllerManager();
     if (s_Scene != nullptr)
         s_Scene->release();
@@ -424,6 +467,89 @@ void PhysicsManager::LogPendingColliderReports()
     }
 }
 
+int PhysicsManager::AddVehicle(PkVehicleWheels* vehicle, PkWheelQueryResult* results, UInt32 wheelCount)
+{
+    s_TotalWheels = (s_TotalWheels + wheelCount + 3u) & ~3u;
+    const int index = int(s_Vehicles.size());
+    s_Vehicles.push_back(vehicle);
+    s_VehicleResults.push_back(PkVehicleWheelQueryResult{results, wheelCount});
+    MarkVehicleDirty(index);
+    return index;
+}
+
+void PhysicsManager::RemoveVehicle(PkVehicleWheels* vehicle, int index)
+{
+    if (index < 0 || size_t(index) >= s_Vehicles.size() || s_Vehicles[size_t(index)] != vehicle)
+        return;
+    s_TotalWheels = (s_TotalWheels - std::min(s_TotalWheels, vehicle->getNbWheels())) & ~3u;
+    const int last = int(s_Vehicles.size()) - 1;
+    if (index < last) {
+        s_Vehicles[size_t(index)] = s_Vehicles[size_t(last)];
+        s_VehicleResults[size_t(index)] = s_VehicleResults[size_t(last)];
+        MarkVehicleDirty(index);
+        PkRigidDynamic* actor = s_Vehicles[size_t(index)]->getRigidDynamicActor();
+        if (auto* body = actor != nullptr ? static_cast<Rigidbody*>(actor->userData) : nullptr)
+            body->SetVehicleIndex(index);
+    }
+    s_Vehicles.pop_back();
+    s_VehicleResults.pop_back();
+    if (size_t(last) < s_DirtyVehicleBits.size())
+        s_DirtyVehicleBits[size_t(last)] = false;
+}
+
+size_t PhysicsManager::GetVehicleCount() { return s_Vehicles.size(); }
+UInt32 PhysicsManager::GetTotalWheelCount() { return s_TotalWheels; }
+
+PkQueryHitType PhysicsManager::WheelPreFilterShader(PkFilterData wheel, PkFilterData shape, const void*, UInt32,
+                                                    UInt16&)
+{
+    const UInt32 ownVehicle = wheel.word2 >> 16;
+    if (ownVehicle != 0 && ownVehicle == (shape.word2 >> 16))
+        return PkQueryHitType::eNONE;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager != nullptr && manager->GetIgnoreLayerCollision(int(wheel.word0 & 0xFF), int(shape.word0 & 0xFF)))
+        return PkQueryHitType::eNONE;
+    if (IsPairIgnoredByColliders(wheel, shape) || (wheel.word2 & 16u) != 0 || (shape.word2 & 16u) != 0)
+        return PkQueryHitType::eNONE;
+    return PkQueryHitType::eBLOCK;
+}
+
+void PhysicsManager::UpdateVehicles(float dt)
+{
+    if (s_Scene == nullptr)
+        return;
+    for (int index : s_DirtyVehicles) {
+        if (size_t(index) >= s_DirtyVehicleBits.size() || !s_DirtyVehicleBits[size_t(index)])
+            continue;
+        s_DirtyVehicleBits[size_t(index)] = false;
+        if (size_t(index) >= s_Vehicles.size())
+            continue;
+        PkVehicleWheels& vehicle = *s_Vehicles[size_t(index)];
+        const UInt32 tag = UInt32(index + 1) << 16;
+        if (PkRigidDynamic* actor = vehicle.getRigidDynamicActor()) {
+            PkShape* shapes[8];
+            for (UInt32 start = 0; start < actor->getNbShapes(); start += 8) {
+                const UInt32 count = actor->getShapes(shapes, 8, start);
+                for (UInt32 i = 0; i < count; ++i) {
+                    PkFilterData data = shapes[i]->getQueryFilterData();
+                    data.word2 = tag | (data.word2 & 0xFFFF);
+                    shapes[i]->setQueryFilterData(data);
+                }
+            }
+        }
+        for (UInt32 slot = 0; slot < vehicle.getNbWheels(); ++slot) {
+            PkFilterData data = vehicle.mWheelsSimData.getSceneQueryFilterData(slot);
+            data.word2 = tag | (data.word2 & 0xFFFF);
+            vehicle.mWheelsSimData.setSceneQueryFilterData(slot, data);
+        }
+    }
+    s_DirtyVehicles.clear();
+    if (s_Vehicles.empty())
+        return;
+    PkVehicleSuspensionRaycasts(*s_Scene, &WheelPreFilterShader, UInt32(s_Vehicles.size()), s_Vehicles.data());
+    PkVehicleUpdates(dt, s_Scene->getGravity(), UInt32(s_Vehicles.size()), s_Vehicles.data(), s_VehicleResults.data());
+}
+
 void PhysicsManager::FixedStep()
 {
     LogPendingColliderReports();
@@ -447,6 +573,7 @@ void PhysicsManager::SimulateStep()
             state.previousRotation = ToQuaternion(pose.q);
         }
     }
+    UpdateVehicles(dt);
     CompletionTask& completion = GetMainCompletionTask();
     completion.Prepare(*s_Scene);
     if (s_Scene->simulate(dt, &completion)) {

@@ -9,6 +9,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 void RegisterPhysicsClassLifecycles()
 {
@@ -27,6 +28,8 @@ void RegisterPhysicsClassLifecycles()
                                nullptr);
     SetClassLifecycleCallbacks(MeshCollider::GetClassIDStatic(), &MeshCollider::RegisterClass,
                                &MeshCollider::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(WheelCollider::GetClassIDStatic(), &WheelCollider::RegisterClass,
+                               &WheelCollider::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(ConstantForce::GetClassIDStatic(), &ConstantForce::RegisterClass, nullptr, nullptr,
                                nullptr);
     SetClassLifecycleCallbacks(Vexil::Joint::GetClassIDStatic(), &Vexil::Joint::RegisterClass, nullptr, nullptr,

@@ -30,6 +30,7 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Player/PlayerPhysicsHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
@@ -1522,4 +1523,244 @@ TEST_F(MeshColliderFixture, PlatformBytesRestoreTheParametersAndCreateTheSameMes
     capture.Stop();
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(cooking.getParams().targetPlatform, before);
+}
+
+// ---- Wheel colliders and vehicles ----
+
+class WheelFixture : public PhysicsFixture {
+protected:
+    // An inactive cart: a heavy body with a flat box; activate it after adding wheels.
+    Vexil::GameObject& MakeCart(const Vector3f& position, float mass = 1000.0f)
+    {
+        Vexil::GameObject& cart = MakeObject("cart", position);
+        Rigidbody& body = Add<Rigidbody>(cart);
+        body.SetMass(mass);
+        Add<BoxCollider>(cart).SetSize(Vector3f(1.6f, 0.4f, 2.4f));
+        return cart;
+    }
+    WheelCollider& AddWheel(Vexil::GameObject& cart, const Vector3f& centre)
+    {
+        WheelCollider& wheel = Add<WheelCollider>(cart);
+        wheel.Reset();
+        wheel.SetCenter(centre);
+        return wheel;
+    }
+    static Rigidbody& BodyOf(Vexil::GameObject& cart)
+    {
+        return *static_cast<Rigidbody*>(cart.FindComponentByClassID(Rigidbody::GetClassIDStatic()));
+    }
+};
+
+TEST_F(WheelFixture, AReleasedSlotIsTakenAgainWithoutANewVehicle)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0));
+    WheelCollider& front = AddWheel(cart, Vector3f(0, 0, 1));
+    WheelCollider& middle = AddWheel(cart, Vector3f(0, 0, 0));
+    WheelCollider& back = AddWheel(cart, Vector3f(0, 0, -1));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    physicskit::PkVehicleNoDrive* vehicle = body.GetVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->getNbWheels(), 3u);
+    EXPECT_EQ(front.GetWheelIndex(), 0);
+    EXPECT_EQ(middle.GetWheelIndex(), 1);
+    EXPECT_EQ(back.GetWheelIndex(), 2);
+    EXPECT_EQ(PhysicsManager::GetVehicleCount(), 1u);
+    EXPECT_EQ(body.GetWheelResults().size(), 3u);
+
+    middle.SetEnabled(false);
+    EXPECT_EQ(body.GetVehicle(), vehicle);
+    EXPECT_TRUE(vehicle->mWheelsSimData.getIsWheelDisabled(1));
+    EXPECT_EQ(middle.GetWheelIndex(), -1);
+    middle.SetEnabled(true);
+    EXPECT_EQ(body.GetVehicle(), vehicle) << "the free slot is reused, the vehicle stays";
+    EXPECT_EQ(middle.GetWheelIndex(), 1);
+    EXPECT_FALSE(vehicle->mWheelsSimData.getIsWheelDisabled(1));
+
+    middle.SetEnabled(false);
+    WheelCollider& fourth = AddWheel(cart, Vector3f(1, 0, 0));
+    fourth.SetEnabled(false);
+    fourth.SetEnabled(true);
+    EXPECT_EQ(body.GetVehicle(), vehicle);
+    EXPECT_EQ(fourth.GetWheelIndex(), 1);
+
+    fourth.SetEnabled(false);
+    front.SetEnabled(false);
+    back.SetEnabled(false);
+    EXPECT_EQ(body.GetVehicle(), nullptr);
+    EXPECT_EQ(body.GetVehicleIndex(), -1);
+    EXPECT_EQ(PhysicsManager::GetVehicleCount(), 0u);
+}
+
+TEST_F(WheelFixture, TheTwentyFirstWheelIsRefusedAndTheOthersKeepWorking)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0));
+    std::vector<WheelCollider*> wheels;
+    for (int i = 0; i < 20; ++i)
+        wheels.push_back(&AddWheel(cart, Vector3f(float(i % 4) - 1.5f, 0, float(i / 4) - 2.0f)));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    ASSERT_NE(body.GetVehicle(), nullptr);
+    EXPECT_EQ(body.GetVehicle()->getNbWheels(), 20u);
+    physicskit::PkVehicleNoDrive* vehicle = body.GetVehicle();
+    WheelCollider& extra = AddWheel(cart, Vector3f(0, 0, 3));
+    LogCapture capture;
+    extra.SetEnabled(false);
+    extra.SetEnabled(true);
+    const std::string log = capture.Stop();
+    EXPECT_EQ(LogCapture::CountOccurrences(
+                  log, "Could not create wheel collider.  Maximum number of wheels per actor is 20."),
+              1)
+        << log;
+    EXPECT_EQ(extra.GetWheelIndex(), -1);
+    EXPECT_EQ(body.GetVehicle(), vehicle) << "the vehicle is unchanged";
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(wheels[size_t(i)]->GetWheelIndex(), i);
+    Steps(5);
+    EXPECT_FALSE(body.GetWheelResults()[0].suspLineLength == 0.0f) << "the twenty still cast";
+}
+
+TEST_F(WheelFixture, SizesFollowTheAbsoluteYScaleAndTheClamps)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0));
+    WheelCollider& wheel = AddWheel(cart, Vector3f(0, 0, 0));
+    wheel.SetForceAppPointDistance(0.1f);
+    cart.Activate();
+    Transform& transform = *cart.GetTransformPtr();
+    transform.SetLocalScale(Vector3f(1, 2, 1));
+    EXPECT_FLOAT_EQ(wheel.ScaledRadius(), 1.0f);
+    EXPECT_FLOAT_EQ(wheel.ScaledSuspensionDistance(), 0.6f);
+    EXPECT_FLOAT_EQ(wheel.ScaledForceAppPointDistance(), 0.2f);
+    transform.SetLocalScale(Vector3f(1, -2, 1));
+    EXPECT_FLOAT_EQ(wheel.ScaledRadius(), 1.0f) << "a negative scale gives the same sizes";
+    EXPECT_FLOAT_EQ(wheel.ScaledSuspensionDistance(), 0.6f);
+    transform.SetLocalScale(Vector3f(1, 0, 1));
+    EXPECT_FLOAT_EQ(wheel.ScaledRadius(), 1e-5f);
+    EXPECT_FLOAT_EQ(wheel.ScaledSuspensionDistance(), 1e-5f);
+    EXPECT_FLOAT_EQ(wheel.ScaledForceAppPointDistance(), 1e-5f);
+    transform.SetLocalScale(Vector3f(1, 1, 1));
+
+    // The target position splits the travel; the consistency check clamps it.
+    Rigidbody& body = BodyOf(cart);
+    ASSERT_NE(body.GetVehicle(), nullptr);
+    const auto& sim = body.GetVehicle()->mWheelsSimData;
+    wheel.SetSuspensionSpring(Vexil::JointSpring{35000.0f, 4500.0f, 1.0f});
+    EXPECT_FLOAT_EQ(sim.getSuspensionData(0).mMaxCompression, 0.0f);
+    EXPECT_FLOAT_EQ(sim.getSuspensionData(0).mMaxDroop, 0.3f);
+    wheel.SetSuspensionSpring(Vexil::JointSpring{35000.0f, 4500.0f, 0.0f});
+    EXPECT_FLOAT_EQ(sim.getSuspensionData(0).mMaxCompression, 0.3f);
+    EXPECT_FLOAT_EQ(sim.getSuspensionData(0).mMaxDroop, 0.0f);
+    wheel.SetSuspensionSpring(Vexil::JointSpring{35000.0f, 4500.0f, 1.5f});
+    wheel.CheckConsistency();
+    EXPECT_FLOAT_EQ(wheel.GetSuspensionSpring().targetPosition, 1.0f);
+    wheel.SetSuspensionSpring(Vexil::JointSpring{35000.0f, 4500.0f, -0.2f});
+    wheel.CheckConsistency();
+    EXPECT_FLOAT_EQ(wheel.GetSuspensionSpring().targetPosition, 0.0f);
+    wheel.SetWheelMass(0.0f);
+    EXPECT_FLOAT_EQ(wheel.GetWheelMass(), 1e-5f);
+    wheel.SetWheelDampingRate(0.0f);
+    EXPECT_FLOAT_EQ(wheel.GetWheelDampingRate(), 0.001f);
+}
+
+TEST_F(WheelFixture, FourSymmetricWheelsTakeAQuarterOfTheMassEach)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0), 800.0f);
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-1.0f, 1.0f})
+            AddWheel(cart, Vector3f(x, -0.1f, z));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    ASSERT_NE(body.GetVehicle(), nullptr);
+    const auto& sim = body.GetVehicle()->mWheelsSimData;
+    for (UInt32 slot = 0; slot < 4; ++slot)
+        EXPECT_NEAR(sim.getSuspensionData(slot).mSprungMass, 200.0f, 1e-2f) << slot;
+    body.SetMass(400.0f);
+    for (UInt32 slot = 0; slot < 4; ++slot)
+        EXPECT_NEAR(sim.getSuspensionData(slot).mSprungMass, 100.0f, 1e-2f) << "the mass change follows";
+
+    // Three wheels in a row and the centre of mass well beside them: the kit's shares go negative, and every
+    // wheel then takes an equal share.
+    float shares[3];
+    const physicskit::PkVec3 row[3] = {{0, 0, -1}, {0, 0, 0}, {0, 0, 1}};
+    physicskit::PkVehicleComputeSprungMasses(3, row, physicskit::PkVec3{0, 0, 5}, 300.0f, 1, shares);
+    EXPECT_LT(*std::min_element(shares, shares + 3), 0.0f);
+    Vexil::GameObject& trike = MakeCart(Vector3f(5, 2, 0), 300.0f);
+    BodyOf(trike).SetCenterOfMass(Vector3f(0, 0, 5));
+    for (const auto& p : row)
+        AddWheel(trike, Vector3f(p.x, p.y, p.z));
+    trike.Activate();
+    ASSERT_NE(BodyOf(trike).GetVehicle(), nullptr);
+    for (UInt32 slot = 0; slot < 3; ++slot)
+        EXPECT_NEAR(BodyOf(trike).GetVehicle()->mWheelsSimData.getSuspensionData(slot).mSprungMass, 100.0f, 1e-2f);
+}
+
+TEST_F(WheelFixture, TyreForcesFollowTheFrictionCurves)
+{
+    struct Case {
+        float longSlip, latSlip, longForce, latForce;
+    };
+    const WheelFrictionCurve curves[2] = {{0.4f, 1.0f, 0.8f, 0.5f, 2.0f}, {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}};
+    const float N = 1000.0f;
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f},
+        {0.4f, 0.0f, 1.0f * N * 2.0f, 0.0f},    // at the extremum: the ellipse sum is 1, nothing scaled
+        {-0.4f, 0.0f, -1.0f * N * 2.0f, 0.0f},  // opposite slip, opposite force
+        {3.0f, 0.0f, 0.5f * N * 2.0f, 0.0f},    // beyond the asymptote
+        {0.0f, 0.6f, 0.0f, -0.75f * N},         // lateral force opposes the slip
+        {0.0f, -0.6f, 0.0f, 0.75f * N},
+    };
+    for (const Case& c : cases) {
+        float torque = 1, longForce = 1, latForce = 1, align = 1;
+        WheelCollider::WheelTireForce(curves, 1.0f, c.longSlip, c.latSlip, 0, 0, 0.5f, 2.0f, N, 1.0f, N, 9.81f,
+                                      1.0f / 9.81f, torque, longForce, latForce, align);
+        EXPECT_NEAR(longForce, c.longForce, 1e-2f) << c.longSlip << " " << c.latSlip;
+        EXPECT_NEAR(latForce, c.latForce, 1e-2f) << c.longSlip << " " << c.latSlip;
+        EXPECT_NEAR(torque, -longForce * 0.5f, 1e-2f);
+        EXPECT_EQ(align, 0.0f);
+    }
+    // Both at the extremum: the sum is 2 and both forces shrink by the square root.
+    float torque, longForce, latForce, align;
+    WheelCollider::WheelTireForce(curves, 1.0f, 0.4f, 0.2f, 0, 0, 0.5f, 2.0f, N, 1.0f, N, 9.81f, 1.0f / 9.81f, torque,
+                                  longForce, latForce, align);
+    EXPECT_NEAR(longForce, 2.0f * N / std::sqrt(2.0f), 1e-2f);
+    EXPECT_NEAR(latForce, -N / std::sqrt(2.0f), 1e-2f);
+    // A zero extremum value takes no share of the ellipse: the other force stays finite and unscaled.
+    const WheelFrictionCurve flat[2] = {{0.4f, 0.0f, 0.8f, 0.0f, 1.0f}, {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}};
+    WheelCollider::WheelTireForce(flat, 1.0f, 0.4f, 0.2f, 0, 0, 0.5f, 2.0f, N, 1.0f, N, 9.81f, 1.0f / 9.81f, torque,
+                                  longForce, latForce, align);
+    EXPECT_TRUE(std::isfinite(longForce) && std::isfinite(latForce) && std::isfinite(torque));
+    EXPECT_EQ(longForce, 0.0f);
+    EXPECT_NEAR(latForce, -N, 1e-2f);
+}
+
+TEST_F(WheelFixture, ACartAtRestSitsAtItsSuspensionRestHeight)
+{
+    MakeBox("ground", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 1.0f, 0));
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-1.0f, 1.0f})
+            AddWheel(cart, Vector3f(x, 0, z));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    Steps(300);
+    // The wheel centre rests (1 - targetPosition) of the travel below its point, a radius above the ground.
+    EXPECT_NEAR(PositionOf(body).y, 0.5f + 0.5f * 0.3f, 0.01f);
+    EXPECT_NEAR(PositionOf(body).x, 0.0f, 0.01f);
+    EXPECT_NEAR(PositionOf(body).z, 0.0f, 0.01f);
+    for (const auto& result : body.GetWheelResults()) {
+        EXPECT_FALSE(result.isInAir);
+        EXPECT_NEAR(result.suspJounce, 0.0f, 0.01f);
+        EXPECT_NEAR(result.suspSpringForce, 250.0f * 9.81f, 25.0f);
+    }
+}
+
+TEST_F(WheelFixture, AGoneBodyTakesItsVehicleAndWheelResultsWithIt)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0));
+    WheelCollider& wheel = AddWheel(cart, Vector3f(0, 0, 0));
+    cart.Activate();
+    ASSERT_EQ(PhysicsManager::GetVehicleCount(), 1u);
+    DestroyObjectImmediate(&BodyOf(cart));
+    EXPECT_EQ(PhysicsManager::GetVehicleCount(), 0u);
+    EXPECT_EQ(wheel.GetWheelIndex(), -1);
 }
