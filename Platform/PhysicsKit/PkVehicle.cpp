@@ -373,7 +373,12 @@ void PkVehicleUpdates(float dt, const PkVec3& gravity, uint32_t vehicleCount, Pk
                         dyn.shader(dyn.shaderData[w], 1.0f, longSlip, latSlip, 0.0f, omega, radius, 1.0f / radius,
                                    suspension.mSprungMass * g, 1.0f, load, g, g > 0.0f ? 1.0f / g : 0.0f, torque,
                                    tireLong, tireLat, align);
-                    dyn.rotationSpeed[w] = (omega + h * torque / moi) / (1.0f + h * wheel.mDampingRate / moi);
+                    float next = (omega + h * torque / moi) / (1.0f + h * wheel.mDampingRate / moi);
+                    // The tyre only pulls the rim towards the ground's speed: a sub-step too long for the spin's
+                    // stiffness would carry it past, so it stops there (rolling).
+                    if ((rim - vLong) * (next * radius - vLong) < 0.0f)
+                        next = vLong / radius;
+                    dyn.rotationSpeed[w] = next;
                     longForce += tireLong / float(steps);
                     latForce += tireLat / float(steps);
                 }

@@ -1764,3 +1764,33 @@ TEST_F(WheelFixture, AGoneBodyTakesItsVehicleAndWheelResultsWithIt)
     EXPECT_EQ(PhysicsManager::GetVehicleCount(), 0u);
     EXPECT_EQ(wheel.GetWheelIndex(), -1);
 }
+
+TEST_F(WheelFixture, ACartRollsDownAMeshRampOnItsWheels)
+{
+    // A static triangle-mesh ramp falling 0.2 for every 1 along z.
+    Mesh* ramp = MakeMesh("ramp", {{-3, 2, -10}, {3, 2, -10}, {3, -2, 10}, {-3, -2, 10}},
+                          {{kPrimitiveTriangles, {0, 2, 1, 0, 3, 2}}});
+    Vexil::GameObject& rampObject = MakeObject("ramp", Vector3f(0, 0, 0));
+    Add<MeshCollider>(rampObject).SetSharedMesh(PPtr<Mesh>(ramp));
+    rampObject.Activate();
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2.1f, -6));
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-1.0f, 1.0f})
+            AddWheel(cart, Vector3f(x, 0, z));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    Steps(150);
+    const Vector3f p = PositionOf(body);
+    EXPECT_GT(p.z, -4.0f) << "downhill";
+    EXPECT_NEAR(p.x, 0.0f, 0.05f) << "straight";
+    ASSERT_NE(body.GetVehicle(), nullptr);
+    const float speed = body.GetVelocity().z;
+    EXPECT_GT(speed, 0.5f);
+    for (UInt32 slot = 0; slot < 4; ++slot) {
+        EXPECT_FALSE(body.GetWheelResults()[slot].isInAir) << slot;
+        // The wheels roll: their rims keep up with the ground.
+        EXPECT_NEAR(body.GetVehicle()->mWheelsDynData.getWheelRotationSpeed(slot) * 0.5f, speed, 0.2f * speed) << slot;
+    }
+    DestroyObjectImmediate(&rampObject);
+    DeleteObject(ramp);
+}
