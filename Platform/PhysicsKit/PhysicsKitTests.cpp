@@ -611,7 +611,8 @@ public:
     uint32_t read(void* destination, uint32_t count) override
     {
         const uint32_t n = std::min<uint32_t>(count, uint32_t(data.size() - position));
-        memcpy(destination, data.data() + position, n);
+        if (n != 0)
+            memcpy(destination, data.data() + position, n);
         position += n;
         return n;
     }
