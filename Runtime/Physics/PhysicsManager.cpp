@@ -47,23 +47,10 @@ PkCooking* s_Cooking = nullptr;
 PkScene* s_Scene = nullptr;
 PkMaterial* s_DefaultMaterial = nullptr;
 
-// The vehicle registry: the vehicles, their result blocks, the vehicles whose shapes need their tag, and the
-// wheel total (a multiple of 4).
+// The vehicle registry: the vehicles, their result blocks and the wheel total (a multiple of 4).
 std::vector<PkVehicleWheels*> s_Vehicles;
 std::vector<PkVehicleWheelQueryResult> s_VehicleResults;
-std::vector<int> s_DirtyVehicles;
-std::vector<bool> s_DirtyVehicleBits;
 UInt32 s_TotalWheels = 0;
-
-void MarkVehicleDirty(int index)
-{
-    if (size_t(index) >= s_DirtyVehicleBits.size())
-        s_DirtyVehicleBits.resize(size_t(index) + 1, false);
-    if (!s_DirtyVehicleBits[size_t(index)]) {
-        s_DirtyVehicleBits[size_t(index)] = true;
-        s_DirtyVehicles.push_back(index);
-    }
-}
 
 // Every vehicle goes with the scene: its body and wheel colliders forget it first.
 void ReleaseAllVehicles()
@@ -83,8 +70,6 @@ void ReleaseAllVehicles()
         static_cast<PkVehicleNoDrive*>(vehicle)->free();
     }
     s_VehicleResults.clear();
-    s_DirtyVehicles.clear();
-    s_DirtyVehicleBits.assign(256, false);
     s_TotalWheels = 0;
 }
 
@@ -473,7 +458,6 @@ int PhysicsManager::AddVehicle(PkVehicleWheels* vehicle, PkWheelQueryResult* res
     const int index = int(s_Vehicles.size());
     s_Vehicles.push_back(vehicle);
     s_VehicleResults.push_back(PkVehicleWheelQueryResult{results, wheelCount});
-    MarkVehicleDirty(index);
     return index;
 }
 
@@ -486,15 +470,12 @@ void PhysicsManager::RemoveVehicle(PkVehicleWheels* vehicle, int index)
     if (index < last) {
         s_Vehicles[size_t(index)] = s_Vehicles[size_t(last)];
         s_VehicleResults[size_t(index)] = s_VehicleResults[size_t(last)];
-        MarkVehicleDirty(index);
         PkRigidDynamic* actor = s_Vehicles[size_t(index)]->getRigidDynamicActor();
         if (auto* body = actor != nullptr ? static_cast<Rigidbody*>(actor->userData) : nullptr)
             body->SetVehicleIndex(index);
     }
     s_Vehicles.pop_back();
     s_VehicleResults.pop_back();
-    if (size_t(last) < s_DirtyVehicleBits.size())
-        s_DirtyVehicleBits[size_t(last)] = false;
 }
 
 size_t PhysicsManager::GetVehicleCount() { return s_Vehicles.size(); }
@@ -518,13 +499,11 @@ void PhysicsManager::UpdateVehicles(float dt)
 {
     if (s_Scene == nullptr)
         return;
-    for (int index : s_DirtyVehicles) {
-        if (size_t(index) >= s_DirtyVehicleBits.size() || !s_DirtyVehicleBits[size_t(index)])
-            continue;
-        s_DirtyVehicleBits[size_t(index)] = false;
-        if (size_t(index) >= s_Vehicles.size())
-            continue;
-        PkVehicleWheels& vehicle = *s_Vehicles[size_t(index)];
+    // Every shape of a vehicle's body and every wheel carry the vehicle's tag, so its suspension rays skip its
+    // own body: written again whenever it is missing (a new vehicle, one moved to another index, a shape made
+    // or refiltered since).
+    for (size_t index = 0; index < s_Vehicles.size(); ++index) {
+        PkVehicleWheels& vehicle = *s_Vehicles[index];
         const UInt32 tag = UInt32(index + 1) << 16;
         if (PkRigidDynamic* actor = vehicle.getRigidDynamicActor()) {
             PkShape* shapes[8];
@@ -532,8 +511,10 @@ void PhysicsManager::UpdateVehicles(float dt)
                 const UInt32 count = actor->getShapes(shapes, 8, start);
                 for (UInt32 i = 0; i < count; ++i) {
                     PkFilterData data = shapes[i]->getQueryFilterData();
-                    data.word2 = tag | (data.word2 & 0xFFFF);
-                    shapes[i]->setQueryFilterData(data);
+                    if ((data.word2 & 0xFFFF0000u) != tag) {
+                        data.word2 = tag | (data.word2 & 0xFFFF);
+                        shapes[i]->setQueryFilterData(data);
+                    }
                 }
             }
         }
@@ -543,7 +524,6 @@ void PhysicsManager::UpdateVehicles(float dt)
             vehicle.mWheelsSimData.setSceneQueryFilterData(slot, data);
         }
     }
-    s_DirtyVehicles.clear();
     if (s_Vehicles.empty())
         return;
     PkVehicleSuspensionRaycasts(*s_Scene, &WheelPreFilterShader, UInt32(s_Vehicles.size()), s_Vehicles.data());

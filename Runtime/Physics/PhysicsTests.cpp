@@ -1794,3 +1794,28 @@ TEST_F(WheelFixture, ACartRollsDownAMeshRampOnItsWheels)
     DestroyObjectImmediate(&rampObject);
     DeleteObject(ramp);
 }
+
+TEST_F(WheelFixture, ShapesAddedToTheBodyLaterNeverCatchItsOwnSuspensionRays)
+{
+    MakeBox("ground", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 0.65f, 0));
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-1.0f, 1.0f})
+            AddWheel(cart, Vector3f(x, 0, z));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    Steps(10);
+    // A skirt across every suspension ray, added once the vehicle exists.
+    BoxCollider& skirt = Add<BoxCollider>(cart);
+    skirt.SetSize(Vector3f(1.8f, 0.1f, 2.4f));
+    skirt.SetCenter(Vector3f(0, -0.25f, 0));
+    skirt.SetEnabled(false);
+    skirt.SetEnabled(true);
+    ASSERT_NE(skirt.GetShape(), nullptr);
+    Steps(200);
+    EXPECT_NEAR(PositionOf(body).y, 0.65f, 0.01f);
+    for (const auto& result : body.GetWheelResults()) {
+        EXPECT_NEAR(result.suspJounce, 0.0f, 0.01f);
+        EXPECT_NE(result.tireContactShape, skirt.GetShape());
+    }
+}

@@ -267,7 +267,7 @@ void Rigidbody::SetMass(float mass)
     if (m_Actor == nullptr)
         return;
     if (m_ImplicitMassDistribution)
-        RecomputeMassProperties();
+        ApplyMassFromShapes();
     else
         m_Actor->setMass(m_Mass);
     RefreshWheelSprungMasses();
@@ -460,6 +460,12 @@ void Rigidbody::RecomputeMassProperties()
 {
     if (m_Actor == nullptr)
         return;
+    ApplyMassFromShapes();
+    RefreshWheelSprungMasses();
+}
+
+void Rigidbody::ApplyMassFromShapes()
+{
     if (m_IsKinematic) {
         m_Actor->setMass(m_Mass);
         return;

@@ -77,6 +77,7 @@ public:
     bool FollowsTransform() const { return (m_Flags & kFollowsTransform) != 0; }
 
     // ---- For the step, colliders and joints ----
+    // The mass frame and inertia from the shapes (when implicit), then the wheels' offsets and sprung masses.
     void RecomputeMassProperties();
     void EnforceFreezeConstraints();
     void PlaceActorAtTransform();
@@ -119,6 +120,7 @@ public:
     float m_AngularDrag = 0.05f;
 
 private:
+    void ApplyMassFromShapes();
     enum : UInt32 { kFollowsTransform = 1 };
     bool ForcesGated(const Vector3f& vector) const;
     void BroadcastRecreateColliders();
