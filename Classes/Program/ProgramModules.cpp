@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
@@ -54,14 +55,7 @@ const std::set<std::string> kLeftAtDefault = {
     // Terrain: billboard assets.
     "BillboardAssetHooks.resolveAsset",
     // The immediate-mode GUI and text rendering.
-    "PlayerGUIHooks.createGUIManager",
-    "PlayerGUIHooks.destroyGUIManager",
-    "PlayerGUIHooks.handleQueuedGUIEvents",
-    "PlayerGUIHooks.repaintGUI",
-    "PlayerGUIHooks.guiMouseUsed",
-    "PlayerGUIHooks.clearGUIEventQueue",
     "PlayerGUIHooks.setDefaultGUIFont",
-    "PlatformGUIInputHooks.pushGUIInputEvent",
     "PlayerTextHooks.cleanupTextRendering",
     // The level-of-detail manager.
     "GfxRenderingHooks.setLODSettings",
@@ -115,6 +109,7 @@ void RegisterProgramModules()
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
     RegisterTextRenderingModule();
+    RegisterImmediateGUIModule();
     SetFlareRaycastHooks({.raycast = &FlareRaycast});
     NotificationStaticInit();
 }

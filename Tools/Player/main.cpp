@@ -19,6 +19,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Particles/ParticlesModule.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
     RegisterTextRenderingModule();
+    RegisterImmediateGUIModule();
     if (options.audioOut.empty())
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     else
@@ -155,6 +157,7 @@ int main(int argc, char** argv)
         if (GetPlayerScreenHooks().screenWidth() <= 0)
             SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
         InitializeInput();
+        EmulateMouseWithScriptedTouches();
     }
 
     FixedStepCounter counter;
