@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
+#include "Runtime/Canvas/UIModule.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
@@ -115,6 +116,7 @@ void RegisterProgramModules()
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
     RegisterTextRenderingModule();
+    RegisterUIModule();
     SetFlareRaycastHooks({.raycast = &FlareRaycast});
     NotificationStaticInit();
 }

@@ -13,6 +13,9 @@
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/RendererScene.h"
+#include "Runtime/Renderers/RenderersRegistration.h"
 #include "Runtime/Serialization/TransferFlags.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +38,13 @@ protected:
         RegisterBehaviourClassLifecycle();
         RegisterManagerClassLifecycles();
         RegisterMeshClassLifecycles();
+        RegisterRendererClassLifecycles();
         RegisterCanvasClassLifecycles();
         SceneGraphTest::SetUp();
     }
     void TearDown() override
     {
+        ClearFrameIntermediateRenderers();
         for (GameObject* gameObject : m_Made)
             if (gameObject != nullptr)
                 gameObject->Deactivate(kNormalDeactivate);
@@ -312,6 +317,28 @@ TEST_F(CanvasSceneTest, DestroyingARendererOrItsCanvasLeavesNoPointerBehind)
     EXPECT_EQ(second->GetCanvas(), nullptr);
     EXPECT_EQ(second->GetAbsoluteDepth(), -1);
     second->SetColor(ColorRGBAf(1, 1, 1, 1));  // notes nothing against a canvas that is gone
+}
+
+TEST_F(CanvasSceneTest, AWorldSpaceCanvasBecomesOneFrameRenderersInDrawingOrder)
+{
+    Canvas* world = MakeUI<Canvas>("World");
+    world->SetSortingOrder(-3);
+    MakeQuad(GO(world), 11, 0.0f);
+    MakeQuad(GO(world), 12, 5.0f);
+    Canvas* overlay = MakeUI<Canvas>("Overlay");
+    overlay->SetRenderMode(kRenderOverlay);
+    MakeQuad(GO(overlay), 13);
+    IntermediateRendererList& scene = GetRendererScene().GetIntermediateRenderers();
+    ASSERT_EQ(scene.GetCount(), 0u);
+    CallPlayerFrameCallback(kFrameCallbackCanvasWorldSpace);
+    ASSERT_EQ(scene.GetCount(), 2u) << "one per sub-mesh of the world canvas; the overlay is not submitted";
+    for (size_t i = 0; i < 2; ++i) {
+        IntermediateRenderer& renderer = scene.GetRenderer(i);
+        EXPECT_EQ(renderer.GetSortingGroupKey(), uint16_t(i + 1)) << "later sub-meshes sort later";
+        EXPECT_EQ(renderer.GetSortKey(), (0x8000u << 16) | uint32_t(-3 + 32768));
+        EXPECT_EQ(renderer.GetMesh(), BatchMesh(*world));
+        EXPECT_EQ(renderer.GetMaterial(0).GetInstanceID(), int32_t(11 + i));
+    }
 }
 
 TEST_F(CanvasSceneTest, TheCanvasClassFillsTheFrameSlotsWhileItRuns)
