@@ -33,6 +33,7 @@
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/TrackedReference.h"
+#include "Runtime/ScriptingAPI/UIAPI.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/WebRequestAPI.h"
@@ -67,6 +68,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
     VexilEngine::Camera::StaticClass();
+    VexilEngine::Canvas::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     VexilEngine::GcScoreData::StaticClass();
     VexilEngine::Events::VexilEventBase::StaticClass();
