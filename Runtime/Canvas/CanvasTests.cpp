@@ -142,6 +142,29 @@ TEST_F(CanvasSceneTest, RenderersUnderACanvasBecomeOneBatchedMesh)
     EXPECT_EQ(BatchMesh(*canvas)->GetVertexCount(), 8u);
 }
 
+TEST_F(CanvasSceneTest, ElementsOfSixAndTwoVerticesDrawOnlyTheirOwnWholeQuads)
+{
+    Canvas* canvas = MakeUI<Canvas>("Canvas");
+    CanvasRenderer* six = MakeQuad(GO(canvas), 11, 0.0f);
+    CanvasRenderer* two = MakeQuad(GO(canvas), 12, 100.0f);
+    std::vector<UIVertex> vertices(6, DefaultUIVertex());
+    for (size_t i = 0; i < vertices.size(); ++i)
+        vertices[i].position = Vector3f(float(i), float(i % 2), 0.0f);
+    six->SetVertices(vertices.data(), 6);
+    two->SetVertices(vertices.data(), 2);
+    ASSERT_TRUE(canvas->PrepareForRendering());
+    Mesh* mesh = BatchMesh(*canvas);
+    ASSERT_EQ(mesh->GetVertexCount(), 8u);
+    ASSERT_EQ(mesh->GetSubMeshCount(), 2u);
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 6u);
+    EXPECT_EQ(mesh->GetSubMesh(1).indexCount, 0u);
+    std::vector<SInt32> triangles;
+    mesh->GetTriangles(triangles);
+    ASSERT_EQ(triangles.size(), 6u);
+    for (SInt32 index : triangles)
+        EXPECT_LT(index, 4) << "the quad of the first element's own vertices";
+}
+
 TEST_F(CanvasSceneTest, GroupsMultiplyTheirAlphasUpToTheCanvas)
 {
     Canvas* canvas = MakeUI<Canvas>("Canvas");
