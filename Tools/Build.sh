@@ -7,9 +7,11 @@ preset=${1:-default}
 shift $(( $# > 0 ? 1 : 0 ))
 cd "$root"
 "$root/Tools/InstallDependencies.sh"
-# VEXIL_WERROR=ON in the environment (CI) makes every warning an error.
-if [ ! -f "build/$preset/build.ninja" ] || [ -n "${VEXIL_WERROR:-}" ]; then
-  cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
+# VEXIL_WERROR=ON in the environment (CI) makes every warning an error; VEXIL_UNITY_TESTS=ON (CI) compiles the
+# test programs in batches.
+if [ ! -f "build/$preset/build.ninja" ] || [ -n "${VEXIL_WERROR:-}" ] || [ -n "${VEXIL_UNITY_TESTS:-}" ]; then
+  cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} \
+    ${VEXIL_UNITY_TESTS:+-DVEXIL_UNITY_TESTS=$VEXIL_UNITY_TESTS} >/dev/null
 fi
 if [ $# -gt 0 ]; then
   cmake --build --preset "$preset" -j "$(nproc)" --target "$@"

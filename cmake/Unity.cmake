@@ -112,7 +112,7 @@ set(VEXIL_UNITY_EXCLUDED
 
 # Marks the listed files of every target of the project as compiled on their own.
 function(vexil_apply_unity_exclusions)
-  if(NOT CMAKE_UNITY_BUILD)
+  if(NOT CMAKE_UNITY_BUILD AND NOT VEXIL_UNITY_TESTS)
     return()
   endif()
   set(excluded)

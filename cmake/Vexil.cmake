@@ -37,6 +37,18 @@ set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed_SUPPORTED TRUE)
 # more than the parse it saves when several compiles run at once; the default (g++) build also stays without
 # it, so that there a file that forgets an include still fails to compile.
 function(vexil_test_precompiled_headers target)
+  # VEXIL_UNITY_TESTS (CI's default build): the test files in the sanitizer presets' batches, the libraries still
+  # one file at a time, so that a library file that forgets an include still fails.
+  # Test programs whose files open namespaces of script classes named like engine classes, or repeat file-local
+  # helpers, batch in no build yet: they compile file by file.
+  set(unbatched_tests PlatformTransilTests TransilTests TextTests PackagesTweenTests)
+  if(VEXIL_UNITY_TESTS AND NOT target IN_LIST unbatched_tests)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    # g++ takes a batched file for a header: a test fixture of an anonymous namespace would warn as one.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${target} PRIVATE
       <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cmath> <cstring> <filesystem> <fstream> <functional>
@@ -91,15 +103,19 @@ function(vexil_add_test_support library)
                         GTest::gmock)
 endfunction()
 
-# vexil_add_tests(<library> <label> [DEPS ...] [FOLDERS ...])
+# vexil_add_tests(<library> <label> [EXECUTABLE <name>] [DEPS ...] [FOLDERS ...])
 # Every *Tests.cpp beside the library's code (and TestSupport/*.cpp, unless they form <library>TestSupport)
-# becomes one test executable <library>Tests, each test registered with CTest under <label>. FOLDERS as for
-# vexil_add_library.
+# becomes one test executable <library>Tests (or EXECUTABLE: a library whose folders test apart, one
+# executable and label each), each test registered with CTest under <label>. FOLDERS as for vexil_add_library.
 function(vexil_add_tests library label)
   if(NOT VEXIL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXECUTABLE" "DEPS;FOLDERS" ${ARGN})
+  set(executable ${library}Tests)
+  if(ARG_EXECUTABLE)
+    set(executable ${ARG_EXECUTABLE})
+  endif()
   if(NOT ARG_FOLDERS)
     set(ARG_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -142,14 +158,14 @@ function(vexil_add_tests library label)
     return()
   endif()
   # Every test executable stops on the script runtime's start-up check faults (TestSupport/StartupChecks.cpp).
-  add_executable(${library}Tests ${tests} ${PROJECT_SOURCE_DIR}/TestSupport/StartupChecks.cpp)
+  add_executable(${executable} ${tests} ${PROJECT_SOURCE_DIR}/TestSupport/StartupChecks.cpp)
   # Test bodies build unoptimised with line tables only: a third of the compile time, and what they test is
   # the optimised library code they link.
-  target_compile_options(${library}Tests PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
-  vexil_test_precompiled_headers(${library}Tests)
-  target_link_libraries(${library}Tests PRIVATE ${library} ${ARG_DEPS} ${support_library} vexil_test_support GTest::gtest
+  target_compile_options(${executable} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  vexil_test_precompiled_headers(${executable})
+  target_link_libraries(${executable} PRIVATE ${library} ${ARG_DEPS} ${support_library} vexil_test_support GTest::gtest
                         GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${library}Tests PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${executable} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # The C++ blocks of a README (fenced "```cpp"), in order, as one source of the target: each README's examples

@@ -59,6 +59,18 @@ bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
            !settings->GetIgnoreLayerCollision(int(a->GetGameObject().GetLayer()), int(b->GetGameObject().GetLayer()));
 }
 
+namespace {
+
+// A pair's place in the delivery: its lower then its higher collider instance ID (the key of its record).
+std::pair<int, int> PendingOrder(const Collision2DRecord& record)
+{
+    const int a = record.colliderA != nullptr ? record.colliderA->GetInstanceID() : 0;
+    const int b = record.colliderB != nullptr ? record.colliderB->GetInstanceID() : 0;
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
+}  // namespace
+
 CollisionListener2D::Key CollisionListener2D::MakeKey(const Collider2D* a, const Collider2D* b)
 {
     return a->GetInstanceID() < b->GetInstanceID() ? Key{a, b} : Key{b, a};
@@ -307,6 +319,10 @@ void CollisionListener2D::DeliverMessages()
         }
         ++it;
     }
+    // The pairs are kept by their colliders' addresses: delivered in the order of their instance IDs, so that a
+    // run's messages come in the same order every time.
+    std::sort(m_Pending.begin(), m_Pending.end(),
+              [](const Collision2DRecord& x, const Collision2DRecord& y) { return PendingOrder(x) < PendingOrder(y); });
     const Physics2DSettings* settings = GetPhysics2DSettings();
     const bool changeStops = settings != nullptr && settings->m_ChangeStopsCallbacks;
     for (size_t i = 0; i < m_Pending.size(); ++i) {

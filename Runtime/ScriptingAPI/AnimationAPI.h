@@ -53,6 +53,13 @@ struct Animation : Behaviour {
     bool PlayDefaultAnimation(PlayMode mode);
     bool Play() { return PlayDefaultAnimation(PlayMode::StopSameLayer); }
     bool Play(PlayMode mode) { return PlayDefaultAnimation(mode); }
+    // Fades the named state in over fadeLength seconds and the others of its layer out.
+    void CrossFade(Transil::String* animation, float fadeLength, PlayMode mode);
+    void CrossFade(Transil::String* animation, float fadeLength)
+    {
+        CrossFade(animation, fadeLength, PlayMode::StopSameLayer);
+    }
+    void CrossFade(Transil::String* animation) { CrossFade(animation, 0.3f, PlayMode::StopSameLayer); }
     // Null when there is no state of that name.
     AnimationState* GetState(Transil::String* name);
     AnimationState* GetStateAtIndex(int32_t index);

@@ -26,6 +26,9 @@ enum class PlayMode : int32_t;
       int32_t(Animation*, Transil::String*, int32_t), "VexilEngine.Animation::Play(System.String,VexilEngine.PlayMode)") \
     B(Animation, Method, PlayDefaultAnimation, (PlayMode), Animation_PlayDefaultAnimation, \
       int32_t(Animation*, int32_t), "VexilEngine.Animation::PlayDefaultAnimation(VexilEngine.PlayMode)") \
+    B(Animation, Method, CrossFade, (Transil::String*, float, PlayMode), Animation_CrossFade, \
+      void(Animation*, Transil::String*, float, int32_t), \
+      "VexilEngine.Animation::CrossFade(System.String,System.Single,VexilEngine.PlayMode)") \
     B(Animation, Method, GetState, (Transil::String*), Animation_GetState, \
       AnimationState*(Animation*, Transil::String*), "VexilEngine.Animation::GetState(System.String)") \
     B(Animation, PrivateMethod, GetStateAtIndex, (int32_t), Animation_GetStateAtIndex, \

@@ -100,6 +100,11 @@ int32_t Animation_PlayDefaultAnimation(Animation* self, int32_t mode)
     return Self(self).PlayDefaultAnimation(mode) ? 1 : 0;
 }
 
+void Animation_CrossFade(Animation* self, Transil::String* name, float fadeLength, int32_t mode)
+{
+    Self(self).CrossFadeByName(ToUtf8(name), fadeLength, mode);
+}
+
 AnimationState* Animation_GetState(Animation* self, Transil::String* name)
 {
     return StateWrapper(Self(self).GetState(ToUtf8(name)));

@@ -155,8 +155,12 @@ TEST_F(AnimationBindingsTest, StatesAreReachedByNameAndIndexThroughOneHandleEach
 
     EXPECT_TRUE(script->Play(Transil::String::New("run")));
     EXPECT_TRUE(animation->GetState("run")->IsEnabled());
+    script->CrossFade(Transil::String::New("walk"), 0.5f);
+    EXPECT_TRUE(animation->GetState("walk")->IsEnabled()) << "the faded-in state plays";
+    EXPECT_TRUE(animation->GetState("run")->IsEnabled()) << "the state fading out plays until it is out";
     script->Stop();
     EXPECT_FALSE(animation->GetState("run")->IsEnabled());
+    EXPECT_FALSE(animation->GetState("walk")->IsEnabled());
 
     ::AnimationClip* stray = MakeClip("stray");
     script->set_clip(static_cast<VE::AnimationClip*>(GetOrCreateScriptingObject(stray)));
