@@ -204,6 +204,7 @@ void SortElements(const CanvasRenderElement* elements, size_t count, std::vector
     AssignDepths(elements, count, keys.data());
     std::sort(keys.begin(), keys.end(), SortKeyLess);
     sorted.clear();
+    sorted.reserve(count);
     for (const SortKey& key : keys)
         if (key.depth != -1)
             sorted.push_back(elements[key.position]);
@@ -244,6 +245,7 @@ bool WriteGeometry(const Run* runs, size_t runCount, float canvasAlpha, bool lin
         return false;
     }
     out.vertices.resize(size_t(total));
+    out.indices.reserve(size_t(total / 4) * 6);
     out.firstIndex.resize(runCount, 0);
     out.indexCount.resize(runCount, 0);
     out.boxes.resize(runCount);
