@@ -5,6 +5,7 @@
 //   over the same characters. Goal: at most 12x.
 // - BM_SdfSetTextUnchanged: SetText with the same format and number again, against BM_OrdinalEqualsBare, the
 //   format compared with an equal copy. Goal: at most 3x, and no collected-heap bytes.
+#include "Benchmarks/Common/ScriptEngineSetup.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Runtime/Foundation/Thread.h"
@@ -51,24 +52,11 @@ void SdfBenchStartEngine()
     if (started)
         return;
     started = true;
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    RegisterRendererClassLifecycles();
-    RegisterMeshClassLifecycles();
-    RegisterMeshRendererClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
+    StartScriptEngineForBenchmarks([] {
+        RegisterRendererClassLifecycles();
+        RegisterMeshClassLifecycles();
+        RegisterMeshRendererClassLifecycles();
+    });
     TransilManager* manager = SdfBenchManager<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
     manager->GetAssemblyNames().push_back("VexilEngine.dll");

@@ -4,6 +4,7 @@
 //   bytes by one write to the temporary file, a flush to the device and the rename. Goal: at most 3x.
 // - BM_CofferLoadString/262144: Coffer.Load of a 256 KB string record, against BM_ReadFileBytes/262144, the
 //   file read whole in one call. Goal: at most 5x.
+#include "Benchmarks/Common/ScriptEngineSetup.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
 #include "Packages/SaveFiles/Coffer.h"
@@ -47,21 +48,7 @@ void StartEngineOnce()
     if (mkdtemp(pattern) != nullptr)
         g_Root = pattern;
     SetApplicationRootPath(g_Root.c_str());
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
+    StartScriptEngineForBenchmarks();
     Packages::CofferLogHooks::s_LogError = [](const std::string&) {};  // no start-up prefab here
 }
 

@@ -3,6 +3,7 @@
 //   against BM_MeshColorsBare/1000, the same colours converted and set on the same 1,000 meshes directly with
 //   colors32 from arrays kept. Goal: at most 2x; counter `allocations` (collected-heap bytes per iteration) 0.
 // - BM_ToolkitSpriteFrame/1000 against BM_SpriteFrame/1000: Frame/ToolkitSpriteFrameBenchmarks.cpp.
+#include "Benchmarks/Common/ScriptEngineSetup.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -56,22 +57,7 @@ void StartSpriteToolkitBenchmarkEngine()
         return;
     started = true;
     ObjectSystemStartedForBenchmarks() = true;
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    RegisterRuntimeClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
+    StartScriptEngineForBenchmarks(&RegisterRuntimeClassLifecycles);
     MakeManager<DelayedCallManager>();
     TransilManager* manager = MakeManager<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);

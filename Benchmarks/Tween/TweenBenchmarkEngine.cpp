@@ -1,5 +1,6 @@
 #include "Benchmarks/Tween/TweenBenchmarkEngine.h"
 
+#include "Benchmarks/Common/ScriptEngineSetup.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -37,21 +38,7 @@ void StartEngineOnce()
     if (started)
         return;
     started = true;
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
+    StartScriptEngineForBenchmarks();
     MakeBenchmarkManager<DelayedCallManager>();
     TransilManager* manager = MakeBenchmarkManager<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);

@@ -5,6 +5,7 @@
 #include "Runtime/Canvas/UIModule.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
@@ -55,14 +56,7 @@ const std::set<std::string> kLeftAtDefault = {
     // Terrain: billboard assets.
     "BillboardAssetHooks.resolveAsset",
     // The immediate-mode GUI and text rendering.
-    "PlayerGUIHooks.createGUIManager",
-    "PlayerGUIHooks.destroyGUIManager",
-    "PlayerGUIHooks.handleQueuedGUIEvents",
-    "PlayerGUIHooks.repaintGUI",
-    "PlayerGUIHooks.guiMouseUsed",
-    "PlayerGUIHooks.clearGUIEventQueue",
     "PlayerGUIHooks.setDefaultGUIFont",
-    "PlatformGUIInputHooks.pushGUIInputEvent",
     "PlayerTextHooks.cleanupTextRendering",
     // The level-of-detail manager.
     "GfxRenderingHooks.setLODSettings",
@@ -117,6 +111,7 @@ void RegisterProgramModules()
     RegisterParticlesModule();
     RegisterTextRenderingModule();
     RegisterUIModule();
+    RegisterImmediateGUIModule();
     SetFlareRaycastHooks({.raycast = &FlareRaycast});
     NotificationStaticInit();
 }

@@ -58,6 +58,29 @@ TEST(ObjectStoragePool, PacksBlocksSideBySideAndKnowsOnlyItsOwn)
     EXPECT_EQ(pool.GetLiveCount(), 0u);
 }
 
+TEST(ObjectStoragePool, AnEmptiedChunkHandsOutItsPlacesInAddressOrderAgain)
+{
+    ObjectStoragePool pool(64);
+    std::vector<char*> first;
+    for (int i = 0; i < 6; ++i)
+        first.push_back(static_cast<char*>(pool.Allocate()));
+    // Freed out of order: while the chunk holds objects, the last place freed comes back first.
+    for (int i : {3, 0, 5, 1})
+        ASSERT_TRUE(pool.Free(first[size_t(i)]));
+    EXPECT_EQ(pool.Allocate(), first[1]);
+    for (int i : {1, 2, 4})
+        ASSERT_TRUE(pool.Free(first[size_t(i)]));
+    // Empty now: the next objects lie side by side from the chunk's start.
+    std::vector<char*> second;
+    for (int i = 0; i < 6; ++i)
+        second.push_back(static_cast<char*>(pool.Allocate()));
+    EXPECT_EQ(second[0], first[0]);
+    for (size_t i = 1; i < second.size(); ++i)
+        EXPECT_EQ(second[i] - second[i - 1], 64) << i;
+    for (char* block : second)
+        EXPECT_TRUE(pool.Free(block));
+}
+
 TEST(ObjectStoragePool, EmptiedChunksGoBackButOne)
 {
     ObjectStoragePool pool(64);

@@ -1,7 +1,10 @@
 #include "Runtime/Particles/ParticleGeometry.h"
 
+#include "Runtime/Particles/ParticleCurves.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -221,4 +224,108 @@ size_t WriteParticleQuads(const ParticleArrays& particles, size_t first, size_t 
         }
     }
     return count;
+}
+
+uint32_t ParticleMeshLayout::ChannelMask() const
+{
+    uint32_t mask = (1u << 0) | (1u << 2);  // vertex, colour
+    if (normals)
+        mask |= 1u << 1;
+    if (tangents)
+        mask |= 1u << 7;
+    for (int c = 0; c < uvChannels; ++c)
+        mask |= 1u << (3 + c);
+    return mask;
+}
+
+size_t ParticleMeshLayout::Stride() const
+{
+    return sizeof(Vector3f) + (normals ? sizeof(Vector3f) : 0) + sizeof(ColorRGBA32) +
+           size_t(uvChannels) * 2 * sizeof(float) + (tangents ? 4 * sizeof(float) : 0);
+}
+
+ParticleMeshLayout MakeParticleMeshLayout(uint32_t shaderChannels, const ParticleMeshSource* meshes, size_t count)
+{
+    ParticleMeshLayout layout;
+    layout.tangents = (shaderChannels & (1u << 7)) != 0;
+    layout.normals = layout.tangents || (shaderChannels & (1u << 1)) != 0;
+    for (int c = kMaxParticleMeshUVChannels - 1; c >= 0 && layout.uvChannels == 0; --c) {
+        if ((shaderChannels & (1u << (3 + c))) == 0)
+            continue;
+        for (size_t m = 0; m < count; ++m)
+            if (!meshes[m].uvs[c].empty())
+                layout.uvChannels = c + 1;
+    }
+    return layout;
+}
+
+int PickParticleMesh(uint32_t randomSeed, int meshCount)
+{
+    if (meshCount <= 1)
+        return 0;
+    const float r = ParticleRandomFloat(randomSeed, kParticleSaltMeshChoice);
+    for (int i = 0; i < meshCount; ++i)
+        if (float(i) / float(meshCount) <= r && r <= float(i + 1) / float(meshCount))
+            return i;
+    return 0;
+}
+
+void WriteParticleMesh(const ParticleMeshSource& mesh, const ParticleMeshLayout& layout, const Vector3f& position,
+                       const Vector3f& axis, float rotation, float size, ColorRGBA32 color, uint8_t* out,
+                       uint16_t* indices, uint32_t baseVertex)
+{
+    const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    const Vector3f unit = length > 0.00001f ? axis / length : Vector3f(0.0f, 1.0f, 0.0f);
+    const float s = std::sin(rotation * 0.5f);
+    const float c = std::cos(rotation * 0.5f);
+    const float qx = unit.x * s, qy = unit.y * s, qz = unit.z * s, qw = c;
+    // The rotation's matrix, its columns the turned axes.
+    const float m00 = 1 - 2 * (qy * qy + qz * qz), m01 = 2 * (qx * qy - qz * qw), m02 = 2 * (qx * qz + qy * qw);
+    const float m10 = 2 * (qx * qy + qz * qw), m11 = 1 - 2 * (qx * qx + qz * qz), m12 = 2 * (qy * qz - qx * qw);
+    const float m20 = 2 * (qx * qz - qy * qw), m21 = 2 * (qy * qz + qx * qw), m22 = 1 - 2 * (qx * qx + qy * qy);
+    auto turn = [&](const Vector3f& v) {
+        return Vector3f(m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
+                        m20 * v.x + m21 * v.y + m22 * v.z);
+    };
+    const size_t vertexCount = mesh.positions.size();
+    const size_t stride = layout.Stride();
+    for (size_t v = 0; v < vertexCount; ++v) {
+        uint8_t* at = out;
+        const Vector3f p = turn(mesh.positions[v] * size) + position;
+        std::memcpy(at, &p, sizeof p);
+        at += sizeof p;
+        if (layout.normals) {
+            const Vector3f n = v < mesh.normals.size() ? turn(mesh.normals[v]) : Vector3f(0.0f, 0.0f, 0.0f);
+            std::memcpy(at, &n, sizeof n);
+            at += sizeof n;
+        }
+        const ColorRGBA32 base = v < mesh.colors.size() ? mesh.colors[v] : ColorRGBA32(255, 255, 255, 255);
+        const ColorRGBA32 tinted(
+            uint8_t(((uint32_t(base.r) + 1) * color.r) >> 8), uint8_t(((uint32_t(base.g) + 1) * color.g) >> 8),
+            uint8_t(((uint32_t(base.b) + 1) * color.b) >> 8), uint8_t(((uint32_t(base.a) + 1) * color.a) >> 8));
+        std::memcpy(at, &tinted, sizeof tinted);
+        at += sizeof tinted;
+        for (int channel = 0; channel < layout.uvChannels; ++channel) {
+            const std::vector<float>& uv = mesh.uvs[channel];
+            const float pair[2] = {2 * v + 1 < uv.size() ? uv[2 * v] : 0.0f,
+                                   2 * v + 1 < uv.size() ? uv[2 * v + 1] : 0.0f};
+            std::memcpy(at, pair, sizeof pair);
+            at += sizeof pair;
+        }
+        if (layout.tangents) {
+            float tangent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            if (4 * v + 3 < mesh.tangents.size()) {
+                const Vector3f t =
+                    turn(Vector3f(mesh.tangents[4 * v], mesh.tangents[4 * v + 1], mesh.tangents[4 * v + 2]));
+                tangent[0] = t.x;
+                tangent[1] = t.y;
+                tangent[2] = t.z;
+                tangent[3] = mesh.tangents[4 * v + 3];
+            }
+            std::memcpy(at, tangent, sizeof tangent);
+        }
+        out += stride;
+    }
+    for (size_t i = 0; i < mesh.indices.size(); ++i)
+        indices[i] = uint16_t(mesh.indices[i] + baseVertex);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Particles/ParticleArrays.h"
 
 #include <cstdint>
+#include <vector>
 
 enum ParticleSystemRenderMode : int32_t {
     kParticleRenderBillboard = 0,
@@ -69,3 +70,43 @@ void ComputeSheetUVs(int32_t tilesX, int32_t tilesY, float frame, float uv[4][2]
 size_t WriteParticleQuads(const ParticleArrays& particles, size_t first, size_t count, const ColorRGBA32* colors,
                           const float* sizes, const float* frames, const Matrix4x4f& viewModel, const Matrix4x4f& view,
                           const ParticleQuadSettings& settings, ParticleQuadVertex* out);
+
+// Mesh mode: one transformed copy of a mesh per particle, drawn as 16-bit triangle lists of at most 65535
+// vertices and 31999 indices a call.
+constexpr uint32_t kMaxParticleMeshVertices = 65535;
+constexpr uint32_t kMaxParticleMeshIndices = 31999;
+constexpr int kMaxParticleMeshUVChannels = 4;
+
+// A mesh as particles draw it, read once per draw. An absent channel is empty: normals and tangents then write
+// zeros, colours white, texture coordinates zeros.
+struct ParticleMeshSource {
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> normals;
+    std::vector<float> tangents;  // 4 a vertex
+    std::vector<ColorRGBA32> colors;
+    std::vector<float> uvs[kMaxParticleMeshUVChannels];  // 2 a vertex
+    std::vector<uint16_t> indices;                       // a triangle list
+};
+
+// The vertex mesh particles write: position, the normal when normals, the colour, uvChannels texture coordinate
+// channels of 2 floats, the tangent (4 floats) when tangents.
+struct ParticleMeshLayout {
+    bool normals = false;
+    bool tangents = false;
+    int uvChannels = 0;
+
+    uint32_t ChannelMask() const;
+    size_t Stride() const;
+};
+
+// The layout for a shader using shaderChannels (bit c for channel c): a tangent brings the normal with it; the
+// texture coordinate channels run up to the highest one both the shader asks for and some mesh has.
+ParticleMeshLayout MakeParticleMeshLayout(uint32_t shaderChannels, const ParticleMeshSource* meshes, size_t count);
+// The mesh a particle is drawn as, from its random seed: 0 to meshCount - 1.
+int PickParticleMesh(uint32_t randomSeed, int meshCount);
+// One particle's copy of the mesh: its vertices at out (the layout's stride), rotated by rotation (radians)
+// about axis (normalised; (0, 1, 0) when shorter than 0.00001), scaled by size and moved to position, the
+// colours modulated by color; its indices offset by baseVertex.
+void WriteParticleMesh(const ParticleMeshSource& mesh, const ParticleMeshLayout& layout, const Vector3f& position,
+                       const Vector3f& axis, float rotation, float size, ColorRGBA32 color, uint8_t* out,
+                       uint16_t* indices, uint32_t baseVertex);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -192,3 +194,82 @@ TEST(ParticleGeometry, AgeSortsPutYoungestOrOldestFirst)
 }
 
 }  // namespace
+
+TEST(ParticleMeshGeometry, OneParticleTurnsScalesTintsAndOffsetsItsMesh)
+{
+    ParticleMeshSource mesh;
+    mesh.positions = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+    mesh.normals = {Vector3f(1, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 0, 0)};
+    mesh.colors = {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(0, 127, 255, 255), ColorRGBA32(255, 0, 0, 0)};
+    mesh.uvs[0] = {0.25f, 0.75f, 1, 0, 0, 1};
+    mesh.indices = {0, 1, 2};
+    // The shader asks for normals and uv 1, which no mesh has: channels up to uv 0 only.
+    const ParticleMeshLayout layout = MakeParticleMeshLayout((1u << 0) | (1u << 1) | (1u << 3) | (1u << 4), &mesh, 1);
+    EXPECT_TRUE(layout.normals);
+    EXPECT_FALSE(layout.tangents);
+    EXPECT_EQ(layout.uvChannels, 1);
+    EXPECT_EQ(layout.ChannelMask(), (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3));
+    ASSERT_EQ(layout.Stride(), 12u + 12u + 4u + 8u);
+
+    std::vector<uint8_t> out(3 * layout.Stride());
+    uint16_t indices[3];
+    // A quarter turn about z, size 2, at (1, 2, 3); the axis is normalised.
+    WriteParticleMesh(mesh, layout, Vector3f(1, 2, 3), Vector3f(0, 0, 5), 1.5707964f, 2.0f,
+                      ColorRGBA32(255, 128, 0, 255), out.data(), indices, 40);
+    struct Vertex {
+        Vector3f position, normal;
+        ColorRGBA32 color;
+        float uv[2];
+    };
+    static_assert(sizeof(Vertex) == 36);
+    Vertex v[3];
+    std::memcpy(v, out.data(), sizeof v);
+    const Vector3f expected[3] = {Vector3f(1, 4, 3), Vector3f(-1, 2, 3), Vector3f(1, 2, 5)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(v[i].position.x, expected[i].x, 1e-5f) << i;
+        EXPECT_NEAR(v[i].position.y, expected[i].y, 1e-5f) << i;
+        EXPECT_NEAR(v[i].position.z, expected[i].z, 1e-5f) << i;
+        EXPECT_NEAR(v[i].normal.x, 0.0f, 1e-5f) << "normals turn, unscaled";
+        EXPECT_NEAR(v[i].normal.y, 1.0f, 1e-5f);
+        EXPECT_EQ(indices[i], 40 + i);
+    }
+    // (mesh + 1) x particle >> 8 per channel.
+    EXPECT_EQ(v[0].color.r, 255);
+    EXPECT_EQ(v[0].color.g, 128);
+    EXPECT_EQ(v[1].color.g, 64);
+    EXPECT_EQ(v[1].color.b, 0);
+    EXPECT_EQ(v[2].color.a, 0);
+    EXPECT_EQ(v[0].uv[0], 0.25f);
+    EXPECT_EQ(v[2].uv[1], 1.0f);
+
+    // A zero axis turns about y; tangents bring normals, and a mesh without them writes zeros.
+    const ParticleMeshLayout tangents = MakeParticleMeshLayout((1u << 0) | (1u << 7), &mesh, 1);
+    EXPECT_TRUE(tangents.normals);
+    EXPECT_TRUE(tangents.tangents);
+    EXPECT_EQ(tangents.uvChannels, 0);
+    std::vector<uint8_t> turned(3 * tangents.Stride());
+    WriteParticleMesh(mesh, tangents, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 3.1415927f, 1.0f,
+                      ColorRGBA32(255, 255, 255, 255), turned.data(), indices, 0);
+    Vector3f p0;
+    std::memcpy(&p0, turned.data(), sizeof p0);
+    EXPECT_NEAR(p0.x, -1.0f, 1e-5f) << "half a turn about y";
+    float tangent[4];
+    std::memcpy(tangent, turned.data() + 12 + 12 + 4, sizeof tangent);
+    EXPECT_EQ(tangent[0] + tangent[1] + tangent[2] + tangent[3], 0.0f);
+}
+
+TEST(ParticleMeshGeometry, ParticlesPickAmongTheMeshesBySeed)
+{
+    EXPECT_EQ(PickParticleMesh(12345, 1), 0);
+    EXPECT_EQ(PickParticleMesh(12345, 0), 0);
+    int counts[3] = {0, 0, 0};
+    for (uint32_t seed = 0; seed < 3000; ++seed) {
+        const int pick = PickParticleMesh(seed * 2654435761u, 3);
+        ASSERT_GE(pick, 0);
+        ASSERT_LT(pick, 3);
+        ++counts[pick];
+    }
+    for (int count : counts)
+        EXPECT_GT(count, 800) << "each of three meshes about a third of the time";
+    EXPECT_EQ(PickParticleMesh(77, 3), PickParticleMesh(77, 3));
+}

@@ -470,6 +470,16 @@ void ParticleSystem::PreUpdate(bool fixedStep, float dt)
             m_Settings->moveWithTransform ? Vector3f(0.0f, 0.0f, 0.0f) : (position - oldPosition) / dt;
     }
     m_Particles.MergeFrom(m_PendingParticles);
+    // Mesh particles turn about their own axes: this system's and its renderer-less children's carry one.
+    if (ParticleSystemRenderer* renderer = FindParticleSystemRenderer(*this);
+        renderer != nullptr && renderer->GetRenderMode() == kParticleRenderMesh) {
+        dynamic_array<ParticleSystem*> systems(kMemTempAlloc);
+        ParticleSystemRenderer::CollectSystems(*this, systems);
+        for (ParticleSystem* member : systems)
+            for (ParticleArrays* particles : {&member->m_Particles, &member->m_PendingParticles})
+                if (!particles->usesAxisOfRotation)
+                    particles->EnableAxisOfRotation();
+    }
     if (m_RotationModule->GetEnabled() || m_RotationBySpeedModule->GetEnabled()) {
         for (ParticleArrays* particles : {&m_Particles, &m_PendingParticles})
             if (!particles->usesAngularVelocity)

@@ -18,12 +18,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace {
 
 size_t s_QuadDraws = 0;
+size_t s_MeshDraws = 0;
 using particles_internal::kInfinity;
 
 ParticleSystem* FindSystem(Vexil::GameObject& gameObject)
@@ -230,8 +232,10 @@ void ParticleSystemRenderer::BuildGeometry(ParticleSystem& system, const ShaderC
     if (sheet)
         frames.resize_initialized(total, 0.0f);
     float* frameData = sheet ? frames.data() : nullptr;
+    const bool meshes = m_RenderMode == kParticleRenderMesh;
     if (combined) {
         block.resize_uninitialized(total * sizeof(ParticleRecord));
+        combinedParticles.usesAxisOfRotation = meshes;
         combinedParticles.WrapPacked(block.data(), total);
         size_t at = 0;
         for (ParticleSystem* member : systems) {
@@ -248,11 +252,17 @@ void ParticleSystemRenderer::BuildGeometry(ParticleSystem& system, const ShaderC
                 combinedParticles.randomSeed[k] = own.randomSeed[i];
                 combinedParticles.lifetime[k] = own.lifetime[i];
                 combinedParticles.startLifetime[k] = own.startLifetime[i];
+                if (meshes)
+                    combinedParticles.axisOfRotation[k] =
+                        own.usesAxisOfRotation ? own.axisOfRotation[i] : Vector3f(0.0f, 1.0f, 0.0f);
                 if (member->GetSettings().moveWithTransform) {
                     const Matrix4x4f& toWorld = member->GetState().localToWorld;
                     combinedParticles.position[k] = toWorld.MultiplyPoint3(own.position[i]);
                     combinedParticles.velocity[k] = toWorld.MultiplyVector3(own.velocity[i]);
                     combinedParticles.animatedVelocity[k] = toWorld.MultiplyVector3(own.animatedVelocity[i]);
+                    if (meshes)
+                        combinedParticles.axisOfRotation[k] =
+                            toWorld.MultiplyVector3(combinedParticles.axisOfRotation[k]);
                 }
             }
             member->ComputeRenderAttributes(combinedParticles, colors.data(), sizes.data(), frameData, at, at + n);
@@ -276,6 +286,10 @@ void ParticleSystemRenderer::BuildGeometry(ParticleSystem& system, const ShaderC
         system.ComputeRenderAttributes(*particles, colors.data(), sizes.data(), frameData, 0, count);
     }
 
+    if (meshes) {
+        DrawMeshParticles(*particles, count, colors.data(), sizes.data(), channels, model);
+        return;
+    }
     ParticleQuadSettings settings = MakeQuadSettings();
     const UVModule& uv = system.GetUVModule();
     settings.tilesX = uv.GetEnabled() ? uv.tilesX : 1;
@@ -312,8 +326,6 @@ void ParticleSystemRenderer::Render(int subsetIndex, const ShaderChannelAssignme
     ParticleSystem* system = gameObject != nullptr ? FindSystem(*gameObject) : nullptr;
     if (system == nullptr)
         return;
-    if (m_RenderMode == kParticleRenderMesh)
-        return;  // mesh particles come with the mesh path
     dynamic_array<ParticleSystem*> systems(kMemTempAlloc);
     CollectSystems(*system, systems);
     size_t total = 0;
@@ -322,6 +334,125 @@ void ParticleSystemRenderer::Render(int subsetIndex, const ShaderChannelAssignme
     if (total != 0)
         BuildGeometry(*system, channels, nullptr, total);
 }
+
+void ParticleSystemRenderer::DrawMeshParticles(const ParticleArrays& particles, size_t count, const ColorRGBA32* colors,
+                                               const float* sizes, const ShaderChannelAssignment& channels,
+                                               const Matrix4x4f& model)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr || count == 0)
+        return;
+    // The usable meshes, in slot order: one sub-mesh each, its triangles addressable by 16-bit indices within
+    // one draw; the list ends at a mesh without vertices.
+    std::vector<ParticleMeshSource> meshes;
+    for (const PPtr<Mesh>& slot : m_Meshes) {
+        Mesh* mesh = slot;
+        if (mesh == nullptr || mesh->GetSubMeshCount() != 1)
+            continue;
+        const UInt32 vertexCount = mesh->GetVertexCount();
+        if (vertexCount == 0)
+            break;
+        std::vector<SInt32> triangles;
+        mesh->GetTriangles(triangles);
+        if (vertexCount > kMaxParticleMeshVertices || triangles.size() > kMaxParticleMeshIndices)
+            continue;
+        ParticleMeshSource& source = meshes.emplace_back();
+        auto positions = mesh->GetVertexChannelIterator<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3);
+        if (positions.pointer == nullptr) {
+            meshes.pop_back();
+            break;
+        }
+        source.positions.resize(vertexCount);
+        for (UInt32 v = 0; v < vertexCount; ++v, ++positions)
+            source.positions[v] = *positions;
+        if (auto normals = mesh->GetVertexChannelIterator<Vector3f>(kShaderChannelNormal, kChannelFormatFloat, 3);
+            normals.pointer != nullptr) {
+            source.normals.resize(vertexCount);
+            for (UInt32 v = 0; v < vertexCount; ++v, ++normals)
+                source.normals[v] = *normals;
+        }
+        if (auto tangents = mesh->GetVertexChannelIterator<float>(kShaderChannelTangent, kChannelFormatFloat, 4);
+            tangents.pointer != nullptr) {
+            source.tangents.resize(size_t(vertexCount) * 4);
+            for (UInt32 v = 0; v < vertexCount; ++v, ++tangents)
+                std::memcpy(&source.tangents[size_t(v) * 4], &*tangents, 4 * sizeof(float));
+        }
+        if (auto colours = mesh->GetVertexChannelIterator<ColorRGBA32>(kShaderChannelColor, kChannelFormatColor, 4);
+            colours.pointer != nullptr) {
+            source.colors.resize(vertexCount);
+            for (UInt32 v = 0; v < vertexCount; ++v, ++colours)
+                source.colors[v] = *colours;
+        }
+        for (int channel = 0; channel < kMaxParticleMeshUVChannels; ++channel) {
+            auto uv = mesh->GetVertexChannelIterator<float>(kShaderChannelTexCoord0 + channel, kChannelFormatFloat, 2);
+            if (uv.pointer == nullptr)
+                continue;
+            source.uvs[channel].resize(size_t(vertexCount) * 2);
+            for (UInt32 v = 0; v < vertexCount; ++v, ++uv)
+                std::memcpy(&source.uvs[channel][size_t(v) * 2], &*uv, 2 * sizeof(float));
+        }
+        source.indices.assign(triangles.begin(), triangles.end());
+    }
+    if (meshes.empty())
+        return;
+    const ParticleMeshLayout layout = MakeParticleMeshLayout(channels.sourceMap, meshes.data(), meshes.size());
+    const size_t stride = layout.Stride();
+    VertexDeclaration* declaration =
+        GetVertexLayoutRegistry().InternDefault(layout.ChannelMask()).GetVertexDeclaration(*device, channels.sourceMap);
+    std::vector<uint8_t> picks(count);
+    for (size_t i = 0; i < count; ++i)
+        picks[i] = uint8_t(PickParticleMesh(particles.randomSeed[i], int(meshes.size())));
+
+    const Matrix4x4f view = device->GetViewMatrix();
+    DynamicVBO& vbo = device->GetDynamicVBO();
+    for (size_t first = 0; first < count;) {
+        // A batch takes particles while their meshes fit one draw; its first particle always.
+        size_t end = first;
+        UInt32 vertices = 0, indices = 0;
+        while (end < count) {
+            const ParticleMeshSource& mesh = meshes[picks[end]];
+            const UInt32 addVertices = UInt32(mesh.positions.size());
+            const UInt32 addIndices = UInt32(mesh.indices.size());
+            if (end > first &&
+                (vertices + addVertices > kMaxParticleMeshVertices || indices + addIndices > kMaxParticleMeshIndices))
+                break;
+            vertices += addVertices;
+            indices += addIndices;
+            ++end;
+        }
+        void* vertexData = nullptr;
+        void* indexData = nullptr;
+        if (!vbo.GetChunk(UInt32(stride), vertices, indices, kPrimitiveTriangles, &vertexData, &indexData))
+            return;
+        auto* out = static_cast<uint8_t*>(vertexData);
+        auto* outIndices = static_cast<uint16_t*>(indexData);
+        UInt32 base = 0;
+        for (size_t i = first; i < end; ++i) {
+            const ParticleMeshSource& mesh = meshes[picks[i]];
+            const Vector3f axis =
+                particles.usesAxisOfRotation ? particles.axisOfRotation[i] : Vector3f(0.0f, 1.0f, 0.0f);
+            WriteParticleMesh(mesh, layout, particles.position[i], axis, particles.rotation[i], sizes[i], colors[i],
+                              out, outIndices, base);
+            out += mesh.positions.size() * stride;
+            outIndices += mesh.indices.size();
+            base += UInt32(mesh.positions.size());
+        }
+        vbo.ReleaseChunk(vertices, indices);
+        device->SetViewMatrix(view);
+        device->SetWorldMatrix(model);
+        vbo.DrawChunk(channels, declaration);
+        ++s_MeshDraws;
+        first = end;
+    }
+}
+
+void ParticleSystemRenderer::SetMesh(int slot, Mesh* mesh)
+{
+    if (slot >= 0 && slot < kMaxMeshes)
+        m_Meshes[slot] = mesh;
+}
+
+size_t ParticleSystemRenderer::GetMeshDrawCount() { return s_MeshDraws; }
 
 void ParticleSystemRenderer::DrawBatch(const BatchEntry* entries, size_t count, size_t total,
                                        const ShaderChannelAssignment& channels)

@@ -1,7 +1,7 @@
 #pragma once
 // ParticleSystemRenderer (199, renderer type 8): draws the ParticleSystem of its game object, and the systems of
 // child objects that have no renderer of their own, as camera-space quads (billboards, stretched, horizontal or
-// vertical) from the device's dynamic vertex buffer; several of them in a row of one material draw in one call.
+// vertical) or, in Mesh mode, as copies of its meshes, from the device's dynamic vertex buffer; several of them in a row of one material draw in one call.
 // The system's finish step gives it its local bounds. Main thread; every draw syncs the particle jobs first.
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Objects/PPtr.h"
@@ -43,6 +43,8 @@ public:
 
     int32_t GetRenderMode() const { return m_RenderMode; }
     void SetRenderMode(int32_t mode) { m_RenderMode = mode; }
+    // Mesh mode's meshes, slots 0 to 3.
+    void SetMesh(int slot, Mesh* mesh);
     int32_t GetSortMode() const { return m_SortMode; }
     void SetSortMode(int32_t mode) { m_SortMode = mode; }
     float GetMaxParticleSize() const { return m_MaxParticleSize; }
@@ -62,11 +64,17 @@ public:
     static void CollectSystems(ParticleSystem& system, dynamic_array<ParticleSystem*>& out);
     // Quad draws made since the process started (tests count calls).
     static size_t GetQuadDrawCount();
+    // Mesh-mode draws made since the process started.
+    static size_t GetMeshDrawCount();
 
 private:
     // Writes the quads of the systems into dest when given, else draws them in chunks of at most 5333.
     void BuildGeometry(ParticleSystem& system, const ShaderChannelAssignment& channels, ParticleQuadVertex* dest,
                        size_t total);
+    // Mesh mode: the particles as copies of the renderer's meshes, in draws of at most 65535 vertices and 31999
+    // indices, in simulation space under the model matrix.
+    void DrawMeshParticles(const ParticleArrays& particles, size_t count, const ColorRGBA32* colors, const float* sizes,
+                           const ShaderChannelAssignment& channels, const Matrix4x4f& model);
     void DrawBatch(const BatchEntry* entries, size_t count, size_t total, const ShaderChannelAssignment& channels);
     ParticleQuadSettings MakeQuadSettings() const;
 

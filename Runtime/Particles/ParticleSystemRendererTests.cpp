@@ -1,9 +1,10 @@
 // The particle renderer over the recording device: its defaults and limits, quad draws split at 5333 particles,
-// renderers batched into one chunk while they fit, children without a renderer drawn and bounded by their
+// mesh particles split at 31999 indices, renderers batched into one chunk while they fit, children without a renderer drawn and bounded by their
 // parent's, and the bounds of a system that simulates in world space.
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Particles/TestSupport/ParticleTestSupport.h"
 #include "Runtime/Renderers/BatchGroup.h"
@@ -97,6 +98,67 @@ TEST_F(ParticleRendererTest, SixThousandParticlesDrawInTwoCalls)
     FindParticleSystemRenderer(system)->Render(0, m_Channels);
     EXPECT_EQ(QuadDraws(), 2u);
     ASSERT_EQ(m_Device.draws.size(), 2u);
+}
+
+TEST_F(ParticleRendererTest, MeshParticlesDrawTheirMeshCopiesWithinTheIndexLimit)
+{
+    // 24 vertices and 36 indices: 888 particles fill a draw's 31999 indices.
+    std::vector<Vector3f> positions;
+    for (int v = 0; v < 24; ++v)
+        positions.emplace_back(float(v % 3), float(v / 3), 0.5f);
+    std::vector<SInt32> indices;
+    for (int t = 0; t < 12; ++t)
+        for (int corner = 0; corner < 3; ++corner)
+            indices.push_back((2 * t + corner) % 24);
+    auto* mesh = Make<Mesh>();
+    mesh->SetVertices(positions.data(), UInt32(positions.size()));
+    ASSERT_TRUE(mesh->SetIndexData(indices.data(), UInt32(indices.size()), 0, kPrimitiveTriangles, 0));
+    auto* empty = Make<Mesh>();
+
+    ParticleSystem& system = Filled("Meshes", 1000);
+    ParticleSystemRenderer& renderer = *FindParticleSystemRenderer(system);
+    renderer.SetRenderMode(kParticleRenderMesh);
+    renderer.SetMesh(0, empty);  // no vertices: no usable mesh at all
+    m_Device.draws.clear();
+    const size_t meshDrawsBefore = ParticleSystemRenderer::GetMeshDrawCount();
+    renderer.Render(0, m_Channels);
+    EXPECT_EQ(ParticleSystemRenderer::GetMeshDrawCount(), meshDrawsBefore) << "no usable mesh draws nothing";
+
+    renderer.SetMesh(0, mesh);
+    ParticleArrays& particles = system.GetMainParticles();
+    particles.position[0] = Vector3f(0, 0, 0);
+    particles.rotation[0] = 0.0f;
+    particles.size[0] = 2.0f;
+    renderer.Render(0, m_Channels);
+    EXPECT_EQ(ParticleSystemRenderer::GetMeshDrawCount() - meshDrawsBefore, 2u);
+    ASSERT_EQ(m_Device.draws.size(), 2u);
+    ASSERT_EQ(m_Device.draws[0].indices.size(), 888u * 36u);
+    EXPECT_EQ(m_Device.draws[1].indices.size(), 112u * 36u);
+    // The second particle's copy follows the first's 24 vertices.
+    EXPECT_EQ(m_Device.draws[0].indices[36], UInt16(indices[0] + 24));
+    EXPECT_EQ(m_Device.draws[0].indices[36 + 5], UInt16(indices[5] + 24));
+    // Unturned at the origin, of size 2: the first copy is the mesh twice its size.
+    ASSERT_GE(m_Device.draws[0].vertices.size(), 2 * (sizeof(Vector3f) + 4));
+    Vector3f second;
+    std::memcpy(&second, m_Device.draws[0].vertices.data() + sizeof(Vector3f) + 4, sizeof second);
+    EXPECT_NEAR(second.x, 2 * positions[1].x, 1e-5f);
+    EXPECT_NEAR(second.z, 2 * positions[1].z, 1e-5f);
+    DeleteObject(mesh);
+    DeleteObject(empty);
+}
+
+TEST_F(ParticleRendererTest, MeshModeGivesTheSystemAndItsRendererlessChildrenAxesOfRotation)
+{
+    ParticleSystem& parent = Filled("Parent", 4);
+    ParticleSystem& child = Filled("Child", 4, &parent.GetGameObject(), false);
+    FindParticleSystemRenderer(parent)->SetRenderMode(kParticleRenderMesh);
+    ParticleSystem& other = Filled("Other", 4);
+    Frame(parent, 0.02f);
+    Frame(other, 0.02f);
+    EXPECT_TRUE(parent.GetMainParticles().usesAxisOfRotation);
+    EXPECT_TRUE(child.GetMainParticles().usesAxisOfRotation) << "drawn by the parent's renderer";
+    EXPECT_FALSE(other.GetMainParticles().usesAxisOfRotation) << "billboards need none";
+    ASSERT_EQ(parent.GetMainParticles().axisOfRotation.size(), parent.GetMainParticles().Count());
 }
 
 TEST_F(ParticleRendererTest, RenderersBatchWhileTheyFitOneChunk)

@@ -290,22 +290,4 @@ bool AttributeHelperEngine::CheckIsEditorScript(Transil::TypeObject* klass)
     return false;
 }
 
-TRANSIL_DEFINE_CLASS(GUIUtility, "VexilEngine", "GUIUtility", "VexilEngine", Transil::Object)
-{
-    TRANSIL_METHOD(BeginGUI);
-    TRANSIL_METHOD(EndGUI);
-}
-void GUIUtility::BeginGUI(int32_t, int32_t, int32_t) {}
-void GUIUtility::EndGUI(int32_t) {}
-
-TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object) { TRANSIL_METHOD(CallWindowDelegate); }
-void GUI::CallWindowDelegate(Transil::Object*, int32_t, Transil::Object*, int32_t, float, float, Transil::Object*) {}
-
-TRANSIL_DEFINE_CLASS(Event, "VexilEngine", "Event", "VexilEngine", Transil::Object)
-{
-    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    TRANSIL_METHOD(Internal_MakeMasterEventCurrent);
-}
-void Event::Internal_MakeMasterEventCurrent() {}
-
 }  // namespace VexilEngine

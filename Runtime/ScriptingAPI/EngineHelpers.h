@@ -1,6 +1,7 @@
 #pragma once
 // Static helpers of the engine assembly that the engine calls by name: stack traces, coroutine starts by
-// name, attribute queries, and the entry points of the log, GUI, input and display callbacks.
+// name, attribute queries, and the entry points of the log, input and display callbacks (the GUI's are
+// ImmediateGUIClasses.h).
 #include "Platform/Transil/ClassRecord.h"
 
 namespace Transil {
@@ -53,25 +54,6 @@ struct AttributeHelperEngine : Transil::Object {
     static Transil::Object* GetRequiredComponents(Transil::TypeObject* klass);
     static Transil::TypeObject* GetParentTypeDisallowingMultipleInclusion(Transil::TypeObject* klass);
     static bool CheckIsEditorScript(Transil::TypeObject* klass);
-};
-
-// Entry points of engine callbacks; nothing is attached to them yet.
-struct GUIUtility : Transil::Object {
-    TRANSIL_CLASS(GUIUtility);
-    static void BeginGUI(int32_t skin, int32_t changed, int32_t displayIndex);
-    static void EndGUI(int32_t layoutType);
-};
-
-struct GUI : Transil::Object {
-    TRANSIL_CLASS(GUI);
-    static void CallWindowDelegate(Transil::Object* function, int32_t id, Transil::Object* skin, int32_t forceRect,
-                                   float width, float height, Transil::Object* style);
-};
-
-struct Event : Transil::Object {
-    TRANSIL_CLASS(Event);
-    void* m_Ptr;
-    static void Internal_MakeMasterEventCurrent();
 };
 
 }  // namespace VexilEngine

@@ -9,6 +9,7 @@
 // Booleans cross as int32 (any non-zero value is true); value types by pointer to a copy on the caller's stack.
 #include "Platform/Transil/InternalCall.h"
 #include "Runtime/ScriptingAPI/AnimationInternalCallKeys.h"
+#include "Runtime/ScriptingAPI/ImmediateGUIInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/Physics2DInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ParticleInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
@@ -1368,6 +1369,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_DataUtility(B, X) \
     VEXIL_CALLS_Debug(B, X) \
     VEXIL_CALLS_Display(B, X) \
+    VEXIL_CALLS_Event(B, X) \
     VEXIL_CALLS_Font(B, X) \
     VEXIL_CALLS_GameCenterPlatform(B, X) \
     VEXIL_CALLS_GameObject(B, X) \
@@ -1376,9 +1378,13 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_GL(B, X) \
     VEXIL_CALLS_Gradient(B, X) \
     VEXIL_CALLS_Graphics(B, X) \
+    VEXIL_CALLS_GUI(B, X) \
+    VEXIL_CALLS_GUIClip(B, X) \
     VEXIL_CALLS_GUILayer(B, X) \
+    VEXIL_CALLS_GUIStyle(B, X) \
     VEXIL_CALLS_GUITexture(B, X) \
     VEXIL_CALLS_GUIText(B, X) \
+    VEXIL_CALLS_GUIUtility(B, X) \
     VEXIL_CALLS_Input(B, X) \
     VEXIL_CALLS_iOSDevice(B, X) \
     VEXIL_CALLS_LayerMask(B, X) \

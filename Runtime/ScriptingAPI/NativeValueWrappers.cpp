@@ -7,7 +7,6 @@
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
-#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include "Platform/Transil/Exception.h"
 
@@ -59,49 +58,6 @@ void Gradient::Ctor()
 void Gradient::Finalize()
 {
     VexilDelete(static_cast<::Gradient*>(m_Ptr), kNativeValueLabel);
-    m_Ptr = nullptr;
-}
-
-TRANSIL_DEFINE_CLASS(RectOffset, "VexilEngine", "RectOffset", "VexilEngine", Transil::Object)
-{
-    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    TRANSIL_CONSTRUCTOR(Ctor);
-    b.Finalizer<&RectOffset::Finalize>();
-}
-
-void RectOffset::Ctor()
-{
-    if (m_Ptr == nullptr)
-        m_Ptr = VexilNew<::RectOffset>(kNativeValueLabel);
-    if (m_Ptr == nullptr)
-        Transil::ThrowOutOfMemory();
-}
-
-void RectOffset::Finalize()
-{
-    VexilDelete(static_cast<::RectOffset*>(m_Ptr), kNativeValueLabel);
-    m_Ptr = nullptr;
-}
-
-TRANSIL_DEFINE_CLASS(GUIStyle, "VexilEngine", "GUIStyle", "VexilEngine", Transil::Object)
-{
-    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    TRANSIL_CONSTRUCTOR(Ctor);
-    b.Finalizer<&GUIStyle::Finalize>();
-    TRANSIL_METHOD(InternalOnAfterDeserialize);
-}
-
-void GUIStyle::Ctor()
-{
-    if (m_Ptr == nullptr)
-        m_Ptr = VexilNew<::GUIStyle>(kNativeValueLabel);
-    if (m_Ptr == nullptr)
-        Transil::ThrowOutOfMemory();
-}
-
-void GUIStyle::Finalize()
-{
-    VexilDelete(static_cast<::GUIStyle*>(m_Ptr), kNativeValueLabel);
     m_Ptr = nullptr;
 }
 

@@ -43,22 +43,7 @@ struct Gradient : Transil::Object {
     void SetKeys(Transil::Array<GradientColorKey>* colorKeys, Transil::Array<GradientAlphaKey>* alphaKeys);
 };
 
-// The native value is the engine's RectOffset (Runtime/Transil/ScriptFieldGUIStyle.h).
-struct RectOffset : Transil::Object {
-    TRANSIL_CLASS(RectOffset);
-    void* m_Ptr;
-    void Ctor();
-    void Finalize();
-};
-
-// The native value is the engine's GUIStyle (Runtime/Transil/ScriptFieldGUIStyle.h).
-struct GUIStyle : Transil::Object {
-    TRANSIL_CLASS(GUIStyle);
-    void* m_Ptr;
-    void Ctor();
-    void Finalize();
-    // Called by the serializer after a style was read.
-    void InternalOnAfterDeserialize() {}
-};
-
 }  // namespace VexilEngine
+
+// The GUI style and its parts wrap native values the same way.
+#include "Runtime/ScriptingAPI/GUIStyleClasses.h"

@@ -7,13 +7,17 @@
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/TextAPI.h"
+#include "Runtime/ScriptingAPI/TextEditorClass.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/Events.h"
 #include "Runtime/ScriptingAPI/GameCenterPlatform.h"
 #include "Runtime/ScriptingAPI/GameCenterRecords.h"
 #include "Runtime/ScriptingAPI/SocialPlatformRecords.h"
+#include "Runtime/ScriptingAPI/GUILayoutClasses.h"
+#include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
+#include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MouseEvents.h"
@@ -67,6 +71,10 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TouchScreenKeyboard::StaticClass();
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
+    VexilEngine::GUIContent::StaticClass();
+    VexilEngine::GUIStyle::StaticClass();
+    VexilEngine::TextEditor::StaticClass();
+    VexilEngine::GUILayout::StaticClass();
     VexilEngine::Camera::StaticClass();
     VexilEngine::Canvas::StaticClass();
     VexilEngine::LinkPlaceholderClasses();

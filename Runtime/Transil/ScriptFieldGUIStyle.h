@@ -72,6 +72,7 @@ public:
     SInt32 m_TextClipping;
     SInt32 m_ImagePosition;
     Vector2f m_ContentOffset;
+    Vector2f m_ClipOffset = Vector2f(0.0f, 0.0f);  // drawing only, not serialized
     float m_FixedWidth;
     float m_FixedHeight;
     bool m_StretchWidth;

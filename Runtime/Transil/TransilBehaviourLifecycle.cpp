@@ -394,18 +394,16 @@ bool TransilBehaviour::CallOnGUI(int layout, int skin)
         const bool handled = endFromException.InvokeBool();
         if (gui != nullptr && gui->endBehaviourGUI != nullptr)
             gui->endBehaviourGUI(true);
-        if (!handled) {
+        if (!handled)
             LogScriptingException(exception, instanceID, "");
-            return false;
-        }
-    } else {
-        ScriptingInvocation end(common != nullptr ? common->m_GUIUtility_EndGUI : nullptr);
-        end.objectInstanceID = instanceID;
-        end.arguments.AddInt(layout);
-        end.Invoke();
-        if (gui != nullptr && gui->endBehaviourGUI != nullptr)
-            gui->endBehaviourGUI(false);
+        return false;  // an interrupted call never counts as having used the event
     }
+    ScriptingInvocation end(common != nullptr ? common->m_GUIUtility_EndGUI : nullptr);
+    end.objectInstanceID = instanceID;
+    end.arguments.AddInt(layout);
+    end.Invoke();
+    if (gui != nullptr && gui->endBehaviourGUI != nullptr)
+        gui->endBehaviourGUI(false);
     return gui != nullptr && gui->isCurrentEventUsed != nullptr && gui->isCurrentEventUsed();
 }
 

@@ -20,6 +20,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Particles/ParticlesModule.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv)
     RegisterParticlesModule();
     RegisterTextRenderingModule();
     RegisterUIModule();
+    RegisterImmediateGUIModule();
     if (options.audioOut.empty())
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     else
@@ -157,6 +159,7 @@ int main(int argc, char** argv)
         if (GetPlayerScreenHooks().screenWidth() <= 0)
             SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
         InitializeInput();
+        EmulateMouseWithScriptedTouches();
     }
 
     FixedStepCounter counter;

@@ -1,5 +1,7 @@
 #include "Packages/Gestures/Toolbox/GestureToolbox.h"
 
+#include "Runtime/ScriptingAPI/GUILayoutClasses.h"
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
@@ -300,6 +302,7 @@ TRANSIL_DEFINE_CLASS(FingerDebug, "Packages", "FingerDebug", "Packages", VexilEn
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(OnGUI);
 }
 
 void FingerDebug::Ctor()
@@ -352,6 +355,62 @@ void FingerDebug::Update()
     for (int32_t i = shown; i < icons->Length(); ++i)
         if (Object::op_Implicit((*icons)[i]))
             (*icons)[i]->set_enabled(false);
+}
+
+namespace {
+
+// A number as the "N0" format writes it: rounded to a whole number, thousands grouped with commas.
+std::string FingerDebugWholeNumber(float value)
+{
+    const long long whole = std::llround(double(value));
+    std::string digits = std::to_string(whole < 0 ? -whole : whole);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(size_t(i), ",");
+    return (whole < 0 ? "-" : "") + digits;
+}
+
+void FingerDebugLabel(const std::string& text) { GUILayout::Label(Transil::String::New(text), nullptr); }
+
+std::string FingerDebugText(Transil::Object* object)
+{
+    return Transil::String::ToUtf8(Transil::ObjectToString(object));
+}
+
+}  // namespace
+
+void FingerDebug::OnGUI()
+{
+    FingerList* touches = TouchGestures::get_Touches();
+    if (!ShowGUI || TouchGestures::get_Instance() == nullptr || touches == nullptr)
+        return;
+    GUILayout::BeginArea(GuiRect);
+    GUILayout::BeginVertical(nullptr);
+    FingerDebugLabel("Input.Touches: " + std::to_string(Input::get_touchCount()));
+    FingerDebugLabel("TouchGestures: " + std::to_string(touches->get_Count()));
+    for (int32_t i = 0; i < touches->get_Count(); ++i) {
+        Finger* finger = touches->get_Item(i);
+        const std::string fingerText = FingerDebugText(finger);
+        FingerDebugLabel(fingerText + " moving:" + (finger->get_Phase() == FingerPhase::Moving ? "True" : "False"));
+        Finger::Recognizers recognizers = finger->get_GestureRecognizers();
+        for (int32_t r = 0; recognizers != nullptr && r < recognizers->get_Count(); ++r)
+            FingerDebugLabel(fingerText + ": " + FingerDebugText(recognizers->get_Item(r)));
+    }
+    if (distance >= 0)
+        FingerDebugLabel("Finger[0->1] Distance: " + FingerDebugWholeNumber(distance));
+    GUILayout::Space(5);
+    if (FingerClusterManager* clusters = TouchGestures::get_DefaultClusterManager()) {
+        FingerClusterManager::Clusters live = clusters->get_Clusters();
+        FingerClusterManager::Clusters pool = clusters->GetClustersPool();
+        FingerDebugLabel("Clusters: " + std::to_string(live != nullptr ? live->get_Count() : 0) +
+                         " [Pool: " + std::to_string(pool != nullptr ? pool->get_Count() : 0) + "]");
+        for (int32_t i = 0; live != nullptr && i < live->get_Count(); ++i) {
+            Cluster* cluster = live->get_Item(i);
+            FingerDebugLabel("  -> Cluster #" + std::to_string(cluster->Id) + ": " +
+                             std::to_string(cluster->Fingers->get_Count()) + " fingers");
+        }
+    }
+    GUILayout::EndVertical();
+    GUILayout::EndArea();
 }
 
 }  // namespace Packages

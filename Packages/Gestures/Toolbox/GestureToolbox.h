@@ -146,7 +146,8 @@ struct TBQuickSetup : VexilEngine::TransilBehaviour {
     LongPressRecognizer* get_TwoFingerLongPress() { return twoFingerLongPress; }
 };
 
-// Marks each down finger with a copy of an icon. (The text panel belongs to the immediate-mode GUI.)
+// Marks each down finger with a copy of an icon; with ShowGUI, lists the fingers, their recognizers and the
+// clusters in an immediate-mode GUI panel at GuiRect.
 struct FingerDebug : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(FingerDebug);
     TRANSIL_DECLARE_FIELD(VexilEngine::GUITexture*, FingerIcon, .Flags(Transil::kFieldPublic));
@@ -158,6 +159,7 @@ struct FingerDebug : VexilEngine::TransilBehaviour {
     void Ctor();
     void Start();
     void Update();
+    void OnGUI();
 };
 
 }  // namespace Packages

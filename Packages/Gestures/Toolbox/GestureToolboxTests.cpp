@@ -1,8 +1,11 @@
 // The toolbox: the orbit's degrees per centimetre and its pitch limit, ClampAngle's one wrap, an orbit without a
 // target; the quick-setup rig (its objects, components and the two finger-count warnings); the debug overlay
-// without a manager.
+// without a manager, and its panel laid out by the immediate-mode GUI.
 #include "Packages/Gestures/Toolbox/GestureToolbox.h"
 #include "Packages/Gestures/Core/TestSupport/GesturesTestSupport.h"
+#include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
+#include "Runtime/Player/PlayerGUIHooks.h"
+#include "Runtime/ScriptingAPI/GUILayoutClasses.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -89,6 +92,34 @@ TEST_F(ToolboxTest, TheDebugOverlayWithoutAManagerSaysSoAndStops)
     Frame();
     EXPECT_TRUE(log.Contains("FG instance not present")) << log.Text();
     EXPECT_FALSE(overlay->get_enabled());
+}
+
+TEST_F(ToolboxTest, TheDebugPanelListsTheFingersInItsArea)
+{
+    RegisterImmediateGUIModule();
+    GetPlayerGUIHooks().createGUIManager();
+    MakeManager();
+    VexilEngine::GameObject* object = MakeObject("Debug");
+    FingerDebug* overlay = object->AddComponent<FingerDebug>();
+    overlay->ShowGUI = true;
+    Down(0, 100, 100);
+    Frame();
+    GetPlayerGUIHooks().repaintGUI();
+
+    VexilEngine::GUILayoutGroup* windows = VexilEngine::GUILayoutUtility::current->windows;
+    ASSERT_EQ(windows->entries->get_Count(), 1);
+    auto* area = static_cast<VexilEngine::GUILayoutGroup*>(windows->entries->get_Item(0));
+    EXPECT_EQ(area->rect.m_XMin, 5.0f);
+    EXPECT_EQ(area->rect.m_YMin, 5.0f);
+    EXPECT_EQ(area->rect.m_Width, 500.0f);
+    EXPECT_EQ(area->rect.m_Height, 500.0f);
+    ASSERT_EQ(area->entries->get_Count(), 1);
+    auto* panel = static_cast<VexilEngine::GUILayoutGroup*>(area->entries->get_Item(0));
+    // The two counts, the finger, its recognizers (none here), the space, the clusters' line and one cluster.
+    ASSERT_GE(panel->entries->get_Count(), 5);
+    EXPECT_EQ(panel->entries->get_Item(0)->rect.m_XMin, 0.0f);
+    EXPECT_EQ(panel->entries->get_Item(0)->rect.m_YMin, 0.0f);
+    GetPlayerGUIHooks().destroyGUIManager();
 }
 
 }  // namespace

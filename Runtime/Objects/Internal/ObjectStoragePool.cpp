@@ -130,8 +130,14 @@ bool ObjectStoragePool::Free(void* block)
     FreeBlock* freed = static_cast<FreeBlock*>(block);
     freed->next = chunk.freeList;
     chunk.freeList = freed;
-    if (--chunk.live == 0 && ++m_EmptyChunks > 1)
-        ReleaseChunk(index);
+    if (--chunk.live == 0) {
+        // An empty chunk starts over in address order: the objects made next lie side by side again instead
+        // of in the order their predecessors were freed.
+        chunk.freeList = nullptr;
+        chunk.bumped = 0;
+        if (++m_EmptyChunks > 1)
+            ReleaseChunk(index);
+    }
     return true;
 }
 

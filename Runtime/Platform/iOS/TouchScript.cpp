@@ -1,6 +1,7 @@
 #include "Runtime/Platform/iOS/TouchScript.h"
 
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
+#include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
 
 #include <rapidjson/document.h>
@@ -279,3 +280,5 @@ void ClearTouchScript()
     delete s_TouchScript;
     s_TouchScript = nullptr;
 }
+
+void EmulateMouseWithScriptedTouches() { InstallTouchToMouseEmulation(); }

@@ -39,6 +39,9 @@ bool LoadTouchScript(const std::string& path, std::string& error);
 // Installs parsed events (tests); an empty list removes the script.
 void InstallTouchScript(std::vector<TouchScriptEvent> events);
 bool HasTouchScript();
+// Turns on the touch-to-mouse emulation a device's platform layer starts with, for a program that plays touch
+// scripts without that layer: finger 0 then drives the mouse and the GUI's input event queue.
+void EmulateMouseWithScriptedTouches();
 // Before each input step: the touches of the script's current frame through the touch entry points, then the
 // script's frame advances. Nothing without a script.
 void FeedTouchScriptFrame();

@@ -89,16 +89,6 @@ void PostMouseMoveAndButtons(const InputManager& input, const bool down[kEmulate
 
 }  // namespace
 
-void GUIEventRecord::Init()
-{
-    m_Type = kGUIEventIgnore;
-    m_MousePosition = Vector2f(0.0f, 0.0f);
-    m_Delta = Vector2f(0.0f, 0.0f);
-    m_Button = 0;
-    m_Pressure = 0.0f;
-    m_ClickCount = 0;
-}
-
 void EmulateMouseWithTouches()
 {
     if (!s_Installed)

@@ -1,0 +1,1154 @@
+#include "Runtime/ScriptingAPI/GUILayoutClasses.h"
+
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
+
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Heap.h"
+#include "Platform/Transil/Reflection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace VexilEngine {
+
+using Transil::String;
+
+namespace {
+
+float LayoutClamp(float value, float low, float high)
+{
+    if (value < low)
+        return low;
+    if (value > high)
+        return high;
+    return value;
+}
+float LayoutLerp(float a, float b, float t) { return a + (b - a) * LayoutClamp(t, 0.0f, 1.0f); }
+float LayoutRound(float value) { return std::round(value); }
+
+bool IsLayoutGroup(GUILayoutEntry* entry)
+{
+    if (entry == nullptr)
+        return false;
+    // Plain entries and plain groups, by far the most common, are told apart without walking the class chain.
+    static Transil::Class* const groupClass = Transil::ClassOf<GUILayoutGroup>();
+    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
+    if (entry->m_Class == groupClass)
+        return true;
+    if (entry->m_Class == entryClass)
+        return false;
+    return entry->m_Class->IsSubclassOf(groupClass);
+}
+bool IsWordWrapSizer(GUILayoutEntry* entry)
+{
+    if (entry == nullptr)
+        return false;
+    static Transil::Class* const sizerClass = Transil::ClassOf<GUIWordWrapSizer>();
+    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
+    if (entry->m_Class == sizerClass)
+        return true;
+    if (entry->m_Class == entryClass)
+        return false;
+    return entry->m_Class->IsSubclassOf(sizerClass);
+}
+
+// The sweeps read margins and paddings straight from the native records: a group's own margin, an entry's
+// style's margin.
+const ::RectOffset& NativeOffset(RectOffset* offset)
+{
+    if (offset == nullptr || offset->m_Ptr == nullptr)
+        Transil::ThrowNullReference();
+    return *static_cast<const ::RectOffset*>(offset->m_Ptr);
+}
+const ::RectOffset& MarginOf(GUILayoutEntry* entry);
+const ::RectOffset& PaddingOf(GUIStyle* style) { return style->Native().m_Padding; }
+bool IsSpaceEntry(GUILayoutEntry* entry)
+{
+    return entry->m_Style != nullptr && entry->m_Style == GUILayoutUtility::s_SpaceStyle;
+}
+bool IsStyleNone(GUIStyle* style) { return style == GUIStyle::get_none(); }
+
+const char* EventTypeName(EventType type)
+{
+    switch (type) {
+    case EventType::MouseDown:
+        return "MouseDown";
+    case EventType::MouseUp:
+        return "MouseUp";
+    case EventType::MouseMove:
+        return "MouseMove";
+    case EventType::MouseDrag:
+        return "MouseDrag";
+    case EventType::KeyDown:
+        return "KeyDown";
+    case EventType::KeyUp:
+        return "KeyUp";
+    case EventType::ScrollWheel:
+        return "ScrollWheel";
+    case EventType::Repaint:
+        return "Repaint";
+    case EventType::Layout:
+        return "Layout";
+    case EventType::DragUpdated:
+        return "DragUpdated";
+    case EventType::DragPerform:
+        return "DragPerform";
+    case EventType::DragExited:
+        return "DragExited";
+    case EventType::Ignore:
+        return "Ignore";
+    case EventType::Used:
+        return "Used";
+    case EventType::ValidateCommand:
+        return "ValidateCommand";
+    case EventType::ExecuteCommand:
+        return "ExecuteCommand";
+    case EventType::ContextClick:
+        return "ContextClick";
+    }
+    return "";
+}
+
+EventType CurrentEventType()
+{
+    Event* current = Event::get_current();
+    if (current == nullptr)
+        Transil::ThrowNullReference();
+    return current->get_type();
+}
+EventType CurrentRawEventType()
+{
+    Event* current = Event::get_current();
+    if (current == nullptr)
+        Transil::ThrowNullReference();
+    return current->get_rawType();
+}
+
+// A stable hash of a control kind's name, for its control hint.
+int32_t ControlHint(const char* name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char* c = name; *c != '\0'; ++c)
+        hash = (hash ^ uint8_t(*c)) * 16777619u;
+    return int32_t(hash);
+}
+
+Rect MakeRect(float x, float y, float width, float height)
+{
+    Rect rect;
+    rect.m_XMin = x;
+    rect.m_YMin = y;
+    rect.m_Width = width;
+    rect.m_Height = height;
+    return rect;
+}
+
+GUILayoutGroup* TopLevel() { return GUILayoutUtility::current->topLevel; }
+
+Transil::TypeObject* GroupType()
+{
+    return static_cast<Transil::TypeObject*>(Transil::ClassOf<GUILayoutGroup>()->TypeObject());
+}
+
+const ::RectOffset& MarginOf(GUILayoutEntry* entry)
+{
+    if (IsLayoutGroup(entry))
+        return NativeOffset(static_cast<GUILayoutGroup*>(entry)->m_Margin);
+    if (entry->m_Style == nullptr)
+        Transil::ThrowNullReference();
+    return entry->m_Style->Native().m_Margin;
+}
+int32_t Horizontal(const ::RectOffset& o) { return o.left + o.right; }
+int32_t Vertical(const ::RectOffset& o) { return o.top + o.bottom; }
+
+}  // namespace
+
+// ---- GUI ----
+
+int32_t GUI::boxHash;
+int32_t GUI::beginGroupHash;
+GUIStyle* GUI::s_LabelStyle;
+
+TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object)
+{
+    constexpr uint32_t kPrivateStatic = Transil::kFieldPrivate | Transil::kFieldStatic;
+    TRANSIL_STATIC_FIELD(boxHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(beginGroupHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(s_LabelStyle).Flags(kPrivateStatic);
+    b.StaticConstructor(&GUI::StaticInit);
+    TRANSIL_METHOD(set_changed);
+    TRANSIL_METHOD(Label);
+    TRANSIL_METHOD(Box);
+    TRANSIL_METHOD(BeginGroup);
+    TRANSIL_METHOD(EndGroup);
+    TRANSIL_METHOD(CallWindowDelegate);
+}
+
+void GUI::StaticInit()
+{
+    boxHash = ControlHint("Box");
+    beginGroupHash = ControlHint("BeginGroup");
+}
+void GUI::set_changed(bool value) { VEXIL_INTERNAL_CALL(GUI_set_changed)(value ? 1 : 0); }
+GUIStyle* GUI::LabelStyle()
+{
+    if (s_LabelStyle == nullptr) {
+        s_LabelStyle = Transil::New<GUIStyle>();
+        s_LabelStyle->set_name(String::New("label"));
+    }
+    return s_LabelStyle;
+}
+void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
+{
+    GUIUtility::CheckOnGUI();
+    if (style == nullptr)
+        Transil::ThrowNullReference();
+    VEXIL_INTERNAL_CALL(GUI_INTERNAL_CALL_DoLabel)(&position, content, &style->Native());
+}
+void GUI::Box(Rect, GUIContent*, GUIStyle*)
+{
+    GUIUtility::CheckOnGUI();
+    Transil::ClassOf<GUI>()->EnsureStaticInitialized();
+    GUIUtility::GetControlID(boxHash, FocusType::Passive);
+}
+void GUI::BeginGroup(Rect position, GUIContent* content, GUIStyle* style)
+{
+    GUIUtility::CheckOnGUI();
+    Transil::ClassOf<GUI>()->EnsureStaticInitialized();
+    GUIUtility::GetControlID(beginGroupHash, FocusType::Passive);
+    if (content != GUIContent::none || style != GUIStyle::get_none()) {
+        if (CurrentEventType() != EventType::Repaint) {
+            const Vector2 mouse = Event::get_current()->get_mousePosition();
+            if (mouse.x >= position.m_XMin && mouse.x < position.m_XMin + position.m_Width &&
+                mouse.y >= position.m_YMin && mouse.y < position.m_YMin + position.m_Height)
+                GUIUtility::set_mouseUsed(true);
+        }
+    }
+    GUIClip::Push(position, Vector2{0, 0}, Vector2{0, 0}, false);
+}
+void GUI::EndGroup() { GUIClip::Pop(); }
+void GUI::CallWindowDelegate(Transil::Object*, int32_t, Transil::Object*, int32_t, float, float, Transil::Object*) {}
+
+// ---- Options and entries ----
+
+TRANSIL_DEFINE_CLASS(GUILayoutOption, "VexilEngine", "GUILayoutOption", "VexilEngine", Transil::Object)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+}
+
+Rect GUILayoutEntry::kDummyRect;
+int32_t GUILayoutEntry::indent;
+
+TRANSIL_DEFINE_CLASS(GUILayoutEntry, "VexilEngine", "GUILayoutEntry", "VexilEngine", Transil::Object)
+{
+    TRANSIL_STATIC_FIELD(kDummyRect).Flags(Transil::kFieldPrivate | Transil::kFieldStatic);
+    TRANSIL_STATIC_FIELD(indent).Flags(Transil::kFieldStatic);
+    b.StaticConstructor(&GUILayoutEntry::StaticInit);
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GUILayoutEntry::*)(float, float, float, float, GUIStyle*));
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GUILayoutEntry::*)(float, float, float, float, GUIStyle*, GUILayoutOptions*));
+    TRANSIL_METHOD(get_style);
+    TRANSIL_METHOD(set_style);
+    TRANSIL_METHOD(get_margin);
+    TRANSIL_METHOD(CalcWidth);
+    TRANSIL_METHOD(CalcHeight);
+    TRANSIL_METHOD(SetHorizontal);
+    TRANSIL_METHOD(SetVertical);
+    TRANSIL_METHOD(ApplyStyleSettings);
+    TRANSIL_METHOD(ApplyOptions);
+}
+
+void GUILayoutEntry::StaticInit()
+{
+    kDummyRect = MakeRect(0, 0, 1, 1);
+    indent = 0;
+}
+void GUILayoutEntry::Ctor(float minW, float maxW, float minH, float maxH, GUIStyle* style)
+{
+    minWidth = minW;
+    maxWidth = maxW;
+    minHeight = minH;
+    maxHeight = maxH;
+    set_style(style != nullptr ? style : GUIStyle::get_none());
+}
+void GUILayoutEntry::Ctor(float minW, float maxW, float minH, float maxH, GUIStyle* style, GUILayoutOptions* options)
+{
+    minWidth = minW;
+    maxWidth = maxW;
+    minHeight = minH;
+    maxHeight = maxH;
+    m_Style = style;
+    ApplyStyleSettings(style);
+    ApplyOptions(options);
+}
+void GUILayoutEntry::set_style(GUIStyle* value)
+{
+    m_Style = value;
+    ApplyStyleSettings(value);
+}
+RectOffset* GUILayoutEntry::get_margin()
+{
+    if (IsLayoutGroup(this))
+        return static_cast<GUILayoutGroup*>(this)->m_Margin;
+    if (m_Style == nullptr)
+        Transil::ThrowNullReference();
+    return m_Style->get_margin();
+}
+void GUILayoutEntry::CalcWidth()
+{
+    if (IsLayoutGroup(this))
+        static_cast<GUILayoutGroup*>(this)->GroupCalcWidth();
+    else if (IsWordWrapSizer(this))
+        static_cast<GUIWordWrapSizer*>(this)->SizerCalcWidth();
+}
+void GUILayoutEntry::CalcHeight()
+{
+    if (IsLayoutGroup(this))
+        static_cast<GUILayoutGroup*>(this)->GroupCalcHeight();
+    else if (IsWordWrapSizer(this))
+        static_cast<GUIWordWrapSizer*>(this)->SizerCalcHeight();
+}
+void GUILayoutEntry::SetHorizontal(float x, float width)
+{
+    if (IsLayoutGroup(this)) {
+        static_cast<GUILayoutGroup*>(this)->GroupSetHorizontal(x, width);
+        return;
+    }
+    rect.m_XMin = x;
+    rect.m_Width = width;
+}
+void GUILayoutEntry::SetVertical(float y, float height)
+{
+    if (IsLayoutGroup(this)) {
+        static_cast<GUILayoutGroup*>(this)->GroupSetVertical(y, height);
+        return;
+    }
+    rect.m_YMin = y;
+    rect.m_Height = height;
+}
+void GUILayoutEntry::ApplyStyleSettings(GUIStyle* style)
+{
+    if (IsLayoutGroup(this))
+        static_cast<GUILayoutGroup*>(this)->GroupApplyStyleSettings(style);
+    else
+        EntryApplyStyleSettings(style);
+}
+void GUILayoutEntry::ApplyOptions(GUILayoutOptions* options)
+{
+    if (IsLayoutGroup(this))
+        static_cast<GUILayoutGroup*>(this)->GroupApplyOptions(options);
+    else
+        EntryApplyOptions(options);
+}
+void GUILayoutEntry::EntryApplyStyleSettings(GUIStyle* style)
+{
+    if (style == nullptr)
+        Transil::ThrowNullReference();
+    stretchWidth = style->get_fixedWidth() == 0.0f && style->get_stretchWidth() ? 1 : 0;
+    stretchHeight = style->get_fixedHeight() == 0.0f && style->get_stretchHeight() ? 1 : 0;
+    m_Style = style;
+}
+void GUILayoutEntry::EntryApplyOptions(GUILayoutOptions* options)
+{
+    if (options == nullptr)
+        return;
+    for (int32_t i = 0; i < options->Length(); ++i) {
+        GUILayoutOption* option = options->Get(i);
+        if (option == nullptr)
+            Transil::ThrowNullReference();
+        switch (option->type) {
+        case GUILayoutOption::fixedWidth:
+            minWidth = maxWidth = Transil::UnboxValue<float>(option->value);
+            stretchWidth = 0;
+            break;
+        case GUILayoutOption::fixedHeight:
+            minHeight = maxHeight = Transil::UnboxValue<float>(option->value);
+            stretchHeight = 0;
+            break;
+        case GUILayoutOption::minWidth:
+            minWidth = Transil::UnboxValue<float>(option->value);
+            if (maxWidth < minWidth)
+                maxWidth = minWidth;
+            break;
+        case GUILayoutOption::maxWidth:
+            maxWidth = Transil::UnboxValue<float>(option->value);
+            if (minWidth > maxWidth)
+                minWidth = maxWidth;
+            stretchWidth = 0;
+            break;
+        case GUILayoutOption::minHeight:
+            minHeight = Transil::UnboxValue<float>(option->value);
+            if (maxHeight < minHeight)
+                maxHeight = minHeight;
+            break;
+        case GUILayoutOption::maxHeight:
+            maxHeight = Transil::UnboxValue<float>(option->value);
+            if (minHeight > maxHeight)
+                minHeight = maxHeight;
+            stretchHeight = 0;
+            break;
+        case GUILayoutOption::stretchWidth:
+            stretchWidth = Transil::UnboxValue<int32_t>(option->value);
+            break;
+        case GUILayoutOption::stretchHeight:
+            stretchHeight = Transil::UnboxValue<int32_t>(option->value);
+            break;
+        default:
+            break;
+        }
+    }
+    if (maxWidth != 0.0f && maxWidth < minWidth)
+        maxWidth = minWidth;
+    if (maxHeight != 0.0f && maxHeight < minHeight)
+        maxHeight = minHeight;
+}
+
+// ---- Groups ----
+
+TRANSIL_DEFINE_CLASS(GUILayoutGroup, "VexilEngine", "GUILayoutGroup", "VexilEngine", GUILayoutEntry)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(Add);
+    TRANSIL_METHOD(ResetCursor);
+    TRANSIL_METHOD(GetNext);
+}
+
+void GUILayoutGroup::Ctor()
+{
+    entries = Transil::New<Transil::List<GUILayoutEntry*>>();
+    isVertical = true;
+    resetCoords = false;
+    spacing = 0.0f;
+    sameSize = true;
+    isWindow = false;
+    windowID = -1;
+    cursor = 0;
+    stretchableCountX = stretchableCountY = 100;
+    userSpecifiedWidth = userSpecifiedHeight = false;
+    childMinWidth = childMaxWidth = childMinHeight = childMaxHeight = 100.0f;
+    m_Margin = Transil::New<RectOffset>();
+    GUILayoutEntry::Ctor(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_none());
+}
+
+GUILayoutEntry* GUILayoutGroup::GetNext()
+{
+    if (cursor < entries->Count())
+        return entries->get_Item(cursor++);
+    const std::string message = "Getting control " + std::to_string(cursor) + "'s position in a group with only " +
+                                std::to_string(entries->Count()) + " controls when doing " +
+                                EventTypeName(CurrentRawEventType()) + "\nAborting";
+    Transil::ThrowArgument(message.c_str());
+}
+
+void GUILayoutGroup::GroupApplyOptions(GUILayoutOptions* options)
+{
+    if (options == nullptr)
+        return;
+    EntryApplyOptions(options);
+    for (int32_t i = 0; i < options->Length(); ++i) {
+        GUILayoutOption* option = options->Get(i);
+        switch (option->type) {
+        case GUILayoutOption::fixedWidth:
+        case GUILayoutOption::minWidth:
+        case GUILayoutOption::maxWidth:
+            userSpecifiedHeight = true;
+            break;
+        case GUILayoutOption::fixedHeight:
+        case GUILayoutOption::minHeight:
+        case GUILayoutOption::maxHeight:
+            userSpecifiedWidth = true;
+            break;
+        case GUILayoutOption::spacing:
+            spacing = float(Transil::UnboxValue<int32_t>(option->value));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void GUILayoutGroup::GroupApplyStyleSettings(GUIStyle* style)
+{
+    EntryApplyStyleSettings(style);
+    RectOffset* margin = style->get_margin();
+    m_Margin->set_left(margin->get_left());
+    m_Margin->set_right(margin->get_right());
+    m_Margin->set_top(margin->get_top());
+    m_Margin->set_bottom(margin->get_bottom());
+}
+
+void GUILayoutGroup::GroupCalcWidth()
+{
+    const ::RectOffset& padding = PaddingOf(m_Style);
+    const int32_t count = entries->Count();
+    if (count == 0) {
+        minWidth = maxWidth = float(Horizontal(padding));
+        return;
+    }
+    childMinWidth = childMaxWidth = 0.0f;
+    stretchableCountX = 0;
+    int32_t left = 0, right = 0;
+    if (isVertical) {
+        bool first = true;
+        for (int32_t i = 0; i < count; ++i) {
+            GUILayoutEntry* child = entries->get_Item(i);
+            child->CalcWidth();
+            const ::RectOffset& m = MarginOf(child);
+            if (!IsSpaceEntry(child)) {
+                if (first) {
+                    left = m.left;
+                    right = m.right;
+                    first = false;
+                } else {
+                    left = std::min(left, m.left);
+                    right = std::min(right, m.right);
+                }
+                childMinWidth = std::max(childMinWidth, child->minWidth + float(Horizontal(m)));
+                childMaxWidth = std::max(childMaxWidth, child->maxWidth + float(Horizontal(m)));
+            }
+            stretchableCountX += child->stretchWidth;
+        }
+        childMinWidth -= float(left + right);
+        childMaxWidth -= float(left + right);
+    } else {
+        int32_t lastMargin = 0;
+        bool first = true;
+        for (int32_t i = 0; i < count; ++i) {
+            GUILayoutEntry* child = entries->get_Item(i);
+            child->CalcWidth();
+            const ::RectOffset& m = MarginOf(child);
+            if (!IsSpaceEntry(child)) {
+                const int32_t gap = first ? 0 : std::max(lastMargin, m.left);
+                first = false;
+                childMinWidth += child->minWidth + spacing + float(gap);
+                childMaxWidth += child->maxWidth + spacing + float(gap);
+                lastMargin = m.right;
+            } else {
+                childMinWidth += child->minWidth;
+                childMaxWidth += child->maxWidth;
+            }
+            stretchableCountX += child->stretchWidth;
+        }
+        childMinWidth -= spacing;
+        childMaxWidth -= spacing;
+        left = MarginOf(entries->get_Item(0)).left;
+        right = lastMargin;
+    }
+    float leftPadding = 0.0f, rightPadding = 0.0f;
+    if (!IsStyleNone(m_Style) || userSpecifiedWidth) {
+        leftPadding = float(std::max(padding.left, left));
+        rightPadding = float(std::max(padding.right, right));
+    } else {
+        m_Margin->set_left(left);
+        m_Margin->set_right(right);
+    }
+    minWidth = std::max(minWidth, childMinWidth + leftPadding + rightPadding);
+    if (maxWidth == 0.0f) {
+        stretchWidth += stretchableCountX + (m_Style->get_stretchWidth() ? 1 : 0);
+        maxWidth = childMaxWidth + leftPadding + rightPadding;
+    } else {
+        stretchWidth = 0;
+    }
+    maxWidth = std::max(maxWidth, minWidth);
+    if (m_Style->get_fixedWidth() != 0.0f) {
+        minWidth = maxWidth = m_Style->get_fixedWidth();
+        stretchWidth = 0;
+    }
+}
+
+void GUILayoutGroup::GroupCalcHeight()
+{
+    const ::RectOffset& padding = PaddingOf(m_Style);
+    const int32_t count = entries->Count();
+    if (count == 0) {
+        minHeight = maxHeight = float(Vertical(padding));
+        return;
+    }
+    childMinHeight = childMaxHeight = 0.0f;
+    stretchableCountY = 0;
+    int32_t top = 0, bottom = 0;
+    if (isVertical) {
+        int32_t lastMargin = 0;
+        bool first = true;
+        for (int32_t i = 0; i < count; ++i) {
+            GUILayoutEntry* child = entries->get_Item(i);
+            child->CalcHeight();
+            const ::RectOffset& m = MarginOf(child);
+            if (!IsSpaceEntry(child)) {
+                const int32_t gap = first ? 0 : std::max(lastMargin, m.top);
+                first = false;
+                childMinHeight += child->minHeight + spacing + float(gap);
+                childMaxHeight += child->maxHeight + spacing + float(gap);
+                lastMargin = m.bottom;
+            } else {
+                childMinHeight += child->minHeight;
+                childMaxHeight += child->maxHeight;
+            }
+            stretchableCountY += child->stretchHeight;
+        }
+        childMinHeight -= spacing;
+        childMaxHeight -= spacing;
+        top = MarginOf(entries->get_Item(0)).top;
+        bottom = lastMargin;
+    } else {
+        bool first = true;
+        for (int32_t i = 0; i < count; ++i) {
+            GUILayoutEntry* child = entries->get_Item(i);
+            child->CalcHeight();
+            const ::RectOffset& m = MarginOf(child);
+            if (!IsSpaceEntry(child)) {
+                if (first) {
+                    top = m.top;
+                    bottom = m.bottom;
+                    first = false;
+                } else {
+                    top = std::min(top, m.top);
+                    bottom = std::min(bottom, m.bottom);
+                }
+                childMinHeight = std::max(childMinHeight, child->minHeight);
+                childMaxHeight = std::max(childMaxHeight, child->maxHeight);
+            }
+            stretchableCountY += child->stretchHeight;
+        }
+    }
+    float topPadding = 0.0f, bottomPadding = 0.0f;
+    if (!IsStyleNone(m_Style) || userSpecifiedHeight) {
+        topPadding = float(std::max(padding.top, top));
+        bottomPadding = float(std::max(padding.bottom, bottom));
+    } else {
+        m_Margin->set_top(top);
+        m_Margin->set_bottom(bottom);
+    }
+    minHeight = std::max(minHeight, childMinHeight + topPadding + bottomPadding);
+    if (maxHeight == 0.0f) {
+        stretchHeight += stretchableCountY + (m_Style->get_stretchHeight() ? 1 : 0);
+        maxHeight = childMaxHeight + topPadding + bottomPadding;
+    } else {
+        stretchHeight = 0;
+    }
+    maxHeight = std::max(maxHeight, minHeight);
+    if (m_Style->get_fixedHeight() != 0.0f) {
+        minHeight = maxHeight = m_Style->get_fixedHeight();
+        stretchHeight = 0;
+    }
+}
+
+void GUILayoutGroup::GroupSetHorizontal(float x, float width)
+{
+    rect.m_XMin = x;
+    rect.m_Width = width;
+    if (resetCoords)
+        x = 0.0f;
+    const ::RectOffset& padding = PaddingOf(m_Style);
+    const int32_t count = entries->Count();
+    if (isVertical) {
+        if (!IsStyleNone(m_Style)) {
+            for (int32_t i = 0; i < count; ++i) {
+                GUILayoutEntry* child = entries->get_Item(i);
+                const ::RectOffset& m = MarginOf(child);
+                const float left = float(std::max(m.left, padding.left));
+                const float childX = x + left;
+                const float childWidth = width - float(std::max(m.right, padding.right)) - left;
+                child->SetHorizontal(childX, child->stretchWidth != 0
+                                                 ? childWidth
+                                                 : LayoutClamp(childWidth, child->minWidth, child->maxWidth));
+            }
+        } else {
+            const float baseX = x - float(NativeOffset(m_Margin).left);
+            const float baseWidth = width + float(Horizontal(NativeOffset(m_Margin)));
+            for (int32_t i = 0; i < count; ++i) {
+                GUILayoutEntry* child = entries->get_Item(i);
+                const ::RectOffset& m = MarginOf(child);
+                const float childWidth = baseWidth - float(Horizontal(m));
+                child->SetHorizontal(
+                    baseX + float(m.left),
+                    child->stretchWidth != 0 ? childWidth : LayoutClamp(childWidth, child->minWidth, child->maxWidth));
+            }
+        }
+        return;
+    }
+    if (!IsStyleNone(m_Style)) {
+        float left = float(padding.left);
+        float right = float(padding.right);
+        if (count > 0) {
+            left = std::max(left, float(MarginOf(entries->get_Item(0)).left));
+            right = std::max(right, float(MarginOf(entries->get_Item(count - 1)).right));
+        }
+        x += left;
+        width -= right + left;
+    }
+    const float total = width - spacing * float(count - 1);
+    const float t = childMinWidth == childMaxWidth
+                        ? 0.0f
+                        : LayoutClamp((total - childMinWidth) / (childMaxWidth - childMinWidth), 0.0f, 1.0f);
+    const float surplus =
+        total > childMaxWidth && stretchableCountX >= 1 ? (total - childMaxWidth) / float(stretchableCountX) : 0.0f;
+    int32_t lastMargin = 0;
+    bool first = true;
+    for (int32_t i = 0; i < count; ++i) {
+        GUILayoutEntry* child = entries->get_Item(i);
+        const float w = LayoutLerp(child->minWidth, child->maxWidth, t) + surplus * float(child->stretchWidth);
+        if (!IsSpaceEntry(child)) {
+            const ::RectOffset& m = MarginOf(child);
+            const int32_t gap = std::max(first ? 0 : m.left, lastMargin);
+            first = false;
+            x += float(gap);
+            lastMargin = m.right;
+        }
+        child->SetHorizontal(LayoutRound(x), LayoutRound(w));
+        x += w + spacing;
+    }
+}
+
+void GUILayoutGroup::GroupSetVertical(float y, float height)
+{
+    rect.m_YMin = y;
+    rect.m_Height = height;
+    const int32_t count = entries->Count();
+    if (count == 0)
+        return;
+    if (resetCoords)
+        y = 0.0f;
+    const ::RectOffset& padding = PaddingOf(m_Style);
+    if (isVertical) {
+        if (!IsStyleNone(m_Style)) {
+            const float top = std::max(float(padding.top), float(MarginOf(entries->get_Item(0)).top));
+            const float bottom = std::max(float(padding.bottom), float(MarginOf(entries->get_Item(count - 1)).bottom));
+            y += top;
+            height -= bottom + top;
+        }
+        const float total = height - spacing * float(count - 1);
+        const float t = childMinHeight == childMaxHeight
+                            ? 0.0f
+                            : LayoutClamp((total - childMinHeight) / (childMaxHeight - childMinHeight), 0.0f, 1.0f);
+        const float surplus = total > childMaxHeight && stretchableCountY >= 1
+                                  ? (total - childMaxHeight) / float(stretchableCountY)
+                                  : 0.0f;
+        int32_t lastMargin = 0;
+        bool first = true;
+        for (int32_t i = 0; i < count; ++i) {
+            GUILayoutEntry* child = entries->get_Item(i);
+            const float h = LayoutLerp(child->minHeight, child->maxHeight, t) + surplus * float(child->stretchHeight);
+            if (!IsSpaceEntry(child)) {
+                const ::RectOffset& m = MarginOf(child);
+                const int32_t gap = std::max(first ? 0 : m.top, lastMargin);
+                first = false;
+                y += float(gap);
+                lastMargin = m.bottom;
+            }
+            child->SetVertical(LayoutRound(y), LayoutRound(h));
+            y += h + spacing;
+        }
+        return;
+    }
+    if (!IsStyleNone(m_Style)) {
+        for (int32_t i = 0; i < count; ++i) {
+            GUILayoutEntry* child = entries->get_Item(i);
+            const ::RectOffset& m = MarginOf(child);
+            const float top = float(std::max(m.top, padding.top));
+            const float childHeight = height - float(std::max(m.bottom, padding.bottom)) - top;
+            child->SetVertical(y + top, child->stretchHeight != 0
+                                            ? childHeight
+                                            : LayoutClamp(childHeight, child->minHeight, child->maxHeight));
+        }
+        return;
+    }
+    const float baseY = y - float(NativeOffset(m_Margin).top);
+    const float baseHeight = height + float(Vertical(NativeOffset(m_Margin)));
+    for (int32_t i = 0; i < count; ++i) {
+        GUILayoutEntry* child = entries->get_Item(i);
+        const ::RectOffset& m = MarginOf(child);
+        const float childHeight = baseHeight - float(Vertical(m));
+        child->SetVertical(baseY + float(m.top), child->stretchHeight != 0
+                                                     ? childHeight
+                                                     : LayoutClamp(childHeight, child->minHeight, child->maxHeight));
+    }
+}
+
+// ---- Word-wrapping entry ----
+
+TRANSIL_DEFINE_CLASS(GUIWordWrapSizer, "VexilEngine", "GUIWordWrapSizer", "VexilEngine", GUILayoutEntry)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+}
+
+void GUIWordWrapSizer::Ctor(GUIStyle* style, GUIContent* source, GUILayoutOptions* options)
+{
+    GUILayoutEntry::Ctor(0.0f, 0.0f, 0.0f, 0.0f, style);
+    content = Transil::New<GUIContent>();
+    content->CtorCopy(source);
+    ApplyOptions(options);
+    forcedMinHeight = minHeight;
+    forcedMaxHeight = maxHeight;
+}
+void GUIWordWrapSizer::SizerCalcWidth()
+{
+    if (minWidth != 0.0f && maxWidth != 0.0f)
+        return;
+    float measuredMin = 0.0f, measuredMax = 0.0f;
+    m_Style->CalcMinMaxWidth(content, measuredMin, measuredMax);
+    if (minWidth == 0.0f)
+        minWidth = measuredMin;
+    if (maxWidth == 0.0f)
+        maxWidth = measuredMax;
+}
+void GUIWordWrapSizer::SizerCalcHeight()
+{
+    if (forcedMinHeight != 0.0f && forcedMaxHeight != 0.0f)
+        return;
+    const float height = m_Style->CalcHeight(content, rect.m_Width);
+    minHeight = forcedMinHeight != 0.0f ? forcedMinHeight : height;
+    maxHeight = forcedMaxHeight != 0.0f ? forcedMaxHeight : height;
+}
+
+// ---- The layout cache ----
+
+TRANSIL_DEFINE_CLASS(GUILayoutUtility::LayoutCache, "VexilEngine", "GUILayoutUtility/LayoutCache", "VexilEngine",
+                     Transil::Object)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+}
+void GUILayoutUtility::LayoutCache::Ctor()
+{
+    topLevel = Transil::New<GUILayoutGroup>();
+    layoutGroups = Transil::New<VexilEngineInternal::GenericStack>();
+    windows = Transil::New<GUILayoutGroup>();
+    layoutGroups->Push(topLevel);
+}
+
+GUILayoutUtility::CacheMap* GUILayoutUtility::storedLayouts;
+GUILayoutUtility::CacheMap* GUILayoutUtility::storedWindows;
+GUILayoutUtility::LayoutCache* GUILayoutUtility::current;
+Rect GUILayoutUtility::kDummyRect;
+GUIStyle* GUILayoutUtility::s_SpaceStyle;
+
+TRANSIL_DEFINE_CLASS(GUILayoutUtility, "VexilEngine", "GUILayoutUtility", "VexilEngine", Transil::Object)
+{
+    constexpr uint32_t kPrivateStatic = Transil::kFieldPrivate | Transil::kFieldStatic;
+    TRANSIL_STATIC_FIELD(storedLayouts).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(storedWindows).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(current).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(kDummyRect).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(s_SpaceStyle).Flags(kPrivateStatic);
+    b.StaticConstructor(&GUILayoutUtility::StaticInit);
+    TRANSIL_METHOD(SelectIDList);
+    TRANSIL_METHOD(Begin);
+    TRANSIL_METHOD(BeginWindow);
+    TRANSIL_METHOD(Layout);
+    TRANSIL_METHOD(LayoutFromEditorWindow);
+    TRANSIL_METHOD(LayoutFreeGroup);
+    TRANSIL_METHOD(LayoutSingleGroup);
+    TRANSIL_METHOD(GetRect);
+    TRANSIL_METHOD_AS(GetRectOfSize, "GetRect");
+    TRANSIL_METHOD(get_spaceStyle);
+    TRANSIL_METHOD(BeginLayoutGroup);
+    TRANSIL_METHOD(EndLayoutGroup);
+    TRANSIL_METHOD(BeginLayoutArea);
+    TRANSIL_METHOD(CreateGUILayoutGroupInstanceOfType);
+}
+
+void GUILayoutUtility::StaticInit()
+{
+    storedLayouts = Transil::New<CacheMap>();
+    storedWindows = Transil::New<CacheMap>();
+    current = Transil::New<LayoutCache>();
+    kDummyRect = MakeRect(0, 0, 1, 1);
+    s_SpaceStyle = nullptr;
+}
+
+GUILayoutUtility::LayoutCache* GUILayoutUtility::SelectIDList(int32_t instanceID, bool isWindow)
+{
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    CacheMap* map = isWindow ? storedWindows : storedLayouts;
+    LayoutCache* cache = nullptr;
+    if (!map->TryGetValue(instanceID, cache) || cache == nullptr) {
+        cache = Transil::New<LayoutCache>();
+        map->set_Item(instanceID, cache);
+    }
+    current->topLevel = cache->topLevel;
+    current->layoutGroups = cache->layoutGroups;
+    current->windows = cache->windows;
+    return cache;
+}
+
+namespace {
+void StartLayoutTree(GUILayoutUtility::LayoutCache* cache, GUILayoutGroup* topLevel)
+{
+    GUILayoutUtility::LayoutCache* current = GUILayoutUtility::current;
+    cache->topLevel = current->topLevel = topLevel;
+    current->layoutGroups->Clear();
+    current->layoutGroups->Push(topLevel);
+    cache->windows = current->windows = Transil::New<GUILayoutGroup>();
+}
+void TakeCachedLayoutTree(GUILayoutUtility::LayoutCache* cache)
+{
+    GUILayoutUtility::current->topLevel = cache->topLevel;
+    GUILayoutUtility::current->layoutGroups = cache->layoutGroups;
+    GUILayoutUtility::current->windows = cache->windows;
+}
+}  // namespace
+
+void GUILayoutUtility::Begin(int32_t instanceID)
+{
+    LayoutCache* cache = SelectIDList(instanceID, false);
+    if (CurrentEventType() == EventType::Layout)
+        StartLayoutTree(cache, Transil::New<GUILayoutGroup>());
+    else
+        TakeCachedLayoutTree(cache);
+}
+
+void GUILayoutUtility::BeginWindow(int32_t windowID, GUIStyle* style, GUILayoutOptions* options)
+{
+    LayoutCache* cache = SelectIDList(windowID, true);
+    if (CurrentEventType() != EventType::Layout) {
+        TakeCachedLayoutTree(cache);
+        return;
+    }
+    GUILayoutGroup* topLevel = Transil::New<GUILayoutGroup>();
+    topLevel->set_style(style);
+    topLevel->windowID = windowID;
+    if (options != nullptr)
+        topLevel->ApplyOptions(options);
+    StartLayoutTree(cache, topLevel);
+}
+
+void GUILayoutUtility::Layout()
+{
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    GUILayoutGroup* topLevel = current->topLevel;
+    if (topLevel->windowID == -1) {
+        topLevel->CalcWidth();
+        topLevel->SetHorizontal(0.0f, std::min(float(Screen::get_width()), topLevel->maxWidth));
+        topLevel->CalcHeight();
+        topLevel->SetVertical(0.0f, std::min(float(Screen::get_height()), topLevel->maxHeight));
+    } else {
+        LayoutSingleGroup(topLevel);
+    }
+    LayoutFreeGroup(current->windows);
+}
+
+void GUILayoutUtility::LayoutFromEditorWindow()
+{
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    GUILayoutGroup* topLevel = current->topLevel;
+    topLevel->CalcWidth();
+    topLevel->SetHorizontal(0.0f, float(Screen::get_width()));
+    topLevel->CalcHeight();
+    topLevel->SetVertical(0.0f, float(Screen::get_height()));
+    LayoutFreeGroup(current->windows);
+}
+
+void GUILayoutUtility::LayoutFreeGroup(GUILayoutGroup* group)
+{
+    for (int32_t i = 0; i < group->entries->Count(); ++i) {
+        GUILayoutEntry* child = group->entries->get_Item(i);
+        if (!IsLayoutGroup(child))
+            Transil::ThrowInvalidCast(child->m_Class, Transil::ClassOf<GUILayoutGroup>());
+        LayoutSingleGroup(static_cast<GUILayoutGroup*>(child));
+    }
+    group->ResetCursor();
+}
+
+void GUILayoutUtility::LayoutSingleGroup(GUILayoutGroup* group)
+{
+    const float notedMinWidth = group->minWidth;
+    const float notedMaxWidth = group->maxWidth;
+    group->CalcWidth();
+    group->SetHorizontal(group->rect.m_XMin, LayoutClamp(group->maxWidth, notedMinWidth, notedMaxWidth));
+    const float notedMinHeight = group->minHeight;
+    const float notedMaxHeight = group->maxHeight;
+    group->CalcHeight();
+    group->SetVertical(group->rect.m_YMin, LayoutClamp(group->maxHeight, notedMinHeight, notedMaxHeight));
+}
+
+Rect GUILayoutUtility::GetRect(GUIContent* content, GUIStyle* style, GUILayoutOptions* options)
+{
+    GUIUtility::CheckOnGUI();
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    const EventType type = CurrentEventType();
+    if (type == EventType::Layout) {
+        if (style->get_isHeightDependantOnWidth()) {
+            TopLevel()->Add(Transil::New<GUIWordWrapSizer>(style, content, options));
+        } else {
+            const Vector2 size = style->CalcSize(content);
+            TopLevel()->Add(Transil::New<GUILayoutEntry>(size.x, size.x, size.y, size.y, style, options));
+        }
+        return kDummyRect;
+    }
+    if (type == EventType::Used)
+        return kDummyRect;
+    return TopLevel()->GetNext()->rect;
+}
+
+Rect GUILayoutUtility::GetRectOfSize(float width, float height, GUIStyle* style, GUILayoutOptions* options)
+{
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    const EventType type = CurrentEventType();
+    if (type == EventType::Layout) {
+        TopLevel()->Add(Transil::New<GUILayoutEntry>(width, width, height, height, style, options));
+        return kDummyRect;
+    }
+    if (type == EventType::Used)
+        return kDummyRect;
+    return TopLevel()->GetNext()->rect;
+}
+
+GUIStyle* GUILayoutUtility::get_spaceStyle()
+{
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    if (s_SpaceStyle == nullptr)
+        s_SpaceStyle = Transil::New<GUIStyle>();
+    s_SpaceStyle->set_stretchWidth(false);
+    return s_SpaceStyle;
+}
+
+namespace {
+GUILayoutGroup* EnterLayoutGroup(GUILayoutGroup* parent, GUIStyle* style, GUILayoutOptions* options,
+                                 Transil::TypeObject* layoutType)
+{
+    const EventType type = CurrentEventType();
+    GUILayoutGroup* group = nullptr;
+    if (type == EventType::Layout || type == EventType::Used) {
+        group = GUILayoutUtility::CreateGUILayoutGroupInstanceOfType(layoutType);
+        group->set_style(style);
+        if (options != nullptr)
+            group->ApplyOptions(options);
+        parent->Add(group);
+    } else {
+        GUILayoutEntry* next = parent->GetNext();
+        if (!IsLayoutGroup(next)) {
+            const std::string message = std::string("GUILayout: Mismatched LayoutGroup.") + EventTypeName(type);
+            Transil::ThrowArgument(message.c_str());
+        }
+        group = static_cast<GUILayoutGroup*>(next);
+        group->ResetCursor();
+    }
+    GUILayoutUtility::current->layoutGroups->Push(group);
+    GUILayoutUtility::current->topLevel = group;
+    return group;
+}
+}  // namespace
+
+GUILayoutGroup* GUILayoutUtility::BeginLayoutGroup(GUIStyle* style, GUILayoutOptions* options,
+                                                   Transil::TypeObject* layoutType)
+{
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    return EnterLayoutGroup(current->topLevel, style, options, layoutType);
+}
+
+void GUILayoutUtility::EndLayoutGroup()
+{
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    current->layoutGroups->Pop();
+    current->topLevel = static_cast<GUILayoutGroup*>(current->layoutGroups->Peek());
+}
+
+GUILayoutGroup* GUILayoutUtility::BeginLayoutArea(GUIStyle* style, Transil::TypeObject* layoutType)
+{
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    return EnterLayoutGroup(current->windows, style, nullptr, layoutType);
+}
+
+GUILayoutGroup* GUILayoutUtility::CreateGUILayoutGroupInstanceOfType(Transil::TypeObject* layoutType)
+{
+    Transil::Class* groupClass = Transil::ClassOf<GUILayoutGroup>();
+    if (layoutType == nullptr || !groupClass->IsAssignableFrom(layoutType->m_ClassRecord))
+        Transil::ThrowArgument("LayoutType needs to be of type GUILayoutGroup");
+    if (layoutType->m_ClassRecord == groupClass)
+        return Transil::New<GUILayoutGroup>();
+    return static_cast<GUILayoutGroup*>(Transil::Activator::CreateInstance(layoutType));
+}
+
+// ---- GUILayout ----
+
+TRANSIL_DEFINE_CLASS(GUILayout, "VexilEngine", "GUILayout", "VexilEngine", Transil::Object)
+{
+    TRANSIL_METHOD(Width);
+    TRANSIL_METHOD(Height);
+    TRANSIL_METHOD(Label);
+    TRANSIL_METHOD(DoLabel);
+    TRANSIL_METHOD(Space);
+    TRANSIL_METHOD(BeginVertical);
+    TRANSIL_METHOD_AS(BeginVerticalStyled, "BeginVertical");
+    TRANSIL_METHOD(EndVertical);
+    TRANSIL_METHOD(BeginArea);
+    TRANSIL_METHOD_AS(BeginAreaStyled, "BeginArea");
+    TRANSIL_METHOD(EndArea);
+}
+
+GUILayoutOption* GUILayout::Width(float width)
+{
+    return Transil::New<GUILayoutOption>(int32_t(GUILayoutOption::fixedWidth), Transil::BoxValue(width));
+}
+GUILayoutOption* GUILayout::Height(float height)
+{
+    return Transil::New<GUILayoutOption>(int32_t(GUILayoutOption::fixedHeight), Transil::BoxValue(height));
+}
+void GUILayout::Label(String* text, GUILayoutOptions* options)
+{
+    DoLabel(GUIContent::Temp(text), GUI::LabelStyle(), options);
+}
+void GUILayout::DoLabel(GUIContent* content, GUIStyle* style, GUILayoutOptions* options)
+{
+    GUI::Label(GUILayoutUtility::GetRect(content, style, options), content, style);
+}
+void GUILayout::Space(float pixels)
+{
+    GUIUtility::CheckOnGUI();
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    GUILayoutOptions* options = GUILayoutOptions::New(1);
+    if (TopLevel()->isVertical) {
+        options->Set(0, Height(pixels));
+        GUILayoutUtility::GetRectOfSize(0.0f, pixels, GUILayoutUtility::get_spaceStyle(), options);
+    } else {
+        options->Set(0, Width(pixels));
+        GUILayoutUtility::GetRectOfSize(pixels, 0.0f, GUILayoutUtility::get_spaceStyle(), options);
+    }
+}
+void GUILayout::BeginVertical(GUILayoutOptions* options)
+{
+    Transil::ClassOf<GUIContent>()->EnsureStaticInitialized();
+    BeginVerticalStyled(GUIContent::none, GUIStyle::get_none(), options);
+}
+void GUILayout::BeginVerticalStyled(GUIContent* content, GUIStyle* style, GUILayoutOptions* options)
+{
+    GUILayoutGroup* group = GUILayoutUtility::BeginLayoutGroup(style, options, GroupType());
+    group->isVertical = true;
+    if (style != GUIStyle::get_none())
+        GUI::Box(group->rect, content, style);
+}
+void GUILayout::EndVertical() { GUILayoutUtility::EndLayoutGroup(); }
+void GUILayout::BeginArea(Rect screenRect)
+{
+    Transil::ClassOf<GUIContent>()->EnsureStaticInitialized();
+    BeginAreaStyled(screenRect, GUIContent::none, GUIStyle::get_none());
+}
+void GUILayout::BeginAreaStyled(Rect screenRect, GUIContent* content, GUIStyle* style)
+{
+    GUIUtility::CheckOnGUI();
+    GUILayoutGroup* group = GUILayoutUtility::BeginLayoutArea(style, GroupType());
+    if (CurrentEventType() == EventType::Layout) {
+        group->resetCoords = true;
+        group->minWidth = group->maxWidth = screenRect.m_Width;
+        group->minHeight = group->maxHeight = screenRect.m_Height;
+        const float right = group->rect.m_XMin + group->rect.m_Width;
+        const float bottom = group->rect.m_YMin + group->rect.m_Height;
+        group->rect =
+            MakeRect(screenRect.m_XMin, screenRect.m_YMin, right - screenRect.m_XMin, bottom - screenRect.m_YMin);
+    }
+    GUI::BeginGroup(group->rect, content, style);
+}
+void GUILayout::EndArea()
+{
+    GUIUtility::CheckOnGUI();
+    if (CurrentEventType() == EventType::Used)
+        return;
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    GUILayoutUtility::current->layoutGroups->Pop();
+    GUILayoutUtility::current->topLevel = static_cast<GUILayoutGroup*>(GUILayoutUtility::current->layoutGroups->Peek());
+    GUI::EndGroup();
+}
+
+}  // namespace VexilEngine

@@ -1,0 +1,192 @@
+#pragma once
+// The immediate-mode GUI's automatic layout: layout options, entries (one per declared control), groups (a
+// vertical or horizontal run, an area), the word-wrapping entry, the per-handler layout cache and the
+// declaring operations of GUILayout. Every Layout event builds the tree; its end measures it in two sweeps
+// (widths, then heights) and places it; later events read the placed rectangles back in declaration order.
+#include "Runtime/ScriptingAPI/GUIStyleClasses.h"
+#include "Runtime/ScriptingAPI/GuiSupportClasses.h"
+
+#include "Platform/Transil/Collections.h"
+#include "Platform/Transil/HashCollections.h"
+
+namespace VexilEngine {
+
+// Controls at explicit positions: labels, boxes, clip groups, and the changed flag.
+struct GUI : Transil::Object {
+    TRANSIL_CLASS(GUI);
+    static int32_t boxHash;
+    static int32_t beginGroupHash;
+    static GUIStyle* s_LabelStyle;
+
+    static void StaticInit();
+    static void set_changed(bool value);
+    // The style layout labels take: the skin's label style (a default style named "label" while no skin is
+    // loaded).
+    static GUIStyle* LabelStyle();
+    static void Label(Rect position, GUIContent* content, GUIStyle* style);
+    static void Box(Rect position, GUIContent* content, GUIStyle* style);
+    static void BeginGroup(Rect position, GUIContent* content, GUIStyle* style);
+    static void EndGroup();
+    // The engine's window handling is not built: no window function is ever run through it.
+    static void CallWindowDelegate(Transil::Object* function, int32_t id, Transil::Object* skin, int32_t forceRect,
+                                   float width, float height, Transil::Object* style);
+};
+
+struct GUILayoutOption : Transil::Object {
+    TRANSIL_CLASS(GUILayoutOption);
+    enum Type : int32_t {
+        fixedWidth = 0,
+        fixedHeight = 1,
+        minWidth = 2,
+        maxWidth = 3,
+        minHeight = 4,
+        maxHeight = 5,
+        stretchWidth = 6,
+        stretchHeight = 7,
+        alignStart = 8,
+        alignMiddle = 9,
+        alignEnd = 10,
+        alignJustify = 11,
+        equalSize = 12,
+        spacing = 13,
+    };
+    TRANSIL_DECLARE_FIELD(int32_t, type);
+    TRANSIL_DECLARE_FIELD(Transil::Object*, value);
+    void Ctor(int32_t optionType, Transil::Object* optionValue)
+    {
+        type = optionType;
+        value = optionValue;
+    }
+};
+using GUILayoutOptions = Transil::Array<GUILayoutOption*>;
+
+struct GUILayoutEntry : Transil::Object {
+    TRANSIL_CLASS(GUILayoutEntry);
+    TRANSIL_DECLARE_FIELD(float, minWidth);
+    TRANSIL_DECLARE_FIELD(float, maxWidth);
+    TRANSIL_DECLARE_FIELD(float, minHeight);
+    TRANSIL_DECLARE_FIELD(float, maxHeight);
+    TRANSIL_DECLARE_FIELD(Rect, rect);
+    TRANSIL_DECLARE_FIELD(int32_t, stretchWidth);
+    TRANSIL_DECLARE_FIELD(int32_t, stretchHeight);
+    TRANSIL_DECLARE_FIELD(GUIStyle*, m_Style, .Flags(Transil::kFieldPrivate));
+    static Rect kDummyRect;
+    static int32_t indent;
+
+    static void StaticInit();
+    // A null style becomes GUIStyle.none.
+    void Ctor(float minW, float maxW, float minH, float maxH, GUIStyle* style);
+    // The style must not be null.
+    void Ctor(float minW, float maxW, float minH, float maxH, GUIStyle* style, GUILayoutOptions* options);
+    GUIStyle* get_style() { return m_Style; }
+    void set_style(GUIStyle* value);
+
+    // The operations that groups and word-wrapping entries replace, dispatched by class.
+    RectOffset* get_margin();
+    void CalcWidth();
+    void CalcHeight();
+    void SetHorizontal(float x, float width);
+    void SetVertical(float y, float height);
+    void ApplyStyleSettings(GUIStyle* style);
+    void ApplyOptions(GUILayoutOptions* options);
+
+    void EntryApplyOptions(GUILayoutOptions* options);
+    void EntryApplyStyleSettings(GUIStyle* style);
+};
+
+struct GUILayoutGroup : GUILayoutEntry {
+    TRANSIL_CLASS(GUILayoutGroup);
+    TRANSIL_DECLARE_FIELD(Transil::List<GUILayoutEntry*>*, entries);
+    TRANSIL_DECLARE_FIELD(bool, isVertical);
+    TRANSIL_DECLARE_FIELD(bool, resetCoords);
+    TRANSIL_DECLARE_FIELD(float, spacing);
+    TRANSIL_DECLARE_FIELD(bool, sameSize);
+    TRANSIL_DECLARE_FIELD(bool, isWindow);
+    TRANSIL_DECLARE_FIELD(int32_t, windowID);
+    TRANSIL_DECLARE_FIELD(int32_t, cursor, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, stretchableCountX, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, stretchableCountY, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, userSpecifiedWidth, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, userSpecifiedHeight, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, childMinWidth, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, childMaxWidth, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, childMinHeight, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, childMaxHeight, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(RectOffset*, m_Margin, .Flags(Transil::kFieldPrivate));
+
+    void Ctor();
+    void Add(GUILayoutEntry* entry) { entries->Add(entry); }
+    void ResetCursor() { cursor = 0; }
+    // The next child; past the last one raises ArgumentException naming the cursor, the count and the event.
+    GUILayoutEntry* GetNext();
+    void GroupApplyOptions(GUILayoutOptions* options);
+    void GroupApplyStyleSettings(GUIStyle* style);
+    void GroupCalcWidth();
+    void GroupCalcHeight();
+    void GroupSetHorizontal(float x, float width);
+    void GroupSetVertical(float y, float height);
+};
+
+// An entry whose height follows its placed width (a word-wrapping text).
+struct GUIWordWrapSizer : GUILayoutEntry {
+    TRANSIL_CLASS(GUIWordWrapSizer);
+    TRANSIL_DECLARE_FIELD(GUIContent*, content);
+    TRANSIL_DECLARE_FIELD(float, forcedMinHeight);
+    TRANSIL_DECLARE_FIELD(float, forcedMaxHeight);
+    void Ctor(GUIStyle* style, GUIContent* source, GUILayoutOptions* options);
+    void SizerCalcWidth();
+    void SizerCalcHeight();
+};
+
+struct GUILayoutUtility : Transil::Object {
+    TRANSIL_CLASS(GUILayoutUtility);
+
+    struct LayoutCache : Transil::Object {
+        TRANSIL_CLASS(LayoutCache);
+        TRANSIL_DECLARE_FIELD(GUILayoutGroup*, topLevel);
+        TRANSIL_DECLARE_FIELD(VexilEngineInternal::GenericStack*, layoutGroups);
+        TRANSIL_DECLARE_FIELD(GUILayoutGroup*, windows);
+        void Ctor();
+    };
+    using CacheMap = Transil::Dictionary<int32_t, LayoutCache*>;
+
+    static CacheMap* storedLayouts;
+    static CacheMap* storedWindows;
+    static LayoutCache* current;
+    static Rect kDummyRect;
+    static GUIStyle* s_SpaceStyle;
+
+    static void StaticInit();
+    static LayoutCache* SelectIDList(int32_t instanceID, bool isWindow);
+    static void Begin(int32_t instanceID);
+    static void BeginWindow(int32_t windowID, GUIStyle* style, GUILayoutOptions* options);
+    static void Layout();
+    static void LayoutFromEditorWindow();
+    static void LayoutFreeGroup(GUILayoutGroup* group);
+    static void LayoutSingleGroup(GUILayoutGroup* group);
+    static Rect GetRect(GUIContent* content, GUIStyle* style, GUILayoutOptions* options);
+    static Rect GetRectOfSize(float width, float height, GUIStyle* style, GUILayoutOptions* options);
+    static GUIStyle* get_spaceStyle();
+    static GUILayoutGroup* BeginLayoutGroup(GUIStyle* style, GUILayoutOptions* options,
+                                            Transil::TypeObject* layoutType);
+    static void EndLayoutGroup();
+    static GUILayoutGroup* BeginLayoutArea(GUIStyle* style, Transil::TypeObject* layoutType);
+    static GUILayoutGroup* CreateGUILayoutGroupInstanceOfType(Transil::TypeObject* layoutType);
+};
+
+struct GUILayout : Transil::Object {
+    TRANSIL_CLASS(GUILayout);
+    static GUILayoutOption* Width(float width);
+    static GUILayoutOption* Height(float height);
+    static void Label(Transil::String* text, GUILayoutOptions* options);
+    static void DoLabel(GUIContent* content, GUIStyle* style, GUILayoutOptions* options);
+    static void Space(float pixels);
+    static void BeginVertical(GUILayoutOptions* options);
+    static void BeginVerticalStyled(GUIContent* content, GUIStyle* style, GUILayoutOptions* options);
+    static void EndVertical();
+    static void BeginArea(Rect screenRect);
+    static void BeginAreaStyled(Rect screenRect, GUIContent* content, GUIStyle* style);
+    static void EndArea();
+};
+
+}  // namespace VexilEngine
