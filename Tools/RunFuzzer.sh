@@ -7,7 +7,8 @@
 #                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer,
 #                                              FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
 #                                              MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
-#                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, TouchScriptFuzzer or
+#                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, BitmapTextFuzzer,
+#                                              TouchScriptFuzzer or
 #                                              CofferReaderFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
@@ -103,6 +104,10 @@ case "$target" in
     executable="$build/Packages/SpriteToolkit/SheetDescriptionFuzzer"
     helpers=()
     ;;
+  BitmapTextFuzzer)
+    executable="$build/Packages/SpriteToolkit/BitmapTextFuzzer"
+    helpers=()
+    ;;
   TouchScriptFuzzer)
     executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
     helpers=()
@@ -116,7 +121,7 @@ case "$target" in
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
       "AudioDecodeFuzzer, MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
-      "SheetDescriptionFuzzer, TouchScriptFuzzer, CofferReaderFuzzer)" >&2
+      "SheetDescriptionFuzzer, BitmapTextFuzzer, TouchScriptFuzzer, CofferReaderFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -232,6 +237,7 @@ case "$target" in
   # Font records and text options: whole faces with small numbers and texts with tags.
   SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
   SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
+  BitmapTextFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/BitmapTextSeeds/* "$corpus"/ ;;
   TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
   # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.
   CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;

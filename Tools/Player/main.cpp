@@ -20,6 +20,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
@@ -158,6 +159,11 @@ int main(int argc, char** argv)
     if (HasTouchScript()) {
         if (GetPlayerScreenHooks().screenWidth() <= 0)
             SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
+        // No window sizes the cameras here: they take the touches' screen, so that a touch's screen point and a
+        // camera's ray (ScreenPointToRay) meet where the application's would.
+        if (CameraManager* cameras = GetCameraManagerPtr())
+            cameras->SetWindowRect(Rectf(0.0f, 0.0f, float(GetPlayerScreenHooks().screenWidth()),
+                                         float(GetPlayerScreenHooks().screenHeight())));
         InitializeInput();
         EmulateMouseWithScriptedTouches();
     }

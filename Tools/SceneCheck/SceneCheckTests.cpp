@@ -89,6 +89,11 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
          "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
         {{"--program", "V", "--bundle", "B", "--output", "O", "--audio", "S.json", "--reference", "R.png"},
          "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
+        {{"--program", "V", "--bundle", "B", "--output", "O", "--log", "S.json", "--reference", "R.log", "--touches",
+          "S.json"},
+         "--touches and --also go with a picture (--reference) only"},
+        {{"--also", "14"}, "--also needs <frames>=<reference.png>, not \"14\""},
+        {{"--also", "0=R.png"}, "--also needs <frames>=<reference.png>, not \"0=R.png\""},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "0"}, "--frames can't be \"0\""},
         {{"--frames", "2x"}, "--frames can't be \"2x\""},
@@ -103,12 +108,17 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
         EXPECT_FALSE(ParseSceneCheckOptions(int(arguments.size()), arguments.data(), options, why));
         EXPECT_EQ(why, c.why);
     }
-    const char* const kGood[] = {"SceneCheck",  "--program",   "V",        "--bundle", "/b/Cameras/Bundle",
-                                 "--reference", "R.png",       "--output", "O",        "--frames",
-                                 "3",           "--tolerance", "1"};
+    const char* const kGood[] = {"SceneCheck",  "--program",   "V",        "--bundle",  "/b/Cameras/Bundle",
+                                 "--reference", "R.png",       "--output", "O",         "--frames",
+                                 "3",           "--tolerance", "1",        "--touches", "S.json",
+                                 "--also",      "14=T.png"};
     SceneCheckOptions options;
     std::string why;
-    ASSERT_TRUE(ParseSceneCheckOptions(13, kGood, options, why)) << why;
+    ASSERT_TRUE(ParseSceneCheckOptions(17, kGood, options, why)) << why;
+    EXPECT_EQ(options.touches, "S.json");
+    ASSERT_EQ(options.also.size(), 1u);
+    EXPECT_EQ(options.also[0].first, 14);
+    EXPECT_EQ(options.also[0].second, "T.png");
     EXPECT_EQ(options.frames, 3);
     EXPECT_EQ(options.tolerance, 1);
     EXPECT_EQ(options.name, "Cameras");  // the folder above the bundle
