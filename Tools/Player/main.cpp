@@ -14,6 +14,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Audio/OfflineAudioRecorder.h"
+#include "Runtime/Canvas/UIModule.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv)
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
     RegisterTextRenderingModule();
+    RegisterUIModule();
     RegisterImmediateGUIModule();
     if (options.audioOut.empty())
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
