@@ -3,7 +3,11 @@
 #include "Platform/Transil/Guid.h"
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
+
 namespace Game {
+
+TRANSIL_DEFINE_CLASS(InvestmentOffer, "", "InvestmentOffer", "Game", Transil::Object) {}
 
 TRANSIL_DEFINE_CLASS(PlayerData, "", "PlayerData", "Game", Transil::Object) { TRANSIL_CONSTRUCTOR(Ctor); }
 
@@ -16,6 +20,23 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(CompileStaff);
     TRANSIL_METHOD(CompileShield);
     TRANSIL_METHOD(CompileSpell);
+    TRANSIL_METHOD(HasCapturedMob);
+    TRANSIL_METHOD(HasRecruitedMob);
+    TRANSIL_METHOD(HasUpgrade);
+    TRANSIL_METHOD(HasBoughtArtifact);
+    TRANSIL_METHOD(HasTookFlight);
+    TRANSIL_METHOD(AddLootItem);
+    TRANSIL_METHOD(LockDungeonTime);
+    TRANSIL_METHOD(IsDungeonTimeLocked);
+    TRANSIL_METHOD(GetBestDungeonDistance);
+    TRANSIL_METHOD(GetAllTimeDistance);
+    TRANSIL_METHOD(GetPotionTimeFor);
+    TRANSIL_METHOD(DecrementPotions);
+    TRANSIL_METHOD(SetCurrentlyDockedAt);
+    TRANSIL_METHOD(SetLibraryEntryDiscovered);
+    TRANSIL_METHOD(GetCombinedBestAce);
+    TRANSIL_METHOD(HasAchievedIronLevel);
+    TRANSIL_METHOD(HasRedeemedIronLevel);
 }
 
 ThePlayer* ThePlayer::instance = nullptr;
@@ -24,9 +45,26 @@ bool ThePlayer::initialised = false;
 void PlayerData::Ctor()
 {
     id = Transil::Guid::NewGuid().ToStringImpl();
-    DungeonsUnlocked = Transil::New<Transil::List<Transil::String*>>();
-    completedQuests = Transil::Dictionary<int32_t, bool>::New();
+    CurrentBackupAmount = 70;
+    CurrentAceLevel = 1;
+    RedeemedIronLevels = Transil::Dictionary<int32_t, bool>::New();
+    SceneTimes = Transil::Dictionary<int32_t, float>::New();
+    LockedTimes = Transil::Dictionary<int32_t, bool>::New();
+    PotionTimes = Transil::Dictionary<Transil::String*, int32_t>::New();
+    lootItems = Transil::New<Transil::List<LootTemplate*>>();
     AchievementsDone = Transil::Dictionary<Transil::String*, bool>::New();
+    BestDistances = Transil::Dictionary<Transil::String*, int32_t>::New();
+    savedItems = Transil::New<Transil::List<SpecialType>>();
+    CurrentlyDockedAt = 1;
+    DungeonsUnlocked = Transil::New<Transil::List<Transil::String*>>();
+    DungeonsUnlocked->Add(Transil::String::New("Pyramid"));
+    capturedMobs = Transil::Dictionary<Transil::String*, bool>::New();
+    recruitedMobs = Transil::Dictionary<Transil::String*, bool>::New();
+    completedQuests = Transil::Dictionary<int32_t, bool>::New();
+    tileUpgrades = Transil::Dictionary<Transil::String*, bool>::New();
+    ownedArtifacts = Transil::Dictionary<Transil::String*, bool>::New();
+    discoveredLibraryEntries = Transil::Dictionary<Transil::String*, bool>::New();
+    tutorialsViewed = Transil::Dictionary<int32_t, bool>::New();
 }
 
 ThePlayer* ThePlayer::Get()
@@ -82,5 +120,75 @@ void ThePlayer::CompileShield()
     ShieldMaxAmount = 3;
     ShieldsPerMatch = 1;
 }
+
+bool ThePlayer::HasCapturedMob(Transil::String* name) { return data->capturedMobs->ContainsKey(name); }
+bool ThePlayer::HasRecruitedMob(Transil::String* name) { return data->recruitedMobs->ContainsKey(name); }
+bool ThePlayer::HasUpgrade(Transil::String* friendlyName) { return data->tileUpgrades->ContainsKey(friendlyName); }
+bool ThePlayer::HasBoughtArtifact(Transil::String* artifact) { return data->ownedArtifacts->ContainsKey(artifact); }
+void ThePlayer::AddLootItem(LootTemplate* item) { data->lootItems->Add(item); }
+void ThePlayer::LockDungeonTime(int32_t dungeonIndex) { data->LockedTimes->set_Item(dungeonIndex, true); }
+bool ThePlayer::IsDungeonTimeLocked(int32_t dungeonIndex) { return data->LockedTimes->ContainsKey(dungeonIndex); }
+
+int32_t ThePlayer::GetBestDungeonDistance(Transil::String* dungeonName)
+{
+    int32_t best = 0;
+    return data->BestDistances->TryGetValue(dungeonName, best) ? best : 0;
+}
+
+int32_t ThePlayer::GetAllTimeDistance()
+{
+    int32_t best = 0;
+    bool any = false;
+    for (auto& entry : *data->BestDistances) {
+        best = any ? std::max(best, entry.m_Value) : entry.m_Value;
+        any = true;
+    }
+    return best;
+}
+
+int32_t ThePlayer::GetPotionTimeFor(Transil::String* potion)
+{
+    int32_t runs = 0;
+    return data->PotionTimes->TryGetValue(potion, runs) ? runs : 0;
+}
+
+void ThePlayer::DecrementPotions()
+{
+    for (auto& entry : *data->PotionTimes)
+        entry.m_Value = std::max(entry.m_Value - 1, 0);
+}
+
+void ThePlayer::SetLibraryEntryDiscovered(Transil::String* name)
+{
+    data->discoveredLibraryEntries->set_Item(name, true);
+}
+
+int32_t ThePlayer::GetCombinedBestAce()
+{
+    int32_t imported = -1;
+    if (QuillmarkImportData* import = data->BestImportData; import != nullptr && import->Initialised)
+        imported = import->BestAceLevel > 1 ? import->BestAceLevel - 1 : import->BestAceLevel;
+    return std::max(data->CurrentAceLevel, imported);
+}
+
+bool ThePlayer::HasAchievedIronLevel(int32_t level)
+{
+    QuillmarkImportData* import = data->BestImportData;
+    const bool imported = import != nullptr && import->Initialised;
+    switch (level) {
+    case 1:
+        return imported && import->BestAllTimeScore > kIronScoreThreshold;
+    case 2:
+        return imported && import->BestAllTimeScore > 2 * kIronScoreThreshold;
+    case 3:
+        return GetCombinedBestAce() > 1;
+    case 4:
+        return GetCombinedBestAce() > 2;
+    default:
+        return false;
+    }
+}
+
+bool ThePlayer::HasRedeemedIronLevel(int32_t level) { return data->RedeemedIronLevels->ContainsKey(level); }
 
 }  // namespace Game

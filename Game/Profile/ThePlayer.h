@@ -1,10 +1,14 @@
 #pragma once
-// The profile in play and its record. For now the profile service makes a fresh profile in memory once per
-// process; loading the latest save, saving and the profile's operations come with the service itself. The gear
-// compiled from the owned upgrades keeps its starting values until the compilation comes.
+// The profile in play and its record. PlayerData is the save's JSON: its public fields are the keys, in this
+// order; a key missing from a stored profile keeps the constructor's value. ThePlayer holds the live record,
+// answers the profile's questions and carries the gear compiled from the owned upgrades.
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Profile/Saves/QuillmarkImportData.h"
+
 #include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/DateTime.h"
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/HashCollections.h"
 
@@ -12,20 +16,51 @@ namespace Game {
 
 using PlayerIntBoolMap = Transil::Dictionary<int32_t, bool>*;
 using PlayerNameBoolMap = Transil::Dictionary<Transil::String*, bool>*;
+using PlayerIntFloatMap = Transil::Dictionary<int32_t, float>*;
+using PlayerNameIntMap = Transil::Dictionary<Transil::String*, int32_t>*;
+
+#define PLAYER_FIELD(Type, name) TRANSIL_DECLARE_FIELD(Type, name, .Flags(Transil::kFieldPublic))
+
+// The bank's running investment, as far as the run reads it.
+struct InvestmentOffer : Transil::Object {
+    TRANSIL_CLASS(InvestmentOffer);
+    PLAYER_FIELD(int32_t, MetersRemaining);
+};
 
 struct PlayerData : Transil::Object {
     TRANSIL_CLASS(PlayerData);
-    TRANSIL_DECLARE_FIELD(Transil::String*, id, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, CurrentGold, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, CurrentDust, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, CurrentPower, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, CurrentThought, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, CurrentAceLevel, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::List<Transil::String*>*, DungeonsUnlocked, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PlayerIntBoolMap, completedQuests, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PlayerNameBoolMap, AchievementsDone, .Flags(Transil::kFieldPublic));
+    PLAYER_FIELD(Transil::String*, id);
+    PLAYER_FIELD(Transil::DateTime, LastSaveTime);
+    PLAYER_FIELD(int32_t, CurrentGold);
+    PLAYER_FIELD(int32_t, CurrentDust);
+    PLAYER_FIELD(int32_t, CurrentPower);
+    PLAYER_FIELD(int32_t, CurrentThought);
+    PLAYER_FIELD(int32_t, CurrentBackupAmount);
+    PLAYER_FIELD(int32_t, TotalTilesSmashed);
+    PLAYER_FIELD(bool, HasTookFlight);
+    PLAYER_FIELD(InvestmentOffer*, CurrentInvestment);
+    PLAYER_FIELD(int32_t, CurrentAceLevel);
+    PLAYER_FIELD(QuillmarkImportData*, BestImportData);
+    PLAYER_FIELD(PlayerIntBoolMap, RedeemedIronLevels);
+    PLAYER_FIELD(PlayerIntFloatMap, SceneTimes);
+    PLAYER_FIELD(PlayerIntBoolMap, LockedTimes);
+    PLAYER_FIELD(PlayerNameIntMap, PotionTimes);
+    PLAYER_FIELD(Transil::List<LootTemplate*>*, lootItems);
+    PLAYER_FIELD(PlayerNameBoolMap, AchievementsDone);
+    PLAYER_FIELD(PlayerNameIntMap, BestDistances);
+    PLAYER_FIELD(Transil::List<SpecialType>*, savedItems);
+    PLAYER_FIELD(int32_t, CurrentlyDockedAt);
+    PLAYER_FIELD(Transil::List<Transil::String*>*, DungeonsUnlocked);
+    PLAYER_FIELD(PlayerNameBoolMap, capturedMobs);
+    PLAYER_FIELD(PlayerNameBoolMap, recruitedMobs);
+    PLAYER_FIELD(PlayerIntBoolMap, completedQuests);
+    PLAYER_FIELD(PlayerNameBoolMap, tileUpgrades);
+    PLAYER_FIELD(PlayerNameBoolMap, ownedArtifacts);
+    PLAYER_FIELD(PlayerNameBoolMap, discoveredLibraryEntries);
+    PLAYER_FIELD(PlayerIntBoolMap, tutorialsViewed);
 
-    // A fresh profile: a new id, nothing earned.
+    // A new profile: a new id, the zero save time, the horn at 70, ace level 1, docked at 1, "Pyramid" unlocked,
+    // every map and list empty, nothing earned.
     void Ctor();
 };
 
@@ -61,6 +96,33 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     void CompileShield();
     // The spell's display name for the owned spell upgrades: none yet, so the base name.
     Transil::String* CompileSpell(Transil::String* baseType) { return baseType; }
+
+    // The profile's questions and the changes that do not save. A key's presence counts in the maps of captures,
+    // recruits, upgrades, artifacts, locked times and redeemed levels.
+    bool HasCapturedMob(Transil::String* name);
+    bool HasRecruitedMob(Transil::String* name);
+    bool HasUpgrade(Transil::String* friendlyName);
+    bool HasBoughtArtifact(Transil::String* artifact);
+    bool HasTookFlight() { return data->HasTookFlight; }
+    void AddLootItem(LootTemplate* item);
+    void LockDungeonTime(int32_t dungeonIndex);
+    bool IsDungeonTimeLocked(int32_t dungeonIndex);
+    int32_t GetBestDungeonDistance(Transil::String* dungeonName);
+    // The largest best distance, 0 without any.
+    int32_t GetAllTimeDistance();
+    int32_t GetPotionTimeFor(Transil::String* potion);
+    // Every potion one run less, never below 0.
+    void DecrementPotions();
+    void SetCurrentlyDockedAt(int32_t dungeonIndex) { data->CurrentlyDockedAt = dungeonIndex; }
+    void SetLibraryEntryDiscovered(Transil::String* name);
+    // The greater of the current ace level and the imported one (BestAceLevel less one above 1; -1 without an
+    // initialised import).
+    int32_t GetCombinedBestAce();
+    // 1 and 2: an initialised import scoring above kIronScoreThreshold, twice it; 3 and 4: the combined best ace
+    // above 1, above 2; others false.
+    bool HasAchievedIronLevel(int32_t level);
+    bool HasRedeemedIronLevel(int32_t level);
+    static constexpr int32_t kIronScoreThreshold = 5000;
 };
 
 }  // namespace Game
