@@ -1,5 +1,9 @@
 #include "Game/Profile/ThePlayer.h"
 
+#include "Game/Profile/Saves/SaveGameManager.h"
+
+#include "Platform/Transil/Json.h"
+
 #include "Platform/Transil/Guid.h"
 #include "Platform/Transil/String.h"
 
@@ -15,6 +19,12 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
+    TRANSIL_METHOD(Flush);
+    TRANSIL_METHOD(FlushToDisk);
+    TRANSIL_METHOD(ReloadTo);
+    TRANSIL_METHOD(UpdateSettings);
+    TRANSIL_METHOD(SetDungeonUnlocked);
+    TRANSIL_METHOD(AddSceneTime);
     TRANSIL_METHOD(Awake);
     TRANSIL_METHOD(CompileSword);
     TRANSIL_METHOD(CompileStaff);
@@ -81,8 +91,54 @@ void ThePlayer::Init()
     initialised = true;
     if (Get() == nullptr)
         Transil::New<VexilEngine::GameObject>(Transil::String::New("ThePlayer"))->AddComponent<ThePlayer>();
-    if (ThePlayer* player = Get(); player != nullptr && player->data == nullptr)
+    ThePlayer* player = Get();
+    if (player == nullptr)
+        return;
+    if (PlayerData* latest = SaveGameManager::GetLatestSave())
+        player->data = latest;
+    else if (player->data == nullptr)
         player->data = Transil::New<PlayerData>();
+}
+
+bool ThePlayer::Flush()
+{
+    SaveGameManager::MakeProfileWhole(data);
+    data->LastSaveTime = Transil::DateTime::get_Now();
+    SaveGameManager::Get();
+    return SaveGameManager::SaveGame(data->id, Transil::JsonSerializer::Serialize(data));
+}
+
+void ThePlayer::ReloadTo(PlayerData* other)
+{
+    Flush();
+    FlushToDisk();
+    data = other;
+    CompileSword();
+    CompileStaff();
+    CompileShield();
+}
+
+void ThePlayer::UpdateSettings(GameSettings* settings)
+{
+    SaveGameManager::SaveSettings(settings);
+    Flush();
+    FlushToDisk();
+}
+
+void ThePlayer::SetDungeonUnlocked(Transil::String* dungeonName)
+{
+    if (data->DungeonsUnlocked->Contains(dungeonName))
+        return;
+    data->DungeonsUnlocked->Add(dungeonName);
+    Flush();
+}
+
+void ThePlayer::AddSceneTime(int32_t dungeonIndex, float seconds)
+{
+    float time = 0.0f;
+    data->SceneTimes->TryGetValue(dungeonIndex, time);
+    data->SceneTimes->set_Item(dungeonIndex, time + seconds);
+    Flush();
 }
 
 void ThePlayer::Awake()

@@ -64,6 +64,8 @@ struct PlayerData : Transil::Object {
     void Ctor();
 };
 
+struct GameSettings;
+
 struct ThePlayer : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(ThePlayer);
     TRANSIL_DECLARE_FIELD(PlayerData*, data, .Flags(Transil::kFieldPublic));
@@ -87,9 +89,21 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
 
     // The profile singleton, or null.
     static ThePlayer* Get();
-    // Once per process: the scene's profile object gets a fresh profile (a "ThePlayer" object is made when the
-    // scenes have none).
+    // Once per process: the scene's profile object (a "ThePlayer" object is made when the scenes have none) takes
+    // the latest save, else a new profile.
     static void Init();
+    // Both stamp the profile with the local time now and write it whole to its save file through the store
+    // (made when the scene has none); a failed write is logged as an error. Flush answers whether it was written.
+    bool Flush();
+    void FlushToDisk() { Flush(); }
+    // Saves the profile in play, makes the other one current and compiles the gear again.
+    void ReloadTo(PlayerData* other);
+    // Stores the settings, then saves the profile.
+    void UpdateSettings(GameSettings* settings);
+    // Adds the dungeon to the unlocked ones and saves, when it was not there yet.
+    void SetDungeonUnlocked(Transil::String* dungeonName);
+    // Adds the seconds to the dock's time and saves.
+    void AddSceneTime(int32_t dungeonIndex, float seconds);
     void Awake();
     void CompileSword();
     void CompileStaff();
