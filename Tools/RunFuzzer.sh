@@ -8,8 +8,7 @@
 #                                              FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
 #                                              MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
 #                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, BitmapTextFuzzer,
-#                                              TouchScriptFuzzer or
-#                                              CofferReaderFuzzer;
+#                                              TouchScriptFuzzer, CofferReaderFuzzer or CookedMeshFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -116,12 +115,16 @@ case "$target" in
     executable="$build/Packages/SaveFiles/CofferReaderFuzzer"
     helpers=()
     ;;
+  CookedMeshFuzzer)
+    executable="$build/Platform/PhysicsKit/CookedMeshFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
       "AudioDecodeFuzzer, MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
-      "SheetDescriptionFuzzer, BitmapTextFuzzer, TouchScriptFuzzer, CofferReaderFuzzer)" >&2
+      "SheetDescriptionFuzzer, BitmapTextFuzzer, TouchScriptFuzzer, CofferReaderFuzzer, CookedMeshFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -211,6 +214,7 @@ case "$target" in
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
+  CookedMeshFuzzer) cp "$root"/Platform/PhysicsKit/Fuzz/Seeds/* "$corpus"/ ;;
   NodeFileFuzzer) printf '\0\0\x80\x3f\0\0\0\x40\0\0\x40\x40\x01' >"$corpus/two-nodes-short-tail" ;;
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
   # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.

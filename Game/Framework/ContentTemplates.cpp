@@ -4,40 +4,18 @@
 
 #include <string>
 
-TRANSIL_DEFINE_ENUM(Game::TileType, "Game", "TileType", "Game")
-{
-    b.Value("None", 0).Value("Sword", 100).Value("Staff", 200).Value("Key", 300).Value("Shield", 400);
-    b.Value("Crate", 500).Value("Power", 600).Value("Thought", 700).Value("Special", 800).Value("Wild", 999);
-}
-
-TRANSIL_DEFINE_ENUM(Game::SpecialType, "Game", "SpecialType", "Game")
-{
-    b.Value("None", 0).Value("Spell_Fireball", 100).Value("Spell_FlashFreeze", 200).Value("Spell_Shock", 300);
-    b.Value("Spell_Shell", 400).Value("Bomb_Crate", 2300).Value("Spell_Arrow", 3000).Value("Spell_Tomato", 4000);
-}
-
-TRANSIL_DEFINE_ENUM(Game::LootRarity, "Game", "LootRarity", "Game")
-{
-    b.Value("Common", 100).Value("Uncommon", 200).Value("Rare", 300).Value("Epic", 400).Value("Relic", 500);
-}
-
-TRANSIL_DEFINE_ENUM(Game::CurrencyType, "Game", "CurrencyType", "Game")
-{
-    b.Value("Gold", 0).Value("Dust", 1).Value("Power", 2).Value("Thought", 3);
-}
-
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(MobTemplate, "Game", "MobTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(LootTemplate, "Game", "LootTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(DungeonTemplate, "Game", "DungeonTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(ArtifactTemplate, "Game", "ArtifactTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(LibraryTemplate, "Game", "LibraryTemplate", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(DungeonModifierTemplate, "Game", "DungeonModifierTemplate", "Game", Transil::Object)
+TRANSIL_DEFINE_CLASS(MobTemplate, "", "MobTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(LootTemplate, "", "LootTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(DungeonTemplate, "", "DungeonTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(ArtifactTemplate, "", "ArtifactTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(LibraryTemplate, "", "LibraryTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(DungeonModifierTemplate, "", "DungeonModifierTemplate", "Game", Transil::Object)
 {
     TRANSIL_METHOD(Clone);
 }
-TRANSIL_DEFINE_CLASS(MobTeamTemplate, "Game", "MobTeamTemplate", "Game", Transil::Object)
+TRANSIL_DEFINE_CLASS(MobTeamTemplate, "", "MobTeamTemplate", "Game", Transil::Object)
 {
     TRANSIL_METHOD(GetMobAt);
     TRANSIL_METHOD(GetBonusAt);
@@ -46,8 +24,8 @@ TRANSIL_DEFINE_CLASS(MobTeamTemplate, "Game", "MobTeamTemplate", "Game", Transil
     TRANSIL_METHOD(GetBonusFor);
     TRANSIL_METHOD(GetTokenFor);
 }
-TRANSIL_DEFINE_CLASS(DoodadDefinition, "Game", "DoodadDefinition", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(GauntletDungeonSpecification, "Game", "GauntletDungeonSpecification", "Game",
+TRANSIL_DEFINE_CLASS(DoodadDefinition, "", "DoodadDefinition", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(GauntletDungeonSpecification, "", "GauntletDungeonSpecification", "Game",
                      VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Start);

@@ -4,6 +4,7 @@
 // (and by DungeonModifierTemplate::Clone) and shared by reference after loading. The monster team's member
 // lookups and the modifier's deep copy are the only behaviour. The tile and upgrade templates are in
 // UpgradeTemplates.h, the roll charts in RollChart.h.
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/RollChart.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -13,43 +14,6 @@
 
 // A public field: a key of the content lists.
 #define CONTENT_FIELD(Type, name) TRANSIL_DECLARE_FIELD(Type, name, .Flags(Transil::kFieldPublic))
-
-namespace Game {
-
-enum class TileType : int32_t {
-    None = 0,
-    Sword = 100,
-    Staff = 200,
-    Key = 300,
-    Shield = 400,
-    Crate = 500,
-    Power = 600,
-    Thought = 700,
-    Special = 800,
-    Wild = 999
-};
-
-enum class SpecialType : int32_t {
-    None = 0,
-    Spell_Fireball = 100,
-    Spell_FlashFreeze = 200,
-    Spell_Shock = 300,
-    Spell_Shell = 400,
-    Bomb_Crate = 2300,
-    Spell_Arrow = 3000,
-    Spell_Tomato = 4000
-};
-
-enum class LootRarity : int32_t { Common = 100, Uncommon = 200, Rare = 300, Epic = 400, Relic = 500 };
-
-enum class CurrencyType : int32_t { Gold = 0, Dust = 1, Power = 2, Thought = 3 };
-
-}  // namespace Game
-
-TRANSIL_DECLARE_ENUM(Game::TileType);
-TRANSIL_DECLARE_ENUM(Game::SpecialType);
-TRANSIL_DECLARE_ENUM(Game::LootRarity);
-TRANSIL_DECLARE_ENUM(Game::CurrencyType);
 
 namespace Game {
 

@@ -10,7 +10,7 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(Dungeon, "Game", "Dungeon", "Game", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Dungeon, "", "Dungeon", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(GetCurrentDungeon);
     TRANSIL_METHOD(CreateFromTemplate);

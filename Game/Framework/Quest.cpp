@@ -1,13 +1,8 @@
 #include "Game/Framework/Quest.h"
 
-TRANSIL_DEFINE_ENUM(Game::QuestType, "Game", "QuestType", "Game")
-{
-    b.Value("Capture", 100).Value("Rescue", 200).Value("Artifact", 300).Value("Treasure", 400);
-}
-
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(Quest, "Game", "Quest", "Game", Transil::Object)
+TRANSIL_DEFINE_CLASS(Quest, "", "Quest", "Game", Transil::Object)
 {
     TRANSIL_METHOD(IsQuestComplete);
     TRANSIL_METHOD(SetComplete);

@@ -9,14 +9,6 @@
 
 namespace Game {
 
-enum class QuestType : int32_t { Capture = 100, Rescue = 200, Artifact = 300, Treasure = 400 };
-
-}  // namespace Game
-
-TRANSIL_DECLARE_ENUM(Game::QuestType);
-
-namespace Game {
-
 using CurrencyRewards = Transil::Dictionary<CurrencyType, int32_t>;
 
 struct Quest : Transil::Object {

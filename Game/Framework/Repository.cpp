@@ -14,7 +14,7 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(Repository, "Game", "Repository", "Game", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Repository, "", "Repository", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Get);

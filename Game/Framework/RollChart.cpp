@@ -9,7 +9,7 @@ TRANSIL_DEFINE_CLASS(NotFiniteNumberException, "System", "NotFiniteNumberExcepti
 {
 }
 
-TRANSIL_DEFINE_CLASS(WrappedIntComparer, "Game", "WrappedIntComparer", "Game", Transil::Object)
+TRANSIL_DEFINE_CLASS(WrappedIntComparer, "", "WrappedIntComparer", "Game", Transil::Object)
 {
     b.Interface<Transil::IEqualityComparerOf<int32_t>>();
     TRANSIL_METHOD(Equals);
@@ -21,15 +21,15 @@ namespace {
 Transil::Class* RollChartGenericDefinition(const char* name, Transil::ClassDesc::Kind kind)
 {
     Transil::Image* image = Transil::Image::Get("Game");
-    if (Transil::Class* existing = image->FindClass("Game", name))
+    if (Transil::Class* existing = image->FindClass("", name))
         return existing;
     static std::mutex s_Mutex;
     std::lock_guard<std::mutex> lock(s_Mutex);
-    if (Transil::Class* existing = image->FindClass("Game", name))
+    if (Transil::Class* existing = image->FindClass("", name))
         return existing;
     const bool value = kind == Transil::ClassDesc::Kind::Value;
     return Transil::Class::Register(
-        Transil::ClassDesc{"Game", name, "Game", value ? nullptr : &Transil::ParentClassOf<Transil::Object>,
+        Transil::ClassDesc{"", name, "Game", value ? nullptr : &Transil::ParentClassOf<Transil::Object>,
                            static_cast<int32_t>(sizeof(Transil::Object)),
                            Transil::kClassPublic | Transil::kClassGenericDefinition, kind, nullptr});
 }

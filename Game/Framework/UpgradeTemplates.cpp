@@ -7,9 +7,9 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(TileTemplate, "Game", "TileTemplate", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(TileTemplate, "", "TileTemplate", "Game", Transil::Object) {}
 
-TRANSIL_DEFINE_CLASS(TileUpgradeBase, "Game", "TileUpgradeBase", "Game", Transil::Object)
+TRANSIL_DEFINE_CLASS(TileUpgradeBase, "", "TileUpgradeBase", "Game", Transil::Object)
 {
     TRANSIL_METHOD_AS(GetUpgradeLinesSlot, "GetUpgradeLines").Virtual();
     TRANSIL_METHOD_AS(GetInfoPanelLinesSlot, "GetInfoPanelLines").Virtual();
@@ -19,7 +19,7 @@ TRANSIL_DEFINE_CLASS(TileUpgradeBase, "Game", "TileUpgradeBase", "Game", Transil
 }
 
 #define UPGRADE_TEMPLATE_RECORD(T)                                                 \
-    TRANSIL_DEFINE_CLASS(T, "Game", #T, "Game", TileUpgradeBase)                   \
+    TRANSIL_DEFINE_CLASS(T, "", #T, "Game", TileUpgradeBase)                   \
     {                                                                              \
         TRANSIL_METHOD_AS(GetUpgradeLinesSlot, "GetUpgradeLines").Virtual();       \
         TRANSIL_METHOD_AS(GetInfoPanelLinesSlot, "GetInfoPanelLines").Virtual();   \

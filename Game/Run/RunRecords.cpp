@@ -2,7 +2,7 @@
 
 #include "Game/Framework/DungeonModel.h"
 
-TRANSIL_DEFINE_ENUM(Game::AttackSource, "Game", "AttackSource", "Game")
+TRANSIL_DEFINE_ENUM(Game::AttackSource, "", "AttackSource", "Game")
 {
     b.Value("SwordTile", 0).Value("StaffTile", 1).Value("Fireball", 2).Value("ArrowSpell", 3);
     b.Value("ShellReflect", 4).Value("Doruzarore", 5);
@@ -10,15 +10,15 @@ TRANSIL_DEFINE_ENUM(Game::AttackSource, "Game", "AttackSource", "Game")
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(AttackEvents, "Game", "AttackEvents", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(Mob, "Game", "Mob", "Game", VexilEngine::TransilBehaviour) {}
-TRANSIL_DEFINE_CLASS(TileMatch, "Game", "TileMatch", "Game", Transil::Object) { TRANSIL_METHOD(GetMatchType); }
-TRANSIL_DEFINE_CLASS(RoomController, "Game", "RoomController", "Game", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(AttackEvents, "", "AttackEvents", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(Mob, "", "Mob", "Game", VexilEngine::TransilBehaviour) {}
+TRANSIL_DEFINE_CLASS(TileMatch, "", "TileMatch", "Game", Transil::Object) { TRANSIL_METHOD(GetMatchType); }
+TRANSIL_DEFINE_CLASS(RoomController, "", "RoomController", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
 }
-TRANSIL_DEFINE_CLASS(Filter, "Game", "Filter", "Game", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Filter, "", "Filter", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
