@@ -1,7 +1,9 @@
 #include "Game/Profile/ThePlayer.h"
 
+#include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 
+#include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Json.h"
 
 #include "Platform/Transil/Guid.h"
@@ -25,6 +27,7 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(UpdateSettings);
     TRANSIL_METHOD(SetDungeonUnlocked);
     TRANSIL_METHOD(AddSceneTime);
+    TRANSIL_METHOD(AddCurrency);
     TRANSIL_METHOD(Awake);
     TRANSIL_METHOD(CompileSword);
     TRANSIL_METHOD(CompileStaff);
@@ -131,6 +134,34 @@ void ThePlayer::SetDungeonUnlocked(Transil::String* dungeonName)
         return;
     data->DungeonsUnlocked->Add(dungeonName);
     Flush();
+}
+
+void ThePlayer::AddCurrency(CurrencyType type, int32_t amount, bool notify)
+{
+    if (notify) {
+        if (QuestObserver* observer = QuestObserver::Get()) {
+            auto* gained = Transil::New<CurrencyGainedData>();
+            gained->type = type;
+            gained->amount = amount;
+            observer->NotifyCurrencyGainedOpened(gained);
+        }
+    }
+    switch (type) {
+    case CurrencyType::Gold:
+        data->CurrentGold += amount;
+        break;
+    case CurrencyType::Dust:
+        data->CurrentDust += amount;
+        break;
+    case CurrencyType::Power:
+        data->CurrentPower += amount;
+        break;
+    case CurrencyType::Thought:
+        data->CurrentThought += amount;
+        break;
+    default:
+        Transil::ThrowArgumentOutOfRange("currencyType");
+    }
 }
 
 void ThePlayer::AddSceneTime(int32_t dungeonIndex, float seconds)

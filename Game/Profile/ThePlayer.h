@@ -102,6 +102,9 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     void UpdateSettings(GameSettings* settings);
     // Adds the dungeon to the unlocked ones and saves, when it was not there yet.
     void SetDungeonUnlocked(Transil::String* dungeonName);
+    // Raises the currency event first when notify is set and a quest bus exists, then adds the amount to the
+    // currency; another type raises ArgumentOutOfRangeException ("currencyType"). Does not save.
+    void AddCurrency(CurrencyType type, int32_t amount, bool notify);
     // Adds the seconds to the dock's time and saves.
     void AddSceneTime(int32_t dungeonIndex, float seconds);
     void Awake();
