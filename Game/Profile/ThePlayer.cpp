@@ -33,6 +33,9 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(CompileStaff);
     TRANSIL_METHOD(CompileShield);
     TRANSIL_METHOD(CompileSpell);
+    TRANSIL_METHOD(CompileItemNameFor);
+    TRANSIL_METHOD(GetSpellTokens);
+    TRANSIL_METHOD(GetVisualLevelFor);
     TRANSIL_METHOD(HasCapturedMob);
     TRANSIL_METHOD(HasRecruitedMob);
     TRANSIL_METHOD(HasUpgrade);
@@ -176,36 +179,12 @@ void ThePlayer::Awake()
 {
     if (data == nullptr)
         data = Transil::New<PlayerData>();
+    if (SpellTokens == nullptr)
+        SpellTokens = Transil::New<Transil::List<Transil::String*>>();
     CompileSword();
     CompileStaff();
     CompileShield();
     m_Compiles = 0;
-}
-
-void ThePlayer::CompileSword()
-{
-    ++m_Compiles;
-    SwordName = Transil::String::New("Sword");
-    SwordMinDamage = 1;
-    SwordMaxDamage = 3;
-    SwordCritChance = 0.3f;
-}
-
-void ThePlayer::CompileStaff()
-{
-    ++m_Compiles;
-    StaffName = Transil::String::New("Staff");
-    StaffMinDamage = 1;
-    StaffMaxDamage = 3;
-    StaffCritChance = 0.3f;
-}
-
-void ThePlayer::CompileShield()
-{
-    ++m_Compiles;
-    ShieldName = Transil::String::New("Shield");
-    ShieldMaxAmount = 3;
-    ShieldsPerMatch = 1;
 }
 
 bool ThePlayer::HasCapturedMob(Transil::String* name) { return data->capturedMobs->ContainsKey(name); }

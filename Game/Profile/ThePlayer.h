@@ -69,19 +69,27 @@ struct GameSettings;
 struct ThePlayer : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(ThePlayer);
     TRANSIL_DECLARE_FIELD(PlayerData*, data, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::String*, SwordName, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::String*, StaffName, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::String*, ShieldName, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, SwordMinDamage, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, SwordMaxDamage, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(float, SwordCritChance, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, StaffMinDamage, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, StaffMaxDamage, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(float, StaffCritChance, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, ShieldMaxAmount, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, ShieldsPerMatch, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, DamageReducePercent, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(int32_t, EnemyAttackReducePercent, .Flags(Transil::kFieldPublic));
+    // The gear compiled from the owned upgrades (Gear/ThePlayerGear.cpp); not saved. The visual levels only rise.
+    PLAYER_FIELD(int32_t, SwordMinDamage);
+    PLAYER_FIELD(int32_t, SwordMaxDamage);
+    PLAYER_FIELD(float, SwordCritChance);
+    PLAYER_FIELD(Transil::String*, SwordName);
+    PLAYER_FIELD(Transil::List<Transil::String*>*, SwordTokens);
+    PLAYER_FIELD(int32_t, SwordVisualLevel);
+    PLAYER_FIELD(int32_t, StaffMinDamage);
+    PLAYER_FIELD(int32_t, StaffMaxDamage);
+    PLAYER_FIELD(float, StaffCritChance);
+    PLAYER_FIELD(Transil::String*, StaffName);
+    PLAYER_FIELD(Transil::List<Transil::String*>*, StaffTokens);
+    PLAYER_FIELD(int32_t, StaffVisualLevel);
+    PLAYER_FIELD(int32_t, ShieldMaxAmount);
+    PLAYER_FIELD(int32_t, ShieldsPerMatch);
+    PLAYER_FIELD(int32_t, EnemyAttackReducePercent);
+    PLAYER_FIELD(int32_t, DamageReducePercent);
+    PLAYER_FIELD(Transil::String*, ShieldName);
+    PLAYER_FIELD(Transil::List<Transil::String*>*, ShieldTokens);
+    PLAYER_FIELD(int32_t, ShieldVisualLevel);
+    PLAYER_FIELD(Transil::List<Transil::String*>*, SpellTokens);
     // Compile calls so far, for tests of their order.
     TRANSIL_DECLARE_FIELD(int32_t, m_Compiles);
     static ThePlayer* instance;
@@ -108,9 +116,18 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     // Adds the seconds to the dock's time and saves.
     void AddSceneTime(int32_t dungeonIndex, float seconds);
     void Awake();
+    // Base values (sword 4-6, staff 4-7, crit 0.3; shield 11 and 5 a match) plus the owned upgrades' boosts in
+    // content order, their tokens (not "Blurgh" or empty), the major ones' visual level; the maximum never below
+    // the minimum, the crit rounded to two decimals (halves to even). Without a repository only the base values.
     void CompileSword();
     void CompileStaff();
     void CompileShield();
+    // The item's display name from the owned upgrades of its kind: the base name so far.
+    Transil::String* CompileItemNameFor(TileType kind, Transil::String* baseName);
+    Transil::List<Transil::String*>* GetSpellTokens() { return SpellTokens; }
+    // The sword's, staff's or shield's visual level as text, empty for 0; empty for None, Key, Crate, Power,
+    // Thought, Special and Wild; another type raises ArgumentOutOfRangeException ("TileType").
+    Transil::String* GetVisualLevelFor(TileType type);
     // The spell's display name for the owned spell upgrades: none yet, so the base name.
     Transil::String* CompileSpell(Transil::String* baseType) { return baseType; }
 
