@@ -27,6 +27,7 @@ TRANSIL_DEFINE_CLASS(SaveGameManager, "", "SaveGameManager", "Game", VexilEngine
     TRANSIL_METHOD(SaveSettings);
 }
 
+void (*SaveStoreLogHooks::s_Log)(int, const std::string&) = nullptr;
 SaveGameManager* SaveGameManager::instance = nullptr;
 GameSettings* SaveGameManager::cachedGameSettings = nullptr;
 
@@ -34,9 +35,24 @@ namespace {
 
 using Transil::String;
 
-void SaveStoreLog(const std::string& line) { VexilEngine::Debug::Log(String::New(line)); }
-void SaveStoreWarn(const std::string& line) { VexilEngine::Debug::LogWarning(String::New(line)); }
-void SaveStoreError(const std::string& line) { VexilEngine::Debug::LogError(String::New(line)); }
+void SaveStoreLog(const std::string& line)
+{
+    if (SaveStoreLogHooks::s_Log != nullptr)
+        return SaveStoreLogHooks::s_Log(3, line);
+    VexilEngine::Debug::Log(String::New(line));
+}
+void SaveStoreWarn(const std::string& line)
+{
+    if (SaveStoreLogHooks::s_Log != nullptr)
+        return SaveStoreLogHooks::s_Log(2, line);
+    VexilEngine::Debug::LogWarning(String::New(line));
+}
+void SaveStoreError(const std::string& line)
+{
+    if (SaveStoreLogHooks::s_Log != nullptr)
+        return SaveStoreLogHooks::s_Log(0, line);
+    VexilEngine::Debug::LogError(String::New(line));
+}
 
 std::string SaveStoreText(String* s) { return s == nullptr ? std::string("(null)") : s->ToUtf8(); }
 

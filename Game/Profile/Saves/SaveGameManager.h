@@ -10,9 +10,16 @@
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Collections.h"
 
+#include <string>
+
 namespace Game {
 
 struct PlayerData;
+
+// Where the store's log lines go: the engine's log by default; a fuzz target logs nowhere.
+struct SaveStoreLogHooks {
+    static void (*s_Log)(int kind, const std::string& line);  // kind: 0 error, 2 warning, 3 log
+};
 
 struct GameSettings : Transil::Object {
     TRANSIL_CLASS(GameSettings);
