@@ -5,6 +5,8 @@
 
 namespace Game {
 
+TRANSIL_DEFINE_CLASS(QuillmarkImportData, "", "QuillmarkImportData", "Game", Transil::Object) {}
+
 TRANSIL_DEFINE_CLASS(PlayerData, "", "PlayerData", "Game", Transil::Object) { TRANSIL_CONSTRUCTOR(Ctor); }
 
 TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBehaviour)
@@ -12,6 +14,9 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
     TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(ReloadToFresh);
+    TRANSIL_METHOD(Flush);
+    TRANSIL_METHOD(FlushToDisk);
     TRANSIL_METHOD(CompileSword);
     TRANSIL_METHOD(CompileStaff);
     TRANSIL_METHOD(CompileShield);
@@ -55,6 +60,14 @@ void ThePlayer::Awake()
     CompileStaff();
     CompileShield();
     m_Compiles = 0;
+}
+
+void ThePlayer::ReloadToFresh(VexilEngine::GameObject*, Transil::Object*)
+{
+    data = Transil::New<PlayerData>();
+    CompileSword();
+    CompileStaff();
+    CompileShield();
 }
 
 void ThePlayer::CompileSword()

@@ -13,6 +13,11 @@ namespace Game {
 using PlayerIntBoolMap = Transil::Dictionary<int32_t, bool>*;
 using PlayerNameBoolMap = Transil::Dictionary<Transil::String*, bool>*;
 
+// What was imported from an earlier game's save; kept across a full reset.
+struct QuillmarkImportData : Transil::Object {
+    TRANSIL_CLASS(QuillmarkImportData);
+};
+
 struct PlayerData : Transil::Object {
     TRANSIL_CLASS(PlayerData);
     TRANSIL_DECLARE_FIELD(Transil::String*, id, .Flags(Transil::kFieldPublic));
@@ -21,6 +26,7 @@ struct PlayerData : Transil::Object {
     TRANSIL_DECLARE_FIELD(int32_t, CurrentPower, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, CurrentThought, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, CurrentAceLevel, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(QuillmarkImportData*, BestImportData, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<Transil::String*>*, DungeonsUnlocked, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PlayerIntBoolMap, completedQuests, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PlayerNameBoolMap, AchievementsDone, .Flags(Transil::kFieldPublic));
@@ -56,6 +62,12 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     // scenes have none).
     static void Init();
     void Awake();
+    // Replaces the profile with a fresh one (the caller's object and the caller ask for it).
+    void ReloadToFresh(VexilEngine::GameObject* caller, Transil::Object* requester);
+    // Writes the live values into the profile record: they are the record's own for now.
+    void Flush() {}
+    // Saves the profile: it lives in memory for now.
+    void FlushToDisk() {}
     void CompileSword();
     void CompileStaff();
     void CompileShield();
