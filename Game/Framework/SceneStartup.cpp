@@ -120,6 +120,7 @@ void Coordinator::Coordinate()
     DungeonToken* token = Object::FindObjectOfType<DungeonToken>();
     if (!Object::op_Implicit(token)) {
         // The run scene started without the hub: the debug dungeon, three of its quests included and complete.
+        StartupLog("No dungeon token in the run scene: GennedDungeonToken plays Clockwork Ruins");
         token = Transil::New<VexilEngine::GameObject>(String::New("GennedDungeonToken"))->AddComponent<DungeonToken>();
         Repository* repository = Ref<Repository>(Repository::Get()).Get();
         DungeonTemplate* debugTemplate = repository->GetDungeonByName(String::New("Clockwork Ruins"));
