@@ -1,13 +1,18 @@
 # Makes the data builder's sources of the game: the built-in sources (with the packages' assets,
 # <build>/BuiltinSources) with the game's scenes, lists and prefabs laid over them.
-#   cmake -DBUILTIN=<build>/BuiltinSources -DGAME=<Content/Game> -DOUT=<sources folder> -P ComposeGame.cmake
+#   cmake -DBUILTIN=<build>/BuiltinSources -DGAME=<Content/Game> -DATLASES=<folder> -DOUT=<sources folder>
+#         -P ComposeGame.cmake
 # mainData keeps the built-in managers, lists the three scenes in the build settings and opens "Game.dll"; its
 # scene is Scenes/Overworld.json's (build index 0). Scenes/DungeonRun.json becomes "level0" (index 1) and
 # Scenes/ForceReloadScene.json "level1" (index 2). The hub's "assets" join sharedassets0, the run's make
 # sharedassets1; Lists/ and Prefabs/
-# are copied for the text assets and prefab instances that name them.
+# are copied for the text assets and prefab instances that name them. Each atlas the build drew in ATLASES
+# (<name>.png and its sheet <name>.txt, Tools/PlaceholderArt) becomes, in both shared asset files, the texture
+# "<name> Texture", the material "<name> Material" (the built-in sprite shader) and the sprite collection
+# "<name> Collection" (component "<name> Collection#sk2dSpriteCollectionData"), its sprite ids in the sheet's
+# order, one unit a texel, anchored at the lower left.
 cmake_minimum_required(VERSION 3.19)
-foreach(variable BUILTIN GAME OUT)
+foreach(variable BUILTIN GAME ATLASES OUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "ComposeGame.cmake needs -D${variable}=...")
   endif()
@@ -37,6 +42,77 @@ function(game_append out json_in key)
   endif()
   set(${out} "${target}" PARENT_SCOPE)
 endfunction()
+
+# The atlases' assets, as a JSON array in atlas_assets.
+set(atlas_assets "{\"objects\": []}")
+set(atlas_at 0)
+file(GLOB atlas_sheets ${ATLASES}/*.txt)
+foreach(sheet IN LISTS atlas_sheets)
+  get_filename_component(atlas ${sheet} NAME_WE)
+  file(COPY ${ATLASES}/${atlas}.png DESTINATION ${OUT}/Atlases)
+  file(STRINGS ${sheet} sheet_lines)
+  set(width 0)
+  set(height 0)
+  set(name "")
+  set(definitions "[]")
+  set(count 0)
+  foreach(line IN LISTS sheet_lines)
+    if(line MATCHES "^w ([0-9]+)$")
+      set(width ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^h ([0-9]+)$")
+      set(height ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^n (.+)$")
+      set(name "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^s ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)$")
+      set(x ${CMAKE_MATCH_1})
+      set(y ${CMAKE_MATCH_2})
+      set(w ${CMAKE_MATCH_3})
+      set(h ${CMAKE_MATCH_4})
+      # The sheet counts rows from the picture's top, the texture's v from its bottom.
+      math(EXPR u0 "${x} * 1000000 / ${width}")
+      math(EXPR u1 "(${x} + ${w}) * 1000000 / ${width}")
+      math(EXPR v0 "(${height} - ${y} - ${h}) * 1000000 / ${height}")
+      math(EXPR v1 "(${height} - ${y}) * 1000000 / ${height}")
+      foreach(value u0 u1 v0 v1)
+        math(EXPR whole "${${value}} / 1000000")
+        math(EXPR part "${${value}} % 1000000 + 1000000")
+        string(SUBSTRING "${part}" 1 6 part)
+        set(${value} "${whole}.${part}")
+      endforeach()
+      math(EXPR cx "${w} / 2")
+      math(EXPR cy "${h} / 2")
+      set(bounds "[{\"x\": ${cx}, \"y\": ${cy}, \"z\": 0}, {\"x\": ${w}, \"y\": ${h}, \"z\": 0}]")
+      set(definition "{\"name\": \"${name}\", \"boundsData\": ${bounds}, \"untrimmedBoundsData\": ${bounds},
+        \"texelSize\": {\"x\": 1, \"y\": 1},
+        \"positions\": [{\"x\": 0, \"y\": 0, \"z\": 0}, {\"x\": ${w}, \"y\": 0, \"z\": 0},
+                        {\"x\": 0, \"y\": ${h}, \"z\": 0}, {\"x\": ${w}, \"y\": ${h}, \"z\": 0}],
+        \"uvs\": [{\"x\": ${u0}, \"y\": ${v0}}, {\"x\": ${u1}, \"y\": ${v0}}, {\"x\": ${u0}, \"y\": ${v1}},
+                  {\"x\": ${u1}, \"y\": ${v1}}],
+        \"indices\": [0, 3, 1, 2, 3, 0], \"material\": {\"ref\": \"${atlas} Material\"}, \"materialId\": 0}")
+      string(JSON definitions SET "${definitions}" ${count} "${definition}")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  if(count EQUAL 0)
+    message(FATAL_ERROR "${sheet} describes no sprite")
+  endif()
+  set(objects
+      "{\"class\": \"Texture2D\", \"name\": \"${atlas} Texture\", \"fields\": {\"m_Name\": \"${atlas}\",
+         \"m_TextureSettings\": {\"m_FilterMode\": 0, \"m_WrapMode\": 1}, \"image\": {\"fromFile\": \"Atlases/${atlas}.png\"}}}"
+      "{\"class\": \"Material\", \"name\": \"${atlas} Material\", \"fields\": {\"m_Name\": \"${atlas}\",
+         \"m_Shader\": {\"ref\": \"Sprites Shader\", \"file\": \"vexil default resources\"},
+         \"m_SavedProperties\": {\"m_TexEnvs\": [{\"first\": {\"name\": \"_MainTex\"},
+           \"second\": {\"m_Texture\": {\"ref\": \"${atlas} Texture\"}}}]}}}"
+      "{\"gameObject\": \"${atlas} Collection\", \"components\": [{\"script\": \"sk2dSpriteCollectionData\",
+         \"fields\": {\"version\": 3, \"material\": {\"ref\": \"${atlas} Material\"},
+           \"materials\": [{\"ref\": \"${atlas} Material\"}], \"textures\": [{\"ref\": \"${atlas} Texture\"}],
+           \"spriteCollectionName\": \"${atlas}\", \"invOrthoSize\": 1, \"halfTargetHeight\": 320,
+           \"spriteDefinitions\": ${definitions}}}]}")
+  foreach(object IN LISTS objects)
+    string(JSON atlas_assets SET "${atlas_assets}" objects ${atlas_at} "${object}")
+    math(EXPR atlas_at "${atlas_at} + 1")
+  endforeach()
+endforeach()
 
 file(READ ${GAME}/Scenes/Overworld.json overworld)
 file(READ ${GAME}/Scenes/DungeonRun.json run)
@@ -71,9 +147,11 @@ file(WRITE ${OUT}/mainData.json "${main}")
 # sharedassets0: its own assets, then the hub's. The run's assets are its own file, sharedassets1 (a level
 # started first by --level opens its own shared assets only).
 file(READ ${OUT}/sharedassets0.json shared)
+game_append(shared "${atlas_assets}" objects)
 game_append(shared "${overworld}" assets)
 file(WRITE ${OUT}/sharedassets0.json "${shared}")
 set(shared "{\"output\": \"sharedassets1.assets\", \"objects\": []}")
+game_append(shared "${atlas_assets}" objects)
 game_append(shared "${run}" assets)
 file(WRITE ${OUT}/sharedassets1.json "${shared}")
 
