@@ -1,7 +1,7 @@
 # Makes the data builder's sources of the game: the built-in sources (with the packages' assets,
 # <build>/BuiltinSources) with the game's scenes, lists and prefabs laid over them.
-#   cmake -DBUILTIN=<build>/BuiltinSources -DGAME=<Content/Game> -DATLASES=<folder> -DOUT=<sources folder>
-#         -P ComposeGame.cmake
+#   cmake -DBUILTIN=<build>/BuiltinSources -DGAME=<Content/Game> -DATLASES=<folder> -DSOUNDS=<folder>
+#         -DOUT=<sources folder> -P ComposeGame.cmake
 # mainData keeps the built-in managers, lists the three scenes in the build settings and opens "Game.dll"; its
 # scene is Scenes/Overworld.json's (build index 0). Scenes/DungeonRun.json becomes "level0" (index 1) and
 # Scenes/ForceReloadScene.json "level1" (index 2). The hub's "assets" join sharedassets0, the run's make
@@ -10,9 +10,11 @@
 # (<name>.png and its sheet <name>.txt, Tools/PlaceholderArt) becomes, in both shared asset files, the texture
 # "<name> Texture", the material "<name> Material" (the built-in sprite shader) and the sprite collection
 # "<name> Collection" (component "<name> Collection#sk2dSpriteCollectionData"), its sprite ids in the sheet's
-# order, one unit a texel, anchored at the lower left.
+# order, one unit a texel, anchored at the lower left. Each sound the build synthesised in SOUNDS (<clip>.wav,
+# Tools/PlaceholderSounds) becomes the audio clip "<clip> Clip" in both shared asset files, and the load
+# package's jukebox lists them all.
 cmake_minimum_required(VERSION 3.19)
-foreach(variable BUILTIN GAME ATLASES OUT)
+foreach(variable BUILTIN GAME ATLASES SOUNDS OUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "ComposeGame.cmake needs -D${variable}=...")
   endif()
@@ -113,6 +115,25 @@ foreach(sheet IN LISTS atlas_sheets)
     math(EXPR atlas_at "${atlas_at} + 1")
   endforeach()
 endforeach()
+
+# The sounds: their clips join atlas_assets, and the load package's jukebox (its last component) names them.
+file(GLOB sounds ${SOUNDS}/*.wav)
+file(READ ${OUT}/Prefabs/LoadPackage.json package)
+string(JSON last_component LENGTH "${package}" components)
+math(EXPR last_component "${last_component} - 1")
+set(clip_at 0)
+string(JSON package SET "${package}" components ${last_component} fields clips "[]")
+foreach(sound IN LISTS sounds)
+  get_filename_component(clip ${sound} NAME_WE)
+  file(COPY ${sound} DESTINATION ${OUT}/Sounds)
+  string(JSON atlas_assets SET "${atlas_assets}" objects ${atlas_at}
+         "{\"class\": \"AudioClip\", \"name\": \"${clip} Clip\", \"fields\": {\"m_Name\": \"${clip}\",
+           \"audio\": {\"fromFile\": \"Sounds/${clip}.wav\"}}}")
+  math(EXPR atlas_at "${atlas_at} + 1")
+  string(JSON package SET "${package}" components ${last_component} fields clips ${clip_at} "{\"ref\": \"${clip} Clip\"}")
+  math(EXPR clip_at "${clip_at} + 1")
+endforeach()
+file(WRITE ${OUT}/Prefabs/LoadPackage.json "${package}")
 
 file(READ ${GAME}/Scenes/Overworld.json overworld)
 file(READ ${GAME}/Scenes/DungeonRun.json run)
