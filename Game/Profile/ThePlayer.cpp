@@ -29,6 +29,7 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(AddSceneTime);
     TRANSIL_METHOD(AddCurrency);
     TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(ReloadToFresh);
     TRANSIL_METHOD(CompileSword);
     TRANSIL_METHOD(CompileStaff);
     TRANSIL_METHOD(CompileShield);
@@ -185,6 +186,17 @@ void ThePlayer::Awake()
     CompileStaff();
     CompileShield();
     m_Compiles = 0;
+}
+
+void ThePlayer::ReloadToFresh(VexilEngine::GameObject* holder, Transil::Object*)
+{
+    if (holder != nullptr)
+        holder->set_name(Transil::String::New("Fresh Player"));
+    data = Transil::New<PlayerData>();
+    FlushToDisk();
+    CompileSword();
+    CompileStaff();
+    CompileShield();
 }
 
 bool ThePlayer::HasCapturedMob(Transil::String* name) { return data->capturedMobs->ContainsKey(name); }

@@ -119,6 +119,9 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     // Base values (sword 4-6, staff 4-7, crit 0.3; shield 11 and 5 a match) plus the owned upgrades' boosts in
     // content order, their tokens (not "Blurgh" or empty), the major ones' visual level; the maximum never below
     // the minimum, the crit rounded to two decimals (halves to even). Without a repository only the base values.
+    // Names the holder "Fresh Player", gives the profile a new record (a new id, the starting values), saves it
+    // and compiles the gear again.
+    void ReloadToFresh(VexilEngine::GameObject* holder, Transil::Object* requester);
     void CompileSword();
     void CompileStaff();
     void CompileShield();
