@@ -5,21 +5,9 @@
 // without a script exception escaping the layout.
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/Thread.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Runtime/Mesh/MeshRegistration.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Renderers/RenderersRegistration.h"
-#include "Runtime/ScriptingAPI/ScriptingAPI.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Transil/TransilEngineRegistration.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
@@ -45,31 +33,11 @@ void FontFuzzStartEngine()
     started = true;
     if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
         SetConsoleOutputHook(&FontFuzzQuietConsole);
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    RegisterRendererClassLifecycles();
-    RegisterMeshClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
-    auto* manager = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
+    StartScriptEngine([] {
+        RegisterRendererClassLifecycles();
+        RegisterMeshClassLifecycles();
+    });
+    StartScriptAssemblies({"VexilEngine.dll", "Packages.dll"});
 }
 
 // The input read front to back; past its end every value is 0.

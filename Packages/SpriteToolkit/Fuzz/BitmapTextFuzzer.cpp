@@ -7,21 +7,9 @@
 #include "Packages/SpriteToolkit/Text/TextMesh.h"
 
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/Thread.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
-#include "Runtime/ScriptingAPI/ScriptingAPI.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Transil/TransilEngineRegistration.h"
 
 #include "Platform/Transil/String.h"
 
@@ -45,30 +33,9 @@ void BitmapTextFuzzStartEngine()
     started = true;
     if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
         SetConsoleOutputHook(&BitmapTextFuzzQuietConsole);
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    RegisterRuntimeClassLifecycles();  // meshes, mesh filters and renderers among them
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
-    auto* manager = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
+    StartScriptEngine([] {
+        RegisterRuntimeClassLifecycles(); }  // meshes, mesh filters and renderers among them);
+    StartScriptAssemblies({"VexilEngine.dll", "Packages.dll"});
 }
 
 // The input read front to back; past its end every value is 0.
