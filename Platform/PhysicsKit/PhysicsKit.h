@@ -49,7 +49,8 @@
 //   coordinates on it. An actor holding several triangle-mesh shapes in one compound reports hits and contacts
 //   on them as its first (Bullet's compound walk gives the triangle, not the child).
 // - Vehicles: our own no-drive model (see the vehicles section).
-// - Not provided: cloth, height fields; articulation, particle and cloth module registration are no-ops.
+// - Height fields: Bullet's btHeightfieldTerrainShape over a copy of the samples (see the height-field section).
+// - Not provided: cloth; articulation, particle and cloth module registration are no-ops.
 #include <cstddef>
 #include <cstdint>
 
@@ -223,6 +224,7 @@ enum class PkGeometryType : int32_t {
 
 class PkConvexMesh;
 class PkTriangleMesh;
+class PkHeightField;
 
 // A mesh geometry's scale; the rotation is kept but only the identity is modelled.
 struct PkMeshScale {
@@ -230,8 +232,9 @@ struct PkMeshScale {
     PkQuat rotation;
 };
 
-// One geometry of any type: a sphere (radius), a capsule along X (radius, halfHeight), a box (halfExtents), or
-// a convex or triangle mesh at a scale (every axis finite and non-zero).
+// One geometry of any type: a sphere (radius), a capsule along X (radius, halfHeight), a box (halfExtents), a
+// convex or triangle mesh at a scale (every axis finite and non-zero), or a height field under its height, row
+// and column scales (each finite and above 0).
 struct PkGeometry {
     PkGeometryType type = PkGeometryType::eINVALID;
     float radius = 0;
@@ -241,6 +244,10 @@ struct PkGeometry {
     PkTriangleMesh* triangleMesh = nullptr;
     PkMeshScale meshScale;
     uint8_t meshFlags = 0;
+    PkHeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
     bool isValid() const;
 };
 PkGeometry PkBoxGeometry(float hx, float hy, float hz);
@@ -248,6 +255,8 @@ PkGeometry PkSphereGeometry(float radius);
 PkGeometry PkCapsuleGeometry(float radius, float halfHeight);
 PkGeometry PkConvexMeshGeometry(PkConvexMesh* mesh, const PkMeshScale& scale = PkMeshScale());
 PkGeometry PkTriangleMeshGeometry(PkTriangleMesh* mesh, const PkMeshScale& scale = PkMeshScale(), uint8_t flags = 0);
+PkGeometry PkHeightFieldGeometry(PkHeightField* heightField, uint8_t flags, float heightScale, float rowScale,
+                                 float columnScale);
 
 // ---- Streams ----
 
@@ -355,6 +364,51 @@ public:
     PkBounds3 getLocalBounds() const;
 
     PkConvexMeshData* m_Data = nullptr;
+};
+
+// ---- Height fields ----
+//
+// A grid of 16-bit heights over Bullet's btHeightfieldTerrainShape (y up): sample (row, column) sits at
+// (row x rowScale, height x heightScale, column x columnScale) in the shape's frame, so the field spans from its
+// origin towards +x and +z (Bullet centres its shape on its bounds; the kit places it back). The samples are
+// copied at creation. The material indices are kept per sample but every contact takes the shape's material;
+// holes, the thickness and the edge threshold are kept and do nothing. Counted like the meshes.
+
+struct PkHeightFieldSample {
+    int16_t height = 0;
+    uint8_t materialIndex0 = 0;  // bit 7: the tessellation flag, kept
+    uint8_t materialIndex1 = 0;
+};
+static_assert(sizeof(PkHeightFieldSample) == 4, "a height-field sample is four bytes");
+
+enum class PkHeightFieldFormat : int32_t { eS16_TM = 1 };
+
+struct PkHeightFieldDesc {
+    uint32_t nbRows = 0;     // at least 2
+    uint32_t nbColumns = 0;  // at least 2
+    PkHeightFieldFormat format = PkHeightFieldFormat::eS16_TM;
+    PkBoundedData samples;  // nbRows x nbColumns samples, row by row; stride 0 means 4
+    float thickness = -1.0f;
+    float convexEdgeThreshold = 0.0f;
+    uint16_t flags = 0;
+    bool isValid() const;
+};
+
+struct PkHeightFieldData;
+
+class PkHeightField {
+public:
+    void release();
+    void acquireReference();
+    uint32_t getReferenceCount() const;
+    uint32_t getNbRows() const;
+    uint32_t getNbColumns() const;
+    // The sample's raw height; 0 outside the grid.
+    float getHeight(uint32_t row, uint32_t column) const;
+    PkHeightFieldSample getSample(uint32_t row, uint32_t column) const;
+    float getThickness() const;
+
+    PkHeightFieldData* m_Data = nullptr;
 };
 
 // ---- Shapes ----
@@ -679,6 +733,8 @@ public:
     // From cooked data (see the cooking section); null, with an error report, for data that fails a check.
     PkTriangleMesh* createTriangleMesh(PkInputStream& stream);
     PkConvexMesh* createConvexMesh(PkInputStream& stream);
+    // Null, with an error report, for a description that is not valid.
+    PkHeightField* createHeightField(const PkHeightFieldDesc& desc);
 
     struct Data;
     Data* m_Data;

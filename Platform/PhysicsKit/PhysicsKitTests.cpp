@@ -828,3 +828,113 @@ TEST_F(PhysicsKitVehicles, SprungMassesBalanceTheMomentsAndWheelCountsAreBounded
     vehicle->free();
     EXPECT_EQ(m_Allocator.live, live) << "a freed vehicle gives every block back";
 }
+
+// ---- Height fields ----
+
+namespace {
+
+// A 3 x 3 field rising along the rows: sample (row, column) has height row x step.
+PkHeightField* MakeRisingField(PkPhysics& physics, int16_t step)
+{
+    PkHeightFieldSample samples[9];
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            samples[row * 3 + column].height = int16_t(row * step);
+    PkHeightFieldDesc desc;
+    desc.nbRows = 3;
+    desc.nbColumns = 3;
+    desc.samples.data = samples;
+    desc.samples.stride = sizeof(PkHeightFieldSample);
+    desc.samples.count = 9;
+    return physics.createHeightField(desc);
+}
+
+}  // namespace
+
+TEST_F(PhysicsKit, AHeightFieldSpansFromItsOriginAlongRowsAndColumns)
+{
+    // Heights 0, 1, 2 at x = 0, 2, 4 (height scale 0.01, row and column scale 2), placed at (10, 0, 0).
+    PkHeightField* field = MakeRisingField(*m_Physics, 100);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getNbRows(), 3u);
+    EXPECT_EQ(field->getHeight(2, 1), 200.0f);
+    EXPECT_EQ(field->getHeight(3, 0), 0.0f) << "outside the grid";
+    const PkGeometry geometry = PkHeightFieldGeometry(field, 0, 0.01f, 2.0f, 2.0f);
+    ASSERT_TRUE(geometry.isValid());
+    const PkBounds3 bounds = PkGeometryQuery::getWorldBounds(geometry, At(10, 0, 0), 1.0f);
+    EXPECT_NEAR(bounds.minimum.x, 10.0f, 0.05f);
+    EXPECT_NEAR(bounds.maximum.x, 14.0f, 0.05f);
+    EXPECT_NEAR(bounds.minimum.y, 0.0f, 0.05f);
+    EXPECT_NEAR(bounds.maximum.y, 2.0f, 0.05f);
+    EXPECT_NEAR(bounds.minimum.z, 0.0f, 0.05f);
+    EXPECT_NEAR(bounds.maximum.z, 4.0f, 0.05f);
+
+    PkRigidStatic* ground = m_Physics->createRigidStatic(At(10, 0, 0));
+    ASSERT_NE(ground->createShape(geometry, *m_Material, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE), nullptr);
+    m_Scene->addActor(*ground);
+    EXPECT_EQ(field->getReferenceCount(), 2u) << "the shape holds the field";
+    struct Case {
+        float x, z, height;
+    };
+    for (const Case& c : {Case{11, 1, 0.5f}, Case{13, 3.5f, 1.5f}, Case{10.2f, 0.2f, 0.1f}}) {
+        PkHitBuffer<PkRaycastHit> hits;
+        ASSERT_TRUE(m_Scene->raycast(PkVec3{c.x, 10, c.z}, PkVec3{0, -1, 0}, 100.0f, hits)) << c.x;
+        EXPECT_NEAR(hits.block.position.y, c.height, 1e-3f) << c.x;
+        EXPECT_GT(hits.block.normal.y, 0.8f) << c.x;
+    }
+    PkHitBuffer<PkRaycastHit> outside;
+    EXPECT_FALSE(m_Scene->raycast(PkVec3{9, 10, 1}, PkVec3{0, -1, 0}, 100.0f, outside)) << "before the first row";
+    PkRaycastHit one;
+    ASSERT_EQ(PkGeometryQuery::raycast(PkVec3{11, 10, 1}, PkVec3{0, -1, 0}, geometry, At(10, 0, 0), 100.0f,
+                                       eDEFAULT_HIT, 1, &one),
+              1u);
+    EXPECT_NEAR(one.position.y, 0.5f, 1e-3f);
+
+    // A ball comes to rest on the flat end of a level field, its centre one radius above it.
+    PkHeightField* level = MakeRisingField(*m_Physics, 0);
+    PkRigidStatic* floor = m_Physics->createRigidStatic(At(-5, 1, -5));
+    floor->createShape(PkHeightFieldGeometry(level, 0, 1.0f, 5.0f, 5.0f), *m_Material,
+                       eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE);
+    m_Scene->addActor(*floor);
+    level->release();
+    PkRigidDynamic* ball = DynamicSphere({0, 3, 0}, 0.5f);
+    for (int i = 0; i < 200; ++i)
+        Step();
+    EXPECT_NEAR(ball->getGlobalPose().p.y, 1.5f, 0.03f);
+    EXPECT_NEAR(ball->getGlobalPose().p.x, 0.0f, 0.05f);
+    field->release();
+    ground->release();
+}
+
+TEST_F(PhysicsKit, HeightFieldDescriptionsAndGeometriesAreChecked)
+{
+    PkHeightFieldSample samples[4];
+    struct Case {
+        uint32_t rows, columns, stride, count;
+        bool data;
+    };
+    for (const Case& c : {Case{1, 4, 4, 4, true}, Case{2, 1, 4, 2, true}, Case{2, 2, 2, 4, true},
+                          Case{2, 2, 4, 3, true}, Case{2, 2, 4, 4, false}}) {
+        PkHeightFieldDesc desc;
+        desc.nbRows = c.rows;
+        desc.nbColumns = c.columns;
+        desc.samples.stride = c.stride;
+        desc.samples.count = c.count;
+        desc.samples.data = c.data ? samples : nullptr;
+        const size_t reported = m_Errors.codes.size();
+        EXPECT_EQ(m_Physics->createHeightField(desc), nullptr) << c.rows << "x" << c.columns << " " << c.stride;
+        ASSERT_EQ(m_Errors.codes.size(), reported + 1);
+        EXPECT_EQ(m_Errors.codes.back(), eINVALID_PARAMETER);
+    }
+    PkHeightField* field = MakeRisingField(*m_Physics, 1);
+    for (float bad : {0.0f, -1.0f, std::nanf("")}) {
+        EXPECT_FALSE(PkHeightFieldGeometry(field, 0, bad, 1, 1).isValid());
+        EXPECT_FALSE(PkHeightFieldGeometry(field, 0, 1, bad, 1).isValid());
+        EXPECT_FALSE(PkHeightFieldGeometry(field, 0, 1, 1, bad).isValid());
+    }
+    EXPECT_FALSE(PkHeightFieldGeometry(nullptr, 0, 1, 1, 1).isValid());
+    PkRigidStatic* actor = m_Physics->createRigidStatic(At(0, 0, 0));
+    EXPECT_EQ(actor->createShape(PkHeightFieldGeometry(field, 0, 0, 1, 1), *m_Material, eSIMULATION_SHAPE), nullptr);
+    actor->release();
+    field->release();
+}

@@ -1,6 +1,7 @@
 // Actors and shapes: the actor frame over Bullet's centre-of-mass frame, compound children and pinned shapes,
 // mass properties, kinematic targets, forces.
 #include "Platform/PhysicsKit/Internal/PkInternal.h"
+#include "Platform/PhysicsKit/Internal/PkHeightFieldInternal.h"
 #include "Platform/PhysicsKit/Internal/PkMeshInternal.h"
 #include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
@@ -61,7 +62,7 @@ void DestroyPinned(PkShapeData& shape)
 void MakePinned(PkShapeData& shape)
 {
     shape.pinnedCompound = PkNew<btCompoundShape>(false, 1);
-    shape.pinnedCompound->addChildShape(btTransform::getIdentity(), shape.bulletShape);
+    shape.pinnedCompound->addChildShape(ToBt(BulletShapeOffset(shape.geometry)), shape.bulletShape);
     shape.pinned = PkNew<btCollisionObject>();
     shape.pinned->setCollisionShape(shape.pinnedCompound);
     shape.pinned->setUserIndex(kObjectPinnedShape);
@@ -128,12 +129,14 @@ PkShape* ResolveShape(const btCollisionObject* object, int childIndex, int partI
     if (!shape->isCompound())
         return object->getUserIndex() == kObjectActor ? static_cast<PkShape*>(shape->getUserPointer()) : nullptr;
     const btCompoundShape* compound = static_cast<const btCompoundShape*>(shape);
-    // A part of 0 or more: the index is a triangle of a triangle-mesh child (Bullet's compound walk lets the
-    // mesh's own identifiers through); the first such child stands for them all.
+    // A part of 0 or more: the index is a triangle of a triangle-mesh or height-field child (Bullet's compound
+    // walk lets the shape's own identifiers through); the first such child stands for them all.
     if (partId >= 0) {
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            if (compound->getChildShape(i)->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const int type = compound->getChildShape(i)->getShapeType();
+            if (type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE)
                 return static_cast<PkShape*>(compound->getChildShape(i)->getUserPointer());
+        }
         return nullptr;
     }
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
@@ -220,7 +223,9 @@ void RefreshActorBody(PkActorData& actor)
         PkShapeData& shape = D(*actor.shapes[i]);
         if (IsCompoundChild(shape)) {
             DestroyPinned(shape);
-            actor.compound->addChildShape(ToBt(PkTransformMultiply(toBody, shape.localPose)), shape.bulletShape);
+            const PkTransform child =
+                PkTransformMultiply(PkTransformMultiply(toBody, shape.localPose), BulletShapeOffset(shape.geometry));
+            actor.compound->addChildShape(ToBt(child), shape.bulletShape);
         } else if (shape.pinned == nullptr) {
             MakePinned(shape);
             if (inWorld)

@@ -2,6 +2,7 @@
 // object with its materials, the task protocol, and the transform and geometry helpers.
 #include "Platform/PhysicsKit/Internal/PkInternal.h"
 #include "Platform/PhysicsKit/Internal/PkJointInternal.h"
+#include "Platform/PhysicsKit/Internal/PkHeightFieldInternal.h"
 #include "Platform/PhysicsKit/Internal/PkMeshInternal.h"
 
 #include <algorithm>
@@ -284,6 +285,8 @@ bool PkGeometry::isValid() const
     case PkGeometryType::eCONVEXMESH:
     case PkGeometryType::eTRIANGLEMESH:
         return IsValidMeshGeometry(*this);
+    case PkGeometryType::eHEIGHTFIELD:
+        return IsValidHeightFieldGeometry(*this);
     default:
         return false;
     }
@@ -337,6 +340,8 @@ btCollisionShape* CreateBulletShape(const PkGeometry& geometry)
         return CreateConvexMeshShape(geometry);
     case PkGeometryType::eTRIANGLEMESH:
         return CreateTriangleMeshShape(geometry);
+    case PkGeometryType::eHEIGHTFIELD:
+        return CreateHeightFieldShape(geometry);
     default:
         return nullptr;
     }
@@ -378,7 +383,7 @@ uint32_t raycast(const PkVec3& origin, const PkVec3& unitDirection, const PkGeom
         return 0;
     btCollisionObject object;
     object.setCollisionShape(shape);
-    const btTransform world = ToBt(pose);
+    const btTransform world = ToBt(PkTransformMultiply(pose, BulletShapeOffset(geometry)));
     object.setWorldTransform(world);
     const btVector3 from = ToBt(origin);
     // A ray longer than the way to the shape's far side is clipped there (3.4028235e38 would overflow).
@@ -422,7 +427,7 @@ PkBounds3 getWorldBounds(const PkGeometry& geometry, const PkTransform& pose, fl
         return bounds;
     }
     btVector3 minimum, maximum;
-    shape->getAabb(ToBt(pose), minimum, maximum);
+    shape->getAabb(ToBt(PkTransformMultiply(pose, BulletShapeOffset(geometry))), minimum, maximum);
     PkDelete(shape);
     const btVector3 centre = (minimum + maximum) * 0.5f;
     const btVector3 extents = (maximum - minimum) * 0.5f * inflation;

@@ -1,5 +1,6 @@
 // Convex and triangle meshes: cooking into the kit's own format, creation from cooked data (every count and
 // index checked), the Bullet shapes over them and the barycentric coordinates of ray hits.
+#include "Platform/PhysicsKit/Internal/PkHeightFieldInternal.h"
 #include "Platform/PhysicsKit/Internal/PkMeshInternal.h"
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
@@ -459,6 +460,8 @@ void AcquireGeometryMesh(const PkGeometry& geometry)
         geometry.convexMesh->acquireReference();
     else if (geometry.type == PkGeometryType::eTRIANGLEMESH && geometry.triangleMesh != nullptr)
         geometry.triangleMesh->acquireReference();
+    else if (geometry.type == PkGeometryType::eHEIGHTFIELD && geometry.heightField != nullptr)
+        geometry.heightField->acquireReference();
 }
 
 void ReleaseGeometryMesh(const PkGeometry& geometry)
@@ -467,6 +470,8 @@ void ReleaseGeometryMesh(const PkGeometry& geometry)
         geometry.convexMesh->release();
     else if (geometry.type == PkGeometryType::eTRIANGLEMESH && geometry.triangleMesh != nullptr)
         geometry.triangleMesh->release();
+    else if (geometry.type == PkGeometryType::eHEIGHTFIELD && geometry.heightField != nullptr)
+        geometry.heightField->release();
 }
 
 bool TriangleBarycentric(const PkGeometry& geometry, const PkTransform& pose, uint32_t triangle, const PkVec3& point,

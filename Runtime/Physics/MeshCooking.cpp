@@ -26,6 +26,11 @@ std::unordered_set<void*>& LiveTriangleMeshes()
     static std::unordered_set<void*> meshes;
     return meshes;
 }
+std::unordered_set<void*>& LiveHeightFields()
+{
+    static std::unordered_set<void*> fields;
+    return fields;
+}
 std::unordered_set<void*>& LiveConvexMeshes()
 {
     static std::unordered_set<void*> meshes;
@@ -221,8 +226,30 @@ void ReleaseCollisionConvexMesh(void* mesh)
         static_cast<PkConvexMesh*>(mesh)->release();
 }
 
+void* CreateCollisionHeightField(const void* description)
+{
+    PkPhysics* physics = GetPhysicsObject();
+    if (physics == nullptr || description == nullptr)
+        return nullptr;
+    PkHeightField* field = physics->createHeightField(*static_cast<const PkHeightFieldDesc*>(description));
+    if (field != nullptr)
+        LiveHeightFields().insert(field);
+    return field;
+}
+
+bool ReleaseCollisionHeightField(void* heightField)
+{
+    if (heightField == nullptr || LiveHeightFields().erase(heightField) == 0)
+        return false;
+    static_cast<PkHeightField*>(heightField)->release();
+    return true;
+}
+
 void ReleaseAllCollisionMeshes()
 {
+    for (void* field : LiveHeightFields())
+        static_cast<PkHeightField*>(field)->release();
+    LiveHeightFields().clear();
     for (void* mesh : LiveTriangleMeshes())
         static_cast<PkTriangleMesh*>(mesh)->release();
     for (void* mesh : LiveConvexMeshes())
@@ -231,4 +258,7 @@ void ReleaseAllCollisionMeshes()
     LiveConvexMeshes().clear();
 }
 
-size_t GetLiveCollisionMeshCount() { return LiveTriangleMeshes().size() + LiveConvexMeshes().size(); }
+size_t GetLiveCollisionMeshCount()
+{
+    return LiveTriangleMeshes().size() + LiveConvexMeshes().size() + LiveHeightFields().size();
+}

@@ -34,9 +34,14 @@ bool CookCollisionMesh(Mesh& mesh, bool convex, int platform, dynamic_array<UInt
 void* CreateCollisionMeshFromData(bool convex, const void* data, size_t size);
 void ReleaseCollisionTriangleMesh(void* mesh);
 void ReleaseCollisionConvexMesh(void* mesh);
-// The physics module going down: every kit mesh made here and not released yet is released.
+// A kit height field (PkHeightField*) from a kit height-field description; null (the kit reports why) without
+// the kit or for a description it refuses. Kept in the list with the meshes.
+void* CreateCollisionHeightField(const void* description);
+// Releases a height field made above; any other pointer is left alone (false).
+bool ReleaseCollisionHeightField(void* heightField);
+// The physics module going down: every kit mesh and height field made here and not released yet is released.
 void ReleaseAllCollisionMeshes();
-size_t GetLiveCollisionMeshCount();
+size_t GetLiveCollisionMeshCount();  // meshes and height fields
 
 // "Scene hierarchy path \"<path>\", Mesh asset path \"\" Mesh name \"<name>\"": how mesh messages name a mesh,
 // with the hierarchy path of the given object (left out without one or for an empty path).

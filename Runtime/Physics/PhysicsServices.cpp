@@ -195,7 +195,9 @@ public:
     {
         return ::CookCollisionMesh(mesh, convex, platform, bytes);
     }
-    void ReleaseKitObject(void*) override {}
+    // Only the kit objects this module hands out without a release slot of their own: height fields.
+    void ReleaseKitObject(void* object) override { ReleaseCollisionHeightField(object); }
+    void* CreateHeightField(const void* description) override { return CreateCollisionHeightField(description); }
     void ReleaseTriangleMesh(void* mesh) override { ReleaseCollisionTriangleMesh(mesh); }
     void ReleaseConvexMesh(void* mesh) override { ReleaseCollisionConvexMesh(mesh); }
     void* CreateCollisionMeshFromData(bool convex, const void* data, size_t size) override

@@ -1525,6 +1525,50 @@ TEST_F(MeshColliderFixture, PlatformBytesRestoreTheParametersAndCreateTheSameMes
     EXPECT_EQ(cooking.getParams().targetPlatform, before);
 }
 
+TEST_F(MeshColliderFixture, HeightFieldsAreMadeAndReleasedThroughTheModule)
+{
+    PhysicsModule& physics = *GetPhysicsModuleInterface();
+    physicskit::PkHeightFieldSample samples[4];
+    for (int i = 0; i < 4; ++i)
+        samples[i].height = 100;
+    physicskit::PkHeightFieldDesc desc;
+    desc.nbRows = 2;
+    desc.nbColumns = 2;
+    desc.samples.data = samples;
+    desc.samples.count = 4;
+    const size_t before = GetLiveCollisionMeshCount();
+    void* field = physics.CreateHeightField(&desc);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(GetLiveCollisionMeshCount(), before + 1);
+
+    // A static actor on it answers rays at the scaled height.
+    physicskit::PkRigidStatic* ground = GetPhysicsObject()->createRigidStatic(physicskit::PkTransform());
+    ASSERT_NE(
+        ground->createShape(
+            physicskit::PkHeightFieldGeometry(static_cast<physicskit::PkHeightField*>(field), 0, 0.01f, 4.0f, 4.0f),
+            *GetDefaultKitMaterial(), physicskit::eSIMULATION_SHAPE | physicskit::eSCENE_QUERY_SHAPE),
+        nullptr);
+    GetPhysicsScene()->addActor(*ground);
+    physicskit::PkHitBuffer<physicskit::PkRaycastHit> hits;
+    ASSERT_TRUE(GetPhysicsScene()->raycast(physicskit::PkVec3{2, 5, 2}, physicskit::PkVec3{0, -1, 0}, 10.0f, hits));
+    EXPECT_NEAR(hits.block.position.y, 1.0f, 1e-3f);
+    ground->release();
+
+    physics.ReleaseKitObject(field);
+    EXPECT_EQ(GetLiveCollisionMeshCount(), before);
+    physics.ReleaseKitObject(field);  // not the module's any more: left alone
+    int unrelated = 0;
+    physics.ReleaseKitObject(&unrelated);
+
+    desc.nbRows = 1;  // refused by the kit
+    EXPECT_EQ(physics.CreateHeightField(&desc), nullptr);
+    EXPECT_EQ(physics.CreateHeightField(nullptr), nullptr);
+    // One left alive goes with the module.
+    desc.nbRows = 2;
+    ASSERT_NE(physics.CreateHeightField(&desc), nullptr);
+    EXPECT_EQ(GetLiveCollisionMeshCount(), before + 1);
+}
+
 // ---- Wheel colliders and vehicles ----
 
 class WheelFixture : public PhysicsFixture {
