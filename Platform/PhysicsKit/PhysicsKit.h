@@ -50,7 +50,8 @@
 //   on them as its first (Bullet's compound walk gives the triangle, not the child).
 // - Vehicles: our own no-drive model (see the vehicles section).
 // - Height fields: Bullet's btHeightfieldTerrainShape over a copy of the samples (see the height-field section).
-// - Not provided: cloth; articulation, particle and cloth module registration are no-ops.
+// - Cloth: our own position-based solver (see the cloth section), stepped with its scene.
+// - Not provided: articulation, particle and cloth module registration are no-ops.
 #include <cstddef>
 #include <cstdint>
 
@@ -458,7 +459,7 @@ public:
 // ---- Actors ----
 
 enum class PkActorType : int32_t { eRIGID_STATIC = 1, eRIGID_DYNAMIC = 2 };
-enum PkActorTypeSelection : uint32_t { eSELECT_RIGID_STATIC = 1, eSELECT_RIGID_DYNAMIC = 2 };
+enum PkActorTypeSelection : uint32_t { eSELECT_RIGID_STATIC = 1, eSELECT_RIGID_DYNAMIC = 2, eSELECT_CLOTH = 32 };
 // The kit's concrete type numbers (a dynamic rigid body is 5).
 enum PkConcreteType : uint16_t { eRIGID_STATIC_TYPE = 6, eRIGID_DYNAMIC_TYPE = 5 };
 
@@ -681,6 +682,8 @@ struct PkSceneDesc {
 
 struct PkSceneData;
 
+class PkCloth;
+
 class PkScene {
 public:
     void release();
@@ -694,6 +697,11 @@ public:
     void removeActor(PkRigidActor& actor, bool wakeOnLostTouch = true);
     uint32_t getNbActors(uint32_t types) const;
     uint32_t getActors(uint32_t types, PkRigidActor** buffer, uint32_t bufferSize, uint32_t startIndex = 0) const;
+    // Cloths step with the scene, after its rigid bodies (see the cloth section); getNbActors counts them
+    // under eSELECT_CLOTH.
+    void addActor(PkCloth& cloth);
+    void removeActor(PkCloth& cloth);
+    uint32_t getCloths(PkCloth** buffer, uint32_t bufferSize, uint32_t startIndex = 0) const;
     PkTaskManager* getTaskManager() const;
     // Starts the step of dt on the dispatcher; the completion task's count is raised and falls when the step
     // is done. False (with an error report) while a step is running or for dt <= 0.
@@ -718,6 +726,9 @@ public:
     PkSceneData* m_Data;
 };
 
+class PkClothFabric;
+struct PkClothParticle;
+
 class PkPhysics {
 public:
     void release();
@@ -735,6 +746,9 @@ public:
     PkConvexMesh* createConvexMesh(PkInputStream& stream);
     // Null, with an error report, for a description that is not valid.
     PkHeightField* createHeightField(const PkHeightFieldDesc& desc);
+    // Null, with an error report, for particles that do not match the fabric or a pose that is not finite.
+    PkCloth* createCloth(const PkTransform& globalPose, PkClothFabric& fabric, const PkClothParticle* particles,
+                         uint32_t flags);
 
     struct Data;
     Data* m_Data;
@@ -1220,6 +1234,163 @@ void addForceAtPos(PkRigidDynamic& body, const PkVec3& force, const PkVec3& posi
 void addLocalForceAtLocalPos(PkRigidDynamic& body, const PkVec3& force, const PkVec3& position,
                              PkForceMode mode = PkForceMode::eFORCE, bool wakeup = true);
 }  // namespace PkRigidBodyExt
+
+// ---- Cloth ----
+//
+// Our own small position-based solver, approximate: particles in the cloth's frame (its global pose), Verlet
+// integration of gravity (rotated into that frame) and the external acceleration, damping per 1/60 s, then per
+// sub-step (the solver frequency sets their number) the fabric's distance constraints (stretch phases 1 and 2,
+// bending phase 3, each at its stiffness), tethers to fixed particles (pulled in beyond their length times the
+// stretch limit), motion constraints (a sphere around a target the particle may not leave; radius 0 or less pins
+// it), separation constraints (a sphere it may not enter), collision spheres and the capsules between two of
+// them (the particle pushed out, its sliding slowed by the friction). Moving the target pose carries the
+// particles with the frame less the inertia scales. A cloth whose particles move slower than the sleep velocity
+// for ten steps sleeps until woken. Virtual particles, the collision mass scale and swept contacts are kept and
+// do nothing; a particle's inverse weight of 0 fixes it.
+
+struct PkClothParticle {
+    PkVec3 pos;
+    float invWeight = 0;
+};
+static_assert(sizeof(PkClothParticle) == 16, "a cloth particle is four floats");
+
+struct PkClothParticleMotionConstraint {
+    PkVec3 pos;
+    float radius = 0;
+};
+using PkClothParticleSeparationConstraint = PkClothParticleMotionConstraint;
+
+struct PkClothCollisionSphere {
+    PkVec3 pos;
+    float radius = 0;
+};
+
+// Points (four floats each: the position, then anything) and inverse masses (read as the fourth float of a
+// stride) describe the particles; triangles and quads (16-bit indices with e16_BIT_INDICES) the surface.
+struct PkClothMeshDesc {
+    PkBoundedData points;
+    PkBoundedData invMasses;
+    PkBoundedData triangles;
+    PkBoundedData quads;
+    uint16_t flags = 0;
+    bool isValid() const;
+};
+
+enum class PkClothFabricPhaseType : int32_t {
+    eINVALID = 0,
+    eVERTICAL = 1,
+    eHORIZONTAL = 2,
+    eBENDING = 3,
+    eSHEARING = 4
+};
+
+struct PkClothStretchConfig {
+    float stiffness = 1.0f;
+    float stiffnessMultiplier = 1.0f;
+    float compressionLimit = 1.0f;
+    float stretchLimit = 1.0f;
+};
+
+struct PkClothTetherConfig {
+    float stiffness = 1.0f;
+    float stretchLimit = 1.0f;
+};
+
+enum PkClothFlag : uint32_t { eCLOTH_GPU = 1, eCLOTH_SWEPT_CONTACT = 2 };
+
+struct PkClothFabricData;
+
+// The constraints cooked from a surface: each edge a distance constraint (vertical when it runs mostly along
+// the gravity direction, else horizontal), each pair of triangles sharing an edge a bending constraint between
+// their far corners, and each free particle a tether to its nearest fixed particle (along the edges with
+// geodesic tethers, else straight).
+class PkClothFabric {
+public:
+    void release();
+    uint32_t getNbParticles() const;
+    uint32_t getNbPhases() const;
+    PkClothFabricPhaseType getPhaseType(uint32_t phase) const;
+    uint32_t getNbConstraints(PkClothFabricPhaseType type) const;
+    uint32_t getNbTethers() const;
+    // The tether of a particle: the fixed particle it hangs from and its length; false for none.
+    bool getTether(uint32_t particle, uint32_t& anchor, float& length) const;
+
+    PkClothFabricData* m_Data = nullptr;
+};
+
+// Null, with an error report, for a description that is not valid or names missing particles.
+PkClothFabric* PkClothFabricCreate(PkPhysics& physics, const PkClothMeshDesc& desc, const PkVec3& gravityDirection,
+                                   bool useGeodesicTether = true);
+
+struct PkClothData;
+
+// The particles handed out by lockParticleData until unlock.
+class PkClothParticleData {
+public:
+    PkClothParticle* particles = nullptr;
+    PkClothParticle* previousParticles = nullptr;
+    void unlock();
+    PkCloth* cloth = nullptr;
+};
+
+class PkCloth {
+public:
+    void release();  // leaves its scene; the fabric stays
+    PkClothFabric* getFabric() const;
+    PkScene* getScene() const;
+    uint32_t getNbParticles() const;
+    // Null while locked already.
+    PkClothParticleData* lockParticleData();
+    void setParticles(const PkClothParticle* current, const PkClothParticle* previous);
+    void setGlobalPose(const PkTransform& pose);
+    PkTransform getGlobalPose() const;
+    void setTargetPose(const PkTransform& pose);
+    void clearInterpolation();
+    void setExternalAcceleration(const PkVec3& acceleration);
+    PkVec3 getExternalAcceleration() const;
+    void setLinearInertiaScale(const PkVec3& scale);
+    void setAngularInertiaScale(const PkVec3& scale);
+    void setDampingCoefficient(const PkVec3& damping);
+    PkVec3 getDampingCoefficient() const;
+    void setFrictionCoefficient(float friction);
+    float getFrictionCoefficient() const;
+    void setCollisionMassScale(float scale);
+    float getCollisionMassScale() const;
+    void setSolverFrequency(float frequency);
+    float getSolverFrequency() const;
+    void setSleepLinearVelocity(float velocity);
+    float getSleepLinearVelocity() const;
+    void setStretchConfig(PkClothFabricPhaseType type, const PkClothStretchConfig& config);
+    PkClothStretchConfig getStretchConfig(PkClothFabricPhaseType type) const;
+    void setTetherConfig(const PkClothTetherConfig& config);
+    PkClothTetherConfig getTetherConfig() const;
+    void setClothFlag(PkClothFlag flag, bool value);
+    uint32_t getClothFlags() const;
+    void setActorFlag(PkActorFlag flag, bool value);
+    uint8_t getActorFlags() const;
+    // One per particle; null removes them.
+    void setMotionConstraints(const PkClothParticleMotionConstraint* constraints);
+    uint32_t getNbMotionConstraints() const;
+    bool getMotionConstraints(PkClothParticleMotionConstraint* out) const;
+    void setSeparationConstraints(const PkClothParticleSeparationConstraint* constraints);
+    uint32_t getNbSeparationConstraints() const;
+    // At most 32 spheres; the capsules between two of them go when the spheres change.
+    void setCollisionSpheres(const PkClothCollisionSphere* spheres, uint32_t count);
+    uint32_t getNbCollisionSpheres() const;
+    void addCollisionCapsule(uint32_t first, uint32_t second);
+    uint32_t getNbCollisionCapsules() const;
+    // Four indices each (three particles and a weight-table index) and three weights each.
+    void setVirtualParticles(uint32_t count, const uint32_t* indices, uint32_t weightCount, const PkVec3* weights);
+    uint32_t getNbVirtualParticles() const;
+    void wakeUp();
+    void putToSleep();
+    bool isSleeping() const;
+    // The particles' bounds in the world, the extents scaled by inflation around the centre.
+    PkBounds3 getWorldBounds(float inflation = 1.01f) const;
+
+    void* userData = nullptr;
+    PkClothData* m_Data = nullptr;
+};
 
 namespace PkGeometryQuery {
 uint32_t raycast(const PkVec3& origin, const PkVec3& unitDirection, const PkGeometry& geometry, const PkTransform& pose,

@@ -2,6 +2,7 @@
 // trigger reports diffed per shape pair, and the scene queries.
 #include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 #include "Platform/PhysicsKit/Internal/PkMeshInternal.h"
+#include "Platform/PhysicsKit/Internal/PkClothInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -151,6 +152,7 @@ void NoteShapeChangedKind(PkSceneData& scene, PkShapeData& shape) { NotePairsOf(
 void PkStepTask::run()
 {
     scene->world->stepSimulation(scene->dt, 0);
+    StepSceneCloths(*scene, scene->clothGravity, scene->dt);
     scene->stepDone.store(true, std::memory_order_release);
 }
 
@@ -198,6 +200,7 @@ void PkScene::release()
         fetchResults(true);
     ReleaseControllerManagersOfScene(*this);
     DetachSceneJoints(data);
+    DetachSceneCloths(data);
     while (data.actors.size() > 0)
         removeActor(*data.actors[data.actors.size() - 1]->owner, false);
     PkDelete(data.world);
@@ -267,6 +270,8 @@ uint32_t PkScene::getNbActors(uint32_t types) const
     uint32_t count = 0;
     for (int i = 0; i < m_Data->actors.size(); ++i)
         count += (types & (m_Data->actors[i]->dynamic ? eSELECT_RIGID_DYNAMIC : eSELECT_RIGID_STATIC)) != 0;
+    if ((types & eSELECT_CLOTH) != 0)
+        count += uint32_t(m_Data->cloths.size());
     return count;
 }
 
@@ -294,6 +299,7 @@ bool PkScene::simulate(float dt, PkBaseTask* completionTask, void*, uint32_t, bo
         return false;
     }
     data.dt = dt;
+    data.clothGravity = FromBt(data.world->getGravity());
     bool anyTrigger = false;
     uint32_t iterations = 1;
     for (int i = 0; i < data.actors.size() && !anyTrigger; ++i)

@@ -8,6 +8,8 @@
 
 namespace physicskit {
 
+struct PkClothData;
+
 // A std allocator over the kit's memory.
 template <class T>
 struct PkStdAllocator {
@@ -58,6 +60,8 @@ struct PkSceneData {
     PkTaskManager* taskManager = nullptr;
     PkStepTask stepTask;
     btAlignedObjectArray<PkActorData*> actors;
+    btAlignedObjectArray<PkClothData*> cloths;
+    PkVec3 clothGravity;  // the gravity of the running step, for its cloths
     float bounceThreshold = 2.0f;
     uint32_t flags = 0;
     float dt = 0.0f;
