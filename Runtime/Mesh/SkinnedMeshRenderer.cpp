@@ -12,7 +12,9 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
@@ -21,9 +23,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
+// The cloth pass's job: the deformation only; the renderer hands the result over and frees the record.
+void DeformSkinnedMeshForCloth(void* info) { DeformSkinnedMesh(*static_cast<SkinMeshInfo*>(info)); }
+
 ListNode<SkinnedMeshRenderer>& SkinList()
 {
     static ListNode<SkinnedMeshRenderer> head;
@@ -214,6 +220,11 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
         m_MeshNode.RemoveFromList();
         if (mesh != nullptr)
             m_MeshNode.InsertAfter(mesh->GetUserList());
+        m_BlendShapeChannelCount = mesh != nullptr ? mesh->GetBlendShapeData().GetChannelCount() : 0;
+        ClearSkeletonBinding();
+        if (m_Cloth != nullptr && mesh != nullptr)
+            SkinForCloth();
+        return;
     }
     m_BlendShapeChannelCount = mesh != nullptr ? mesh->GetBlendShapeData().GetChannelCount() : 0;
     ClearSkeletonBinding();
@@ -284,7 +295,7 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(UInt32 index, float weight)
 
 bool SkinnedMeshRenderer::CanUseGPUSkinning() const
 {
-    return m_PoseBuffer != nullptr && s_GPUSkinningSetting && GetGraphicsCaps().hasGPUSkinning;
+    return m_Cloth == nullptr && m_PoseBuffer != nullptr && s_GPUSkinningSetting && GetGraphicsCaps().hasGPUSkinning;
 }
 
 SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(UInt32 flags)
@@ -337,6 +348,10 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(UInt32 flags)
             FreeSkinMeshInfo(info);
             return nullptr;
         }
+    } else if (m_Cloth != nullptr) {
+        // An unskinned mesh is turned into the root's world orientation and scale for its cloth.
+        info->boneMatrices[0].FromMatrix3x3(GetActualRootBone().GetWorldRotationAndScale());
+        info->hasClothPlacement = 1;
     }
     if (activeShapes > 0) {
         std::copy(m_BlendShapeWeights.begin(), m_BlendShapeWeights.begin() + activeShapes, info->blendShapeWeights);
@@ -448,15 +463,14 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass, dynamic_arra
     renderers.reserve(nodes);
     infos.reserve(nodes);
 
-    // There is no cloth component in this engine: every renderer belongs to the non-cloth pass.
-    if (!nonClothPass)
-        return;
     // Bone matrices come from the bone transforms here, so preparation schedules no pose jobs.
     const SkinMeshInfo* lastGPU = nullptr;
     // Earliest joined first: renderers link at the head, so walk from the tail.
     for (ListNode<SkinnedMeshRenderer>* node = head.prev; node != &head; node = node->prev) {
         SkinnedMeshRenderer* renderer = node->owner;
-        SkinMeshInfo* info = renderer->PrepareSkinForDraw(kPrepareAllowGPU);
+        if ((renderer->m_Cloth == nullptr) != nonClothPass)
+            continue;
+        SkinMeshInfo* info = renderer->PrepareSkinForDraw(nonClothPass ? kPrepareAllowGPU : kPrepareCPUCopy);
         if (info == nullptr)
             continue;
         renderers.push_back(renderer);
@@ -466,6 +480,29 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass, dynamic_arra
     }
     if (renderers.empty())
         return;
+    if (!nonClothPass) {
+        // The cloth pass: each deformation a job of its own into the CPU copy; in order, each is waited for and
+        // its result handed to the cloth, then its record freed.
+        dynamic_array<JobGroupRef> jobs(kMemTempAlloc);
+        jobs.resize_initialized(renderers.size(), JobGroupRef());
+        if (GetJobScheduler() == nullptr) {
+            for (SkinMeshInfo* info : infos)
+                DeformSkinnedMesh(*info);  // no workers: on this thread
+        } else {
+            JobBatchDispatcher dispatcher;
+            for (size_t i = 0; i < renderers.size(); ++i)
+                dispatcher.Add(jobs[i], &DeformSkinnedMeshForCloth, infos[i], infos[i]->poseJobFence);
+            dispatcher.Kick();
+        }
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            WaitForJobGroup(jobs[i]);
+            renderers[i]->UploadToCloth(*infos[i], false);
+            FreeSkinMeshInfo(infos[i]);
+        }
+        if (outList != nullptr)
+            *outList = renderers;
+        return;
+    }
 
     GfxDevice& device = GetGfxDevice();
     const size_t n = renderers.size();
@@ -483,6 +520,50 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass, dynamic_arra
 
     if (outList != nullptr)
         *outList = renderers;
+}
+
+void SkinnedMeshRenderer::UploadToCloth(SkinMeshInfo& info, bool first)
+{
+    PhysicsModule* physics = GetPhysicsModuleInterface();
+    if (physics == nullptr || m_Cloth == nullptr || m_CPUVertexCopy.empty())
+        return;
+    UInt8* vertices = m_CPUVertexCopy.data();
+    const void* normals = info.hasNormals ? vertices + info.normalOffset : nullptr;
+    const void* tangents = info.hasTangents ? vertices + info.tangentOffset : nullptr;
+    physics->UpdateClothFromSkinning(*m_Cloth, vertices, normals, tangents, info.outStride, first);
+}
+
+void SkinnedMeshRenderer::SkinForCloth()
+{
+    SkinMeshInfo* info = PrepareSkin(kPrepareNoDeviceBuffer | kPrepareCPUCopy);
+    if (info == nullptr)
+        return;
+    DeformSkinnedMesh(*info);
+    UploadToCloth(*info, true);
+    FreeSkinMeshInfo(info);
+}
+
+void SkinnedMeshRenderer::FinishClothSkinning(const dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    for (SkinnedMeshRenderer* renderer : renderers) {
+        if (renderer->m_CPUVertexCopy.empty())
+            continue;
+        const size_t size = renderer->m_CPUVertexCopy.size();
+        if (renderer->m_SkinnedVertexBuffer != nullptr && IsGfxDevice() &&
+            renderer->m_SkinnedVertexBuffer->GetBufferSize() >= size) {
+            GfxDevice& device = GetGfxDevice();
+            renderer->WaitForSkinFence();
+            void* mapped = device.BeginVertexBufferWrite(renderer->m_SkinnedVertexBuffer, 0, size);
+            if (mapped != nullptr) {
+                std::memcpy(mapped, renderer->m_CPUVertexCopy.data(), size);
+                device.EndVertexBufferWrite(renderer->m_SkinnedVertexBuffer, size);
+            }
+        }
+        AABB::TransformByMatrix(renderer->m_ClothWorldBounds, renderer->GetActualRootBone().GetWorldToLocalMatrix(),
+                                renderer->m_AABB);
+        renderer->m_DirtyAABB = false;
+        renderer->MarkSceneNodeDirty();
+    }
 }
 
 void SkinnedMeshRenderer::SetGPUSkinningSetting(bool enabled) { s_GPUSkinningSetting = enabled; }

@@ -114,12 +114,25 @@ public:
     static void CleanupClass();
     void OnMeshDeleted();
 
+    // The cloth this renderer drives (set by a cloth component of its game object while it exists and is
+    // enabled). Such a renderer skins on the CPU into its CPU copy in the cloth pass of UpdateAllSkinnedMeshes
+    // and hands the result to the cloth through IPhysics slot 10; a new mesh is skinned and handed over at once.
+    Object* GetCloth() const { return m_Cloth; }
+    void SetCloth(Object* cloth) { m_Cloth = cloth; }
+    // The cloth's simulated bounds in the world, set by the cloth after it read its particles back.
+    void SetClothWorldBounds(const AABB& bounds) { m_ClothWorldBounds = bounds; }
+    // After the cloth step: each renderer's CPU copy (by then the simulated vertices) goes to its device buffer,
+    // and its local box becomes the cloth's bounds in the root's frame.
+    static void FinishClothSkinning(const dynamic_array<SkinnedMeshRenderer*>& renderers);
+    void SkinForCloth();
+
 private:
     SkinMeshInfo* PrepareSkin(UInt32 flags);
     SkinMeshInfo* PrepareSkinForDraw(UInt32 flags);
     bool CanUseGPUSkinning() const;
     void DispatchSkin(SkinMeshInfo* info, bool isLast, GfxDevice& device, GfxAsyncVertexWrite* entries, int& count);
     bool SkinOnDemand();
+    void UploadToCloth(SkinMeshInfo& info, bool first);
     void UpdateSkinListMembership(bool active);
     bool IsActiveInHierarchy() const;
 
@@ -139,6 +152,8 @@ private:
     bool m_SkinDirty = false;
     VertexBuffer* m_SkinnedVertexBuffer = nullptr;
     dynamic_array<UInt8> m_CPUVertexCopy;
+    Object* m_Cloth = nullptr;
+    AABB m_ClothWorldBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     GPUSkinPoseBuffer* m_PoseBuffer = nullptr;
     ListNode<Object> m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinNode;

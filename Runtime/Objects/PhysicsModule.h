@@ -88,7 +88,8 @@ public:
         bytes.clear();
         return false;
     }
-    // 10: the skinned pose handed to a cloth.
+    // 10: the skinned pose handed to a cloth: the vertices (writable, positions first), the normals and tangents
+    // within them (or null), the stride, and whether the cloth reads its result back at once.
     virtual void UpdateClothFromSkinning(Object&, void*, const void*, const void*, int, bool) {}
     virtual void ReleaseKitObject(void*) {}                                                   // 11
     virtual void* CreateHeightField(const void*) { return nullptr; }                          // 12

@@ -11,6 +11,7 @@ PhysicsKitAllocator s_Allocator;
 ErrorStream s_Errors;
 PhysicsKitJobDispatcher s_Dispatcher;
 CompletionTask s_MainCompletion;
+CompletionTask s_ClothCompletion;
 
 void RunKitTask(void* data)
 {
@@ -66,3 +67,4 @@ PhysicsKitAllocator& GetPhysicsKitAllocator() { return s_Allocator; }
 ErrorStream& GetPhysicsErrorStream() { return s_Errors; }
 PhysicsKitJobDispatcher& GetPhysicsJobDispatcher() { return s_Dispatcher; }
 CompletionTask& GetMainCompletionTask() { return s_MainCompletion; }
+CompletionTask& GetClothCompletionTask() { return s_ClothCompletion; }

@@ -4,6 +4,7 @@
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
@@ -19,7 +20,9 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Internal/PhysicsKitGlue.h"
 #include "Runtime/Physics/Internal/PhysicsServices.h"
@@ -45,6 +48,7 @@ PkFoundation* s_Foundation = nullptr;
 PkPhysics* s_Physics = nullptr;
 PkCooking* s_Cooking = nullptr;
 PkScene* s_Scene = nullptr;
+PkScene* s_ClothScene = nullptr;
 PkMaterial* s_DefaultMaterial = nullptr;
 
 // The vehicle registry: the vehicles, their result blocks and the wheel total (a multiple of 4).
@@ -89,10 +93,21 @@ void CreatePhysicsScene(bool adaptiveForce)
     CreateControllerManager(*s_Scene);
 }
 
+void ReleaseClothScene()
+{
+    if (s_ClothScene == nullptr)
+        return;
+    s_ClothScene->fetchResults(false);
+    // Its cloths stay with their components, which release them; they only leave the scene.
+    s_ClothScene->release();
+    s_ClothScene = nullptr;
+}
+
 void ReleasePhysicsScene()
 {
     ReleaseAllVehicles();
     ReleaseControllerManager();
+    ReleaseClothScene();
     if (s_Scene != nullptr)
         s_Scene->release();
     s_Scene = nullptr;
@@ -166,6 +181,23 @@ Vexil::GameObject* OwnerObject(Rigidbody* body, Collider* collider)
 PkPhysics* GetPhysicsObject() { return s_Physics; }
 PkCooking* GetCookingObject() { return s_Cooking; }
 PkScene* GetPhysicsScene() { return s_Scene; }
+PkScene* GetClothScene() { return s_ClothScene; }
+
+PkScene* GetOrCreateClothScene()
+{
+    if (s_ClothScene != nullptr || s_Physics == nullptr)
+        return s_ClothScene;
+    PkSceneDesc desc(s_Physics->getTolerancesScale());
+    desc.gravity = PkVec3{0.0f, 0.0f, 0.0f};
+    desc.filterShader = &PkDefaultSimulationFilterShader;
+    desc.cpuDispatcher = &GetPhysicsJobDispatcher();
+    s_ClothScene = s_Physics->createScene(desc);
+    if (s_ClothScene != nullptr) {
+        const PhysicsManager* manager = GetPhysicsManagerPtr();
+        s_ClothScene->setGravity(manager != nullptr ? ToKit(manager->GetGravity()) : PkVec3{0.0f, -9.81f, 0.0f});
+    }
+    return s_ClothScene;
+}
 PkMaterial* GetDefaultKitMaterial()
 {
     if (s_Physics == nullptr)
@@ -352,6 +384,8 @@ void PhysicsManager::AwakeFromLoad(int awakeMode)
     if (s_Scene == nullptr)
         return;
     s_Scene->setGravity(ToKit(m_Gravity));
+    if (s_ClothScene != nullptr)
+        s_ClothScene->setGravity(ToKit(m_Gravity));
     s_Scene->setBounceThresholdVelocity(m_BounceThreshold);
     if (GetPhysicsManagerPtr() == this)
         ApplyDefaultMaterial();
@@ -567,6 +601,47 @@ void PhysicsManager::SimulateStep()
     }
     m_SimulatedTime += double(dt);
     WritePosesBack();
+}
+
+void PhysicsManager::EndFrame()
+{
+    if (s_ClothScene == nullptr)
+        return;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(false, &m_ClothSkinnedRenderers);
+    if (s_ClothScene->getNbActors(eSELECT_CLOTH) == 0) {
+        ReleaseClothScene();
+        return;
+    }
+    TimeManager* time = GetTimeManagerPtr();
+    const float dt = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    if (IsInPlayMode() && dt > 0.0f) {
+        CompletionTask& completion = GetClothCompletionTask();
+        completion.Prepare(*s_ClothScene);
+        if (s_ClothScene->simulate(dt, &completion)) {
+            completion.removeReference();
+            JobScheduler* scheduler = GetJobScheduler();
+            while (!completion.done.load(std::memory_order_acquire)) {
+                if (scheduler == nullptr || !scheduler->HelpRunJobs())
+                    std::this_thread::yield();
+            }
+        }
+    }
+    s_ClothScene->fetchResults(true);
+    const UInt32 count = s_ClothScene->getNbActors(eSELECT_CLOTH);
+    dynamic_array<PkCloth*> cloths(kMemTempAlloc);
+    cloths.resize_uninitialized(count);
+    const UInt32 read = s_ClothScene->getCloths(cloths.data(), count);
+    for (UInt32 i = 0; i < read; ++i)
+        if (auto* cloth = static_cast<Vexil::Cloth*>(cloths[i]->userData))
+            cloth->ReadBackParticles();
+}
+
+void PhysicsManager::FinishEndFrame()
+{
+    if (m_ClothSkinnedRenderers.empty())
+        return;
+    SkinnedMeshRenderer::FinishClothSkinning(m_ClothSkinnedRenderers);
+    m_ClothSkinnedRenderers.clear();
 }
 
 void PhysicsManager::WritePosesBack()

@@ -23,6 +23,7 @@ class MeshCollider;
 class MessageIdentifier;
 class PhysicMaterial;
 class Rigidbody;
+class SkinnedMeshRenderer;
 
 // A body that interpolates or extrapolates, with its pose before the last step (Rigidbody owns it).
 struct RigidbodyInterpolationState {
@@ -94,8 +95,11 @@ public:
     void SimulateStep();
     void Interpolate();
     void RestoreSimulatedPoses();
-    void EndFrame() {}
-    void FinishEndFrame() {}
+    // The cloth scene's frame: the skinning of the renderers that drive cloth handed to their cloths, the
+    // scene stepped by the frame's delta time (released instead once it holds no cloth), each cloth read back.
+    void EndFrame();
+    // The simulated vertices of those renderers go to their device buffers.
+    void FinishEndFrame();
     void SetTransformMessagesEnabled(bool enabled) { m_TransformMessagesEnabled = enabled; }
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
     // Moves the body's link to the front of the bucket of that depth (63 and deeper: bucket 63, logged).
@@ -185,6 +189,7 @@ private:
     dynamic_array<RaycastHit> m_RaycastAllHits;
     ListNode<MeshCollider> m_PendingColliderReports;  // list head
     double m_SimulatedTime = 0.0;
+    dynamic_array<SkinnedMeshRenderer*> m_ClothSkinnedRenderers;
 };
 
 PhysicsManager* GetPhysicsManagerPtr();
@@ -195,6 +200,11 @@ physicskit::PkPhysics* GetPhysicsObject();
 physicskit::PkScene* GetPhysicsScene();
 physicskit::PkMaterial* GetDefaultKitMaterial();
 physicskit::PkCooking* GetCookingObject();
+// The cloth scene, made on the first request: no gravity of its own until the manager's is given, the default
+// filter shader, the engine's dispatcher. It goes at the end of a frame that finds it without cloths.
+physicskit::PkScene* GetOrCreateClothScene();
+// The cloth scene while it exists.
+physicskit::PkScene* GetClothScene();
 
 // The collider whose address a filter record's words 1 and 3 carry.
 Collider* ColliderFromFilterData(const physicskit::PkFilterData& data);

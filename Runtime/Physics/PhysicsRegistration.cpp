@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/MeshCollider.h"
@@ -46,4 +47,6 @@ void RegisterPhysicsClassLifecycles()
                                nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(CharacterController::GetClassIDStatic(), &CharacterController::RegisterClass,
                                &CharacterController::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::Cloth::GetClassIDStatic(), &Vexil::Cloth::RegisterClass, nullptr, nullptr,
+                               nullptr);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/PhysicsRaycastHooks.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/MeshCooking.h"
@@ -194,6 +195,14 @@ public:
     bool CookCollisionMeshBytes(Mesh& mesh, bool convex, int platform, dynamic_array<UInt8>& bytes) override
     {
         return ::CookCollisionMesh(mesh, convex, platform, bytes);
+    }
+    void UpdateClothFromSkinning(Object& cloth, void* vertices, const void* normals, const void*, int stride,
+                                 bool readBack) override
+    {
+        auto& component = static_cast<Vexil::Cloth&>(cloth);
+        component.UpdateFromSkinning(vertices, normals, stride);
+        if (readBack)
+            component.ReadBackParticles();
     }
     // Only the kit objects this module hands out without a release slot of their own: height fields.
     void ReleaseKitObject(void* object) override { ReleaseCollisionHeightField(object); }

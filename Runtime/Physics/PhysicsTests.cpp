@@ -4,8 +4,11 @@
 #include "Runtime/Physics/PhysicsManager.h"
 
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/ProcessorCount.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
@@ -22,6 +25,7 @@
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Objects/RootMotionRecord.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/MeshCollider.h"
@@ -140,13 +144,17 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 class PhysicsFixture : public ::testing::Test {
 protected:
     void SetUp() override { Start(false); }
-    void Start(bool failKit)
+    void Start(bool failKit, bool renderers = false)
     {
         g_Messages.clear();
         physicskit::PkSetCreationFailure(failKit);
         SetClassLifecycleCallbacks(kMessageRecorderClassID, &MessageRecorder::RegisterClass,
                                    &MessageRecorder::InitializeClass, nullptr, nullptr);
-        m_Engine.Start({Module::Objects, Module::Player, Module::Meshes, Module::Physics});
+        if (renderers)
+            m_Engine.Start({Module::Objects, Module::Player, Module::Renderers, Module::Meshes, Module::MeshRenderers,
+                            Module::Physics});
+        else
+            m_Engine.Start({Module::Objects, Module::Player, Module::Meshes, Module::Physics});
         physicskit::PkSetCreationFailure(false);
         m_Time = Make<TimeManager>();
         m_Time->AwakeFromLoad(4);
@@ -1861,5 +1869,312 @@ TEST_F(WheelFixture, ShapesAddedToTheBodyLaterNeverCatchItsOwnSuspensionRays)
     for (const auto& result : body.GetWheelResults()) {
         EXPECT_NEAR(result.suspJounce, 0.0f, 0.01f);
         EXPECT_NE(result.tireContactShape, skirt.GetShape());
+    }
+}
+
+// ---- Cloth ----
+
+namespace {
+
+// A banner of n x n vertices, spacing 0.25, in the x-y plane hanging down from its top row at y = 0.
+Mesh* MakeBannerMesh(int n, const char* name = "banner")
+{
+    std::vector<Vector3f> positions;
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column)
+            positions.push_back(Vector3f(0.25f * column, -0.25f * row, 0));
+    std::vector<SInt32> triangles;
+    for (int row = 0; row + 1 < n; ++row) {
+        for (int column = 0; column + 1 < n; ++column) {
+            const SInt32 a = row * n + column, b = a + 1, c = a + n, d = c + 1;
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+    }
+    return MakeMesh(name, positions, {{kPrimitiveTriangles, triangles}});
+}
+
+}  // namespace
+
+class ClothFixture : public MeshColliderFixture {
+protected:
+    void SetUp() override
+    {
+        Start(false, true);
+        m_Time->ResetTime(true);
+    }
+    // A visible skinned renderer over the mesh at the position and its cloth, the first `fixed` particles
+    // (the top row of a banner) fixed; active unless asked.
+    Vexil::Cloth& MakeCloth(const char* name, const Vector3f& position, Mesh* mesh, int fixed, bool activate = true)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(gameObject);
+        renderer.SetMesh(mesh->GetInstanceID());
+        Vexil::Cloth& cloth = Add<Vexil::Cloth>(gameObject);
+        cloth.m_Coefficients.resize(mesh->GetVertexCount());
+        for (int i = 0; i < fixed; ++i)
+            cloth.m_Coefficients[size_t(i)].maxDistance = 0.0f;
+        if (activate) {
+            gameObject.Activate();
+            renderer.SetEnabled(true);
+            renderer.BecameVisible();
+        }
+        return cloth;
+    }
+    static SkinnedMeshRenderer& RendererOf(Vexil::Cloth& cloth)
+    {
+        return *static_cast<SkinnedMeshRenderer*>(
+            cloth.GetGameObject().FindComponentDerivedFrom(SkinnedMeshRenderer::GetClassIDStatic()));
+    }
+    // One frame's cloth work: the late update, the end of frame with its skinning and step, the upload.
+    void Frames(Vexil::Cloth& cloth, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            cloth.LateUpdate();
+            m_Physics->EndFrame();
+            m_Physics->FinishEndFrame();
+        }
+    }
+    static Vector3f SkinnedVertex(SkinnedMeshRenderer& renderer, size_t index)
+    {
+        Vector3f v;
+        const size_t stride = renderer.GetCPUVertexCopy().size() / renderer.GetMesh()->GetVertexCount();
+        memcpy(&v, renderer.GetCPUVertexCopy().data() + index * stride, sizeof(v));
+        return v;
+    }
+};
+
+TEST_F(ClothFixture, SettersLogAndClampOutOfRangeValues)
+{
+    Vexil::Cloth& cloth = MakeCloth("banner", Vector3f(0, 0, 0), Keep(MakeBannerMesh(3)), 3);
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    struct Case {
+        std::function<void(float)> set;
+        std::function<float()> get;
+        float value, stored;
+        const char* message;  // null: none
+    };
+    const char* kAtLeast0 = "value must be greater than or equal to 0";
+    const char* kAtMost1 = "value must be smaller than or equal to 1";
+    Vexil::Cloth* c = &cloth;
+    const std::vector<Case> cases = {
+        {[c](float v) { c->SetStretchingStiffness(v); }, [c] { return c->GetStretchingStiffness(); }, 0.0f, 0.0f,
+         "value must be greater than 0"},
+        {[c](float v) { c->SetStretchingStiffness(v); }, [c] { return c->GetStretchingStiffness(); }, 1.5f, 1.0f,
+         kAtMost1},
+        {[c](float v) { c->SetStretchingStiffness(v); }, [c] { return c->GetStretchingStiffness(); }, 0.5f, 0.5f,
+         nullptr},
+        {[c](float v) { c->SetBendingStiffness(v); }, [c] { return c->GetBendingStiffness(); }, -1.0f, 0.0f, kAtLeast0},
+        {[c](float v) { c->SetBendingStiffness(v); }, [c] { return c->GetBendingStiffness(); }, 2.0f, 1.0f, kAtMost1},
+        {[c](float v) { c->SetDamping(v); }, [c] { return c->GetDamping(); }, -0.5f, 0.0f, kAtLeast0},
+        {[c](float v) { c->SetDamping(v); }, [c] { return c->GetDamping(); }, 3.0f, 1.0f, kAtMost1},
+        {[c](float v) { c->SetFriction(v); }, [c] { return c->GetFriction(); }, 1.1f, 1.0f, kAtMost1},
+        {[c](float v) { c->SetCollisionMassScale(v); }, [c] { return c->GetCollisionMassScale(); }, -2.0f, 0.0f,
+         kAtLeast0},
+        {[c](float v) { c->SetCollisionMassScale(v); }, [c] { return c->GetCollisionMassScale(); }, 7.0f, 7.0f,
+         nullptr},
+        {[c](float v) { c->SetSleepThreshold(v); }, [c] { return c->GetSleepThreshold(); }, -1.0f, 0.0f, kAtLeast0},
+        {[c](float v) { c->SetSolverFrequency(UInt32(v)); }, [c] { return float(c->GetSolverFrequency()); }, 0.0f, 1.0f,
+         "value must be greater than or equal to 1"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        LogCapture capture;
+        cases[i].set(cases[i].value);
+        const std::string log = capture.Stop();
+        EXPECT_EQ(cases[i].get(), cases[i].stored) << i;
+        if (cases[i].message != nullptr)
+            EXPECT_EQ(LogCapture::CountOccurrences(log, cases[i].message), 1) << i << log;
+        else
+            EXPECT_TRUE(log.empty()) << i << log;
+    }
+    // Applied to the kit cloth.
+    physicskit::PkCloth& kit = *cloth.GetKitCloth();
+    EXPECT_EQ(kit.getStretchConfig(physicskit::PkClothFabricPhaseType::eVERTICAL).stiffness, 0.5f);
+    EXPECT_EQ(kit.getStretchConfig(physicskit::PkClothFabricPhaseType::eHORIZONTAL).stiffness, 0.5f);
+    EXPECT_EQ(kit.getStretchConfig(physicskit::PkClothFabricPhaseType::eBENDING).stiffness, 1.0f);
+    EXPECT_EQ(kit.getDampingCoefficient().y, 1.0f);
+    EXPECT_EQ(kit.getSolverFrequency(), 1.0f);
+    EXPECT_EQ(kit.getCollisionMassScale(), 7.0f);
+    EXPECT_EQ(kit.getNbVirtualParticles(), 8u) << "one a triangle";
+    cloth.SetUseVirtualParticles(false);
+    EXPECT_EQ(kit.getNbVirtualParticles(), 0u);
+}
+
+TEST_F(ClothFixture, BuildingReportsWhatItCannotUse)
+{
+    {
+        // No renderer.
+        Vexil::GameObject& lone = MakeObject("lone", Vector3f(0, 0, 0));
+        Vexil::Cloth& cloth = Add<Vexil::Cloth>(lone);
+        LogCapture capture;
+        lone.Activate();
+        EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(),
+                                               "Cannot initialize Cloth: Missing SkinnedMeshRenderer component"),
+                  1);
+        EXPECT_EQ(cloth.GetKitCloth(), nullptr);
+    }
+    {
+        // Every particle fixed: logged, no kit cloth.
+        LogCapture capture;
+        Vexil::Cloth& cloth = MakeCloth("fixed", Vector3f(0, 0, 0), Keep(MakeBannerMesh(2)), 4);
+        EXPECT_EQ(LogCapture::CountOccurrences(
+                      capture.Stop(), "All cloth particles are fixed so the Cloth component is not initialized"),
+                  1);
+        EXPECT_EQ(cloth.GetKitCloth(), nullptr);
+    }
+    {
+        // A mesh of quads cannot be extracted.
+        Mesh* quads =
+            Keep(MakeMesh("quads", {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{kPrimitiveQuads, {0, 1, 2, 3}}}));
+        LogCapture capture;
+        Vexil::Cloth& cloth = MakeCloth("quads", Vector3f(0, 0, 0), quads, 1);
+        EXPECT_EQ(
+            LogCapture::CountOccurrences(capture.Stop(), "Cannot initialize Cloth: Unable to extract collision mesh"),
+            1);
+        EXPECT_EQ(cloth.GetKitCloth(), nullptr);
+    }
+}
+
+TEST_F(ClothFixture, TethersHoldOnlyWithFixedParticles)
+{
+    // A fresh cloth's coefficients leave every particle free: no tethers, no motion constraint once faded in.
+    Vexil::Cloth& loose = MakeCloth("loose", Vector3f(0, 0, 0), Keep(MakeBannerMesh(3)), 0);
+    ASSERT_NE(loose.GetKitCloth(), nullptr);
+    EXPECT_FALSE(loose.HasFixedParticles());
+    EXPECT_EQ(loose.GetKitCloth()->getTetherConfig().stiffness, 0.0f);
+    EXPECT_EQ(loose.GetKitCloth()->getFabric()->getNbTethers(), 0u);
+    for (const Vexil::ClothConstrainCoefficients& c : loose.m_Coefficients)
+        EXPECT_EQ(c.maxDistance, Vexil::kClothUnconstrained);
+    Frames(loose, 8);
+    EXPECT_EQ(loose.GetBlendWeight(), 1.0f);
+    EXPECT_EQ(loose.GetKitCloth()->getNbMotionConstraints(), 0u);
+
+    Vexil::Cloth& hung = MakeCloth("hung", Vector3f(5, 0, 0), Keep(MakeBannerMesh(3)), 3);
+    ASSERT_NE(hung.GetKitCloth(), nullptr);
+    EXPECT_TRUE(hung.HasFixedParticles());
+    EXPECT_EQ(hung.GetKitCloth()->getTetherConfig().stiffness, 1.0f);
+    EXPECT_EQ(hung.GetKitCloth()->getFabric()->getNbTethers(), 6u);
+    hung.SetUseTethers(false);
+    EXPECT_EQ(hung.GetKitCloth()->getTetherConfig().stiffness, 0.0f);
+}
+
+TEST_F(ClothFixture, ABannerHungByItsTopRowSettlesThroughTheEndOfFrame)
+{
+    ASSERT_GT(m_Time->GetDeltaTime(), 0.0f);
+    Vexil::Cloth& banner = MakeCloth("banner", Vector3f(2, 3, 0), Keep(MakeBannerMesh(5)), 5);
+    ASSERT_NE(banner.GetKitCloth(), nullptr);
+    EXPECT_EQ(banner.GetParticleCount(), 25u);
+    banner.SetDamping(0.1f);
+    // A side wind for the first frames, so it swings before it settles.
+    banner.m_ExternalAcceleration = Vector3f(0, 0, 4);
+    Frames(banner, 10);
+    SkinnedMeshRenderer& skinned = RendererOf(banner);
+    EXPECT_GT(SkinnedVertex(skinned, 22).z, 0.02f) << "the wind blew it out";
+    EXPECT_FALSE(banner.GetKitCloth()->isSleeping());
+    banner.m_ExternalAcceleration = Vector3f(0, 0, 0);
+    Frames(banner, 400);
+    EXPECT_TRUE(banner.GetKitCloth()->isSleeping());
+    SkinnedMeshRenderer& renderer = RendererOf(banner);
+    ASSERT_FALSE(renderer.GetCPUVertexCopy().empty());
+    for (int column = 0; column < 5; ++column) {
+        const Vector3f top = SkinnedVertex(renderer, size_t(column));
+        EXPECT_NEAR(top.y, 0.0f, 1e-5f) << "fixed particles stay on the skinned pose";
+        const Vector3f bottom = SkinnedVertex(renderer, size_t(20 + column));
+        EXPECT_NEAR(bottom.y, -1.0f, 0.03f) << column;
+        EXPECT_NEAR(bottom.z, 0.0f, 0.03f) << column;
+        EXPECT_NEAR(bottom.x, 0.25f * column, 0.03f) << column;
+    }
+    // The cloth's bounds are in the world, the renderer's in the root's frame.
+    EXPECT_NEAR(banner.GetWorldBoundsCentre().y, 2.5f, 0.02f);
+    EXPECT_NEAR(banner.GetWorldBoundsCentre().x, 2.5f, 0.02f);
+    EXPECT_NEAR(renderer.GetLocalAABB().m_Center.y, -0.5f, 0.02f);
+}
+
+TEST_F(ClothFixture, TheClothSceneLastsWhileItHoldsCloths)
+{
+    EXPECT_EQ(GetClothScene(), nullptr);
+    Vexil::Cloth& banner = MakeCloth("banner", Vector3f(0, 0, 0), Keep(MakeBannerMesh(3)), 3);
+    ASSERT_NE(GetClothScene(), nullptr);
+    EXPECT_EQ(GetClothScene()->getNbActors(physicskit::eSELECT_CLOTH), 1u);
+    EXPECT_NEAR(GetClothScene()->getGravity().y, -9.81f, 1e-4f) << "the manager's gravity";
+    Frames(banner, 2);
+    EXPECT_NE(GetClothScene(), nullptr);
+    banner.GetGameObject().Deactivate(0);
+    EXPECT_EQ(banner.GetKitCloth(), nullptr);
+    EXPECT_EQ(RendererOf(banner).GetCloth(), nullptr);
+    m_Physics->EndFrame();
+    EXPECT_EQ(GetClothScene(), nullptr) << "the end of a frame without cloths releases it";
+}
+
+TEST_F(ClothFixture, ANewMeshRebuildsTheClothAndResetsItsCoefficients)
+{
+    Vexil::Cloth& banner = MakeCloth("banner", Vector3f(0, 0, 0), Keep(MakeBannerMesh(3)), 3);
+    Frames(banner, 2);
+    ASSERT_EQ(banner.GetParticleCount(), 9u);
+    EXPECT_EQ(banner.m_Coefficients[0].maxDistance, 0.0f);
+    Mesh* larger = Keep(MakeBannerMesh(4, "larger"));
+    RendererOf(banner).SetMesh(larger->GetInstanceID());
+    EXPECT_EQ(banner.GetParticleCount(), 16u) << "rebuilt when the new mesh was handed over";
+    ASSERT_EQ(banner.m_Coefficients.size(), 16u);
+    EXPECT_EQ(banner.m_Coefficients[0].maxDistance, Vexil::kClothUnconstrained);
+    EXPECT_FALSE(banner.HasFixedParticles());
+}
+
+TEST_F(ClothFixture, SphereCollidersAndPairsBecomeCollisionSpheresAndCapsules)
+{
+    SphereCollider& a = Add<SphereCollider>(MakeObject("a", Vector3f(0.25f, -1, 0)));
+    SphereCollider& b = Add<SphereCollider>(MakeObject("b", Vector3f(0.25f, -1, 1)));
+    a.GetGameObject().Activate();
+    b.GetGameObject().Activate();
+    Vexil::Cloth& banner = MakeCloth("banner", Vector3f(0, 0, 0), Keep(MakeBannerMesh(3)), 3, false);
+    banner.m_SphereColliders.push_back({PPtr<SphereCollider>(&a), PPtr<SphereCollider>(&a)});
+    banner.GetGameObject().Activate();
+    ASSERT_NE(banner.GetKitCloth(), nullptr);
+    EXPECT_EQ(banner.GetKitCloth()->getNbCollisionSpheres(), 1u) << "one collider twice is one sphere";
+    EXPECT_EQ(banner.GetKitCloth()->getNbCollisionCapsules(), 0u);
+    banner.m_SphereColliders.push_back({PPtr<SphereCollider>(&a), PPtr<SphereCollider>(&b)});
+    banner.SetUpColliders();
+    EXPECT_EQ(banner.GetKitCloth()->getNbCollisionSpheres(), 2u);
+    EXPECT_EQ(banner.GetKitCloth()->getNbCollisionCapsules(), 1u);
+}
+
+class ClothJobsFixture : public ClothFixture {
+protected:
+    void SetUp() override
+    {
+        ClothFixture::SetUp();
+        SetProcessorCountOverride(4);
+        CreateJobScheduler();
+    }
+    void TearDown() override
+    {
+        DestroyJobScheduler();
+        SetProcessorCountOverride(0);
+        ClothFixture::TearDown();
+    }
+};
+
+// Eight banners skinned on the workers: the end of the frame waits for every deformation before the cloths take
+// it, so all of them, placed apart but alike, swing alike.
+TEST_F(ClothJobsFixture, TheEndOfFrameWaitsForTheSkinningJobs)
+{
+    std::vector<Vexil::Cloth*> banners;
+    for (int i = 0; i < 8; ++i) {
+        Vexil::Cloth& banner = MakeCloth("banner", Vector3f(3.0f * float(i), 0, 0), Keep(MakeBannerMesh(4)), 4);
+        ASSERT_NE(banner.GetKitCloth(), nullptr);
+        banner.m_ExternalAcceleration = Vector3f(0, 0, 3);
+        banners.push_back(&banner);
+    }
+    for (int frame = 0; frame < 30; ++frame) {
+        for (Vexil::Cloth* banner : banners)
+            banner->LateUpdate();
+        m_Physics->EndFrame();
+        m_Physics->FinishEndFrame();
+    }
+    const SkinnedMeshRenderer& first = RendererOf(*banners[0]);
+    EXPECT_GT(SkinnedVertex(RendererOf(*banners[0]), 13).z, 0.02f);
+    const std::vector<UInt8> expected(first.GetCPUVertexCopy().begin(), first.GetCPUVertexCopy().end());
+    for (Vexil::Cloth* banner : banners) {
+        const dynamic_array<UInt8>& copy = RendererOf(*banner).GetCPUVertexCopy();
+        EXPECT_EQ(std::vector<UInt8>(copy.begin(), copy.end()), expected);
     }
 }

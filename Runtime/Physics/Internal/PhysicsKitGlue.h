@@ -41,3 +41,5 @@ PhysicsKitAllocator& GetPhysicsKitAllocator();
 ErrorStream& GetPhysicsErrorStream();
 PhysicsKitJobDispatcher& GetPhysicsJobDispatcher();
 CompletionTask& GetMainCompletionTask();
+// The cloth scene's, at the end of the frame.
+CompletionTask& GetClothCompletionTask();
