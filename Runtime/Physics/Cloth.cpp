@@ -708,6 +708,8 @@ void Cloth::ReadBackParticles()
             WriteVector(m_OutputNormals, v, m_OutputStride, m_ParticleNormals[m_VertexToParticle[v]]);
     }
     data->unlock();
+    // The output belongs to this frame's hand-over: the renderer may resize or free it before the next one.
+    m_OutputVertices = m_OutputNormals = nullptr;
     UpdateWorldBounds();
 }
 

@@ -104,7 +104,8 @@ public:
 
     // The skinned pose (vertex positions at stride, normals at the same stride or null), before the step.
     void UpdateFromSkinning(void* vertices, const void* normals, int stride);
-    // After the step: the simulated positions (and normals) into the skinning output.
+    // After the step: the simulated positions (and normals) into the skinning output handed over since the last
+    // read-back; without one (the renderer was not skinned this frame) nothing is written.
     void ReadBackParticles();
     void BuildCloth();
     void ReleaseCloth();

@@ -2089,6 +2089,24 @@ TEST_F(ClothFixture, ABannerHungByItsTopRowSettlesThroughTheEndOfFrame)
     EXPECT_NEAR(renderer.GetLocalAABB().m_Center.y, -0.5f, 0.02f);
 }
 
+TEST_F(ClothFixture, AClothWritesOnlyIntoTheOutputOfItsFrame)
+{
+    // Skinned once, then off screen: the cloth goes on simulating, but the renderer's copy (which it may
+    // resize or free) is not written again until the renderer is skinned again.
+    Vexil::Cloth& banner = MakeCloth("banner", Vector3f(0, 0, 0), Keep(MakeBannerMesh(3)), 3);
+    banner.m_ExternalAcceleration = Vector3f(0, 0, 5);
+    Frames(banner, 3);
+    SkinnedMeshRenderer& renderer = RendererOf(banner);
+    const std::vector<UInt8> before(renderer.GetCPUVertexCopy().begin(), renderer.GetCPUVertexCopy().end());
+    renderer.BecameInvisible();
+    Frames(banner, 3);
+    EXPECT_EQ(std::vector<UInt8>(renderer.GetCPUVertexCopy().begin(), renderer.GetCPUVertexCopy().end()), before);
+    renderer.BecameVisible();
+    Frames(banner, 1);
+    EXPECT_GT(SkinnedVertex(renderer, 7).z, 0.0f);
+    EXPECT_NE(std::vector<UInt8>(renderer.GetCPUVertexCopy().begin(), renderer.GetCPUVertexCopy().end()), before);
+}
+
 TEST_F(ClothFixture, TheClothSceneLastsWhileItHoldsCloths)
 {
     EXPECT_EQ(GetClothScene(), nullptr);
