@@ -2107,6 +2107,50 @@ TEST_F(ClothFixture, AClothWritesOnlyIntoTheOutputOfItsFrame)
     EXPECT_NE(std::vector<UInt8>(renderer.GetCPUVertexCopy().begin(), renderer.GetCPUVertexCopy().end()), before);
 }
 
+TEST_F(ClothFixture, TheStoredFormListsTheSettingsThenTheColliders)
+{
+    SphereCollider& a = Add<SphereCollider>(MakeObject("a", Vector3f(0, -1, 0)));
+    CapsuleCollider& capsule = Add<CapsuleCollider>(MakeObject("capsule", Vector3f(0, -2, 0)));
+    Vexil::Cloth& source = MakeCloth("source", Vector3f(0, 0, 0), Keep(MakeBannerMesh(2)), 1, false);
+    source.m_Coefficients[1] = {0.5f, 0.25f};
+    source.m_SphereColliders.push_back({PPtr<SphereCollider>(&a), PPtr<SphereCollider>()});
+    source.m_CapsuleColliders.push_back(PPtr<CapsuleCollider>(&capsule));
+    source.SetDamping(0.3f);
+    TypeTree tree;
+    GenerateTypeTreeForObject(source, tree, kTypeTreeForComparison);
+    std::vector<std::string> names;
+    for (TypeTreeCursor field = tree.Root().FindByPath("m_StretchingStiffness"); !field.IsNull();
+         field = field.NextSibling())
+        names.push_back(field.GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "m_StretchingStiffness", "m_BendingStiffness", "m_UseTethers", "m_UseGravity", "m_Damping",
+                         "m_ExternalAcceleration", "m_RandomAcceleration", "m_WorldVelocityScale",
+                         "m_WorldAccelerationScale", "m_Friction", "m_CollisionMassScale", "m_UseContinuousCollision",
+                         "m_UseVirtualParticles", "m_SolverFrequency", "m_SleepThreshold", "m_Coefficients",
+                         "m_CapsuleColliders", "m_SphereColliders"}));
+    auto typeOf = [&tree](const char* path) {
+        const TypeTreeCursor field = tree.Root().FindByPath(path);
+        return field.IsNull() ? std::string("(none)") : std::string(field.GetTypeName());
+    };
+    EXPECT_EQ(typeOf("m_SolverFrequency"), "unsigned int");
+    EXPECT_EQ(typeOf("m_Coefficients.Array.data"), "ClothConstrainCoefficients");
+    EXPECT_EQ(typeOf("m_SphereColliders.Array.data"), "pair");
+    ASSERT_EQ(typeOf("m_ExternalAcceleration"), "Vector3f");
+    EXPECT_EQ(tree.Root().FindByPath("m_ExternalAcceleration").GetNode().m_MetaFlag & 0x200000u, 0x200000u);
+
+    // Written and read into another cloth, the values and references come back.
+    Vexil::Cloth& copy = Add<Vexil::Cloth>(MakeObject("copy", Vector3f(0, 0, 0)));
+    ObjectTest::ReadObject(copy, ObjectTest::WriteObject(source), false);
+    ASSERT_EQ(copy.m_Coefficients.size(), 4u);
+    EXPECT_EQ(copy.m_Coefficients[0].maxDistance, 0.0f);
+    EXPECT_EQ(copy.m_Coefficients[1].collisionSphereDistance, 0.25f);
+    EXPECT_EQ(copy.GetDamping(), 0.3f);
+    ASSERT_EQ(copy.m_SphereColliders.size(), 1u);
+    EXPECT_EQ(static_cast<SphereCollider*>(copy.m_SphereColliders[0].first), &a);
+    ASSERT_EQ(copy.m_CapsuleColliders.size(), 1u);
+    EXPECT_EQ(static_cast<CapsuleCollider*>(copy.m_CapsuleColliders[0]), &capsule);
+}
+
 TEST_F(ClothFixture, TheClothSceneLastsWhileItHoldsCloths)
 {
     EXPECT_EQ(GetClothScene(), nullptr);
