@@ -1,8 +1,8 @@
 # The whole game, headless: the application on the game's bundle, seeded and on the virtual clock.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P WholeGame.cmake
-# Two runs of the hub (--seed 7 --virtual-clock --now <fixed date> --frames 120) must give the same screenshots
-# to the byte and log the start-up lines in order; a run of "DungeonRun" alone must make its debug dungeon.
-# A run must end with status 0 and log no script exception.
+# Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 1, 60 and 120 frames must give the same
+# screenshots to the byte and log the start-up lines in order; a run of "DungeonRun" alone must make its debug dungeon.
+# A run must end with status 0 and log no script exception and no package's error line.
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM BUNDLE OUT)
   if(NOT DEFINED ${variable})
@@ -28,6 +28,11 @@ function(run_game name out)
   if(exception)
     message(SEND_ERROR "${name} raised ${exception} (output in ${OUT}/${name}.output)")
   endif()
+  # A package's error line (the save-file library's start-up prefab missing, ...).
+  string(REGEX MATCH "[A-Za-z]+ Error: [^\n]*" error "${output}")
+  if(error)
+    message(SEND_ERROR "${name} logged \"${error}\" (output in ${OUT}/${name}.output)")
+  endif()
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
@@ -46,6 +51,16 @@ function(expect_in_order name text)
   endforeach()
 endfunction()
 
+# Each seeded run of the hub twice: the frames it ends on (1, 60 and 120) must hash the same.
+foreach(frames IN ITEMS 1 60)
+  run_game(Hub-${frames}-1 ignored --frames ${frames})
+  run_game(Hub-${frames}-2 ignored --frames ${frames})
+  file(SHA256 ${OUT}/Hub-${frames}-1.png hash1)
+  file(SHA256 ${OUT}/Hub-${frames}-2.png hash2)
+  if(NOT hash1 STREQUAL hash2)
+    message(SEND_ERROR "two seeded runs of ${frames} frames ended on different frames: ${hash1}, ${hash2}")
+  endif()
+endforeach()
 run_game(Hub-1 first --frames 120)
 run_game(Hub-2 second --frames 120)
 expect_in_order(Hub-1 "${first}" "Checking load package" "Shit, no load pacakge.. better make one")
