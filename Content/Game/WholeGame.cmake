@@ -1,7 +1,8 @@
 # The whole game, headless: the application on the game's bundle, seeded and on the virtual clock.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P WholeGame.cmake
 # Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 1, 60 and 120 frames must give the same
-# screenshots to the byte and log the start-up lines in order; a run of "DungeonRun" alone must make its debug dungeon.
+# screenshots to the byte and log the start-up lines in order; an empty tap on the hub must raise nothing; a run
+# of "DungeonRun" alone must make its debug dungeon.
 # A run must end with status 0 and log no script exception and no package's error line.
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM BUNDLE OUT)
@@ -72,6 +73,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/Hub-1.png ${OUT
 if(NOT differ EQUAL 0)
   message(SEND_ERROR "two seeded runs gave different last frames: ${OUT}/Hub-1.png, ${OUT}/Hub-2.png")
 endif()
+
+# A tap on an empty spot of the hub (it whooshes and sparks) raises nothing.
+file(WRITE ${OUT}/EmptyTap.json "[{\"frame\": 30, \"finger\": 0, \"phase\": \"began\", \"x\": 600, \"y\": 300},
+ {\"frame\": 33, \"finger\": 0, \"phase\": \"ended\", \"x\": 600, \"y\": 300}]\n")
+run_game(Hub-Tap ignored --frames 60 --input ${OUT}/EmptyTap.json)
 
 run_game(Run run --frames 30 --level DungeonRun)
 expect_in_order(Run "${run}" "Checking load package" "Shit, no load pacakge.. better make one"

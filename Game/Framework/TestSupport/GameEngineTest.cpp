@@ -1,6 +1,14 @@
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 
+#include "Game/Framework/Jukebox.h"
+#include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PlayerBar.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Shakes.h"
+#include "Game/Framework/Socialite.h"
+#include "Game/Hub/HubSeams.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Run/BoardSeams.h"
 
 #include "Packages/SaveFiles/Coffer.h"
 #include "Packages/SaveFiles/CofferCache.h"
@@ -27,6 +35,22 @@ namespace GameTest {
 namespace {
 // The application's folders of the running test: a fresh temporary root, so saves never reach the user's.
 std::string s_GameTestRoot;
+
+// The scene singletons each remember the object they found; a test's objects die with its engine, so every test
+// starts with none remembered.
+void ForgetGameTestSingletons()
+{
+    Game::PrefabManager::instance = nullptr;
+    Game::Jukebox::instance = nullptr;
+    Game::MainInputManager::instance = nullptr;
+    Game::PlayerBar::instance = nullptr;
+    Game::Socialite::instance = nullptr;
+    Game::Shaker::instance = nullptr;
+    Game::Ark::instance = nullptr;
+    Game::TrialCharacter::instance = nullptr;
+    Game::MatchHandler::instance = nullptr;
+    Game::InteractionController::instance = nullptr;
+}
 }  // namespace
 
 void GameEngineTest::SetUp()
@@ -35,6 +59,7 @@ void GameEngineTest::SetUp()
     ASSERT_NE(mkdtemp(pattern), nullptr);
     s_GameTestRoot = pattern;
     SetApplicationRootPath(s_GameTestRoot.c_str());
+    ForgetGameTestSingletons();
     GesturesEngineTest::SetUp();
 }
 
@@ -65,6 +90,7 @@ void GameEngineTest::AtFrameEnd() { m_Input->NewFrame(); }
 void GameEngineTest::TearDown()
 {
     GesturesEngineTest::TearDown();
+    ForgetGameTestSingletons();
     SetCameraRenderLoopForTests(nullptr);
     Game::SaveGameManager::ClearCache();
     Packages::CofferCache::fileCaches.clear();
