@@ -5,7 +5,7 @@
 // - BM_RollChartRoll/1000: Roll of a 1,000-outcome chart, against BM_PlainCumulativeScan/1000, the same
 //   thresholds in a std::vector<int> scanned linearly for a draw from the same generator. Goal: at most 3x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
@@ -60,15 +60,8 @@ void StartGameEngineOnce()
         });
     }
     SetApplicationRootPath(root.empty() ? "/nonexistent" : root.c_str());
-    StartScriptEngineForBenchmarks();
-    auto* manager = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Game.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
+    StartScriptEngine();
+    StartScriptAssemblies({"VexilEngine.dll", "Game.dll"});
 }
 
 std::string BenchListText(const char* name)
