@@ -11,6 +11,7 @@
 #include "Game/Framework/RollChart.h"
 #include "Game/Profile/ThePlayer.h"
 
+#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -23,6 +24,10 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,6 +48,18 @@ void StartGameEngineOnce()
     if (started)
         return;
     started = true;
+    // The profile starts from the latest save of the application's folders: a fresh temporary root, so the
+    // benchmark never reads (or writes) the user's saves, removed as the process ends.
+    static std::string root;
+    char pattern[] = "/tmp/GameBenchmarksXXXXXX";
+    if (mkdtemp(pattern) != nullptr) {
+        root = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        });
+    }
+    SetApplicationRootPath(root.empty() ? "/nonexistent" : root.c_str());
     StartScriptEngine();
     StartScriptAssemblies({"VexilEngine.dll", "Game.dll"});
 }
