@@ -1,5 +1,7 @@
 #include "Runtime/ImmediateGUI/GUIManager.h"
 
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
 #include "Runtime/ImmediateGUI/InputEventQueue.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -84,6 +87,11 @@ void GUIManager::Repaint()
         input->SetInputFocus(false);
     GUIEventRecord event = m_LastInputEvent;
     event.m_Type = kGUIEventRepaint;
+    // The clips load their own transforms; what the cameras left is given back afterwards.
+    GfxDevice* device = GetUncheckedGfxDevice();
+    std::optional<SavedDeviceMatrices> saved;
+    if (device != nullptr)
+        saved.emplace(*device);
     DoGUIEvent(event, false);
 }
 

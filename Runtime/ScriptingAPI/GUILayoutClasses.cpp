@@ -203,24 +203,32 @@ GUIStyle* GUI::LabelStyle()
 }
 void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
 {
-    GUIUtility::CheckOnGUI();
     if (style == nullptr)
         Transil::ThrowNullReference();
     VEXIL_INTERNAL_CALL(GUI_INTERNAL_CALL_DoLabel)(&position, content, &style->Native());
 }
-void GUI::Box(Rect, GUIContent*, GUIStyle*)
+void GUI::Box(Rect position, GUIContent* content, GUIStyle* style)
 {
     GUIUtility::CheckOnGUI();
     Transil::ClassOf<GUI>()->EnsureStaticInitialized();
-    GUIUtility::GetControlID(boxHash, FocusType::Passive);
+    const int32_t id = GUIUtility::GetControlID(boxHash, FocusType::Passive);
+    if (CurrentEventType() == EventType::Repaint) {
+        if (style == nullptr)
+            Transil::ThrowNullReference();
+        style->Draw(position, content, id, false);
+    }
 }
 void GUI::BeginGroup(Rect position, GUIContent* content, GUIStyle* style)
 {
     GUIUtility::CheckOnGUI();
     Transil::ClassOf<GUI>()->EnsureStaticInitialized();
-    GUIUtility::GetControlID(beginGroupHash, FocusType::Passive);
+    const int32_t id = GUIUtility::GetControlID(beginGroupHash, FocusType::Passive);
     if (content != GUIContent::none || style != GUIStyle::get_none()) {
-        if (CurrentEventType() != EventType::Repaint) {
+        if (CurrentEventType() == EventType::Repaint) {
+            if (style == nullptr)
+                Transil::ThrowNullReference();
+            style->Draw(position, content, id, false);
+        } else {
             const Vector2 mouse = Event::get_current()->get_mousePosition();
             if (mouse.x >= position.m_XMin && mouse.x < position.m_XMin + position.m_Width &&
                 mouse.y >= position.m_YMin && mouse.y < position.m_YMin + position.m_Height)
