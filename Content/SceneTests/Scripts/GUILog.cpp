@@ -21,6 +21,13 @@ TRANSIL_DEFINE_CLASS(GUILog, "SceneTests", "GUILog", "SceneTests", VexilEngine::
     b.Native<&GUILog::m_Repainted>();
 }
 
+TRANSIL_DEFINE_CLASS(GUIPicture, "SceneTests", "GUIPicture", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_FIELD(m_BoxStyle);
+    TRANSIL_FIELD(m_LabelStyle);
+    TRANSIL_METHOD(OnGUI);
+}
+
 namespace {
 
 VexilEngine::Rect MakeRect(float x, float y, float width, float height)
@@ -86,6 +93,17 @@ void GUILog::OnGUI()
                         mouse.y < panel.m_YMin + panel.m_Height;
     Log(std::to_string(int(type)) + " at " + where + (inside ? " in the panel" : " outside the panel") + ", control " +
         std::to_string(id));
+}
+
+void GUIPicture::OnGUI()
+{
+    using namespace VexilEngine;
+    GUI::Box(MakeRect(32, 32, 192, 96), GUIContent::Temp(String::New("Box")), m_BoxStyle);
+    GUI::Label(MakeRect(32, 160, 192, 40), GUIContent::Temp(String::New("Label")), m_LabelStyle);
+    // A box wider than its group, cut to the group's rectangle by the clip texture.
+    GUI::BeginGroup(MakeRect(32, 208, 96, 24), GUIContent::none, VexilEngine::GUIStyle::get_none());
+    GUI::Box(MakeRect(-16, 0, 192, 24), GUIContent::Temp(String::New("clipped")), m_BoxStyle);
+    GUI::EndGroup();
 }
 
 }  // namespace SceneTests
