@@ -171,6 +171,7 @@ int32_t Vertical(const ::RectOffset& o) { return o.top + o.bottom; }
 int32_t GUI::boxHash;
 int32_t GUI::beginGroupHash;
 GUIStyle* GUI::s_LabelStyle;
+GUISkin* GUI::s_Skin;
 
 TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object)
 {
@@ -178,8 +179,11 @@ TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object)
     TRANSIL_STATIC_FIELD(boxHash).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(beginGroupHash).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(s_LabelStyle).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(s_Skin).Flags(kPrivateStatic);
     b.StaticConstructor(&GUI::StaticInit);
     TRANSIL_METHOD(set_changed);
+    TRANSIL_METHOD(get_skin);
+    TRANSIL_METHOD(set_skin);
     TRANSIL_METHOD(Label);
     TRANSIL_METHOD(Box);
     TRANSIL_METHOD(BeginGroup);
@@ -193,8 +197,24 @@ void GUI::StaticInit()
     beginGroupHash = ControlHint("BeginGroup");
 }
 void GUI::set_changed(bool value) { VEXIL_INTERNAL_CALL(GUI_set_changed)(value ? 1 : 0); }
+GUISkin* GUI::get_skin()
+{
+    GUIUtility::CheckOnGUI();
+    return s_Skin;
+}
+void GUI::set_skin(GUISkin* value)
+{
+    GUIUtility::CheckOnGUI();
+    if (!VexilEngine::Object::op_Implicit(value))
+        value = GUIUtility::GetDefaultSkin();
+    s_Skin = value;
+    if (value != nullptr)
+        value->MakeCurrent();
+}
 GUIStyle* GUI::LabelStyle()
 {
+    if (s_Skin != nullptr)
+        return s_Skin->get_label();
     if (s_LabelStyle == nullptr) {
         s_LabelStyle = Transil::New<GUIStyle>();
         s_LabelStyle->set_name(String::New("label"));

@@ -3,6 +3,7 @@
 // vertical or horizontal run, an area), the word-wrapping entry, the per-handler layout cache and the
 // declaring operations of GUILayout. Every Layout event builds the tree; its end measures it in two sweeps
 // (widths, then heights) and places it; later events read the placed rectangles back in declaration order.
+#include "Runtime/ScriptingAPI/GUISkinClasses.h"
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 
@@ -11,17 +12,21 @@
 
 namespace VexilEngine {
 
-// Controls at explicit positions: labels, boxes, clip groups, and the changed flag.
+// Controls at explicit positions: labels, boxes, clip groups, the current skin and the changed flag.
 struct GUI : Transil::Object {
     TRANSIL_CLASS(GUI);
     static int32_t boxHash;
     static int32_t beginGroupHash;
     static GUIStyle* s_LabelStyle;
+    static GUISkin* s_Skin;
 
     static void StaticInit();
     static void set_changed(bool value);
-    // The style layout labels take: the skin's label style (a default style named "label" while no skin is
-    // loaded).
+    // Both raise ArgumentException outside OnGUI; a null or destroyed skin gives the default skin.
+    static GUISkin* get_skin();
+    static void set_skin(GUISkin* value);
+    // The style layout labels take: the current skin's label style (a default style named "label" while no
+    // skin is loaded).
     static GUIStyle* LabelStyle();
     static void Label(Rect position, GUIContent* content, GUIStyle* style);
     static void Box(Rect position, GUIContent* content, GUIStyle* style);

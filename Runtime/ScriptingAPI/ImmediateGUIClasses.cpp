@@ -169,6 +169,8 @@ TRANSIL_DEFINE_CLASS(GUIUtility, "VexilEngine", "GUIUtility", "VexilEngine", Tra
     TRANSIL_METHOD(GetControlID);
     TRANSIL_METHOD(get_systemCopyBuffer);
     TRANSIL_METHOD(set_systemCopyBuffer);
+    TRANSIL_METHOD(GetDefaultSkin).Flags(Transil::kMethodPrivate);
+    TRANSIL_METHOD(Internal_GetDefaultSkin).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(BeginGUI).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(EndGUI).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(EndGUIFromException).Flags(Transil::kMethodPrivate);
@@ -189,10 +191,16 @@ int32_t GUIUtility::GetControlID(int32_t hint, FocusType focus)
 }
 String* GUIUtility::get_systemCopyBuffer() { return VEXIL_INTERNAL_CALL(GUIUtility_get_systemCopyBuffer)(); }
 void GUIUtility::set_systemCopyBuffer(String* value) { VEXIL_INTERNAL_CALL(GUIUtility_set_systemCopyBuffer)(value); }
+GUISkin* GUIUtility::GetDefaultSkin() { return Internal_GetDefaultSkin(s_SkinMode); }
+GUISkin* GUIUtility::Internal_GetDefaultSkin(int32_t skinMode)
+{
+    return VEXIL_INTERNAL_CALL(GUIUtility_Internal_GetDefaultSkin)(skinMode);
+}
 void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
 {
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
+    GUI::set_skin(nullptr);
     if (useGUILayout != 0) {
         GUILayoutUtility::SelectIDList(instanceID, false);
         GUILayoutUtility::Begin(instanceID);

@@ -17,6 +17,7 @@
 namespace VexilEngine {
 
 struct Texture;
+struct GUISkin;
 
 enum class EventType : int32_t {
     MouseDown = 0,
@@ -126,6 +127,9 @@ struct GUIUtility : Transil::Object {
 
     static void StaticInit();
     static int32_t GetControlID(int32_t hint, FocusType focus);
+    // The built-in skin "GameSkin/GameSkin.guiskin"; null when the built-in resources hold none.
+    static GUISkin* GetDefaultSkin();
+    static GUISkin* Internal_GetDefaultSkin(int32_t skinMode);
     // The engine's copy buffer: a process-wide text, never the system pasteboard.
     static Transil::String* get_systemCopyBuffer();
     static void set_systemCopyBuffer(Transil::String* value);

@@ -15,6 +15,7 @@
 #include "Runtime/Player/PlayerGUIHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/ScriptingAPI/GUILayoutClasses.h"
+#include "Runtime/ScriptingAPI/GUISkinClasses.h"
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 #include "Runtime/ScriptingAPI/TextEditorClass.h"
@@ -548,6 +549,66 @@ TEST_F(ImmediateGUIBindingsTest, AUsedClickLeavesTheQueueAndReadsUsed)
     Event* loose = Transil::New<Event>();
     loose->Cleanup();
     EXPECT_EQ(RaisedText([&] { loose->Use(); }), "System.NullReferenceException: GetRef");
+}
+
+TEST_F(ImmediateGUIBindingsTest, SkinsNameTheirStylesAndFindThemIgnoringCase)
+{
+    GUISkin* skin = ScriptableObject::CreateInstance<GUISkin>();
+    ASSERT_NE(skin, nullptr);
+    skin->set_name(Transil::String::New("Probe Skin"));
+    // Every missing built-in style is made and named; lookups ignore letter case.
+    skin->Apply();
+    ASSERT_NE(skin->get_label(), nullptr);
+    EXPECT_EQ(Transil::String::ToUtf8(skin->get_label()->get_name()), "label");
+    EXPECT_EQ(Transil::String::ToUtf8(skin->get_horizontalScrollbarThumb()->get_name()), "horizontalscrollbarthumb");
+    for (const char* name : {"label", "Label", "LABEL"})
+        EXPECT_EQ(skin->FindStyle(Transil::String::New(name)), skin->get_label()) << name;
+
+    // A custom style named Button takes the name over; the property keeps the built-in style.
+    GUIStyle* custom = Transil::New<GUIStyle>();
+    custom->set_name(Transil::String::New("Button"));
+    auto* customs = Transil::Array<GUIStyle*>::New(2);
+    (*customs)[1] = custom;
+    GUIStyle* builtinButton = skin->get_button();
+    skin->set_customStyles(customs);
+    EXPECT_EQ(skin->FindStyle(Transil::String::New("button")), custom);
+    EXPECT_EQ(skin->get_button(), builtinButton);
+    EXPECT_EQ(Transil::String::ToUtf8(custom->get_name()), "Button");
+
+    // An unknown name: a warning naming it, the skin and the event type, and the red error style.
+    Event::Internal_MakeMasterEventCurrent();
+    static_cast<GUIEventRecord*>(Event::get_current()->m_Ptr)->m_Type = kGUIEventRepaint;
+    LogCapture log;
+    GUIStyle* error = skin->GetStyle(Transil::String::New("missing"));
+    EXPECT_NE(log.Stop().find("Unable to find style 'missing' in skin 'Probe Skin' Repaint"), std::string::npos);
+    EXPECT_EQ(error, GUISkin::get_error());
+    EXPECT_TRUE(error->get_stretchHeight());
+    EXPECT_EQ(error->get_normal()->get_textColor().r, 1.0f);
+    EXPECT_EQ(error->get_normal()->get_textColor().g, 0.0f);
+
+    // Without a custom style array the skin says so and still works.
+    LogCapture noCustoms;
+    skin->set_customStyles(nullptr);
+    EXPECT_NE(noCustoms.Stop().find("custom styles is null"), std::string::npos);
+    EXPECT_EQ(skin->FindStyle(Transil::String::New("BUTTON")), builtinButton);
+}
+
+TEST_F(ImmediateGUIBindingsTest, TheCurrentSkinLabelsTheLayoutAndNeedsAPass)
+{
+    EXPECT_EQ(RaisedText([] { GUI::get_skin(); }),
+              "System.ArgumentException: You can only call GUI functions from inside OnGUI.");
+    GUISkin* skin = ScriptableObject::CreateInstance<GUISkin>();
+    skin->Apply();
+    GUIState& state = *GetImmediateGUIState();
+    ++state.nesting;
+    GUI::set_skin(skin);
+    EXPECT_EQ(GUI::get_skin(), skin);
+    EXPECT_EQ(GUISkin::current, skin);
+    EXPECT_EQ(GUI::LabelStyle(), skin->get_label());
+    // Without built-in resources there is no default skin to fall back on.
+    GUI::set_skin(nullptr);
+    EXPECT_EQ(GUI::get_skin(), nullptr);
+    --state.nesting;
 }
 
 }  // namespace VexilEngine

@@ -1047,6 +1047,40 @@ TEST_F(DataBuilderTest, AScriptBehaviourLoadsWithItsScriptClassAndFields)
     EXPECT_EQ((*fields->m_Items)[0]->m_Mode, SceneTests::ProbeMode::Run);
 }
 
+// A script asset the source places (for files read one object at a time, the built-in resources) may follow its
+// behaviour; loaded first, it gives the behaviour its script and fields.
+TEST_F(DataBuilderTest, APlacedScriptAssetMayFollowItsBehaviour)
+{
+    WriteSource("assets.json", R"({
+      "output": "assets",
+      "objects": [
+        {"script": "SceneTests.ProbePartner", "name": "Partner", "pathID": 10, "scriptPathID": 20,
+         "fields": {"m_Id": 8}},
+        {"class": "GameObject", "name": "Other"}
+      ]
+    })");
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output));
+    TransilManager* manager = static_cast<TransilManager*>(
+        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    manager->GetAssemblyNames().push_back("SceneTests.dll");
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+
+    const std::string path = OutputPath("assets");
+    TransilScript* script = Load<TransilScript>(path, 20);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScriptFullClassName(), "SceneTests.ProbePartner");
+    EXPECT_NE(Load<Vexil::GameObject>(path, 1), nullptr);  // the first free path ID is the object's
+    TransilBehaviour* partner = Load<TransilBehaviour>(path, 10);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->GetClass(), SceneTests::ProbePartner::StaticClass());
+    auto* instance = static_cast<SceneTests::ProbePartner*>(partner->GetInstance());
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->m_Id, 8);
+}
+
 // Each wrong script source fails the build naming the file, the object, its script class and the field, and
 // writes nothing: a class the program does not link, a class that is no script, a script on another class, a
 // field the script does not serialize, a value of the wrong kind, an enum name, a char, references to objects
@@ -1106,6 +1140,17 @@ TEST_F(DataBuilderTest, ScriptSourceErrorsNameObjectClassAndField)
          prefix + "'m_Targets[0]': 'Q' is a script SceneTests.ProbePartner, not a VexilEngine.GameObject"},
         {"the script given as a field", probe(R"({"m_Script": null})"),
          prefix + "'m_Script': is set by the object's 'script' key (the script's class name)"},
+        {"a script asset placed at two path IDs",
+         R"({"output": "out", "objects": [{"script": "SceneTests.ProbePartner", "name": "P", "scriptPathID": 50},
+             {"script": "SceneTests.ProbePartner", "name": "Q", "scriptPathID": 51}]})",
+         "a.json: object 'Q': the script SceneTests.ProbePartner is placed at path ID 50 already"},
+        {"a script asset placed on an object's path ID",
+         R"({"output": "out", "objects": [{"class": "GameObject", "name": "G", "pathID": 50},
+             {"script": "SceneTests.ProbePartner", "name": "P", "scriptPathID": 50}]})",
+         "a.json: object 'P': path ID 50 is taken"},
+        {"a placed script without a script",
+         R"({"output": "out", "objects": [{"class": "GameObject", "name": "G", "scriptPathID": 50}]})",
+         "a.json: object 'G': a 'scriptPathID' needs a 'script'"},
         {"a script outside the data's assemblies",
          R"({"output": "out", "objects": [
              {"class": "TransilManager", "name": "Scripts", "fields": {"m_AssemblyNames": ["VexilEngine.dll"]}},

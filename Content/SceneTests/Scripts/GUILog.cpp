@@ -104,6 +104,8 @@ void GUIPicture::OnGUI()
     GUI::BeginGroup(MakeRect(32, 208, 96, 24), GUIContent::none, VexilEngine::GUIStyle::get_none());
     GUI::Box(MakeRect(-16, 0, 192, 24), GUIContent::Temp(String::New("clipped")), m_BoxStyle);
     GUI::EndGroup();
+    // The default skin's box: its nine-sliced background and its caption at the top.
+    GUI::Box(MakeRect(144, 152, 96, 80), GUIContent::Temp(String::New("Skin")), GUI::get_skin()->get_box());
 }
 
 }  // namespace SceneTests
