@@ -42,6 +42,19 @@ bool IsLayoutGroup(GUILayoutEntry* entry)
         return false;
     return entry->m_Class->IsSubclassOf(groupClass);
 }
+bool IsScrollGroup(GUILayoutEntry* entry)
+{
+    if (entry == nullptr)
+        return false;
+    static Transil::Class* const scrollClass = Transil::ClassOf<GUIScrollGroup>();
+    static Transil::Class* const groupClass = Transil::ClassOf<GUILayoutGroup>();
+    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
+    if (entry->m_Class == scrollClass)
+        return true;
+    if (entry->m_Class == groupClass || entry->m_Class == entryClass)
+        return false;
+    return entry->m_Class->IsSubclassOf(scrollClass);
+}
 bool IsWordWrapSizer(GUILayoutEntry* entry)
 {
     if (entry == nullptr)
@@ -168,16 +181,56 @@ int32_t Vertical(const ::RectOffset& o) { return o.top + o.bottom; }
 
 // ---- GUI ----
 
+float GUI::scrollStepSize;
+int32_t GUI::scrollControlID;
+int32_t GUI::hotTextField;
+Rect GUI::s_ToolTipRect;
 int32_t GUI::boxHash;
+int32_t GUI::repeatButtonHash;
+int32_t GUI::toggleHash;
+int32_t GUI::buttonGridHash;
+int32_t GUI::sliderHash;
 int32_t GUI::beginGroupHash;
+int32_t GUI::scrollviewHash;
+VexilEngineInternal::GenericStack* GUI::s_ScrollViewStates;
+Transil::DateTime GUI::nextScrollStepTime;
+int32_t GUI::scrollTroughSide;
 GUIStyle* GUI::s_LabelStyle;
 GUISkin* GUI::s_Skin;
+
+TRANSIL_DEFINE_CLASS(WindowFunction, "VexilEngine", "GUI/WindowFunction", "VexilEngine", Transil::MulticastDelegate)
+{
+    TRANSIL_METHOD(Invoke);
+}
+
+TRANSIL_DEFINE_CLASS(ScrollViewState, "VexilEngine", "GUI/ScrollViewState", "VexilEngine", Transil::Object)
+{
+    TRANSIL_FIELD(position);
+    TRANSIL_FIELD(visibleRect);
+    TRANSIL_FIELD(viewRect);
+    TRANSIL_FIELD(scrollPosition);
+    TRANSIL_FIELD(apply);
+    TRANSIL_FIELD(hasScrollTo);
+    TRANSIL_CONSTRUCTOR(Ctor);
+}
 
 TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object)
 {
     constexpr uint32_t kPrivateStatic = Transil::kFieldPrivate | Transil::kFieldStatic;
+    TRANSIL_STATIC_FIELD(scrollStepSize).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(scrollControlID).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(hotTextField).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(s_ToolTipRect).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(boxHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(repeatButtonHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(toggleHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(buttonGridHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(sliderHash).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(beginGroupHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(scrollviewHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(s_ScrollViewStates).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(nextScrollStepTime).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(scrollTroughSide).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(s_LabelStyle).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(s_Skin).Flags(kPrivateStatic);
     b.StaticConstructor(&GUI::StaticInit);
@@ -193,8 +246,20 @@ TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object)
 
 void GUI::StaticInit()
 {
+    scrollStepSize = 10.0f;
+    scrollControlID = 0;
+    hotTextField = -1;
+    s_ToolTipRect = Rect{};
     boxHash = ControlHint("Box");
+    repeatButtonHash = ControlHint("repeatButton");
+    toggleHash = ControlHint("Toggle");
+    buttonGridHash = ControlHint("ButtonGrid");
+    sliderHash = ControlHint("Slider");
     beginGroupHash = ControlHint("BeginGroup");
+    scrollviewHash = ControlHint("scrollView");
+    s_ScrollViewStates = Transil::New<VexilEngineInternal::GenericStack>();
+    nextScrollStepTime = Transil::DateTime::get_Now();
+    scrollTroughSide = 0;
 }
 void GUI::set_changed(bool value) { VEXIL_INTERNAL_CALL(GUI_set_changed)(value ? 1 : 0); }
 GUISkin* GUI::get_skin()
@@ -258,7 +323,30 @@ void GUI::BeginGroup(Rect position, GUIContent* content, GUIStyle* style)
     GUIClip::Push(position, Vector2{0, 0}, Vector2{0, 0}, false);
 }
 void GUI::EndGroup() { GUIClip::Pop(); }
-void GUI::CallWindowDelegate(Transil::Object*, int32_t, Transil::Object*, int32_t, float, float, Transil::Object*) {}
+void GUI::CallWindowDelegate(WindowFunction* function, int32_t id, GUISkin* skin, int32_t forceRect, float width,
+                             float height, GUIStyle* style)
+{
+    GUILayoutUtility::SelectIDList(id, true);
+    GUISkin* previous = get_skin();
+    if (CurrentEventType() == EventType::Layout) {
+        GUILayoutOptions* options = nullptr;
+        if (forceRect != 0) {
+            options = GUILayoutOptions::New(2);
+            options->Set(0, GUILayout::Width(width));
+            options->Set(1, GUILayout::Height(height));
+        } else {
+            options = GUILayoutOptions::New(0);
+        }
+        GUILayoutUtility::BeginWindow(id, style, options);
+    }
+    set_skin(skin);
+    if (function == nullptr)
+        Transil::ThrowNullReference();
+    function->Invoke(id);
+    if (CurrentEventType() == EventType::Layout)
+        GUILayoutUtility::Layout();
+    set_skin(previous);
+}
 
 // ---- Options and entries ----
 
@@ -326,20 +414,28 @@ RectOffset* GUILayoutEntry::get_margin()
 }
 void GUILayoutEntry::CalcWidth()
 {
-    if (IsLayoutGroup(this))
+    if (IsScrollGroup(this))
+        static_cast<GUIScrollGroup*>(this)->ScrollCalcWidth();
+    else if (IsLayoutGroup(this))
         static_cast<GUILayoutGroup*>(this)->GroupCalcWidth();
     else if (IsWordWrapSizer(this))
         static_cast<GUIWordWrapSizer*>(this)->SizerCalcWidth();
 }
 void GUILayoutEntry::CalcHeight()
 {
-    if (IsLayoutGroup(this))
+    if (IsScrollGroup(this))
+        static_cast<GUIScrollGroup*>(this)->ScrollCalcHeight();
+    else if (IsLayoutGroup(this))
         static_cast<GUILayoutGroup*>(this)->GroupCalcHeight();
     else if (IsWordWrapSizer(this))
         static_cast<GUIWordWrapSizer*>(this)->SizerCalcHeight();
 }
 void GUILayoutEntry::SetHorizontal(float x, float width)
 {
+    if (IsScrollGroup(this)) {
+        static_cast<GUIScrollGroup*>(this)->ScrollSetHorizontal(x, width);
+        return;
+    }
     if (IsLayoutGroup(this)) {
         static_cast<GUILayoutGroup*>(this)->GroupSetHorizontal(x, width);
         return;
@@ -349,6 +445,10 @@ void GUILayoutEntry::SetHorizontal(float x, float width)
 }
 void GUILayoutEntry::SetVertical(float y, float height)
 {
+    if (IsScrollGroup(this)) {
+        static_cast<GUIScrollGroup*>(this)->ScrollSetVertical(y, height);
+        return;
+    }
     if (IsLayoutGroup(this)) {
         static_cast<GUILayoutGroup*>(this)->GroupSetVertical(y, height);
         return;
@@ -796,6 +896,141 @@ void GUILayoutGroup::GroupSetVertical(float y, float height)
 }
 
 // ---- Word-wrapping entry ----
+
+TRANSIL_DEFINE_CLASS(GUIScrollGroup, "VexilEngine", "GUIScrollGroup", "VexilEngine", GUILayoutGroup)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+}
+
+namespace {
+
+// A scrollbar style the caller must have set before the bar is needed.
+GUIStyle& ScrollbarStyle(GUIStyle* style)
+{
+    if (style == nullptr)
+        Transil::ThrowNullReference();
+    return *style;
+}
+float ScrollbarWidth(GUIStyle* style)
+{
+    GUIStyle& s = ScrollbarStyle(style);
+    return s.get_fixedWidth() + float(s.Native().m_Margin.left);
+}
+float ScrollbarHeight(GUIStyle* style)
+{
+    GUIStyle& s = ScrollbarStyle(style);
+    return s.get_fixedHeight() + float(s.Native().m_Margin.top);
+}
+
+}  // namespace
+
+void GUIScrollGroup::Ctor()
+{
+    allowHorizontalScroll = true;
+    allowVerticalScroll = true;
+    GUILayoutGroup::Ctor();
+}
+void GUIScrollGroup::ScrollCalcWidth()
+{
+    const float notedMin = minWidth;
+    const float notedMax = maxWidth;
+    if (allowHorizontalScroll) {
+        minWidth = 0.0f;
+        maxWidth = 0.0f;
+    }
+    GroupCalcWidth();
+    calcMinWidth = minWidth;
+    calcMaxWidth = maxWidth;
+    if (allowHorizontalScroll) {
+        if (minWidth > 32.0f)
+            minWidth = 32.0f;
+        if (notedMin != 0.0f)
+            minWidth = notedMin;
+        if (notedMax != 0.0f) {
+            maxWidth = notedMax;
+            stretchWidth = 0;
+        }
+    }
+}
+void GUIScrollGroup::ScrollSetHorizontal(float x, float width)
+{
+    const float client = needsVerticalScrollbar ? width - ScrollbarWidth(verticalScrollbar) : width;
+    if (allowHorizontalScroll && client < calcMinWidth) {
+        needsHorizontalScrollbar = true;
+        minWidth = calcMinWidth;
+        maxWidth = calcMaxWidth;
+        GroupSetHorizontal(x, calcMinWidth);
+        rect.m_Width = width;
+        clientWidth = calcMinWidth;
+        return;
+    }
+    needsHorizontalScrollbar = false;
+    if (allowHorizontalScroll) {
+        minWidth = calcMinWidth;
+        maxWidth = calcMaxWidth;
+    }
+    GroupSetHorizontal(x, client);
+    rect.m_Width = width;
+    clientWidth = client;
+}
+void GUIScrollGroup::ScrollCalcHeight()
+{
+    const float notedMin = minHeight;
+    const float notedMax = maxHeight;
+    if (allowVerticalScroll) {
+        minHeight = 0.0f;
+        maxHeight = 0.0f;
+    }
+    GroupCalcHeight();
+    calcMinHeight = minHeight;
+    calcMaxHeight = maxHeight;
+    if (needsHorizontalScrollbar) {
+        const float bar = ScrollbarHeight(horizontalScrollbar);
+        minHeight += bar;
+        maxHeight += bar;
+    }
+    if (allowVerticalScroll) {
+        if (minHeight > 32.0f)
+            minHeight = 32.0f;
+        if (notedMin != 0.0f)
+            minHeight = notedMin;
+        if (notedMax != 0.0f) {
+            maxHeight = notedMax;
+            stretchHeight = 0;
+        }
+    }
+}
+void GUIScrollGroup::ScrollSetVertical(float y, float height)
+{
+    const float client = needsHorizontalScrollbar ? height - ScrollbarHeight(horizontalScrollbar) : height;
+    if (allowVerticalScroll && client < calcMinHeight) {
+        if (!needsHorizontalScrollbar && !needsVerticalScrollbar) {
+            // Room for a vertical bar: the content laid out again, narrower.
+            clientWidth = std::max(rect.m_Width - ScrollbarWidth(verticalScrollbar), calcMinWidth);
+            const float width = rect.m_Width;
+            ScrollSetHorizontal(rect.m_XMin, clientWidth);
+            ScrollCalcHeight();
+            rect.m_Width = width;
+        }
+        const float notedMin = minHeight;
+        const float notedMax = maxHeight;
+        minHeight = calcMinHeight;
+        maxHeight = calcMaxHeight;
+        GroupSetVertical(y, calcMinHeight);
+        minHeight = notedMin;
+        maxHeight = notedMax;
+        rect.m_Height = height;
+        clientHeight = calcMinHeight;
+        return;
+    }
+    if (allowVerticalScroll) {
+        minHeight = calcMinHeight;
+        maxHeight = calcMaxHeight;
+    }
+    GroupSetVertical(y, client);
+    rect.m_Height = height;
+    clientHeight = client;
+}
 
 TRANSIL_DEFINE_CLASS(GUIWordWrapSizer, "VexilEngine", "GUIWordWrapSizer", "VexilEngine", GUILayoutEntry)
 {

@@ -611,4 +611,92 @@ TEST_F(ImmediateGUIBindingsTest, TheCurrentSkinLabelsTheLayoutAndNeedsAPass)
     --state.nesting;
 }
 
+TEST_F(ImmediateGUIBindingsTest, AScrollGroupLaysItsContentOutUnconstrainedAndNotesItsBars)
+{
+    // Wider than its frame: the content keeps its minimum width, the group notes a horizontal bar, and its own
+    // minimum never exceeds 32 unless one was given.
+    GUIScrollGroup* wide = Transil::New<GUIScrollGroup>();
+    wide->Add(FixedEntry(300, 0, 0));
+    wide->CalcWidth();
+    EXPECT_EQ(wide->calcMinWidth, 300.0f);
+    EXPECT_EQ(wide->minWidth, 32.0f);
+    wide->SetHorizontal(0, 100);
+    EXPECT_TRUE(wide->needsHorizontalScrollbar);
+    EXPECT_EQ(wide->clientWidth, 300.0f);
+    EXPECT_EQ(wide->rect.m_Width, 100.0f);
+    EXPECT_EQ(wide->entries->get_Item(0)->rect.m_Width, 300.0f);
+    // The bar's height joins the measured height; needed without its style, it is the caller's error.
+    wide->allowVerticalScroll = false;
+    EXPECT_EQ(RaisedText([&] { wide->CalcHeight(); }).rfind("System.NullReferenceException", 0), 0u);
+    wide->horizontalScrollbar = Transil::New<GUIStyle>();
+    wide->horizontalScrollbar->Native().m_FixedHeight = 12.0f;
+    wide->horizontalScrollbar->get_margin()->set_top(2);
+    wide->CalcHeight();
+    EXPECT_EQ(wide->minHeight, 24.0f);
+
+    GUIScrollGroup* given = Transil::New<GUIScrollGroup>();
+    given->Add(FixedEntry(300, 0, 0));
+    given->minWidth = 50.0f;
+    given->CalcWidth();
+    EXPECT_EQ(given->minWidth, 50.0f);
+
+    // Taller than its frame: laid out again narrower, to leave room for the vertical bar, at its full height.
+    GUIScrollGroup* tall = Transil::New<GUIScrollGroup>();
+    for (int i = 0; i < 3; ++i)
+        tall->Add(FixedEntry(40, 0, 0, true));
+    tall->verticalScrollbar = Transil::New<GUIStyle>();
+    tall->verticalScrollbar->Native().m_FixedWidth = 8.0f;
+    tall->verticalScrollbar->get_margin()->set_left(2);
+    tall->CalcWidth();
+    tall->SetHorizontal(0, 100);
+    EXPECT_EQ(tall->entries->get_Item(0)->rect.m_Width, 100.0f);
+    tall->CalcHeight();
+    tall->SetVertical(0, 20);
+    EXPECT_EQ(tall->clientWidth, 90.0f);
+    EXPECT_EQ(tall->entries->get_Item(0)->rect.m_Width, 90.0f);
+    EXPECT_EQ(tall->rect.m_Width, 100.0f);
+    EXPECT_EQ(tall->rect.m_Height, 20.0f);
+    EXPECT_EQ(tall->clientHeight, 30.0f);
+    EXPECT_EQ(tall->entries->get_Item(2)->rect.m_YMin, 20.0f);
+}
+
+namespace {
+int32_t g_WindowCalledWith = -1;
+GUISkin* g_WindowSkinSeen = nullptr;
+}  // namespace
+
+TEST_F(ImmediateGUIBindingsTest, AWindowRunsInItsSkinAndForceRectSizesItsLayout)
+{
+    GUIState& state = *GetImmediateGUIState();
+    ++state.nesting;
+    Event::Internal_MakeMasterEventCurrent();
+    static_cast<GUIEventRecord*>(Event::get_current()->m_Ptr)->m_Type = kGUIEventLayout;
+    auto* body = Transil::NewDelegateFromLambda<WindowFunction>([](int32_t id) {
+        g_WindowCalledWith = id;
+        g_WindowSkinSeen = GUI::get_skin();
+        GUILayoutUtility::GetRectOfSize(30, 20, GUIStyle::get_none(), nullptr);
+    });
+    GUISkin* windowSkin = ScriptableObject::CreateInstance<GUISkin>();
+    windowSkin->Apply();
+    GUI::CallWindowDelegate(body, 5, windowSkin, 1, 120, 80, GUIStyle::get_none());
+    EXPECT_EQ(g_WindowCalledWith, 5);
+    EXPECT_EQ(g_WindowSkinSeen, windowSkin);
+    EXPECT_EQ(GUI::get_skin(), nullptr);  // the skin before it is back
+    GUILayoutGroup* forced = GUILayoutUtility::storedWindows->get_Item(5)->topLevel;
+    EXPECT_EQ(forced->rect.m_Width, 120.0f);
+    EXPECT_EQ(forced->rect.m_Height, 80.0f);
+    EXPECT_TRUE(forced->userSpecifiedWidth);
+
+    // Without forceRect the window's group gets no size options: its measured size is clamped to the zero
+    // range it had before measuring (the window handling that would size it is not the GUI's).
+    GUI::CallWindowDelegate(body, 6, windowSkin, 0, 120, 80, GUIStyle::get_none());
+    GUILayoutGroup* free = GUILayoutUtility::storedWindows->get_Item(6)->topLevel;
+    EXPECT_FALSE(free->userSpecifiedWidth);
+    EXPECT_EQ(free->maxWidth, 30.0f);
+    EXPECT_EQ(free->rect.m_Width, 0.0f);
+    --state.nesting;
+    EXPECT_EQ(RaisedText([&] { GUI::CallWindowDelegate(body, 7, windowSkin, 0, 1, 1, GUIStyle::get_none()); }),
+              "System.ArgumentException: You can only call GUI functions from inside OnGUI.");
+}
+
 }  // namespace VexilEngine
