@@ -29,6 +29,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
+#include "Runtime/ScriptingAPI/GUISkinClasses.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
@@ -42,6 +43,7 @@
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TextAsset.h"
 #include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 #include "Runtime/Transil/TransilScript.h"
 #include "Runtime/Serialization/InstanceIDRemapper.h"
 #include "Runtime/Serialization/SerializationHooks.h"
@@ -789,6 +791,8 @@ TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheEnginesShadersMaterialAndMeshe
     const Builtin kShaders[] = {{"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
                                 {"Sprites-Default.shader", "Sprites/Default"},
                                 {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture"},
+                                {"Internal-GUITextureClip.shader", "Hidden/Internal-GUITextureClip"},
+                                {"Internal-GUITextureClipText.shader", "Hidden/Internal-GUITextureClipText"},
                                 {"Internal-Flare.shader", "Hidden/Internal-Flare"},
                                 {"Internal-Halo.shader", "Hidden/Internal-Halo"},
                                 {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
@@ -1045,6 +1049,47 @@ TEST_F(DataBuilderTest, AScriptBehaviourLoadsWithItsScriptClassAndFields)
     ASSERT_NE((*fields->m_Items)[0], nullptr);
     EXPECT_EQ(Transil::String::ToUtf8((*fields->m_Items)[0]->m_Title), "x");
     EXPECT_EQ((*fields->m_Items)[0]->m_Mode, SceneTests::ProbeMode::Run);
+}
+
+// The default GUI skin is a script asset of the built-in resources whose script sits where the engine's table
+// names it: found first, it lets the skin, read alone, get its script object and its styles.
+TEST_F(DataBuilderTest, TheBuiltinGUISkinLoadsAfterItsScriptWithItsStyles)
+{
+    LogCapture buildLog;
+    const bool built = BuildDataFolder(VEXIL_BUILTIN_DATA_SOURCES, m_Output);
+    const std::string buildText = buildLog.Stop();
+    ASSERT_TRUE(built) << buildText;
+    TransilManager* manager = static_cast<TransilManager*>(
+        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+    GetFileSystem()->SetCurrentDirectory(m_Output.c_str());
+    PersistentManager::Instance()->MapPath("library/vexil default resources", OutputPath("vexil default resources"));
+    InitializeDefaultResourceRegistry();
+    DefaultResourceRegistry::Instance().RegisterBuiltinResources();
+    const DefaultResourceRegistry& registry = DefaultResourceRegistry::Instance();
+
+    auto* script = dynamic_cast<TransilScript*>(registry.Find(TransilScript::GetClassIDStatic(), "GUISkin"));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScriptFullClassName(), "VexilEngine.GUISkin");
+    LogCapture log;
+    auto* skin = dynamic_cast<TransilBehaviour*>(
+        registry.Find(TransilBehaviour::GetClassIDStatic(), "GameSkin/GameSkin.guiskin"));
+    EXPECT_EQ(log.Stop(), "");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->GetClass(), VexilEngine::GUISkin::StaticClass());
+    auto* instance = static_cast<VexilEngine::GUISkin*>(static_cast<Transil::Object*>(skin->GetInstance()));
+    ASSERT_NE(instance, nullptr);
+    ASSERT_NE(instance->m_box, nullptr);
+    Texture2D* box = PPtr<Texture2D>::FromInstanceID(instance->m_box->Native().m_Normal.background);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box, registry.Find(Texture2D::GetClassIDStatic(), "GameSkin/box.png"));
+    EXPECT_EQ(instance->m_box->Native().m_Border.left, 6);
+    ASSERT_NE(instance->m_label, nullptr);
+    EXPECT_FLOAT_EQ(instance->m_label->Native().m_Normal.textColor.r, 0.9f);
+    EXPECT_EQ(instance->m_label->Native().m_Padding.left, 0);
 }
 
 // A script asset the source places (for files read one object at a time, the built-in resources) may follow its
