@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -170,6 +171,9 @@ TEST_F(ProgramTest, BadCommandLinesPrintTheUsageAndExitTwoBeforeAnythingStarts)
         {{"--headless", "--frames", "0", "--screenshot", Screenshot()}, "Vexil: --screenshot needs --frames 1"},
         {{"--headless", "--fames", "3"}, "Vexil: unknown option \"--fames\""},
         {{"--headless", "--screen", "0x64"}, "Vexil: --screen needs <width>x<height>, each 1 to 8192, not \"0x64\""},
+        {{"--headless", "--seed", "-7"}, "Vexil: --seed needs a number of 0 to 4294967295, not \"-7\""},
+        {{"--headless", "--now", "2024-02-30"}, "Vexil: --now needs an ISO 8601 date and time"},
+        {{"--headless", "--level"}, "Vexil: --level needs a value"},
         {{"--help"}, ""},
     };
     for (const Case& c : kCases) {
@@ -183,6 +187,37 @@ TEST_F(ProgramTest, BadCommandLinesPrintTheUsageAndExitTwoBeforeAnythingStarts)
         EXPECT_EQ(run.output.find("applicationDidFinishLaunching"), std::string::npos) << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(Screenshot()));
+}
+
+// --level starts at another scene of the build, by name (any case) or index, and its picture is that scene's; a
+// level the build does not hold is a start-up failure that names the build's levels.
+TEST_F(ProgramTest, TheLevelOptionStartsAtThatLevelAndRefusesOneNotInTheBuild)
+{
+    const ChildProcessResult first =
+        RunProgram({"--headless", "--virtual-clock", "--frames", "2", "--level", "start", "--seed", "7", "--now",
+                    "2024-05-01T12:00:00Z", "--screenshot", Screenshot()});
+    ASSERT_EQ(first.status, 0) << first.output;
+    ExpectStartScene();
+    DecodedPNG start;
+    ASSERT_TRUE(DecodePNGFile(Screenshot(), start));
+    const ChildProcessResult second =
+        RunProgram({"--headless", "--virtual-clock", "--frames", "2", "--level", "1", "--screenshot", Screenshot()});
+    ASSERT_EQ(second.status, 0) << second.output;
+    DecodedPNG other;
+    ASSERT_TRUE(DecodePNGFile(Screenshot(), other));
+    ASSERT_EQ(other.width, start.width);
+    ASSERT_EQ(other.height, start.height);
+    EXPECT_NE(std::memcmp(other.Pixel(2, 2), start.Pixel(2, 2), 3), 0) << "level 1 clears as level 0 does";
+
+    for (const char* level : {"Nowhere", "2"}) {
+        SCOPED_TRACE(level);
+        const ChildProcessResult run = RunProgram({"--headless", "--frames", "2", "--level", level});
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string("The first level can not be loaded: no level \"") + level +
+                                  "\" in the build settings, which hold 0 Start, 1 Level0"),
+                  std::string::npos)
+            << run.output;
+    }
 }
 
 TEST_F(ProgramTest, ZeroFramesStartsUpAndShutsDownWithoutAFrame)

@@ -223,6 +223,8 @@ void VexilAppController::StartVexil(iOS::Application& app)
         return;
     DisplayManager::Instance().UpdateDisplayListInVexil();
     VexilLoadFirstLevel();
+    if (app.IsExiting())
+        return;
     ShowGameUI();
     CreateDisplayLink();
     VexilSetApplicationFocus(true);

@@ -1,7 +1,8 @@
 // The application: the shell's and the engine's preparation, then the platform's application main loop with
 // the application controller as its delegate.
 //   Vexil [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] [--screen <w>x<h>]
-//         [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>] [--workers <n>]
+//         [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>] [--workers <n>] [--seed <n>]
+//         [--now <date>] [--level <level>]
 // The options are the headless player's too (Runtime/Player/ProgramOptions.h). The bundle defaults to the
 // program's folder (its "Info.json" and "Data"); --headless runs on a virtual screen without a window, as when
 // no display can be opened. With --frames the player quits after n presented frames (0: right after start-up,
@@ -25,6 +26,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/TouchScript.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/ProgramOptions.h"
 
 #include <csignal>
@@ -106,6 +108,9 @@ int main(int argc, char** argv)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)
         InstallVirtualFrameClock();
+    // After the clock: the calendar time runs on from it. --level is looked up once the build settings load.
+    ApplyProgramRunOptions(options);
+    SetFirstLevelRequest(options.level);
     // The process ends inside the run loop (a quit, a failed start-up): the screenshot's outcome joins the
     // status there.
     if (const char* seams = std::getenv("VEXIL_SEAMS"); seams != nullptr && std::strcmp(seams, "check") == 0)

@@ -7,8 +7,8 @@
 #                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer,
 #                                              FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
 #                                              MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
-#                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, TouchScriptFuzzer or
-#                                              CofferReaderFuzzer;
+#                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, BitmapTextFuzzer,
+#                                              TouchScriptFuzzer, CofferReaderFuzzer or CookedMeshFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -103,6 +103,10 @@ case "$target" in
     executable="$build/Packages/SpriteToolkit/SheetDescriptionFuzzer"
     helpers=()
     ;;
+  BitmapTextFuzzer)
+    executable="$build/Packages/SpriteToolkit/BitmapTextFuzzer"
+    helpers=()
+    ;;
   TouchScriptFuzzer)
     executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
     helpers=()
@@ -111,12 +115,16 @@ case "$target" in
     executable="$build/Packages/SaveFiles/CofferReaderFuzzer"
     helpers=()
     ;;
+  CookedMeshFuzzer)
+    executable="$build/Platform/PhysicsKit/CookedMeshFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
       "AudioDecodeFuzzer, MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
-      "SheetDescriptionFuzzer, TouchScriptFuzzer, CofferReaderFuzzer)" >&2
+      "SheetDescriptionFuzzer, BitmapTextFuzzer, TouchScriptFuzzer, CofferReaderFuzzer, CookedMeshFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -206,6 +214,7 @@ case "$target" in
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
+  CookedMeshFuzzer) cp "$root"/Platform/PhysicsKit/Fuzz/Seeds/* "$corpus"/ ;;
   NodeFileFuzzer) printf '\0\0\x80\x3f\0\0\0\x40\0\0\x40\x40\x01' >"$corpus/two-nodes-short-tail" ;;
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
   # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
@@ -232,6 +241,7 @@ case "$target" in
   # Font records and text options: whole faces with small numbers and texts with tags.
   SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
   SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
+  BitmapTextFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/BitmapTextSeeds/* "$corpus"/ ;;
   TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
   # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.
   CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;

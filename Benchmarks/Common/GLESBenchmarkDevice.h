@@ -4,6 +4,10 @@
 // back buffer. Both live to the end of the process: the context outlasts every benchmark.
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace benchmark {
 class State;
 }
@@ -24,3 +28,15 @@ double CountLitPixels(GLuint framebuffer, int size);
 // Reads the picture after the timed loop into the counter "pixels" and refuses the run when no pixel is lit:
 // a frame that draws nothing measures nothing but its clear.
 void CountPicture(benchmark::State& state, GLuint framebuffer, int size);
+
+// The flat blended program the batched-frame benchmarks draw with, as the engine's shader text: named name, its
+// one colour _Color (1, 1, 1, 0.5), the vertex's position (already in clip space) at "vertex". The bare GL draw
+// below compiles the same two stages alone.
+std::string FlatQuadShaderSource(const char* name);
+
+// The bare GL frame a batched engine frame is judged against: each iteration binds the framebuffer, clears colour,
+// depth and stencil as a camera does, uploads the vertices (the position the first three floats of each stride
+// bytes) and the 16-bit indices as the batch does, draws them in one call and waits for the GPU. Then it counts
+// the picture (CountPicture), sets the counter "draws" to 1 and tells the device its state was touched.
+void RunBareGLQuadFrames(benchmark::State& state, GLuint framebuffer, int size, const void* vertices,
+                         size_t vertexBytes, GLsizei stride, const std::vector<unsigned short>& indices);

@@ -4,9 +4,14 @@
 // query with its filter and hit conversion, against rayTest with Bullet's closest-hit callback); and the
 // dispatch of collision messages against sending them in a plain loop; and a step of 200 hinges in chains of
 // ten against the same chains of Bullet hinges, with the solver passes and error reduction the kit gives its
-// joints.
+// joints; rays on a mesh collider of 20,000 triangles (face and uv filled) against rayTest on the same BVH
+// shape; and a mesh cooked through the module (extract, weld, cook, create) against the same arrays built
+// into a BVH bare.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -14,6 +19,8 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -22,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -486,3 +494,171 @@ static void BM_BareConvexSweep(benchmark::State& state)
 }
 BENCHMARK(BM_BareConvexSweep)->Arg(100)->Unit(benchmark::kMicrosecond);
 VEXIL_BENCHMARK_RATIO("BM_ControllerMove/100", "BM_BareConvexSweep/100", 1.5);
+
+// ---- Mesh colliders ----
+
+namespace {
+
+// A rolling terrain of n x n vertices, 1 m apart, and its triangles (two a cell), as the mesh holds them.
+struct GridArrays {
+    std::vector<Vector3f> positions;
+    std::vector<SInt32> indices;
+};
+GridArrays MakeGrid(int n)
+{
+    GridArrays grid;
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            grid.positions.emplace_back(float(x), 0.5f * std::sin(float(x) * 0.3f) * std::cos(float(z) * 0.2f),
+                                        float(z));
+    for (int z = 0; z + 1 < n; ++z)
+        for (int x = 0; x + 1 < n; ++x) {
+            const SInt32 a = z * n + x, b = a + 1, c = a + n, d = c + 1;
+            grid.indices.insert(grid.indices.end(), {a, c, b, b, c, d});
+        }
+    return grid;
+}
+
+Mesh* MakeGridMesh(const GridArrays& grid)
+{
+    Mesh* mesh = Make<Mesh>();
+    mesh->SetVertices(grid.positions.data(), UInt32(grid.positions.size()));
+    mesh->SetIndexData(grid.indices.data(), UInt32(grid.indices.size()), 0, kPrimitiveTriangles,
+                       Mesh::kIndexDataDirtyCollision);
+    return mesh;
+}
+
+void RegisterMeshAndPhysicsClasses()
+{
+    RegisterMeshClassLifecycles();
+    RegisterPhysicsClassLifecycles();
+}
+
+// A 101 x 101 grid: 20,000 triangles.
+constexpr int kRayGrid = 101;
+
+// Ray i falls straight down onto a point of the grid's inside.
+btVector3 RayStart(int i)
+{
+    return btVector3(1.0f + float(i % 97) * 1.013f, 10.0f, 1.0f + float((i * 37) % 97) * 1.007f);
+}
+
+}  // namespace
+
+static void BM_RaycastMeshCollider(benchmark::State& state)
+{
+    PhysicsScene scene(&RegisterMeshAndPhysicsClasses);
+    const GridArrays grid = MakeGrid(kRayGrid);
+    Mesh* mesh = MakeGridMesh(grid);
+    scene.Add(Vector3f(0, 0, 0), [&](Vexil::GameObject& gameObject) {
+        auto* collider = Make<MeshCollider>();
+        gameObject.AddComponentInternal(collider);
+        collider->SetSharedMesh(PPtr<Mesh>(mesh));
+    });
+    scene.m_Manager->FixedStep();
+    const int rays = int(state.range(0));
+    int hits = 0;
+    float sum = 0.0f;
+    for (auto _ : state) {
+        for (int i = 0; i < rays; ++i) {
+            const btVector3 start = RayStart(i);
+            RaycastHit hit;
+            if (scene.m_Manager->Raycast(PhysicsRay{Vector3f(start.x(), start.y(), start.z()), Vector3f(0, -1, 0)},
+                                         100.0f, ~0u, hit)) {
+                ++hits;
+                sum += float(hit.faceID) + hit.uv.x;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * rays);
+    for (Vexil::GameObject* gameObject : scene.m_Objects)
+        DestroyObjectImmediate(gameObject);
+    scene.m_Objects.clear();
+    DeleteObject(mesh);
+}
+BENCHMARK(BM_RaycastMeshCollider)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+static void BM_BareBulletRayTestMesh(benchmark::State& state)
+{
+    const GridArrays grid = MakeGrid(kRayGrid);
+    std::vector<unsigned short> indices(grid.indices.begin(), grid.indices.end());
+    btIndexedMesh part;
+    part.m_numTriangles = int(indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(unsigned short);
+    part.m_numVertices = int(grid.positions.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(grid.positions.data());
+    part.m_vertexStride = sizeof(Vector3f);
+    part.m_indexType = PHY_SHORT;
+    part.m_vertexType = PHY_FLOAT;
+    btTriangleIndexVertexArray arrays;
+    arrays.addIndexedMesh(part, PHY_SHORT);
+    btBvhTriangleMeshShape shape(&arrays, true, true);
+    BareWorld bare;
+    bare.AddBody(&shape, 0.0f, Vector3f(0, 0, 0));
+    bare.world.updateAabbs();
+    const int rays = int(state.range(0));
+    int hits = 0;
+    float sum = 0.0f;
+    for (auto _ : state) {
+        for (int i = 0; i < rays; ++i) {
+            const btVector3 from = RayStart(i), to = from + btVector3(0, -100, 0);
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            bare.world.rayTest(from, to, callback);
+            if (callback.hasHit()) {
+                ++hits;
+                sum += callback.m_hitPointWorld.y();
+            }
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * rays);
+}
+BENCHMARK(BM_BareBulletRayTestMesh)->Arg(1000)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_RaycastMeshCollider/1000", "BM_BareBulletRayTestMesh/1000", 1.3);
+
+// A grid of about the given number of vertices (the largest square within it).
+static void BM_CookTriangleMesh(benchmark::State& state)
+{
+    PhysicsScene scene(&RegisterMeshAndPhysicsClasses);
+    const int n = int(std::sqrt(double(state.range(0))));
+    Mesh* mesh = MakeGridMesh(MakeGrid(n));
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    for (auto _ : state) {
+        void* cooked = CreateCollisionMesh(*mesh, false, identity, 0);
+        benchmark::DoNotOptimize(cooked);
+        ReleaseCollisionTriangleMesh(cooked);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(n) * n);
+    DeleteObject(mesh);
+}
+BENCHMARK(BM_CookTriangleMesh)->Arg(65000)->Unit(benchmark::kMillisecond);
+
+static void BM_BareBvhBuild(benchmark::State& state)
+{
+    const int n = int(std::sqrt(double(state.range(0))));
+    const GridArrays grid = MakeGrid(n);
+    std::vector<unsigned short> indices(grid.indices.begin(), grid.indices.end());
+    for (auto _ : state) {
+        btIndexedMesh part;
+        part.m_numTriangles = int(indices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(unsigned short);
+        part.m_numVertices = int(grid.positions.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(grid.positions.data());
+        part.m_vertexStride = sizeof(Vector3f);
+        part.m_indexType = PHY_SHORT;
+        part.m_vertexType = PHY_FLOAT;
+        btTriangleIndexVertexArray arrays;
+        arrays.addIndexedMesh(part, PHY_SHORT);
+        btBvhTriangleMeshShape shape(&arrays, true, true);
+        benchmark::DoNotOptimize(shape.getOptimizedBvh());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(n) * n);
+}
+BENCHMARK(BM_BareBvhBuild)->Arg(65000)->Unit(benchmark::kMillisecond);
+VEXIL_BENCHMARK_RATIO("BM_CookTriangleMesh/65000", "BM_BareBvhBuild/65000", 2.0);

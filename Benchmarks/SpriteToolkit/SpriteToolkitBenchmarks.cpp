@@ -19,6 +19,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -57,7 +58,11 @@ void StartSpriteToolkitBenchmarkEngine()
         return;
     started = true;
     ObjectSystemStartedForBenchmarks() = true;
-    StartScriptEngineForBenchmarks(&RegisterRuntimeClassLifecycles);
+    // The touch UI's benchmarks cast rays at box colliders: the physics classes too.
+    StartScriptEngineForBenchmarks([] {
+        RegisterRuntimeClassLifecycles();
+        RegisterPhysicsClassLifecycles();
+    });
     MakeManager<DelayedCallManager>();
     TransilManager* manager = MakeManager<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);

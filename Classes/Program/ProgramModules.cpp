@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
+#include "Runtime/Canvas/UIModule.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
@@ -109,6 +110,7 @@ void RegisterProgramModules()
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
     RegisterTextRenderingModule();
+    RegisterUIModule();
     RegisterImmediateGUIModule();
     SetFlareRaycastHooks({.raycast = &FlareRaycast});
     NotificationStaticInit();

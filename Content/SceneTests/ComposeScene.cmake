@@ -7,6 +7,9 @@
 #                      GameObject on)
 #   "assets": [...]    objects added to sharedassets0 after its own; the scene names them with
 #                      "file": "sharedassets0.assets"
+#   "generated": "<folder>"  the build's content in <GENERATED>/<folder> (-DGENERATED=<build>/Content): its
+#                      pictures copied in, the objects of its *.objects.json added to the first scene after the
+#                      scene's own (the sprite toolkit's bitmap fonts, Tools/BitmapFontGenerator)
 cmake_minimum_required(VERSION 3.19)
 foreach(variable BUILTIN SCENE OUT)
   if(NOT DEFINED ${variable})
@@ -46,7 +49,25 @@ function(append_array out json_in from_key to_key)
   set(${out} "${target}" PARENT_SCOPE)
 endfunction()
 
-# mainData: the managers (with the scene's fields), then the scene's first scene.
+string(JSON generated ERROR_VARIABLE no_generated GET "${scene}" generated)
+set(generated_objects "{\"objects\": []}")
+if(NOT no_generated)
+  if(NOT DEFINED GENERATED)
+    message(FATAL_ERROR "${SCENE}/Scene.json names generated content: ComposeScene.cmake needs -DGENERATED=...")
+  endif()
+  file(GLOB generated_pictures ${GENERATED}/${generated}/*.png)
+  file(GLOB generated_files ${GENERATED}/${generated}/*.objects.json)
+  if(NOT generated_files)
+    message(FATAL_ERROR "${GENERATED}/${generated} holds no *.objects.json")
+  endif()
+  file(COPY ${generated_pictures} DESTINATION ${OUT})
+  foreach(generated_file IN LISTS generated_files)
+    file(READ ${generated_file} generated_json)
+    append_array(generated_objects "${generated_json}" objects objects)
+  endforeach()
+endif()
+
+# mainData: the managers (with the scene's fields), then the scene's first scene (and the generated objects).
 string(JSON managers ERROR_VARIABLE no_managers GET "${scene}" managers)
 string(JSON objects_type ERROR_VARIABLE no_objects TYPE "${scene}" objects)
 if(NOT no_managers OR NOT no_objects)
@@ -96,6 +117,7 @@ if(NOT no_managers OR NOT no_objects)
   if(NOT no_objects)
     set(holder "{\"objects\": ${kept}}")
     append_array(holder "${scene}" objects objects)
+    append_array(holder "${generated_objects}" objects objects)
     string(JSON kept GET "${holder}" objects)
   endif()
   string(JSON main SET "${main}" objects "${kept}")

@@ -40,6 +40,7 @@ void CofferInit::Init()
     add(std::make_shared<Coffer_BoxCollider>());
     add(std::make_shared<Coffer_CapsuleCollider>());
     add(std::make_shared<Coffer_SphereCollider>());
+    add(std::make_shared<Coffer_MeshCollider>());
     add(std::make_shared<Coffer_bool>());
     add(std::make_shared<Coffer_byte>());
     add(std::make_shared<Coffer_char>());

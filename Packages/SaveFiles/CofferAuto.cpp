@@ -196,6 +196,22 @@ void CofferAuto::LoadCapsuleCollider()
                          settings);
 }
 
+void CofferAuto::SaveMeshCollider()
+{
+    auto* collider = get_gameObject()->GetComponent<VexilEngine::MeshCollider>();
+    std::string id = collider != nullptr ? GetFullFilename("meshcollider") : std::string();
+    if (!id.empty())
+        Coffer::Save(collider, Transil::String::New(id), Settings());
+}
+
+void CofferAuto::LoadMeshCollider()
+{
+    CofferSettings settings = Settings();
+    std::string id = GetFullFilename("meshcollider");
+    if (Loadable(this, id, settings))
+        Coffer::LoadInto(Transil::String::New(id), FetchOrAdd<VexilEngine::MeshCollider>(get_gameObject()), settings);
+}
+
 void CofferAuto::Save()
 {
     if (savePosition)
@@ -212,6 +228,8 @@ void CofferAuto::Save()
         SaveBoxCollider();
     if (saveCapsuleCollider)
         SaveCapsuleCollider();
+    if (saveMeshCollider)
+        SaveMeshCollider();
 }
 
 void CofferAuto::Load()
@@ -230,6 +248,8 @@ void CofferAuto::Load()
         LoadBoxCollider();
     if (saveCapsuleCollider)
         LoadCapsuleCollider();
+    if (saveMeshCollider)
+        LoadMeshCollider();
 }
 
 void CofferAuto::Awake()

@@ -31,6 +31,7 @@ struct CofferAuto : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(bool, saveSphereCollider, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, saveBoxCollider, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, saveCapsuleCollider, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, saveMeshCollider, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::String*, saveFile, .Flags(Transil::kFieldPublic));
     // A SaveLocation; File means the global default location.
     TRANSIL_DECLARE_FIELD(int32_t, saveLocation, .Flags(Transil::kFieldPublic));
@@ -60,6 +61,8 @@ struct CofferAuto : VexilEngine::TransilBehaviour {
     void LoadBoxCollider();
     void SaveCapsuleCollider();
     void LoadCapsuleCollider();
+    void SaveMeshCollider();
+    void LoadMeshCollider();
 
     // saveFile + "?tag=" + the prefix + the item's word; empty (logged) when the prefix would split the
     // parameters. An empty prefix becomes the game object's name, kept from then on.

@@ -74,6 +74,39 @@ TEST_F(CofferAutoSave, RecordsLandUnderTheObjectsNameAndLoadIntoPlace)
     EXPECT_TRUE(Same(added->get_size(), At(4, 5, 6)));
 }
 
+TEST_F(CofferAutoSave, TheMeshColliderItemSavesAndAddsTheCollider)
+{
+    auto* hull = Transil::New<GameObject>(S("Hull"));
+    CofferAuto* saver = Saver(hull);
+    saver->savePosition = false;
+    saver->saveScale = false;
+    saver->saveMeshCollider = true;
+    saver->Save();
+    EXPECT_FALSE(FileExists("auto/objects.sav")) << "no collider: nothing stored";
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    auto* vertices = Transil::Array<VexilEngine::Vector3>::New(3);
+    (*vertices)[1] = At(1, 0, 0);
+    (*vertices)[2] = At(0, 0, 1);
+    mesh->set_vertices(vertices);
+    auto* triangles = Transil::Array<int32_t>::New(3);
+    (*triangles)[1] = 2;
+    (*triangles)[2] = 1;
+    mesh->set_triangles(triangles);
+    hull->AddComponent<VexilEngine::MeshCollider>()->set_sharedMesh(mesh);
+    saver->Save();
+    EXPECT_EQ(Coffer::GetTags(S("auto/objects.sav")), (std::vector<std::string>{"Hullmeshcollider"}));
+
+    auto* copy = Transil::New<GameObject>(S("Hull"));
+    CofferAuto* loader = Saver(copy);
+    loader->saveMeshCollider = true;
+    loader->Load();
+    auto* added = copy->GetComponent<VexilEngine::MeshCollider>();
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(added->get_sharedMesh(), nullptr);
+    EXPECT_EQ(added->get_sharedMesh()->get_vertexCount(), 3);
+    EXPECT_FALSE(added->get_convex());
+}
+
 TEST_F(CofferAutoSave, APrefixThatWouldSplitTheParametersIsLoggedAndSkipped)
 {
     auto* odd = Transil::New<GameObject>(S("a=b"));

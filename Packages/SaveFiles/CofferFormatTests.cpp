@@ -48,8 +48,9 @@ TEST_F(CofferBytes, TypeHashesFollowTheFullNames)
             << handler->fullName;
     EXPECT_EQ(CofferTypeManager::GetCofferType(Transil::ClassOf<VexilEngine::Vector3>())->fullName,
               "VexilEngine.Vector3");
-    // Every built-in handler but the mesh collider's (the engine has no mesh collider), and the game's sprites.
-    EXPECT_EQ(CofferTypeManager::types->size(), 34u);
+    // Every built-in handler, and the game's sprites.
+    EXPECT_EQ(CofferTypeManager::types->size(), 35u);
+    EXPECT_EQ(CofferTypeManager::GetCofferType(Transil::ClassOf<VexilEngine::MeshCollider>())->key, 24);
     EXPECT_EQ(CofferTypeManager::GetCofferType(Transil::ClassOf<VexilEngine::Sprite>())->key, 31);
 }
 

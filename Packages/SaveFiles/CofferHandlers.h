@@ -122,6 +122,7 @@ using Coffer_CapsuleCollider =
     CofferComponentHandler<VexilEngine::CapsuleCollider, &CofferReader::Read_CapsuleCollider, 23>;
 using Coffer_SphereCollider =
     CofferComponentHandler<VexilEngine::SphereCollider, &CofferReader::Read_SphereCollider, 21>;
+using Coffer_MeshCollider = CofferComponentHandler<VexilEngine::MeshCollider, &CofferReader::Read_MeshCollider, 24>;
 using Coffer_SkinnedMeshRenderer =
     CofferComponentHandler<VexilEngine::SkinnedMeshRenderer, &CofferReader::Read_SkinnedMeshRenderer, 34>;
 

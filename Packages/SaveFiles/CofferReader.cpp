@@ -565,6 +565,22 @@ void CofferReader::Read_SphereCollider(VexilEngine::SphereCollider* value)
         collider->set_isTrigger(Read_bool());
 }
 
+void CofferReader::Read_MeshCollider(VexilEngine::MeshCollider* value)
+{
+    Transil::Ref<VexilEngine::MeshCollider> collider(value);
+    uint8_t parts = Read_byte();
+    if (parts >= 1) {
+        collider->set_sharedMesh(nullptr);
+        collider->set_sharedMesh(Read_Mesh());
+    }
+    if (parts >= 2)
+        collider->set_convex(Read_bool());
+    if (parts >= 3)
+        Read_bool();
+    if (parts >= 4)
+        collider->set_isTrigger(Read_bool());
+}
+
 Transil::Array<uint8_t>* CofferReader::GetDecryptedBytes()
 {
     int32_t count = ReadCount();

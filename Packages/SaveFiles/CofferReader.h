@@ -33,6 +33,7 @@ struct Mesh;
 struct Transform;
 struct BoxCollider;
 struct CapsuleCollider;
+struct MeshCollider;
 struct SphereCollider;
 struct Material;
 struct Sprite;
@@ -249,6 +250,8 @@ public:
     void Read_BoxCollider(VexilEngine::BoxCollider* collider);
     void Read_CapsuleCollider(VexilEngine::CapsuleCollider* collider);
     void Read_SphereCollider(VexilEngine::SphereCollider* collider);
+    // The mesh is a new one read from the record; the reserved part is read and ignored.
+    void Read_MeshCollider(VexilEngine::MeshCollider* collider);
     void Read_SkinnedMeshRenderer(VexilEngine::SkinnedMeshRenderer* renderer);
 
     // An i32 count that the bytes left can hold (each element takes a byte at least).

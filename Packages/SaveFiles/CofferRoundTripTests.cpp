@@ -312,6 +312,45 @@ TEST_F(CofferRoundTrip, CollidersKeepTheirShapes)
     EXPECT_FLOAT_EQ(target->get_radius(), 2.5f);
 }
 
+TEST_F(CofferRoundTrip, MeshCollidersKeepTheirMeshConvexAndTriggerButNoTangents)
+{
+    using namespace VexilEngine;
+    auto* mesh = Transil::New<Mesh>();
+    auto* vertices = Transil::Array<Vector3>::New(4);
+    (*vertices)[0] = V3(1, 1, 1);
+    (*vertices)[1] = V3(-1, -1, 1);
+    (*vertices)[2] = V3(-1, 1, -1);
+    (*vertices)[3] = V3(1, -1, -1);
+    mesh->set_vertices(vertices);
+    const int32_t faces[12] = {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2};
+    auto* triangles = Transil::Array<int32_t>::New(12);
+    for (int32_t i = 0; i < 12; ++i)
+        (*triangles)[i] = faces[i];
+    mesh->set_triangles(triangles);
+    mesh->set_tangents(Transil::Array<Vector4>::New(4));
+    auto* collider = Transil::New<GameObject>(S("Hull"))->AddComponent<MeshCollider>();
+    ASSERT_NE(collider, nullptr);
+    collider->set_sharedMesh(mesh);
+    collider->set_convex(true);
+    collider->set_isTrigger(true);
+    Coffer::Save(collider, S("colliders.sav?tag=hull"));
+
+    auto* target = Transil::New<GameObject>(S("Target"))->AddComponent<MeshCollider>();
+    Coffer::LoadInto(S("colliders.sav?tag=hull"), target);
+    EXPECT_TRUE(target->get_convex());
+    EXPECT_TRUE(target->get_isTrigger());
+    Mesh* back = target->get_sharedMesh();
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back, mesh) << "a new mesh from the record";
+    ASSERT_EQ(back->get_vertexCount(), 4);
+    EXPECT_TRUE(SameValue((*back->get_vertices())[2], V3(-1, 1, -1)));
+    EXPECT_EQ(back->get_triangles()->Length(), 12);
+    EXPECT_EQ(back->get_tangents()->Length(), 0) << "the collider's mesh is written without tangents";
+    MeshCollider* made = Coffer::Load<MeshCollider*>(S("colliders.sav?tag=hull"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->get_convex());
+}
+
 TEST_F(CofferRoundTrip, TexturesKeepTheirPixelsAndSampling)
 {
     using namespace VexilEngine;

@@ -287,6 +287,22 @@ void CofferWriter::Write(VexilEngine::SphereCollider* value)
     Write(collider->get_isTrigger());
 }
 
+void CofferWriter::Write(VexilEngine::MeshCollider* value)
+{
+    Transil::Ref<VexilEngine::MeshCollider> collider(value);
+    Write(uint8_t{4});
+    struct TangentsOff {
+        explicit TangentsOff(CofferSettings& s) : settings(s), kept(s.saveTangents) { settings.saveTangents = false; }
+        ~TangentsOff() { settings.saveTangents = kept; }
+        CofferSettings& settings;
+        bool kept;
+    } tangentsOff(settings);
+    Write(collider->get_sharedMesh());
+    Write(collider->get_convex());
+    Write(false);
+    Write(collider->get_isTrigger());
+}
+
 void CofferWriter::Write(VexilEngine::SkinnedMeshRenderer* value)
 {
     Transil::Ref<VexilEngine::SkinnedMeshRenderer> renderer(value);

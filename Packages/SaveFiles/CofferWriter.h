@@ -25,6 +25,7 @@ struct Mesh;
 struct Transform;
 struct BoxCollider;
 struct CapsuleCollider;
+struct MeshCollider;
 struct SphereCollider;
 struct Material;
 struct Sprite;
@@ -85,6 +86,8 @@ public:
     void Write(VexilEngine::BoxCollider* value);
     void Write(VexilEngine::CapsuleCollider* value);
     void Write(VexilEngine::SphereCollider* value);
+    // Its shared mesh (tangents left out whatever the settings say), convex, a reserved false, isTrigger.
+    void Write(VexilEngine::MeshCollider* value);
     // Bones (as transforms), local bounds, quality, the shared mesh and one weight per blend shape of that mesh.
     void Write(VexilEngine::SkinnedMeshRenderer* value);
     template <class T>

@@ -4,6 +4,7 @@
 // linked collections. The running game never builds atlases: these records are loaded, kept, copied and compared,
 // and old settings are upgraded to the current version.
 #include "Packages/SpriteToolkit/AttachPoints.h"
+#include "Packages/SpriteToolkit/Text/FontData.h"
 
 namespace VexilEngine {
 struct Texture2D;
@@ -157,8 +158,8 @@ struct sk2dSpriteCollectionFont : Transil::Object {
     TRANSIL_DECLARE_FIELD(bool, dupeCaps);
     TRANSIL_DECLARE_FIELD(bool, flipTextureY);
     TRANSIL_DECLARE_FIELD(int32_t, charPadX);
-    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, data);
-    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, editorData);
+    TRANSIL_DECLARE_FIELD(sk2dFontData*, data);
+    TRANSIL_DECLARE_FIELD(sk2dFont*, editorData);
     TRANSIL_DECLARE_FIELD(int32_t, materialId);
     TRANSIL_DECLARE_FIELD(bool, useGradient);
     TRANSIL_DECLARE_FIELD(VexilEngine::Texture2D*, gradientTexture);

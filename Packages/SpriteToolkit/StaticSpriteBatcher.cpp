@@ -165,8 +165,12 @@ void sk2dStaticSpriteBatcher::UpdateMatrices()
 
 Material* sk2dStaticSpriteBatcher::GetMaterial(sk2dBatchedSprite* entry)
 {
-    if (entry->type == BatchedSpriteType::EmptyGameObject || entry->type == BatchedSpriteType::TextMesh)
+    if (entry->type == BatchedSpriteType::EmptyGameObject)
         return nullptr;
+    if (entry->type == BatchedSpriteType::TextMesh) {
+        sk2dTextMeshData* text = TextEntryData(entry);
+        return text == nullptr ? nullptr : text->font->materialInst;
+    }
     sk2dSpriteDefinition* definition = BakeDefinition(entry);
     return definition == nullptr ? nullptr : definition->materialInst;
 }
@@ -220,10 +224,25 @@ sk2dSpriteDefinition* sk2dStaticSpriteBatcher::BakeDefinition(sk2dBatchedSprite*
     return entry->GetSpriteDefinition();
 }
 
+sk2dTextMeshData* sk2dStaticSpriteBatcher::TextEntryData(sk2dBatchedSprite* entry)
+{
+    if (entry->type != BatchedSpriteType::TextMesh || entry->xRefId < 0 ||
+        entry->xRefId >= Transil::ArrayBase::LengthOf(allTextMeshData))
+        return nullptr;
+    sk2dTextMeshData* text = (*allTextMeshData)[entry->xRefId];
+    return text != nullptr && Alive(text->font) ? text : nullptr;
+}
+
 void sk2dStaticSpriteBatcher::EntryCounts(sk2dBatchedSprite* entry, int32_t& vertices, int32_t& indices)
 {
     vertices = 0;
     indices = 0;
+    if (sk2dTextMeshData* text = TextEntryData(entry)) {
+        if (sk2dFontData* font = text->font->get_inst())
+            sk2dTextGeomGen::GetTextMeshGeomDesc(vertices, indices,
+                                                 sk2dTextGeomGen::Data(text, font, entry->formattedText));
+        return;
+    }
     sk2dSpriteDefinition* definition = BakeDefinition(entry);
     if (definition == nullptr)
         return;
@@ -280,7 +299,13 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
 {
     bool needNormals = false;
     bool needTangents = false;
+    bool needUv2 = false;
     for (sk2dBatchedSprite* entry : *batchedSprites) {
+        if (sk2dTextMeshData* text = TextEntryData(entry)) {
+            sk2dFontData* font = text->font->get_inst();
+            needUv2 = needUv2 || (font != nullptr && font->textureGradients);
+            continue;
+        }
         sk2dSpriteDefinition* definition = entry->get_IsDrawn() ? BakeDefinition(entry) : nullptr;
         if (definition == nullptr)
             continue;
@@ -305,6 +330,7 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
     auto* colors = Transil::Array<Color32>::New(total);
     auto* normals = needNormals ? Transil::Array<Vector3>::New(total) : nullptr;
     auto* tangents = needTangents ? Transil::Array<Vector4>::New(total) : nullptr;
+    auto* uv2s = needUv2 ? Transil::Array<Vector2>::New(total) : nullptr;
 
     std::vector<Material*> runMaterials;
     std::vector<std::vector<int32_t>> runIndices;
@@ -335,6 +361,26 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
         sk2dSpriteDefinition* definition = BakeDefinition(entry);
         Vector3 one{1, 1, 1};
         float offsetZ = entry->colliderData.x, extentZ = entry->colliderData.y;
+        auto* uv2 = needUv2 ? Transil::Array<Vector2>::New(vertexCount) : nullptr;
+        sk2dTextMeshData* text = TextEntryData(entry);
+        sk2dFontData* font = text == nullptr ? nullptr : text->font->get_inst();
+        if (font != nullptr && vertexCount > 0) {
+            sk2dTextGeomGen::GeomData* geom = sk2dTextGeomGen::Data(text, font, entry->formattedText);
+            int32_t drawnGlyphs = sk2dTextGeomGen::SetTextMeshGeom(pos, uv, uv2, col, 0, geom);
+            if (!font->isPacked) {
+                Color32 top = Color32::op_ImplicitFromColor(text->color);
+                Color32 bottom = Color32::op_ImplicitFromColor(text->useGradient ? text->color2 : text->color);
+                for (int32_t k = 0; k < vertexCount; ++k) {
+                    Color32 tint = k % 4 < 2 ? top : bottom;
+                    Color32& c = (*col)[k];
+                    c.Ctor(uint8_t(c.r * tint.r / 255), uint8_t(c.g * tint.g / 255), uint8_t(c.b * tint.b / 255),
+                           uint8_t(c.a * tint.a / 255));
+                    if (font->premultipliedAlpha)
+                        c.Ctor(uint8_t(c.r * c.a / 255), uint8_t(c.g * c.a / 255), uint8_t(c.b * c.a / 255), c.a);
+                }
+            }
+            sk2dTextGeomGen::SetTextMeshIndices(idx, 0, cursor, geom, drawnGlyphs);
+        }
         if (definition != nullptr) {
             switch (entry->type) {
             case BatchedSpriteType::Sprite:
@@ -365,7 +411,7 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
         }
         entry->cachedBoundsCenter = centre;
         entry->cachedBoundsExtents = extents;
-        if (vertexCount > 0)
+        if (vertexCount > 0 && entry->type != BatchedSpriteType::TextMesh)
             sk2dSpriteGeomGen::SetSpriteColors(
                 col, 0, vertexCount, entry->color,
                 Alive(entry->spriteCollection) && entry->spriteCollection->premultipliedAlpha);
@@ -377,6 +423,8 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
             (*positions)[cursor + k] = p;
             (*uvs)[cursor + k] = (*uv)[k];
             (*colors)[cursor + k] = (*col)[k];
+            if (needUv2 && uv2 != nullptr)
+                (*uv2s)[cursor + k] = (*uv2)[k];
             if (needNormals)
                 (*normals)[cursor + k] = Quaternion::op_MultiplyPoint(entry->rotation, (*norm)[k]);
             if (needTangents) {
@@ -398,6 +446,8 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
             mesh->set_normals(normals);
         if (needTangents)
             mesh->set_tangents(tangents);
+        if (needUv2)
+            mesh->set_uv2(uv2s);
         mesh->set_subMeshCount(int32_t(runMaterials.size()));
         for (size_t r = 0; r < runMaterials.size(); ++r) {
             auto* indices = Transil::Array<int32_t>::New(int32_t(runIndices[r].size()));

@@ -2,8 +2,9 @@
 // The static sprite batcher: a flat list of sprite records (simple, tiled, sliced or clipped sprites, or empty
 // transform nodes) baked when the batcher wakes into one mesh on its own object, one sub-mesh per run of equal
 // materials (opaque queue 2000 first), and optional collision geometry: a 3D collision mesh or 2D edge
-// colliders. Text records belong to the text meshes and bake no geometry here.
+// colliders. Text records bake their text's quads through the text geometry generator.
 #include "Packages/SpriteToolkit/BaseSprite.h"
+#include "Packages/SpriteToolkit/Text/TextGeomGen.h"
 
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 
@@ -65,7 +66,7 @@ struct sk2dStaticSpriteBatcher : VexilEngine::TransilBehaviour {
     static constexpr int32_t CURRENT_VERSION = 3;
     TRANSIL_DECLARE_FIELD(int32_t, version);
     TRANSIL_DECLARE_FIELD(Transil::Array<sk2dBatchedSprite*>*, batchedSprites);
-    TRANSIL_DECLARE_FIELD(Transil::Array<Transil::Object*>*, allTextMeshData);
+    TRANSIL_DECLARE_FIELD(Transil::Array<sk2dTextMeshData*>*, allTextMeshData);
     TRANSIL_DECLARE_FIELD(sk2dSpriteCollectionData*, spriteCollection);
     TRANSIL_DECLARE_FIELD(int32_t, flags, .Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(VexilEngine::Mesh*, mesh, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
@@ -93,6 +94,8 @@ private:
     // once a build; the entry bakes nothing and the rest bakes).
     sk2dSpriteDefinition* BakeDefinition(sk2dBatchedSprite* entry);
     void EntryCounts(sk2dBatchedSprite* entry, int32_t& vertices, int32_t& indices);
+    // The text data of a text entry with a font, else null (such an entry bakes nothing).
+    sk2dTextMeshData* TextEntryData(sk2dBatchedSprite* entry);
     VexilEngine::Matrix4x4 EntryMatrix(sk2dBatchedSprite* entry, bool flatten);
 };
 

@@ -1,5 +1,7 @@
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
 
+#include "Packages/SpriteToolkit/Text/TextMesh.h"
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 
@@ -661,13 +663,17 @@ void sk2dUpdateManager::QueueCommitInternal(Transil::Object* textMesh) { textMes
 
 void sk2dUpdateManager::FlushQueuesInternal()
 {
-    int32_t count = textMeshes->get_Count();
-    for (int32_t i = 0; i < count; ++i) {
+    // Entries queued while the queue flushes are committed by this flush too, never dropped by the Clear.
+    for (int32_t i = 0; i < textMeshes->get_Count(); ++i) {
         Transil::Object* entry = textMeshes->get_Item(i);
         if (entry == nullptr)
             continue;
         if (auto* engineObject = Transil::As<Object>(entry); engineObject != nullptr && !Alive(engineObject))
             continue;
+        if (auto* text = Transil::As<sk2dTextMesh>(entry)) {  // the common case, without the method look-up
+            text->DoNotUse__CommitInternal();
+            continue;
+        }
         if (const Transil::Method* commit = entry->m_Class->FindMethod("DoNotUse__CommitInternal", 0))
             Transil::InvokeOrThrow(commit, entry, nullptr);
     }

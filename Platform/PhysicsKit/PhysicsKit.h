@@ -44,8 +44,12 @@
 //   come from Bullet's impulse threshold (the smaller break limit x the step) and are reported once, at the
 //   fetch after the step; the force read back is Bullet's joint feedback. A joint whose actor is not in a
 //   scene, or whose two actors are in different scenes, does nothing.
-// - Not provided: cloth, vehicles, character controllers, height fields, mesh cooking (creation answers
-//   null); articulation, particle and cloth module registration are no-ops.
+// - Meshes: convex and triangle meshes cooked into our own format and created from it (see the cooking
+//   section); a ray's face index on a triangle mesh is the cooked triangle, its u, v the barycentric
+//   coordinates on it. An actor holding several triangle-mesh shapes in one compound reports hits and contacts
+//   on them as its first (Bullet's compound walk gives the triangle, not the child).
+// - Vehicles: our own no-drive model (see the vehicles section).
+// - Not provided: cloth, height fields; articulation, particle and cloth module registration are no-ops.
 #include <cstddef>
 #include <cstdint>
 
@@ -217,18 +221,33 @@ enum class PkGeometryType : int32_t {
     eINVALID = -1,
 };
 
-// One geometry of any type: a sphere (radius), a capsule along X (radius, halfHeight) or a box
-// (halfExtents).
+class PkConvexMesh;
+class PkTriangleMesh;
+
+// A mesh geometry's scale; the rotation is kept but only the identity is modelled.
+struct PkMeshScale {
+    PkVec3 scale{1, 1, 1};
+    PkQuat rotation;
+};
+
+// One geometry of any type: a sphere (radius), a capsule along X (radius, halfHeight), a box (halfExtents), or
+// a convex or triangle mesh at a scale (every axis finite and non-zero).
 struct PkGeometry {
     PkGeometryType type = PkGeometryType::eINVALID;
     float radius = 0;
     float halfHeight = 0;
     PkVec3 halfExtents;
+    PkConvexMesh* convexMesh = nullptr;
+    PkTriangleMesh* triangleMesh = nullptr;
+    PkMeshScale meshScale;
+    uint8_t meshFlags = 0;
     bool isValid() const;
 };
 PkGeometry PkBoxGeometry(float hx, float hy, float hz);
 PkGeometry PkSphereGeometry(float radius);
 PkGeometry PkCapsuleGeometry(float radius, float halfHeight);
+PkGeometry PkConvexMeshGeometry(PkConvexMesh* mesh, const PkMeshScale& scale = PkMeshScale());
+PkGeometry PkTriangleMeshGeometry(PkTriangleMesh* mesh, const PkMeshScale& scale = PkMeshScale(), uint8_t flags = 0);
 
 // ---- Streams ----
 
@@ -245,6 +264,97 @@ public:
     // Answers the bytes given, fewer at the end of the data.
     virtual uint32_t read(void* destination, uint32_t count) = 0;
     virtual ~PkInputStream() = default;
+};
+
+// ---- Meshes and cooking ----
+//
+// Cooked data is our own format: the magic "PKCM", a format version, the target platform, the kind (1 triangle
+// mesh, 2 convex mesh), the vertex and triangle counts, the vertices (three floats each) and, for triangle
+// meshes, the triangles (three 16-bit indices each). Reading checks every count and index against the format
+// and the data: anything else (other data, data baked by another kit) is refused with an error report. A
+// triangle mesh is a Bullet BVH built once at creation; each shape on it is a scaled view of that tree. A
+// convex mesh is the hull Bullet's hull computer finds, cut by us to the vertex limit (the points farthest
+// apart kept). Meshes are counted: each shape using one holds a reference, and release drops the creator's.
+
+enum PkMeshFlag : uint16_t { eFLIPNORMALS = 1, e16_BIT_INDICES = 2 };
+enum PkConvexFlag : uint16_t { eCOMPUTE_CONVEX = 4 };
+
+struct PkBoundedData {
+    uint32_t count = 0;
+    uint32_t stride = 0;
+    const void* data = nullptr;
+};
+
+struct PkTriangleMeshDesc {
+    PkBoundedData points;     // three floats each
+    PkBoundedData triangles;  // three indices each, 16-bit with e16_BIT_INDICES, else 32-bit
+    uint16_t flags = 0;
+    bool isValid() const;
+};
+
+struct PkConvexMeshDesc {
+    PkBoundedData points;
+    PkBoundedData polygons;
+    PkBoundedData indices;
+    uint16_t flags = 0;
+    uint16_t vertexLimit = 256;
+    bool isValid() const;
+};
+
+enum class PkPlatform : uint32_t { ePC = 0, eXENON = 1, ePLAYSTATION3 = 2, eARM = 3 };
+
+struct PkCookingParams {
+    explicit PkCookingParams(const PkTolerancesScale& tolerances) : scale(tolerances) {}
+    PkPlatform targetPlatform = PkPlatform::ePC;
+    float skinWidth = 0.025f;
+    bool suppressTriangleMeshRemapTable = false;
+    PkTolerancesScale scale;
+};
+
+class PkCooking {
+public:
+    void release();
+    void setParams(const PkCookingParams& params);
+    const PkCookingParams& getParams() const;
+    // False (with an error report, nothing written) for a description that is not valid or a stream that
+    // refuses bytes.
+    bool cookTriangleMesh(const PkTriangleMeshDesc& desc, PkOutputStream& stream) const;
+    bool cookConvexMesh(const PkConvexMeshDesc& desc, PkOutputStream& stream) const;
+
+    struct Data;
+    Data* m_Data = nullptr;
+};
+
+PkCooking* PkCreateCooking(uint32_t version, PkFoundation& foundation, const PkCookingParams& params);
+
+struct PkTriangleMeshData;
+struct PkConvexMeshData;
+
+class PkTriangleMesh {
+public:
+    // Drops one reference; the mesh goes with the last.
+    void release();
+    void acquireReference();
+    uint32_t getReferenceCount() const;
+    uint32_t getNbVertices() const;
+    const PkVec3* getVertices() const;
+    uint32_t getNbTriangles() const;
+    const uint16_t* getTriangles() const;  // three a triangle
+    PkBounds3 getLocalBounds() const;
+
+    PkTriangleMeshData* m_Data = nullptr;
+};
+
+class PkConvexMesh {
+public:
+    void release();
+    void acquireReference();
+    uint32_t getReferenceCount() const;
+    uint32_t getNbVertices() const;
+    const PkVec3* getVertices() const;
+    PkBounds3 getLocalBounds() const;
+
+    PkConvexMeshData* m_Data = nullptr;
 };
 
 // ---- Shapes ----
@@ -566,6 +676,9 @@ public:
     uint32_t getMaterials(PkMaterial** buffer, uint32_t bufferSize, uint32_t startIndex = 0) const;
     const PkTolerancesScale& getTolerancesScale() const;
     PkFoundation& getFoundation() const;
+    // From cooked data (see the cooking section); null, with an error report, for data that fails a check.
+    PkTriangleMesh* createTriangleMesh(PkInputStream& stream);
+    PkConvexMesh* createConvexMesh(PkInputStream& stream);
 
     struct Data;
     Data* m_Data;
@@ -871,6 +984,171 @@ public:
 };
 
 PkControllerManager* PkCreateControllerManager(PkScene& scene);
+
+// ---- Vehicles ----
+//
+// Our own vehicle model, no drive: a dynamic actor carries up to 20 wheels, each a suspension ray along its
+// travel direction from the wheel centre at full compression. Per step (PkVehicleUpdates, sub-stepped below the
+// threshold speed): the spring and damper push the body at the suspension force point by the jounce; the wheel's
+// longitudinal slip (wheel rim speed against the ground speed along the wheel's forward axis, over the larger of
+// the two and the minimum slip denominator) and lateral slip (the angle of the ground velocity off the forward
+// axis) go to the tyre callback with the load; the tyre forces act at the tyre force point, the callback's wheel
+// torque and the damping turn the wheel. Approximate: no camber, toe, steer, brakes or anti-roll.
+
+struct PkVehicleSuspensionData {
+    float mSpringStrength = 0.0f;
+    float mSpringDamperRate = 0.0f;
+    float mMaxCompression = 0.3f;
+    float mMaxDroop = 0.1f;
+    float mSprungMass = 0.0f;
+    float mCamberAtRest = 0.0f, mCamberAtMaxCompression = 0.0f, mCamberAtMaxDroop = 0.0f;
+};
+struct PkVehicleWheelData {
+    float mRadius = 0.0f;
+    float mWidth = 0.0f;
+    float mMass = 20.0f;
+    float mMOI = 0.0f;
+    float mDampingRate = 0.25f;
+    float mMaxBrakeTorque = 1500.0f;
+    float mMaxHandBrakeTorque = 0.0f;
+    float mMaxSteer = 0.0f;
+    float mToeAngle = 0.0f;
+};
+struct PkVehicleTireData {
+    float mLatStiffX = 2.0f;
+    float mLatStiffY = 17.904932f;
+    float mLongitudinalStiffnessPerUnitGravity = 1000.0f;
+    float mCamberStiffnessPerUnitGravity = 5.7295775f;
+    float mFrictionVsSlipGraph[3][2] = {{0.0f, 1.0f}, {0.1f, 1.0f}, {1.0f, 1.0f}};
+    uint32_t mType = 0;
+};
+struct PkVehicleTireLoadFilterData {
+    float mMinNormalisedLoad = 0.0f;
+    float mMinFilteredNormalisedLoad = 0.25f;
+    float mMaxNormalisedLoad = 3.0f;
+    float mMaxFilteredNormalisedLoad = 3.0f;
+};
+
+inline constexpr uint32_t PK_MAX_NB_WHEELS = 20;
+
+class PkVehicleWheelsSimData {
+public:
+    void setSuspensionData(uint32_t wheel, const PkVehicleSuspensionData& data);
+    const PkVehicleSuspensionData& getSuspensionData(uint32_t wheel) const;
+    void setWheelData(uint32_t wheel, const PkVehicleWheelData& data);
+    const PkVehicleWheelData& getWheelData(uint32_t wheel) const;
+    void setTireData(uint32_t wheel, const PkVehicleTireData& data);
+    void setSuspTravelDirection(uint32_t wheel, const PkVec3& direction);
+    PkVec3 getSuspTravelDirection(uint32_t wheel) const;
+    void setWheelCentreOffset(uint32_t wheel, const PkVec3& offset);
+    PkVec3 getWheelCentreOffset(uint32_t wheel) const;
+    void setSuspForceAppPointOffset(uint32_t wheel, const PkVec3& offset);
+    PkVec3 getSuspForceAppPointOffset(uint32_t wheel) const;
+    void setTireForceAppPointOffset(uint32_t wheel, const PkVec3& offset);
+    PkVec3 getTireForceAppPointOffset(uint32_t wheel) const;
+    void setSceneQueryFilterData(uint32_t wheel, const PkFilterData& data);
+    PkFilterData getSceneQueryFilterData(uint32_t wheel) const;
+    void setWheelShapeMapping(uint32_t wheel, int32_t shape);
+    void enableWheel(uint32_t wheel);
+    void disableWheel(uint32_t wheel);
+    bool getIsWheelDisabled(uint32_t wheel) const;
+    void setSubStepCount(float thresholdSpeed, uint32_t stepsBelow, uint32_t stepsAbove);
+    void setMinLongSlipDenominator(float denominator);
+    void setTireLoadFilterData(const PkVehicleTireLoadFilterData& data);
+    const PkVehicleTireLoadFilterData& getTireLoadFilterData() const;
+    // Every record of wheel `from` of the other data, and its enabled state, into wheel `to`.
+    void copy(const PkVehicleWheelsSimData& other, uint32_t from, uint32_t to);
+    uint32_t getNbWheels() const;
+
+    struct Data;
+    Data* m_Data = nullptr;
+};
+
+// The tyre force callback: the shader data of the wheel, the friction of its surface, the slips (longitudinal,
+// lateral), camber, the wheel's angular speed and radius, its rest load, normalised load and load, gravity and
+// its reciprocal; it answers the wheel torque and the tyre's longitudinal and lateral forces and aligning moment.
+typedef void (*PkVehicleComputeTireForce)(const void* shaderData, float tireFriction, float longSlip, float latSlip,
+                                          float camber, float wheelOmega, float wheelRadius, float recipWheelRadius,
+                                          float restTireLoad, float normalisedTireLoad, float tireLoad, float gravity,
+                                          float recipGravity, float& wheelTorque, float& tireLongForceMag,
+                                          float& tireLatForceMag, float& tireAlignMoment);
+
+class PkVehicleWheelsDynData {
+public:
+    void setUserData(uint32_t wheel, void* data);
+    void* getUserData(uint32_t wheel) const;
+    void setWheelRotationSpeed(uint32_t wheel, float speed);
+    float getWheelRotationSpeed(uint32_t wheel) const;
+    void setWheelRotationAngle(uint32_t wheel, float angle);
+    float getWheelRotationAngle(uint32_t wheel) const;
+    void setTireForceShaderData(uint32_t wheel, const void* data);
+    const void* getTireForceShaderData(uint32_t wheel) const;
+    void setTireForceShaderFunction(PkVehicleComputeTireForce function);
+    void setToRestState();
+
+    struct Data;
+    Data* m_Data = nullptr;
+};
+
+// What an update leaves for each wheel.
+struct PkWheelQueryResult {
+    PkVec3 suspLineStart, suspLineDir;
+    float suspLineLength = 0.0f;
+    bool isInAir = true;
+    PkRigidActor* tireContactActor = nullptr;
+    PkShape* tireContactShape = nullptr;
+    uint32_t tireSurfaceType = 0xFFFFFFFF;
+    PkVec3 tireContactPoint, tireContactNormal;
+    float tireFriction = 0.0f;
+    float suspJounce = 0.0f;
+    float suspSpringForce = 0.0f;
+    PkVec3 tireLongitudinalDir, tireLateralDir;
+    float longitudinalSlip = 0.0f, lateralSlip = 0.0f;
+    float steerAngle = 0.0f;
+    PkTransform localPose;
+};
+struct PkVehicleWheelQueryResult {
+    PkWheelQueryResult* wheelQueryResults = nullptr;
+    uint32_t nbWheelQueryResults = 0;
+};
+
+class PkVehicleWheels {
+public:
+    PkRigidDynamic* getRigidDynamicActor() const;
+    uint32_t getNbWheels() const;
+
+    PkVehicleWheelsSimData mWheelsSimData;
+    PkVehicleWheelsDynData mWheelsDynData;
+    struct Data;
+    Data* m_Data = nullptr;
+};
+
+class PkVehicleNoDrive : public PkVehicleWheels {
+public:
+    // Room for the wheels (1 to 20); the wheels start disabled. Null for another count.
+    static PkVehicleNoDrive* allocate(uint32_t wheelCount);
+    // Ties the vehicle to the actor with the wheel data (copied).
+    void setup(PkPhysics* physics, PkRigidDynamic* actor, const PkVehicleWheelsSimData& wheels);
+    void setToRestState();
+    void free();
+};
+
+// The suspension rays of every enabled wheel, cast through the scene with the pre-filter (the wheel's query
+// filter data against the candidate shape's); the nearest accepted hit within the travel is each wheel's ground.
+typedef PkQueryHitType (*PkBatchQueryPreFilterShader)(PkFilterData queryFilterData, PkFilterData objectFilterData,
+                                                      const void* constantBlock, uint32_t constantBlockSize,
+                                                      uint16_t& hitFlags);
+void PkVehicleSuspensionRaycasts(PkScene& scene, PkBatchQueryPreFilterShader preFilter, uint32_t vehicleCount,
+                                 PkVehicleWheels** vehicles);
+// One step of dt for every vehicle: suspension, tyres, wheel spin, forces on the actors; results per vehicle
+// (null entries or arrays are skipped).
+void PkVehicleUpdates(float dt, const PkVec3& gravity, uint32_t vehicleCount, PkVehicleWheels** vehicles,
+                      PkVehicleWheelQueryResult* results);
+// Sprung masses of wheels at the positions around the centre of mass carrying `mass`, along the gravity axis
+// (0 x, 1 y, 2 z): they sum to the mass and balance the moments about the centre (the least-squares share for
+// more than three wheels). A share may come out negative for wheels all on one side.
+void PkVehicleComputeSprungMasses(uint32_t wheelCount, const PkVec3* positions, const PkVec3& centreOfMass, float mass,
+                                  uint32_t gravityDirection, float* sprungMasses);
 
 // ---- Helpers ----
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using namespace physicskit;
 
@@ -591,4 +594,237 @@ TEST_F(PhysicsKitController, HitsAreReportedAndFiltersDecide)
     EXPECT_EQ(walker->move({NAN, 0, 0}, 0.0f, 0.02f, PkControllerFilters()), 0);
     // The manager goes with the scene's physics object even when left unreleased.
     (void)other;
+}
+
+// ---- Meshes and cooking ----
+
+namespace {
+
+class ByteStream : public PkOutputStream, public PkInputStream {
+public:
+    uint32_t write(const void* source, uint32_t count) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(source);
+        data.insert(data.end(), bytes, bytes + count);
+        return count;
+    }
+    uint32_t read(void* destination, uint32_t count) override
+    {
+        const uint32_t n = std::min<uint32_t>(count, uint32_t(data.size() - position));
+        if (n != 0)
+            memcpy(destination, data.data() + position, n);
+        position += n;
+        return n;
+    }
+    std::vector<uint8_t> data;
+    size_t position = 0;
+};
+
+// A 2x2 quad in the xz plane at y = 0 made of two triangles, facing up.
+const PkVec3 kQuadPoints[4] = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+const uint16_t kQuadTriangles[6] = {0, 2, 1, 0, 3, 2};
+
+PkTriangleMeshDesc QuadDesc()
+{
+    PkTriangleMeshDesc desc;
+    desc.points = PkBoundedData{4, sizeof(PkVec3), kQuadPoints};
+    desc.triangles = PkBoundedData{2, 6, kQuadTriangles};
+    desc.flags = e16_BIT_INDICES;
+    return desc;
+}
+
+}  // namespace
+
+class PhysicsKitMeshes : public PhysicsKit {
+protected:
+    void SetUp() override
+    {
+        PhysicsKit::SetUp();
+        m_Cooking = PkCreateCooking(PK_PHYSICS_VERSION, *m_Foundation, PkCookingParams(PkTolerancesScale()));
+        ASSERT_NE(m_Cooking, nullptr);
+    }
+    void TearDown() override
+    {
+        m_Cooking->release();
+        PhysicsKit::TearDown();
+    }
+    PkTriangleMesh* CookTriangles(const PkTriangleMeshDesc& desc)
+    {
+        ByteStream stream;
+        if (!m_Cooking->cookTriangleMesh(desc, stream))
+            return nullptr;
+        return m_Physics->createTriangleMesh(stream);
+    }
+    PkCooking* m_Cooking = nullptr;
+};
+
+TEST_F(PhysicsKitMeshes, RaysOnATriangleMeshGiveTheCookedTriangleAndItsBarycentricCoordinates)
+{
+    PkTriangleMesh* mesh = CookTriangles(QuadDesc());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getNbTriangles(), 2u);
+    PkRigidStatic* actor = m_Physics->createRigidStatic(At(0, 1, 0));
+    // Scaled by 2 in x: the quad spans x in [-2, 2].
+    PkShape* shape = actor->createShape(PkTriangleMeshGeometry(mesh, PkMeshScale{{2, 1, 1}, {}}), *m_Material,
+                                        eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE);
+    ASSERT_NE(shape, nullptr);
+    m_Scene->addActor(*actor);
+    EXPECT_EQ(mesh->getReferenceCount(), 2u) << "the shape holds the mesh";
+    mesh->release();
+
+    struct Case {
+        float x, z;
+        uint32_t face;
+        float u, v;
+    };
+    // Triangle 0 is (0, 2, 1): points with x/2 > z; triangle 1 is (0, 3, 2).
+    const Case cases[] = {{1.0f, -0.5f, 0, 0.25f, 0.5f}, {-1.0f, 0.5f, 1, 0.5f, 0.25f}};
+    for (const Case& c : cases) {
+        PkRaycastHit hits[1];
+        PkHitBuffer<PkRaycastHit> buffer(hits, 1);
+        ASSERT_TRUE(m_Scene->raycast(PkVec3{c.x, 5, c.z}, PkVec3{0, -1, 0}, 10.0f, buffer, eDEFAULT_HIT | eUV));
+        ASSERT_TRUE(buffer.hasBlock);
+        EXPECT_EQ(buffer.block.shape, shape);
+        EXPECT_NEAR(buffer.block.distance, 4.0f, 1e-4f);
+        EXPECT_EQ(buffer.block.faceIndex, c.face);
+        EXPECT_NEAR(buffer.block.u, c.u, 1e-4f);
+        EXPECT_NEAR(buffer.block.v, c.v, 1e-4f);
+        // The same hit on the shape's geometry alone.
+        PkRaycastHit single;
+        ASSERT_EQ(PkGeometryQuery::raycast(PkVec3{c.x, 5, c.z}, PkVec3{0, -1, 0}, shape->getGeometry(),
+                                           actor->getGlobalPose(), 10.0f, eDEFAULT_HIT | eUV, 1, &single),
+                  1u);
+        EXPECT_EQ(single.faceIndex, c.face);
+        EXPECT_NEAR(single.u, c.u, 1e-4f);
+    }
+    // A ball dropped on it comes to rest on the mesh.
+    PkRigidDynamic* ball = DynamicSphere({0.5f, 2.0f, 0.2f}, 0.25f);
+    for (int i = 0; i < 100; ++i)
+        Step();
+    EXPECT_NEAR(ball->getGlobalPose().p.y, 1.25f, 0.05f);
+    ball->release();
+    actor->release();  // takes the last reference of the mesh: the allocator's count checks it went
+}
+
+TEST_F(PhysicsKitMeshes, FlippedNormalsTurnTheWindingAndStayReadable)
+{
+    PkTriangleMeshDesc desc = QuadDesc();
+    desc.flags |= eFLIPNORMALS;
+    PkTriangleMesh* mesh = CookTriangles(desc);
+    ASSERT_NE(mesh, nullptr);
+    const uint16_t* t = mesh->getTriangles();
+    EXPECT_EQ((std::vector<uint16_t>(t, t + 6)), (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+    mesh->release();
+}
+
+TEST_F(PhysicsKitMeshes, ConvexHullsAreCutToTheVertexLimitAndKeepTheirExtent)
+{
+    // 2000 points on a sphere of radius 2: the hull holds nearly all of them.
+    std::vector<PkVec3> points;
+    for (int i = 0; i < 2000; ++i) {
+        const float y = 1.0f - 2.0f * (float(i) + 0.5f) / 2000.0f, r = std::sqrt(1.0f - y * y);
+        const float a = float(i) * 2.39996323f;
+        points.push_back(PkVec3{2 * r * std::cos(a), 2 * y, 2 * r * std::sin(a)});
+    }
+    PkConvexMeshDesc desc;
+    desc.points = PkBoundedData{uint32_t(points.size()), sizeof(PkVec3), points.data()};
+    desc.flags = eCOMPUTE_CONVEX;
+    desc.vertexLimit = 256;
+    ByteStream stream;
+    ASSERT_TRUE(m_Cooking->cookConvexMesh(desc, stream));
+    PkConvexMesh* mesh = m_Physics->createConvexMesh(stream);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_LE(mesh->getNbVertices(), 256u);
+    EXPECT_GE(mesh->getNbVertices(), 200u);
+    PkRaycastHit hit;
+    ASSERT_EQ(PkGeometryQuery::raycast(PkVec3{10, 0, 0}, PkVec3{-1, 0, 0}, PkConvexMeshGeometry(mesh), At(0, 0, 0),
+                                       20.0f, eDEFAULT_HIT, 1, &hit),
+              1u);
+    EXPECT_NEAR(hit.distance, 8.0f, 0.15f) << "the cut hull still spans the sphere";
+    // Flat points span no volume.
+    desc.points = PkBoundedData{4, sizeof(PkVec3), kQuadPoints};
+    ByteStream flat;
+    EXPECT_FALSE(m_Cooking->cookConvexMesh(desc, flat));
+    EXPECT_TRUE(flat.data.empty());
+    mesh->release();
+}
+
+TEST_F(PhysicsKitMeshes, CookedDataIsCheckedBeforeAnyMeshIsMade)
+{
+    ByteStream good;
+    ASSERT_TRUE(m_Cooking->cookTriangleMesh(QuadDesc(), good));
+    const std::vector<uint8_t> bytes = good.data;
+    auto create = [&](const std::vector<uint8_t>& data, bool convex) {
+        ByteStream stream;
+        stream.data = data;
+        if (convex) {
+            PkConvexMesh* mesh = m_Physics->createConvexMesh(stream);
+            if (mesh != nullptr)
+                mesh->release();
+            return mesh != nullptr;
+        }
+        PkTriangleMesh* mesh = m_Physics->createTriangleMesh(stream);
+        if (mesh != nullptr)
+            mesh->release();
+        return mesh != nullptr;
+    };
+    EXPECT_TRUE(create(bytes, false));
+    EXPECT_FALSE(create(bytes, true)) << "the other kind";
+    // Every truncation fails.
+    for (size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(create(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)), false)) << n;
+    struct Corruption {
+        size_t offset;
+        uint32_t value;
+        const char* what;
+    };
+    const Corruption corruptions[] = {{0, 0x12345678, "magic"},
+                                      {4, 2, "version"},
+                                      {16, 0, "no vertices"},
+                                      {16, 70000, "too many vertices"},
+                                      {20, 0, "no triangles"},
+                                      {20, 0x40000000, "a count the data lacks"},
+                                      {16, 3, "an index past the vertices"}};
+    for (const Corruption& c : corruptions) {
+        std::vector<uint8_t> data = bytes;
+        memcpy(data.data() + c.offset, &c.value, 4);
+        m_Errors.messages.clear();
+        EXPECT_FALSE(create(data, false)) << c.what;
+        EXPECT_FALSE(m_Errors.messages.empty()) << c.what;
+    }
+    std::vector<uint8_t> notFinite = bytes;
+    const float nan = std::nanf("");
+    memcpy(notFinite.data() + 24, &nan, 4);
+    EXPECT_FALSE(create(notFinite, false));
+    // A description naming a missing vertex is refused at cooking.
+    const uint16_t bad[3] = {0, 1, 9};
+    PkTriangleMeshDesc desc = QuadDesc();
+    desc.triangles = PkBoundedData{1, 6, bad};
+    ByteStream refused;
+    EXPECT_FALSE(m_Cooking->cookTriangleMesh(desc, refused));
+}
+
+using PhysicsKitVehicles = PhysicsKit;
+
+TEST_F(PhysicsKitVehicles, SprungMassesBalanceTheMomentsAndWheelCountsAreBounded)
+{
+    const PkVec3 square[4] = {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}};
+    float shares[4] = {};
+    PkVehicleComputeSprungMasses(4, square, PkVec3{0, 0, 0}, 1000.0f, 1, shares);
+    for (float share : shares)
+        EXPECT_NEAR(share, 250.0f, 1e-2f);
+    // Two wheels, the centre a quarter of the way from the first: three quarters on it.
+    const PkVec3 pair[2] = {{0, 0, -1}, {0, 0, 3}};
+    PkVehicleComputeSprungMasses(2, pair, PkVec3{0, 0, 0}, 400.0f, 1, shares);
+    EXPECT_NEAR(shares[0], 300.0f, 1e-2f);
+    EXPECT_NEAR(shares[1], 100.0f, 1e-2f);
+    EXPECT_EQ(PkVehicleNoDrive::allocate(0), nullptr);
+    EXPECT_EQ(PkVehicleNoDrive::allocate(PK_MAX_NB_WHEELS + 1), nullptr);
+    const int live = m_Allocator.live;
+    PkVehicleNoDrive* vehicle = PkVehicleNoDrive::allocate(PK_MAX_NB_WHEELS);
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->getNbWheels(), PK_MAX_NB_WHEELS);
+    EXPECT_TRUE(vehicle->mWheelsSimData.getIsWheelDisabled(0));
+    vehicle->free();
+    EXPECT_EQ(m_Allocator.live, live) << "a freed vehicle gives every block back";
 }

@@ -1,6 +1,7 @@
 // Actors and shapes: the actor frame over Bullet's centre-of-mass frame, compound children and pinned shapes,
 // mass properties, kinematic targets, forces.
 #include "Platform/PhysicsKit/Internal/PkInternal.h"
+#include "Platform/PhysicsKit/Internal/PkMeshInternal.h"
 #include "Platform/PhysicsKit/Internal/PkJointInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
@@ -99,6 +100,14 @@ btVector3 UnitInertia(const PkGeometry& g, float& volume)
         return btVector3(h.y() * h.y() + h.z() * h.z(), h.x() * h.x() + h.z() * h.z(), h.x() * h.x() + h.y() * h.y()) /
                3.0f;
     }
+    case PkGeometryType::eCONVEXMESH: {
+        // Approximate: the box of the scaled hull's bounds.
+        const PkBounds3 bounds = g.convexMesh->getLocalBounds();
+        const btVector3 h = ((ToBt(bounds.maximum) - ToBt(bounds.minimum)) * 0.5f * ToBt(g.meshScale.scale)).absolute();
+        volume = 8.0f * h.x() * h.y() * h.z();
+        return btVector3(h.y() * h.y() + h.z() * h.z(), h.x() * h.x() + h.z() * h.z(), h.x() * h.x() + h.y() * h.y()) /
+               3.0f;
+    }
     default:
         volume = 0.0f;
         return btVector3(0, 0, 0);
@@ -106,7 +115,7 @@ btVector3 UnitInertia(const PkGeometry& g, float& volume)
 }
 }  // namespace
 
-PkShape* ResolveShape(const btCollisionObject* object, int childIndex)
+PkShape* ResolveShape(const btCollisionObject* object, int childIndex, int partId)
 {
     if (object == nullptr)
         return nullptr;
@@ -119,6 +128,14 @@ PkShape* ResolveShape(const btCollisionObject* object, int childIndex)
     if (!shape->isCompound())
         return object->getUserIndex() == kObjectActor ? static_cast<PkShape*>(shape->getUserPointer()) : nullptr;
     const btCompoundShape* compound = static_cast<const btCompoundShape*>(shape);
+    // A part of 0 or more: the index is a triangle of a triangle-mesh child (Bullet's compound walk lets the
+    // mesh's own identifiers through); the first such child stands for them all.
+    if (partId >= 0) {
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (compound->getChildShape(i)->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+                return static_cast<PkShape*>(compound->getChildShape(i)->getUserPointer());
+        return nullptr;
+    }
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
         return nullptr;
     return static_cast<PkShape*>(compound->getChildShape(childIndex)->getUserPointer());
@@ -352,6 +369,7 @@ PkShape* PkRigidActor::createShape(const PkGeometry& geometry, PkMaterial& mater
     data->material = &material;
     data->actor = this;
     data->bulletShape = bulletShape;
+    AcquireGeometryMesh(geometry);
     bulletShape->setUserPointer(shape);
     actor.shapes.push_back(shape);
     RefreshActorBody(actor);
@@ -372,6 +390,7 @@ void PkRigidActor::detachShape(PkShape& shape, bool wakeOnLostTouch)
     if (wakeOnLostTouch && actor.dynamic && actor.scene != nullptr && !actor.IsKinematic())
         actor.Body()->activate(true);
     PkDelete(data.bulletShape);
+    ReleaseGeometryMesh(data.geometry);
     PkDelete(&data);
     PkDelete(&shape);
 }
@@ -421,6 +440,8 @@ void PkShape::setGeometry(const PkGeometry& geometry)
     // The pinned object and the compound hold the old Bullet shape: rebuild both around the new one.
     DestroyPinned(data);
     btCollisionShape* old = data.bulletShape;
+    const PkGeometry oldGeometry = data.geometry;
+    AcquireGeometryMesh(geometry);
     data.geometry = geometry;
     data.bulletShape = bulletShape;
     bulletShape->setUserPointer(this);
@@ -429,6 +450,7 @@ void PkShape::setGeometry(const PkGeometry& geometry)
         actor.scene->world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
             actor.object->getBroadphaseHandle(), actor.scene->world->getDispatcher());
     PkDelete(old);
+    ReleaseGeometryMesh(oldGeometry);
 }
 
 PkTransform PkShape::getLocalPose() const { return D(*this).localPose; }

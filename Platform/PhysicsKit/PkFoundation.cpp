@@ -2,6 +2,7 @@
 // object with its materials, the task protocol, and the transform and geometry helpers.
 #include "Platform/PhysicsKit/Internal/PkInternal.h"
 #include "Platform/PhysicsKit/Internal/PkJointInternal.h"
+#include "Platform/PhysicsKit/Internal/PkMeshInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,8 @@ void BulletAlignedFree(void* pointer) { PkDeallocate(pointer); }
 void* BulletAlloc(size_t size) { return PkAllocate(size, "Bullet"); }
 void BulletFree(void* pointer) { PkDeallocate(pointer); }
 }  // namespace
+
+bool CreationFails() { return s_FailCreation; }
 
 void* PkAllocate(size_t size, const char* typeName)
 {
@@ -278,6 +281,9 @@ bool PkGeometry::isValid() const
         return positive(radius) && std::isfinite(halfHeight) && halfHeight >= 0.0f;
     case PkGeometryType::eBOX:
         return positive(halfExtents.x) && positive(halfExtents.y) && positive(halfExtents.z);
+    case PkGeometryType::eCONVEXMESH:
+    case PkGeometryType::eTRIANGLEMESH:
+        return IsValidMeshGeometry(*this);
     default:
         return false;
     }
@@ -327,6 +333,10 @@ btCollisionShape* CreateBulletShape(const PkGeometry& geometry)
             box->setMargin(0.0f);
         return box;
     }
+    case PkGeometryType::eCONVEXMESH:
+        return CreateConvexMeshShape(geometry);
+    case PkGeometryType::eTRIANGLEMESH:
+        return CreateTriangleMeshShape(geometry);
     default:
         return nullptr;
     }
@@ -341,6 +351,20 @@ uint16_t PkDefaultSimulationFilterShader(uint32_t attributes0, PkFilterData, uin
         pairFlags = eSOLVE_CONTACT | eDETECT_DISCRETE_CONTACT;
     return eDEFAULT;
 }
+
+namespace {
+// The closest hit and, on a triangle mesh, its triangle.
+struct ClosestFaceRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    ClosestFaceRayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        if (result.m_localShapeInfo != nullptr && result.m_localShapeInfo->m_shapePart >= 0)
+            triangle = result.m_localShapeInfo->m_triangleIndex;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    int triangle = -1;
+};
+}  // namespace
 
 namespace PkGeometryQuery {
 
@@ -368,7 +392,8 @@ uint32_t raycast(const PkVec3& origin, const PkVec3& unitDirection, const PkGeom
     }
     const float length = std::min(maxDistance, reach + 1.0f);
     const btVector3 to = from + ToBt(unitDirection) * length;
-    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    ClosestFaceRayCallback faceCallback(from, to);
+    btCollisionWorld::ClosestRayResultCallback& callback = faceCallback;
     btTransform fromTransform(btQuaternion::getIdentity(), from), toTransform(btQuaternion::getIdentity(), to);
     btCollisionWorld::rayTestSingle(fromTransform, toTransform, &object, shape, world, callback);
     PkDelete(shape);
@@ -380,6 +405,11 @@ uint32_t raycast(const PkVec3& origin, const PkVec3& unitDirection, const PkGeom
     hit.distance = callback.m_closestHitFraction * length;
     hit.position = FromBt(callback.m_hitPointWorld);
     hit.normal = FromBt(callback.m_hitNormalWorld.safeNormalize());
+    if (geometry.type == PkGeometryType::eTRIANGLEMESH) {
+        hit.faceIndex = uint32_t(faceCallback.triangle);
+        if ((hitFlags & eUV) != 0)
+            TriangleBarycentric(geometry, pose, hit.faceIndex, hit.position, hit.u, hit.v);
+    }
     return 1;
 }
 

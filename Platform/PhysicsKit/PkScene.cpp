@@ -1,6 +1,7 @@
 // The scene: the Bullet world, its step on the host's dispatcher, the filter shader's callbacks, the contact and
 // trigger reports diffed per shape pair, and the scene queries.
 #include "Platform/PhysicsKit/Internal/PkJointInternal.h"
+#include "Platform/PhysicsKit/Internal/PkMeshInternal.h"
 #include "Platform/PhysicsKit/Internal/PkSceneInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -441,8 +442,8 @@ bool PkScene::fetchResults(bool block)
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
-            PkShape* a = ResolveShape(manifold->getBody0(), point.m_index0);
-            PkShape* b = ResolveShape(manifold->getBody1(), point.m_index1);
+            PkShape* a = ResolveShape(manifold->getBody0(), point.m_index0, point.m_partId0);
+            PkShape* b = ResolveShape(manifold->getBody1(), point.m_index1, point.m_partId1);
             if (a == nullptr || b == nullptr)
                 continue;
             const bool trigger = ((D(*a).flags | D(*b).flags) & eTRIGGER_SHAPE) != 0;
@@ -538,13 +539,11 @@ float ClipToWorld(const PkSceneData& data, const btVector3& origin, float distan
 {
     btVector3 minimum, maximum;
     data.broadphase->getBroadphaseAabb(minimum, maximum);
-    float farthest = 0.0f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const btVector3 point((corner & 1) ? maximum.x() : minimum.x(), (corner & 2) ? maximum.y() : minimum.y(),
-                              (corner & 4) ? maximum.z() : minimum.z());
-        farthest = std::max(farthest, (point - origin).length());
-    }
-    return std::min(distance, farthest + 1.0f);
+    // The farthest corner takes, on each axis, the bound farther from the origin.
+    const btVector3 reach((origin - minimum).absolute()), other((maximum - origin).absolute());
+    const btVector3 corner(std::max(reach.x(), other.x()), std::max(reach.y(), other.y()),
+                           std::max(reach.z(), other.z()));
+    return std::min(distance, corner.length() + 1.0f);
 }
 
 PkQueryHitType AcceptShape(const PkShape* shape, const PkQueryFilterData& filterData, PkQueryFilterCallback* filterCall)
@@ -635,7 +634,8 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
-        PkShape* shape = ResolveShape(result.m_collisionObject, child);
+        const int part = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_shapePart : -1;
+        PkShape* shape = ResolveShape(result.m_collisionObject, child, part);
         if (shape == nullptr)
             return m_closestHitFraction;
         const PkQueryHitType type = AcceptShape(shape, *results.filterData, results.filterCall);
@@ -651,6 +651,10 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
             normalInWorldSpace ? result.m_hitNormalLocal
                                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.normal = FromBt(normal.fuzzyZero() ? normal : normal.normalized());
+        // The triangle; its u, v are worked out for the hits the query gives out (Deliver), not for every one
+        // the walk meets.
+        if (part >= 0 && D(*shape).geometry.type == PkGeometryType::eTRIANGLEMESH)
+            hit.faceIndex = uint32_t(child);
         if (results.Offer(hit, type)) {
             m_closestHitFraction = anyHit ? 0.0f : std::min(m_closestHitFraction, result.m_hitFraction);
             m_collisionObject = result.m_collisionObject;
@@ -684,7 +688,8 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
-        PkShape* shape = ResolveShape(result.m_hitCollisionObject, child);
+        const int part = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_shapePart : -1;
+        PkShape* shape = ResolveShape(result.m_hitCollisionObject, child, part);
         if (shape == nullptr)
             return m_closestHitFraction;
         const PkQueryHitType type = AcceptShape(shape, *results.filterData, results.filterCall);
@@ -730,6 +735,19 @@ bool PkScene::raycast(const PkVec3& origin, const PkVec3& unitDirection, float d
     query.hitFlags = hitFlags;
     query.anyHit = (filterData.flags & eANY_HIT) != 0;
     m_Data->world->rayTest(from, from + direction * query.length, query);
+    if ((hitFlags & eUV) != 0) {
+        auto fill = [](PkRaycastHit& hit) {
+            if (hit.faceIndex == 0xFFFFFFFF || hit.shape == nullptr)
+                return;
+            const PkShapeData& shape = D(*hit.shape);
+            const btTransform pose = ToBt(D(*shape.actor).pose) * ToBt(shape.localPose);
+            TriangleBarycentric(shape.geometry, pose, hit.faceIndex, hit.position, hit.u, hit.v);
+        };
+        if (query.results.hasBlock)
+            fill(query.results.block);
+        for (int i = 0; i < query.results.touches.size(); ++i)
+            fill(query.results.touches[i]);
+    }
     return query.results.Deliver(hits);
 }
 

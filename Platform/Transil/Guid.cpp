@@ -22,7 +22,7 @@ TRANSIL_DEFINE_STRUCT(Guid, "System", "Guid", "mscorlib")
 Guid Guid::NewGuid()
 {
     Guid guid;
-    FillSecureRandom(&guid, sizeof(guid));
+    FillScriptRandom(&guid, sizeof(guid));
     guid.m_C = static_cast<int16_t>((guid.m_C & 0x0FFF) | 0x4000);  // version 4
     guid.m_D = static_cast<uint8_t>((guid.m_D & 0x3F) | 0x80);      // the standard variant
     return guid;

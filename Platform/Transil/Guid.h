@@ -1,6 +1,7 @@
 #pragma once
 // System.Guid: 16 bytes, the first three groups little-endian numbers as the text shows them.
-// NewGuid makes random (version 4) ones from the system's secure source.
+// NewGuid makes random (version 4) ones from the script random source (Random.h): the system's secure
+// generator, or the run's seed.
 #include "Platform/Transil/String.h"
 
 namespace Transil {

@@ -2,6 +2,8 @@
 
 #include <openssl/rand.h>
 
+#include <mutex>
+
 #include "Platform/Transil/Exception.h"
 
 namespace Transil {
@@ -47,7 +49,7 @@ Random* Random::New(int32_t seed)
 void Random::Ctor()
 {
     int32_t seed;
-    FillSecureRandom(&seed, sizeof(seed));
+    FillScriptRandom(&seed, sizeof(seed));
     CtorSeed(seed);
 }
 
@@ -151,6 +153,77 @@ void FillSecureRandom(void* bytes, size_t count)
         return;
     if (count > 0x7FFFFFFF || RAND_bytes(static_cast<unsigned char*>(bytes), static_cast<int>(count)) != 1)
         ThrowInvalidOperation("The system's cryptographic random source failed.");
+}
+
+// ---- the seedable source of seeds and GUIDs ----
+
+namespace {
+
+// SplitMix64: a 64-bit counter stepped by the golden ratio and mixed; every seed gives a full-period sequence.
+struct ScriptRandomSource {
+    std::mutex mutex;
+    bool seeded = false;
+    uint64_t state = 0;
+};
+
+ScriptRandomSource& GetScriptRandomSource()
+{
+    static ScriptRandomSource source;
+    return source;
+}
+
+uint64_t SplitMix64Next(uint64_t& state) noexcept
+{
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+void SeedScriptRandomSource(uint64_t seed) noexcept
+{
+    ScriptRandomSource& source = GetScriptRandomSource();
+    std::lock_guard<std::mutex> lock(source.mutex);
+    source.seeded = true;
+    source.state = seed;
+}
+
+void UnseedScriptRandomSource() noexcept
+{
+    ScriptRandomSource& source = GetScriptRandomSource();
+    std::lock_guard<std::mutex> lock(source.mutex);
+    source.seeded = false;
+    source.state = 0;
+}
+
+bool IsScriptRandomSourceSeeded() noexcept
+{
+    ScriptRandomSource& source = GetScriptRandomSource();
+    std::lock_guard<std::mutex> lock(source.mutex);
+    return source.seeded;
+}
+
+void FillScriptRandom(void* bytes, size_t count)
+{
+    ScriptRandomSource& source = GetScriptRandomSource();
+    {
+        std::lock_guard<std::mutex> lock(source.mutex);
+        if (source.seeded) {
+            auto* out = static_cast<uint8_t*>(bytes);
+            while (count > 0) {
+                const uint64_t word = SplitMix64Next(source.state);
+                const size_t take = count < sizeof(word) ? count : sizeof(word);
+                for (size_t i = 0; i < take; ++i)
+                    out[i] = static_cast<uint8_t>(word >> (8 * i));
+                out += take;
+                count -= take;
+            }
+            return;
+        }
+    }
+    FillSecureRandom(bytes, count);
 }
 
 TRANSIL_DEFINE_CLASS(RandomNumberGenerator, "System.Security.Cryptography", "RandomNumberGenerator", "mscorlib", Object)

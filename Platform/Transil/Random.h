@@ -33,6 +33,16 @@ private:
 // Fills the bytes from the system's cryptographic generator; raises when it fails.
 void FillSecureRandom(void* bytes, size_t count);
 
+// The source of the seeds of Random() (no seed given) and of Guid.NewGuid: the secure generator, unless a run
+// seeds it (the programs' --seed) so that two runs with one seed draw the same seeds and the same GUIDs. The
+// secure source itself (RandomNumberGenerator, ciphers' salts) is never seeded. Any thread.
+void SeedScriptRandomSource(uint64_t seed) noexcept;
+// Back to the secure generator.
+void UnseedScriptRandomSource() noexcept;
+bool IsScriptRandomSourceSeeded() noexcept;
+// Fills the bytes from the source above.
+void FillScriptRandom(void* bytes, size_t count);
+
 // System.Security.Cryptography.RandomNumberGenerator: Create() gives a usable generator.
 struct RandomNumberGenerator : Object {
     TRANSIL_CLASS(RandomNumberGenerator);

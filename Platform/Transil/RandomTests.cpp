@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Guid.h"
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/Random.h"
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
@@ -124,6 +125,50 @@ TEST(Random, RangesAndErrors)
     a->Ctor();
     b->Ctor();
     EXPECT_FALSE(a->Next() == b->Next() && a->Next() == b->Next());
+}
+
+// A seeded run draws the same unseeded generators and GUIDs again; another seed others; unseeding goes back to
+// the secure source, and the secure generator itself is never seeded.
+TEST(Random, ASeededSourceRepeatsUnseededGeneratorsAndGuids)
+{
+    struct Draw {
+        int32_t first, second;
+        Guid guid;
+    };
+    auto draw = [] {
+        Random* random = static_cast<Random*>(NewObject(Random::StaticClass()));
+        random->Ctor();
+        Draw d{random->Next(), random->Next(), Guid::NewGuid()};
+        return d;
+    };
+    SeedScriptRandomSource(7);
+    EXPECT_TRUE(IsScriptRandomSourceSeeded());
+    const Draw a = draw();
+    const Draw a2 = draw();
+    Array<uint8_t>* secure = Array<uint8_t>::New(16);
+    RandomNumberGenerator::Create()->GetBytes(secure);
+    SeedScriptRandomSource(7);
+    const Draw b = draw();
+    SeedScriptRandomSource(8);
+    const Draw c = draw();
+    UnseedScriptRandomSource();
+    EXPECT_FALSE(IsScriptRandomSourceSeeded());
+    const Draw d = draw();
+    const Draw e = draw();
+
+    EXPECT_EQ(a.first, b.first);
+    EXPECT_EQ(a.second, b.second);
+    EXPECT_TRUE(a.guid == b.guid);
+    EXPECT_FALSE(a.guid == a2.guid);  // the sequence goes on: no GUID repeats within a run
+    EXPECT_NE(a.first, c.first);
+    EXPECT_FALSE(a.guid == c.guid);
+    EXPECT_FALSE(d.guid == e.guid);
+    EXPECT_FALSE(d.guid == a.guid);
+    // Still a version 4 GUID of the standard variant.
+    EXPECT_EQ(0x4000, a.guid.m_C & 0xF000);
+    EXPECT_EQ(0x80, a.guid.m_D & 0xC0);
+    // The secure generator drew nothing from the seeded source: its bytes are not the seeded GUID's.
+    EXPECT_NE(0, std::memcmp(secure->Data(), &b.guid, 16));
 }
 
 TEST(RandomNumberGenerator, SecureBytes)

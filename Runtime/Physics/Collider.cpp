@@ -472,7 +472,7 @@ bool Collider::Raycast(const PhysicsRay& ray, float distance, RaycastHit& hit)
         return false;
     hit.point = ToVector(kitHit.position);
     hit.normal = ToVector(kitHit.normal);
-    hit.faceID = -1;
+    hit.faceID = SInt32(kitHit.faceIndex);
     hit.distance = kitHit.distance;
     hit.uv = Vector2f(kitHit.u, kitHit.v);
     hit.collider = this;

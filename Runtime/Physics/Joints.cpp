@@ -370,14 +370,6 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(Joint, 57, true)
 // ---- Value types ----
 
 template <class TransferFunction>
-void JointSpring::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(spring, "spring", 0x800);
-    transfer.Transfer(damper, "damper", 0x800);
-    transfer.Transfer(targetPosition, "targetPosition", 0x800);
-}
-
-template <class TransferFunction>
 void JointMotor::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(targetVelocity, "targetVelocity", 0x800);

@@ -103,8 +103,14 @@ struct JointSpring {
     float damper = 0.0f;
     float targetPosition = 0.0f;  // degrees, for the hinge
     static const char* GetTypeString() { return "JointSpring"; }
+    // Defined here: the wheel collider's suspension is one too.
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(spring, "spring", 0x800);
+        transfer.Transfer(damper, "damper", 0x800);
+        transfer.Transfer(targetPosition, "targetPosition", 0x800);
+    }
 };
 
 struct JointMotor {

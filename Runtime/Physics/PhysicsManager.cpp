@@ -1,5 +1,10 @@
 #include "Runtime/Physics/PhysicsManager.h"
 
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/MeshCooking.h"
+#include "Runtime/Physics/WheelCollider.h"
+#include "Runtime/Mesh/Mesh.h"
+
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/StringUtilities.h"
@@ -38,8 +43,35 @@ namespace {
 // The module-wide kit state: up from the class's initialisation to its clean-up.
 PkFoundation* s_Foundation = nullptr;
 PkPhysics* s_Physics = nullptr;
+PkCooking* s_Cooking = nullptr;
 PkScene* s_Scene = nullptr;
 PkMaterial* s_DefaultMaterial = nullptr;
+
+// The vehicle registry: the vehicles, their result blocks and the wheel total (a multiple of 4).
+std::vector<PkVehicleWheels*> s_Vehicles;
+std::vector<PkVehicleWheelQueryResult> s_VehicleResults;
+UInt32 s_TotalWheels = 0;
+
+// Every vehicle goes with the scene: its body and wheel colliders forget it first.
+void ReleaseAllVehicles()
+{
+    while (!s_Vehicles.empty()) {
+        PkVehicleWheels* vehicle = s_Vehicles.back();
+        PkRigidDynamic* actor = vehicle->getRigidDynamicActor();
+        auto* body = actor != nullptr ? static_cast<Rigidbody*>(actor->userData) : nullptr;
+        for (UInt32 slot = 0; slot < vehicle->getNbWheels(); ++slot)
+            if (auto* wheel = static_cast<WheelCollider*>(vehicle->mWheelsDynData.getUserData(slot)))
+                wheel->ForgetWheel();
+        if (body != nullptr) {
+            body->SetVehicle(nullptr);
+            body->SetVehicleIndex(-1);
+        }
+        s_Vehicles.pop_back();
+        static_cast<PkVehicleNoDrive*>(vehicle)->free();
+    }
+    s_VehicleResults.clear();
+    s_TotalWheels = 0;
+}
 
 void CreatePhysicsScene(bool adaptiveForce)
 {
@@ -59,6 +91,7 @@ void CreatePhysicsScene(bool adaptiveForce)
 
 void ReleasePhysicsScene()
 {
+    ReleaseAllVehicles();
     ReleaseControllerManager();
     if (s_Scene != nullptr)
         s_Scene->release();
@@ -131,6 +164,7 @@ Vexil::GameObject* OwnerObject(Rigidbody* body, Collider* collider)
 }  // namespace
 
 PkPhysics* GetPhysicsObject() { return s_Physics; }
+PkCooking* GetCookingObject() { return s_Cooking; }
 PkScene* GetPhysicsScene() { return s_Scene; }
 PkMaterial* GetDefaultKitMaterial()
 {
@@ -179,6 +213,7 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode) : Sup
     m_LayerCollisionMatrix.assign(32, 0xFFFFFFFFu);
     m_RaycastAllHits.reserve(128);
     m_InterpolationList.InitAsListHead();
+    m_PendingColliderReports.InitAsListHead();
     for (ListNode<Rigidbody>& bucket : m_DepthBuckets)
         bucket.InitAsListHead();
     if (s_Physics != nullptr) {
@@ -245,6 +280,9 @@ void PhysicsManager::InitializeModule()
     }
     if (!PkInitExtensions(*s_Physics))
         LogMessage("PkInitExtensions failed!", 0, "", __LINE__, kLogModeOutOfMemory);
+    s_Cooking = PkCreateCooking(PK_PHYSICS_VERSION, *s_Foundation, PkCookingParams(s_Physics->getTolerancesScale()));
+    if (s_Cooking == nullptr)
+        LogMessage("Couldn't load physics", 0, "", __LINE__, kLogModeOutOfMemory);
     CreatePhysicsScene(false);
     PlayerFrameCallbackTable& table = GetPlayerFrameCallbacks();
     table.slots[kFrameCallbackPhysicsFixedStep] = &PhysicsFixedStep;
@@ -266,7 +304,17 @@ void PhysicsManager::CleanupModule()
     table.slots[kFrameCallbackPhysicsPosesToTransforms] = nullptr;
     GetGlobalCallbacks().didUnloadScene.Unregister(&ResetSceneAfterLevelUnload);
     SetPlayerPhysicsHooks({.physicsAfterLoad = PlayerPhysicsHooks{}.physicsAfterLoad});
+    // Meshes give their cooked collision meshes back while the interface is still there, and whatever else
+    // was cooked goes with the kit: no mesh keeps a kit mesh across the module's life.
+    std::vector<Object*> meshes;
+    FindObjectsOfType(Mesh::GetClassIDStatic(), &meshes, false);
+    for (Object* mesh : meshes)
+        static_cast<Mesh*>(mesh)->ReleaseCollisionMeshes();
+    ReleaseAllCollisionMeshes();
     RemovePhysicsServices();
+    if (s_Cooking != nullptr)
+        s_Cooking->release();
+    s_Cooking = nullptr;
     if (s_Physics != nullptr) {
         std::vector<Object*> materials;
         FindObjectsOfType(PhysicMaterial::GetClassIDStatic(), &materials, false);
@@ -383,8 +431,108 @@ float PhysicsManager::InterpolationFraction(double elapsed, double fixedDelta)
 
 // ---- Step ----
 
+void PhysicsManager::AddPendingColliderReport(ListNode<MeshCollider>& link)
+{
+    if (!link.IsInList())
+        link.InsertBefore(m_PendingColliderReports);
+}
+
+void PhysicsManager::LogPendingColliderReports()
+{
+    while (!m_PendingColliderReports.IsListEmpty()) {
+        ListNode<MeshCollider>* node = m_PendingColliderReports.next;
+        node->RemoveFromList();
+        MeshCollider& collider = *node->owner;
+        const char* message = collider.GetPendingReportMessage();
+        if (message == nullptr)
+            continue;
+        const std::string details = collider.DescribeForReport();
+        const std::string line = details.empty() ? std::string(message) : std::string(message) + " " + details;
+        LogMessage(line.c_str(), 0, "", __LINE__, kLogModeError, collider.GetInstanceID());
+    }
+}
+
+int PhysicsManager::AddVehicle(PkVehicleWheels* vehicle, PkWheelQueryResult* results, UInt32 wheelCount)
+{
+    s_TotalWheels = (s_TotalWheels + wheelCount + 3u) & ~3u;
+    const int index = int(s_Vehicles.size());
+    s_Vehicles.push_back(vehicle);
+    s_VehicleResults.push_back(PkVehicleWheelQueryResult{results, wheelCount});
+    return index;
+}
+
+void PhysicsManager::RemoveVehicle(PkVehicleWheels* vehicle, int index)
+{
+    if (index < 0 || size_t(index) >= s_Vehicles.size() || s_Vehicles[size_t(index)] != vehicle)
+        return;
+    s_TotalWheels = (s_TotalWheels - std::min(s_TotalWheels, vehicle->getNbWheels())) & ~3u;
+    const int last = int(s_Vehicles.size()) - 1;
+    if (index < last) {
+        s_Vehicles[size_t(index)] = s_Vehicles[size_t(last)];
+        s_VehicleResults[size_t(index)] = s_VehicleResults[size_t(last)];
+        PkRigidDynamic* actor = s_Vehicles[size_t(index)]->getRigidDynamicActor();
+        if (auto* body = actor != nullptr ? static_cast<Rigidbody*>(actor->userData) : nullptr)
+            body->SetVehicleIndex(index);
+    }
+    s_Vehicles.pop_back();
+    s_VehicleResults.pop_back();
+}
+
+size_t PhysicsManager::GetVehicleCount() { return s_Vehicles.size(); }
+UInt32 PhysicsManager::GetTotalWheelCount() { return s_TotalWheels; }
+
+PkQueryHitType PhysicsManager::WheelPreFilterShader(PkFilterData wheel, PkFilterData shape, const void*, UInt32,
+                                                    UInt16&)
+{
+    const UInt32 ownVehicle = wheel.word2 >> 16;
+    if (ownVehicle != 0 && ownVehicle == (shape.word2 >> 16))
+        return PkQueryHitType::eNONE;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager != nullptr && manager->GetIgnoreLayerCollision(int(wheel.word0 & 0xFF), int(shape.word0 & 0xFF)))
+        return PkQueryHitType::eNONE;
+    if (IsPairIgnoredByColliders(wheel, shape) || (wheel.word2 & 16u) != 0 || (shape.word2 & 16u) != 0)
+        return PkQueryHitType::eNONE;
+    return PkQueryHitType::eBLOCK;
+}
+
+void PhysicsManager::UpdateVehicles(float dt)
+{
+    if (s_Scene == nullptr)
+        return;
+    // Every shape of a vehicle's body and every wheel carry the vehicle's tag, so its suspension rays skip its
+    // own body: written again whenever it is missing (a new vehicle, one moved to another index, a shape made
+    // or refiltered since).
+    for (size_t index = 0; index < s_Vehicles.size(); ++index) {
+        PkVehicleWheels& vehicle = *s_Vehicles[index];
+        const UInt32 tag = UInt32(index + 1) << 16;
+        if (PkRigidDynamic* actor = vehicle.getRigidDynamicActor()) {
+            PkShape* shapes[8];
+            for (UInt32 start = 0; start < actor->getNbShapes(); start += 8) {
+                const UInt32 count = actor->getShapes(shapes, 8, start);
+                for (UInt32 i = 0; i < count; ++i) {
+                    PkFilterData data = shapes[i]->getQueryFilterData();
+                    if ((data.word2 & 0xFFFF0000u) != tag) {
+                        data.word2 = tag | (data.word2 & 0xFFFF);
+                        shapes[i]->setQueryFilterData(data);
+                    }
+                }
+            }
+        }
+        for (UInt32 slot = 0; slot < vehicle.getNbWheels(); ++slot) {
+            PkFilterData data = vehicle.mWheelsSimData.getSceneQueryFilterData(slot);
+            data.word2 = tag | (data.word2 & 0xFFFF);
+            vehicle.mWheelsSimData.setSceneQueryFilterData(slot, data);
+        }
+    }
+    if (s_Vehicles.empty())
+        return;
+    PkVehicleSuspensionRaycasts(*s_Scene, &WheelPreFilterShader, UInt32(s_Vehicles.size()), s_Vehicles.data());
+    PkVehicleUpdates(dt, s_Scene->getGravity(), UInt32(s_Vehicles.size()), s_Vehicles.data(), s_VehicleResults.data());
+}
+
 void PhysicsManager::FixedStep()
 {
+    LogPendingColliderReports();
     SimulateStep();
     DispatchSimulationEvents();
 }
@@ -405,6 +553,7 @@ void PhysicsManager::SimulateStep()
             state.previousRotation = ToQuaternion(pose.q);
         }
     }
+    UpdateVehicles(dt);
     CompletionTask& completion = GetMainCompletionTask();
     completion.Prepare(*s_Scene);
     if (s_Scene->simulate(dt, &completion)) {

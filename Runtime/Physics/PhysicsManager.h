@@ -19,6 +19,7 @@
 #include <vector>
 
 class Collider;
+class MeshCollider;
 class MessageIdentifier;
 class PhysicMaterial;
 class Rigidbody;
@@ -104,6 +105,27 @@ public:
     // The interpolation fraction of an elapsed time and a fixed step: 1 for a step <= 0.
     static float InterpolationFraction(double elapsed, double fixedDelta);
 
+    // ---- Wheel vehicles (module-wide) ----
+    // Registers a body's vehicle with its per-wheel results; answers its index. Removing one from the middle
+    // moves the last vehicle into its place and tells that vehicle's body its new index.
+    static int AddVehicle(physicskit::PkVehicleWheels* vehicle, physicskit::PkWheelQueryResult* results,
+                          UInt32 wheelCount);
+    static void RemoveVehicle(physicskit::PkVehicleWheels* vehicle, int index);
+    static size_t GetVehicleCount();
+    static UInt32 GetTotalWheelCount();
+    // Before each simulation: the vehicles' shapes tagged with their vehicle, the suspension rays, the update.
+    static void UpdateVehicles(float dt);
+    // The suspension rays' pre-filter: not the wheel's own vehicle, layers and ignored pairs as for contacts.
+    static physicskit::PkQueryHitType WheelPreFilterShader(physicskit::PkFilterData wheel,
+                                                           physicskit::PkFilterData shape, const void*, UInt32,
+                                                           UInt16& hitFlags);
+
+    // ---- Collider reports ----
+    // A collider's report, logged at the start of the next fixed step with its object's hierarchy path (and,
+    // for a mesh collider, its mesh's name); a collider already waiting keeps its place and takes the message.
+    void AddPendingColliderReport(ListNode<MeshCollider>& link);
+    void LogPendingColliderReports();
+
     // ---- Events ----
     void onConstraintBreak(physicskit::PkConstraintInfo* constraints, UInt32 count) override;
     void onWake(physicskit::PkRigidActor**, UInt32) override {}
@@ -161,6 +183,7 @@ private:
     ListNode<Rigidbody> m_DepthBuckets[64];
     std::map<std::pair<const void*, const void*>, TriggerStay> m_TriggerStays;
     dynamic_array<RaycastHit> m_RaycastAllHits;
+    ListNode<MeshCollider> m_PendingColliderReports;  // list head
     double m_SimulatedTime = 0.0;
 };
 
@@ -171,6 +194,7 @@ PhysicsManager& GetPhysicsManager();
 physicskit::PkPhysics* GetPhysicsObject();
 physicskit::PkScene* GetPhysicsScene();
 physicskit::PkMaterial* GetDefaultKitMaterial();
+physicskit::PkCooking* GetCookingObject();
 
 // The collider whose address a filter record's words 1 and 3 carry.
 Collider* ColliderFromFilterData(const physicskit::PkFilterData& data);

@@ -53,7 +53,7 @@ void ConvertRaycastHit(const PkLocationHit& kitHit, RaycastHit& hit)
     hit.collider = kitHit.shape != nullptr ? kitHit.shape->userData : nullptr;
     hit.point = ToVector(kitHit.position);
     hit.normal = ToVector(kitHit.normal);
-    hit.faceID = -1;
+    hit.faceID = SInt32(kitHit.faceIndex);  // the source triangle on a triangle mesh, else 0xFFFFFFFF: -1
     hit.distance = kitHit.distance;
     hit.uv = Vector2f(0.0f, 0.0f);
 }

@@ -4,10 +4,12 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Joints.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 void RegisterPhysicsClassLifecycles()
 {
@@ -24,6 +26,10 @@ void RegisterPhysicsClassLifecycles()
                                nullptr);
     SetClassLifecycleCallbacks(CapsuleCollider::GetClassIDStatic(), &CapsuleCollider::RegisterClass, nullptr, nullptr,
                                nullptr);
+    SetClassLifecycleCallbacks(MeshCollider::GetClassIDStatic(), &MeshCollider::RegisterClass,
+                               &MeshCollider::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(WheelCollider::GetClassIDStatic(), &WheelCollider::RegisterClass,
+                               &WheelCollider::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(ConstantForce::GetClassIDStatic(), &ConstantForce::RegisterClass, nullptr, nullptr,
                                nullptr);
     SetClassLifecycleCallbacks(Vexil::Joint::GetClassIDStatic(), &Vexil::Joint::RegisterClass, nullptr, nullptr,

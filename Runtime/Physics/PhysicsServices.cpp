@@ -7,6 +7,8 @@
 #include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/PhysicsRaycastHooks.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -181,11 +183,25 @@ public:
     {
         return static_cast<Collider&>(collider).GetMaterial().GetInstanceID();
     }
-    // Mesh cooking belongs to the mesh collider, which is not built: no mesh is cooked.
-    void* CookCollisionMesh(Mesh&, bool, const Matrix4x4f&, UInt32) override { return nullptr; }
+    SInt32 GetMeshColliderMesh(Object& collider) override
+    {
+        return static_cast<MeshCollider&>(collider).GetSharedMesh().GetInstanceID();
+    }
+    void* CookCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& transform, UInt32 options) override
+    {
+        return CreateCollisionMesh(mesh, convex, transform, options);
+    }
+    bool CookCollisionMeshBytes(Mesh& mesh, bool convex, int platform, dynamic_array<UInt8>& bytes) override
+    {
+        return ::CookCollisionMesh(mesh, convex, platform, bytes);
+    }
     void ReleaseKitObject(void*) override {}
-    void ReleaseTriangleMesh(void*) override {}
-    void ReleaseConvexMesh(void*) override {}
+    void ReleaseTriangleMesh(void* mesh) override { ReleaseCollisionTriangleMesh(mesh); }
+    void ReleaseConvexMesh(void* mesh) override { ReleaseCollisionConvexMesh(mesh); }
+    void* CreateCollisionMeshFromData(bool convex, const void* data, size_t size) override
+    {
+        return ::CreateCollisionMeshFromData(convex, data, size);
+    }
     void DeleteObject(void* object) override { ::operator delete(object); }
 };
 

@@ -4,6 +4,9 @@
 #include "Runtime/Physics/PhysicsManager.h"
 
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -21,10 +24,13 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Joints.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Player/PlayerPhysicsHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
@@ -35,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -139,7 +146,7 @@ protected:
         physicskit::PkSetCreationFailure(failKit);
         SetClassLifecycleCallbacks(kMessageRecorderClassID, &MessageRecorder::RegisterClass,
                                    &MessageRecorder::InitializeClass, nullptr, nullptr);
-        m_Engine.Start({Module::Objects, Module::Player, Module::Physics});
+        m_Engine.Start({Module::Objects, Module::Player, Module::Meshes, Module::Physics});
         physicskit::PkSetCreationFailure(false);
         m_Time = Make<TimeManager>();
         m_Time->AwakeFromLoad(4);
@@ -1206,3 +1213,609 @@ TEST_F(PhysicsWithoutKit, AFailedKitIsLoggedAndEverythingAnswersNothing)
 }
 
 }  // namespace
+
+// ---- Mesh colliders and cooking ----
+
+namespace {
+
+// A mesh of sub-meshes, each given as (topology, indices), over the given positions.
+Mesh* MakeMesh(const char* name, const std::vector<Vector3f>& positions,
+               const std::vector<std::pair<SInt32, std::vector<SInt32>>>& subMeshes)
+{
+    Mesh* mesh = Make<Mesh>();
+    mesh->SetName(name);
+    mesh->SetVertices(positions.data(), UInt32(positions.size()));
+    mesh->SetSubMeshCount(UInt32(subMeshes.size()));
+    for (UInt32 i = 0; i < subMeshes.size(); ++i)
+        mesh->SetIndexData(subMeshes[i].second.data(), UInt32(subMeshes[i].second.size()), i, subMeshes[i].first,
+                           Mesh::kIndexDataDirtyCollision);
+    return mesh;
+}
+
+// A 4 x 4 floor at y = 0 of two triangles facing up (triangle 0 where x > z).
+Mesh* MakeFloorMesh(const char* name = "floor")
+{
+    return MakeMesh(name, {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}},
+                    {{kPrimitiveTriangles, {0, 2, 1, 0, 3, 2}}});
+}
+
+// A tetrahedron of side 2 around the origin.
+Mesh* MakeTetraMesh()
+{
+    return MakeMesh("tetra", {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}},
+                    {{kPrimitiveTriangles, {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2}}});
+}
+
+}  // namespace
+
+class MeshColliderFixture : public PhysicsFixture {
+protected:
+    void TearDown() override
+    {
+        for (Mesh* mesh : m_Meshes)
+            DeleteObject(mesh);
+        Stop();
+    }
+    Mesh* Keep(Mesh* mesh)
+    {
+        m_Meshes.push_back(mesh);
+        return mesh;
+    }
+    MeshCollider& MakeMeshCollider(const char* name, const Vector3f& position, Mesh* mesh, bool convex,
+                                   bool activate = true)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        MeshCollider& collider = Add<MeshCollider>(gameObject);
+        collider.SetConvex(convex);
+        collider.SetSharedMesh(PPtr<Mesh>(mesh));
+        if (activate)
+            gameObject.Activate();
+        return collider;
+    }
+    static bool RayDown(float x, float z, RaycastHit& hit)
+    {
+        return GetPhysicsManager().Raycast(PhysicsRay{Vector3f(x, 10, z), Vector3f(0, -1, 0)}, 100.0f, 0xFFFFFFFFu,
+                                           hit);
+    }
+    std::vector<Mesh*> m_Meshes;
+};
+
+TEST_F(MeshColliderFixture, StaticTrianglesAnswerRaysWithTheSourceTriangleAndItsCoordinates)
+{
+    MeshCollider& floor = MakeMeshCollider("floor", Vector3f(0, 1, 0), Keep(MakeFloorMesh()), false);
+    ASSERT_NE(floor.GetShape(), nullptr);
+    EXPECT_EQ(floor.GetShape()->getGeometryType(), physicskit::PkGeometryType::eTRIANGLEMESH);
+    EXPECT_TRUE(floor.UsesSharedKitMesh());
+    RaycastHit hit;
+    ASSERT_TRUE(RayDown(1.0f, -0.5f, hit));
+    EXPECT_EQ(hit.collider, &floor);
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+    EXPECT_EQ(hit.faceID, 0);
+    ASSERT_TRUE(RayDown(-1.0f, 0.5f, hit));
+    EXPECT_EQ(hit.faceID, 1);
+    EXPECT_NEAR(hit.uv.x, 0.375f, 1e-4f);
+    EXPECT_NEAR(hit.uv.y, 0.25f, 1e-4f);
+    // Other shapes keep -1; a ball dropped on the mesh rests on it.
+    Rigidbody& ball = MakeBody("ball", Vector3f(0.5f, 3, 0.2f), false, true);
+    RaycastHit ballHit;
+    ASSERT_TRUE(GetPhysicsManager().Raycast(PhysicsRay{Vector3f(0.5f, 10, 0.2f), Vector3f(0, -1, 0)}, 100.0f,
+                                            0xFFFFFFFFu, ballHit));
+    EXPECT_EQ(ballHit.faceID, -1);
+    Steps(100);
+    EXPECT_NEAR(PositionOf(ball).y, 1.5f, 0.05f);
+}
+
+TEST_F(MeshColliderFixture, ConcaveMeshesRefuseMovingBodiesAndTriggers)
+{
+    Mesh* mesh = Keep(MakeTetraMesh());
+    mesh->SetName("ramp");
+    Vexil::GameObject& cart = MakeObject("cart", Vector3f(0, 0, 0));
+    Rigidbody& body = Add<Rigidbody>(cart);
+    MeshCollider& collider = Add<MeshCollider>(cart);
+    collider.SetSharedMesh(PPtr<Mesh>(mesh));
+    cart.Activate();
+    EXPECT_EQ(collider.GetShape(), nullptr) << "triangles under a moving body build nothing";
+    {
+        LogCapture capture;
+        Steps(1);
+        Steps(1);
+        const std::string log = capture.Stop();
+        EXPECT_EQ(LogCapture::CountOccurrences(log, "Non-convex MeshCollider with non-kinematic Rigidbody"), 1)
+            << "logged once, at the next step";
+        EXPECT_TRUE(Contains(log, "Scene hierarchy path \"cart\", Mesh asset path \"\" Mesh name \"ramp\"")) << log;
+    }
+    body.SetIsKinematic(true);
+    ASSERT_NE(collider.GetShape(), nullptr) << "kinematic, it builds";
+    EXPECT_EQ(collider.GetShape()->getGeometryType(), physicskit::PkGeometryType::eTRIANGLEMESH);
+    {
+        LogCapture capture;
+        collider.SetIsTrigger(true);
+        EXPECT_TRUE(Contains(capture.Stop(), "Triggers on concave MeshColliders are not supported"));
+        EXPECT_FALSE(collider.GetIsTrigger());
+    }
+    // A convex trigger cannot go concave.
+    collider.SetConvex(true);
+    collider.SetIsTrigger(true);
+    EXPECT_TRUE(collider.GetIsTrigger());
+    {
+        LogCapture capture;
+        collider.SetConvex(false);
+        EXPECT_TRUE(Contains(capture.Stop(), "Triggers on concave MeshColliders are not supported"));
+    }
+    EXPECT_TRUE(collider.GetConvex());
+    ASSERT_NE(collider.GetShape(), nullptr);
+    EXPECT_EQ(collider.GetShape()->getGeometryType(), physicskit::PkGeometryType::eCONVEXMESH);
+    // A mesh set on an inactive object builds nothing until it is active.
+    MeshCollider& idle = MakeMeshCollider("idle", Vector3f(5, 0, 0), mesh, false, false);
+    EXPECT_EQ(idle.GetShape(), nullptr);
+    EXPECT_EQ(idle.GetSharedMesh().GetInstanceID(), mesh->GetInstanceID());
+    idle.GetGameObject().Activate();
+    EXPECT_NE(idle.GetShape(), nullptr);
+    EXPECT_EQ(GetPhysicsModuleInterface()->GetMeshColliderMesh(idle), mesh->GetInstanceID());
+}
+
+TEST_F(MeshColliderFixture, ScaleSharesTheCookedMeshUnlessItMirrorsOrSkewsAndPrivateCopiesAreFreed)
+{
+    Mesh* mesh = Keep(MakeTetraMesh());
+    const size_t baseline = GetLiveCollisionMeshCount();
+    Vexil::GameObject& parent = MakeObject("parent", Vector3f(0, 0, 0));
+    parent.Activate();
+    MeshCollider& hull = MakeMeshCollider("hull", Vector3f(0, 0, 0), mesh, true, false);
+    hull.GetGameObject().GetTransformPtr()->SetParent(parent.GetTransformPtr());
+    hull.GetGameObject().Activate();
+    parent.GetTransformPtr()->SetLocalScale(Vector3f(2, 2, 2));
+    ASSERT_NE(hull.GetShape(), nullptr);
+    EXPECT_TRUE(hull.UsesSharedKitMesh());
+    physicskit::PkGeometry geometry = hull.GetShape()->getGeometry();
+    EXPECT_EQ(geometry.convexMesh, mesh->GetSharedConvexCollisionMesh());
+    EXPECT_FLOAT_EQ(geometry.meshScale.scale.y, 2.0f);
+    EXPECT_EQ(GetLiveCollisionMeshCount(), baseline + 1);
+
+    // Mirrored: a private copy with the scale baked in, and each rescale frees the copy it replaces.
+    struct Case {
+        Vector3f scale;
+        bool shared;
+    };
+    const Case cases[] = {{{-2, 2, 2}, false}, {{-3, 2, 2}, false}, {{3, 3, 3}, true}, {{2, -1, 2}, false}};
+    for (const Case& c : cases) {
+        parent.GetTransformPtr()->SetLocalScale(c.scale);
+        ASSERT_NE(hull.GetShape(), nullptr);
+        EXPECT_EQ(hull.UsesSharedKitMesh(), c.shared);
+        geometry = hull.GetShape()->getGeometry();
+        EXPECT_FLOAT_EQ(geometry.meshScale.scale.x, c.shared ? c.scale.x : 1.0f);
+        EXPECT_EQ(GetLiveCollisionMeshCount(), baseline + (c.shared ? 1 : 2)) << "the shared one, and one copy";
+        // The hull reaches as far as the scaled mesh: the ray from above meets the top vertex's height.
+        RaycastHit hit;
+        ASSERT_TRUE(RayDown(0.0f, 0.0f, hit));
+        EXPECT_GT(hit.point.y, 0.0f);
+    }
+    // A zero axis: warned and the shape kept as it was.
+    {
+        LogCapture capture;
+        parent.GetTransformPtr()->SetLocalScale(Vector3f(2, 0, 2));
+        EXPECT_TRUE(Contains(capture.Stop(),
+                             "Setting scale failed, ignoring request. Please check all scaling axes are non-zero."));
+    }
+    ASSERT_NE(hull.GetShape(), nullptr);
+    EXPECT_FLOAT_EQ(hull.GetShape()->getGeometry().meshScale.scale.x, 1.0f);
+    DestroyObjectImmediate(&hull.GetGameObject());
+    EXPECT_EQ(GetLiveCollisionMeshCount(), baseline + 1) << "the last private copy went with the shape";
+
+    // A mesh changed after its shared meshes were cooked makes colliders cook their own.
+    const Vector3f moved[4] = {{1, 2, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}};
+    mesh->SetVertices(moved, 4);
+    MeshCollider& later = MakeMeshCollider("later", Vector3f(10, 0, 0), mesh, true);
+    ASSERT_NE(later.GetShape(), nullptr);
+    EXPECT_FALSE(later.UsesSharedKitMesh());
+}
+
+TEST_F(MeshColliderFixture, DeletingTheMeshReleasesTheShape)
+{
+    Mesh* mesh = MakeFloorMesh();
+    MeshCollider& floor = MakeMeshCollider("floor", Vector3f(0, 0, 0), mesh, false);
+    ASSERT_NE(floor.GetShape(), nullptr);
+    DeleteObject(mesh);
+    EXPECT_EQ(floor.GetShape(), nullptr);
+    RaycastHit hit;
+    EXPECT_FALSE(RayDown(0.5f, 0.5f, hit));
+    EXPECT_EQ(GetLiveCollisionMeshCount(), 0u);
+}
+
+TEST_F(MeshColliderFixture, CookingRefusesQuadsAndLinesAndCooksStripsAsTheirLists)
+{
+    const std::vector<Vector3f> square = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    struct Case {
+        SInt32 topology;
+        std::vector<SInt32> indices;
+        const char* expected;
+    };
+    const Case refused[] = {
+        {kPrimitiveQuads,
+         {0, 1, 2, 3},
+         "Submesh 0 uses unsupported primitive type \"Quads\". Please use either \"TriangleStrip\" or \"Triangles\". "
+         "Please make sure you have unchecked \"Keep Quads\" on your model's Import Settings."},
+        {kPrimitiveLines, {0, 1, 2, 3}, "unsupported primitive type \"Lines\". Please use either"},
+    };
+    for (const Case& c : refused) {
+        Mesh* mesh = Keep(MakeMesh("square", square, {{c.topology, c.indices}}));
+        LogCapture capture;
+        EXPECT_EQ(CreateCollisionMesh(*mesh, false, identity, 0), nullptr);
+        const std::string log = capture.Stop();
+        EXPECT_TRUE(Contains(log, c.expected)) << log;
+        EXPECT_TRUE(Contains(log, "Mesh name \"square\"")) << log;
+        EXPECT_FALSE(Contains(log, "Keep Quads") && c.topology != kPrimitiveQuads);
+    }
+    Mesh* list = Keep(MakeMesh("list", square, {{kPrimitiveTriangles, {0, 1, 2, 2, 1, 3}}}));
+    Mesh* strip = Keep(MakeMesh("strip", square, {{kPrimitiveTriangleStrip, {0, 1, 2, 3}}}));
+    auto* fromList = static_cast<physicskit::PkTriangleMesh*>(CreateCollisionMesh(*list, false, identity, 0));
+    auto* fromStrip = static_cast<physicskit::PkTriangleMesh*>(CreateCollisionMesh(*strip, false, identity, 0));
+    ASSERT_NE(fromList, nullptr);
+    ASSERT_NE(fromStrip, nullptr);
+    ASSERT_EQ(fromStrip->getNbTriangles(), fromList->getNbTriangles());
+    EXPECT_TRUE(std::equal(fromList->getTriangles(), fromList->getTriangles() + 6, fromStrip->getTriangles()));
+    ReleaseCollisionTriangleMesh(fromList);
+    ReleaseCollisionTriangleMesh(fromStrip);
+    // Welding: a seam of duplicated positions cooks to the shared vertices.
+    Mesh* seam = Keep(MakeMesh("seam", {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+                               {{kPrimitiveTriangles, {0, 2, 1, 3, 5, 4}}}));
+    auto* welded = static_cast<physicskit::PkTriangleMesh*>(CreateCollisionMesh(*seam, false, identity, 0));
+    ASSERT_NE(welded, nullptr);
+    EXPECT_EQ(welded->getNbVertices(), 4u);
+    ReleaseCollisionTriangleMesh(welded);
+}
+
+TEST_F(MeshColliderFixture, PlatformBytesRestoreTheParametersAndCreateTheSameMesh)
+{
+    Mesh* mesh = Keep(MakeFloorMesh());
+    PhysicsModule& physics = *GetPhysicsModuleInterface();
+    physicskit::PkCooking& cooking = *GetCookingObject();
+    const physicskit::PkPlatform before = cooking.getParams().targetPlatform;
+    dynamic_array<UInt8> bytes;
+    ASSERT_TRUE(physics.CookCollisionMeshBytes(*mesh, false, 3, bytes));
+    EXPECT_EQ(cooking.getParams().targetPlatform, before);
+    ASSERT_GT(bytes.size(), 24u);
+    UInt32 platform = 0;
+    memcpy(&platform, bytes.data() + 8, 4);
+    EXPECT_EQ(platform, 3u) << "the bytes name their platform";
+
+    // The bytes give the same hits as the mesh cooked directly.
+    void* fromBytes = physics.CreateCollisionMeshFromData(false, bytes.data(), bytes.size());
+    ASSERT_NE(fromBytes, nullptr);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    void* direct = physics.CookCollisionMesh(*mesh, false, identity, 0);
+    ASSERT_NE(direct, nullptr);
+    for (float x = -1.5f; x <= 1.5f; x += 0.5f) {
+        physicskit::PkRaycastHit a, b;
+        const physicskit::PkVec3 origin{x, 5, 0.3f}, down{0, -1, 0};
+        ASSERT_EQ(
+            physicskit::PkGeometryQuery::raycast(
+                origin, down, physicskit::PkTriangleMeshGeometry(static_cast<physicskit::PkTriangleMesh*>(direct)),
+                physicskit::PkTransform(), 10.0f, physicskit::eDEFAULT_HIT | physicskit::eUV, 1, &a),
+            1u);
+        ASSERT_EQ(
+            physicskit::PkGeometryQuery::raycast(
+                origin, down, physicskit::PkTriangleMeshGeometry(static_cast<physicskit::PkTriangleMesh*>(fromBytes)),
+                physicskit::PkTransform(), 10.0f, physicskit::eDEFAULT_HIT | physicskit::eUV, 1, &b),
+            1u);
+        EXPECT_EQ(a.faceIndex, b.faceIndex);
+        EXPECT_FLOAT_EQ(a.distance, b.distance);
+        EXPECT_FLOAT_EQ(a.u, b.u);
+    }
+    physics.ReleaseTriangleMesh(direct);
+    physics.ReleaseTriangleMesh(fromBytes);
+
+    // Bytes that fail the kit's checks are refused, logged, and make nothing; the same for a failed cook.
+    {
+        LogCapture capture;
+        std::vector<UInt8> damaged(bytes.begin(), bytes.end());
+        damaged[damaged.size() - 1] = 0xFF;  // the last index past the vertices
+        EXPECT_EQ(physics.CreateCollisionMeshFromData(false, damaged.data(), damaged.size()), nullptr);
+        EXPECT_EQ(physics.CreateCollisionMeshFromData(true, bytes.data(), bytes.size()), nullptr);
+        EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(), "cooked from its vertices instead"), 2);
+    }
+    Mesh* quads =
+        Keep(MakeMesh("quads", {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{kPrimitiveQuads, {0, 1, 2, 3}}}));
+    LogCapture capture;
+    EXPECT_FALSE(physics.CookCollisionMeshBytes(*quads, false, 0, bytes));
+    capture.Stop();
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(cooking.getParams().targetPlatform, before);
+}
+
+// ---- Wheel colliders and vehicles ----
+
+class WheelFixture : public PhysicsFixture {
+protected:
+    // An inactive cart: a heavy body with a flat box; activate it after adding wheels.
+    Vexil::GameObject& MakeCart(const Vector3f& position, float mass = 1000.0f)
+    {
+        Vexil::GameObject& cart = MakeObject("cart", position);
+        Rigidbody& body = Add<Rigidbody>(cart);
+        body.SetMass(mass);
+        Add<BoxCollider>(cart).SetSize(Vector3f(1.6f, 0.4f, 2.4f));
+        return cart;
+    }
+    WheelCollider& AddWheel(Vexil::GameObject& cart, const Vector3f& centre)
+    {
+        WheelCollider& wheel = Add<WheelCollider>(cart);
+        wheel.Reset();
+        wheel.SetCenter(centre);
+        return wheel;
+    }
+    static Rigidbody& BodyOf(Vexil::GameObject& cart)
+    {
+        return *static_cast<Rigidbody*>(cart.FindComponentByClassID(Rigidbody::GetClassIDStatic()));
+    }
+};
+
+TEST_F(WheelFixture, AReleasedSlotIsTakenAgainWithoutANewVehicle)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0));
+    WheelCollider& front = AddWheel(cart, Vector3f(0, 0, 1));
+    WheelCollider& middle = AddWheel(cart, Vector3f(0, 0, 0));
+    WheelCollider& back = AddWheel(cart, Vector3f(0, 0, -1));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    physicskit::PkVehicleNoDrive* vehicle = body.GetVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->getNbWheels(), 3u);
+    EXPECT_EQ(front.GetWheelIndex(), 0);
+    EXPECT_EQ(middle.GetWheelIndex(), 1);
+    EXPECT_EQ(back.GetWheelIndex(), 2);
+    EXPECT_EQ(PhysicsManager::GetVehicleCount(), 1u);
+    EXPECT_EQ(body.GetWheelResults().size(), 3u);
+
+    middle.SetEnabled(false);
+    EXPECT_EQ(body.GetVehicle(), vehicle);
+    EXPECT_TRUE(vehicle->mWheelsSimData.getIsWheelDisabled(1));
+    EXPECT_EQ(middle.GetWheelIndex(), -1);
+    middle.SetEnabled(true);
+    EXPECT_EQ(body.GetVehicle(), vehicle) << "the free slot is reused, the vehicle stays";
+    EXPECT_EQ(middle.GetWheelIndex(), 1);
+    EXPECT_FALSE(vehicle->mWheelsSimData.getIsWheelDisabled(1));
+
+    middle.SetEnabled(false);
+    WheelCollider& fourth = AddWheel(cart, Vector3f(1, 0, 0));
+    fourth.SetEnabled(false);
+    fourth.SetEnabled(true);
+    EXPECT_EQ(body.GetVehicle(), vehicle);
+    EXPECT_EQ(fourth.GetWheelIndex(), 1);
+
+    fourth.SetEnabled(false);
+    front.SetEnabled(false);
+    back.SetEnabled(false);
+    EXPECT_EQ(body.GetVehicle(), nullptr);
+    EXPECT_EQ(body.GetVehicleIndex(), -1);
+    EXPECT_EQ(PhysicsManager::GetVehicleCount(), 0u);
+}
+
+TEST_F(WheelFixture, TheTwentyFirstWheelIsRefusedAndTheOthersKeepWorking)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0));
+    std::vector<WheelCollider*> wheels;
+    for (int i = 0; i < 20; ++i)
+        wheels.push_back(&AddWheel(cart, Vector3f(float(i % 4) - 1.5f, 0, float(i / 4) - 2.0f)));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    ASSERT_NE(body.GetVehicle(), nullptr);
+    EXPECT_EQ(body.GetVehicle()->getNbWheels(), 20u);
+    physicskit::PkVehicleNoDrive* vehicle = body.GetVehicle();
+    WheelCollider& extra = AddWheel(cart, Vector3f(0, 0, 3));
+    LogCapture capture;
+    extra.SetEnabled(false);
+    extra.SetEnabled(true);
+    const std::string log = capture.Stop();
+    EXPECT_EQ(LogCapture::CountOccurrences(
+                  log, "Could not create wheel collider.  Maximum number of wheels per actor is 20."),
+              1)
+        << log;
+    EXPECT_EQ(extra.GetWheelIndex(), -1);
+    EXPECT_EQ(body.GetVehicle(), vehicle) << "the vehicle is unchanged";
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(wheels[size_t(i)]->GetWheelIndex(), i);
+    Steps(5);
+    EXPECT_FALSE(body.GetWheelResults()[0].suspLineLength == 0.0f) << "the twenty still cast";
+}
+
+TEST_F(WheelFixture, SizesFollowTheAbsoluteYScaleAndTheClamps)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0));
+    WheelCollider& wheel = AddWheel(cart, Vector3f(0, 0, 0));
+    wheel.SetForceAppPointDistance(0.1f);
+    cart.Activate();
+    Transform& transform = *cart.GetTransformPtr();
+    transform.SetLocalScale(Vector3f(1, 2, 1));
+    EXPECT_FLOAT_EQ(wheel.ScaledRadius(), 1.0f);
+    EXPECT_FLOAT_EQ(wheel.ScaledSuspensionDistance(), 0.6f);
+    EXPECT_FLOAT_EQ(wheel.ScaledForceAppPointDistance(), 0.2f);
+    transform.SetLocalScale(Vector3f(1, -2, 1));
+    EXPECT_FLOAT_EQ(wheel.ScaledRadius(), 1.0f) << "a negative scale gives the same sizes";
+    EXPECT_FLOAT_EQ(wheel.ScaledSuspensionDistance(), 0.6f);
+    transform.SetLocalScale(Vector3f(1, 0, 1));
+    EXPECT_FLOAT_EQ(wheel.ScaledRadius(), 1e-5f);
+    EXPECT_FLOAT_EQ(wheel.ScaledSuspensionDistance(), 1e-5f);
+    EXPECT_FLOAT_EQ(wheel.ScaledForceAppPointDistance(), 1e-5f);
+    transform.SetLocalScale(Vector3f(1, 1, 1));
+
+    // The target position splits the travel; the consistency check clamps it.
+    Rigidbody& body = BodyOf(cart);
+    ASSERT_NE(body.GetVehicle(), nullptr);
+    const auto& sim = body.GetVehicle()->mWheelsSimData;
+    wheel.SetSuspensionSpring(Vexil::JointSpring{35000.0f, 4500.0f, 1.0f});
+    EXPECT_FLOAT_EQ(sim.getSuspensionData(0).mMaxCompression, 0.0f);
+    EXPECT_FLOAT_EQ(sim.getSuspensionData(0).mMaxDroop, 0.3f);
+    wheel.SetSuspensionSpring(Vexil::JointSpring{35000.0f, 4500.0f, 0.0f});
+    EXPECT_FLOAT_EQ(sim.getSuspensionData(0).mMaxCompression, 0.3f);
+    EXPECT_FLOAT_EQ(sim.getSuspensionData(0).mMaxDroop, 0.0f);
+    wheel.SetSuspensionSpring(Vexil::JointSpring{35000.0f, 4500.0f, 1.5f});
+    wheel.CheckConsistency();
+    EXPECT_FLOAT_EQ(wheel.GetSuspensionSpring().targetPosition, 1.0f);
+    wheel.SetSuspensionSpring(Vexil::JointSpring{35000.0f, 4500.0f, -0.2f});
+    wheel.CheckConsistency();
+    EXPECT_FLOAT_EQ(wheel.GetSuspensionSpring().targetPosition, 0.0f);
+    wheel.SetWheelMass(0.0f);
+    EXPECT_FLOAT_EQ(wheel.GetWheelMass(), 1e-5f);
+    wheel.SetWheelDampingRate(0.0f);
+    EXPECT_FLOAT_EQ(wheel.GetWheelDampingRate(), 0.001f);
+}
+
+TEST_F(WheelFixture, FourSymmetricWheelsTakeAQuarterOfTheMassEach)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0), 800.0f);
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-1.0f, 1.0f})
+            AddWheel(cart, Vector3f(x, -0.1f, z));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    ASSERT_NE(body.GetVehicle(), nullptr);
+    const auto& sim = body.GetVehicle()->mWheelsSimData;
+    for (UInt32 slot = 0; slot < 4; ++slot)
+        EXPECT_NEAR(sim.getSuspensionData(slot).mSprungMass, 200.0f, 1e-2f) << slot;
+    body.SetMass(400.0f);
+    for (UInt32 slot = 0; slot < 4; ++slot)
+        EXPECT_NEAR(sim.getSuspensionData(slot).mSprungMass, 100.0f, 1e-2f) << "the mass change follows";
+
+    // Three wheels in a row and the centre of mass well beside them: the kit's shares go negative, and every
+    // wheel then takes an equal share.
+    float shares[3];
+    const physicskit::PkVec3 row[3] = {{0, 0, -1}, {0, 0, 0}, {0, 0, 1}};
+    physicskit::PkVehicleComputeSprungMasses(3, row, physicskit::PkVec3{0, 0, 5}, 300.0f, 1, shares);
+    EXPECT_LT(*std::min_element(shares, shares + 3), 0.0f);
+    Vexil::GameObject& trike = MakeCart(Vector3f(5, 2, 0), 300.0f);
+    BodyOf(trike).SetCenterOfMass(Vector3f(0, 0, 5));
+    for (const auto& p : row)
+        AddWheel(trike, Vector3f(p.x, p.y, p.z));
+    trike.Activate();
+    ASSERT_NE(BodyOf(trike).GetVehicle(), nullptr);
+    for (UInt32 slot = 0; slot < 3; ++slot)
+        EXPECT_NEAR(BodyOf(trike).GetVehicle()->mWheelsSimData.getSuspensionData(slot).mSprungMass, 100.0f, 1e-2f);
+}
+
+TEST_F(WheelFixture, TyreForcesFollowTheFrictionCurves)
+{
+    struct Case {
+        float longSlip, latSlip, longForce, latForce;
+    };
+    const WheelFrictionCurve curves[2] = {{0.4f, 1.0f, 0.8f, 0.5f, 2.0f}, {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}};
+    const float N = 1000.0f;
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f},
+        {0.4f, 0.0f, 1.0f * N * 2.0f, 0.0f},    // at the extremum: the ellipse sum is 1, nothing scaled
+        {-0.4f, 0.0f, -1.0f * N * 2.0f, 0.0f},  // opposite slip, opposite force
+        {3.0f, 0.0f, 0.5f * N * 2.0f, 0.0f},    // beyond the asymptote
+        {0.0f, 0.6f, 0.0f, -0.75f * N},         // lateral force opposes the slip
+        {0.0f, -0.6f, 0.0f, 0.75f * N},
+    };
+    for (const Case& c : cases) {
+        float torque = 1, longForce = 1, latForce = 1, align = 1;
+        WheelCollider::WheelTireForce(curves, 1.0f, c.longSlip, c.latSlip, 0, 0, 0.5f, 2.0f, N, 1.0f, N, 9.81f,
+                                      1.0f / 9.81f, torque, longForce, latForce, align);
+        EXPECT_NEAR(longForce, c.longForce, 1e-2f) << c.longSlip << " " << c.latSlip;
+        EXPECT_NEAR(latForce, c.latForce, 1e-2f) << c.longSlip << " " << c.latSlip;
+        EXPECT_NEAR(torque, -longForce * 0.5f, 1e-2f);
+        EXPECT_EQ(align, 0.0f);
+    }
+    // Both at the extremum: the sum is 2 and both forces shrink by the square root.
+    float torque, longForce, latForce, align;
+    WheelCollider::WheelTireForce(curves, 1.0f, 0.4f, 0.2f, 0, 0, 0.5f, 2.0f, N, 1.0f, N, 9.81f, 1.0f / 9.81f, torque,
+                                  longForce, latForce, align);
+    EXPECT_NEAR(longForce, 2.0f * N / std::sqrt(2.0f), 1e-2f);
+    EXPECT_NEAR(latForce, -N / std::sqrt(2.0f), 1e-2f);
+    // A zero extremum value takes no share of the ellipse: the other force stays finite and unscaled.
+    const WheelFrictionCurve flat[2] = {{0.4f, 0.0f, 0.8f, 0.0f, 1.0f}, {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}};
+    WheelCollider::WheelTireForce(flat, 1.0f, 0.4f, 0.2f, 0, 0, 0.5f, 2.0f, N, 1.0f, N, 9.81f, 1.0f / 9.81f, torque,
+                                  longForce, latForce, align);
+    EXPECT_TRUE(std::isfinite(longForce) && std::isfinite(latForce) && std::isfinite(torque));
+    EXPECT_EQ(longForce, 0.0f);
+    EXPECT_NEAR(latForce, -N, 1e-2f);
+}
+
+TEST_F(WheelFixture, ACartAtRestSitsAtItsSuspensionRestHeight)
+{
+    MakeBox("ground", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 1.0f, 0));
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-1.0f, 1.0f})
+            AddWheel(cart, Vector3f(x, 0, z));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    Steps(300);
+    // The wheel centre rests (1 - targetPosition) of the travel below its point, a radius above the ground.
+    EXPECT_NEAR(PositionOf(body).y, 0.5f + 0.5f * 0.3f, 0.01f);
+    EXPECT_NEAR(PositionOf(body).x, 0.0f, 0.01f);
+    EXPECT_NEAR(PositionOf(body).z, 0.0f, 0.01f);
+    for (const auto& result : body.GetWheelResults()) {
+        EXPECT_FALSE(result.isInAir);
+        EXPECT_NEAR(result.suspJounce, 0.0f, 0.01f);
+        EXPECT_NEAR(result.suspSpringForce, 250.0f * 9.81f, 25.0f);
+    }
+}
+
+TEST_F(WheelFixture, AGoneBodyTakesItsVehicleAndWheelResultsWithIt)
+{
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0));
+    WheelCollider& wheel = AddWheel(cart, Vector3f(0, 0, 0));
+    cart.Activate();
+    ASSERT_EQ(PhysicsManager::GetVehicleCount(), 1u);
+    DestroyObjectImmediate(&BodyOf(cart));
+    EXPECT_EQ(PhysicsManager::GetVehicleCount(), 0u);
+    EXPECT_EQ(wheel.GetWheelIndex(), -1);
+}
+
+TEST_F(WheelFixture, ACartRollsDownAMeshRampOnItsWheels)
+{
+    // A static triangle-mesh ramp falling 0.2 for every 1 along z.
+    Mesh* ramp = MakeMesh("ramp", {{-3, 2, -10}, {3, 2, -10}, {3, -2, 10}, {-3, -2, 10}},
+                          {{kPrimitiveTriangles, {0, 2, 1, 0, 3, 2}}});
+    Vexil::GameObject& rampObject = MakeObject("ramp", Vector3f(0, 0, 0));
+    Add<MeshCollider>(rampObject).SetSharedMesh(PPtr<Mesh>(ramp));
+    rampObject.Activate();
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2.1f, -6));
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-1.0f, 1.0f})
+            AddWheel(cart, Vector3f(x, 0, z));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    Steps(150);
+    const Vector3f p = PositionOf(body);
+    EXPECT_GT(p.z, -4.0f) << "downhill";
+    EXPECT_NEAR(p.x, 0.0f, 0.05f) << "straight";
+    ASSERT_NE(body.GetVehicle(), nullptr);
+    const float speed = body.GetVelocity().z;
+    EXPECT_GT(speed, 0.5f);
+    for (UInt32 slot = 0; slot < 4; ++slot) {
+        EXPECT_FALSE(body.GetWheelResults()[slot].isInAir) << slot;
+        // The wheels roll: their rims keep up with the ground.
+        EXPECT_NEAR(body.GetVehicle()->mWheelsDynData.getWheelRotationSpeed(slot) * 0.5f, speed, 0.2f * speed) << slot;
+    }
+    DestroyObjectImmediate(&rampObject);
+    DeleteObject(ramp);
+}
+
+TEST_F(WheelFixture, ShapesAddedToTheBodyLaterNeverCatchItsOwnSuspensionRays)
+{
+    MakeBox("ground", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
+    Vexil::GameObject& cart = MakeCart(Vector3f(0, 0.65f, 0));
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-1.0f, 1.0f})
+            AddWheel(cart, Vector3f(x, 0, z));
+    cart.Activate();
+    Rigidbody& body = BodyOf(cart);
+    Steps(10);
+    // A skirt across every suspension ray, added once the vehicle exists.
+    BoxCollider& skirt = Add<BoxCollider>(cart);
+    skirt.SetSize(Vector3f(1.8f, 0.1f, 2.4f));
+    skirt.SetCenter(Vector3f(0, -0.25f, 0));
+    skirt.SetEnabled(false);
+    skirt.SetEnabled(true);
+    ASSERT_NE(skirt.GetShape(), nullptr);
+    Steps(200);
+    EXPECT_NEAR(PositionOf(body).y, 0.65f, 0.01f);
+    for (const auto& result : body.GetWheelResults()) {
+        EXPECT_NEAR(result.suspJounce, 0.0f, 0.01f);
+        EXPECT_NE(result.tireContactShape, skirt.GetShape());
+    }
+}

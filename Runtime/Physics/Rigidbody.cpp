@@ -1,5 +1,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 
+#include "Runtime/Physics/WheelCollider.h"
+
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -152,7 +154,12 @@ void Rigidbody::EnsureActor(bool inScene)
 void Rigidbody::DestroyActor(bool moveColliders)
 {
     if (m_Actor != nullptr) {
-        const std::vector<Collider*> colliders = CollidersOf(*m_Actor);
+        std::vector<Collider*> colliders = CollidersOf(*m_Actor);
+        // The wheel colliders hold slots of the vehicle, not shapes: they let go of them (the last frees it).
+        if (m_Vehicle != nullptr)
+            for (uint32_t slot = 0; slot < m_Vehicle->getNbWheels(); ++slot)
+                if (auto* wheel = static_cast<Collider*>(m_Vehicle->mWheelsDynData.getUserData(slot)))
+                    colliders.push_back(wheel);
         for (Collider* collider : colliders)
             collider->ReleaseShape();
         if (m_InScene && m_Actor->getScene() != nullptr)
@@ -260,9 +267,16 @@ void Rigidbody::SetMass(float mass)
     if (m_Actor == nullptr)
         return;
     if (m_ImplicitMassDistribution)
-        RecomputeMassProperties();
+        ApplyMassFromShapes();
     else
         m_Actor->setMass(m_Mass);
+    RefreshWheelSprungMasses();
+}
+
+void Rigidbody::RefreshWheelSprungMasses()
+{
+    if (m_Vehicle != nullptr)
+        WheelCollider::RecomputeSprungMasses(*this, *m_Vehicle, GetMass());
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic)
@@ -351,6 +365,7 @@ void Rigidbody::SetCenterOfMass(const Vector3f& centre)
     PkTransform frame = m_Actor->getCMassLocalPose();
     frame.p = ToKit(centre);
     m_Actor->setCMassLocalPose(frame);
+    RefreshWheelSprungMasses();
 }
 
 Vector3f Rigidbody::GetCenterOfMass() const
@@ -445,6 +460,12 @@ void Rigidbody::RecomputeMassProperties()
 {
     if (m_Actor == nullptr)
         return;
+    ApplyMassFromShapes();
+    RefreshWheelSprungMasses();
+}
+
+void Rigidbody::ApplyMassFromShapes()
+{
     if (m_IsKinematic) {
         m_Actor->setMass(m_Mass);
         return;

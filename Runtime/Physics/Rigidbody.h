@@ -10,6 +10,8 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ListNode.h"
 
+#include <vector>
+
 struct RigidbodyInterpolationState;
 
 // The script force modes.
@@ -75,6 +77,7 @@ public:
     bool FollowsTransform() const { return (m_Flags & kFollowsTransform) != 0; }
 
     // ---- For the step, colliders and joints ----
+    // The mass frame and inertia from the shapes (when implicit), then the wheels' offsets and sprung masses.
     void RecomputeMassProperties();
     void EnforceFreezeConstraints();
     void PlaceActorAtTransform();
@@ -85,6 +88,16 @@ public:
     void HandleTransformChange(int mask);
     RigidbodyInterpolationState* GetInterpolationState() const { return m_InterpolationState; }
     ListNode<Rigidbody>& GetDepthLink() { return m_DepthLink; }
+
+    // ---- Wheel vehicle (the wheel colliders manage it) ----
+    physicskit::PkVehicleNoDrive* GetVehicle() const { return m_Vehicle; }
+    void SetVehicle(physicskit::PkVehicleNoDrive* vehicle) { m_Vehicle = vehicle; }
+    int GetVehicleIndex() const { return m_VehicleIndex; }
+    void SetVehicleIndex(int index) { m_VehicleIndex = index; }
+    // One record a wheel slot; it outlives the vehicle until the next one replaces it or the body goes.
+    std::vector<physicskit::PkWheelQueryResult>& GetWheelResults() { return m_WheelResults; }
+    // The body's mass or mass frame changed: the wheels' sprung masses follow.
+    void RefreshWheelSprungMasses();
 
     // ---- Forces and motion ----
     void AddForce(const Vector3f& force, int mode);
@@ -107,6 +120,7 @@ public:
     float m_AngularDrag = 0.05f;
 
 private:
+    void ApplyMassFromShapes();
     enum : UInt32 { kFollowsTransform = 1 };
     bool ForcesGated(const Vector3f& vector) const;
     void BroadcastRecreateColliders();
@@ -125,4 +139,7 @@ private:
     UInt8 m_Interpolate = 0;
     UInt32 m_Flags = 0;
     RigidbodyInterpolationState* m_InterpolationState = nullptr;
+    physicskit::PkVehicleNoDrive* m_Vehicle = nullptr;
+    int m_VehicleIndex = -1;
+    std::vector<physicskit::PkWheelQueryResult> m_WheelResults;
 };

@@ -33,6 +33,7 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
 
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -44,6 +45,7 @@ constexpr UInt32 kProtectedHideFlag = Object::kDontSaveInEditor;
 constexpr int kDelayedCallPassAfterLevelLoad = 0x10;
 
 LevelState s_LevelState;
+std::string s_FirstLevelRequest;
 
 Object* FindLiveObject(SInt32 instanceID)
 {
@@ -82,26 +84,91 @@ void ResetLevelState(SInt32 levelIndex)
 
 // ---- The first level ----
 
-void PlayerLoadFirstLevel()
+namespace {
+
+// Whether the build settings name a data file for the level and the data folder holds it.
+bool LevelFileExists(int index)
 {
-    ResetLevelState(0);
+    const BuildSettings* buildSettings = GetBuildSettingsPtr();
+    const std::string file = buildSettings != nullptr ? buildSettings->GetLevelFileName(index).c_str() : "";
+    FileEntry entry;
+    const FileSystemRegistry* fileSystem = GetFileSystem();
+    return !file.empty() && fileSystem != nullptr && entry.Set(fileSystem->ToAbsolutePath(file.c_str()).c_str()) &&
+           entry.Exists();
+}
+
+}  // namespace
+
+void SetFirstLevelRequest(const std::string& level) { s_FirstLevelRequest = level; }
+
+const std::string& GetFirstLevelRequest() { return s_FirstLevelRequest; }
+
+int ResolveFirstLevelRequest(std::string& error)
+{
+    error.clear();
+    const std::string& request = s_FirstLevelRequest;
+    if (request.empty())
+        return 0;
+    const BuildSettings* buildSettings = GetBuildSettingsPtr();
+    const int count = buildSettings != nullptr ? int(buildSettings->levels.size()) : 0;
+    int index = -1;
+    bool digits = request.size() <= 9;
+    for (char c : request)
+        digits = digits && c >= '0' && c <= '9';
+    if (digits)
+        index = std::atoi(request.c_str());
+    else if (buildSettings != nullptr)
+        index = buildSettings->GetLevelIndex(request);
+    if (index >= 0 && index < count)
+        return index;
+    std::string levels;
+    for (int i = 0; i < count; ++i)
+        levels += FormatString("%s%d %s", i == 0 ? "" : ", ", i, buildSettings->GetLevelName(i).c_str());
+    error = FormatString("no level \"%s\" in the build settings, which hold %s", request.c_str(),
+                         count == 0 ? "none" : levels.c_str());
+    return -1;
+}
+
+void PlayerLoadFirstLevel(int levelIndex)
+{
+    ResetLevelState(levelIndex);
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
+    std::string levelFile = "mainData";
+    if (levelIndex != 0) {
+        const BuildSettings* buildSettings = GetBuildSettingsPtr();
+        levelFile = buildSettings != nullptr ? buildSettings->GetLevelFileName(levelIndex).c_str() : "";
+    }
     LoadLevelOperation* operation =
-        LoadLevelOperation::Create("mainData", "sharedassets0.assets", 0, LoadLevelOperation::kLoadMainData, true);
+        LoadLevelOperation::Create(levelFile, FormatString("sharedassets%d.assets", levelIndex), levelIndex,
+                                   LoadLevelOperation::kLoadMainData, true);
     PreloadManager::Instance().CompleteAll();
     operation->Release();
 }
 
-void LoadFirstLevel()
+bool LoadFirstLevel()
 {
+    std::string error;
+    const int levelIndex = ResolveFirstLevelRequest(error);
+    if (levelIndex < 0) {
+        ConsolePrintf("The first level can not be loaded: %s\n", error.c_str());
+        return false;
+    }
+    if (levelIndex != 0 && !LevelFileExists(levelIndex)) {
+        // The loader would otherwise give an empty scene.
+        const BuildSettings* buildSettings = GetBuildSettingsPtr();
+        ConsolePrintf("The first level can not be loaded: level %d's data file \"%s\" is missing\n", levelIndex,
+                      buildSettings != nullptr ? buildSettings->GetLevelFileName(levelIndex).c_str() : "");
+        return false;
+    }
     {
         LoadedObjectQueue empty(kMemTempAlloc);
         LoadLevelGameManagers(empty);
     }
-    PlayerLoadFirstLevel();
+    PlayerLoadFirstLevel(levelIndex);
     if (RuntimeInitializeOnLoadManager* initializeOnLoad = GetRuntimeInitializeOnLoadManager())
         initializeOnLoad->RunInitializeOnLoadMethods();
+    return true;
 }
 
 // ---- Names ----
@@ -126,12 +193,8 @@ bool ResolveLevel(const std::string& name, int index, std::string& levelPath, st
     const BuildSettings* buildSettings = GetBuildSettingsPtr();
     if (index == -1)
         index = buildSettings != nullptr ? buildSettings->GetLevelIndex(name) : -1;
-    const std::string file = buildSettings != nullptr ? buildSettings->GetLevelFileName(index).c_str() : "";
-    FileEntry entry;
-    const FileSystemRegistry* fileSystem = GetFileSystem();
-    if (!file.empty() && fileSystem != nullptr && entry.Set(fileSystem->ToAbsolutePath(file.c_str()).c_str()) &&
-        entry.Exists()) {
-        levelPath = file;
+    if (LevelFileExists(index)) {
+        levelPath = buildSettings->GetLevelFileName(index).c_str();
         levelIndex = index;
         sharedAssetsPath = FormatString("sharedassets%d.assets", index);
         return true;

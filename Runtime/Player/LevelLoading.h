@@ -26,10 +26,20 @@ LevelState& GetLevelState();
 // Empties and frees the survivor list, stores the index, empties the paths, clears loadedFromBundle.
 void ResetLevelState(SInt32 levelIndex);
 
-// The main data file as the first level, loaded and integrated before it returns.
-void PlayerLoadFirstLevel();
-// The manager-context pass, the first level, then the runtime initialise-on-load methods.
-void LoadFirstLevel();
+// The level the start-up loads first (the programs' --level): a scene name of the build settings (any case) or
+// a level index in decimal digits; empty (the default) is level 0.
+void SetFirstLevelRequest(const std::string& level);
+const std::string& GetFirstLevelRequest();
+// The requested first level's index, or -1 with error saying why ("no level ... in the build settings, which
+// hold: 0 Overworld, 1 ..."). Needs the build settings (after PlayerInitEngineNoGraphics).
+int ResolveFirstLevelRequest(std::string& error);
+// The first level, loaded and integrated before it returns: the main data file's scene (level 0) with its
+// shared assets, or another level's file with its own, loaded the same way (the global managers come from the
+// main data either way).
+void PlayerLoadFirstLevel(int levelIndex = 0);
+// The manager-context pass, the first level (the requested one), then the runtime initialise-on-load methods.
+// False, with the reason logged and nothing loaded, when the requested level is not in the build.
+bool LoadFirstLevel();
 
 // For a load by name pass index -1. False (with the error logged) when no level of that name or index has
 // a file; the outputs are then empty and levelIndex -1.

@@ -20,6 +20,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/Internal/PlayerStartupState.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerGUIHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
@@ -89,11 +90,21 @@ bool IsInsideFolder(const std::string& folder, const std::string& outer)
 std::string FindUnloadableFirstLevelFile()
 {
     PersistentManager& manager = GetPersistentManager();
+    // The first level is level 0 (the main data) unless the program asked for another (--level; one the build
+    // lacks is said when the level loads).
+    std::string levelFile = "mainData";
+    std::string sharedAssets = kFirstLevelSharedAssets;
+    std::string unknownLevel;
+    const int levelIndex = ResolveFirstLevelRequest(unknownLevel);
+    if (levelIndex > 0) {
+        levelFile = GetBuildSettings().GetLevelFileName(levelIndex).c_str();
+        sharedAssets = FormatString("sharedassets%d.assets", levelIndex);
+    }
     // Each file with the one that first referred to it (-1 for the level's own two).
-    std::vector<std::pair<SInt32, SInt32>> queue = {{manager.PathToFileIndex("mainData", true), -1}};
-    // The shared assets load with the level whether or not the main data refers to them.
-    if (FileExists(manager.RemapPath(kFirstLevelSharedAssets)))
-        queue.push_back({manager.PathToFileIndex(kFirstLevelSharedAssets, true), -1});
+    std::vector<std::pair<SInt32, SInt32>> queue = {{manager.PathToFileIndex(levelFile, true), -1}};
+    // The shared assets load with the level whether or not the level refers to them.
+    if (FileExists(manager.RemapPath(sharedAssets)))
+        queue.push_back({manager.PathToFileIndex(sharedAssets, true), -1});
     std::set<SInt32> seen = {queue[0].first, queue.back().first};
     for (size_t next = 0; next < queue.size(); ++next) {
         const auto [index, referrer] = queue[next];

@@ -2,7 +2,11 @@
 
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Foundation/StringUtilities.h"
+#include "Runtime/Player/PlayerClockHooks.h"
+#include "Platform/Transil/DateTimeClockHooks.h"
+#include "Platform/Transil/Random.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -60,7 +64,122 @@ bool ParseScreenSize(const char* text, int& width, int& height)
     return true;
 }
 
+// Days from 0001-01-01 to the date (proleptic Gregorian calendar).
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = year / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    // 719162 days lie between 0001-01-01 and 1970-01-01; era arithmetic counts from 0000-03-01.
+    return era * 146097 + dayOfEra - 719468 + 719162;
+}
+
+bool ReadDigits(const char*& text, int count, int64_t& value)
+{
+    value = 0;
+    for (int i = 0; i < count; ++i, ++text) {
+        if (*text < '0' || *text > '9')
+            return false;
+        value = value * 10 + (*text - '0');
+    }
+    return true;
+}
+
+constexpr int64_t kTicksPerSecond = 10000000;
+
+// The calendar time at the player clock's 0 (start-up), and its zone. Whichever clock the program installs
+// later (the virtual one, the platform's) is read at each call.
+int64_t s_StartUtcTicks = 0;
+int64_t s_StartOffsetTicks = 0;
+
+int64_t ProgramUtcNowTicks() noexcept
+{
+    return s_StartUtcTicks + static_cast<int64_t>(GetTimeSinceStartup() * double(kTicksPerSecond));
+}
+
+int64_t ProgramLocalOffsetTicks(int64_t) noexcept { return s_StartOffsetTicks; }
+
 }  // namespace
+
+bool ParseIsoDateTime(const char* text, int64_t& utcTicks, int64_t& offsetTicks)
+{
+    int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, fraction = 0, offset = 0;
+    const char* c = text;
+    if (!ReadDigits(c, 4, year) || *c++ != '-' || !ReadDigits(c, 2, month) || *c++ != '-' || !ReadDigits(c, 2, day))
+        return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    if (*c == 'T' || *c == 't' || *c == ' ') {
+        ++c;
+        if (!ReadDigits(c, 2, hour) || *c++ != ':' || !ReadDigits(c, 2, minute) || hour > 23 || minute > 59)
+            return false;
+        if (*c == ':') {
+            ++c;
+            if (!ReadDigits(c, 2, second) || second > 59)
+                return false;
+            if (*c == '.' || *c == ',') {
+                ++c;
+                int digits = 0;
+                int64_t scale = kTicksPerSecond;
+                while (*c >= '0' && *c <= '9') {
+                    scale /= 10;
+                    fraction += (*c - '0') * scale;
+                    ++c;
+                    ++digits;
+                }
+                if (digits == 0)
+                    return false;
+            }
+        }
+        if (*c == 'Z' || *c == 'z') {
+            ++c;
+        } else if (*c == '+' || *c == '-') {
+            const int64_t sign = *c++ == '-' ? -1 : 1;
+            int64_t zoneHours = 0, zoneMinutes = 0;
+            if (!ReadDigits(c, 2, zoneHours) || *c++ != ':' || !ReadDigits(c, 2, zoneMinutes) || zoneHours > 14 ||
+                zoneMinutes > 59)
+                return false;
+            offset = sign * (zoneHours * 3600 + zoneMinutes * 60) * kTicksPerSecond;
+        }
+    }
+    if (*c != '\0')
+        return false;
+    const int64_t local =
+        ((DaysFromCivil(year, month, day) * 24 + hour) * 3600 + minute * 60 + second) * kTicksPerSecond + fraction;
+    // DateTime's range: 0001-01-01 to 9999-12-31 in UTC too.
+    constexpr int64_t kMaxTicks = 3155378975999999999;
+    const int64_t utc = local - offset;
+    if (utc < 0 || utc > kMaxTicks)
+        return false;
+    utcTicks = utc;
+    offsetTicks = offset;
+    return true;
+}
+
+void ApplyProgramRunOptions(const ProgramOptions& options)
+{
+    if (options.hasSeed) {
+        GetGlobalRandom()->Seed(options.seed);
+        Transil::SeedScriptRandomSource(options.seed);
+    }
+    if (!options.hasNow && !options.virtualClock)
+        return;
+    if (options.hasNow) {
+        s_StartUtcTicks = options.nowUtcTicks;
+        s_StartOffsetTicks = options.nowOffsetTicks;
+        Transil::SetDateTimeClockHooks(
+            {.utcNowTicks = &ProgramUtcNowTicks, .localOffsetTicks = &ProgramLocalOffsetTicks});
+    } else {
+        s_StartUtcTicks = Transil::SystemUtcNowTicks();
+        Transil::SetDateTimeClockHooks({.utcNowTicks = &ProgramUtcNowTicks});
+    }
+}
 
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& options, std::string& error)
 {
@@ -82,7 +201,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
         const bool takesValue = std::strcmp(argument, "--bundle") == 0 || std::strcmp(argument, "--frames") == 0 ||
                                 std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--screen") == 0 ||
                                 std::strcmp(argument, "--audio-out") == 0 || std::strcmp(argument, "--input") == 0 ||
-                                std::strcmp(argument, "--workers") == 0;
+                                std::strcmp(argument, "--workers") == 0 || std::strcmp(argument, "--seed") == 0 ||
+                                std::strcmp(argument, "--now") == 0 || std::strcmp(argument, "--level") == 0;
         if (!takesValue) {
             error = FormatString("unknown option \"%s\"", argument);
             return false;
@@ -110,6 +230,21 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
                 return false;
             }
             options.workers = int(workers);
+        } else if (std::strcmp(argument, "--seed") == 0) {
+            long seed = 0;
+            if (!ParseFrameCount(value, seed) || seed > long(UINT32_MAX)) {
+                error = FormatString("--seed needs a number of 0 to 4294967295, not \"%s\"", value);
+                return false;
+            }
+            options.hasSeed = true;
+            options.seed = uint32_t(seed);
+        } else if (std::strcmp(argument, "--now") == 0) {
+            if (!ParseIsoDateTime(value, options.nowUtcTicks, options.nowOffsetTicks)) {
+                error = FormatString("--now needs an ISO 8601 date and time such as 2024-05-01T12:00:00Z, not \"%s\"",
+                                     value);
+                return false;
+            }
+            options.hasNow = true;
         } else if (value[0] == '\0') {
             error = FormatString("%s needs a value", argument);
             return false;
@@ -121,6 +256,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
             options.audioOut = value;
         } else if (std::strcmp(argument, "--input") == 0) {
             options.input = ToWorkingDirectoryPath(value);
+        } else if (std::strcmp(argument, "--level") == 0) {
+            options.level = value;
         } else {
             options.screenshot = value;
         }
@@ -139,6 +276,7 @@ int ReportProgramUsage(const char* program, const std::string& error)
     std::fprintf(stderr,
                  "usage: %s [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] "
                  "[--screen <w>x<h>] [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>] [--workers <n>]\n"
+                 "         [--seed <n>] [--now <date>] [--level <name or index>]\n"
                  "  --bundle <folder>    the bundle holding \"Data\" (default: the program's folder)\n"
                  "  --headless           run without a window\n"
                  "  --frames <n>         quit after n frames; 0 starts up, runs no frame and shuts down\n"
@@ -148,6 +286,9 @@ int ReportProgramUsage(const char* program, const std::string& error)
                  "  --audio-out <file>   write the mix as a WAV file of floats, 1/60 s per frame\n"
                  "  --input <file>       play the file's timed touches, {frame, finger, phase, x, y} each\n"
                  "  --workers <n>        the job worker threads, 0 to 128 (default: processors - 1)\n"
+                 "  --seed <n>           seed the scripts' random numbers and GUIDs, 0 to 4294967295\n"
+                 "  --now <date>         the calendar time at start-up, ISO 8601 (2024-05-01T12:00:00Z)\n"
+                 "  --level <level>      start at this level (scene name or index) instead of level 0\n"
                  "  --help               this text\n"
                  "exit status: 0 done, 1 start-up or run failed, 2 bad command line\n",
                  program);

@@ -21,10 +21,21 @@
 //                        script is said on standard error and makes the exit status 1 before start-up.
 //   --workers <n>        the job scheduler's worker threads, 0 to 128 (0: every job runs on the thread that
 //                        waits for it); default the processors less one.
+//   --seed <n>           0 to 4294967295: seeds the script layer's random numbers (Random.Range and value), the
+//                        seeds of unseeded System.Random generators and Guid.NewGuid, so that two runs with one
+//                        seed draw the same. Without it they are seeded from the time and the secure generator.
+//   --now <date>         the calendar time at start-up, ISO 8601: YYYY-MM-DD, optionally followed by
+//                        THH:MM[:SS[.fraction]] and a zone, Z or +HH:MM / -HH:MM (none: UTC); the zone is also
+//                        the local time's offset. DateTime.Now and UtcNow run on from it with the program's clock.
+//   --level <level>      the first level: a scene name of the build settings (any case) or a level index;
+//                        default level 0. One that is not in the build is said and makes the exit status 1.
+//   With --virtual-clock the real-time clocks follow the game clock: Time.realtimeSinceStartup, and
+//   DateTime.Now and UtcNow advance 1/60 s per frame from the start-up time (--now, or the system's).
 //   --help, -h           the usage.
 // The engine's own switches (-batchmode, -automated, in any case) pass through to the engine.
 // Exit statuses: 0 the run ended normally, 1 start-up or the run failed, 2 the command line was refused or
 // --help asked for the usage.
+#include <cstdint>
 #include <string>
 
 // What the command line asked for.
@@ -39,6 +50,12 @@ struct ProgramOptions {
     int screenWidth = 0;     // 0 when not given (the platform's default size)
     int screenHeight = 0;
     int workers = -1;  // -1 when not given
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    bool hasNow = false;
+    int64_t nowUtcTicks = 0;     // --now in ticks (100 ns) since 0001-01-01 00:00 UTC
+    int64_t nowOffsetTicks = 0;  // its zone: local time minus UTC
+    std::string level;           // --level as given; empty: level 0
 };
 
 constexpr int kProgramExitRunFailed = 1;
@@ -47,6 +64,14 @@ constexpr int kProgramExitUsage = 2;
 // False when the program is to print the usage and exit with kProgramExitUsage: error says what was wrong
 // (empty for --help). options holds what was read before the refusal.
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& options, std::string& error);
+// Reads an ISO 8601 date and time (the --now form) into ticks since 0001-01-01 00:00 UTC and the zone's offset.
+bool ParseIsoDateTime(const char* text, int64_t& utcTicks, int64_t& offsetTicks);
+// What --seed, --now and --virtual-clock ask of the script runtime: seeds its random sources and installs the
+// calendar clock DateTime reads (Platform/Transil/DateTimeClockHooks.h), running on from the start time with the
+// player's clock (GetTimeSinceStartup). Called once, before script code runs; without those options nothing
+// changes.
+void ApplyProgramRunOptions(const ProgramOptions& options);
+
 // Prints "<program>: <error>" (when error is not empty) and the usage to standard error; answers
 // kProgramExitUsage, for "return ReportProgramUsage(...)".
 int ReportProgramUsage(const char* program, const std::string& error);

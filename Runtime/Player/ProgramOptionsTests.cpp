@@ -2,6 +2,12 @@
 // against the working directory once.
 #include "Runtime/Player/ProgramOptions.h"
 
+#include "Platform/Transil/DateTimeClockHooks.h"
+#include "Platform/Transil/Random.h"
+#include "Runtime/Foundation/GlobalRandom.h"
+#include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Player/PlayerHooks.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -91,6 +97,13 @@ TEST(ProgramOptions, RefusesWhatItCannotReadAndSaysWhy)
         {{"--workers", "129"}, "--workers needs a count of 0 to 128, not \"129\""},
         {{"--workers", "-1"}, "--workers needs a count of 0 to 128, not \"-1\""},
         {{"--workers"}, "--workers needs a value"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-1"}, "--seed needs a number of 0 to 4294967295, not \"-1\""},
+        {{"--seed", "4294967296"}, "--seed needs a number of 0 to 4294967295, not \"4294967296\""},
+        {{"--seed", "seven"}, "--seed needs a number of 0 to 4294967295, not \"seven\""},
+        {{"--level"}, "--level needs a value"},
+        {{"--level", ""}, "--level needs a value"},
+        {{"--now"}, "--now needs a value"},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames 1 or more: the screenshot is of the last frame"},
         {{"--frames", "0", "--screenshot", "a.png"},
          "--screenshot needs --frames 1 or more: the screenshot is of the last frame"},
@@ -105,6 +118,115 @@ TEST(ProgramOptions, RefusesWhatItCannotReadAndSaysWhy)
         EXPECT_FALSE(Parse(c.arguments, options, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(ProgramOptions, ReadsTheSeedTheStartTimeAndTheFirstLevel)
+{
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--seed", "4294967295", "--now", "2024-05-01T12:30:15.25+02:00", "--level", "DungeonRun"},
+                      options, error))
+        << error;
+    EXPECT_TRUE(options.hasSeed);
+    EXPECT_EQ(options.seed, 4294967295u);
+    EXPECT_TRUE(options.hasNow);
+    // 2024-05-01 is day 739,006 after 0001-01-01; 10:30:15.25 UTC.
+    constexpr int64_t kTicksPerSecond = 10000000;
+    EXPECT_EQ(options.nowUtcTicks, (739006LL * 86400 + 10 * 3600 + 30 * 60 + 15) * kTicksPerSecond + 2500000);
+    EXPECT_EQ(options.nowOffsetTicks, 2 * 3600 * kTicksPerSecond);
+    EXPECT_EQ(options.level, "DungeonRun");
+    ProgramOptions defaults;
+    ASSERT_TRUE(Parse({}, defaults, error));
+    EXPECT_FALSE(defaults.hasSeed);
+    EXPECT_FALSE(defaults.hasNow);
+    EXPECT_EQ(defaults.level, "");
+}
+
+// The --now forms: what each reads, and the dates and forms refused (no such day, out of DateTime's range).
+TEST(ProgramOptions, ReadsTheIsoDateFormsAndRefusesOthers)
+{
+    constexpr int64_t kDay = 86400LL * 10000000;
+    struct Good {
+        const char* text;
+        int64_t utcTicks, offsetTicks;
+    };
+    const Good kGood[] = {
+        {"0001-01-01", 0, 0},
+        {"1970-01-01T00:00:00Z", 719162 * kDay, 0},
+        {"2000-02-29T00:00", 730178 * kDay, 0},
+        {"1970-01-02T00:00:00-01:30", 719163 * kDay + 5400LL * 10000000, -5400LL * 10000000},
+        {"9999-12-31T23:59:59.9999999Z", 3155378975999999999, 0},
+    };
+    for (const Good& g : kGood) {
+        SCOPED_TRACE(g.text);
+        int64_t utc = -1, offset = -1;
+        ASSERT_TRUE(ParseIsoDateTime(g.text, utc, offset));
+        EXPECT_EQ(utc, g.utcTicks);
+        EXPECT_EQ(offset, g.offsetTicks);
+    }
+    const char* const kBad[] = {"",
+                                "2024",
+                                "2024-13-01",
+                                "2023-02-29",
+                                "2024-04-31",
+                                "2024-05-01T24:00",
+                                "2024-05-01T12:00:60",
+                                "2024-05-01T12:00Z junk",
+                                "0001-01-01T00:00+01:00",
+                                "2024-05-01T12:00+15:00",
+                                "2024-05-01T12:00:00.",
+                                "24-05-01"};
+    for (const char* text : kBad) {
+        SCOPED_TRACE(text);
+        int64_t utc = 0, offset = 0;
+        EXPECT_FALSE(ParseIsoDateTime(text, utc, offset));
+        ProgramOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse({"--now", text}, options, error));
+        if (text[0] != '\0') {
+            EXPECT_EQ(error, std::string("--now needs an ISO 8601 date and time such as 2024-05-01T12:00:00Z, not \"") +
+                                 text + "\"");
+        }
+    }
+}
+
+double s_ProgramOptionsTestClock = 0.0;
+
+// --seed seeds the engine's generator and the script runtime's source; --now fixes the calendar time at the
+// clock's start and the zone, and the calendar runs on with the player's clock (virtual or not).
+TEST(ProgramOptions, TheRunOptionsSeedTheGeneratorsAndSetTheCalendarClock)
+{
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--seed", "7", "--now", "2024-05-01T12:00:00+02:00", "--virtual-clock"}, options, error));
+    SetPlayerClockHooks({.getTimeSinceStartup = [] { return s_ProgramOptionsTestClock; }});
+    s_ProgramOptionsTestClock = 0.0;
+    ApplyProgramRunOptions(options);
+    GlobalRandom expected;
+    expected.Seed(7);
+    EXPECT_EQ(GetGlobalRandom()->Next(), expected.Next());
+    EXPECT_TRUE(Transil::IsScriptRandomSourceSeeded());
+    const Transil::DateTimeClockHooks& clock = Transil::GetDateTimeClockHooks();
+    EXPECT_EQ(clock.utcNowTicks(), options.nowUtcTicks);
+    EXPECT_EQ(clock.localOffsetTicks(options.nowUtcTicks), 2LL * 3600 * 10000000);
+    s_ProgramOptionsTestClock = 2.5;  // 150 frames of the virtual clock
+    EXPECT_EQ(clock.utcNowTicks(), options.nowUtcTicks + 25000000);
+
+    // Without --now the virtual clock still moves the calendar: from the system's time at start-up.
+    ProgramOptions virtualOnly;
+    ASSERT_TRUE(Parse({"--virtual-clock"}, virtualOnly, error));
+    s_ProgramOptionsTestClock = 0.0;
+    const int64_t before = Transil::SystemUtcNowTicks();
+    ApplyProgramRunOptions(virtualOnly);
+    const int64_t start = Transil::GetDateTimeClockHooks().utcNowTicks();
+    EXPECT_GE(start, before);
+    s_ProgramOptionsTestClock = 3600.0;
+    EXPECT_EQ(Transil::GetDateTimeClockHooks().utcNowTicks(), start + 3600LL * 10000000);
+
+    Transil::SetDateTimeClockHooks({});
+    Transil::UnseedScriptRandomSource();
+    SeedGlobalRandom();
+    ResetPlayerHooks();
 }
 
 TEST(ProgramOptions, ARelativeBundleIsTakenAgainstTheWorkingDirectory)

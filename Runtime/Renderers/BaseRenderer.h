@@ -104,6 +104,8 @@ public:
     RendererType GetRendererType() const { return RendererType(m_RendererType); }
     bool IsVisibleInScene() const { return m_IsVisibleInScene != 0; }
     uint32_t GetSortKey() const { return m_SortKey; }
+    // The canvas's one-frame renderers take their canvas's sorting layer and order.
+    void SetSortKey(uint32_t key) { m_SortKey = key; }
     const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
 
     // A ShadowCastingMode.

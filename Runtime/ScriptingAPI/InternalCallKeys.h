@@ -13,6 +13,7 @@
 #include "Runtime/ScriptingAPI/Physics2DInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ParticleInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
+#include "Runtime/ScriptingAPI/UIInternalCallKeys.h"
 
 #include <cstdint>
 
@@ -1359,6 +1360,9 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_Behaviour(B, X) \
     VEXIL_CALLS_Bounds(B, X) \
     VEXIL_CALLS_Camera(B, X) \
+    VEXIL_CALLS_Canvas(B, X) \
+    VEXIL_CALLS_CanvasGroup(B, X) \
+    VEXIL_CALLS_CanvasRenderer(B, X) \
     VEXIL_CALLS_Component(B, X) \
     VEXIL_CALLS_ComputeBuffer(B, X) \
     VEXIL_CALLS_Coroutine(B, X) \
@@ -1402,6 +1406,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_Quaternion(B, X) \
     VEXIL_CALLS_Random(B, X) \
     VEXIL_CALLS_RectTransform(B, X) \
+    VEXIL_CALLS_RectTransformUtility(B, X) \
     VEXIL_CALLS_Renderer(B, X) \
     VEXIL_CALLS_RenderTexture(B, X) \
     VEXIL_CALLS_Resources(B, X) \

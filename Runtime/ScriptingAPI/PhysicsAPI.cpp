@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 
 #include <limits>
 
@@ -229,6 +230,21 @@ VEXIL_VALUE_PROPERTY(CapsuleCollider, int32_t, direction)
 
 #undef VEXIL_VECTOR_PROPERTY
 #undef VEXIL_VALUE_PROPERTY
+
+// ---- Mesh collider ----
+
+Mesh* MeshCollider::get_sharedMesh() { return VEXIL_INTERNAL_CALL(MeshCollider_get_sharedMesh)(this); }
+void MeshCollider::set_sharedMesh(Mesh* value) { VEXIL_INTERNAL_CALL(MeshCollider_set_sharedMesh)(this, value); }
+bool MeshCollider::get_convex() { return VEXIL_INTERNAL_CALL(MeshCollider_get_convex)(this) != 0; }
+void MeshCollider::set_convex(bool value) { VEXIL_INTERNAL_CALL(MeshCollider_set_convex)(this, value ? 1 : 0); }
+
+TRANSIL_DEFINE_CLASS(MeshCollider, "VexilEngine", "MeshCollider", "VexilEngine", Collider)
+{
+    TRANSIL_METHOD(get_sharedMesh);
+    TRANSIL_METHOD(set_sharedMesh);
+    TRANSIL_METHOD(get_convex);
+    TRANSIL_METHOD(set_convex);
+}
 
 TRANSIL_DEFINE_CLASS(BoxCollider, "VexilEngine", "BoxCollider", "VexilEngine", Collider)
 {

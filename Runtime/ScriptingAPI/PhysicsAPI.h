@@ -13,6 +13,7 @@
 namespace VexilEngine {
 
 struct Collider;
+struct Mesh;
 struct Rigidbody;
 
 enum class ForceMode : int32_t { Force = 0, Acceleration = 5, Impulse = 1, VelocityChange = 2 };
@@ -124,6 +125,15 @@ struct CapsuleCollider : Collider {
     void set_height(float value);
     int32_t get_direction();
     void set_direction(int32_t value);
+};
+
+// A collider whose shape is a mesh: its triangles, or its convex hull.
+struct MeshCollider : Collider {
+    TRANSIL_CLASS(MeshCollider);
+    Mesh* get_sharedMesh();
+    void set_sharedMesh(Mesh* value);
+    bool get_convex();
+    void set_convex(bool value);
 };
 
 // The script face of a character controller: the engine moves it on root motion; scripts only receive its hits.

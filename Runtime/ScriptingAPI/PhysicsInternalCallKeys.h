@@ -1,12 +1,14 @@
 #pragma once
-// The internal calls of the 3D physics script classes (Physics, Rigidbody, Collider and the primitive
-// colliders), a part of the engine's one list (InternalCallKeys.h), in the same form: id, call-site signature,
+// The internal calls of the 3D physics script classes (Physics, Rigidbody, Collider, the primitive colliders
+// and the mesh collider), a part of the engine's one list (InternalCallKeys.h), in the same form: id, call-site signature,
 // key. Booleans cross as int32; value types by pointer.
 
 namespace VexilEngine {
 struct BoxCollider;
 struct CapsuleCollider;
 struct Collider;
+struct Mesh;
+struct MeshCollider;
 struct PhysicMaterial;
 struct RaycastHit;
 struct Rigidbody;
@@ -101,5 +103,13 @@ struct SphereCollider;
     X(CapsuleCollider_get_direction, int32_t(CapsuleCollider*), \
       "VexilEngine.CapsuleCollider::get_direction()") \
     X(CapsuleCollider_set_direction, void(CapsuleCollider*, int32_t), \
-      "VexilEngine.CapsuleCollider::set_direction(System.Int32)")
+      "VexilEngine.CapsuleCollider::set_direction(System.Int32)") \
+    X(MeshCollider_get_convex, int32_t(MeshCollider*), \
+      "VexilEngine.MeshCollider::get_convex()") \
+    X(MeshCollider_get_sharedMesh, Mesh*(MeshCollider*), \
+      "VexilEngine.MeshCollider::get_sharedMesh()") \
+    X(MeshCollider_set_convex, void(MeshCollider*, int32_t), \
+      "VexilEngine.MeshCollider::set_convex(System.Boolean)") \
+    X(MeshCollider_set_sharedMesh, void(MeshCollider*, Mesh*), \
+      "VexilEngine.MeshCollider::set_sharedMesh(VexilEngine.Mesh)")
 // clang-format on

@@ -37,6 +37,7 @@
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/TrackedReference.h"
+#include "Runtime/ScriptingAPI/UIAPI.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/WebRequestAPI.h"
@@ -75,6 +76,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TextEditor::StaticClass();
     VexilEngine::GUILayout::StaticClass();
     VexilEngine::Camera::StaticClass();
+    VexilEngine::Canvas::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     VexilEngine::GcScoreData::StaticClass();
     VexilEngine::Events::VexilEventBase::StaticClass();

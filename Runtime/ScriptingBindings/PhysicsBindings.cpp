@@ -1,14 +1,18 @@
 // The 3D physics classes' internal calls: the queries of Physics (the direction normalised here, a direction of
 // length 1e-5 or less finding nothing), the rigid body's switches, forces and moves, the collider's state, bounds
-// and own ray test, and the primitive colliders' dimensions. A hit's collider becomes its script object.
+// and own ray test, the primitive colliders' dimensions and the mesh collider's mesh and convex switch. A hit's
+// collider becomes its script object.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
 #include "Runtime/Foundation/AABB.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingBindings/Internal/ValueConversions.h"
 
@@ -47,6 +51,7 @@ void ToScriptHit(const ::RaycastHit& hit, RaycastHit& out)
 ::BoxCollider& Self(BoxCollider* self) { return GetNative<::BoxCollider>(self); }
 ::SphereCollider& Self(SphereCollider* self) { return GetNative<::SphereCollider>(self); }
 ::CapsuleCollider& Self(CapsuleCollider* self) { return GetNative<::CapsuleCollider>(self); }
+::MeshCollider& Self(MeshCollider* self) { return GetNative<::MeshCollider>(self); }
 
 }  // namespace
 
@@ -204,5 +209,19 @@ float CapsuleCollider_get_height(CapsuleCollider* self) { return Self(self).GetH
 void CapsuleCollider_set_height(CapsuleCollider* self, float value) { Self(self).SetHeight(value); }
 int32_t CapsuleCollider_get_direction(CapsuleCollider* self) { return Self(self).GetDirection(); }
 void CapsuleCollider_set_direction(CapsuleCollider* self, int32_t value) { Self(self).SetDirection(value); }
+
+// ---- Mesh collider ----
+
+int32_t MeshCollider_get_convex(MeshCollider* self) { return Self(self).GetConvex() ? 1 : 0; }
+void MeshCollider_set_convex(MeshCollider* self, int32_t value) { Self(self).SetConvex(value != 0); }
+Mesh* MeshCollider_get_sharedMesh(MeshCollider* self)
+{
+    return WrapperOf<Mesh>(static_cast<::Mesh*>(Self(self).GetSharedMesh()));
+}
+void MeshCollider_set_sharedMesh(MeshCollider* self, Mesh* value)
+{
+    ::Object* mesh = GetNativeOrNull(value);
+    Self(self).SetSharedMesh(PPtr<::Mesh>::FromInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0));
+}
 
 }  // namespace VexilEngine::Bindings

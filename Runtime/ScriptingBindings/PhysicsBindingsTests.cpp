@@ -11,12 +11,17 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/RootMotionRecord.h"
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -79,7 +84,11 @@ using PhysicsBindingsTestScripts::ControllerHitListener;
 
 class PhysicsBindingsTest : public LifecycleTest::ScriptBehaviourTest {
 protected:
-    void RegisterClasses() override { RegisterPhysicsClassLifecycles(); }
+    void RegisterClasses() override
+    {
+        RegisterMeshClassLifecycles();
+        RegisterPhysicsClassLifecycles();
+    }
     void SetUp() override
     {
         RegisterHeadlessKeyboardInternalCalls();
@@ -244,6 +253,33 @@ TEST_F(PhysicsBindingsTest, ComponentPropertiesReachTheEngine)
         MakeWith<SphereCollider>("sphere", Vector3f(20, 0, 0), {::SphereCollider::GetClassIDStatic()});
     sphere->set_radius(2.0f);
     EXPECT_EQ(sphere->get_radius(), 2.0f);
+}
+
+TEST_F(PhysicsBindingsTest, MeshColliderTakesItsMeshAndConvexSwitchFromScript)
+{
+    auto* mesh = static_cast<::Mesh*>(
+        CreateObjectFromClassID(::Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[4] = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}};
+    const SInt32 triangles[6] = {0, 2, 1, 0, 3, 2};
+    mesh->SetVertices(positions, 4);
+    mesh->SetIndexData(triangles, 6, 0, kPrimitiveTriangles, ::Mesh::kIndexDataDirtyCollision);
+    MeshCollider* collider = MakeWith<MeshCollider>("floor", Vector3f(0, 0, 0), {::MeshCollider::GetClassIDStatic()});
+    EXPECT_EQ(collider->get_sharedMesh(), nullptr);
+    auto* wrapper = static_cast<Mesh*>(GetOrCreateScriptingObject(mesh));
+    collider->set_sharedMesh(wrapper);
+    EXPECT_EQ(collider->get_sharedMesh(), wrapper);
+    EXPECT_FALSE(collider->get_convex());
+    RaycastHit hit{};
+    ASSERT_TRUE(Physics::Raycast(MakeRay(Vector3{-1, 5, 0.5f}, Vector3{0, -1, 0}), hit));
+    EXPECT_EQ(hit.m_FaceID, 1);
+    EXPECT_EQ(hit.m_Collider, collider);
+    // A flat mesh has no hull: convex, it has no shape and the ray passes.
+    collider->set_convex(true);
+    EXPECT_TRUE(collider->get_convex());
+    EXPECT_FALSE(Physics::Raycast(MakeRay(Vector3{-1, 5, 0.5f}, Vector3{0, -1, 0}), hit));
+    collider->set_sharedMesh(nullptr);
+    EXPECT_EQ(collider->get_sharedMesh(), nullptr);
+    DeleteObject(mesh);
 }
 
 TEST_F(PhysicsBindingsTest, RigidbodySwitchesAndAScriptedMoveReachTheTargetOnTheNextStep)

@@ -20,6 +20,7 @@
 #include "Runtime/Transil/TransilScript.h"
 #include "Tools/DataBuilder/AudioClipData.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
+#include "Tools/DataBuilder/SceneSources.h"
 #include "Tools/DataBuilder/TextureImage.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
@@ -264,6 +265,13 @@ bool Build::Load(const std::string& path)
     // Field application walks the document recursively: bound its depth first.
     if (JsonDepth(file->document) > kMaximumJsonDepth) {
         Error(FormatString("%s: the JSON is nested deeper than %d levels", path.c_str(), kMaximumJsonDepth));
+        return false;
+    }
+    // Game object trees, prefab instances and text assets become the plain objects the rest reads.
+    std::vector<std::string> expansionErrors;
+    if (!ExpandSceneSource(file->document, m_SourceFolder, path, expansionErrors)) {
+        for (const std::string& error : expansionErrors)
+            Error(error);
         return false;
     }
     if (!ReadObjectList(*file))
@@ -1185,15 +1193,15 @@ bool Build::ReadSourceText(const rapidjson::Value& name, std::string& text, cons
     if (!name.IsString() || name.GetStringLength() == 0 || HasNul(name))
         return FieldError(path, "names its file with a non-empty string");
     const std::string fileName(name.GetString(), name.GetStringLength());
-    // Only files of the sources folder itself, or an installed font (read at build time, never kept in the
-    // sources).
+    // Only files of the sources folder (its subfolders too: "Lists/Dungeons.json"), or an installed font (read at
+    // build time, never kept in the sources).
     const std::string kInstalledFonts = "/usr/share/fonts/";
     // No "." or ".." step and nothing lexical normalisation would change: the file lies below the fonts folder.
     const bool installedFont = fileName.size() > kInstalledFonts.size() &&
                                fileName.compare(0, kInstalledFonts.size(), kInstalledFonts) == 0 &&
                                std::filesystem::path(fileName).lexically_normal().string() == fileName &&
                                fileName.find("/.") == std::string::npos;
-    if (!installedFont && (fileName.find('/') != std::string::npos || fileName == "." || fileName == ".."))
+    if (!installedFont && !IsSourcesFolderPath(fileName))
         return FieldError(path, FormatString("names \"%s\", not a file of the sources folder", fileName.c_str()));
     std::ifstream in(installedFont ? fileName : m_SourceFolder + "/" + fileName, std::ios::binary);
     if (!in)

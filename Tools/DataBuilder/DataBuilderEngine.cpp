@@ -5,6 +5,7 @@
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/FileSystem.h"
@@ -44,6 +45,8 @@ void RegisterDataBuilderClassLifecycles()
     // The particle system and its renderer.
     RegisterParticleClassLifecycles();
     RegisterTextClassLifecycles();
+    // Canvases, their renderers and groups.
+    RegisterCanvasClassLifecycles();
     // Rigid bodies, colliders and physic materials, 3D and 2D; animation clips and the Animation component.
     RegisterPhysicsClassLifecycles();
     RegisterPhysics2DClassLifecycles();

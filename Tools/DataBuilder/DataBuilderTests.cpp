@@ -1218,3 +1218,240 @@ TEST_F(DataBuilderTest, ScriptSourceErrorsNameObjectClassAndField)
         EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
     }
 }
+
+namespace {
+
+// The script manager the player would have for the scene tests' scripts, for reading behaviours back.
+void OpenSceneTestScripts()
+{
+    TransilManager* manager = static_cast<TransilManager*>(
+        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    manager->GetAssemblyNames().push_back("SceneTests.dll");
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+}
+
+// A nested game object: its transform, its components (a class and a script) and its children are made and joined
+// both ways, named by their place in the tree, and fields reach them by those names.
+TEST_F(DataBuilderTest, AGameObjectTreeBecomesObjectsJoinedBothWays)
+{
+    WriteSource("scene.json", R"({"output": "scene", "objects": [
+      {"gameObject": "Hub", "fields": {"m_Layer": 5},
+       "transform": {"m_LocalPosition": {"x": 1, "y": 2, "z": 3}},
+       "components": [{"class": "Camera", "fields": {"orthographic": true}},
+                      {"script": "SceneTests.FieldProbe", "fields": {"m_Count": 4, "m_Marker": {"ref": "Hub/Shelf/Leaf"},
+                                                                     "m_MarkerTransform": {"ref": "Hub/Shelf#Transform"}}}],
+       "children": [
+         {"gameObject": "Shelf", "active": false, "transform": {"m_LocalScale": {"x": 2, "y": 2, "z": 2}},
+          "children": [{"gameObject": "Leaf"}]},
+         {"gameObject": "Lamp"}]}
+    ]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    OpenSceneTestScripts();
+    // Path IDs: the script asset, then depth first: each game object, its transform, its components.
+    const std::string path = OutputPath("scene");
+    ASSERT_NE(Load<TransilScript>(path, 1), nullptr);  // before the behaviour, as a level's load reads it
+    auto* hub = Load<Vexil::GameObject>(path, 2);
+    auto* hubTransform = Load<Transform>(path, 3);
+    auto* camera = Load<Camera>(path, 4);
+    auto* probe = Load<TransilBehaviour>(path, 5);
+    auto* shelf = Load<Vexil::GameObject>(path, 6);
+    auto* shelfTransform = Load<Transform>(path, 7);
+    auto* leaf = Load<Vexil::GameObject>(path, 8);
+    auto* leafTransform = Load<Transform>(path, 9);
+    auto* lamp = Load<Vexil::GameObject>(path, 10);
+    auto* lampTransform = Load<Transform>(path, 11);
+    ASSERT_TRUE(hub && hubTransform && camera && probe && shelf && shelfTransform && leaf && leafTransform && lamp &&
+                lampTransform);
+    EXPECT_STREQ(hub->GetName(), "Hub");
+    EXPECT_STREQ(shelf->GetName(), "Shelf");
+    EXPECT_STREQ(leaf->GetName(), "Leaf");
+    EXPECT_TRUE(hub->IsActive());
+    EXPECT_FALSE(shelf->IsActive());
+    EXPECT_TRUE(leaf->IsActive());
+    EXPECT_EQ(hub->GetLayer(), 5u);
+    ASSERT_EQ(hub->GetComponentCount(), 3);
+    EXPECT_EQ(&hub->GetComponentAtIndex(0), hubTransform);
+    EXPECT_EQ(&hub->GetComponentAtIndex(1), camera);
+    EXPECT_EQ(&hub->GetComponentAtIndex(2), probe);
+    EXPECT_EQ(camera->GetGameObjectPtr(), hub);
+    EXPECT_EQ(probe->GetGameObjectPtr(), hub);
+    EXPECT_EQ(hubTransform->GetLocalPosition().y, 2.0f);
+    EXPECT_EQ(hubTransform->GetParent(), nullptr);
+    ASSERT_EQ(hubTransform->GetChildrenCount(), 2);
+    EXPECT_EQ(&hubTransform->GetChild(0), shelfTransform);
+    EXPECT_EQ(&hubTransform->GetChild(1), lampTransform);
+    EXPECT_EQ(shelfTransform->GetParent(), hubTransform);
+    EXPECT_EQ(shelfTransform->GetLocalScale().x, 2.0f);
+    ASSERT_EQ(shelfTransform->GetChildrenCount(), 1);
+    EXPECT_EQ(&shelfTransform->GetChild(0), leafTransform);
+    EXPECT_EQ(leafTransform->GetParent(), shelfTransform);
+    EXPECT_EQ(leafTransform->GetGameObjectPtr(), leaf);
+    SceneTests::FieldProbe* fields = ProbeOf(probe);
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->m_Count, 4);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(fields->m_Marker), leaf);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(fields->m_MarkerTransform), shelfTransform);
+}
+
+// A prefab file instantiated twice under a scene's game object: each instance has its own objects, the prefab's
+// references to its own objects reach the instance's, and the overrides change one instance only (a part of a
+// record merged into the prefab's, a script field, a child's active flag). The same prefab at the top of an asset
+// file is the prefab asset scripts instantiate.
+TEST_F(DataBuilderTest, APrefabInstanceTakesItsOwnObjectsAndOverrides)
+{
+    std::filesystem::create_directories(m_Sources + "/Prefabs");
+    WriteSource("Prefabs/Button.json", R"({"gameObject": "Button",
+      "transform": {"m_LocalPosition": {"x": 1, "y": 2, "z": 3}},
+      "components": [{"script": "SceneTests.FieldProbe", "fields": {"m_Count": 1, "m_Marker": {"ref": "Button/Label"}}}],
+      "children": [{"gameObject": "Label"}]})");
+    WriteSource("scene.json", R"({"output": "scene", "objects": [
+      {"gameObject": "Hub", "children": [
+        {"prefab": "Prefabs/Button.json", "name": "Play", "overrides": [
+          {"path": "", "transform": {"m_LocalPosition": {"x": 5}}, "components": {"SceneTests.FieldProbe": {"m_Count": 9}}},
+          {"path": "Label", "active": false}]},
+        {"prefab": "Prefabs/Button.json"}]}]})");
+    WriteSource("assets.json",
+                R"({"output": "assets", "objects": [{"prefab": "Prefabs/Button.json", "active": false}]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    OpenSceneTestScripts();
+    // scene: script 1, Hub 2-3, Play 4-6, Play/Label 7-8, Button 9-11, Button/Label 12-13.
+    const std::string path = OutputPath("scene");
+    ASSERT_NE(Load<TransilScript>(path, 1), nullptr);
+    auto* hubTransform = Load<Transform>(path, 3);
+    auto* play = Load<Vexil::GameObject>(path, 4);
+    auto* playTransform = Load<Transform>(path, 5);
+    auto* playProbe = Load<TransilBehaviour>(path, 6);
+    auto* playLabel = Load<Vexil::GameObject>(path, 7);
+    auto* button = Load<Vexil::GameObject>(path, 9);
+    auto* buttonTransform = Load<Transform>(path, 10);
+    auto* buttonProbe = Load<TransilBehaviour>(path, 11);
+    auto* buttonLabel = Load<Vexil::GameObject>(path, 12);
+    ASSERT_TRUE(hubTransform && play && playTransform && playProbe && playLabel && button && buttonTransform &&
+                buttonProbe && buttonLabel);
+    EXPECT_STREQ(play->GetName(), "Play");
+    EXPECT_STREQ(button->GetName(), "Button");
+    EXPECT_EQ(playTransform->GetParent(), hubTransform);
+    EXPECT_EQ(buttonTransform->GetParent(), hubTransform);
+    EXPECT_EQ(playTransform->GetLocalPosition().x, 5.0f);
+    EXPECT_EQ(playTransform->GetLocalPosition().y, 2.0f) << "the rest of the prefab's record stays";
+    EXPECT_EQ(buttonTransform->GetLocalPosition().x, 1.0f);
+    EXPECT_FALSE(playLabel->IsActive());
+    EXPECT_TRUE(buttonLabel->IsActive());
+    ASSERT_TRUE(ProbeOf(playProbe) && ProbeOf(buttonProbe));
+    EXPECT_EQ(ProbeOf(playProbe)->m_Count, 9);
+    EXPECT_EQ(ProbeOf(buttonProbe)->m_Count, 1);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(ProbeOf(playProbe)->m_Marker), playLabel);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(ProbeOf(buttonProbe)->m_Marker), buttonLabel);
+
+    ASSERT_NE(Load<TransilScript>(OutputPath("assets"), 1), nullptr);
+    auto* asset = Load<Vexil::GameObject>(OutputPath("assets"), 2);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_STREQ(asset->GetName(), "Button");
+    EXPECT_FALSE(asset->IsActive());
+}
+
+// A text asset of a file of the sources folder (a subfolder's too): named after the file, its bytes as they are.
+TEST_F(DataBuilderTest, ATextAssetHoldsAListFileOfTheSources)
+{
+    std::filesystem::create_directories(m_Sources + "/Lists");
+    const std::string list = "[{\"Name\": \"Pyramid\", \"Level\": 1}]\n";
+    WriteSource("Lists/Dungeons.json", list);
+    WriteSource("Lists/Credits.txt", "made\r\nby us");
+    WriteSource("assets.json", R"({"output": "assets", "objects": [
+      {"textAsset": "Lists/Dungeons.json"},
+      {"textAsset": "Lists/Credits.txt", "name": "Thanks", "pathID": 9}]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    TextAsset* dungeons = Load<TextAsset>(OutputPath("assets"), 1);
+    TextAsset* credits = Load<TextAsset>(OutputPath("assets"), 9);
+    ASSERT_TRUE(dungeons && credits);
+    EXPECT_STREQ(dungeons->GetName(), "Dungeons");
+    EXPECT_EQ(std::string(dungeons->GetScript().c_str(), dungeons->GetScript().size()), list);
+    EXPECT_STREQ(credits->GetName(), "Credits");
+    EXPECT_EQ(std::string(credits->GetScript().c_str(), credits->GetScript().size()), "made\r\nby us");
+}
+
+// Each wrong tree, prefab or text asset fails the build with a reason naming the source and the place, and
+// writes nothing.
+TEST_F(DataBuilderTest, WrongTreesPrefabsAndTextAssetsAreRefusedWithAReason)
+{
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::string message;  // after "<sources>/a.json: "
+    };
+    const Case kCases[] = {
+        {"an unknown key", R"({"gameObject": "A", "colour": 1})", "objects[0]: unknown key 'colour' of a game object"},
+        {"a name with a slash", R"({"gameObject": "A/B"})",
+         "objects[0]: the game object name 'A/B' holds '/', '#' or a NUL"},
+        {"two children of one name", R"({"gameObject": "A", "children": [{"gameObject": "B"}, {"gameObject": "B"}]})",
+         "objects[0] (game object 'A'): children[1]: a second child named 'B'"},
+        {"a parent set by hand", R"({"gameObject": "A", "transform": {"m_Father": null}})",
+         "objects[0] (game object 'A'): 'm_Father' of the transform is set by the tree"},
+        {"a component's game object set by hand", R"({"gameObject": "A", "components": [{"class": "Camera",
+           "fields": {"m_GameObject": null}}]})",
+         "objects[0] (game object 'A'): components[0]: 'm_GameObject' of the component is set by the tree"},
+        {"a component without a class", R"({"gameObject": "A", "components": [{"fields": {}}]})",
+         "objects[0] (game object 'A'): components[0]: needs a 'class' or a 'script'"},
+        {"two components of one name",
+         R"({"gameObject": "A", "components": [{"class": "Camera"}, {"class": "Camera"}]})",
+         "objects[0] (game object 'A'): components[1]: a second component named 'Camera': give each its own 'name'"},
+        {"an unknown component class", R"({"gameObject": "A", "components": [{"class": "Cmaera"}]})",
+         "objects[0] (game object 'A'): unknown class 'Cmaera'"},
+        {"a child that is no tree", R"({"gameObject": "A", "children": [{"class": "GameObject"}]})",
+         "objects[0] (game object 'A'): children[0]: a child must be an object with \"gameObject\" or \"prefab\""},
+        {"two top game objects of one name", R"({"gameObject": "A"}, {"gameObject": "A"})",
+         "objects[1]: a second game object at the top named 'A'"},
+        {"a missing prefab", R"({"prefab": "Prefabs/None.json"})",
+         "objects[0] (prefab 'Prefabs/None.json'): cannot be read"},
+        {"a prefab outside the sources", R"({"prefab": "../Button.json"})",
+         "objects[0] (prefab '../Button.json'): names no file of the sources folder"},
+        {"a prefab that holds itself", R"({"prefab": "Prefabs/Loop.json"})",
+         "Prefabs/Loop.json (game object 'Loop'): children[0] (prefab 'Prefabs/Loop.json'): the prefab holds an "
+         "instance of itself"},
+        {"a malformed prefab", R"({"prefab": "Prefabs/Broken.json"})",
+         "objects[0] (prefab 'Prefabs/Broken.json'): malformed JSON at line 2: "},
+        {"a prefab file that is no game object", R"({"prefab": "Prefabs/List.json"})",
+         "objects[0] (prefab 'Prefabs/List.json'): a prefab file holds one game object"},
+        {"an override of no child",
+         R"({"prefab": "Prefabs/Button.json", "overrides": [{"path": "Knob", "active": false}]})",
+         "objects[0] (prefab 'Prefabs/Button.json'): overrides[0]: the prefab has no game object at 'Knob'"},
+        {"an override of no component",
+         R"({"prefab": "Prefabs/Button.json", "overrides": [{"path": "", "components": {"Light": {}}}]})",
+         "objects[0] (prefab 'Prefabs/Button.json'): overrides[0]: the game object at '' has no component 'Light'"},
+        {"a malformed list", R"({"textAsset": "Lists/Broken.json"})",
+         "objects[0] (text asset 'Lists/Broken.json'): malformed JSON at line 1: "},
+        {"a list outside the sources", R"({"textAsset": "/etc/hostname"})",
+         "objects[0] (text asset '/etc/hostname'): names no file of the sources folder"},
+        {"a list that is missing", R"({"textAsset": "Lists/None.txt"})",
+         "objects[0] (text asset 'Lists/None.txt'): cannot be read"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_Sources);
+        std::filesystem::remove_all(m_Output);
+        std::filesystem::create_directories(m_Sources + "/Prefabs");
+        std::filesystem::create_directories(m_Sources + "/Lists");
+        WriteSource("Prefabs/Button.json", R"({"gameObject": "Button", "components": [{"class": "Camera"}]})");
+        WriteSource("Prefabs/Loop.json", R"({"gameObject": "Loop", "children": [{"prefab": "Prefabs/Loop.json"}]})");
+        WriteSource("Prefabs/Broken.json", "{\"gameObject\": \"B\",\n  \"children\": [}");
+        WriteSource("Prefabs/List.json", "[1, 2]");
+        WriteSource("Lists/Broken.json", "{\"Name\": ");
+        WriteSource("a.json", R"({"output": "out", "objects": [)" + c.objects + "]}");
+        LogCapture log;
+        EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
+        const std::string logged = log.Stop();
+        EXPECT_NE(logged.find(m_Sources + "/a.json: " + c.message), std::string::npos) << logged;
+        EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
+        EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+    }
+}
+
+}  // namespace

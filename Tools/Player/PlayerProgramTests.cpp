@@ -34,6 +34,9 @@ TEST(VexilPlayerProgram, BadCommandLinesPrintTheUsageAndExitTwo)
         {{"--bundle", "--frames", "2"}, "VexilPlayer: --bundle needs a value"},
         {{"--frames", "2", "--bogus"}, "VexilPlayer: unknown option \"--bogus\""},
         {{"--frames", "2", "--screenshot", "shot.png"}, "VexilPlayer: --screenshot needs a graphics device"},
+        {{"--seed", "x"}, "VexilPlayer: --seed needs a number of 0 to 4294967295, not \"x\""},
+        {{"--now", "tomorrow"}, "VexilPlayer: --now needs an ISO 8601 date and time"},
+        {{"--level", "--frames", "2"}, "VexilPlayer: --level needs a value"},
         {{"-h"}, ""},
     };
     for (const Case& c : kCases) {
@@ -65,6 +68,27 @@ TEST(VexilPlayerProgram, TheShellsOptionsMeanTheSameHere)
     EXPECT_NE(relative.output.find("VexilPlayer: 2 frames"), std::string::npos) << relative.output;
 }
 
+// The first level by name or index, with a seed and a start time; one the build lacks exits 1 naming the levels.
+TEST(VexilPlayerProgram, TheLevelOptionStartsThereOrSaysWhyNot)
+{
+    for (const char* level : {"Level0", "1", "0"}) {
+        SCOPED_TRACE(level);
+        const ChildProcessResult run =
+            RunPlayer({"--frames", "2", "--level", level, "--seed", "7", "--now", "2024-05-01T12:00:00+02:00"});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("VexilPlayer: 2 frames"), std::string::npos) << run.output;
+    }
+    for (const char* level : {"Level9", "5", "-1"}) {
+        SCOPED_TRACE(level);
+        const ChildProcessResult run = RunPlayer({"--frames", "2", "--level", level});
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string("The first level can not be loaded: no level \"") + level + "\""),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("VexilPlayer: 2 frames"), std::string::npos) << run.output;
+    }
+}
+
 TEST(VexilPlayerProgram, ADamagedMainDataSaysWhyAndExitsOne)
 {
     const std::filesystem::path bundle =
@@ -84,6 +108,34 @@ TEST(VexilPlayerProgram, ADamagedMainDataSaysWhyAndExitsOne)
     const size_t line = run.output.find("PlayerInitEngineNoGraphics settings: Could..... not preload");
     EXPECT_NE(line, std::string::npos) << run.output;
     EXPECT_LT(reason, line) << run.output;
+}
+
+// The level --level asks for is the first level: its file missing or damaged, the start-up says so and exits 1 (the
+// main data stays: it holds the project's managers).
+TEST(VexilPlayerProgram, AMissingOrDamagedRequestedLevelIsAStartUpFailure)
+{
+    const std::filesystem::path bundle =
+        std::filesystem::temp_directory_path() / ("vexil-player-level-" + std::to_string(getpid()));
+    std::filesystem::create_directories(bundle);
+    std::filesystem::copy(std::filesystem::path(VEXIL_PLAYER_PATH).parent_path() / "Data", bundle / "Data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(bundle / "Data" / "level0");
+    const ChildProcessResult missing = RunPlayer({"--bundle", bundle.string(), "--frames", "2", "--level", "1"});
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find("PlayerInitEngineNoGraphics: the first level's 'level0' is missing"),
+              std::string::npos)
+        << missing.output;
+    std::ofstream(bundle / "Data" / "level0", std::ios::binary) << "not data";
+    const ChildProcessResult damaged = RunPlayer({"--bundle", bundle.string(), "--frames", "2", "--level", "Level0"});
+    EXPECT_EQ(damaged.status, 1) << damaged.output;
+    EXPECT_NE(damaged.output.find("PlayerInitEngineNoGraphics: the first level's 'level0' can not be read"),
+              std::string::npos)
+        << damaged.output;
+    // Level 0 starts as ever: the other level's file is not its.
+    const ChildProcessResult start = RunPlayer({"--bundle", bundle.string(), "--frames", "2"});
+    EXPECT_EQ(start.status, 0) << start.output;
+    std::error_code ignored;
+    std::filesystem::remove_all(bundle, ignored);
 }
 
 TEST(VexilPlayerProgram, ATouchScriptPlaysOrIsRefusedBeforeStartUp)

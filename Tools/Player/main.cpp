@@ -1,6 +1,6 @@
 // The headless player: the engine's whole life over one bundle without a window or a device.
 //   VexilPlayer [--bundle <folder>] [--headless] [--frames <n>] [--virtual-clock] [--audio-out <file.wav>]
-//               [--input <file.json>] [--workers <n>]
+//               [--input <file.json>] [--workers <n>] [--seed <n>] [--now <date>] [--level <level>]
 // The options are the shell's (Runtime/Player/ProgramOptions.h). The bundle defaults to the executable's
 // folder and holds the data in "Data"; 300 frames by default, and --frames 0 starts up, runs no frame and
 // shuts down. Each player loop advances the clock by 1/60 s (there is no display to pace it, so the virtual
@@ -14,11 +14,13 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Audio/OfflineAudioRecorder.h"
+#include "Runtime/Canvas/UIModule.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
@@ -115,6 +117,8 @@ int main(int argc, char** argv)
     }
 
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
+    ApplyProgramRunOptions(options);
+    SetFirstLevelRequest(options.level);
     if (options.workers >= 0)
         SetDefaultJobWorkerCount(options.workers);
 
@@ -129,6 +133,7 @@ int main(int argc, char** argv)
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
     RegisterTextRenderingModule();
+    RegisterUIModule();
     RegisterImmediateGUIModule();
     if (options.audioOut.empty())
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
@@ -152,10 +157,19 @@ int main(int argc, char** argv)
         EnginePostCleanup();
         return kProgramExitRunFailed;
     }
-    LoadFirstLevel();
+    if (!LoadFirstLevel()) {
+        PlayerCleanup(true);
+        EnginePostCleanup();
+        return kProgramExitRunFailed;
+    }
     if (HasTouchScript()) {
         if (GetPlayerScreenHooks().screenWidth() <= 0)
             SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
+        // No window sizes the cameras here: they take the touches' screen, so that a touch's screen point and a
+        // camera's ray (ScreenPointToRay) meet where the application's would.
+        if (CameraManager* cameras = GetCameraManagerPtr())
+            cameras->SetWindowRect(Rectf(0.0f, 0.0f, float(GetPlayerScreenHooks().screenWidth()),
+                                         float(GetPlayerScreenHooks().screenHeight())));
         InitializeInput();
         EmulateMouseWithScriptedTouches();
     }

@@ -71,6 +71,18 @@ bool ReadLogExpectations(const std::string& sceneFile, LogExpectations& expectat
             expectations.workers.push_back(count.GetInt());
         }
     }
+    if (log.HasMember("arguments")) {
+        const rapidjson::Value& arguments = log["arguments"];
+        bool strings = arguments.IsArray();
+        for (rapidjson::SizeType i = 0; strings && i < arguments.Size(); ++i)
+            strings = arguments[i].IsString();
+        if (!strings) {
+            why = sceneFile + ": test.log: 'arguments' must be an array of strings";
+            return false;
+        }
+        for (const rapidjson::Value& argument : arguments.GetArray())
+            expectations.arguments.emplace_back(argument.GetString(), argument.GetStringLength());
+    }
     if (log.HasMember("touches")) {
         if (!log["touches"].IsArray()) {
             why = sceneFile + ": test.log: 'touches' must be an array of timed touches";
@@ -141,6 +153,7 @@ int RunLogSceneCheck(const SceneCheckOptions& options)
         std::string printed;
         std::vector<std::string> arguments = {"--workers", std::to_string(runs[run])};
         arguments.insert(arguments.end(), input.begin(), input.end());
+        arguments.insert(arguments.end(), expectations.arguments.begin(), expectations.arguments.end());
         if (!RunSceneProgramWith(options, options.frames, arguments, 180, &printed))
             return kSceneCheckFailed;
         const std::vector<std::string> record = SceneLogLines(printed, expectations.prefix);

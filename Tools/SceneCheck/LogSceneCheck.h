@@ -2,7 +2,8 @@
 // The logged scenes' check: the headless player runs a scene whose scripts log what happens (messages received,
 // poses reached) on lines of their own, each beginning with the scene's prefix. Those lines are the scene's record:
 // every run (the first worker count twice, then each other one) must give the same record, and the record must be
-// the scene's Reference.log line for line. A scene may give the touches every run plays. Content/SceneTests/README.md
+// the scene's Reference.log line for line. A scene may give the touches every run plays and arguments every run
+// adds. Content/SceneTests/README.md
 // describes the scenes.
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct LogExpectations {
     std::vector<int> workers = {0};   // the job workers of each run (--workers)
     // The touch script every run plays (--input, Runtime/Platform/iOS/TouchScript.h), as JSON text; empty: none.
     std::string touches;
+    // Command-line arguments every run adds ("--seed", "7", "--now", ...).
+    std::vector<std::string> arguments;
 };
 
 // Reads test.log of a scene's Scene.json. False with why when it is missing or malformed.

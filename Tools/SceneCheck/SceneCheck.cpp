@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -284,7 +285,18 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.audio = value;
         else if (argument == "--log")
             options.log = value;
-        else if (argument == "--frames" || argument == "--tolerance") {
+        else if (argument == "--touches")
+            options.touches = value;
+        else if (argument == "--also") {
+            const std::string text = value;
+            const size_t equals = text.find('=');
+            if (equals == std::string::npos || equals + 1 == text.size() ||
+                !ParseCount(text.substr(0, equals).c_str(), number) || number < 1) {
+                why = "--also needs <frames>=<reference.png>, not \"" + text + "\"";
+                return false;
+            }
+            options.also.emplace_back(number, text.substr(equals + 1));
+        } else if (argument == "--frames" || argument == "--tolerance") {
             if (!ParseCount(value, number) || (argument == "--frames" && number < 1) ||
                 (argument == "--tolerance" && number > 255)) {
                 why = argument + " can't be \"" + value + "\"";
@@ -301,6 +313,10 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
     }
     // A picture (--reference), a sound (--audio) or a log (--log, with its --reference).
     const bool picture = options.audio.empty() && options.log.empty();
+    if ((!options.touches.empty() || !options.also.empty()) && !picture) {
+        why = "--touches and --also go with a picture (--reference) only";
+        return false;
+    }
     if (options.program.empty() || options.bundle.empty() || options.output.empty() ||
         (!options.audio.empty() && (!options.log.empty() || !options.reference.empty())) ||
         ((picture || !options.log.empty()) && options.reference.empty())) {
@@ -327,6 +343,24 @@ int RunSceneCheck(const SceneCheckOptions& options)
     }
     const bool writing = WritingSceneReferences();
     const std::filesystem::path output(options.output);
+    // A picture of a scene driven by touches: every run plays its touch script.
+    std::vector<std::string> input;
+    if (!options.touches.empty()) {
+        LogExpectations expectations;
+        std::string why;
+        if (!ReadLogExpectations(options.touches, expectations, why) || expectations.touches.empty()) {
+            std::printf("%s: %s\n", options.name.c_str(), why.empty() ? "the scene has no touches" : why.c_str());
+            return kSceneCheckFailed;
+        }
+        const std::string script = (output / "Touches.json").string();
+        std::ofstream file(script, std::ios::binary | std::ios::trunc);
+        file << expectations.touches;
+        if (!file) {
+            std::printf("%s: can't write the touch script %s\n", options.name.c_str(), script.c_str());
+            return kSceneCheckFailed;
+        }
+        input = {"--input", script};
+    }
     struct Frame {
         long frames;
         std::string reference;
@@ -338,6 +372,11 @@ int RunSceneCheck(const SceneCheckOptions& options)
     if (!options.frame1Reference.empty()) {
         frames.push_back({1, options.frame1Reference, (output / "Actual-Frame1.png").string(),
                           (output / "Diff-Frame1.png").string()});
+    }
+    for (const auto& [count, reference] : options.also) {
+        const std::string stem = "Frame" + std::to_string(count);
+        frames.push_back({count, reference, (output / ("Actual-" + stem + ".png")).string(),
+                          (output / ("Diff-" + stem + ".png")).string()});
     }
     // A scene without its references is one whose picture is not right yet: it still runs, and what it does is
     // printed, but a failure is not counted against it.
@@ -351,7 +390,11 @@ int RunSceneCheck(const SceneCheckOptions& options)
     const int seconds = missing ? 30 : 120;
     bool failed = false;
     for (const Frame& frame : frames) {
-        if (!RunSceneProgram(options, frame.frames, "--screenshot", frame.actual, seconds)) {
+        std::error_code ignored;
+        std::filesystem::remove(frame.actual, ignored);
+        std::vector<std::string> arguments = {"--screenshot", frame.actual};
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        if (!RunSceneProgramWith(options, frame.frames, arguments, seconds, nullptr)) {
             failed = true;
             continue;
         }

@@ -4,6 +4,7 @@
 // when they differ. Content/SceneTests/README.md describes the scenes and their folders.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // RGBA pixels, top row first.
@@ -55,6 +56,10 @@ struct SceneCheckOptions {
     // A logged scene instead: its Scene.json, whose test.log says which lines of the program's output are the
     // scene's record and the worker counts it runs at; reference is then its Reference.log (LogSceneCheck.h).
     std::string log;
+    // A picture that plays touches: the Scene.json whose test.log.touches every picture run plays (--input).
+    std::string touches;
+    // More pictures: each a run of its own frame count, its last frame against its reference (--also n=file).
+    std::vector<std::pair<long, std::string>> also;
 };
 
 // Exit statuses of the checker: CTest counts kSceneCheckSkipped as a skip (SKIP_RETURN_CODE).

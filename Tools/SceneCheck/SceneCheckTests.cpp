@@ -89,6 +89,11 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
          "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
         {{"--program", "V", "--bundle", "B", "--output", "O", "--audio", "S.json", "--reference", "R.png"},
          "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
+        {{"--program", "V", "--bundle", "B", "--output", "O", "--log", "S.json", "--reference", "R.log", "--touches",
+          "S.json"},
+         "--touches and --also go with a picture (--reference) only"},
+        {{"--also", "14"}, "--also needs <frames>=<reference.png>, not \"14\""},
+        {{"--also", "0=R.png"}, "--also needs <frames>=<reference.png>, not \"0=R.png\""},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "0"}, "--frames can't be \"0\""},
         {{"--frames", "2x"}, "--frames can't be \"2x\""},
@@ -103,12 +108,17 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
         EXPECT_FALSE(ParseSceneCheckOptions(int(arguments.size()), arguments.data(), options, why));
         EXPECT_EQ(why, c.why);
     }
-    const char* const kGood[] = {"SceneCheck",  "--program",   "V",        "--bundle", "/b/Cameras/Bundle",
-                                 "--reference", "R.png",       "--output", "O",        "--frames",
-                                 "3",           "--tolerance", "1"};
+    const char* const kGood[] = {"SceneCheck",  "--program",   "V",        "--bundle",  "/b/Cameras/Bundle",
+                                 "--reference", "R.png",       "--output", "O",         "--frames",
+                                 "3",           "--tolerance", "1",        "--touches", "S.json",
+                                 "--also",      "14=T.png"};
     SceneCheckOptions options;
     std::string why;
-    ASSERT_TRUE(ParseSceneCheckOptions(13, kGood, options, why)) << why;
+    ASSERT_TRUE(ParseSceneCheckOptions(17, kGood, options, why)) << why;
+    EXPECT_EQ(options.touches, "S.json");
+    ASSERT_EQ(options.also.size(), 1u);
+    EXPECT_EQ(options.also[0].first, 14);
+    EXPECT_EQ(options.also[0].second, "T.png");
     EXPECT_EQ(options.frames, 3);
     EXPECT_EQ(options.tolerance, 1);
     EXPECT_EQ(options.name, "Cameras");  // the folder above the bundle
@@ -252,9 +262,17 @@ TEST(LogSceneCheck, ReadsItsExpectationsAndRefusesWhatItCannotRun)
     LogExpectations touched;
     ASSERT_TRUE(ReadLogExpectations(scene, touched, why)) << why;
     EXPECT_EQ(touched.touches, R"([{"frame":0,"finger":0,"phase":"began","x":1,"y":2.5}])");
+    EXPECT_TRUE(touched.arguments.empty());
+    // The arguments every run adds.
+    std::ofstream(scene) << R"({"test": {"log": {"arguments": ["--seed", "7"]}}})";
+    LogExpectations seeded;
+    ASSERT_TRUE(ReadLogExpectations(scene, seeded, why)) << why;
+    EXPECT_EQ(seeded.arguments, (std::vector<std::string>{"--seed", "7"}));
     const std::pair<const char*, const char*> scenes[] = {
         {R"({"test": {"log": {"touches": {"frame": 0}}}})", "'touches' must be an array of timed touches"},
         {R"({"test": {"frames": 3}})", "no test.log object"},
+        {R"({"test": {"log": {"arguments": ["--seed", 7]}}})", "'arguments' must be an array of strings"},
+        {R"({"test": {"log": {"arguments": "--seed 7"}}})", "'arguments' must be an array of strings"},
         {R"({"test": {"log": {"prefix": ""}}})", "'prefix' must be a string that is not empty"},
         {R"({"test": {"log": {"workers": []}}})", "'workers' must be an array of worker counts"},
         {R"({"test": {"log": {"workers": [0, 129]}}})", "from 0 to 128"},

@@ -16,6 +16,8 @@ namespace physicskit {
 // Kit memory: every block through the foundation's allocator callback.
 void* PkAllocate(size_t size, const char* typeName);
 void PkDeallocate(void* pointer);
+// PkSetCreationFailure's switch.
+bool CreationFails();
 
 template <class T, class... Args>
 T* PkNew(Args&&... args)
@@ -148,6 +150,8 @@ inline PkActorData& D(const PkRigidActor& actor) { return *actor.m_Data; }
 void TrackActor(PkRigidActor* actor, bool live);
 
 // The shape a collision object's contact or hit index stands for; null when none.
-PkShape* ResolveShape(const btCollisionObject* object, int childIndex);
+// partId: the shape part Bullet reported (0 or more for a triangle of a triangle mesh, whose index then is the
+// triangle, not the child).
+PkShape* ResolveShape(const btCollisionObject* object, int childIndex, int partId = -1);
 
 }  // namespace physicskit

@@ -106,7 +106,12 @@ void VexilStartGraphics()
 
 void VexilLoadFirstLevel()
 {
-    LoadFirstLevel();
+    if (!LoadFirstLevel()) {
+        // The engine is up by now: it goes down before the process ends, as after a quit.
+        VexilShutdownEngine();
+        EndProcessWithFailure("first level loading failed");
+        return;
+    }
     GetPlayerGfxDeviceHooks().beginFrameStats();
 }
 

@@ -1,0 +1,9 @@
+#include "Game/Framework/GameEvents.h"
+
+namespace Game {
+
+TRANSIL_DEFINE_CLASS(EventArgs, "", "EventArgs", "Game", Transil::Object) {}
+
+TRANSIL_DEFINE_CLASS(EventHandler, "", "EventHandler", "Game", Transil::MulticastDelegate) { TRANSIL_METHOD(Invoke); }
+
+}  // namespace Game

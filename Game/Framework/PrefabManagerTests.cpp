@@ -1,0 +1,146 @@
+// The special-tile map (later keys win, a missing kind raises), the jukebox guarantee, the parallax's damping, the
+// rotator and the debug timer's labels and single survivor.
+#include "Game/Framework/PrefabManager.h"
+
+#include "Game/Framework/Jukebox.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
+
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
+
+#include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/String.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Game;
+using Transil::String;
+using VexilEngine::GameObject;
+using VexilEngine::Vector3;
+
+namespace {
+
+class PrefabManagerTest : public GameTest::GameEngineTest {
+protected:
+    void TearDown() override
+    {
+        PrefabManager::instance = nullptr;
+        Jukebox::instance = nullptr;
+        GameEngineTest::TearDown();
+    }
+    static std::string Name(GameObject* object) { return String::ToUtf8(object->get_name()); }
+};
+
+}  // namespace
+
+TEST_F(PrefabManagerTest, SpecialTilesPairByIndexTheLaterKeyWinsAMissingKindRaises)
+{
+    GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    auto* prefabs = holder->AddComponent<PrefabManager>();
+    prefabs->specialTilePrefabKeys = Transil::New<Transil::List<SpecialType>>();
+    prefabs->specialTilePrefabValues = Transil::New<Transil::List<GameObject*>>();
+    const std::pair<SpecialType, const char*> pairs[] = {{SpecialType::Spell_Fireball, "Fireball"},
+                                                         {SpecialType::Bomb_Key, "KeyBomb"},
+                                                         {SpecialType::Spell_Fireball, "BigFireball"}};
+    for (const auto& [kind, name] : pairs) {
+        prefabs->specialTilePrefabKeys->Add(kind);
+        prefabs->specialTilePrefabValues->Add(MakeObject(name));
+    }
+    holder->SetActive(true);  // Awake
+    EXPECT_EQ(PrefabManager::Get(), prefabs);
+    EXPECT_EQ(Name(prefabs->GetPrefabForSpecialTile(SpecialType::Spell_Fireball)), "BigFireball");
+    EXPECT_EQ(Name(prefabs->GetPrefabForSpecialTile(SpecialType::Bomb_Key)), "KeyBomb");
+    try {
+        prefabs->GetPrefabForSpecialTile(SpecialType::Spell_Chicken);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const Transil::ScriptException& e) {
+        EXPECT_STREQ(e.Get()->m_Class->Name(), "KeyNotFoundException");
+    }
+}
+
+TEST_F(PrefabManagerTest, TheLoaderMakesADebugJukeboxOnlyWhenTheSceneHasNone)
+{
+    // A prefab stands under an inactive holder: out of the scene's search, its clone active.
+    GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    GameObject* template_ = MakeObject("JukeboxPrefab");
+    template_->get_transform()->set_parent(holder->get_transform());
+    auto* prefab = template_->AddComponent<Jukebox>();
+    GameObject* loaderObject = MakeObject("Loader");
+    loaderObject->SetActive(false);
+    loaderObject->AddComponent<PrefabLoader>()->jukeboxPrefab = prefab;
+    loaderObject->SetActive(true);
+    auto* all = VexilEngine::Object::FindObjectsOfType<Jukebox>();
+    ASSERT_EQ(all->Length(), 1) << "the inactive template is not in the scene's search";
+    EXPECT_EQ(Name(all->Get(0)->get_gameObject()), "DEBUG JUKEBOX");
+
+    GameObject* second = MakeObject("Loader2");
+    second->SetActive(false);
+    second->AddComponent<PrefabLoader>()->jukeboxPrefab = prefab;
+    second->SetActive(true);
+    EXPECT_EQ(VexilEngine::Object::FindObjectsOfType<Jukebox>()->Length(), 1);
+}
+
+TEST_F(PrefabManagerTest, ParallaxLayersFollowTheCameraDampedAndOnlyAfterGo)
+{
+    GameObject* camera = MakeObject("Main Camera");
+    camera->AddComponent<VexilEngine::Camera>();
+    camera->set_tag(String::New("MainCamera"));
+    GameObject* bank = MakeObject("Bank");
+    auto* parallax = bank->AddComponent<SimpleParallax>();
+    parallax->xDampFactor = 0.5f;
+    parallax->yDampFactor = 0.0f;
+    camera->get_transform()->set_position({1, 1, -500});
+    Frame();
+    EXPECT_EQ(bank->get_transform()->get_position(), Vector3::get_zero());
+    parallax->Go();
+    camera->get_transform()->set_position({5, 3, -500});
+    Frame();
+    EXPECT_EQ(bank->get_transform()->get_position(), (Vector3{-2, 0, 0}));
+    Frame();
+    EXPECT_EQ(bank->get_transform()->get_position(), (Vector3{-2, 0, 0}));
+}
+
+TEST_F(PrefabManagerTest, TheRotatorLogsEveryFrameAndTurnsByItsRate)
+{
+    GameObject* wheel = MakeObject("Wheel");
+    wheel->AddComponent<ConstantRotate>()->Rotation = {0, 0, 90};
+    LogCapture log;
+    float turned = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        Frame(0.1);
+        turned += 90.0f * VexilEngine::Time::get_deltaTime();
+    }
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "rotating"), 4);
+    EXPECT_NEAR(wheel->get_transform()->get_eulerAngles().z, turned, 1e-3f);
+    EXPECT_GT(turned, 20.0f);
+}
+
+TEST_F(PrefabManagerTest, TheDebugTimerShowsWholeSecondsAndOnlyTheFirstSurvives)
+{
+    EXPECT_EQ(String::ToUtf8(DebugTimer::Label("GT: ", 3725.9f)), "GT: 01:02:05");
+    EXPECT_EQ(String::ToUtf8(DebugTimer::Label("RT: ", 90061.0f)), "RT: 1.01:01:01");
+    auto makeTimer = [this](const char* name) {
+        GameObject* object = MakeObject(name);
+        object->SetActive(false);
+        auto* timer = object->AddComponent<DebugTimer>();
+        auto* text = object->AddComponent<SdfText::SdfTextMesh>();
+        timer->GTm = timer->GTDm = timer->RTm = timer->RTDm = text;
+        object->SetActive(true);
+        return timer;
+    };
+    DebugTimer* first = makeTimer("Timer");
+    Frame(0.5);
+    DebugTimer* second = makeTimer("Timer2");
+    Frame(0.5);
+    EXPECT_TRUE(VexilEngine::Object::op_Implicit(first));
+    EXPECT_FALSE(VexilEngine::Object::op_Implicit(second));
+    EXPECT_EQ(first->get_transform()->get_position(), (Vector3{-2, 2.5f, -450}));
+    EXPECT_GT(first->RT, 0.0f);
+    EXPECT_EQ(first->GTD, 0.0f);  // not in the run
+}

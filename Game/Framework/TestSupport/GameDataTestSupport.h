@@ -1,0 +1,53 @@
+#pragma once
+// The content tests' fixture: the object model, the script runtime with the engine's internal calls and a script
+// manager that opened "VexilEngine.dll" and "Game.dll", and the content lists read from the source folder
+// (Content/Game/Lists) into engine text assets. Script objects are made through the scripting API, as the game
+// makes them.
+#include "Game/Framework/Repository.h"
+#include "Game/Profile/ThePlayer.h"
+
+#include "TestSupport/EngineTestScope.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class Object;
+class TransilManager;
+
+namespace GameDataTest {
+
+using Game::Repository;
+
+class GameDataEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The text of Content/Game/Lists/<name>.json.
+    static std::string ListText(const std::string& name);
+    // A text asset holding the text, deleted at tear-down.
+    VexilEngine::TextAsset* TextAssetOf(const std::string& name, const std::string& text);
+    // A "Repository" object with the twelve lists (a list named in replaced takes that text instead) and a layout
+    // of two doodads for each of the ten dungeons.
+    Repository* MakeRepository(const std::map<std::string, std::string>& replaced = {});
+    // A "ThePlayer" object with a fresh profile.
+    Game::ThePlayer* MakePlayer();
+    // SafeInit and FinalInit on a new repository with a fresh profile.
+    Repository* LoadedRepository();
+    // A live run (an InteractionController) for quests to complete in.
+    void StartRun();
+
+    EngineTestScope m_Engine;
+    TransilManager* m_Scripts = nullptr;
+    std::vector<::Object*> m_Made;
+};
+
+// The twelve list names, in the order SafeInit reads them.
+extern const char* const kGameListNames[12];
+
+Transil::String* S(const char* text);
+
+}  // namespace GameDataTest

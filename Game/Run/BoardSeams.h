@@ -1,0 +1,63 @@
+#pragma once
+// What the framework calls of the run's board before the board exists: the tile kinds a finger can land on, the
+// line slider that follows a finger, the match handler and the run controller. For now they answer "none": the
+// board's own code grows them here.
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/VectorMath.h"
+
+#include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/Delegate.h"
+
+namespace Game {
+
+struct Tile : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Tile);
+};
+
+struct SpellTile : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(SpellTile);
+    // Fires the spell.
+    void Go() {}
+};
+
+struct TileBomb : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(TileBomb);
+    void Go() {}
+};
+
+// Slides a tile's row or column with the finger.
+struct HexlyScroller : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(HexlyScroller);
+    void GoWith(VexilEngine::Vector3 /*startPosition*/, Tile* /*startTile*/, VexilEngine::Vector3 /*decisionPosition*/)
+    {
+    }
+    void UpdatePosition(VexilEngine::Vector3 /*worldPoint*/) {}
+    void Terminate(Transil::Action<>* /*completion*/) {}
+};
+
+struct MatchHandler : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(MatchHandler);
+    static MatchHandler* instance;
+    static MatchHandler* Get();
+    // Destroys the one tile and refills the board.
+    Tile* SingleTileDestroy(Tile* tile) { return tile; }
+};
+
+// The run's controller; null outside a run.
+struct InteractionController : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(InteractionController);
+    TRANSIL_DECLARE_FIELD(bool, dead, .Flags(Transil::kFieldPublic));
+    static InteractionController* instance;
+    static InteractionController* Get();
+};
+
+}  // namespace Game
+
+namespace Game {
+
+// A persistent corridor flash of the run.
+struct CorridorFlash : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(CorridorFlash);
+};
+
+}  // namespace Game

@@ -1,0 +1,76 @@
+#pragma once
+// The run's records and components that the content and the quests read: a monster's template and the attacks
+// that hit it, one match of tiles, the current segment and the modifier filter (the tiles, the run controller
+// and the layout are in BoardSeams.h and Locator.h). Only what the framework reads is here; the board and the run grow them.
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Run/BoardSeams.h"
+#include "Game/Run/Locator.h"
+
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+
+#include "Platform/Transil/Collections.h"
+
+namespace Game {
+
+enum class AttackSource : int32_t {
+    SwordTile = 0,
+    StaffTile = 1,
+    Fireball = 2,
+    ArrowSpell = 3,
+    ShellReflect = 4,
+    Doruzarore = 5
+};
+
+}  // namespace Game
+
+TRANSIL_DECLARE_ENUM(Game::AttackSource);
+
+namespace Game {
+
+struct Dungeon;
+
+// One attack that hit a monster.
+struct AttackEvents : Transil::Object {
+    TRANSIL_CLASS(AttackEvents);
+    CONTENT_FIELD(AttackSource, source);
+    CONTENT_FIELD(int32_t, TileLength);
+    CONTENT_FIELD(int32_t, TileMulti);
+    CONTENT_FIELD(int32_t, Damage);
+    CONTENT_FIELD(bool, WasFrozen);
+    CONTENT_FIELD(bool, WasBurning);
+    CONTENT_FIELD(bool, WasShocked);
+};
+
+// A monster on the lane.
+struct Mob : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Mob);
+    TRANSIL_DECLARE_FIELD_AS(MobTemplate*, m_Template, "template", .Flags(Transil::kFieldPublic));
+    CONTENT_FIELD(Transil::List<AttackEvents*>*, history);
+};
+
+// One match: its tiles and their type.
+struct TileMatch : Transil::Object {
+    TRANSIL_CLASS(TileMatch);
+    CONTENT_FIELD(Transil::List<Tile*>*, matchedTiles);
+    CONTENT_FIELD(TileType, matchType);
+    TileType GetMatchType() { return matchType; }
+};
+
+// The run's rooms: the current segment, 1 for the first.
+struct RoomController : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(RoomController);
+    CONTENT_FIELD(int32_t, currentSegment);
+    static RoomController* Get();
+    void Init(Dungeon* dungeon) {}
+};
+
+// The active modifiers' effects; no effect yet adds difficulty.
+struct Filter : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Filter);
+    CONTENT_FIELD(int32_t, extraDifficulty);
+    static Filter* Get();
+    void Init() {}
+    int32_t ExtraDifficulty() { return extraDifficulty; }
+};
+
+}  // namespace Game
