@@ -200,15 +200,17 @@ int32_t GUIUtility_GetControlID(int32_t hint, int32_t focus) { return CurrentGUI
 GUISkin* GUIUtility_Internal_GetDefaultSkin(int32_t)
 {
     // Looked up once by name and class; the instance ID is kept, so a skin of an earlier run is not reused.
+    // Resources without a skin are asked once (each failed look-up logs), not at every GUI call.
     static SInt32 s_DefaultSkin = 0;
+    static const DefaultResourceRegistry* s_MissingIn = nullptr;
     ::Object* skin = PPtr<::Object>::FromInstanceID(s_DefaultSkin);
-    if (skin == nullptr) {
-        DefaultResourceRegistry* registry = DefaultResourceRegistry::InstanceIfCreated();
+    DefaultResourceRegistry* registry = DefaultResourceRegistry::InstanceIfCreated();
+    if (skin == nullptr && registry != nullptr && registry->IsRegistered() && registry != s_MissingIn) {
         // The skin's script first: an object read alone cannot load what it references from its own file.
-        if (registry != nullptr && registry->IsRegistered() &&
-            registry->Find(::TransilScript::GetClassIDStatic(), "GUISkin") != nullptr)
+        if (registry->Find(::TransilScript::GetClassIDStatic(), "GUISkin") != nullptr)
             skin = registry->Find(::TransilBehaviour::GetClassIDStatic(), "GameSkin/GameSkin.guiskin");
         s_DefaultSkin = skin != nullptr ? skin->GetInstanceID() : 0;
+        s_MissingIn = skin != nullptr ? nullptr : registry;
     }
     Object* wrapper = skin != nullptr ? WrapperOf<Object>(skin) : nullptr;
     if (wrapper == nullptr || !wrapper->m_Class->IsSubclassOf(Transil::ClassOf<GUISkin>()))
