@@ -699,4 +699,45 @@ TEST_F(ImmediateGUIBindingsTest, AWindowRunsInItsSkinAndForceRectSizesItsLayout)
               "System.ArgumentException: You can only call GUI functions from inside OnGUI.");
 }
 
+TEST_F(ImmediateGUIBindingsTest, AStyledGroupUsesTheMouseInsideItsLeftAndTopEdgesOnlyAndEveryGroupClips)
+{
+    GUIState& state = *GetImmediateGUIState();
+    ++state.nesting;
+    Event::Internal_MakeMasterEventCurrent();
+    GUIEventRecord& record = *static_cast<GUIEventRecord*>(Event::get_current()->m_Ptr);
+    Rect rect;
+    rect.m_XMin = 10;
+    rect.m_YMin = 20;
+    rect.m_Width = 100;
+    rect.m_Height = 50;
+    GUIStyle* styled = Transil::New<GUIStyle>();
+    struct Case {
+        float x, y;
+        bool styledGroup;
+        bool used;
+    };
+    const Case kCases[] = {{10, 20, true, true},  {109, 69, true, true},  {110, 30, true, false},
+                           {50, 70, true, false}, {50, 40, false, false}, {9, 40, true, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(int(c.x)) + "," + std::to_string(int(c.y)));
+        record.m_Type = kGUIEventMouseDown;
+        record.m_MousePosition = Vector2f(c.x, c.y);
+        record.m_Delta = Vector2f(0, 0);
+        state.clips.BeginOnGUI(record);
+        state.mouseUsed = false;
+        if (c.styledGroup)
+            GUI::BeginGroup(rect, GUIContent::none, styled);
+        else
+            GUI::BeginGroup(rect, GUIContent::none, GUIStyle::get_none());
+        EXPECT_EQ(state.mouseUsed, c.used);
+        // Inside, positions are the group's own.
+        EXPECT_EQ(state.clips.Depth(), 2u);
+        EXPECT_EQ(Event::get_current()->get_mousePosition().x, c.x - 10);
+        GUI::EndGroup();
+        EXPECT_EQ(state.clips.Depth(), 1u);
+        state.clips.Clear();
+    }
+    --state.nesting;
+}
+
 }  // namespace VexilEngine
