@@ -343,14 +343,19 @@ void DrawGUITextMesh(const TextMeshCacheEntry& entry, Font& font, const Vector2f
     const UInt32 vertexCount = mesh->GetVertexCount();
     if (vertexCount == 0)
         return;
-    // The mesh's vertices moved to the position on the CPU, so the clip matrix sees content coordinates.
-    std::vector<Vector3f> positions(vertexCount);
-    std::vector<ColorRGBA32> colors(vertexCount);
-    std::vector<float> uvs(size_t(vertexCount) * 2);
+    // The mesh's vertices moved to the position on the CPU, so the clip matrix sees content coordinates. The
+    // buffers are kept from draw to draw (main thread only).
+    static std::vector<Vector3f> positions;
+    static std::vector<ColorRGBA32> colors;
+    static std::vector<float> uvs;
+    static std::vector<UInt16> indices;
+    positions.resize(vertexCount);
+    colors.resize(vertexCount);
+    uvs.resize(size_t(vertexCount) * 2);
+    indices.clear();
     mesh->GetVertices(positions.data());
     mesh->GetColors32(colors.data());
     mesh->GetUvs(0, uvs.data(), 2);
-    std::vector<UInt16> indices;
     for (UInt32 subMesh = 0; subMesh < mesh->GetSubMeshCount(); ++subMesh) {
         const UInt16* data = mesh->GetSubMeshIndexData(subMesh);
         if (data != nullptr)
