@@ -1,6 +1,7 @@
 #pragma once
-// The records of the run's events that reach the included quests' handlers, with the fields the handlers read.
-// The quest bus fills and sends them.
+// The records of the run's events that reach the included quests' handlers. The raiser makes one with every
+// field zero, false or null, sets its fields and hands it to the quest bus (Quests/QuestObserver.h), which passes
+// the same record to every handler of the event.
 #include "Game/Run/RunRecords.h"
 
 namespace Game {
@@ -11,7 +12,9 @@ struct MobKilledData : Transil::Object {
     CONTENT_FIELD(Transil::List<AttackEvents*>*, history);
     CONTENT_FIELD(int32_t, MobHits);
     CONTENT_FIELD(int32_t, DamagingMobHits);
+    CONTENT_FIELD(bool, WasFrozen);
     CONTENT_FIELD(bool, WasShocked);
+    CONTENT_FIELD(bool, WasBurning);
     CONTENT_FIELD(bool, WasEnchanted);
     CONTENT_FIELD(float, KillTime);
 };
@@ -19,16 +22,19 @@ struct MobKilledData : Transil::Object {
 struct DungeonCompleteData : Transil::Object {
     TRANSIL_CLASS(DungeonCompleteData);
     CONTENT_FIELD(float, TimeRunning);
-    CONTENT_FIELD(float, DistanceTravelled);
+    CONTENT_FIELD(int32_t, DistanceTravelled);
     CONTENT_FIELD(int32_t, FinalSegment);
     CONTENT_FIELD(Transil::Object*, losingCollidable);
+    CONTENT_FIELD(float, timeEngagedWithLosingCollidable);
     CONTENT_FIELD(int32_t, FinalQuality);
+    CONTENT_FIELD(int32_t, FinalDifficulty);
 };
 
 struct ItemUsedData : Transil::Object {
     TRANSIL_CLASS(ItemUsedData);
     CONTENT_FIELD(Transil::String*, ItemName);
     CONTENT_FIELD(int32_t, Register);
+    CONTENT_FIELD(Transil::String*, EngagedCollidableName);
 };
 
 struct CurrencyGainedData : Transil::Object {
@@ -45,16 +51,19 @@ struct ArtifactFoundData : Transil::Object {
 struct TileMatchData : Transil::Object {
     TRANSIL_CLASS(TileMatchData);
     CONTENT_FIELD(Transil::List<TileMatch*>*, info);
+    CONTENT_FIELD(int32_t, ChainCount);
 };
 
 struct ShieldChangeData : Transil::Object {
     TRANSIL_CLASS(ShieldChangeData);
+    CONTENT_FIELD(int32_t, OldShield);
     CONTENT_FIELD(int32_t, NewShield);
     CONTENT_FIELD(int32_t, MaxShield);
 };
 
 struct ChestOpenData : Transil::Object {
     TRANSIL_CLASS(ChestOpenData);
+    CONTENT_FIELD(float, timeEngaged);
     CONTENT_FIELD(bool, wasUltra);
 };
 
@@ -70,7 +79,11 @@ struct MobStatusChangeData : Transil::Object {
     TRANSIL_CLASS(MobStatusChangeData);
     CONTENT_FIELD(Mob*, TheMob);
     CONTENT_FIELD(bool, WasFrozen);
+    CONTENT_FIELD(bool, WasShocked);
+    CONTENT_FIELD(bool, WasBurning);
+    CONTENT_FIELD(bool, AlreadyFrozen);
     CONTENT_FIELD(bool, AlreadyShocked);
+    CONTENT_FIELD(bool, AlreadyBurning);
 };
 
 struct DoruzaroreData : Transil::Object {

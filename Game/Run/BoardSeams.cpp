@@ -23,6 +23,18 @@ TRANSIL_DEFINE_CLASS(MatchHandler, "", "MatchHandler", "Game", VexilEngine::Tran
     TRANSIL_METHOD(SingleTileDestroy);
 }
 
+TRANSIL_DEFINE_CLASS(TileGenerator, "", "TileGenerator", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Get);
+    TRANSIL_METHOD(Init);
+}
+
+TRANSIL_DEFINE_CLASS(TheGrid, "", "TheGrid", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Get);
+    TRANSIL_METHOD(Init);
+}
+
 TRANSIL_DEFINE_CLASS(InteractionController, "", "InteractionController", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Get);
@@ -30,6 +42,10 @@ TRANSIL_DEFINE_CLASS(InteractionController, "", "InteractionController", "Game",
 
 MatchHandler* MatchHandler::instance = nullptr;
 InteractionController* InteractionController::instance = nullptr;
+
+TileGenerator* TileGenerator::Get() { return VexilEngine::Object::FindObjectOfType<TileGenerator>(); }
+
+TheGrid* TheGrid::Get() { return VexilEngine::Object::FindObjectOfType<TheGrid>(); }
 
 MatchHandler* MatchHandler::Get()
 {

@@ -2,6 +2,8 @@
 // What the framework calls of the run's board before the board exists: the tile kinds a finger can land on, the
 // line slider that follows a finger, the match handler and the run controller. For now they answer "none": the
 // board's own code grows them here.
+#include "Game/Framework/ContentTemplates.h"
+
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
@@ -41,6 +43,22 @@ struct MatchHandler : VexilEngine::TransilBehaviour {
     static MatchHandler* Get();
     // Destroys the one tile and refills the board.
     Tile* SingleTileDestroy(Tile* tile) { return tile; }
+};
+
+// Rolls the board's tiles; for now it only keeps the dungeon's template it was prepared from.
+struct TileGenerator : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(TileGenerator);
+    TRANSIL_DECLARE_FIELD(DungeonTemplate*, m_Template);
+    static TileGenerator* Get();
+    void Init(DungeonTemplate* dungeonTemplate) { m_Template = dungeonTemplate; }
+};
+
+// The board; for now building it only counts.
+struct TheGrid : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(TheGrid);
+    TRANSIL_DECLARE_FIELD(int32_t, m_Builds);
+    static TheGrid* Get();
+    void Init() { ++m_Builds; }
 };
 
 // The run's controller; null outside a run.

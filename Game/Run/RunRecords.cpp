@@ -27,6 +27,8 @@ TRANSIL_DEFINE_CLASS(Filter, "", "Filter", "Game", VexilEngine::TransilBehaviour
 
 RoomController* RoomController::Get() { return VexilEngine::Object::FindObjectOfType<RoomController>(); }
 
+void RoomController::Init(Dungeon* dungeon) { m_PreparedFor = dungeon; }
+
 Filter* Filter::Get() { return VexilEngine::Object::FindObjectOfType<Filter>(); }
 
 }  // namespace Game

@@ -60,16 +60,20 @@ struct TileMatch : Transil::Object {
 struct RoomController : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(RoomController);
     CONTENT_FIELD(int32_t, currentSegment);
+    // The dungeon the rooms were last prepared for (the rooms themselves come with the run).
+    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, m_PreparedFor);
     static RoomController* Get();
-    void Init(Dungeon* dungeon) {}
+    void Init(Dungeon* dungeon);
 };
 
 // The active modifiers' effects; no effect yet adds difficulty.
 struct Filter : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Filter);
     CONTENT_FIELD(int32_t, extraDifficulty);
+    // How many times the effects were recomputed.
+    TRANSIL_DECLARE_FIELD(int32_t, m_Inits);
     static Filter* Get();
-    void Init() {}
+    void Init() { ++m_Inits; }
     int32_t ExtraDifficulty() { return extraDifficulty; }
 };
 
