@@ -86,6 +86,12 @@ struct Event : Transil::Object {
     bool get_isKey();
     bool get_isMouse();
     static Event* get_current() { return s_Current; }
+    // Key events hash their key code, mouse events their position; times 37, or the modifiers.
+    int32_t GetHashCodeImpl();
+    // Same class, type and modifiers (CapsLock aside), then the same key code for key events or positions
+    // closer than 1e-5 for mouse events; any other type equals only itself.
+    bool EqualsImpl(Transil::Object* other);
+    Transil::String* ToStringImpl();
 
     static void Internal_SetNativeEvent(void* record);
     // The next queued input event into the target's record; false (target unchanged) when the queue is empty.

@@ -24,6 +24,7 @@
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 #include "TestSupport/LogCapture.h"
 
+#include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/RuntimeApi.h"
 
@@ -123,6 +124,65 @@ TEST_F(ImmediateGUIBindingsTest, EventsWrapTheirOwnRecords)
     EXPECT_EQ(RaisedText([&] { event->get_rawType(); }), "System.NullReferenceException: GetRef");
     EXPECT_EQ(RaisedText([&] { event->get_commandName(); }), "System.NullReferenceException: GetRef");
     event->Cleanup();  // a second clean-up does nothing
+}
+
+namespace {
+
+Event* MakeGUIBindingsEvent(SInt64 type, float x, float y, SInt32 modifiers, UInt16 character, UInt16 keyCode)
+{
+    Event* event = Transil::New<Event>();
+    GUIEventRecord& record = *static_cast<GUIEventRecord*>(event->m_Ptr);
+    record.m_Type = type;
+    record.m_MousePosition = Vector2f(x, y);
+    record.m_Modifiers = modifiers;
+    record.m_Character = character;
+    record.m_KeyCode = keyCode;
+    return event;
+}
+
+}  // namespace
+
+TEST_F(ImmediateGUIBindingsTest, EventsCompareHashAndPrintByTheirKind)
+{
+    // Mouse events: positions closer than 1e-5 are the same event, CapsLock aside; others are not.
+    Event* click = MakeGUIBindingsEvent(kGUIEventMouseDown, 10, 20, kGUIModifierShift, 0, 0);
+    Event* near =
+        MakeGUIBindingsEvent(kGUIEventMouseDown, 10.000001f, 20, kGUIModifierShift | kGUIModifierCapsLock, 0, 0);
+    EXPECT_TRUE(Transil::ObjectEquals(click, near));
+    EXPECT_FALSE(
+        Transil::ObjectEquals(click, MakeGUIBindingsEvent(kGUIEventMouseDown, 10.01f, 20, kGUIModifierShift, 0, 0)));
+    EXPECT_FALSE(Transil::ObjectEquals(click, MakeGUIBindingsEvent(kGUIEventMouseUp, 10, 20, kGUIModifierShift, 0, 0)));
+    EXPECT_FALSE(
+        Transil::ObjectEquals(click, MakeGUIBindingsEvent(kGUIEventMouseDown, 10, 20, kGUIModifierControl, 0, 0)));
+    EXPECT_FALSE(Transil::ObjectEquals(click, nullptr));
+    EXPECT_FALSE(Transil::ObjectEquals(click, Transil::String::New("MouseDown")));
+    EXPECT_EQ(Transil::ObjectGetHashCode(click), int32_t(uint32_t(Vector2{10, 20}.GetHashCodeImpl()) * 37u) | 1);
+
+    // Key events compare their key codes and hash them; any other type equals only itself.
+    Event* keyA = MakeGUIBindingsEvent(kGUIEventKeyDown, 0, 0, 0, 'a', 97);
+    EXPECT_TRUE(Transil::ObjectEquals(keyA, MakeGUIBindingsEvent(kGUIEventKeyDown, 5, 5, 0, 'b', 97)));
+    EXPECT_FALSE(Transil::ObjectEquals(keyA, MakeGUIBindingsEvent(kGUIEventKeyDown, 0, 0, 0, 'a', 98)));
+    EXPECT_EQ(Transil::ObjectGetHashCode(keyA), 97 * 37);
+    Event* repaint = MakeGUIBindingsEvent(kGUIEventRepaint, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(Transil::ObjectEquals(repaint, repaint));
+    EXPECT_FALSE(Transil::ObjectEquals(repaint, MakeGUIBindingsEvent(kGUIEventRepaint, 0, 0, 0, 0, 0)));
+    EXPECT_EQ(Transil::ObjectGetHashCode(repaint), 37);
+
+    const struct {
+        Event* event;
+        const char* text;
+    } cases[] = {
+        {keyA, "Event:KeyDown   Character:97   Modifiers:None   KeyCode:A"},
+        {MakeGUIBindingsEvent(kGUIEventKeyUp, 0, 0, kGUIModifierShift, 0, 97),
+         "Event:KeyUp   Character:\\0   Modifiers:Shift   KeyCode:A"},
+        {click, "Event: MouseDown   Position: (10.0, 20.0) Modifiers: Shift"},
+        {repaint, "Repaint"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Transil::String::ToUtf8(Transil::ObjectToString(c.event)), c.text);
+    Event* command = MakeGUIBindingsEvent(kGUIEventExecuteCommand, 0, 0, 0, 0, 0);
+    static_cast<GUIEventRecord*>(command->m_Ptr)->SetCommandName("Copy");
+    EXPECT_EQ(Transil::String::ToUtf8(Transil::ObjectToString(command)), "Event: ExecuteCommand  \"Copy\"");
 }
 
 TEST_F(ImmediateGUIBindingsTest, CopyBufferIsTheEnginesOwnAndGUICallsNeedAPass)
