@@ -17,7 +17,9 @@ struct GUILog : VexilEngine::TransilBehaviour {
 };
 
 // The immediate-mode GUI picture scene's drawing (Content/SceneTests/ImmediateGUIPicture): a box in its style
-// with a centred caption, a label in its own style, and a box cut by the group it is drawn in.
+// with a centred caption, the finger overlay's layout calls (an area, a vertical group, labels and a space), a
+// label in its own style, a box and a default-skin label cut by the groups they are drawn in, and a box in the
+// default skin.
 struct GUIPicture : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(GUIPicture);
     TRANSIL_DECLARE_FIELD(VexilEngine::GUIStyle*, m_BoxStyle);
