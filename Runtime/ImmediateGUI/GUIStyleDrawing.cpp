@@ -1,14 +1,13 @@
 #include "Runtime/ImmediateGUI/GUIStyleDrawing.h"
 
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
-#include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Player/ScreenManager.h"
-#include "Runtime/Rendering/EffectVertices.h"
+#include "Runtime/Rendering/DrawMeshDynamic.h"
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -335,58 +334,15 @@ void LoadGUIClipTransform(const GUIClip& top, const Matrix4x4f& guiMatrix, const
 void DrawGUITextMesh(const TextMeshCacheEntry& entry, Font& font, const Vector2f& position)
 {
     Vexil::Material* material = GetGUITextClipMaterial();
-    GfxDevice* device = GetUncheckedGfxDevice();
-    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     Mesh* mesh = entry.GetMesh();
-    if (material == nullptr || device == nullptr || globals == nullptr || mesh == nullptr)
-        return;
-    const UInt32 vertexCount = mesh->GetVertexCount();
-    if (vertexCount == 0)
-        return;
-    // The mesh's vertices moved to the position on the CPU, so the clip matrix sees content coordinates. The
-    // buffers are kept from draw to draw (main thread only).
-    static std::vector<Vector3f> positions;
-    static std::vector<ColorRGBA32> colors;
-    static std::vector<float> uvs;
-    static std::vector<UInt16> indices;
-    positions.resize(vertexCount);
-    colors.resize(vertexCount);
-    uvs.resize(size_t(vertexCount) * 2);
-    indices.clear();
-    mesh->GetVertices(positions.data());
-    mesh->GetColors32(colors.data());
-    mesh->GetUvs(0, uvs.data(), 2);
-    for (UInt32 subMesh = 0; subMesh < mesh->GetSubMeshCount(); ++subMesh) {
-        const UInt16* data = mesh->GetSubMeshIndexData(subMesh);
-        if (data != nullptr)
-            indices.insert(indices.end(), data, data + mesh->GetSubMesh(subMesh).indexCount);
-    }
-    if (indices.empty())
+    if (material == nullptr || mesh == nullptr)
         return;
     static const FastPropertyName s_Color = FastPropertyName::FromString("_Color");
     static const FastPropertyName s_MainTex = FastPropertyName::FromString("_MainTex");
     material->SetColor(s_Color, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
     material->SetTexture(s_MainTex, font.GetTexture());
-    DynamicVBO& vbo = device->GetDynamicVBO();
-    for (int pass = 0; pass < material->GetPassCount(); ++pass) {
-        void* outVertices = nullptr;
-        void* outIndices = nullptr;
-        if (!vbo.GetChunk(sizeof(EffectVertex), vertexCount, UInt32(indices.size()), kPrimitiveTriangles, &outVertices,
-                          &outIndices))
-            return;
-        auto* vertices = static_cast<EffectVertex*>(outVertices);
-        for (UInt32 i = 0; i < vertexCount; ++i)
-            vertices[i] = {positions[i].x + position.x,
-                           positions[i].y + position.y,
-                           positions[i].z,
-                           colors[i],
-                           uvs[2 * i],
-                           uvs[2 * i + 1]};
-        std::copy(indices.begin(), indices.end(), static_cast<UInt16*>(outIndices));
-        vbo.ReleaseChunk(vertexCount, UInt32(indices.size()));
-        if (const ShaderChannelAssignment* channels = material->SetPass(pass, *globals, 0))
-            vbo.DrawChunk(*channels, GetEffectVertexDeclaration(*device, *channels));
-    }
+    // Moved to its place on the CPU, so the clip matrix sees content coordinates.
+    DrawMeshDynamic(*mesh, *material, position);
 }
 
 void DrawGUIStyle(const GUIStyle& style, const Rectf& position, const GUIContentData& content,
