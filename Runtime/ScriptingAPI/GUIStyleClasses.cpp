@@ -44,6 +44,11 @@ Wrapper* WrapStylePart(GUIStyle* sourceStyle, void* source)
     return wrapper;
 }
 
+// A style and the wrappers of its parts point at each other (a wrapper keeps its style alive), and an ordered
+// finalizer never runs for an object on such a cycle: the style would never be freed. The wrappers have no
+// finalizer and the style's touches nothing but its own record, so the style's runs unordered.
+void FinalizeGUIStyleUnordered(void* block, void*) { static_cast<GUIStyle*>(block)->Finalize(); }
+
 }  // namespace
 
 // ---- RectOffset ----
@@ -250,6 +255,7 @@ void GUIStyle::Ctor()
         m_Ptr = VexilNew<::GUIStyle>(kGUIStyleLabel);
     if (m_Ptr == nullptr)
         Transil::ThrowOutOfMemory();
+    Transil::Heap::RegisterFinalizer(this, &FinalizeGUIStyleUnordered, nullptr, true);
 }
 void GUIStyle::CtorCopy(GUIStyle* other)
 {

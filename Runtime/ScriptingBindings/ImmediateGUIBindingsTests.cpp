@@ -3,6 +3,8 @@
 // stack mapping its mouse positions and control IDs stable between the layout and the event.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
+#include "Runtime/Foundation/BaseAllocator.h"
+#include "Runtime/Foundation/MemorySystem.h"
 #include "Runtime/Foundation/SystemCopyBuffer.h"
 #include "Runtime/ImmediateGUI/GUIManager.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
@@ -289,6 +291,10 @@ TEST_F(ImmediateGUIBindingsTest, PartWrappersKeepTheirStyleAliveThroughCollectio
     // Styles dropped at once, their state and offset wrappers kept: every collection and finalizer run leaves
     // the wrappers reading their style's record.
     constexpr int kCount = 64;
+    BaseAllocator* records = MemorySystem::Get().GetAllocatorForLabel(kMemScriptingNativeRuntime);
+    RuntimeApi::CollectGarbage();
+    RuntimeApi::RunPendingFinalizers();
+    const int recordsBefore = records->GetNumberOfAllocations();
     Transil::Array<Transil::Object*>* kept = Transil::Array<Transil::Object*>::New(2 * kCount);
     for (int i = 0; i < kCount; ++i) {
         GUIStyle* style = Transil::New<GUIStyle>();
@@ -313,6 +319,17 @@ TEST_F(ImmediateGUIBindingsTest, PartWrappersKeepTheirStyleAliveThroughCollectio
     GUIStyleState* own = Transil::New<GUIStyleState>();
     EXPECT_EQ(own->m_SourceStyle, nullptr);
     EXPECT_NE(static_cast<GUIStyleState*>(kept->Get(1))->m_SourceStyle, nullptr);
+
+    // Once the wrappers go too, each style (on a cycle with its wrappers) is finalized and frees its record.
+    for (int i = 0; i < 2 * kCount; ++i)
+        kept->Set(i, nullptr);
+    own = nullptr;
+    for (int round = 0; round < 4; ++round) {
+        RuntimeApi::CollectGarbage();
+        RuntimeApi::RunPendingFinalizers();
+    }
+    // The collector scans the stack conservatively: a stray word may keep a few alive.
+    EXPECT_LT(records->GetNumberOfAllocations() - recordsBefore, kCount / 4);
 }
 
 TEST_F(ImmediateGUIBindingsTest, MeasuringANullContentIsLoggedAndReadsEmpty)
