@@ -141,8 +141,15 @@ void GUIManager::DoGUIEvent(GUIEventRecord& event, bool input)
             m_Calls->callOnGUI(id, 1, 0);
             m_DepthList.push_back(DepthEntry{state->depth, id});
         }
-        std::stable_sort(m_DepthList.begin(), m_DepthList.end(),
-                         [](const DepthEntry& a, const DepthEntry& b) { return a.depth < b.depth; });
+        // Stable and in place (a stable sort of the library takes a buffer each pass): a later entry moves
+        // only before deeper ones.
+        for (size_t i = 1; i < m_DepthList.size(); ++i) {
+            const DepthEntry entry = m_DepthList[i];
+            size_t j = i;
+            for (; j > 0 && entry.depth < m_DepthList[j - 1].depth; --j)
+                m_DepthList[j] = m_DepthList[j - 1];
+            m_DepthList[j] = entry;
+        }
         // A use by a behaviour without layout stands.
         current.m_Type = used ? SInt64(kGUIEventUsed) : type;
     }

@@ -77,6 +77,30 @@ const ::RectOffset& NativeOffset(RectOffset* offset)
     return *static_cast<const ::RectOffset*>(offset->m_Ptr);
 }
 const ::RectOffset& MarginOf(GUILayoutEntry* entry);
+// A group's margin: zero until a side is set to something else (most groups' margins stay zero, and each
+// offset holds a native record), so that laying out a frame's groups allocates none.
+const ::RectOffset& GroupMargin(const GUILayoutGroup* group)
+{
+    static const ::RectOffset kNoMargin{};
+    return group->m_Margin != nullptr ? NativeOffset(group->m_Margin) : kNoMargin;
+}
+void SetGroupMargin(GUILayoutGroup* group, int32_t left, int32_t right, int32_t top, int32_t bottom, bool horizontal,
+                    bool vertical)
+{
+    if (group->m_Margin == nullptr) {
+        if ((!horizontal || (left == 0 && right == 0)) && (!vertical || (top == 0 && bottom == 0)))
+            return;
+        group->m_Margin = Transil::New<RectOffset>();
+    }
+    if (horizontal) {
+        group->m_Margin->set_left(left);
+        group->m_Margin->set_right(right);
+    }
+    if (vertical) {
+        group->m_Margin->set_top(top);
+        group->m_Margin->set_bottom(bottom);
+    }
+}
 const ::RectOffset& PaddingOf(GUIStyle* style) { return style->Native().m_Padding; }
 bool IsSpaceEntry(GUILayoutEntry* entry)
 {
@@ -169,7 +193,7 @@ Transil::TypeObject* GroupType()
 const ::RectOffset& MarginOf(GUILayoutEntry* entry)
 {
     if (IsLayoutGroup(entry))
-        return NativeOffset(static_cast<GUILayoutGroup*>(entry)->m_Margin);
+        return GroupMargin(static_cast<GUILayoutGroup*>(entry));
     if (entry->m_Style == nullptr)
         Transil::ThrowNullReference();
     return entry->m_Style->Native().m_Margin;
@@ -406,8 +430,12 @@ void GUILayoutEntry::set_style(GUIStyle* value)
 }
 RectOffset* GUILayoutEntry::get_margin()
 {
-    if (IsLayoutGroup(this))
-        return static_cast<GUILayoutGroup*>(this)->m_Margin;
+    if (IsLayoutGroup(this)) {
+        auto* group = static_cast<GUILayoutGroup*>(this);
+        if (group->m_Margin == nullptr)
+            group->m_Margin = Transil::New<RectOffset>();
+        return group->m_Margin;
+    }
     if (m_Style == nullptr)
         Transil::ThrowNullReference();
     return m_Style->get_margin();
@@ -556,7 +584,7 @@ void GUILayoutGroup::Ctor()
     stretchableCountX = stretchableCountY = 100;
     userSpecifiedWidth = userSpecifiedHeight = false;
     childMinWidth = childMaxWidth = childMinHeight = childMaxHeight = 100.0f;
-    m_Margin = Transil::New<RectOffset>();
+    m_Margin = nullptr;  // made when a side is set (SetGroupMargin) or the margin is asked for
     GUILayoutEntry::Ctor(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_none());
 }
 
@@ -601,10 +629,7 @@ void GUILayoutGroup::GroupApplyStyleSettings(GUIStyle* style)
 {
     EntryApplyStyleSettings(style);
     RectOffset* margin = style->get_margin();
-    m_Margin->set_left(margin->get_left());
-    m_Margin->set_right(margin->get_right());
-    m_Margin->set_top(margin->get_top());
-    m_Margin->set_bottom(margin->get_bottom());
+    SetGroupMargin(this, margin->get_left(), margin->get_right(), margin->get_top(), margin->get_bottom(), true, true);
 }
 
 void GUILayoutGroup::GroupCalcWidth()
@@ -669,8 +694,7 @@ void GUILayoutGroup::GroupCalcWidth()
         leftPadding = float(std::max(padding.left, left));
         rightPadding = float(std::max(padding.right, right));
     } else {
-        m_Margin->set_left(left);
-        m_Margin->set_right(right);
+        SetGroupMargin(this, left, right, 0, 0, true, false);
     }
     minWidth = std::max(minWidth, childMinWidth + leftPadding + rightPadding);
     if (maxWidth == 0.0f) {
@@ -746,8 +770,7 @@ void GUILayoutGroup::GroupCalcHeight()
         topPadding = float(std::max(padding.top, top));
         bottomPadding = float(std::max(padding.bottom, bottom));
     } else {
-        m_Margin->set_top(top);
-        m_Margin->set_bottom(bottom);
+        SetGroupMargin(this, 0, 0, top, bottom, false, true);
     }
     minHeight = std::max(minHeight, childMinHeight + topPadding + bottomPadding);
     if (maxHeight == 0.0f) {
@@ -784,8 +807,8 @@ void GUILayoutGroup::GroupSetHorizontal(float x, float width)
                                                  : LayoutClamp(childWidth, child->minWidth, child->maxWidth));
             }
         } else {
-            const float baseX = x - float(NativeOffset(m_Margin).left);
-            const float baseWidth = width + float(Horizontal(NativeOffset(m_Margin)));
+            const float baseX = x - float(GroupMargin(this).left);
+            const float baseWidth = width + float(Horizontal(GroupMargin(this)));
             for (int32_t i = 0; i < count; ++i) {
                 GUILayoutEntry* child = entries->get_Item(i);
                 const ::RectOffset& m = MarginOf(child);
@@ -883,8 +906,8 @@ void GUILayoutGroup::GroupSetVertical(float y, float height)
         }
         return;
     }
-    const float baseY = y - float(NativeOffset(m_Margin).top);
-    const float baseHeight = height + float(Vertical(NativeOffset(m_Margin)));
+    const float baseY = y - float(GroupMargin(this).top);
+    const float baseHeight = height + float(Vertical(GroupMargin(this)));
     for (int32_t i = 0; i < count; ++i) {
         GUILayoutEntry* child = entries->get_Item(i);
         const ::RectOffset& m = MarginOf(child);

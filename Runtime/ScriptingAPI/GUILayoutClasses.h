@@ -151,6 +151,7 @@ struct GUILayoutGroup : GUILayoutEntry {
     TRANSIL_DECLARE_FIELD(float, childMaxWidth, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(float, childMinHeight, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(float, childMaxHeight, .Flags(Transil::kFieldPrivate));
+    // Null until a side is set to non-zero or the margin is asked for (get_margin): zero meanwhile.
     TRANSIL_DECLARE_FIELD(RectOffset*, m_Margin, .Flags(Transil::kFieldPrivate));
 
     void Ctor();
