@@ -5,9 +5,8 @@
 //   the layout, and its Repaint call drawing each label's cached text mesh with the GUI text clip material
 //   ("Internal-GUITextureClipText.shader", compiled from the built-in sources).
 //   The counter native_allocations: the heap blocks a frame takes from the engine's allocators
-//   (GetThreadHeapBlocksMade). The GUI's own code takes none; what both benchmarks count is the device's: its
-//   dynamic buffers (a buffer per chunk while the last one is in flight, the pool's free-list nodes) and the
-//   parameter values of each pass applied.
+//   (GetThreadHeapBlocksMade), per frame: 0 in a steady frame (a block every few hundred frames, when the
+//   device's buffer pool drops a long-idle buffer and later makes another).
 // - BM_CachedTextDraw/30: the same 30 cached text meshes drawn with the same material through DrawMeshDynamic
 //   at the labels' places, through the GUI's screen transform. Goal: at most 2x. Both count their picture on the
 //   back buffer, cleared before the timing (the counter "pixels": the same text lights the same pixels).
