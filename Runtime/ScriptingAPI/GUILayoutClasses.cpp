@@ -29,44 +29,54 @@ float LayoutClamp(float value, float low, float high)
 float LayoutLerp(float a, float b, float t) { return a + (b - a) * LayoutClamp(t, 0.0f, 1.0f); }
 float LayoutRound(float value) { return std::round(value); }
 
-bool IsLayoutGroup(GUILayoutEntry* entry)
+// What an entry is, from its class: the plain classes by identity (by far the most common, so no walk up the
+// class chain), their subclasses by that walk.
+enum class LayoutKind : uint8_t { Entry, Group, Scroll, Sizer };
+struct LayoutClasses {
+    Transil::Class* entry;
+    Transil::Class* group;
+    Transil::Class* scroll;
+    Transil::Class* sizer;
+};
+// Made at the first layout (the classes are registered by then); layout runs on the main thread only.
+const LayoutClasses* g_LayoutClasses = nullptr;
+__attribute__((noinline)) const LayoutClasses* MakeLayoutClasses()
+{
+    static const LayoutClasses classes{Transil::ClassOf<GUILayoutEntry>(), Transil::ClassOf<GUILayoutGroup>(),
+                                       Transil::ClassOf<GUIScrollGroup>(), Transil::ClassOf<GUIWordWrapSizer>()};
+    g_LayoutClasses = &classes;
+    return g_LayoutClasses;
+}
+__attribute__((noinline)) LayoutKind KindOfSubclass(Transil::Class* klass, const LayoutClasses& classes)
+{
+    if (klass == classes.scroll || klass->IsSubclassOf(classes.scroll))
+        return LayoutKind::Scroll;
+    if (klass == classes.sizer || klass->IsSubclassOf(classes.sizer))
+        return LayoutKind::Sizer;
+    return klass->IsSubclassOf(classes.group) ? LayoutKind::Group : LayoutKind::Entry;
+}
+inline LayoutKind KindOf(const GUILayoutEntry* entry)
+{
+    const LayoutClasses* classes = g_LayoutClasses;
+    if (__builtin_expect(classes == nullptr, 0))
+        classes = MakeLayoutClasses();
+    Transil::Class* const klass = entry->m_Class;
+    if (klass == classes->entry)
+        return LayoutKind::Entry;
+    if (klass == classes->group)
+        return LayoutKind::Group;
+    return KindOfSubclass(klass, *classes);
+}
+// A scroll group is a group too.
+inline bool IsLayoutGroup(GUILayoutEntry* entry)
 {
     if (entry == nullptr)
         return false;
-    // Plain entries and plain groups, by far the most common, are told apart without walking the class chain.
-    static Transil::Class* const groupClass = Transil::ClassOf<GUILayoutGroup>();
-    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
-    if (entry->m_Class == groupClass)
-        return true;
-    if (entry->m_Class == entryClass)
-        return false;
-    return entry->m_Class->IsSubclassOf(groupClass);
+    const LayoutKind kind = KindOf(entry);
+    return kind == LayoutKind::Group || kind == LayoutKind::Scroll;
 }
-bool IsScrollGroup(GUILayoutEntry* entry)
-{
-    if (entry == nullptr)
-        return false;
-    static Transil::Class* const scrollClass = Transil::ClassOf<GUIScrollGroup>();
-    static Transil::Class* const groupClass = Transil::ClassOf<GUILayoutGroup>();
-    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
-    if (entry->m_Class == scrollClass)
-        return true;
-    if (entry->m_Class == groupClass || entry->m_Class == entryClass)
-        return false;
-    return entry->m_Class->IsSubclassOf(scrollClass);
-}
-bool IsWordWrapSizer(GUILayoutEntry* entry)
-{
-    if (entry == nullptr)
-        return false;
-    static Transil::Class* const sizerClass = Transil::ClassOf<GUIWordWrapSizer>();
-    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
-    if (entry->m_Class == sizerClass)
-        return true;
-    if (entry->m_Class == entryClass)
-        return false;
-    return entry->m_Class->IsSubclassOf(sizerClass);
-}
+bool IsScrollGroup(GUILayoutEntry* entry) { return entry != nullptr && KindOf(entry) == LayoutKind::Scroll; }
+bool IsWordWrapSizer(GUILayoutEntry* entry) { return entry != nullptr && KindOf(entry) == LayoutKind::Sizer; }
 
 // The sweeps read margins and paddings straight from the native records: a group's own margin, an entry's
 // style's margin.
@@ -442,44 +452,64 @@ RectOffset* GUILayoutEntry::get_margin()
 }
 void GUILayoutEntry::CalcWidth()
 {
-    if (IsScrollGroup(this))
+    switch (KindOf(this)) {
+    case LayoutKind::Scroll:
         static_cast<GUIScrollGroup*>(this)->ScrollCalcWidth();
-    else if (IsLayoutGroup(this))
+        break;
+    case LayoutKind::Group:
         static_cast<GUILayoutGroup*>(this)->GroupCalcWidth();
-    else if (IsWordWrapSizer(this))
+        break;
+    case LayoutKind::Sizer:
         static_cast<GUIWordWrapSizer*>(this)->SizerCalcWidth();
+        break;
+    case LayoutKind::Entry:
+        break;
+    }
 }
 void GUILayoutEntry::CalcHeight()
 {
-    if (IsScrollGroup(this))
+    switch (KindOf(this)) {
+    case LayoutKind::Scroll:
         static_cast<GUIScrollGroup*>(this)->ScrollCalcHeight();
-    else if (IsLayoutGroup(this))
+        break;
+    case LayoutKind::Group:
         static_cast<GUILayoutGroup*>(this)->GroupCalcHeight();
-    else if (IsWordWrapSizer(this))
+        break;
+    case LayoutKind::Sizer:
         static_cast<GUIWordWrapSizer*>(this)->SizerCalcHeight();
+        break;
+    case LayoutKind::Entry:
+        break;
+    }
 }
 void GUILayoutEntry::SetHorizontal(float x, float width)
 {
-    if (IsScrollGroup(this)) {
+    switch (KindOf(this)) {
+    case LayoutKind::Scroll:
         static_cast<GUIScrollGroup*>(this)->ScrollSetHorizontal(x, width);
         return;
-    }
-    if (IsLayoutGroup(this)) {
+    case LayoutKind::Group:
         static_cast<GUILayoutGroup*>(this)->GroupSetHorizontal(x, width);
         return;
+    case LayoutKind::Entry:
+    case LayoutKind::Sizer:
+        break;
     }
     rect.m_XMin = x;
     rect.m_Width = width;
 }
 void GUILayoutEntry::SetVertical(float y, float height)
 {
-    if (IsScrollGroup(this)) {
+    switch (KindOf(this)) {
+    case LayoutKind::Scroll:
         static_cast<GUIScrollGroup*>(this)->ScrollSetVertical(y, height);
         return;
-    }
-    if (IsLayoutGroup(this)) {
+    case LayoutKind::Group:
         static_cast<GUILayoutGroup*>(this)->GroupSetVertical(y, height);
         return;
+    case LayoutKind::Entry:
+    case LayoutKind::Sizer:
+        break;
     }
     rect.m_YMin = y;
     rect.m_Height = height;
