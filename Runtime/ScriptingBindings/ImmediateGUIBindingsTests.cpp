@@ -464,6 +464,25 @@ struct OverlayProbe : TransilBehaviour {
 };
 TRANSIL_DEFINE_CLASS(OverlayProbe, "Game", "OverlayProbe", "TestScripts", TransilBehaviour) { TRANSIL_METHOD(OnGUI); }
 
+// Two 10 x 10 rectangles around a space of 8 in an area whose group runs across.
+struct RowSpaceProbe : TransilBehaviour {
+    TRANSIL_CLASS(RowSpaceProbe);
+    void OnGUI()
+    {
+        GUILayout::BeginArea(LayoutTestRect(0, 0, 200, 100));
+        GUILayoutUtility::current->topLevel->isVertical = false;
+        GUIStyle* fixed = Transil::New<GUIStyle>();
+        fixed->set_stretchWidth(false);
+        const Rect first = GUILayoutUtility::GetRectOfSize(10, 10, fixed, nullptr);
+        GUILayout::Space(8);
+        const Rect second = GUILayoutUtility::GetRectOfSize(10, 10, fixed, nullptr);
+        GUILayout::EndArea();
+        if (Event::get_current()->get_type() == EventType::Repaint)
+            g_OverlayRects = {first, second};
+    }
+};
+TRANSIL_DEFINE_CLASS(RowSpaceProbe, "Game", "RowSpaceProbe", "TestScripts", TransilBehaviour) { TRANSIL_METHOD(OnGUI); }
+
 GUILayoutEntry* FixedEntry(float width, int32_t leftMargin, int32_t rightMargin, bool stretch = false)
 {
     GUIStyle* style = Transil::New<GUIStyle>();
@@ -495,6 +514,16 @@ TEST_F(ImmediateGUIBindingsTest, OverlayAreaPlacesItsLabelsFromItsOrigin)
     EXPECT_NE(log.Stop().find("Getting control 3's position in a group with only 3 controls when doing Repaint"),
               std::string::npos);
     EXPECT_EQ(GetImmediateGUIState()->clips.Depth(), 0u);
+}
+
+TEST_F(ImmediateGUIBindingsTest, ASpaceAcrossARowIsAsWideAsItsPixels)
+{
+    g_OverlayRects.clear();
+    AddScript(MakeObject("Row"), RowSpaceProbe::StaticClass());
+    GetPlayerGUIHooks().repaintGUI();
+    ASSERT_EQ(g_OverlayRects.size(), 2u);
+    EXPECT_EQ(LayoutRectText(g_OverlayRects[0]), "0,0,10,10");
+    EXPECT_EQ(LayoutRectText(g_OverlayRects[1]), "18,0,10,10");
 }
 
 TEST_F(ImmediateGUIBindingsTest, RowsCollapseFacingMarginsAndShareSurplusByWeight)
