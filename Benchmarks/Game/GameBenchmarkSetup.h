@@ -1,0 +1,54 @@
+#pragma once
+// The game benchmarks' start: the script engine (the shared start-up) with a script manager that opened
+// "VexilEngine.dll" and "Game.dll", the behaviour managers, the save library's handlers, and the application's
+// folders under a fresh temporary root, so no benchmark reaches the user's saves. Once per process.
+#include "Benchmarks/Common/ScriptEngineSetup.h"
+
+#include "Game/Profile/Saves/SaveGameManager.h"
+
+#include "Packages/SaveFiles/Coffer.h"
+
+#include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TransilManager.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+inline const std::string& GameBenchmarkRoot()
+{
+    static std::string root;
+    return root;
+}
+
+inline void StartGameBenchmarkEngineOnce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    char pattern[] = "/tmp/GameBenchXXXXXX";
+    if (mkdtemp(pattern) != nullptr) {
+        const_cast<std::string&>(GameBenchmarkRoot()) = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(GameBenchmarkRoot(), ignored);
+        });
+    }
+    SetApplicationRootPath(GameBenchmarkRoot().c_str());
+    StartScriptEngineForBenchmarks();
+    auto* manager = static_cast<TransilManager*>(
+        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    manager->GetAssemblyNames().push_back("Game.dll");
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+    if (!BehaviourManagersExist())
+        CreateBehaviourManagers();
+    Packages::Coffer::initialised = true;  // no start-up prefab here: the handlers are registered directly
+    Packages::CofferInit::Init();
+    // The store's log lines (a missing folder at the first start) are not part of what is timed.
+    Game::SaveStoreLogHooks::s_Log = [](int, const std::string&) {};
+}
