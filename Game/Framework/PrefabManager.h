@@ -8,6 +8,7 @@
 #include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Profile/ProfileScreens.h"
+#include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -50,6 +51,7 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::List<SpecialType>*, specialTilePrefabKeys, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, specialTilePrefabValues,
