@@ -207,7 +207,7 @@ TEST_F(SecretCollectTest, TheNinjaStaysOnlyDockedAtSevenUntilCapturedAndATapRecr
         if (!c.stays)
             continue;
         ninja->MyTappable->FireOnTap();
-        Frames(10);                             // past the fade in
+        Frames(10);  // past the fade in
         EXPECT_TRUE(m_Player->HasCapturedMob(S("Ninja")));
         EXPECT_TRUE(SavedCapture("Ninja"));
         EXPECT_EQ(LiveNotifiers(), 1);
