@@ -6,8 +6,6 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(SingleQuestPanel, "", "SingleQuestPanel", "Game", VexilEngine::TransilBehaviour) {}
-
 TRANSIL_DEFINE_CLASS(DungeonSelectGui, "", "DungeonSelectGui", "Game", ClosableGui)
 {
     TRANSIL_METHOD_AS(CloseSlot, "Close").Virtual();

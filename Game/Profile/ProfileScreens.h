@@ -1,16 +1,13 @@
 #pragma once
-// What the framework calls of the profile's screens before they exist: the settings screen, the dungeon select
-// and its quest panels. For now the settings screen only blocks panning while open and the dungeon select only
-// closes; their own code grows them here.
+// What the framework calls of the profile's screens before they exist: the settings screen and the dungeon
+// select (the quest panels are Screens/QuestPanels.h). For now the settings screen only blocks panning while open
+// and the dungeon select only closes; their own code grows them here.
 #include "Game/Framework/ClosableGui.h"
+#include "Game/Profile/Screens/QuestPanels.h"
 
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 namespace Game {
-
-struct SingleQuestPanel : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(SingleQuestPanel);
-};
 
 struct DungeonSelectGui : ClosableGui {
     TRANSIL_CLASS(DungeonSelectGui);
