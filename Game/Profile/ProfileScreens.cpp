@@ -6,23 +6,10 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(DungeonSelectGui, "", "DungeonSelectGui", "Game", ClosableGui)
-{
-    TRANSIL_METHOD_AS(CloseSlot, "Close").Virtual();
-    TRANSIL_METHOD(RemoveQuestFromDisplay);
-}
-
 TRANSIL_DEFINE_CLASS(SettingsScreen, "", "SettingsScreen", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(Close);
-}
-
-void DungeonSelectGui::CloseSlot() { VexilEngine::Object::Destroy(get_gameObject()); }
-
-void DungeonSelectGui::RemoveQuestFromDisplay(SingleQuestPanel* panel, bool, bool)
-{
-    VexilEngine::Object::Destroy(panel->get_gameObject());
 }
 
 void SettingsScreen::Start()

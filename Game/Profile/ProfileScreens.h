@@ -1,22 +1,13 @@
 #pragma once
-// What the framework calls of the profile's screens before they exist: the settings screen and the dungeon
-// select (the quest panels are Screens/QuestPanels.h). For now the settings screen only blocks panning while open
-// and the dungeon select only closes; their own code grows them here.
+// What the framework calls of the profile's screens: the settings screen (for now it only blocks panning while
+// open), the dungeon select (Screens/DungeonSelect.h) and the quest panels (Screens/QuestPanels.h).
 #include "Game/Framework/ClosableGui.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 namespace Game {
-
-struct DungeonSelectGui : ClosableGui {
-    TRANSIL_CLASS(DungeonSelectGui);
-    // The pending load of the run scene, held back until activated; null while none is pending.
-    TRANSIL_DECLARE_FIELD(VexilEngine::AsyncOperation*, LoadOp);
-    // Destroys the screen.
-    void CloseSlot();
-    void RemoveQuestFromDisplay(SingleQuestPanel* panel, bool wasSwipe, bool skipSound);
-};
 
 struct SettingsScreen : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(SettingsScreen);

@@ -1,18 +1,13 @@
 // The quest card's four looks (the rescue's icon alone stays a silhouette), the refusal of another type after the
-// title and line are set, the fades that keep colours, met and failed, the quiet fade-away, the close button
-// asking the dungeon select, and the landscape reminder's slots by the run's quest count.
+// title and line are set, the fades that keep colours, met and failed, the quiet fade-away, and the landscape
+// reminder's slots by the run's quest count (the close button: DungeonSelectTests.cpp).
 #include "Game/Profile/Screens/QuestPanels.h"
 
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Jukebox.h"
-#include "Game/Profile/ProfileScreens.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 
-#include "Packages/SpriteToolkit/SpriteCollectionData.h"
-
 #include "TestSupport/LogCapture.h"
-
-#include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "Platform/Transil/String.h"
 
@@ -36,65 +31,6 @@ protected:
         Jukebox::instance = nullptr;
         Dungeon::ClearCache();
         ProfileEngineTest::TearDown();
-    }
-    // A unit quad named as given.
-    static SpriteToolkit::sk2dSpriteDefinition* PanelQuad(const char* name)
-    {
-        using VexilEngine::Vector2;
-        using VexilEngine::Vector4;
-        auto* d = Transil::New<SpriteToolkit::sk2dSpriteDefinition>();
-        d->name = S(name);
-        auto v3 = [](std::initializer_list<Vector3> values) {
-            auto* a = Transil::Array<Vector3>::New(int32_t(values.size()));
-            int32_t i = 0;
-            for (Vector3 v : values)
-                a->Set(i++, v);
-            return a;
-        };
-        d->positions = v3({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
-        d->uvs = Transil::Array<Vector2>::New(4);
-        d->normals = Transil::Array<Vector3>::New(0);
-        d->tangents = Transil::Array<Vector4>::New(0);
-        d->boundsData = v3({{0.5f, 0.5f, 0}, {1, 1, 0}});
-        d->untrimmedBoundsData = v3({{0.5f, 0.5f, 0}, {1, 1, 0}});
-        d->texelSize = Vector2{1, 1};
-        d->colliderVertices = v3({{0.5f, 0.5f, 0}, {0.5f, 0.5f, 0.5f}});
-        return d;
-    }
-    // A sprite on an atlas of the panel's icons.
-    static SpriteToolkit::sk2dSprite* PanelSprite(GameObject* object)
-    {
-        object->AddComponent<VexilEngine::MeshFilter>();
-        object->AddComponent<VexilEngine::MeshRenderer>();
-        auto* atlas = object->AddComponent<SpriteToolkit::sk2dSpriteCollectionData>();
-        atlas->version = SpriteToolkit::sk2dSpriteCollectionData::CURRENT_VERSION;
-        const char* names[] = {"Card", "MobRevealerBase", "DoodadIndicator", "LargeChest_Closed", "Bradd"};
-        atlas->spriteDefinitions = Transil::Array<SpriteToolkit::sk2dSpriteDefinition*>::New(5);
-        for (int32_t i = 0; i < 5; ++i)
-            atlas->spriteDefinitions->Set(i, PanelQuad(names[i]));
-        atlas->spriteCollectionName = S("PanelAtlas");
-        auto* sprite = object->AddComponent<SpriteToolkit::sk2dSprite>();
-        sprite->collection = sprite->collectionInst = atlas;
-        return sprite;
-    }
-    SingleQuestPanel* MakePanel()
-    {
-        GameObject* object = MakeObject("Panel");
-        auto* panel = object->AddComponent<SingleQuestPanel>();
-        auto child = [this, object](const char* name) {
-            GameObject* c = MakeObject(name);
-            c->get_transform()->set_parent(object->get_transform());
-            return c;
-        };
-        panel->questIcon = PanelSprite(child("Icon"));
-        panel->BackgroundSprite = PanelSprite(child("Card"));
-        panel->MobSpriteForCollectionLookup = PanelSprite(child("Mobs"));
-        panel->CharacterSpriteForCollectionLookup = PanelSprite(child("Characters"));
-        panel->questTypeMesh = child("Type")->AddComponent<SdfText::SdfTextMesh>();
-        panel->questDescriptionMesh = child("Line")->AddComponent<SdfText::SdfTextMesh>();
-        panel->QuestTitle = child("Title")->AddComponent<SdfText::SdfTextMesh>();
-        panel->CloseButton = child("Close")->AddComponent<FingerTappable>();
-        return panel;
     }
     static Quest* QuestOf(QuestType type, const char* title = "Title")
     {
@@ -158,7 +94,7 @@ TEST_F(QuestPanelTest, EachTypeHasItsIconWordAndTitleGradientAndOnlyTheRescueSta
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        SingleQuestPanel* panel = MakePanel();
+        SingleQuestPanel* panel = MakeQuestPanel();
         Quest* quest = QuestOf(c.type);
         panel->ShowQuestStats(quest);
         EXPECT_EQ(panel->underlyingQuest, quest);
@@ -176,14 +112,14 @@ TEST_F(QuestPanelTest, EachTypeHasItsIconWordAndTitleGradientAndOnlyTheRescueSta
         EXPECT_TRUE(Same(g.topLeft, c.top) && Same(g.topRight, c.top));
         EXPECT_TRUE(Same(g.bottomLeft, c.bottom) && Same(g.bottomRight, c.bottom));
     }
-    SingleQuestPanel* panel = MakePanel();
+    SingleQuestPanel* panel = MakeQuestPanel();
     EXPECT_EQ(GameTest::ParamOfRaise([&] { panel->ShowQuestStats(QuestOf(QuestType(150), "Odd")); }), "questType");
     EXPECT_EQ(Text(panel->QuestTitle), "Odd");
 }
 
 TEST_F(QuestPanelTest, FadesKeepColoursFailingClearsTheCounterAndAQuietFadeAwayIsSilent)
 {
-    SingleQuestPanel* panel = MakePanel();
+    SingleQuestPanel* panel = MakeQuestPanel();
     panel->ShowQuestStats(QuestOf(QuestType::Capture));
     panel->questTypeMesh->set_color({0.5f, 0.25f, 1, 1});
     panel->FadeElementsTo(0.25f);
@@ -203,7 +139,7 @@ TEST_F(QuestPanelTest, FadesKeepColoursFailingClearsTheCounterAndAQuietFadeAwayI
     MakeObject("Jukebox")->AddComponent<Jukebox>()->PitchSources = Transil::Array<VexilEngine::AudioSource*>::New(0);
     for (bool quiet : {true, false}) {
         SCOPED_TRACE(quiet);
-        SingleQuestPanel* going = MakePanel();
+        SingleQuestPanel* going = MakeQuestPanel();
         going->ShowQuestStats(QuestOf(QuestType::Treasure));
         Frame();
         LogCapture log;
@@ -215,19 +151,6 @@ TEST_F(QuestPanelTest, FadesKeepColoursFailingClearsTheCounterAndAQuietFadeAwayI
         EXPECT_EQ(going->BackgroundSprite->get_color().a, 0.0f);
         EXPECT_EQ(going->QuestTitle->get_color().a, 0.0f);
     }
-}
-
-TEST_F(QuestPanelTest, TheCloseButtonStartsHiddenAndAsksTheDungeonSelectToRemoveItsPanel)
-{
-    MakeObject("Select")->AddComponent<DungeonSelectGui>();
-    SingleQuestPanel* panel = MakePanel();
-    panel->ShowQuestStats(QuestOf(QuestType::Rescue));
-    Frame();
-    EXPECT_FALSE(panel->CloseButton->get_gameObject()->get_activeSelf());
-    GameObject* card = panel->get_gameObject();
-    panel->CloseButton->FireOnTap();
-    Frame();
-    EXPECT_FALSE(SceneObject::op_Implicit(card));
 }
 
 TEST_F(QuestPanelTest, TheLandscapeReminderFillsItsSlotsByTheRunsQuestCount)
@@ -249,7 +172,7 @@ TEST_F(QuestPanelTest, TheLandscapeReminderFillsItsSlotsByTheRunsQuestCount)
         auto* reminder = MakeObject("Reminder")->AddComponent<LandscapeQuestReminder>();
         reminder->panels = Transil::Array<SingleQuestPanel*>::New(3);
         for (int slot = 0; slot < 3; ++slot) {
-            reminder->panels->Set(slot, MakePanel());
+            reminder->panels->Set(slot, MakeQuestPanel());
             reminder->panels->Get(slot)->QuestTitle->set_text(S("="));
         }
         Frame();
