@@ -6,6 +6,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Profile/Screens/Typewriter.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
@@ -17,8 +18,6 @@
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/String.h"
-
-#include <algorithm>
 
 using Packages::HashTween;
 using Transil::BoxValue;
@@ -177,20 +176,7 @@ Transil::Enumerator SecretCollectNotifier::GoWithForReal(MobTemplate* mob, Strin
 
 Transil::Enumerator SecretCollectNotifier::RevealText(String* text)
 {
-    const int32_t length = text->Length();
-    for (int32_t n = 0; n <= length; ++n) {
-        if (sayEvery == 2) {
-            sayEvery = 0;
-            SecretPlay("SpeechBase", 1.0f, VexilEngine::Random::Range(1.2f, 1.8f));
-        }
-        ++sayEvery;
-        SayText->set_text(text->Substring(0, n));
-        // A space is shown with the letter before it.
-        if (n < length && text->At(n) == u' ')
-            continue;
-        co_yield StartCoroutine(Helpers::WaitForRealSeconds(kLetterSeconds));
-    }
-    co_yield StartCoroutine(Helpers::WaitForRealSeconds(1.0f + 0.6f * std::min(1.0f, float(length) / 30.0f)));
+    co_yield StartCoroutine(TypewriterReveal(this, SayText, text, &sayEvery, true));
 }
 
 SecretCollectNotifier* AnnounceSecretRecruit(const char* mobName, const char* lines)

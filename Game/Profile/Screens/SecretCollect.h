@@ -30,8 +30,6 @@ struct SecretCollectNotifier : VexilEngine::TransilBehaviour {
 
     // The held time scale.
     static constexpr float kSlowTimeScale = 0.00001f;
-    // The wait per letter, in real seconds.
-    static constexpr float kLetterSeconds = 0.045f;
 
     void Ctor() { sayEvery = 2; }
     void Start() {}
