@@ -515,15 +515,34 @@ void PkCloth::setExternalAcceleration(const PkVec3& acceleration)
         m_Data->externalAcceleration = acceleration;
 }
 PkVec3 PkCloth::getExternalAcceleration() const { return m_Data->externalAcceleration; }
-void PkCloth::setLinearInertiaScale(const PkVec3& scale) { m_Data->linearInertia = scale; }
-void PkCloth::setAngularInertiaScale(const PkVec3& scale) { m_Data->angularInertia = scale; }
-void PkCloth::setDampingCoefficient(const PkVec3& damping) { m_Data->damping = damping; }
+void PkCloth::setLinearInertiaScale(const PkVec3& scale)
+{
+    if (IsFinite(scale))
+        m_Data->linearInertia = scale;
+}
+void PkCloth::setAngularInertiaScale(const PkVec3& scale)
+{
+    if (IsFinite(scale))
+        m_Data->angularInertia = scale;
+}
+void PkCloth::setDampingCoefficient(const PkVec3& damping)
+{
+    if (IsFinite(damping))
+        m_Data->damping = damping;
+}
 PkVec3 PkCloth::getDampingCoefficient() const { return m_Data->damping; }
-void PkCloth::setFrictionCoefficient(float friction) { m_Data->friction = friction; }
+void PkCloth::setFrictionCoefficient(float friction)
+{
+    if (std::isfinite(friction))
+        m_Data->friction = friction;
+}
 float PkCloth::getFrictionCoefficient() const { return m_Data->friction; }
 void PkCloth::setCollisionMassScale(float scale) { m_Data->collisionMassScale = scale; }
 float PkCloth::getCollisionMassScale() const { return m_Data->collisionMassScale; }
-void PkCloth::setSolverFrequency(float frequency) { m_Data->solverFrequency = std::max(frequency, 1.0f); }
+void PkCloth::setSolverFrequency(float frequency)
+{
+    m_Data->solverFrequency = std::isfinite(frequency) && frequency >= 1.0f ? frequency : 1.0f;
+}
 float PkCloth::getSolverFrequency() const { return m_Data->solverFrequency; }
 void PkCloth::setSleepLinearVelocity(float velocity) { m_Data->sleepVelocity = velocity; }
 float PkCloth::getSleepLinearVelocity() const { return m_Data->sleepVelocity; }

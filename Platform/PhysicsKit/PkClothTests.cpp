@@ -226,6 +226,17 @@ TEST_F(PhysicsKitCloth, ConstraintsAndCollidersHoldTheParticles)
     Step(30);
     EXPECT_NEAR(Read(*cloth)[8].pos.y, grid.particles[8].pos.y, 1e-5f);
 
+    // Values that are not finite are refused; a frequency below 1 is 1.
+    cloth->setSolverFrequency(std::nanf(""));
+    EXPECT_EQ(cloth->getSolverFrequency(), 1.0f);
+    cloth->setSolverFrequency(0.25f);
+    EXPECT_EQ(cloth->getSolverFrequency(), 1.0f);
+    cloth->setDampingCoefficient(PkVec3{0.2f, 0.2f, 0.2f});
+    cloth->setDampingCoefficient(PkVec3{std::nanf(""), 0, 0});
+    EXPECT_EQ(cloth->getDampingCoefficient().x, 0.2f);
+    Step(2);
+    EXPECT_TRUE(std::isfinite(Read(*cloth)[8].pos.y));
+
     // Particles that do not fit are refused.
     grid.particles[3].invWeight = -1.0f;
     EXPECT_EQ(m_Physics->createCloth(PkTransform(), *fabric, grid.particles.data(), 0), nullptr);
