@@ -2145,6 +2145,22 @@ TEST_F(ClothFixture, TethersHoldOnlyWithFixedParticles)
     EXPECT_EQ(hung.GetKitCloth()->getFabric()->getNbTethers(), 6u);
     hung.SetUseTethers(false);
     EXPECT_EQ(hung.GetKitCloth()->getTetherConfig().stiffness, 0.0f);
+
+    // Moving the root pushes only a cloth with fixed particles: by v |v| x the world velocity scale, v the
+    // root's motion against the frame's.
+    const float dt = m_Time->GetDeltaTime();
+    ASSERT_GT(dt, 0.0f);
+    for (Vexil::Cloth* cloth : {&loose, &hung}) {
+        cloth->m_ExternalAcceleration = Vector3f(0, 1, 0);
+        cloth->LateUpdate();
+        Transform& root = *cloth->GetGameObject().GetTransformPtr();
+        root.SetPosition(root.GetPosition() + Vector3f(dt, 0, 0));  // 1 per second
+        cloth->LateUpdate();
+    }
+    EXPECT_EQ(ToVector(loose.GetKitCloth()->getExternalAcceleration()), Vector3f(0, 1, 0));
+    const Vector3f pushed = ToVector(hung.GetKitCloth()->getExternalAcceleration());
+    EXPECT_NEAR(pushed.x, -0.5f, 1e-3f);
+    EXPECT_NEAR(pushed.y, 1.0f, 1e-6f);
 }
 
 TEST_F(ClothFixture, ABannerHungByItsTopRowSettlesThroughTheEndOfFrame)
