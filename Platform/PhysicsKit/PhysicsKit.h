@@ -1237,15 +1237,17 @@ void addLocalForceAtLocalPos(PkRigidDynamic& body, const PkVec3& force, const Pk
 
 // ---- Cloth ----
 //
-// Our own small position-based solver, approximate: particles in the cloth's frame (its global pose), Verlet
-// integration of gravity (rotated into that frame) and the external acceleration, damping per 1/60 s, then per
-// sub-step (the solver frequency sets their number) the fabric's distance constraints (stretch phases 1 and 2,
-// bending phase 3, each at its stiffness), tethers to fixed particles (pulled in beyond their length times the
-// stretch limit), motion constraints (a sphere around a target the particle may not leave; radius 0 or less pins
-// it), separation constraints (a sphere it may not enter), collision spheres and the capsules between two of
-// them (the particle pushed out, its sliding slowed by the friction). Moving the target pose carries the
-// particles with the frame less the inertia scales. A cloth whose particles move slower than the sleep velocity
-// for ten steps sleeps until woken. Virtual particles, the collision mass scale and swept contacts are kept and
+// Our own small position-based solver, approximate: particles, constraints and collision spheres in the cloth's
+// frame (its global pose); the scene's gravity and the external acceleration are world vectors rotated into it.
+// Each step is split into sub-steps (the step times the solver frequency, 1 to 64); each sub-step integrates
+// (Verlet, the velocity damped by (1 - damping) per 1/60 s), then projects the fabric's distance constraints
+// (stretch phases 1 and 2, bending phase 3, each at its stiffness), tethers to fixed particles (pulled in beyond
+// their length times the stretch limit), motion constraints (a sphere around a target the particle may not
+// leave; radius 0 or less pins it), separation constraints (a sphere it may not enter), collision spheres and the
+// capsules between two of them (the particle pushed out, its sliding slowed by the friction). A new target pose
+// moves the frame there at the step's start; the free particles keep their place and motion in the world by the
+// inertia scales (1: all of it, 0: carried with the frame). A cloth whose particles move slower than the sleep
+// velocity for ten steps sleeps until woken (a target pose that moves wakes it). Virtual particles, the collision mass scale and swept contacts are kept and
 // do nothing; a particle's inverse weight of 0 fixes it.
 
 struct PkClothParticle {
