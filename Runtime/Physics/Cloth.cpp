@@ -78,7 +78,10 @@ Cloth::~Cloth() = default;
 
 void Cloth::MainThreadCleanup()
 {
-    ReleaseCloth();
+    // A game object being destroyed was deactivated first, which released all this while its components were
+    // whole; only what is still held is let go here.
+    if (m_KitCloth != nullptr || m_LinkedToRenderer)
+        ReleaseCloth();
     Super::MainThreadCleanup();
 }
 
@@ -163,11 +166,11 @@ void Cloth::SetEnabled(bool enabled)
         m_BlendTime = 0.1f;
         m_ResetRequested = true;
         if (renderer != nullptr) {
-            renderer->SetCloth(this);
+            LinkRenderer(*renderer, true);
             m_LastRootPosition = RootOf(*renderer).GetPosition();
         }
     } else if (renderer != nullptr) {
-        renderer->SetCloth(nullptr);
+        LinkRenderer(*renderer, false);
     }
 }
 
@@ -206,6 +209,15 @@ SkinnedMeshRenderer* Cloth::FindRenderer() const
 
 Transform& Cloth::RootOf(SkinnedMeshRenderer& renderer) const { return renderer.GetActualRootBone(); }
 
+void Cloth::LinkRenderer(SkinnedMeshRenderer& renderer, bool link)
+{
+    if (link)
+        renderer.SetCloth(this);
+    else if (renderer.GetCloth() == this)
+        renderer.SetCloth(nullptr);
+    m_LinkedToRenderer = link;
+}
+
 void Cloth::ReleaseCloth()
 {
     if (m_KitCloth != nullptr) {
@@ -216,8 +228,11 @@ void Cloth::ReleaseCloth()
     }
     m_ClothScene = nullptr;
     m_OutputVertices = m_OutputNormals = nullptr;
-    if (SkinnedMeshRenderer* renderer = FindRenderer(); renderer != nullptr && renderer->GetCloth() == this)
-        renderer->SetCloth(nullptr);
+    if (m_LinkedToRenderer) {
+        if (SkinnedMeshRenderer* renderer = FindRenderer())
+            LinkRenderer(*renderer, false);
+        m_LinkedToRenderer = false;
+    }
     m_ParticleCount = m_VertexCount = 0;
 }
 
@@ -229,7 +244,7 @@ void Cloth::BuildCloth()
         VEXIL_ERROR_OBJECT("Cannot initialize Cloth: Missing SkinnedMeshRenderer component", GetInstanceID());
         return;
     }
-    renderer->SetCloth(this);
+    LinkRenderer(*renderer, true);
     Mesh* mesh = renderer->GetMesh();
     if (mesh == nullptr)
         return;

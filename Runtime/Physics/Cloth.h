@@ -126,6 +126,8 @@ public:
 private:
     SkinnedMeshRenderer* FindRenderer() const;
     Transform& RootOf(SkinnedMeshRenderer& renderer) const;
+    // The renderer's cloth pointer set to this or cleared (when it is this), remembered.
+    void LinkRenderer(SkinnedMeshRenderer& renderer, bool link);
     void ComputeParticleNormals();
     void ComputeCollisionSpheres();
     void ChangeSleepRequests(bool add);
@@ -172,6 +174,7 @@ private:
     bool m_WakeRequested = false;
     bool m_ResetRequested = true;
     bool m_HasFixedParticles = false;
+    bool m_LinkedToRenderer = false;
     Vector3f m_LastRootPosition{0, 0, 0};
     Vector3f m_BoundsCentre{0, 0, 0};
     Vector3f m_BoundsExtents{0, 0, 0};

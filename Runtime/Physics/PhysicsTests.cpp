@@ -2110,6 +2110,11 @@ TEST_F(ClothFixture, BuildingReportsWhatItCannotUse)
                       capture.Stop(), "All cloth particles are fixed so the Cloth component is not initialized"),
                   1);
         EXPECT_EQ(cloth.GetKitCloth(), nullptr);
+        // The renderer still named it; destroyed, it is forgotten there.
+        SkinnedMeshRenderer& renderer = RendererOf(cloth);
+        EXPECT_EQ(renderer.GetCloth(), &cloth);
+        DestroyObjectImmediate(&cloth);
+        EXPECT_EQ(renderer.GetCloth(), nullptr);
     }
     {
         // A mesh of quads cannot be extracted.
