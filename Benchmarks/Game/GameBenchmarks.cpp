@@ -5,7 +5,7 @@
 // - BM_RollChartRoll/1000: Roll of a 1,000-outcome chart, against BM_PlainCumulativeScan/1000, the same
 //   thresholds in a std::vector<int> scanned linearly for a draw from the same generator. Goal: at most 3x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
+#include "Benchmarks/Game/GameBenchmarkSetup.h"
 
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
@@ -42,27 +42,7 @@ const char* const kBenchLists[12] = {
     "TileList",   "MobList",   "LootList",     "DungeonList", "WeaponList",          "StaffList",
     "ShieldList", "SpellList", "ArtifactList", "LibraryList", "DungeonModifierList", "MobTeamList"};
 
-void StartGameEngineOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    // The profile starts from the latest save of the application's folders: a fresh temporary root, so the
-    // benchmark never reads (or writes) the user's saves, removed as the process ends.
-    static std::string root;
-    char pattern[] = "/tmp/GameBenchmarksXXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
-        root = pattern;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(root, ignored);
-        });
-    }
-    SetApplicationRootPath(root.empty() ? "/nonexistent" : root.c_str());
-    StartScriptEngine();
-    StartScriptAssemblies({"VexilEngine.dll", "Game.dll"});
-}
+void StartGameEngineOnce() { StartGameBenchmarkEngineOnce(); }
 
 std::string BenchListText(const char* name)
 {
@@ -113,7 +93,9 @@ Repository* BenchRepository()
         }
         repository->DungeonSpecs->Add(spec);
     }
+    // A fresh profile: the save benchmarks of this run may have left a large one as the live profile.
     Game::ThePlayer::Init();
+    Game::ThePlayer::Get()->data = Transil::New<Game::PlayerData>();
     return repository;
 }
 

@@ -187,7 +187,8 @@ TEST_F(InputTest, EscapeClosesTheOpenScreenThenOpensTheSettingsThenDoesNothing)
     Frame();
     ReleaseKey(27);
     Frame();
-    EXPECT_FALSE(VexilEngine::Object::op_Implicit(select));
+    // The dungeon select closes by going away to wait for the helm.
+    EXPECT_EQ(select->get_transform()->get_position(), (Vector3{1000, 1000, 1000}));
     EXPECT_FALSE(VexilEngine::Object::op_Implicit(m_Input->CurrentSettingsScreen));
 
     PressKey(27);

@@ -9,6 +9,8 @@
 #include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Profile/ProfileScreens.h"
+#include "Game/Profile/Screens/LoadGame.h"
+#include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -26,6 +28,7 @@ namespace Game {
 
 using PrefabHexlyScroller = HexlyScroller*;
 using PrefabQuestPanel = SingleQuestPanel*;
+using PrefabLoadGameGui = LoadGameGui*;
 using PrefabSpecialTiles = Transil::Dictionary<SpecialType, VexilEngine::GameObject*>*;
 
 // Prefabs are set by the scene data. The prefabs of the run's, the profile's and the hub's own components join
@@ -52,6 +55,8 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::List<SpecialType>*, specialTilePrefabKeys, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, specialTilePrefabValues,
