@@ -5,12 +5,12 @@
 // lists can be made. Anything else stops the run. VEXIL_FUZZ_VERBOSE=1 shows the logged lines.
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/ContentRepositorySetup.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
-#include "Runtime/Transil/TextAsset.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
@@ -20,16 +20,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-const char* const kContentFuzzLists[12] = {
-    "TileList",   "MobList",   "LootList",     "DungeonList", "WeaponList",          "StaffList",
-    "ShieldList", "SpellList", "ArtifactList", "LibraryList", "DungeonModifierList", "MobTeamList"};
 
 int ContentFuzzQuietConsole(int, const char*, va_list) { return 0; }
 
@@ -50,47 +44,14 @@ ContentFuzzState& ContentFuzzStart()
     SetApplicationRootPath("/nonexistent/vexil-content-fuzz");
     StartScriptEngine();
     StartScriptAssemblies({"VexilEngine.dll", "Packages.dll", "Game.dll"});
-    auto* holder = Transil::New<VexilEngine::GameObject>(Transil::String::New("Repository"));
-    Game::Repository* repository = holder->AddComponent<Game::Repository>();
-    VexilEngine::TextAsset** slots[12] = {&repository->TileList,
-                                          &repository->MobList,
-                                          &repository->LootList,
-                                          &repository->DungeonList,
-                                          &repository->WeaponList,
-                                          &repository->StaffList,
-                                          &repository->ShieldList,
-                                          &repository->SpellList,
-                                          &repository->ArtifactList,
-                                          &repository->LibraryList,
-                                          &repository->DungeonModifierList,
-                                          &repository->MobTeamList};
+    VexilEngine::TextAsset* lists[12];
     for (int i = 0; i < 12; ++i) {
-        std::ifstream file(std::string(VEXIL_GAME_LISTS_DIR) + "/" + kContentFuzzLists[i] + ".json", std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto* asset = static_cast<::TextAsset*>(
-            CreateObjectFromClassID(::TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        asset->SetName(kContentFuzzLists[i]);
-        asset->SetScriptText(text.str());
-        state.assets.push_back(asset);
-        state.ownTexts.push_back(text.str());
-        *slots[i] =
-            Transil::Cast<VexilEngine::TextAsset>(static_cast<Transil::Object*>(GetOrCreateScriptingObject(asset)));
+        state.ownTexts.push_back(GameContent::ReadListText(GameContent::kListNames[i]));
+        ::TextAsset* native = nullptr;
+        lists[i] = GameContent::MakeTextAsset(GameContent::kListNames[i], state.ownTexts.back(), native);
+        state.assets.push_back(native);
     }
-    // Every dungeon's layout with two doodads, as the scenes give them.
-    repository->DungeonSpecs = Game::DungeonSpecList::New();
-    for (const char* name : {"Pyramid", "Thicket", "Jail", "Clockwork Ruins", "Sewers", "Hell", "Pagoda", "Vault",
-                             "Mage Tower", "Gallery"}) {
-        auto* spec = holder->AddComponent<Game::GauntletDungeonSpecification>();
-        spec->ForDungeon = Transil::String::New(name);
-        spec->dungeonDoodads = Transil::List<Game::DoodadDefinition*>::New();
-        for (const char* sprite : {"Doodad_Rock", "Doodad_Torch"}) {
-            auto* doodad = Transil::New<Game::DoodadDefinition>();
-            doodad->spriteName = Transil::String::New(sprite);
-            spec->dungeonDoodads->Add(doodad);
-        }
-        repository->DungeonSpecs->Add(spec);
-    }
+    Game::Repository* repository = GameContent::MakeRepository(lists);
     Game::ThePlayer::Init();
     state.repository = repository;
     return state;
@@ -116,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     } catch (const Transil::ScriptException& e) {
-        std::fprintf(stderr, "ContentListFuzzer: %s raised %s\n", kContentFuzzLists[list],
+        std::fprintf(stderr, "ContentListFuzzer: %s raised %s\n", GameContent::kListNames[list],
                      Transil::DescribeException(e.Get()).c_str());
         __builtin_trap();
     }
