@@ -8,7 +8,9 @@
 #include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Profile/ProfileScreens.h"
+#include "Game/Run/Board/TileVisuals.h"
 #include "Game/Run/BoardSeams.h"
+#include "Game/Run/RunRecords.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -50,6 +52,11 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Game::TileFlash*, TileFlash, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Game::DoomIndicator*, DoomIndicator, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TwoLineNotification*, MultiMatchNotification, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TwoLineNotification*, LongBoardNotification, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, TutorialPrefabs, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::List<SpecialType>*, specialTilePrefabKeys, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, specialTilePrefabValues,

@@ -19,7 +19,7 @@ TRANSIL_DEFINE_CLASS(TileUpgradeBase, "", "TileUpgradeBase", "Game", Transil::Ob
 }
 
 #define UPGRADE_TEMPLATE_RECORD(T)                                                 \
-    TRANSIL_DEFINE_CLASS(T, "", #T, "Game", TileUpgradeBase)                   \
+    TRANSIL_DEFINE_CLASS(T, "", #T, "Game", TileUpgradeBase)                       \
     {                                                                              \
         TRANSIL_METHOD_AS(GetUpgradeLinesSlot, "GetUpgradeLines").Virtual();       \
         TRANSIL_METHOD_AS(GetInfoPanelLinesSlot, "GetInfoPanelLines").Virtual();   \

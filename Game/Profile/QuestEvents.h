@@ -29,6 +29,7 @@ struct ItemUsedData : Transil::Object {
     TRANSIL_CLASS(ItemUsedData);
     CONTENT_FIELD(Transil::String*, ItemName);
     CONTENT_FIELD(int32_t, Register);
+    CONTENT_FIELD(Transil::String*, EngagedCollidableName);
 };
 
 struct CurrencyGainedData : Transil::Object {
@@ -45,6 +46,7 @@ struct ArtifactFoundData : Transil::Object {
 struct TileMatchData : Transil::Object {
     TRANSIL_CLASS(TileMatchData);
     CONTENT_FIELD(Transil::List<TileMatch*>*, info);
+    CONTENT_FIELD(int32_t, ChainCount);
 };
 
 struct ShieldChangeData : Transil::Object {
@@ -75,6 +77,21 @@ struct MobStatusChangeData : Transil::Object {
 
 struct DoruzaroreData : Transil::Object {
     TRANSIL_CLASS(DoruzaroreData);
+};
+
+// The quest bus, as far as the board reaches it: for now it records what it hears (the matches' tile counts at
+// the moment of hearing, as the list is emptied after it) and logs one line per event.
+struct QuestObserver : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(QuestObserver);
+    TRANSIL_DECLARE_FIELD(Transil::List<TileMatchData*>*, heardMatches, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::List<int32_t>*, heardTileCounts, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::List<ItemUsedData*>*, heardItems, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::List<CurrencyGainedData*>*, heardCurrencies, .Flags(Transil::kFieldPublic));
+    static QuestObserver* instance;
+    static QuestObserver* Get();
+    void NotifyTileMatched(TileMatchData* data);
+    void NotifyItemUsed(ItemUsedData* data);
+    void NotifyCurrencyGainedOpened(CurrencyGainedData* data);
 };
 
 }  // namespace Game

@@ -1,7 +1,12 @@
 #include "Game/Profile/ThePlayer.h"
 
+#include "Game/Profile/QuestEvents.h"
+
+#include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Guid.h"
 #include "Platform/Transil/String.h"
+
+#include <string>
 
 namespace Game {
 
@@ -16,7 +21,18 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(CompileStaff);
     TRANSIL_METHOD(CompileShield);
     TRANSIL_METHOD(CompileSpell);
+    TRANSIL_METHOD(HasDoneTutorial);
+    TRANSIL_METHOD(SetTutorialDone);
+    TRANSIL_METHOD(SetLibraryEntryDiscovered);
+    TRANSIL_METHOD(GetVisualLevelFor);
+    TRANSIL_METHOD(AddCurrency);
+    TRANSIL_METHOD(AddLootItem);
+    TRANSIL_METHOD(Flush);
 }
+
+TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour) {}
+
+bool ThePlayer::IgnoreTutorials = false;
 
 ThePlayer* ThePlayer::instance = nullptr;
 bool ThePlayer::initialised = false;
@@ -27,6 +43,10 @@ void PlayerData::Ctor()
     DungeonsUnlocked = Transil::New<Transil::List<Transil::String*>>();
     completedQuests = Transil::Dictionary<int32_t, bool>::New();
     AchievementsDone = Transil::Dictionary<Transil::String*, bool>::New();
+    savedItems = Transil::List<SpecialType>::New();
+    tutorialsDone = Transil::Dictionary<int32_t, bool>::New();
+    libraryDiscovered = Transil::Dictionary<Transil::String*, bool>::New();
+    lootItems = Transil::List<Transil::String*>::New();
 }
 
 ThePlayer* ThePlayer::Get()
@@ -81,6 +101,71 @@ void ThePlayer::CompileShield()
     ShieldName = Transil::String::New("Shield");
     ShieldMaxAmount = 3;
     ShieldsPerMatch = 1;
+}
+
+bool ThePlayer::HasDoneTutorial(int32_t lesson)
+{
+    if (IgnoreTutorials)
+        return true;
+    bool done = false;
+    return data != nullptr && data->tutorialsDone != nullptr && data->tutorialsDone->TryGetValue(lesson, done) && done;
+}
+
+void ThePlayer::SetTutorialDone(int32_t lesson, bool done)
+{
+    if (data != nullptr && data->tutorialsDone != nullptr)
+        data->tutorialsDone->set_Item(lesson, done);
+}
+
+void ThePlayer::SetLibraryEntryDiscovered(Transil::String* entry)
+{
+    if (data != nullptr && data->libraryDiscovered != nullptr && entry != nullptr)
+        data->libraryDiscovered->set_Item(entry, true);
+}
+
+Transil::String* ThePlayer::GetVisualLevelFor(TileType type)
+{
+    int32_t level = 0;
+    if (type == TileType::Sword)
+        level = data != nullptr ? data->SwordLevel : 0;
+    else if (type == TileType::Staff)
+        level = data != nullptr ? data->StaffLevel : 0;
+    else if (type == TileType::Shield)
+        level = data != nullptr ? data->ShieldLevel : 0;
+    return Transil::String::New(level == 0 ? "" : std::to_string(level).c_str());
+}
+
+void ThePlayer::AddCurrency(CurrencyType type, int32_t amount, bool notify)
+{
+    if (notify)
+        if (QuestObserver* observer = QuestObserver::Get(); VexilEngine::Object::op_Implicit(observer)) {
+            auto* gained = Transil::New<CurrencyGainedData>();
+            gained->type = type;
+            gained->amount = amount;
+            observer->NotifyCurrencyGainedOpened(gained);
+        }
+    switch (type) {
+    case CurrencyType::Gold:
+        data->CurrentGold += amount;
+        break;
+    case CurrencyType::Dust:
+        data->CurrentDust += amount;
+        break;
+    case CurrencyType::Power:
+        data->CurrentPower += amount;
+        break;
+    case CurrencyType::Thought:
+        data->CurrentThought += amount;
+        break;
+    default:
+        Transil::ThrowArgumentOutOfRange("currencyType");
+    }
+}
+
+void ThePlayer::AddLootItem(LootTemplate* item)
+{
+    if (data != nullptr && data->lootItems != nullptr && item != nullptr)
+        data->lootItems->Add(item->LootName);
 }
 
 }  // namespace Game

@@ -2,6 +2,10 @@
 
 #include "Game/Framework/DungeonModel.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+
+#include <string>
+
 TRANSIL_DEFINE_ENUM(Game::AttackSource, "", "AttackSource", "Game")
 {
     b.Value("SwordTile", 0).Value("StaffTile", 1).Value("Fireball", 2).Value("ArrowSpell", 3);
@@ -12,7 +16,6 @@ namespace Game {
 
 TRANSIL_DEFINE_CLASS(AttackEvents, "", "AttackEvents", "Game", Transil::Object) {}
 TRANSIL_DEFINE_CLASS(Mob, "", "Mob", "Game", VexilEngine::TransilBehaviour) {}
-TRANSIL_DEFINE_CLASS(TileMatch, "", "TileMatch", "Game", Transil::Object) { TRANSIL_METHOD(GetMatchType); }
 TRANSIL_DEFINE_CLASS(RoomController, "", "RoomController", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Get);
@@ -22,11 +25,42 @@ TRANSIL_DEFINE_CLASS(Filter, "", "Filter", "Game", VexilEngine::TransilBehaviour
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(ExtraDifficulty);
+}
+TRANSIL_DEFINE_CLASS(TwoLineNotification, "", "TwoLineNotification", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(SetTexts);
+}
+TRANSIL_DEFINE_CLASS(InfoTracker, "", "InfoTracker", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Get);
+    TRANSIL_METHOD(SilentBoost);
 }
 
 RoomController* RoomController::Get() { return VexilEngine::Object::FindObjectOfType<RoomController>(); }
 
 Filter* Filter::Get() { return VexilEngine::Object::FindObjectOfType<Filter>(); }
+
+void Filter::Ctor()
+{
+    swordTileChance = 1.0f;
+    staffTileChance = 1.0f;
+    keyTileChance = 1.0f;
+    allowMultiplierTiles = true;
+    allowThreeTimesMulti = true;
+    statefulResetAmount = 100;
+    foodTastiness = 1.0f;
+}
+
+void TwoLineNotification::SetTexts(Transil::String* top, Transil::String* bottom)
+{
+    topText = top;
+    bottomText = bottom;
+    const std::string line = Transil::String::ToUtf8(top) + " / " + Transil::String::ToUtf8(bottom);
+    VexilEngine::Debug::Log(Transil::String::New(line.c_str()));
+}
+
+InfoTracker* InfoTracker::Get() { return VexilEngine::Object::FindObjectOfType<InfoTracker>(); }
 
 }  // namespace Game
