@@ -221,11 +221,10 @@ Transil::Enumerator TheGrid::DoSpawnJuice()
     for (const auto& entry : keyed)
         tiles->Add(entry.second);
     const int32_t spawnGroups = VexilEngine::Random::Range(4, 6);
-    const int32_t amountToTakePerSpawn = tiles->Count() / spawnGroups;
     float totalBunchDelay = 0.0f;
     for (int32_t i = 0; i < spawnGroups; ++i) {
-        const int32_t first = amountToTakePerSpawn * i;
-        const int32_t count = i == spawnGroups - 1 ? tiles->Count() - first : amountToTakePerSpawn;
+        const int32_t first = WaveStart(i, spawnGroups, tiles->Count());
+        const int32_t count = WaveSize(i, spawnGroups, tiles->Count());
         const float thisGroupDelay =
             VexilEngine::Random::Range(static_cast<float>(i + 1) * 0.305f, static_cast<float>(i + 1) * 0.325f);
         totalBunchDelay = thisGroupDelay;

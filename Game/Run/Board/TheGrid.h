@@ -49,6 +49,12 @@ struct TheGrid : VexilEngine::TransilBehaviour {
     void CreateTiles();
     void PlaceSavedSpecials();
     Transil::Enumerator DoSpawnJuice();
+    // The first index and the size of wave i of groups over count tiles (the last wave takes the rest).
+    static int32_t WaveStart(int32_t i, int32_t groups, int32_t count) { return count / groups * i; }
+    static int32_t WaveSize(int32_t i, int32_t groups, int32_t count)
+    {
+        return i == groups - 1 ? count - count / groups * i : count / groups;
+    }
     void ShakeOnArrival();
     void RestoreToHome();
     static VexilEngine::Vector3 GetRandomSpawnPoint();

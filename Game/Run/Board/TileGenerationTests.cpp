@@ -176,8 +176,9 @@ TEST_F(TileGenerationTest, SpecialsWaitForLessonEightAndMultipliersFollowTheModi
     for (int i = 0; i < 3000; ++i) {
         Tile* tile = m_Generator->GenerateTile(false, nullptr, SpecialType::NoSpecial);
         ASSERT_NE(tile->multi, MultiplierType::Triple);
-        if (!m_Generator->IsMultiplicable(tile->TileType))
+        if (!m_Generator->IsMultiplicable(tile->TileType)) {
             ASSERT_EQ(tile->multi, MultiplierType::None) << TileTypeText(tile->TileType);
+        }
         anyDouble = anyDouble || tile->multi == MultiplierType::Double;
         VexilEngine::Object::DestroyImmediate(tile->get_gameObject());
     }

@@ -164,7 +164,6 @@ void BoardEngineTest::MakeScene(bool portrait)
     m_Grid->GridOrigin = Locator::GridOrigin();
     if (!portrait)
         m_Grid->TileSize = 0.9f;
-    m_Grid->SetUpArray();
     auto* fast = Transil::New<VexilEngine::AnimationCurve>();
     m_Fricter->NormalDestruction = fast;
     m_Fricter->TileBombCurve = fast;
@@ -204,6 +203,7 @@ TileType BoardEngineTest::TypeOf(char letter)
 
 void BoardEngineTest::LayOut(const std::vector<std::string>& rowsTopFirst)
 {
+    m_Grid->SetUpArray();
     const int rows = static_cast<int>(rowsTopFirst.size());
     for (int r = 0; r < rows; ++r) {
         const int y = rows - 1 - r;
