@@ -170,6 +170,20 @@ void BoardEngineTest::MakeScene(bool portrait)
     FramesAt60(1);
 }
 
+VexilEngine::AnimationCurve* BoardEngineTest::FlatCurve(float value)
+{
+    auto* curve = Transil::New<VexilEngine::AnimationCurve>();
+    auto* keys = Transil::Array<VexilEngine::Keyframe>::New(2);
+    for (int32_t i = 0; i < 2; ++i) {
+        VexilEngine::Keyframe key{};
+        key.m_Time = static_cast<float>(i);
+        key.m_Value = value;
+        keys->Set(i, key);
+    }
+    curve->SetKeys(keys);
+    return curve;
+}
+
 char BoardEngineTest::LetterOf(TileType type)
 {
     switch (type) {

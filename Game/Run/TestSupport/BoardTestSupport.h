@@ -41,6 +41,8 @@ protected:
     void FramesAt60(int count) { Frames(count, 1.0 / 60.0); }
     // Frames until the semaphore is 0 and no cell is empty (at most limit frames); false when it did not settle.
     bool Settle(int limit = 600);
+    // A curve that holds one value over [0, 1].
+    static VexilEngine::AnimationCurve* FlatCurve(float value);
     static char LetterOf(Game::TileType type);
     static Game::TileType TypeOf(char letter);
     // Whether every board cell holds a tile whose cell is that one, and no tile holds two cells.
