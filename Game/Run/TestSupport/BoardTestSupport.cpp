@@ -170,6 +170,34 @@ void BoardEngineTest::MakeScene(bool portrait)
     FramesAt60(1);
 }
 
+HexlyScroller* BoardEngineTest::BeginDrag(Tile* tile)
+{
+    auto* slider = MakeObject("HexlyScroller")->AddComponent<HexlyScroller>();
+    const Vector3 at = tile->get_transform()->get_position();
+    slider->GoWith(at, tile, at);
+    return slider;
+}
+
+void BoardEngineTest::DragTo(HexlyScroller* slider, Vector3 from, Vector3 to, int frames)
+{
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        slider->UpdatePosition(Vector3{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z});
+        FramesAt60(1);
+    }
+}
+
+bool BoardEngineTest::ReleaseDrag(HexlyScroller* slider, int limit)
+{
+    slider->Terminate(nullptr);
+    for (int i = 0; i < limit; ++i) {
+        if (!VexilEngine::Object::op_Implicit(slider))
+            return true;
+        FramesAt60(1);
+    }
+    return !VexilEngine::Object::op_Implicit(slider);
+}
+
 VexilEngine::AnimationCurve* BoardEngineTest::FlatCurve(float value)
 {
     auto* curve = Transil::New<VexilEngine::AnimationCurve>();

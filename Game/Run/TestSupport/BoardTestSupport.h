@@ -41,6 +41,11 @@ protected:
     void FramesAt60(int count) { Frames(count, 1.0 / 60.0); }
     // Frames until the semaphore is 0 and no cell is empty (at most limit frames); false when it did not settle.
     bool Settle(int limit = 600);
+    // A drag as the input manager makes it: a slider begun on the tile at its own position, finger moves at even
+    // steps one a frame, and a release that runs frames until the slider is gone (false when it outlived limit).
+    Game::HexlyScroller* BeginDrag(Game::Tile* tile);
+    void DragTo(Game::HexlyScroller* slider, VexilEngine::Vector3 from, VexilEngine::Vector3 to, int frames);
+    bool ReleaseDrag(Game::HexlyScroller* slider, int limit = 300);
     // A curve that holds one value over [0, 1].
     static VexilEngine::AnimationCurve* FlatCurve(float value);
     static char LetterOf(Game::TileType type);
