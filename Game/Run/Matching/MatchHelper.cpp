@@ -1,5 +1,9 @@
 #include "Game/Run/Matching/MatchHelper.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace Game {
 
 using VexilEngine::Object;
@@ -115,31 +119,45 @@ TileMatchList* MatchHelper::RecalculateMatches(bool silent)
     if (cells != nullptr) {
         const int32_t width = cells->GetLength(0);
         const int32_t height = cells->GetLength(1);
+        // The types are read once, row-major as the array holds them ([x, y] at x * height + y); an empty cell is
+        // a type no tile has.
+        constexpr uint16_t kEmpty = 0xFFFF;
+        const int32_t count = width * height;
+        std::array<uint16_t, 128> small{};
+        std::vector<uint16_t> large;
+        uint16_t* types = small.data();
+        if (count > static_cast<int32_t>(small.size())) {
+            large.resize(static_cast<size_t>(count));
+            types = large.data();
+        }
+        Tile* const* tiles = static_cast<Tile* const*>(cells->Data());
+        for (int32_t i = 0; i < count; ++i)
+            types[i] = tiles[i] == nullptr ? kEmpty : static_cast<uint16_t>(tiles[i]->TileType);
+        const uint16_t special = static_cast<uint16_t>(TileType::Special);
         // Rows, then columns; a run grows while the next cell holds a tile of the first tile's type (never a
         // special), and the scan goes on after it.
         for (int32_t pass = 0; pass < 2; ++pass) {
             const bool rows = pass == 0;
             const int32_t lines = rows ? height : width;
             const int32_t along = rows ? width : height;
+            const int32_t stride = rows ? height : 1;
             for (int32_t line = 0; line < lines; ++line) {
+                const int32_t base = rows ? line : line * height;
                 int32_t i = 0;
                 while (i < along) {
-                    Tile* first = rows ? (*cells)(i, line) : (*cells)(line, i);
-                    if (first == nullptr) {
+                    const uint16_t type = types[base + i * stride];
+                    if (type == kEmpty) {
                         ++i;
                         continue;
                     }
                     int32_t end = i;
-                    if (first->TileType != TileType::Special)
-                        while (end + 1 < along) {
-                            Tile* next = rows ? (*cells)(end + 1, line) : (*cells)(line, end + 1);
-                            if (next == nullptr || next->TileType != first->TileType)
-                                break;
+                    if (type != special)
+                        while (end + 1 < along && types[base + (end + 1) * stride] == type)
                             ++end;
-                        }
                     if (end > i) {
-                        Tile* last = rows ? (*cells)(end, line) : (*cells)(line, end);
-                        if (TileMatch* match = CreateMatch(first, last, nullptr); match != nullptr)
+                        if (TileMatch* match =
+                                CreateMatch(tiles[base + i * stride], tiles[base + end * stride], nullptr);
+                            match != nullptr)
                             found->Add(match);
                     }
                     i = end + 1;
