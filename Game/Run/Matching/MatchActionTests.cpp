@@ -1,0 +1,134 @@
+// What a match pays and says: the multipliers a match carries to the run controller, power and thought paid as
+// (multipliers + length - 3) x (3 + bonus), the crate threshold counting down and resetting on a special, and the
+// notification texts by count, length and type.
+#include "Game/Run/TestSupport/BoardTestSupport.h"
+
+#include "Platform/Transil/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Game;
+using BoardTest::BoardEngineTest;
+
+using MatchActionTest = BoardEngineTest;
+
+// The calm board with the bottom row given.
+std::vector<std::string> ActionBoard(const char* bottom)
+{
+    return {"SFKXCPTS", "FKXCPTSF", "KXCPTSFK", "XCPTSFKX", "CPTSFKXC", bottom};
+}
+
+std::string ActionText(Transil::String* text) { return Transil::String::ToUtf8(text); }
+
+TEST_F(MatchActionTest, AMatchCarriesItsMultipliersAndPaysPowerAndThought)
+{
+    struct Case {
+        const char* bottom;
+        MultiplierType first, second;
+        int32_t bonus;
+        TileType type;
+        int32_t length, multipliers, power, thought;
+    };
+    const Case cases[] = {
+        {"SSSFKXCP", MultiplierType::Double, MultiplierType::Triple, 0, TileType::Sword, 3, 4, 0, 0},
+        {"PPPFKXCP", MultiplierType::None, MultiplierType::None, 0, TileType::Power, 3, 1, 3, 0},
+        {"PPPFKXCP", MultiplierType::Double, MultiplierType::None, 2, TileType::Power, 3, 2, 10, 0},
+        {"TTTTKXCP", MultiplierType::None, MultiplierType::None, 0, TileType::Thought, 4, 1, 0, 6},
+    };
+    for (const Case& c : cases) {
+        MakeScene();
+        m_Filter->bonusPowerAndThought = c.bonus;
+        LayOut(ActionBoard(c.bottom));
+        At(0, 0)->multi = c.first;
+        At(1, 0)->multi = c.second;
+        const int32_t power = m_Player->data->CurrentPower;
+        const int32_t thought = m_Player->data->CurrentThought;
+        m_Matcher->RecalculateMatches(false);
+        FramesAt60(6);
+        ASSERT_NE(m_Run->heardActions, nullptr) << c.bottom;
+        ASSERT_EQ(m_Run->heardActions->Count(), 1) << c.bottom;
+        MatchAttack* heard = m_Run->heardActions->get_Item(0);
+        EXPECT_EQ(heard->tileType, c.type) << c.bottom;
+        EXPECT_EQ(heard->length, c.length) << c.bottom;
+        EXPECT_EQ(heard->multipliers, c.multipliers) << c.bottom;
+        EXPECT_EQ(m_Player->data->CurrentPower - power, c.power) << c.bottom;
+        EXPECT_EQ(m_Player->data->CurrentThought - thought, c.thought) << c.bottom;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MatchActionTest, TheCrateThresholdCountsDownAndResetsOnASpecial)
+{
+    MakeScene();
+    m_Filter->statefulResetAmount = 100;
+    LayOut(ActionBoard("CCCFKXCP"));
+    // A threshold of 103 drops by the three crates to 100, which no roll of 1 .. 100 beats: nothing comes out.
+    m_Handler->statefulRollChance = 103;
+    m_Matcher->RecalculateMatches(false);
+    FramesAt60(6);
+    EXPECT_EQ(m_Handler->statefulRollChance, 100);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_Grid->GetAllBlocksOfType(TileType::Special)->Count(), 0);
+    EXPECT_EQ(m_Run->TilesSmashed, 3);
+    // Below 1 the first crate yields a special in its own cell and the threshold resets, so the next two do not.
+    TearDown();
+    SetUp();
+    MakeScene();
+    m_Filter->statefulResetAmount = 100;
+    LayOut(ActionBoard("CCCFKXCP"));
+    Tile* firstCrate = At(0, 0);
+    m_Handler->statefulRollChance = 0;
+    m_Matcher->RecalculateMatches(false);
+    FramesAt60(2);
+    EXPECT_EQ(m_Handler->statefulRollChance, 100);
+    Tile* special = At(0, 0);
+    ASSERT_NE(special, nullptr);
+    EXPECT_NE(special, firstCrate);
+    EXPECT_EQ(special->TileType, TileType::Special);
+    EXPECT_EQ(special->get_LogicalPosition()->x, 0);
+    EXPECT_EQ(m_Grid->GetAllBlocksOfType(TileType::Special)->Count(), 1);
+}
+
+TEST_F(MatchActionTest, TheNoticesNameTheCountTheLengthAndTheType)
+{
+    const char* const counts[] = {"Double", "Triple", "Multi", "Mega", "Ultra", "Ultra"};
+    for (int32_t n = 2; n <= 7; ++n)
+        EXPECT_EQ(ActionText(MatchHandler::MultiMatchTopText(n)), counts[n - 2]) << n;
+    const char* const lengths[] = {"4 in a row!", "5 IN A ROW!", "6 IN A ROW!", "IMPOSSIBLE MATCH!",
+                                   "IMPOSSIBLE MATCH!"};
+    for (int32_t length = 4; length <= 8; ++length)
+        EXPECT_EQ(ActionText(MatchHandler::LongRunTopText(length)), lengths[length - 4]) << length;
+    struct Bottom {
+        int32_t length;
+        TileType type;
+        const char* text;
+    };
+    const Bottom bottoms[] = {
+        {4, TileType::Sword, "Double Damage"},
+        {5, TileType::Staff, "Triple Damage"},
+        {4, TileType::Key, "Double Unlock"},
+        {6, TileType::Key, "Triple Unlock"},
+        {4, TileType::Shield, "Double Shield"},
+        {7, TileType::Shield, "Triple Shield"},
+        {4, TileType::Crate, "Double Chance"},
+        {5, TileType::Crate, "Triple Chance"},
+        {4, TileType::Power, "2x Power!"},
+        {5, TileType::Power, "4x Power!"},
+        {4, TileType::Thought, "2x Thought"},
+        {6, TileType::Thought, "4x Thought"},
+        {4, TileType::Special, ""},
+        {5, TileType::Wild, ""},
+        {4, TileType::None, ""},
+    };
+    for (const Bottom& b : bottoms)
+        EXPECT_EQ(ActionText(MatchHandler::LongRunBottomText(b.length, b.type)), b.text) << b.text;
+    EXPECT_THROW(MatchHandler::LongRunBottomText(4, static_cast<TileType>(12345)), Transil::ScriptException);
+}
+
+}  // namespace
