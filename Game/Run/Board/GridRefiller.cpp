@@ -19,6 +19,7 @@ TRANSIL_DEFINE_CLASS(GridRefiller, "", "GridRefiller", "Game", VexilEngine::Tran
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(LateUpdate);
     TRANSIL_METHOD(CheckForRefills);
 }
 

@@ -65,6 +65,9 @@ struct GridRefiller : VexilEngine::TransilBehaviour {
     }
     void Start();
     void Update() { CheckForRefills(); }
+    // Again after every update of the frame: a hole a later update opened (the match handler's, whose order
+    // against this one is not fixed) is closed within its frame, so the board is whole at every frame's end.
+    void LateUpdate() { CheckForRefills(); }
     void CheckForRefills();
 };
 
