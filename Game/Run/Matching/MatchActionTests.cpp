@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -93,6 +95,58 @@ TEST_F(MatchActionTest, TheCrateThresholdCountsDownAndResetsOnASpecial)
     EXPECT_EQ(special->TileType, TileType::Special);
     EXPECT_EQ(special->get_LogicalPosition()->x, 0);
     EXPECT_EQ(m_Grid->GetAllBlocksOfType(TileType::Special)->Count(), 1);
+}
+
+TEST_F(MatchActionTest, APendingMatchGlowsByHowFarItsTilesAreFromTheirCells)
+{
+    MakeScene();
+    LayOut(ActionBoard("SSSFKXCP"));
+    // Held, so the match stays pending; a dragged slider holds the same way.
+    MatchPreventionSemaphore::RaiseMatchPreventer();
+    m_Matcher->RecalculateMatches(false);
+    FramesAt60(1);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_FLOAT_EQ(At(x, 0)->ProximityScore, 1.0f) << x;
+    EXPECT_FLOAT_EQ(At(3, 0)->ProximityScore, 0.0f);
+    // Half a unit off its cell: 1 - sin(0.5 x pi / 2) for every tile of the match.
+    auto* visualiser = VexilEngine::Object::FindObjectOfType<MatchVisualiserHelper>();
+    At(1, 0)->DoNotAcquire = true;
+    At(1, 0)->get_transform()->set_position(m_Grid->GetPhysicalPositionForLogical(1, 0) +
+                                            VexilEngine::Vector3{0.5f, 0, 0});
+    visualiser->DoUpdate();
+    for (int x = 0; x < 3; ++x)
+        EXPECT_NEAR(At(x, 0)->ProximityScore, 1.0f - std::sin(0.25f * 3.14159265f), 1e-4f) << x;
+    // A new arrangement without the match calms them.
+    At(0, 0)->TileType = TileType::Key;
+    m_Matcher->RecalculateMatches(false);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_FLOAT_EQ(At(x, 0)->ProximityScore, 0.0f) << x;
+    MatchPreventionSemaphore::ReturnMatchPreventer();
+}
+
+TEST_F(MatchActionTest, ACrateGivesDustOnceInAHundredAndOneOnlyWhenCratesCarryIt)
+{
+    MakeScene();
+    LayOut(ActionBoard("CCCFKXCP"));
+    TileMatch* match = m_Matcher->RecalculateMatches(true)->get_Item(0);
+    const int32_t rolls = 3 * 6000;
+    m_Filter->cratesHaveDust = false;
+    for (int i = 0; i < 1000; ++i)
+        m_Actioner->ProcessMatch(match);
+    EXPECT_EQ(m_Player->data->CurrentDust, 0);
+    m_Filter->cratesHaveDust = true;
+    for (int i = 0; i < rolls / 3; ++i)
+        m_Actioner->ProcessMatch(match);
+    // With loot off every crate goes on to the dust roll: 1 in 101, about 178; five standard deviations either way.
+    const double expected = rolls / 101.0;
+    EXPECT_NEAR(m_Player->data->CurrentDust, expected, 5.0 * std::sqrt(expected));
+    // A crate that already turned into a special rolls nothing.
+    const int32_t dust = m_Player->data->CurrentDust;
+    for (Tile* tile : *match->matchedTiles)
+        tile->didContain = true;
+    for (int i = 0; i < 1000; ++i)
+        m_Actioner->ProcessMatch(match);
+    EXPECT_EQ(m_Player->data->CurrentDust, dust);
 }
 
 TEST_F(MatchActionTest, TheNoticesNameTheCountTheLengthAndTheType)
