@@ -42,6 +42,21 @@ TEST_F(BoardGridTest, TheOpeningBoardHasNoMatchAndFliesInWhileMatchingWaits)
                       0.001f);
 }
 
+TEST_F(BoardGridTest, APortraitBoardIsSixByEightWithoutAMatch)
+{
+    MakeScene(true);
+    m_Grid->TileSize = 1.0f;
+    m_Grid->Init();
+    EXPECT_FLOAT_EQ(m_Grid->TileSize, 1.0f);
+    EXPECT_EQ(m_Grid->GridX, 6);
+    EXPECT_EQ(m_Grid->GridY, 8);
+    EXPECT_EQ(m_Matcher->RecalculateMatches(true)->Count(), 0);
+    FramesAt60(4 * 60);
+    EXPECT_EQ(MatchPreventionSemaphore::semaphoreCount, 0);
+    std::string why;
+    EXPECT_TRUE(BoardIsLegal(&why)) << why;
+}
+
 TEST_F(BoardGridTest, InputStaysBlockedAfterTheFlyInUntilLessonTwo)
 {
     MakeScene();

@@ -134,18 +134,24 @@ TEST_F(MatchFlowTest, ATileInARowAndAColumnMatchDiesAndCountsOnce)
     EXPECT_TRUE(BoardIsLegal(&why)) << why;
 }
 
-TEST_F(MatchFlowTest, KeysSlowTheGameBrieflyAndTimeComesBackToExactlyOne)
+TEST_F(MatchFlowTest, KeysSlowTheGameAtFrameThreeAndTimeComesBackToExactlyOne)
 {
     MakeScene();
     m_Fricter->NormalDestruction = FlatCurve(0.2f);
     LayOut({"SFKXCPTS", "FKXCPTSF", "KXCPTSFK", "XCPTSFKX", "CPTSFKXC", "KKKFKXCP"});
     m_Matcher->RecalculateMatches(false);
-    bool slowed = false;
+    int heardAt = -1;
+    int slowedAt = -1;
     for (int frame = 0; frame < 60; ++frame) {
         FramesAt60(1);
-        slowed = slowed || VexilEngine::Time::get_timeScale() < 1.0f;
+        if (heardAt < 0 && m_Quests->heardMatches != nullptr)
+            heardAt = frame;
+        if (slowedAt < 0 && m_Fricter->inFriction)
+            slowedAt = frame;
     }
-    EXPECT_TRUE(slowed);
+    // One match, no sword or staff: the friction follows at 2n + 1 frames.
+    ASSERT_GE(heardAt, 0);
+    EXPECT_EQ(slowedAt - heardAt, 3);
     EXPECT_FALSE(m_Fricter->inFriction);
     EXPECT_EQ(VexilEngine::Time::get_timeScale(), 1.0f);
 }
