@@ -17,6 +17,9 @@ using VexilEngine::Vector3;
 // The bottom row's sword at x 1, one cell left of two swords above x 0: sliding the row one cell left matches.
 const std::vector<std::string> kSliderOneLeftBoard = {"SFKXCPTS", "FKXCPTSF", "KXCPTSFK",
                                                       "SCPTSFKX", "SPTSFKXC", "PSTFKXCP"};
+// The same with the two swords above x 2: sliding the row one cell right matches.
+const std::vector<std::string> kSliderOneRightBoard = {"SFKXCPTS", "FKXCPTSF", "KXCPTSFK",
+                                                       "XCSTSFKX", "CPSSFKXC", "PSTFKXCP"};
 
 class LineSliderTest : public BoardEngineTest {
 protected:
@@ -101,18 +104,21 @@ TEST_F(LineSliderTest, AReleaseSettlesOnTheMatchOfNowOrOneCellBackElseHome)
 {
     struct Case {
         const char* what;
-        float cells;  // finger displacement along the row, in cells (negative: left)
-        bool matches;
+        const std::vector<std::string>* board;
+        float cells;    // finger displacement along the row, in cells (negative: left)
+        int settlesAt;  // the touched tile's column after the release; -1: home, nothing matched
     };
     const Case cases[] = {
-        {"a whole cell left matches now", -1.0f, true},
-        {"a third of a cell left previews one back", -0.33f, true},
-        {"within 0.14 of the centre previews nothing", -0.12f, false},
-        {"right matches nothing", 1.0f, false},
+        {"a whole cell left matches now", &kSliderOneLeftBoard, -1.0f, 0},
+        {"a third of a cell left previews one back", &kSliderOneLeftBoard, -0.33f, 0},
+        {"within 0.14 of the centre previews nothing", &kSliderOneLeftBoard, -0.12f, -1},
+        {"right matches nothing", &kSliderOneLeftBoard, 1.0f, -1},
+        {"a third of a cell right previews one forward", &kSliderOneRightBoard, 0.33f, 2},
+        {"twenty cells left wrap round and go home", &kSliderOneRightBoard, -20.0f, -1},
     };
     for (const Case& c : cases) {
         MakeScene();
-        LayOut(kSliderOneLeftBoard);
+        LayOut(*c.board);
         const std::vector<std::string> before = Letters();
         Tile* tile = At(1, 0);
         HexlyScroller* slider = BeginDrag(tile);
@@ -122,8 +128,8 @@ TEST_F(LineSliderTest, AReleaseSettlesOnTheMatchOfNowOrOneCellBackElseHome)
         ASSERT_TRUE(ReleaseDrag(slider)) << c.what;
         std::string why;
         EXPECT_TRUE(BoardIsLegal(&why)) << c.what << ": " << why;
-        if (c.matches) {
-            EXPECT_EQ(tile->get_LogicalPosition()->x, 0) << c.what;
+        if (c.settlesAt >= 0) {
+            EXPECT_EQ(tile->get_LogicalPosition()->x, c.settlesAt) << c.what;
             ASSERT_TRUE(Settle()) << c.what;
             ASSERT_NE(m_Run->heardActions, nullptr) << c.what;
             EXPECT_EQ(m_Run->heardActions->get_Item(0)->tileType, TileType::Sword) << c.what;
