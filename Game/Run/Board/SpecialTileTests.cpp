@@ -41,6 +41,13 @@ TEST_F(SpecialTileTest, ABombBreaksItsTypeThenGivesInputAndMatchingBack)
     TileBomb* bomb = LayOutSwordBomb();
     ASSERT_EQ(Swords(), 7);
     bomb->Go();
+    // The quest bus hears the use: the type's name and "Bomb", the count of that type, nothing engaged.
+    ASSERT_NE(m_Quests->heardItems, nullptr);
+    ASSERT_EQ(m_Quests->heardItems->Count(), 1);
+    ItemUsedData* used = m_Quests->heardItems->get_Item(0);
+    EXPECT_EQ(Transil::String::ToUtf8(used->ItemName), "SwordBomb");
+    EXPECT_EQ(used->Register, 7);
+    EXPECT_EQ(Transil::String::ToUtf8(used->EngagedCollidableName), "None");
     FramesAt60(1);
     EXPECT_TRUE(m_InputManager->ForceNoInput);
     EXPECT_GT(MatchPreventionSemaphore::semaphoreCount, 0);
