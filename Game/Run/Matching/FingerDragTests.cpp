@@ -151,3 +151,41 @@ TEST_F(FingerDragTest, ATapSetsABombOffButNotWhileALineSlides)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FingerDragTest, ATapOnASpellTileCastsItAndItsCellRefills)
+{
+    MakeTouchScene();
+    LayOut({"SFKXCPTS", "FKXCPTSF", "KXCPTSFK", "XCPTSFKX", "CPTSFKXC", "PTSFKXCP"});
+    Tile* spellTile = m_Generator->GenerateSpecialOfType(SpecialType::Spell_Fireball);
+    GameObject* cast = MakeObject("Fireball");
+    cast->get_transform()->set_parent(m_PrefabHolder->get_transform());
+    auto* spell = cast->AddComponent<Spell>();
+    spell->SpellName = Transil::String::New("Fireball");
+    auto* onTile = spellTile->GetComponent<SpellTile>();
+    onTile->SpellToInvoke = spell;
+    onTile->VariationType = Transil::String::New("Big");
+    VexilEngine::Object::DestroyImmediate(At(3, 3)->get_gameObject());
+    spellTile->SetCell(3, 3);
+    (*m_Grid->TileArray)(3, 3) = spellTile;
+    spellTile->get_transform()->set_position(m_Grid->GetPhysicalPositionForLogical(3, 3));
+    FramesAt60(1);
+    const Vector3 at = spellTile->get_transform()->get_position();
+    Down(0, ScreenX(at.x), ScreenY(at.y));
+    FramesAt60(1);
+    Up(0);
+    EXPECT_EQ(m_InputManager->LiveHexlyScroller, nullptr);
+    ASSERT_NE(m_Quests->heardItems, nullptr);
+    EXPECT_EQ(Transil::String::ToUtf8(m_Quests->heardItems->get_Item(0)->ItemName), "Fireball/Big");
+    EXPECT_EQ(Transil::String::ToUtf8(spell->SpellVariation), "Big");
+    // The cell is refilled at once; the spell tile plays its death and is gone.
+    EXPECT_NE(At(3, 3), spellTile);
+    ASSERT_TRUE(Settle());
+    FramesAt60(60);
+    EXPECT_FALSE(VexilEngine::Object::op_Implicit(spellTile));
+    std::string why;
+    EXPECT_TRUE(BoardIsLegal(&why)) << why;
+}
+
+}  // namespace
