@@ -8,7 +8,8 @@
 #                                              FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
 #                                              MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
 #                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, BitmapTextFuzzer,
-#                                              TouchScriptFuzzer, CofferReaderFuzzer or CookedMeshFuzzer;
+#                                              TouchScriptFuzzer, CofferReaderFuzzer, CookedMeshFuzzer,
+#                                              SaveRecordFuzzer or ImportTextFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -119,12 +120,17 @@ case "$target" in
     executable="$build/Platform/PhysicsKit/CookedMeshFuzzer"
     helpers=()
     ;;
+  SaveRecordFuzzer | ImportTextFuzzer)
+    executable="$build/Game/$target"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
       "AudioDecodeFuzzer, MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
-      "SheetDescriptionFuzzer, BitmapTextFuzzer, TouchScriptFuzzer, CofferReaderFuzzer, CookedMeshFuzzer)" >&2
+      "SheetDescriptionFuzzer, BitmapTextFuzzer, TouchScriptFuzzer, CofferReaderFuzzer, CookedMeshFuzzer, SaveRecordFuzzer," \
+      "ImportTextFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -245,6 +251,8 @@ case "$target" in
   TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
   # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.
   CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;
+  SaveRecordFuzzer) cp "$root"/Game/Profile/Saves/Fuzz/Seeds/*.sav "$root"/Game/Profile/Saves/Fuzz/Seeds/*.dat "$corpus"/ ;;
+  ImportTextFuzzer) cp "$root"/Game/Profile/Saves/Fuzz/Seeds/*.txt "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

@@ -1,6 +1,8 @@
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 
 #include "Platform/iOS/GLESContext.h"
+#include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/GraphicsDevice/RenderSurface.h"
@@ -8,9 +10,11 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -42,6 +46,21 @@ bool StartGLESBenchmarkDevice()
     return started;
 }
 
+bool StartGLESBenchmarkFrame(int size, GLESBenchmarkBackBuffer& backBuffer)
+{
+    char folder[] = "/tmp/vexil-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return false;
+    SetApplicationRootPath(folder);
+    CreateFileSystemRegistry();
+    if (!StartGLESBenchmarkDevice())
+        return false;
+    backBuffer = MakeGLESBenchmarkBackBuffer(size);
+    GetGfxDevice().BeginFrame();
+    Tessary::CreateGlobalProperties();
+    return true;
+}
+
 GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int size)
 {
     GLESBenchmarkBackBuffer buffer;
@@ -59,13 +78,18 @@ GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int size)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const RenderSurfaceDesc desc{size, size, 1, 1};
     const PlatformGfxDeviceHooks& surfaces = GetPlatformGfxDeviceHooks();
-    RenderSurfaceBase* colorSurface =
-        surfaces.initRenderSurfaceGLES(nullptr, true, 2, 0, buffer.color, GL_RGBA8, 0, desc);
-    RenderSurfaceBase* depthSurface =
+    buffer.colorSurface = surfaces.initRenderSurfaceGLES(nullptr, true, 2, 0, buffer.color, GL_RGBA8, 0, desc);
+    buffer.depthSurface =
         surfaces.initRenderSurfaceGLES(nullptr, false, 2, 0, buffer.depth, GL_DEPTH24_STENCIL8, 0, desc);
-    surfaces.cacheFramebufferForSurfacesGLES(colorSurface, depthSurface, buffer.framebuffer);
-    surfaces.setBackBufferSurfacesGLES(colorSurface, depthSurface);
+    surfaces.cacheFramebufferForSurfacesGLES(buffer.colorSurface, buffer.depthSurface, buffer.framebuffer);
+    UseGLESBenchmarkBackBuffer(buffer);
     return buffer;
+}
+
+void UseGLESBenchmarkBackBuffer(const GLESBenchmarkBackBuffer& buffer)
+{
+    if (buffer.colorSurface != nullptr)
+        GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(buffer.colorSurface, buffer.depthSurface);
 }
 
 double CountLitPixels(GLuint framebuffer, int size)
@@ -88,4 +112,89 @@ void CountPicture(benchmark::State& state, GLuint framebuffer, int size)
     state.counters["pixels"] = lit;
     if (lit == 0)
         state.SkipWithError("the frame lit no pixel");
+}
+
+namespace {
+
+const char kFlatQuadVertexBody[] = "in highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n";
+const char kFlatQuadFragmentBody[] =
+    "uniform lowp vec4 _Color; out lowp vec4 fragColor;\nvoid main() { fragColor = _Color; }\n";
+
+GLuint CompileFlatQuadStage(GLenum stage, const char* body)
+{
+    const std::string source = std::string("#version 300 es\n") + body;
+    const char* text = source.c_str();
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+}  // namespace
+
+std::string FlatQuadShaderSource(const char* name)
+{
+    return std::string("Shader \"") + name +
+           "\" { Properties { _Color (\"Colour\", Color) = (1,1,1,0.5) } SubShader { "
+           "Tags { \"Queue\"=\"Transparent\" } Pass { ZTest Always ZWrite Off Cull Off Blend SrcAlpha "
+           "OneMinusSrcAlpha Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex "
+           "\"!!GLES3#version 300 es\n#ifdef VERTEX\n" +
+           kFlatQuadVertexBody + "#endif\n#ifdef FRAGMENT\n" + kFlatQuadFragmentBody + "#endif\n\" } } } } }";
+}
+
+void RunBareGLQuadFrames(benchmark::State& state, GLuint framebuffer, int size, const void* vertices,
+                         size_t vertexBytes, GLsizei stride, const std::vector<unsigned short>& indices)
+{
+    const GLuint program = glCreateProgram();
+    const GLuint vertexShader = CompileFlatQuadStage(GL_VERTEX_SHADER, kFlatQuadVertexBody);
+    const GLuint fragmentShader = CompileFlatQuadStage(GL_FRAGMENT_SHADER, kFlatQuadFragmentBody);
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glBindAttribLocation(program, 0, "_glesVertex");
+    glLinkProgram(program);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(0);
+    glViewport(0, 0, size, size);
+    glUseProgram(program);
+    glUniform4f(glGetUniformLocation(program, "_Color"), 1, 1, 1, 0.5f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    // The clear below clears depth and stencil only while their writes are on; the engine's batched frames leave
+    // them off, yet the camera's clear still clears them.
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (auto _ : state) {
+        // Bound each frame, as the device binds its back buffer at every frame's start.
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        // Colour, depth and stencil: leaving stencil out would make the driver keep it, clearing depth pixel by
+        // pixel, which the camera's frame never pays.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBytes), vertices, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned short)), indices.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        glFinish();
+    }
+    state.counters["draws"] = 1;
+    CountPicture(state, framebuffer, size);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(2, buffers);
+    glDeleteProgram(program);
+    glUseProgram(0);
+    GetGfxDeviceGLES()->InvalidateState();
 }

@@ -1,11 +1,7 @@
 #pragma once
 // The script engine with the game's image and the behaviour managers, started once per benchmark run for every
 // game benchmark file.
-#include "Benchmarks/Common/ScriptEngineSetup.h"
-
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 
 inline void StartGameEngineOnce()
 {
@@ -13,13 +9,6 @@ inline void StartGameEngineOnce()
     if (started)
         return;
     started = true;
-    StartScriptEngineForBenchmarks();
-    auto* manager = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Game.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
+    StartScriptEngine();
+    StartScriptAssemblies({"VexilEngine.dll", "Game.dll"});
 }

@@ -35,22 +35,7 @@ namespace {
 
 constexpr int kSize = 256;
 
-// One program for both: the engine's shader text holds its two stages, the bare GL draw compiles them alone.
-const char kVertexBody[] = "in highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n";
-const char kFragmentBody[] =
-    "uniform lowp vec4 _Color; out lowp vec4 fragColor;\nvoid main() { fragColor = _Color; }\n";
-const std::string kVertexSource = std::string("#version 300 es\n") + kVertexBody;
-const std::string kFragmentSource = std::string("#version 300 es\n") + kFragmentBody;
-
-std::string SpriteShaderSource()
-{
-    return std::string(
-               "Shader \"Bench/Sprite\" { Properties { _Color (\"Colour\", Color) = (1,1,1,0.5) } SubShader { "
-               "Tags { \"Queue\"=\"Transparent\" } Pass { ZTest Always ZWrite Off Cull Off Blend SrcAlpha "
-               "OneMinusSrcAlpha Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex "
-               "\"!!GLES3#version 300 es\n#ifdef VERTEX\n") +
-           kVertexBody + "#endif\n#ifdef FRAGMENT\n" + kFragmentBody + "#endif\n\" } } } } }";
-}
+std::string SpriteShaderSource() { return FlatQuadShaderSource("Bench/Sprite"); }
 
 // The device on its own context with a 256x256 back buffer, the object system with the rendering classes,
 // an orthographic camera and 1,000 quads in its one-frame renderer list, kept from frame to frame.
@@ -65,16 +50,8 @@ struct SpriteRig {
 
     explicit SpriteRig(int count)
     {
-        char folder[] = "/tmp/vexil-bench-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        if (!StartGLESBenchmarkFrame(kSize, backBuffer))
             return;
-        SetApplicationRootPath(folder);
-        CreateFileSystemRegistry();
-        if (!StartGLESBenchmarkDevice())
-            return;
-        backBuffer = MakeGLESBenchmarkBackBuffer(kSize);
-        GetGfxDevice().BeginFrame();
-        Tessary::CreateGlobalProperties();
         InitializeDefaultResourceRegistry();
         StartObjectSystemForBenchmarks([] {
             RegisterBehaviourClassLifecycle();
@@ -140,6 +117,7 @@ struct SpriteRig {
 SpriteRig& Rig(int count)
 {
     static SpriteRig rig(count);
+    UseGLESBenchmarkBackBuffer(rig.backBuffer);
     return rig;
 }
 
@@ -172,14 +150,6 @@ void BM_SpriteFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SpriteFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-GLuint Compile(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 void BM_BareGLSprites(benchmark::State& state)
 {
     SpriteRig& rig = Rig(int(state.range(0)));
@@ -187,58 +157,8 @@ void BM_BareGLSprites(benchmark::State& state)
         state.SkipWithError("no OpenGL ES device or sprite shader");
         return;
     }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertexSource.c_str()));
-    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragmentSource.c_str()));
-    glBindAttribLocation(program, 0, "_glesVertex");
-    glLinkProgram(program);
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
-    glEnableVertexAttribArray(0);
-    glViewport(0, 0, kSize, kSize);
-    glUseProgram(program);
-    glUniform4f(glGetUniformLocation(program, "_Color"), 1, 1, 1, 0.5f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    // The clear below clears depth only while depth writes are on; the engine's frames leave them off (the
-    // sprites do not write depth), so without this the bare frame would skip the depth clear the camera makes.
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    for (auto _ : state) {
-        // Bound each frame, as the device binds its back buffer at every frame's start: the shell may have
-        // bound another framebuffer since.
-        glBindFramebuffer(GL_FRAMEBUFFER, rig.backBuffer.framebuffer);
-        // The camera's solid-colour clear: colour, depth and stencil. Leaving stencil out would make the
-        // driver keep it, clearing depth pixel by pixel, which the camera's frame never pays.
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        // The same per-frame upload the batch makes, then one draw.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rig.positions.size() * sizeof(float)), rig.positions.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(rig.indices.size() * sizeof(UInt16)), rig.indices.data(),
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(rig.indices.size()), GL_UNSIGNED_SHORT, nullptr);
-        glFinish();
-    }
-    state.counters["draws"] = 1;
-    CountPicture(state, rig.backBuffer.framebuffer, kSize);
-    glBindVertexArray(0);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(2, buffers);
-    glDeleteProgram(program);
-    glUseProgram(0);
-    GetGfxDeviceGLES()->InvalidateState();
+    RunBareGLQuadFrames(state, rig.backBuffer.framebuffer, kSize, rig.positions.data(),
+                        rig.positions.size() * sizeof(float), 12, rig.indices);
 }
 BENCHMARK(BM_BareGLSprites)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -68,23 +68,7 @@ const bool s_TextAndCanvasStarter = (ObjectSystemStarterForBenchmarks() = &Start
 constexpr int kSize = 256;
 constexpr int kMaterials = 4;
 
-// One program for both: the engine's shader text holds its two stages, the bare GL draw compiles them alone.
-// The quads' vertices are already in clip space, so the program leaves them as they are.
-const char kVertexBody[] = "in highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n";
-const char kFragmentBody[] =
-    "uniform lowp vec4 _Color; out lowp vec4 fragColor;\nvoid main() { fragColor = _Color; }\n";
-const std::string kVertexSource = std::string("#version 300 es\n") + kVertexBody;
-const std::string kFragmentSource = std::string("#version 300 es\n") + kFragmentBody;
-
-std::string QuadShaderSource()
-{
-    return std::string(
-               "Shader \"Bench/CanvasQuad\" { Properties { _Color (\"Colour\", Color) = (1,1,1,0.5) } SubShader { "
-               "Tags { \"Queue\"=\"Transparent\" } Pass { ZTest Always ZWrite Off Cull Off Blend SrcAlpha "
-               "OneMinusSrcAlpha Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex "
-               "\"!!GLES3#version 300 es\n#ifdef VERTEX\n") +
-           kVertexBody + "#endif\n#ifdef FRAGMENT\n" + kFragmentBody + "#endif\n\" } } } } }";
-}
+std::string QuadShaderSource() { return FlatQuadShaderSource("Bench/CanvasQuad"); }
 
 // The device on its own context with a 256x256 back buffer, the object system with the canvas classes and an
 // overlay canvas with 1,000 renderers of one quad each under it, their materials taken in turn (0, 1, 2, 3, 0,
@@ -98,16 +82,8 @@ struct CanvasRig {
 
     explicit CanvasRig(int count)
     {
-        char folder[] = "/tmp/vexil-bench-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        if (!StartGLESBenchmarkFrame(kSize, backBuffer))
             return;
-        SetApplicationRootPath(folder);
-        CreateFileSystemRegistry();
-        if (!StartGLESBenchmarkDevice())
-            return;
-        backBuffer = MakeGLESBenchmarkBackBuffer(kSize);
-        GetGfxDevice().BeginFrame();
-        Tessary::CreateGlobalProperties();
         InitializeDefaultResourceRegistry();
         StartObjectSystemForBenchmarks();
         InstallShaderAssetHooks();
@@ -175,6 +151,7 @@ struct CanvasRig {
 CanvasRig& Rig(int count)
 {
     static CanvasRig rig(count);
+    UseGLESBenchmarkBackBuffer(rig.backBuffer);
     return rig;
 }
 
@@ -219,14 +196,6 @@ void BM_CanvasFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-GLuint Compile(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 void BM_BareGLQuads(benchmark::State& state)
 {
     CanvasRig& rig = Rig(int(state.range(0)));
@@ -234,53 +203,8 @@ void BM_BareGLQuads(benchmark::State& state)
         state.SkipWithError("no OpenGL ES device, canvas or quad shader");
         return;
     }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertexSource.c_str()));
-    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragmentSource.c_str()));
-    glBindAttribLocation(program, 0, "_glesVertex");
-    glLinkProgram(program);
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    // The whole 60-byte vertex goes up, as the batch mesh holds it; the program reads the position.
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(sizeof(UIVertex)), nullptr);
-    glEnableVertexAttribArray(0);
-    glViewport(0, 0, kSize, kSize);
-    glUseProgram(program);
-    glUniform4f(glGetUniformLocation(program, "_Color"), 1, 1, 1, 0.5f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    // Depth and stencil writes on, so that the clear clears them, as the device's clear does.
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, rig.backBuffer.framebuffer);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        // The same per-frame upload the batch makes, then one draw.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rig.vertices.size() * sizeof(UIVertex)), rig.vertices.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(rig.indices.size() * sizeof(UInt16)), rig.indices.data(),
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(rig.indices.size()), GL_UNSIGNED_SHORT, nullptr);
-        glFinish();
-    }
-    state.counters["draws"] = 1;
-    CountPicture(state, rig.backBuffer.framebuffer, kSize);
-    glBindVertexArray(0);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(2, buffers);
-    glDeleteProgram(program);
-    glUseProgram(0);
-    GetGfxDeviceGLES()->InvalidateState();
+    RunBareGLQuadFrames(state, rig.backBuffer.framebuffer, kSize, rig.vertices.data(),
+                        rig.vertices.size() * sizeof(UIVertex), GLsizei(sizeof(UIVertex)), rig.indices);
 }
 BENCHMARK(BM_BareGLQuads)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -24,7 +24,11 @@ TRANSIL_DEFINE_CLASS(MobTeamTemplate, "", "MobTeamTemplate", "Game", Transil::Ob
     TRANSIL_METHOD(GetBonusFor);
     TRANSIL_METHOD(GetTokenFor);
 }
-TRANSIL_DEFINE_CLASS(DoodadDefinition, "", "DoodadDefinition", "Game", Transil::Object) {}
+// A layout record of the scenes: the data builder writes it as the scene gives it.
+TRANSIL_DEFINE_RECORD(DoodadDefinition, "", "DoodadDefinition", "Game", &Transil::ParentClassOf<Transil::Object>,
+                      Reference, Transil::kClassPublic | Transil::kClassSerializable)
+{
+}
 TRANSIL_DEFINE_CLASS(GauntletDungeonSpecification, "", "GauntletDungeonSpecification", "Game",
                      VexilEngine::TransilBehaviour)
 {

@@ -417,7 +417,7 @@ void QuestHandlersOf(Quest* q)
         });
         break;
     case 19:
-        QuestRunEnd(q, [](DungeonCompleteData* e) { return e->DistanceTravelled >= 111.0f; });
+        QuestRunEnd(q, [](DungeonCompleteData* e) { return e->DistanceTravelled >= 111; });
         break;
     case 20:
         QuestCurrency(q, CurrencyType::Gold, 90);
@@ -575,7 +575,7 @@ void QuestHandlersOf(Quest* q)
         QuestLongMatchCount(q, 5, 2);
         break;
     case 60:
-        QuestRunEnd(q, [](DungeonCompleteData* e) { return e->DistanceTravelled > 150.0f; });
+        QuestRunEnd(q, [](DungeonCompleteData* e) { return e->DistanceTravelled > 150; });
         break;
     case 61:
         q->OnMobStatusChange = QuestHandler<MobStatusChangeData>(q, [](Quest* quest, MobStatusChangeData* e) {

@@ -42,7 +42,7 @@ Game::CurrencyGainedData* QuestTestCurrency(Game::CurrencyType type, int32_t amo
     return data;
 }
 
-Game::DungeonCompleteData* QuestTestRunEnd(float time, float distance, int32_t segment)
+Game::DungeonCompleteData* QuestTestRunEnd(float time, int32_t distance, int32_t segment)
 {
     auto* data = Transil::New<Game::DungeonCompleteData>();
     data->TimeRunning = time;
@@ -149,8 +149,8 @@ TEST_F(QuestTableTest, ThresholdsAreTheHandlersNotTheTexts)
     } ends[] = {
         {12, QuestTestRunEnd(78.0f, 0, 1), false},  {12, QuestTestRunEnd(78.5f, 0, 1), true},
         {51, QuestTestRunEnd(129.9f, 0, 1), false}, {51, QuestTestRunEnd(130.0f, 0, 1), true},
-        {19, QuestTestRunEnd(0, 110.9f, 1), false}, {19, QuestTestRunEnd(0, 111.0f, 1), true},
-        {60, QuestTestRunEnd(0, 150.0f, 1), false}, {60, QuestTestRunEnd(0, 150.5f, 1), true},
+        {19, QuestTestRunEnd(0, 110, 1), false},    {19, QuestTestRunEnd(0, 111, 1), true},
+        {60, QuestTestRunEnd(0, 150, 1), false},    {60, QuestTestRunEnd(0, 151, 1), true},
         {43, QuestTestRunEnd(0, 0, 2), false},      {43, QuestTestRunEnd(0, 0, 3), true},
     };
     for (const auto& c : ends) {

@@ -4,6 +4,8 @@
 // closes; their own code grows them here.
 #include "Game/Framework/ClosableGui.h"
 
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
+
 namespace Game {
 
 struct SingleQuestPanel : VexilEngine::TransilBehaviour {
@@ -12,6 +14,8 @@ struct SingleQuestPanel : VexilEngine::TransilBehaviour {
 
 struct DungeonSelectGui : ClosableGui {
     TRANSIL_CLASS(DungeonSelectGui);
+    // The pending load of the run scene, held back until activated; null while none is pending.
+    TRANSIL_DECLARE_FIELD(VexilEngine::AsyncOperation*, LoadOp);
     // Destroys the screen.
     void CloseSlot();
     void RemoveQuestFromDisplay(SingleQuestPanel* panel, bool wasSwipe, bool skipSound);

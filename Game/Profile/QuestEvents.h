@@ -1,6 +1,7 @@
 #pragma once
-// The records of the run's events that reach the included quests' handlers, with the fields the handlers read.
-// The quest bus fills and sends them.
+// The records of the run's events that reach the included quests' handlers. The raiser makes one with every
+// field zero, false or null, sets its fields and hands it to the quest bus (Quests/QuestObserver.h), which passes
+// the same record to every handler of the event.
 #include "Game/Run/RunRecords.h"
 
 namespace Game {
@@ -11,7 +12,9 @@ struct MobKilledData : Transil::Object {
     CONTENT_FIELD(Transil::List<AttackEvents*>*, history);
     CONTENT_FIELD(int32_t, MobHits);
     CONTENT_FIELD(int32_t, DamagingMobHits);
+    CONTENT_FIELD(bool, WasFrozen);
     CONTENT_FIELD(bool, WasShocked);
+    CONTENT_FIELD(bool, WasBurning);
     CONTENT_FIELD(bool, WasEnchanted);
     CONTENT_FIELD(float, KillTime);
 };
@@ -19,10 +22,12 @@ struct MobKilledData : Transil::Object {
 struct DungeonCompleteData : Transil::Object {
     TRANSIL_CLASS(DungeonCompleteData);
     CONTENT_FIELD(float, TimeRunning);
-    CONTENT_FIELD(float, DistanceTravelled);
+    CONTENT_FIELD(int32_t, DistanceTravelled);
     CONTENT_FIELD(int32_t, FinalSegment);
     CONTENT_FIELD(Transil::Object*, losingCollidable);
+    CONTENT_FIELD(float, timeEngagedWithLosingCollidable);
     CONTENT_FIELD(int32_t, FinalQuality);
+    CONTENT_FIELD(int32_t, FinalDifficulty);
 };
 
 struct ItemUsedData : Transil::Object {
@@ -51,12 +56,14 @@ struct TileMatchData : Transil::Object {
 
 struct ShieldChangeData : Transil::Object {
     TRANSIL_CLASS(ShieldChangeData);
+    CONTENT_FIELD(int32_t, OldShield);
     CONTENT_FIELD(int32_t, NewShield);
     CONTENT_FIELD(int32_t, MaxShield);
 };
 
 struct ChestOpenData : Transil::Object {
     TRANSIL_CLASS(ChestOpenData);
+    CONTENT_FIELD(float, timeEngaged);
     CONTENT_FIELD(bool, wasUltra);
 };
 
@@ -72,26 +79,15 @@ struct MobStatusChangeData : Transil::Object {
     TRANSIL_CLASS(MobStatusChangeData);
     CONTENT_FIELD(Mob*, TheMob);
     CONTENT_FIELD(bool, WasFrozen);
+    CONTENT_FIELD(bool, WasShocked);
+    CONTENT_FIELD(bool, WasBurning);
+    CONTENT_FIELD(bool, AlreadyFrozen);
     CONTENT_FIELD(bool, AlreadyShocked);
+    CONTENT_FIELD(bool, AlreadyBurning);
 };
 
 struct DoruzaroreData : Transil::Object {
     TRANSIL_CLASS(DoruzaroreData);
-};
-
-// The quest bus, as far as the board reaches it: for now it records what it hears (the matches' tile counts at
-// the moment of hearing, as the list is emptied after it) and logs one line per event.
-struct QuestObserver : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(QuestObserver);
-    TRANSIL_DECLARE_FIELD(Transil::List<TileMatchData*>*, heardMatches, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::List<int32_t>*, heardTileCounts, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::List<ItemUsedData*>*, heardItems, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::List<CurrencyGainedData*>*, heardCurrencies, .Flags(Transil::kFieldPublic));
-    static QuestObserver* instance;
-    static QuestObserver* Get();
-    void NotifyTileMatched(TileMatchData* data);
-    void NotifyItemUsed(ItemUsedData* data);
-    void NotifyCurrencyGainedOpened(CurrencyGainedData* data);
 };
 
 }  // namespace Game

@@ -1,14 +1,19 @@
 #include "Game/Profile/ThePlayer.h"
 
-#include "Game/Profile/QuestEvents.h"
+#include "Game/Profile/Quests/QuestObserver.h"
+#include "Game/Profile/Saves/SaveGameManager.h"
 
 #include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Json.h"
+
 #include "Platform/Transil/Guid.h"
 #include "Platform/Transil/String.h"
 
-#include <string>
+#include <algorithm>
 
 namespace Game {
+
+TRANSIL_DEFINE_CLASS(InvestmentOffer, "", "InvestmentOffer", "Game", Transil::Object) {}
 
 TRANSIL_DEFINE_CLASS(PlayerData, "", "PlayerData", "Game", Transil::Object) { TRANSIL_CONSTRUCTOR(Ctor); }
 
@@ -16,18 +21,41 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
+    TRANSIL_METHOD(Flush);
+    TRANSIL_METHOD(FlushToDisk);
+    TRANSIL_METHOD(ReloadTo);
+    TRANSIL_METHOD(UpdateSettings);
+    TRANSIL_METHOD(SetDungeonUnlocked);
+    TRANSIL_METHOD(AddSceneTime);
+    TRANSIL_METHOD(AddCurrency);
     TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(ReloadToFresh);
     TRANSIL_METHOD(CompileSword);
     TRANSIL_METHOD(CompileStaff);
     TRANSIL_METHOD(CompileShield);
     TRANSIL_METHOD(CompileSpell);
+    TRANSIL_METHOD(CompileItemNameFor);
+    TRANSIL_METHOD(GetSpellTokens);
+    TRANSIL_METHOD(GetVisualLevelFor);
+    TRANSIL_METHOD(HasCapturedMob);
+    TRANSIL_METHOD(HasRecruitedMob);
+    TRANSIL_METHOD(HasUpgrade);
+    TRANSIL_METHOD(HasBoughtArtifact);
+    TRANSIL_METHOD(HasTookFlight);
+    TRANSIL_METHOD(AddLootItem);
+    TRANSIL_METHOD(LockDungeonTime);
+    TRANSIL_METHOD(IsDungeonTimeLocked);
+    TRANSIL_METHOD(GetBestDungeonDistance);
+    TRANSIL_METHOD(GetAllTimeDistance);
+    TRANSIL_METHOD(GetPotionTimeFor);
+    TRANSIL_METHOD(DecrementPotions);
+    TRANSIL_METHOD(SetCurrentlyDockedAt);
+    TRANSIL_METHOD(SetLibraryEntryDiscovered);
+    TRANSIL_METHOD(GetCombinedBestAce);
+    TRANSIL_METHOD(HasAchievedIronLevel);
+    TRANSIL_METHOD(HasRedeemedIronLevel);
     TRANSIL_METHOD(HasDoneTutorial);
     TRANSIL_METHOD(SetTutorialDone);
-    TRANSIL_METHOD(SetLibraryEntryDiscovered);
-    TRANSIL_METHOD(GetVisualLevelFor);
-    TRANSIL_METHOD(AddCurrency);
-    TRANSIL_METHOD(AddLootItem);
-    TRANSIL_METHOD(Flush);
 }
 
 TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour) {}
@@ -40,13 +68,26 @@ bool ThePlayer::initialised = false;
 void PlayerData::Ctor()
 {
     id = Transil::Guid::NewGuid().ToStringImpl();
-    DungeonsUnlocked = Transil::New<Transil::List<Transil::String*>>();
-    completedQuests = Transil::Dictionary<int32_t, bool>::New();
+    CurrentBackupAmount = 70;
+    CurrentAceLevel = 1;
+    RedeemedIronLevels = Transil::Dictionary<int32_t, bool>::New();
+    SceneTimes = Transil::Dictionary<int32_t, float>::New();
+    LockedTimes = Transil::Dictionary<int32_t, bool>::New();
+    PotionTimes = Transil::Dictionary<Transil::String*, int32_t>::New();
+    lootItems = Transil::New<Transil::List<LootTemplate*>>();
     AchievementsDone = Transil::Dictionary<Transil::String*, bool>::New();
-    savedItems = Transil::List<SpecialType>::New();
-    tutorialsDone = Transil::Dictionary<int32_t, bool>::New();
-    libraryDiscovered = Transil::Dictionary<Transil::String*, bool>::New();
-    lootItems = Transil::List<Transil::String*>::New();
+    BestDistances = Transil::Dictionary<Transil::String*, int32_t>::New();
+    savedItems = Transil::New<Transil::List<SpecialType>>();
+    CurrentlyDockedAt = 1;
+    DungeonsUnlocked = Transil::New<Transil::List<Transil::String*>>();
+    DungeonsUnlocked->Add(Transil::String::New("Pyramid"));
+    capturedMobs = Transil::Dictionary<Transil::String*, bool>::New();
+    recruitedMobs = Transil::Dictionary<Transil::String*, bool>::New();
+    completedQuests = Transil::Dictionary<int32_t, bool>::New();
+    tileUpgrades = Transil::Dictionary<Transil::String*, bool>::New();
+    ownedArtifacts = Transil::Dictionary<Transil::String*, bool>::New();
+    discoveredLibraryEntries = Transil::Dictionary<Transil::String*, bool>::New();
+    tutorialsViewed = Transil::Dictionary<int32_t, bool>::New();
 }
 
 ThePlayer* ThePlayer::Get()
@@ -63,87 +104,58 @@ void ThePlayer::Init()
     initialised = true;
     if (Get() == nullptr)
         Transil::New<VexilEngine::GameObject>(Transil::String::New("ThePlayer"))->AddComponent<ThePlayer>();
-    if (ThePlayer* player = Get(); player != nullptr && player->data == nullptr)
+    ThePlayer* player = Get();
+    if (player == nullptr)
+        return;
+    if (PlayerData* latest = SaveGameManager::GetLatestSave())
+        player->data = latest;
+    else if (player->data == nullptr)
         player->data = Transil::New<PlayerData>();
 }
 
-void ThePlayer::Awake()
+bool ThePlayer::Flush()
 {
-    if (data == nullptr)
-        data = Transil::New<PlayerData>();
+    SaveGameManager::MakeProfileWhole(data);
+    data->LastSaveTime = Transil::DateTime::get_Now();
+    SaveGameManager::Get();
+    return SaveGameManager::SaveGame(data->id, Transil::JsonSerializer::Serialize(data));
+}
+
+void ThePlayer::ReloadTo(PlayerData* other)
+{
+    Flush();
+    FlushToDisk();
+    data = other;
     CompileSword();
     CompileStaff();
     CompileShield();
-    m_Compiles = 0;
 }
 
-void ThePlayer::CompileSword()
+void ThePlayer::UpdateSettings(GameSettings* settings)
 {
-    ++m_Compiles;
-    SwordName = Transil::String::New("Sword");
-    SwordMinDamage = 1;
-    SwordMaxDamage = 3;
-    SwordCritChance = 0.3f;
+    SaveGameManager::SaveSettings(settings);
+    Flush();
+    FlushToDisk();
 }
 
-void ThePlayer::CompileStaff()
+void ThePlayer::SetDungeonUnlocked(Transil::String* dungeonName)
 {
-    ++m_Compiles;
-    StaffName = Transil::String::New("Staff");
-    StaffMinDamage = 1;
-    StaffMaxDamage = 3;
-    StaffCritChance = 0.3f;
-}
-
-void ThePlayer::CompileShield()
-{
-    ++m_Compiles;
-    ShieldName = Transil::String::New("Shield");
-    ShieldMaxAmount = 3;
-    ShieldsPerMatch = 1;
-}
-
-bool ThePlayer::HasDoneTutorial(int32_t lesson)
-{
-    if (IgnoreTutorials)
-        return true;
-    bool done = false;
-    return data != nullptr && data->tutorialsDone != nullptr && data->tutorialsDone->TryGetValue(lesson, done) && done;
-}
-
-void ThePlayer::SetTutorialDone(int32_t lesson, bool done)
-{
-    if (data != nullptr && data->tutorialsDone != nullptr)
-        data->tutorialsDone->set_Item(lesson, done);
-}
-
-void ThePlayer::SetLibraryEntryDiscovered(Transil::String* entry)
-{
-    if (data != nullptr && data->libraryDiscovered != nullptr && entry != nullptr)
-        data->libraryDiscovered->set_Item(entry, true);
-}
-
-Transil::String* ThePlayer::GetVisualLevelFor(TileType type)
-{
-    int32_t level = 0;
-    if (type == TileType::Sword)
-        level = data != nullptr ? data->SwordLevel : 0;
-    else if (type == TileType::Staff)
-        level = data != nullptr ? data->StaffLevel : 0;
-    else if (type == TileType::Shield)
-        level = data != nullptr ? data->ShieldLevel : 0;
-    return Transil::String::New(level == 0 ? "" : std::to_string(level).c_str());
+    if (data->DungeonsUnlocked->Contains(dungeonName))
+        return;
+    data->DungeonsUnlocked->Add(dungeonName);
+    Flush();
 }
 
 void ThePlayer::AddCurrency(CurrencyType type, int32_t amount, bool notify)
 {
-    if (notify)
-        if (QuestObserver* observer = QuestObserver::Get(); VexilEngine::Object::op_Implicit(observer)) {
+    if (notify) {
+        if (QuestObserver* observer = QuestObserver::Get()) {
             auto* gained = Transil::New<CurrencyGainedData>();
             gained->type = type;
             gained->amount = amount;
             observer->NotifyCurrencyGainedOpened(gained);
         }
+    }
     switch (type) {
     case CurrencyType::Gold:
         data->CurrentGold += amount;
@@ -162,10 +174,120 @@ void ThePlayer::AddCurrency(CurrencyType type, int32_t amount, bool notify)
     }
 }
 
-void ThePlayer::AddLootItem(LootTemplate* item)
+void ThePlayer::AddSceneTime(int32_t dungeonIndex, float seconds)
 {
-    if (data != nullptr && data->lootItems != nullptr && item != nullptr)
-        data->lootItems->Add(item->LootName);
+    float time = 0.0f;
+    data->SceneTimes->TryGetValue(dungeonIndex, time);
+    data->SceneTimes->set_Item(dungeonIndex, time + seconds);
+    Flush();
 }
+
+void ThePlayer::Awake()
+{
+    if (data == nullptr)
+        data = Transil::New<PlayerData>();
+    if (SpellTokens == nullptr)
+        SpellTokens = Transil::New<Transil::List<Transil::String*>>();
+    CompileSword();
+    CompileStaff();
+    CompileShield();
+    m_Compiles = 0;
+}
+
+void ThePlayer::ReloadToFresh(VexilEngine::GameObject* holder, Transil::Object*)
+{
+    if (holder != nullptr)
+        holder->set_name(Transil::String::New("Fresh Player"));
+    data = Transil::New<PlayerData>();
+    FlushToDisk();
+    CompileSword();
+    CompileStaff();
+    CompileShield();
+}
+
+bool ThePlayer::HasCapturedMob(Transil::String* name) { return data->capturedMobs->ContainsKey(name); }
+bool ThePlayer::HasRecruitedMob(Transil::String* name) { return data->recruitedMobs->ContainsKey(name); }
+bool ThePlayer::HasUpgrade(Transil::String* friendlyName) { return data->tileUpgrades->ContainsKey(friendlyName); }
+bool ThePlayer::HasBoughtArtifact(Transil::String* artifact) { return data->ownedArtifacts->ContainsKey(artifact); }
+void ThePlayer::AddLootItem(LootTemplate* item) { data->lootItems->Add(item); }
+void ThePlayer::LockDungeonTime(int32_t dungeonIndex) { data->LockedTimes->set_Item(dungeonIndex, true); }
+bool ThePlayer::IsDungeonTimeLocked(int32_t dungeonIndex) { return data->LockedTimes->ContainsKey(dungeonIndex); }
+
+int32_t ThePlayer::GetBestDungeonDistance(Transil::String* dungeonName)
+{
+    int32_t best = 0;
+    return data->BestDistances->TryGetValue(dungeonName, best) ? best : 0;
+}
+
+int32_t ThePlayer::GetAllTimeDistance()
+{
+    int32_t best = 0;
+    bool any = false;
+    for (auto& entry : *data->BestDistances) {
+        best = any ? std::max(best, entry.m_Value) : entry.m_Value;
+        any = true;
+    }
+    return best;
+}
+
+int32_t ThePlayer::GetPotionTimeFor(Transil::String* potion)
+{
+    int32_t runs = 0;
+    return data->PotionTimes->TryGetValue(potion, runs) ? runs : 0;
+}
+
+void ThePlayer::DecrementPotions()
+{
+    for (auto& entry : *data->PotionTimes)
+        entry.m_Value = std::max(entry.m_Value - 1, 0);
+}
+
+bool ThePlayer::HasDoneTutorial(int32_t lesson)
+{
+    if (IgnoreTutorials)
+        return true;
+    bool done = false;
+    return data != nullptr && data->tutorialsViewed != nullptr && data->tutorialsViewed->TryGetValue(lesson, done) &&
+           done;
+}
+
+void ThePlayer::SetTutorialDone(int32_t lesson, bool done)
+{
+    if (data != nullptr && data->tutorialsViewed != nullptr)
+        data->tutorialsViewed->set_Item(lesson, done);
+}
+
+void ThePlayer::SetLibraryEntryDiscovered(Transil::String* name)
+{
+    data->discoveredLibraryEntries->set_Item(name, true);
+}
+
+int32_t ThePlayer::GetCombinedBestAce()
+{
+    int32_t imported = -1;
+    if (QuillmarkImportData* import = data->BestImportData; import != nullptr && import->Initialised)
+        imported = import->BestAceLevel > 1 ? import->BestAceLevel - 1 : import->BestAceLevel;
+    return std::max(data->CurrentAceLevel, imported);
+}
+
+bool ThePlayer::HasAchievedIronLevel(int32_t level)
+{
+    QuillmarkImportData* import = data->BestImportData;
+    const bool imported = import != nullptr && import->Initialised;
+    switch (level) {
+    case 1:
+        return imported && import->BestAllTimeScore > kIronScoreThreshold;
+    case 2:
+        return imported && import->BestAllTimeScore > 2 * kIronScoreThreshold;
+    case 3:
+        return GetCombinedBestAce() > 1;
+    case 4:
+        return GetCombinedBestAce() > 2;
+    default:
+        return false;
+    }
+}
+
+bool ThePlayer::HasRedeemedIronLevel(int32_t level) { return data->RedeemedIronLevels->ContainsKey(level); }
 
 }  // namespace Game

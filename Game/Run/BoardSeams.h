@@ -1,10 +1,13 @@
 #pragma once
 // What the framework calls of the run's board: the tiles a finger can land on, the line slider that follows a
-// finger and the match handler (Board/, Matching/), and the least of the run controller the board reports to:
-// the actions of matches, the tiles broken and the name of what the party is engaged with.
+// finger, the match handler, the generator and the board the scene start-up prepares (Board/, Matching/), and
+// the least of the run controller the board reports to: the actions of matches, the tiles broken and the name of
+// what the party is engaged with.
 #include "Game/Framework/GameEnums.h"
 #include "Game/Run/Board/SpecialTiles.h"
+#include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/Tile.h"
+#include "Game/Run/Board/TileGenerator.h"
 #include "Game/Run/Matching/HexlyScroller.h"
 #include "Game/Run/Matching/MatchHandler.h"
 

@@ -40,6 +40,8 @@ TRANSIL_DEFINE_CLASS(InfoTracker, "", "InfoTracker", "Game", VexilEngine::Transi
 
 RoomController* RoomController::Get() { return VexilEngine::Object::FindObjectOfType<RoomController>(); }
 
+void RoomController::Init(Dungeon* dungeon) { m_PreparedFor = dungeon; }
+
 Filter* Filter::Get() { return VexilEngine::Object::FindObjectOfType<Filter>(); }
 
 void Filter::Ctor()

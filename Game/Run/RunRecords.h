@@ -53,8 +53,10 @@ struct Mob : VexilEngine::TransilBehaviour {
 struct RoomController : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(RoomController);
     CONTENT_FIELD(int32_t, currentSegment);
+    // The dungeon the rooms were last prepared for (the rooms themselves come with the run).
+    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, m_PreparedFor);
     static RoomController* Get();
-    void Init(Dungeon* dungeon) {}
+    void Init(Dungeon* dungeon);
 };
 
 // The active modifiers' effects. For now every query answers its neutral value (the fields hold them, so a test
@@ -75,9 +77,11 @@ struct Filter : VexilEngine::TransilBehaviour {
     CONTENT_FIELD(bool, lootItemsInCrates);
     CONTENT_FIELD(bool, cratesHaveDust);
     CONTENT_FIELD(int32_t, bonusPowerAndThought);
+    // How many times the effects were recomputed.
+    TRANSIL_DECLARE_FIELD(int32_t, m_Inits);
     static Filter* Get();
     void Ctor();
-    void Init() {}
+    void Init() { ++m_Inits; }
     int32_t ExtraDifficulty() { return extraDifficulty; }
     float SwordTileChance() { return swordTileChance; }
     float StaffTileChance() { return staffTileChance; }

@@ -1,17 +1,12 @@
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
-#include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
-#include "Runtime/Player/TestSupport/PlayerTestModule.h"
-#include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
-#include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
 #include "Runtime/Transil/TextAsset.h"
 
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Run/RunRecords.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TransilManager.h"
 
 #include "Platform/Transil/String.h"
 
@@ -28,37 +23,25 @@ Transil::String* S(const char* text) { return Transil::String::New(text); }
 
 void GameDataEngineTest::SetUp()
 {
-    RegisterHeadlessKeyboardInternalCalls();
-    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player});
+    GameEngineTest::SetUp();
     if (HasFatalFailure())
         return;
-    m_Scripts = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    m_Made.push_back(m_Scripts);
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Scripts);
-    m_Scripts->GetAssemblyNames().push_back("VexilEngine.dll");
-    m_Scripts->GetAssemblyNames().push_back("Game.dll");
-    m_Scripts->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
     Game::Locator::SetPortraitForTests(false);
-    Game::Repository::ClearCache();
-    Game::Dungeon::ClearCache();
-    Game::ThePlayer::instance = nullptr;
-    Game::InteractionController::instance = nullptr;
+    ForgetGameSingletons();
 }
 
 void GameDataEngineTest::TearDown()
+{
+    ForgetGameSingletons();
+    GameEngineTest::TearDown();
+}
+
+void GameDataEngineTest::ForgetGameSingletons()
 {
     Game::Repository::ClearCache();
     Game::Dungeon::ClearCache();
     Game::ThePlayer::instance = nullptr;
     Game::InteractionController::instance = nullptr;
-    GetManagerContext() = ManagerContext();
-    for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
-        DeleteObject(*it);
-    m_Made.clear();
-    m_Engine.Stop();
 }
 
 std::string GameDataEngineTest::ListText(const std::string& name)

@@ -1,27 +1,22 @@
 #pragma once
-// The content tests' fixture: the object model, the script runtime with the engine's internal calls and a script
-// manager that opened "VexilEngine.dll" and "Game.dll", and the content lists read from the source folder
-// (Content/Game/Lists) into engine text assets. Script objects are made through the scripting API, as the game
-// makes them.
+// The content tests' fixture: the game's engine (GameEngineTest.h: the script runtime, the player's managers and
+// frame loop) with the content lists read from the source folder (Content/Game/Lists) into engine text assets,
+// and the game's cached singletons forgotten before and after each test. Script objects are made through the
+// scripting API, as the game makes them.
 #include "Game/Framework/Repository.h"
 #include "Game/Profile/ThePlayer.h"
 
-#include "TestSupport/EngineTestScope.h"
-
-#include <gtest/gtest.h>
+#include "Game/Framework/TestSupport/GameEngineTest.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-class Object;
-class TransilManager;
-
 namespace GameDataTest {
 
 using Game::Repository;
 
-class GameDataEngineTest : public ::testing::Test {
+class GameDataEngineTest : public GameTest::GameEngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -39,10 +34,8 @@ protected:
     Repository* LoadedRepository();
     // A live run (an InteractionController) for quests to complete in.
     void StartRun();
-
-    EngineTestScope m_Engine;
-    TransilManager* m_Scripts = nullptr;
-    std::vector<::Object*> m_Made;
+    // The repository's, the dungeon's, the profile's and the run controller's cached instances.
+    static void ForgetGameSingletons();
 };
 
 // The twelve list names, in the order SafeInit reads them.

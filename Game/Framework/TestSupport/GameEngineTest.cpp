@@ -1,5 +1,7 @@
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 
+#include "Game/Profile/Saves/SaveGameManager.h"
+
 #include "Packages/Gestures/Core/FingerEventDetectors.h"
 #include "Packages/Gestures/Core/TouchGestures.h"
 #include "Packages/Gestures/Core/GestureRecognizer.h"
@@ -10,6 +12,9 @@
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
+#include "Packages/SaveFiles/Coffer.h"
+#include "Packages/SaveFiles/CofferCache.h"
+#include "Runtime/Foundation/ApplicationFolders.h"
 
 #include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -36,6 +41,9 @@
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
+
+#include <filesystem>
+#include <string>
 
 namespace GameTest {
 
@@ -90,8 +98,17 @@ void GameTestDelayedPass(int mask)
 }
 }  // namespace
 
+namespace {
+// The application's folders of the running test: a fresh temporary root, so saves never reach the user's.
+std::string s_GameTestRoot;
+}  // namespace
+
 void GameEngineTest::SetUp()
 {
+    char pattern[] = "/tmp/GameTestXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    s_GameTestRoot = pattern;
+    SetApplicationRootPath(s_GameTestRoot.c_str());
     RegisterHeadlessKeyboardInternalCalls();
     s_GameTestView = std::make_shared<GameTestView>();
     s_Now = 1.0;
@@ -119,6 +136,10 @@ void GameEngineTest::SetUp()
     GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
+    Packages::CofferCache::fileCaches.clear();
+    Packages::CofferInit::Init();
+    Packages::Coffer::initialised = true;
+    Game::SaveGameManager::ClearCache();
     SetPlayerScreenHooks({.screenWidth = &GameTestScreenSide, .screenHeight = &GameTestScreenSide});
     SetPlatformMainViewHooks({.getMainView = &GameTestMainView});
     SetPlatformGamepadHooks({.pollGamepads = [] {}});
@@ -147,6 +168,11 @@ void GameEngineTest::TearDown()
     ResetPlatformLayerHooks();
     ResetPlayerHooks();
     s_GameTestView.reset();
+    Game::SaveGameManager::ClearCache();
+    Packages::CofferCache::fileCaches.clear();
+    SetApplicationRootPath(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(s_GameTestRoot, ignored);
 }
 
 void GameEngineTest::Frame(double dt)

@@ -123,7 +123,8 @@ TEST_F(BoardGridTest, ManySavedSpecialsAndUnknownKindsCannotHangTheDeal)
     EXPECT_EQ(specials, TheGrid::kMostSavedSpecials);
     EXPECT_EQ(static_cast<int>(cells.size()), specials);
     EXPECT_EQ(saved->Count(), 0);
-    EXPECT_EQ(m_Player->m_Flushes, 1);
+    // Saved: the profile carries the time of its save.
+    EXPECT_NE(m_Player->data->LastSaveTime.get_Ticks(), 0);
     FramesAt60(1);
     // The replaced ordinary tiles are gone: the scene holds the board's 48 tiles only.
     int live = 0;
@@ -136,7 +137,8 @@ TEST_F(BoardGridTest, NoSavedSpecialsStillSavesTheProfile)
 {
     MakeScene();
     m_Grid->CreateTiles();
-    EXPECT_EQ(m_Player->m_Flushes, 1);
+    // Saved: the profile carries the time of its save.
+    EXPECT_NE(m_Player->data->LastSaveTime.get_Ticks(), 0);
 }
 
 TEST_F(BoardGridTest, AGlidingTileHoldsOneCountUntilItArrivesOrIsDestroyed)

@@ -5,7 +5,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/Shakes.h"
-#include "Game/Profile/QuestEvents.h"
+#include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/SaveGameManager.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"

@@ -104,9 +104,17 @@ TheGrid* TheGrid::Get()
 
 void TheGrid::Init()
 {
+    ++m_Builds;
     TileGen = TileGenerator::Get();
     handler = MatchHandler::Get();
     refiller = Object::FindObjectOfType<GridRefiller>();
+    // The generator and the tile prefab are required: without them no board can be dealt.
+    PrefabManager* prefabs = PrefabManager::Get();
+    if (!GridAlive(TileGen) || !GridAlive(prefabs) || !GridAlive(prefabs->TilePrefab)) {
+        VexilEngine::Debug::LogError(
+            GridKey("The board cannot be laid out without its tile generator and tile prefab"));
+        return;
+    }
     get_transform()->set_position(Locator::GridLivePosition());
     GridOrigin = Locator::GridOrigin();
     if (!Locator::Portrait())

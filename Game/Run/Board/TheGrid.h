@@ -36,6 +36,8 @@ struct TheGrid : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, LeftMask, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, GridX, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, GridY, .Flags(Transil::kFieldPublic));
+    // How many times the board was asked to lay itself out.
+    TRANSIL_DECLARE_FIELD(int32_t, m_Builds);
     static bool GridDebug;
     static TheGrid* instance;
     // At most this many saved specials are placed on an opening board.

@@ -95,6 +95,7 @@ void TileGenerator::BuildCharts()
 void TileGenerator::Init(DungeonTemplate* dungeon)
 {
     _tileNumber = 0;
+    m_Template = dungeon;
     grid = TheGrid::Get();
     repo = Repository::Get();
     BuildCharts();

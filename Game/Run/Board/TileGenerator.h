@@ -30,6 +30,8 @@ struct TileGenerator : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SpecialTypeChart*, specialsRollChart, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(MultiplierChart*, multiplierRollChart, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::String*, TutorialBuffer, .Flags(Transil::kFieldPublic));
+    // The dungeon's template the generator was last prepared from.
+    TRANSIL_DECLARE_FIELD(DungeonTemplate*, m_Template);
     static int32_t _tileNumber;
     static TileGenerator* instance;
     // The opening scripts of the first tutorial, one group of letters per column.

@@ -8,7 +8,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
-#include "Game/Profile/QuestEvents.h"
+#include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/TileGenerator.h"

@@ -1,0 +1,63 @@
+# The whole game, headless: the application on the game's bundle, seeded and on the virtual clock.
+#   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P WholeGame.cmake
+# Two runs of the hub (--seed 7 --virtual-clock --now <fixed date> --frames 120) must give the same screenshots
+# to the byte and log the start-up lines in order; a run of "DungeonRun" alone must make its debug dungeon.
+# A run must end with status 0 and log no script exception.
+cmake_minimum_required(VERSION 3.19)
+foreach(variable PROGRAM BUNDLE OUT)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "WholeGame.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${OUT})
+
+# One run with the arguments after name: its output in the variable named by out, its last frame in
+# OUT/<name>.png, each in an application folder of its own.
+function(run_game name out)
+  set(root ${OUT}/${name}-root)
+  file(REMOVE_RECURSE ${root})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
+                          ${PROGRAM} --bundle ${BUNDLE} --headless --seed 7 --virtual-clock
+                          --now 2024-05-01T12:00:00Z --screenshot ${OUT}/${name}.png ${ARGN}
+                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
+  file(WRITE ${OUT}/${name}.output "${output}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name} ended with status ${status}; its output:\n${output}")
+  endif()
+  string(REGEX MATCH "[A-Za-z]*Exception[^\n]*" exception "${output}")
+  if(exception)
+    message(SEND_ERROR "${name} raised ${exception} (output in ${OUT}/${name}.output)")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+# The lines, each after the one before it in text.
+function(expect_in_order name text)
+  set(from 0)
+  foreach(line IN LISTS ARGN)
+    string(SUBSTRING "${text}" ${from} -1 rest)
+    string(FIND "${rest}" "${line}" at)
+    if(at LESS 0)
+      message(SEND_ERROR "${name}: \"${line}\" missing after the lines before it (output in ${OUT}/${name}.output)")
+      return()
+    endif()
+    string(LENGTH "${line}" length)
+    math(EXPR from "${from} + ${at} + ${length}")
+  endforeach()
+endfunction()
+
+run_game(Hub-1 first --frames 120)
+run_game(Hub-2 second --frames 120)
+expect_in_order(Hub-1 "${first}" "Checking load package" "Shit, no load pacakge.. better make one")
+string(FIND "${first}" "dont worry mate" again)
+if(again GREATER_EQUAL 0)
+  message(SEND_ERROR "Hub-1: a single scene start found a load package it did not make")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/Hub-1.png ${OUT}/Hub-2.png RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(SEND_ERROR "two seeded runs gave different last frames: ${OUT}/Hub-1.png, ${OUT}/Hub-2.png")
+endif()
+
+run_game(Run run --frames 30 --level DungeonRun)
+expect_in_order(Run "${run}" "Checking load package" "Shit, no load pacakge.. better make one"
+                "GennedDungeonToken plays Clockwork Ruins")

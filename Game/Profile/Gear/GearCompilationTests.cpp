@@ -1,0 +1,161 @@
+// The gear compiled from owned upgrades: the fresh values, boosts summed in content order with their tokens, the
+// range that never inverts, the crit rounded to two decimals, and visual levels that never drop, even when
+// another profile is loaded.
+#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
+
+#include "Platform/Transil/String.h"
+
+#include <string>
+#include <vector>
+
+using Game::ThePlayer;
+using GameDataTest::S;
+
+namespace {
+
+class GearTest : public ProfileTest::ProfileEngineTest {
+protected:
+    void SetUp() override
+    {
+        ProfileEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Repository = LoadedRepository();
+        m_Player = ThePlayer::Get();
+        m_Repository->WeaponUpgradeTemplates = Game::WeaponTemplateMap::New();
+        m_Repository->StaffUpgradeTemplates = Game::StaffTemplateMap::New();
+        m_Repository->ShieldUpgradeTemplates = Game::ShieldTemplateMap::New();
+    }
+    Game::WeaponTemplate* Weapon(const char* name, int32_t minBoost, int32_t maxBoost, float crit,
+                                 const char* token = "", int32_t majorIndex = 0)
+    {
+        auto* upgrade = Transil::New<Game::WeaponTemplate>();
+        upgrade->FriendlyName = S(name);
+        upgrade->MinBoost = minBoost;
+        upgrade->MaxBoost = maxBoost;
+        upgrade->CritBoost = crit;
+        upgrade->SetsToken = S(token);
+        upgrade->IsMajor = majorIndex > 0;
+        upgrade->Index = majorIndex;
+        m_Repository->WeaponUpgradeTemplates->set_Item(upgrade->FriendlyName, upgrade);
+        return upgrade;
+    }
+    void Own(const char* name) { m_Player->data->tileUpgrades->set_Item(S(name), true); }
+    static std::vector<std::string> Tokens(Transil::List<Transil::String*>* tokens)
+    {
+        std::vector<std::string> texts;
+        for (Transil::String* token : *tokens)
+            texts.push_back(token->ToUtf8());
+        return texts;
+    }
+
+    Game::Repository* m_Repository = nullptr;
+    ThePlayer* m_Player = nullptr;
+};
+
+TEST_F(GearTest, AFreshProfileCompilesToTheBaseGear)
+{
+    // As the repository's start left it, with the game's own upgrade lists and nothing owned.
+    ThePlayer* player = m_Player;
+    EXPECT_EQ(player->SwordMinDamage, 4);
+    EXPECT_EQ(player->SwordMaxDamage, 6);
+    EXPECT_EQ(player->StaffMinDamage, 4);
+    EXPECT_EQ(player->StaffMaxDamage, 7);
+    EXPECT_EQ(player->SwordCritChance, 0.3f);
+    EXPECT_EQ(player->StaffCritChance, 0.3f);
+    EXPECT_EQ(player->ShieldMaxAmount, 11);
+    EXPECT_EQ(player->ShieldsPerMatch, 5);
+    EXPECT_EQ(player->EnemyAttackReducePercent, 0);
+    EXPECT_EQ(player->DamageReducePercent, 0);
+    EXPECT_TRUE(Tokens(player->SwordTokens).empty());
+    EXPECT_TRUE(Tokens(player->StaffTokens).empty());
+    EXPECT_TRUE(Tokens(player->ShieldTokens).empty());
+    EXPECT_EQ(player->SwordName->ToUtf8(), "Sword");
+    EXPECT_EQ(player->GetVisualLevelFor(Game::TileType::Sword)->ToUtf8(), "");
+}
+
+TEST_F(GearTest, OwnedBoostsAddUpWithTheirTokensAndTheCritRounds)
+{
+    Weapon("A", 1, 2, 0.05f, "Edge");
+    Weapon("B", 0, 0, 0.05f, "Blurgh");
+    Weapon("NotOwned", 9, 9, 0.5f, "Never");
+    Weapon("C", 2, 1, 0.05f, "Edge");
+    Weapon("D", 0, 0, 0.0f, "");
+    for (const char* name : {"A", "B", "C", "D"})
+        Own(name);
+    m_Player->CompileSword();
+    EXPECT_EQ(m_Player->SwordMinDamage, 7);
+    EXPECT_EQ(m_Player->SwordMaxDamage, 9);
+    EXPECT_EQ(m_Player->SwordCritChance, 0.45f);  // 0.3 + 3 x 0.05 in single precision, rounded
+    EXPECT_EQ(Tokens(m_Player->SwordTokens), (std::vector<std::string>{"Edge", "Edge"}));
+    // Compiling again gives the same.
+    m_Player->CompileSword();
+    EXPECT_EQ(m_Player->SwordMaxDamage, 9);
+    EXPECT_EQ(Tokens(m_Player->SwordTokens).size(), 2u);
+
+    // Two decimals: 0.312 -> 0.31, 0.296 -> 0.3.
+    for (auto [boost, expected] : {std::pair{0.012f, 0.31f}, std::pair{-0.004f, 0.3f}}) {
+        m_Repository->WeaponUpgradeTemplates = Game::WeaponTemplateMap::New();
+        Weapon("A", 0, 0, boost);
+        m_Player->CompileSword();
+        EXPECT_EQ(m_Player->SwordCritChance, expected) << boost;
+    }
+}
+
+TEST_F(GearTest, TheRangeNeverInverts)
+{
+    Weapon("Heavy", 3, -4, 0.0f);
+    Own("Heavy");
+    m_Player->CompileSword();
+    EXPECT_EQ(m_Player->SwordMinDamage, 7);
+    EXPECT_EQ(m_Player->SwordMaxDamage, 7);
+}
+
+TEST_F(GearTest, ShieldBoostsAddUp)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto* upgrade = Transil::New<Game::ShieldTemplate>();
+        upgrade->FriendlyName = S(i == 0 ? "S1" : "S2");
+        upgrade->MaxShieldBoost = 3;
+        upgrade->PerBoost = 1;
+        upgrade->EnemySpeedReduce = 5;
+        upgrade->DamageReduction = 10;
+        upgrade->SetsToken = S(i == 0 ? "Spiky" : "Blurgh");
+        upgrade->IsMajor = i == 1;
+        upgrade->Index = 2;
+        m_Repository->ShieldUpgradeTemplates->set_Item(upgrade->FriendlyName, upgrade);
+        Own(i == 0 ? "S1" : "S2");
+    }
+    m_Player->CompileShield();
+    EXPECT_EQ(m_Player->ShieldMaxAmount, 17);
+    EXPECT_EQ(m_Player->ShieldsPerMatch, 7);
+    EXPECT_EQ(m_Player->EnemyAttackReducePercent, 10);
+    EXPECT_EQ(m_Player->DamageReducePercent, 20);
+    EXPECT_EQ(Tokens(m_Player->ShieldTokens), std::vector<std::string>{"Spiky"});
+    EXPECT_EQ(m_Player->GetVisualLevelFor(Game::TileType::Shield)->ToUtf8(), "2");
+}
+
+TEST_F(GearTest, AVisualLevelNeverDrops)
+{
+    Weapon("Major3", 0, 0, 0.0f, "", 3);
+    Weapon("Major1", 0, 0, 0.0f, "", 1);
+    Weapon("Minor", 0, 0, 0.0f, "", 0);
+    Own("Major3");
+    Own("Major1");
+    m_Player->CompileSword();
+    EXPECT_EQ(m_Player->SwordVisualLevel, 3);  // the larger, in any order
+    // Another profile without the upgrades: the gear goes back, the level stays.
+    m_Player->ReloadTo(Transil::New<Game::PlayerData>());
+    EXPECT_EQ(m_Player->SwordMinDamage, 4);
+    EXPECT_EQ(m_Player->SwordVisualLevel, 3);
+    EXPECT_EQ(m_Player->GetVisualLevelFor(Game::TileType::Sword)->ToUtf8(), "3");
+    for (Game::TileType type : {Game::TileType::None, Game::TileType::Key, Game::TileType::Crate, Game::TileType::Power,
+                                Game::TileType::Thought, Game::TileType::Special, Game::TileType::Wild})
+        EXPECT_EQ(m_Player->GetVisualLevelFor(type)->ToUtf8(), "") << int(type);
+    EXPECT_EQ(GameTest::ParamOfRaise([&] { m_Player->GetVisualLevelFor(static_cast<Game::TileType>(123)); }),
+              "TileType");
+}
+
+}  // namespace

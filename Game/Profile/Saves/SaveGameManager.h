@@ -1,0 +1,76 @@
+#pragma once
+// The save store: every profile in a file of its own, "save/" + id + ".sav", and the settings in
+// "settings/settings.dat", each one record of the save-file library (empty tag) holding the record's JSON, under
+// the persistent folder. One store per process: Get finds the scene's or makes one that survives scene loads,
+// so a save never goes nowhere. A damaged profile file is skipped with a log line (the file stays), damaged
+// settings give the defaults; a stored id that is not a GUID is replaced by a new one before it can name a file;
+// the latest profile is the one saved at the latest instant (the stored time carries its offset).
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+
+#include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/Collections.h"
+
+#include <string>
+
+namespace Game {
+
+struct PlayerData;
+
+// Where the store's log lines go: the engine's log by default; a fuzz target logs nowhere.
+struct SaveStoreLogHooks {
+    static void (*s_Log)(int kind, const std::string& line);  // kind: 0 error, 2 warning, 3 log
+};
+
+struct GameSettings : Transil::Object {
+    TRANSIL_CLASS(GameSettings);
+    TRANSIL_DECLARE_FIELD(float, SoundVolume, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, MusicVolume, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, HorizontalRes, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, VerticalRes, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, VSync, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, ShaderEffects, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, ParticleCount, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, DisplayMode, .Flags(Transil::kFieldPublic));
+
+    // The values of a new record.
+    void Ctor();
+};
+
+struct SaveGameManager : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(SaveGameManager);
+    static SaveGameManager* instance;
+    static GameSettings* cachedGameSettings;
+
+    // The store: the scene's, else a new "SaveGameManager" object kept across scene loads.
+    static SaveGameManager* Get();
+    // Forgets the store and the cached settings (a test's fresh engine).
+    static void ClearCache();
+
+    // The profile saved at the latest instant (of equal instants the one listed later), or null: "No save
+    // directory, bugging out" without the folder. Only ".sav" names count; a file that does not read or parse
+    // is skipped with a log line.
+    static PlayerData* GetLatestSave();
+    // Every profile of "save/" that reads, in listing order (damaged ones skipped with a log line).
+    static Transil::List<PlayerData*>* GetAllSaveGames();
+    // Writes the JSON as the profile's file. An id that is not a GUID is refused; a failed write is logged as
+    // an error. Answers whether the file was written.
+    static bool SaveGame(Transil::String* id, Transil::String* json);
+    // The settings, read once ("No settings created yet, creating" and the defaults written on the first run;
+    // the defaults, logged, for a file that does not read), then cached.
+    static GameSettings* GetGameSettings();
+    // Caches the settings and writes their file; a failed write is logged as an error.
+    static void SaveSettings(GameSettings* settings);
+
+    // Whether the text is a GUID in its 36-character form (8-4-4-4-12 hexadecimal digits).
+    static bool IsProfileId(Transil::String* id);
+    // The profile of the JSON, made whole: a missing or non-GUID id becomes a new one, absent maps and lists
+    // empty ones. Raises what the JSON reader raises; null for "null".
+    static PlayerData* ParseProfile(Transil::String* json);
+    // Empty maps and lists for the absent ones; a new id for one that is not a GUID (logged).
+    static void MakeProfileWhole(PlayerData* profile);
+
+    static constexpr const char* kSaveFolder = "save/";
+    static constexpr const char* kSettingsPath = "settings/settings.dat";
+};
+
+}  // namespace Game

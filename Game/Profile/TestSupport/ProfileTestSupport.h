@@ -1,0 +1,32 @@
+#pragma once
+// The profile's fixture: the content fixture with the application's folders under a fresh temporary root (saves
+// land in <root>/Documents), the save library's handlers registered and its caches, the store and the clock hooks
+// reset. Helpers read and write the persistent folder's files.
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ProfileTest {
+
+class ProfileEngineTest : public GameDataTest::GameDataEngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The persistent folder and files in it.
+    static std::string Persistent();
+    static std::vector<uint8_t> FileBytes(const std::string& relativePath);
+    static void WriteFileBytes(const std::string& relativePath, const std::vector<uint8_t>& bytes);
+    static bool FileExists(const std::string& relativePath);
+    // The names in a folder of the persistent folder, sorted.
+    static std::vector<std::string> FilesIn(const std::string& relativeFolder);
+
+    std::string m_Root;
+};
+
+// The UTC clock the tests set (ticks), read by DateTime::Now and UtcNow while a fixture runs.
+extern int64_t g_ProfileUtcNowTicks;
+
+}  // namespace ProfileTest

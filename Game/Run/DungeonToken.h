@@ -1,0 +1,12 @@
+#pragma once
+// Carries the dungeon chosen in the hub into the run scene.
+#include "Game/Framework/DungeonModel.h"
+
+namespace Game {
+
+struct DungeonToken : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(DungeonToken);
+    CONTENT_FIELD(Dungeon*, DungeonToPlay);
+};
+
+}  // namespace Game
