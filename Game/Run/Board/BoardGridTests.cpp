@@ -57,6 +57,17 @@ TEST_F(BoardGridTest, APortraitBoardIsSixByEightWithoutAMatch)
     EXPECT_TRUE(BoardIsLegal(&why)) << why;
 }
 
+TEST_F(BoardGridTest, ABoardWithoutItsTilePrefabLogsAndDealsNothing)
+{
+    MakeScene();
+    m_Prefabs->TilePrefab = nullptr;
+    EXPECT_NO_THROW(m_Grid->Init());
+    EXPECT_EQ(m_Grid->m_Builds, 1);
+    EXPECT_EQ(m_Grid->TileArray, nullptr);
+    FramesAt60(10);
+    EXPECT_EQ(MatchPreventionSemaphore::semaphoreCount, 0);
+}
+
 TEST_F(BoardGridTest, InputStaysBlockedAfterTheFlyInUntilLessonTwo)
 {
     MakeScene();
