@@ -174,3 +174,37 @@ TEST_F(LineSliderTest, ANewerDragEndsTheOldOneOnALegalBoard)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineSliderTest, TheWrapShortcutSplitsAtLogicalFour)
+{
+    MakeScene();
+    LayOut({"SFKXCPTS", "FKXCPTSF", "KXCPTSFK", "XCPTSFKX", "CPTSFKXC", "PTSFKXCP"});
+    const float size = m_Grid->TileSize;
+    struct Case {
+        int x;
+        float targetX;   // in cells from the board's left edge
+        float expectDx;  // the final position's x minus the tile's, in cells
+    };
+    const Case cases[] = {
+        // x 3 to just inside the right edge: out at the left and in at the right is shorter (3.5 + 0.1 < 4.4).
+        {3, 7.9f, -3.6f},
+        // x 4 to just inside the left edge: out at the right and in at the left (3.5 + 0.1 < 4.4).
+        {4, 0.1f, 3.6f},
+        // x 3 to a near cell: the direct way.
+        {3, 5.5f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        Tile* tile = At(c.x, 2);
+        HexlyScroller* slider = BeginDrag(tile);
+        const Vector3 at = tile->get_transform()->get_position();
+        const Vector3 target{slider->theOrigin.x + c.targetX * size, at.y, at.z};
+        const Vector3 final = slider->MassageDirection(target);
+        EXPECT_NEAR((final.x - at.x) / size, c.expectDx, 1e-3f) << c.x << " to " << c.targetX;
+        slider->DoEndCallback();
+        FramesAt60(1);
+    }
+}
+
+}  // namespace
