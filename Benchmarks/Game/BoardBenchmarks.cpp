@@ -7,7 +7,7 @@
 //   buffers need the sprite collection of a scene and are left out),
 //   against BM_RecalculateMatches/FullTimes3, three detections of the same board. Goal: at most 2x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Benchmarks/Game/GameEngineStart.h"
+#include "Benchmarks/Game/GameBenchmarkSetup.h"
 
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/Tile.h"
@@ -63,7 +63,7 @@ BoardBenchScene& BoardBenchMake()
     static BoardBenchScene scene;
     if (scene.grid != nullptr)
         return scene;
-    StartGameEngineOnce();
+    StartGameBenchmarkEngineOnce();
     Game::Locator::SetPortraitForTests(false);
     auto* board = Transil::New<VexilEngine::GameObject>(Transil::String::New("Board"));
     scene.grid = board->AddComponent<Game::TheGrid>();
@@ -112,7 +112,7 @@ struct BoardBenchRun {
 
 void BM_PlainMatchScan(benchmark::State& state)
 {
-    StartGameEngineOnce();
+    StartGameBenchmarkEngineOnce();
     constexpr int kWidth = 9;
     constexpr int kHeight = 7;
     std::array<uint16_t, kWidth * kHeight> cells{};

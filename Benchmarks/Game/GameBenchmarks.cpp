@@ -5,12 +5,13 @@
 // - BM_RollChartRoll/1000: Roll of a 1,000-outcome chart, against BM_PlainCumulativeScan/1000, the same
 //   thresholds in a std::vector<int> scanned linearly for a draw from the same generator. Goal: at most 3x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Benchmarks/Game/GameEngineStart.h"
+#include "Benchmarks/Game/GameBenchmarkSetup.h"
 
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
 #include "Game/Profile/ThePlayer.h"
 
+#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -23,6 +24,10 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,6 +41,8 @@ using Transil::String;
 const char* const kBenchLists[12] = {
     "TileList",   "MobList",   "LootList",     "DungeonList", "WeaponList",          "StaffList",
     "ShieldList", "SpellList", "ArtifactList", "LibraryList", "DungeonModifierList", "MobTeamList"};
+
+void StartGameEngineOnce() { StartGameBenchmarkEngineOnce(); }
 
 std::string BenchListText(const char* name)
 {

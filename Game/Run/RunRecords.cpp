@@ -1,6 +1,10 @@
 #include "Game/Run/RunRecords.h"
 
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Profile/ThePlayer.h"
+
+#include "Platform/Transil/String.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -27,6 +31,7 @@ TRANSIL_DEFINE_CLASS(Filter, "", "Filter", "Game", VexilEngine::TransilBehaviour
     TRANSIL_METHOD(Init);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(ExtraDifficulty);
+    TRANSIL_METHOD(MaxQuests);
 }
 TRANSIL_DEFINE_CLASS(TwoLineNotification, "", "TwoLineNotification", "Game", VexilEngine::TransilBehaviour)
 {
@@ -64,5 +69,18 @@ void TwoLineNotification::SetTexts(Transil::String* top, Transil::String* bottom
 }
 
 InfoTracker* InfoTracker::Get() { return VexilEngine::Object::FindObjectOfType<InfoTracker>(); }
+
+int32_t Filter::MaxQuests()
+{
+    ThePlayer* player = ThePlayer::Get();
+    if (player != nullptr && player->data != nullptr &&
+        player->HasBoughtArtifact(Transil::String::New("VadadozoScope")))
+        return 3;
+    Repository* repo = Repository::Get();
+    Quest* first = nullptr;
+    const bool firstDone =
+        repo != nullptr && repo->AllQuests != nullptr && repo->AllQuests->TryGetValue(1, first) && first->IsComplete;
+    return firstDone ? 2 : 1;
+}
 
 }  // namespace Game

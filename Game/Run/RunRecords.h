@@ -96,6 +96,8 @@ struct Filter : VexilEngine::TransilBehaviour {
     bool LootItemsInCrates() { return lootItemsInCrates; }
     bool CratesHaveDust() { return cratesHaveDust; }
     int32_t BonusPowerAndThought() { return bonusPowerAndThought; }
+    // 3 with the artifact "VadadozoScope", else 2 once quest 1 is complete, else 1.
+    int32_t MaxQuests();
 };
 
 // A notice of two lines over the board (the multi-match and long-run notices); for now it keeps its texts.

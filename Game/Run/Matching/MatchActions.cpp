@@ -121,7 +121,7 @@ void MatchToActioner::ProcessMatch(TileMatch* match)
             if (notice != nullptr) {
                 if (ActionAlive(notice->itemMesh))
                     notice->itemMesh->set_fontSize(6.0f);
-                notice->GoWithLoot(item->LootName, item->Rarity);
+                notice->GoWith(item);
             }
             if (ActionAlive(player))
                 player->AddLootItem(item);
