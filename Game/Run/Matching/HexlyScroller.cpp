@@ -13,6 +13,7 @@
 #include "Platform/Transil/Guid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -318,19 +319,43 @@ void HexlyScroller::DoMatchChecks(bool back, bool forward)
     if (!SliderAlive(matcher))
         return;
     const bool row = moreHorizontalThanVertical;
+    // The line's cells before a preview's shift, put back after it (the same as shifting the other way, without
+    // making new cells). Kept on the stack, where the collector sees them while the shifted cells are in use.
+    std::array<Tile*, 16> tiles{};
+    std::array<IntVector2*, 16> cells{};
+    const int32_t n = currentLine->Count();
+    const bool restorable = n <= static_cast<int32_t>(tiles.size());
+    if (restorable)
+        for (int32_t i = 0; i < n; ++i) {
+            tiles[static_cast<size_t>(i)] = currentLine->get_Item(i);
+            cells[static_cast<size_t>(i)] = tiles[static_cast<size_t>(i)]->get_LogicalPosition();
+        }
+    auto shiftBack = [&](bool forwardAgain) {
+        if (!restorable) {
+            ShiftCurrentLine(forwardAgain, row);
+            return;
+        }
+        currentLine->Clear();
+        for (int32_t i = 0; i < n; ++i) {
+            Tile* tile = tiles[static_cast<size_t>(i)];
+            tile->set_LogicalPosition(cells[static_cast<size_t>(i)]);
+            _gridToModify->SetTileAt(cells[static_cast<size_t>(i)], tile);
+            currentLine->Add(tile);
+        }
+    };
     previousMatches = TileMatchList::New();
     if (back) {
         ShiftCurrentLine(false, row);
         previousMatches = matcher->RecalculateMatches(true);
         previousHomePosition = GetEndpoint();
-        ShiftCurrentLine(true, row);
+        shiftBack(true);
     }
     nextMatches = TileMatchList::New();
     if (forward) {
         ShiftCurrentLine(true, row);
         nextMatches = matcher->RecalculateMatches(true);
         nextHomePosition = GetEndpoint();
-        ShiftCurrentLine(false, row);
+        shiftBack(false);
     }
     matcher->RecalculateMatches(false);
 }
