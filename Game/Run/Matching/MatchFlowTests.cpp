@@ -156,6 +156,33 @@ TEST_F(MatchFlowTest, KeysSlowTheGameAtFrameThreeAndTimeComesBackToExactlyOne)
     EXPECT_EQ(VexilEngine::Time::get_timeScale(), 1.0f);
 }
 
+TEST_F(MatchFlowTest, ABatchWithinTheCascadeWindowIsTheNextLinkAndTheCountRestartsAfterIt)
+{
+    MakeScene();
+    LayOut({"SFKXCPTS", "FKXCPTSF", "KXCPTSFK", "XCPTSFKX", "CPTSFKXC", "PPPTTTCP"});
+    // The batches are handed over here, not by the just-in-time matcher, so no cascade joins in.
+    m_JustInTime->set_enabled(false);
+    TileMatchList* found = m_Matcher->RecalculateMatches(true);
+    ASSERT_EQ(found->Count(), 2);
+    auto batchOf = [](TileMatch* match) {
+        auto* batch = TileMatchList::New();
+        batch->Add(match);
+        return batch;
+    };
+    TileMatch* second = found->get_Item(1);
+    m_Handler->DestroyMatches(batchOf(found->get_Item(0)));
+    EXPECT_EQ(m_Handler->ChainCount, 1);
+    EXPECT_FLOAT_EQ(m_Handler->ChainTimer, 0.85f);
+    FramesAt60(30);
+    m_Handler->DestroyMatches(batchOf(second));
+    EXPECT_EQ(m_Handler->ChainCount, 2);
+    EXPECT_FLOAT_EQ(m_Handler->ChainTimer, 0.9f);
+    EXPECT_EQ(m_Quests->heardMatches->get_Item(1)->ChainCount, 2);
+    // More than the window without a batch: the count starts again.
+    FramesAt60(61);
+    EXPECT_EQ(m_Handler->ChainCount, 0);
+}
+
 TEST_F(MatchFlowTest, FrictionGivesWayOnlyToAHigherPriorityAndEndsAtOneWhenDestroyed)
 {
     MakeScene();
