@@ -2,16 +2,13 @@
 // The game benchmarks' start: the script engine (the shared start-up) with a script manager that opened
 // "VexilEngine.dll" and "Game.dll", the behaviour managers, the save library's handlers, and the application's
 // folders under a fresh temporary root, so no benchmark reaches the user's saves. Once per process.
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 
 #include "Game/Profile/Saves/SaveGameManager.h"
 
 #include "Packages/SaveFiles/Coffer.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/TransilManager.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,16 +34,9 @@ inline void StartGameBenchmarkEngineOnce()
             std::filesystem::remove_all(GameBenchmarkRoot(), ignored);
         });
     }
-    SetApplicationRootPath(GameBenchmarkRoot().c_str());
-    StartScriptEngineForBenchmarks();
-    auto* manager = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Game.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
+    SetApplicationRootPath(GameBenchmarkRoot().empty() ? "/nonexistent" : GameBenchmarkRoot().c_str());
+    StartScriptEngine();
+    StartScriptAssemblies({"VexilEngine.dll", "Game.dll"});
     Packages::Coffer::initialised = true;  // no start-up prefab here: the handlers are registered directly
     Packages::CofferInit::Init();
     // The store's log lines (a missing folder at the first start) are not part of what is timed.

@@ -11,6 +11,7 @@
 #include "Game/Framework/RollChart.h"
 #include "Game/Profile/ThePlayer.h"
 
+#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -23,6 +24,10 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>

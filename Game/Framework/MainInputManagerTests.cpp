@@ -324,6 +324,25 @@ TEST_F(InputTest, AnEmptyTapInTheHubWhooshesAndSparksWakesTheSleeperAndInTheRunD
     EXPECT_EQ(LogCapture::CountOccurrences(quiet.Stop(), "Jukebox has no pitch sources"), 0);
 }
 
+// A hub without the jukebox or the prefab registry: an empty tap raises the null reference the engine logs, and
+// never reads through a null pointer.
+TEST_F(InputTest, AnEmptyTapInAHubWithoutTheRegistryRaisesANullReference)
+{
+    auto* tap = Transil::New<Packages::TapGesture>();
+    for (bool withJukebox : {false, true}) {
+        if (withJukebox)
+            MakeObject("Jukebox")->AddComponent<Jukebox>()->PitchSources =
+                Transil::Array<VexilEngine::AudioSource*>::New(0);
+        std::string raised = "nothing";
+        try {
+            m_Input->OnTap(tap);
+        } catch (const Transil::ScriptException& e) {
+            raised = Transil::DescribeException(e.Get());
+        }
+        EXPECT_NE(raised.find("NullReferenceException"), std::string::npos) << withJukebox << raised;
+    }
+}
+
 TEST_F(InputTest, AFingerUpEndsTheLineSliderOrReleasesThePressedButtonEvenWithoutInput)
 {
     auto* button = MakeObject("Button")->AddComponent<FingerTappable>();

@@ -3,6 +3,7 @@
 // tiles by their kind), the depth of each drawing layer (Layers), and the small scene behaviours: a loader that
 // guarantees a jukebox, a parallax layer, a colour oscillator, a constant rotator, a self-destructing particle
 // holder and a debug time overlay.
+#include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ItemNotification.h"
@@ -42,6 +43,7 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(CorridorFlash*, CorridorFlashPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, NoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, OverworldNoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Dungeon*, DungeonPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ItemNotification*, ItemNotificationPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabQuestPanel, SingleQuestPanel, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, CrateItemParticles, .Flags(Transil::kFieldPublic));
