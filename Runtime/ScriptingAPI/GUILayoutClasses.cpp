@@ -75,8 +75,6 @@ inline bool IsLayoutGroup(GUILayoutEntry* entry)
     const LayoutKind kind = KindOf(entry);
     return kind == LayoutKind::Group || kind == LayoutKind::Scroll;
 }
-bool IsScrollGroup(GUILayoutEntry* entry) { return entry != nullptr && KindOf(entry) == LayoutKind::Scroll; }
-bool IsWordWrapSizer(GUILayoutEntry* entry) { return entry != nullptr && KindOf(entry) == LayoutKind::Sizer; }
 
 // The sweeps read margins and paddings straight from the native records: a group's own margin, an entry's
 // style's margin.

@@ -97,12 +97,6 @@ void SelectSetCollider(Object* owner, bool enabled)
         collider->set_enabled(enabled);
 }
 
-bool SelectColliderEnabled(VexilEngine::Component* owner)
-{
-    auto* collider = owner->GetComponent<VexilEngine::Collider>();
-    return Object::op_Implicit(collider) && collider->get_enabled();
-}
-
 // The most quests a run may take, from the scene's run effects (made here in the hub, which has none).
 int32_t SelectMaxQuests(VexilEngine::Component* screen)
 {

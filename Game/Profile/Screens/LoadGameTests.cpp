@@ -134,8 +134,9 @@ TEST_F(LoadGameTest, TheListShowsEveryOtherProfileAndTheNewGameEntryOnlyInPortra
         EXPECT_FLOAT_EQ(entries[1]->get_transform()->get_localPosition().y, -2.2f);
         EXPECT_FLOAT_EQ(entries[1]->get_transform()->get_localPosition().x, 2.9f);
         EXPECT_EQ(screen->StartNewGameParent->get_activeSelf(), portrait);
-        if (portrait)
+        if (portrait) {
             EXPECT_FLOAT_EQ(screen->StartNewGameParent->get_transform()->get_localPosition().y, -3.6f);
+        }
         SceneObject::Destroy(screen->get_gameObject());
         SceneObject::Destroy(screen->ScrollableContentParent);
         Frame();

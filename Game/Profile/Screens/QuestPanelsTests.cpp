@@ -181,8 +181,9 @@ TEST_F(QuestPanelTest, TheLandscapeReminderFillsItsSlotsByTheRunsQuestCount)
             SingleQuestPanel* panel = reminder->panels->Get(slot);
             const char want = c.slots[slot];
             EXPECT_EQ(panel->get_gameObject()->get_activeSelf(), want != '-');
-            if (want != '-')
+            if (want != '-') {
                 EXPECT_EQ(Text(panel->QuestTitle), std::string(1, want));
+            }
         }
         SceneObject::Destroy(holder);
         SceneObject::Destroy(reminder->get_gameObject());
