@@ -171,7 +171,7 @@ TEST_F(RewardScreenTest, TheCaptureBurstsByTheParticleSettingAndPaysItsExtrasSav
 
     const int32_t gold = m_Player->data->CurrentGold;
     RewardAnimationScreen* screen = MakeScreen({QuestOf(QuestType::Capture, 30)});
-    Frames(200, 0.05);  // the doors, the knocks, the burst, the words and the payout: under 10 s
+    Frames(300, 0.05);  // the doors, the knocks, the burst, the words and the payout: under 10 s with every wait
     EXPECT_EQ(m_Player->data->CurrentGold, gold + 30);
     // Saved as it was paid, before any "Return Home".
     SaveGameManager::cachedGameSettings = nullptr;
@@ -250,7 +250,7 @@ TEST_F(RewardScreenTest, TheTreasureOpensOnTheBarsReleaseAndPaysItsDustPieceByPi
     EXPECT_EQ(bar->get_transform()->get_parent(), screen->get_transform());
     EXPECT_EQ(m_Player->data->CurrentDust, dust);  // nothing before the bar opens
     bar->Release();
-    Frames(120);  // ten pieces at most 0.4 s apart
+    Frames(160);  // ten pieces at most 0.4 s apart, each wait ending on a frame
     EXPECT_EQ(m_Player->data->CurrentDust, dust + 10);
     PlayerData* saved = SaveGameManager::GetLatestSave();
     ASSERT_NE(saved, nullptr);
