@@ -87,6 +87,9 @@ bool InputAnyLineSlider() { return InputAlive(Object::FindObjectOfType<HexlyScro
 void ClosableGui::ZoomBack()
 {
     MainInputManager* input = MainInputManager::Get();
+    // A scene without the input rig (a screen tried alone) has no camera to send back.
+    if (!InputAlive(input) || !InputAlive(input->CameraParent))
+        return;
     input->CheekyRoute(0.1f, input->CameraParent->get_transform()->get_position(), Ark::Get()->GetHomeCameraScale());
 }
 

@@ -11,6 +11,7 @@
 #include "Game/Profile/ProfileScreens.h"
 #include "Game/Run/Board/TileVisuals.h"
 #include "Game/Profile/Screens/LoadGame.h"
+#include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
 #include "Game/Run/RunRecords.h"
@@ -31,6 +32,7 @@ namespace Game {
 using PrefabHexlyScroller = HexlyScroller*;
 using PrefabQuestPanel = SingleQuestPanel*;
 using PrefabLoadGameGui = LoadGameGui*;
+using PrefabRewardScreen = RewardAnimationScreen*;
 using PrefabSpecialTiles = Transil::Dictionary<SpecialType, VexilEngine::GameObject*>*;
 
 // Prefabs are set by the scene data. The prefabs of the run's, the profile's and the hub's own components join
@@ -64,6 +66,7 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, TutorialPrefabs, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabRewardScreen, RewardAnimationScreen, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::List<SpecialType>*, specialTilePrefabKeys, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, specialTilePrefabValues,

@@ -1,6 +1,11 @@
 #include "Game/Hub/HubSeams.h"
 
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
+
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
+#include "Platform/Transil/String.h"
 
 namespace Game {
 
@@ -39,7 +44,12 @@ TRANSIL_DEFINE_CLASS(Progressor, "", "Progressor", "Game", VexilEngine::TransilB
     TRANSIL_METHOD(MakeReadyForProgess);
 }
 
-TRANSIL_DEFINE_CLASS(TrialActioner, "", "TrialActioner", "Game", VexilEngine::TransilBehaviour) {}
+TRANSIL_DEFINE_CLASS(TrialActioner, "", "TrialActioner", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(Action);
+    TRANSIL_METHOD(HelmTappable_OnTap);
+}
 
 Ark* Ark::instance = nullptr;
 bool ArkLoader::InMenu = false;
@@ -69,6 +79,27 @@ TrialCharacter* TrialCharacter::Get()
     if (!VexilEngine::Object::op_Implicit(instance))
         instance = VexilEngine::Object::FindObjectOfType<TrialCharacter>();
     return instance;
+}
+
+void TrialActioner::Start()
+{
+    if (VexilEngine::Object::op_Implicit(HelmTappable))
+        HelmTappable->add_OnTap(Transil::NewDelegate<EventHandler, &TrialActioner::HelmTappable_OnTap>(this));
+}
+
+void TrialActioner::HelmTappable_OnTap(Transil::Object*, EventArgs*) { Action(Transil::String::New("Helm")); }
+
+void TrialActioner::Action(Transil::String* station)
+{
+    if (Transil::String::ToUtf8(station) != "Helm" || VexilEngine::Object::op_Implicit(LiveGui) ||
+        !VexilEngine::Object::op_Implicit(SavedDSG))
+        return;
+    auto* select = static_cast<DungeonSelectGui*>(SavedDSG);
+    if (VexilEngine::Camera* camera = VexilEngine::Camera::get_main(); VexilEngine::Object::op_Implicit(camera))
+        select->get_transform()->set_parent(camera->get_transform());
+    select->get_transform()->set_localPosition({0.0f, 0.0f, 50.0f});
+    LiveGui = select;
+    select->GoLive();
 }
 
 }  // namespace Game

@@ -87,10 +87,19 @@ struct Progressor : VexilEngine::TransilBehaviour {
     void MakeReadyForProgess(Ark*) {}
 };
 
-// The hub's stations; LiveGui is the hub screen open, null when none.
+// The hub's stations; LiveGui is the hub screen open, null when none. For now only the helm acts: its tap opens the
+// saved dungeon select in front of the camera.
 struct TrialActioner : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(TrialActioner);
+    TRANSIL_DECLARE_FIELD(FingerTappable*, HelmTappable, .Flags(Transil::kFieldPublic));
+    // The hub's dungeon select (a DungeonSelectGui).
+    TRANSIL_DECLARE_FIELD(ClosableGui*, SavedDSG, .Flags(Transil::kFieldPublic));
     static ClosableGui* LiveGui;
+
+    void Start();
+    // "Helm" with no screen open: the dungeon select under the main camera at (0, 0, 50), live.
+    void Action(Transil::String* station);
+    void HelmTappable_OnTap(Transil::Object* sender, EventArgs* e);
 };
 
 }  // namespace Game

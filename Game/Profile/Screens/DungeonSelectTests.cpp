@@ -282,3 +282,24 @@ TEST_F(DungeonSelectTest, DockTenAfterTheFlightWithTheEastWindDoneOpensTheFlight
         Frame();
     }
 }
+
+TEST_F(DungeonSelectTest, TheHelmOpensTheSavedDungeonSelectOnlyWhenNoScreenIsOpen)
+{
+    DungeonSelectGui* screen = MakeScreen(RoomyDungeon(), true);
+    screen->BackButtonOnOnTap(nullptr, nullptr);
+    auto* helm = MakeObject("Helm")->AddComponent<TrialActioner>();
+    helm->HelmTappable = helm->get_gameObject()->AddComponent<FingerTappable>();
+    helm->SavedDSG = screen;
+    Frame();
+    helm->Action(S("Library"));  // another station: nothing here
+    EXPECT_EQ(TrialActioner::LiveGui, nullptr);
+    helm->HelmTappable->FireOnTap();
+    EXPECT_EQ(TrialActioner::LiveGui, screen);
+    EXPECT_EQ(screen->get_transform()->get_localPosition().z, 50.0f);
+    // Open already: a second tap leaves it where it is.
+    screen->get_transform()->set_localPosition({1, 2, 3});
+    helm->HelmTappable->FireOnTap();
+    EXPECT_EQ(screen->get_transform()->get_localPosition().x, 1.0f);
+    screen->BackButtonOnOnTap(nullptr, nullptr);
+    EXPECT_EQ(TrialActioner::LiveGui, nullptr);
+}

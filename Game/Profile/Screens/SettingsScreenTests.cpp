@@ -200,3 +200,14 @@ TEST_F(SettingsScreenTest, TheQuitDialogSaysNewGameAndItsButtonsConfirmOrCancel)
     Frame();
     EXPECT_FALSE(SceneObject::op_Implicit(object));
 }
+
+TEST_F(SettingsScreenTest, AChangeWithoutANewScreenModeKeepsAnEarlierOneThatNeedsIt)
+{
+    SettingsScreen* screen = MakeScreen();
+    screen->DisplayModeDropdown->set_Index(1 - screen->DisplayModeDropdown->get_Index());
+    EXPECT_TRUE(screen->DirtyScreen);
+    screen->ParticleCountDropdown->set_Index(0);
+    EXPECT_TRUE(screen->DirtyScreen);  // Apply still sets the new mode
+    screen->CancelButton->tappable->FireOnTap();
+    EXPECT_FALSE(screen->DirtyScreen);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A record declared beside the store for the settings, the last profile loaded and the saved profiles together;
+// nothing fills, writes or reads it.
+#include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/ThePlayer.h"
+
+#include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/Collections.h"
+
+namespace Game {
+
+struct MasterSaveData : Transil::Object {
+    TRANSIL_CLASS(MasterSaveData);
+    TRANSIL_DECLARE_FIELD(GameSettings*, Settings, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::String*, LastGameLoaded, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::Array<PlayerData*>*, SavedGames, .Flags(Transil::kFieldPublic));
+};
+
+}  // namespace Game
