@@ -75,8 +75,6 @@ inline bool IsLayoutGroup(GUILayoutEntry* entry)
     const LayoutKind kind = KindOf(entry);
     return kind == LayoutKind::Group || kind == LayoutKind::Scroll;
 }
-bool IsScrollGroup(GUILayoutEntry* entry) { return entry != nullptr && KindOf(entry) == LayoutKind::Scroll; }
-bool IsWordWrapSizer(GUILayoutEntry* entry) { return entry != nullptr && KindOf(entry) == LayoutKind::Sizer; }
 
 // The sweeps read margins and paddings straight from the native records: a group's own margin, an entry's
 // style's margin.
@@ -1156,6 +1154,8 @@ TRANSIL_DEFINE_CLASS(GUILayoutUtility, "VexilEngine", "GUILayoutUtility", "Vexil
     TRANSIL_METHOD(LayoutFromEditorWindow);
     TRANSIL_METHOD(LayoutFreeGroup);
     TRANSIL_METHOD(LayoutSingleGroup);
+    TRANSIL_METHOD(Internal_GetWindowRect).Flags(Transil::kMethodPrivate);
+    TRANSIL_METHOD(Internal_MoveWindow).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(GetRect);
     TRANSIL_METHOD_AS(GetRectOfSize, "GetRect");
     TRANSIL_METHOD(get_spaceStyle);
@@ -1267,8 +1267,31 @@ void GUILayoutUtility::LayoutFreeGroup(GUILayoutGroup* group)
     group->ResetCursor();
 }
 
+Rect GUILayoutUtility::Internal_GetWindowRect(int32_t windowID)
+{
+    Rect rect;
+    rect.Set(0, 0, 0, 0);
+    VEXIL_INTERNAL_CALL(GUILayoutUtility_Internal_GetWindowRect)(windowID, &rect);
+    return rect;
+}
+void GUILayoutUtility::Internal_MoveWindow(int32_t windowID, Rect rect)
+{
+    VEXIL_INTERNAL_CALL(GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow)(windowID, &rect);
+}
+
 void GUILayoutUtility::LayoutSingleGroup(GUILayoutGroup* group)
 {
+    if (group->isWindow) {
+        // Sized from the engine's rectangle of the window (within what it measures) and written back to it.
+        // Nothing sets the flag yet: no engine window list.
+        const Rect window = Internal_GetWindowRect(group->windowID);
+        group->CalcWidth();
+        group->SetHorizontal(window.m_XMin, LayoutClamp(window.m_Width, group->minWidth, group->maxWidth));
+        group->CalcHeight();
+        group->SetVertical(window.m_YMin, LayoutClamp(window.m_Height, group->minHeight, group->maxHeight));
+        Internal_MoveWindow(group->windowID, group->rect);
+        return;
+    }
     const float notedMinWidth = group->minWidth;
     const float notedMaxWidth = group->maxWidth;
     group->CalcWidth();
