@@ -699,6 +699,17 @@ TEST_F(ImmediateGUIBindingsTest, SkinsNameTheirStylesAndFindThemIgnoringCase)
     EXPECT_EQ(skin->FindStyle(Transil::String::New("BUTTON")), builtinButton);
 }
 
+TEST_F(ImmediateGUIBindingsTest, ADestroyedSkinFindsNoStyleAndSaysSo)
+{
+    GUISkin* skin = ScriptableObject::CreateInstance<GUISkin>();
+    skin->Apply();
+    ASSERT_NE(skin->FindStyle(Transil::String::New("label")), nullptr);
+    VexilEngine::Object::DestroyImmediate(skin);
+    LogCapture log;
+    EXPECT_EQ(skin->FindStyle(Transil::String::New("label")), nullptr);
+    EXPECT_NE(log.Stop().find("GUISkin is NULL"), std::string::npos);
+}
+
 TEST_F(ImmediateGUIBindingsTest, TheCurrentSkinLabelsTheLayoutAndNeedsAPass)
 {
     EXPECT_EQ(RaisedText([] { GUI::get_skin(); }),
