@@ -99,7 +99,9 @@ using TextRenderingPrivate::Font;
 constexpr int kOverlayFrameSize = 256;
 constexpr SInt64 kGUITextureClipID = 9000;
 constexpr SInt64 kGUITextClipID = 9001;
+constexpr SInt64 kErrorShaderID = 17;
 SInt32 s_ClipShaderIDs[2] = {0, 0};
+SInt32 s_ErrorShaderID = 0;
 
 SInt32 ResolveOverlayClipShaders(const std::string&, SInt64 localIdentifier)
 {
@@ -107,6 +109,8 @@ SInt32 ResolveOverlayClipShaders(const std::string&, SInt64 localIdentifier)
         return s_ClipShaderIDs[0];
     if (localIdentifier == kGUITextClipID)
         return s_ClipShaderIDs[1];
+    if (localIdentifier == kErrorShaderID)
+        return s_ErrorShaderID;
     return 0;
 }
 
@@ -130,8 +134,8 @@ Shader* CompileBuiltinShader(const char* file)
 }
 
 // The engine once per process, shared by both benchmarks: the device on its own context with a 256 x 256 back
-// buffer and screen, the script runtime with the GUI module, the clip shaders as the built-in resources name
-// them, DejaVu Sans 16 as the default GUI font, and the overlay's behaviour on an active game object.
+// buffer and screen, the script runtime with the GUI module, the clip and error shaders as the built-in resources
+// name them, DejaVu Sans 16 as the default GUI font, and the overlay's behaviour on an active game object.
 struct OverlayFrameRig {
     GLESBenchmarkBackBuffer backBuffer;
     Font* font = nullptr;
@@ -161,6 +165,9 @@ struct OverlayFrameRig {
             return;
         s_ClipShaderIDs[0] = textureClip->GetInstanceID();
         s_ClipShaderIDs[1] = textClip->GetInstanceID();
+        // Materials made before their shader (the font's) fall back on the error shader.
+        if (Shader* error = CompileBuiltinShader("Internal-ErrorShader.shader"))
+            s_ErrorShaderID = error->GetInstanceID();
         DefaultResourceRegistry::Instance().RegisterBuiltinResources(&ResolveOverlayClipShaders);
 
         std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
