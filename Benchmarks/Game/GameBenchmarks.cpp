@@ -5,12 +5,13 @@
 // - BM_RollChartRoll/1000: Roll of a 1,000-outcome chart, against BM_PlainCumulativeScan/1000, the same
 //   thresholds in a std::vector<int> scanned linearly for a draw from the same generator. Goal: at most 3x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Benchmarks/Game/GameBenchmarkSetup.h"
 
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
 #include "Game/Profile/ThePlayer.h"
 
+#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -23,6 +24,10 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,22 +42,7 @@ const char* const kBenchLists[12] = {
     "TileList",   "MobList",   "LootList",     "DungeonList", "WeaponList",          "StaffList",
     "ShieldList", "SpellList", "ArtifactList", "LibraryList", "DungeonModifierList", "MobTeamList"};
 
-void StartGameEngineOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    StartScriptEngineForBenchmarks();
-    auto* manager = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Game.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
-}
+void StartGameEngineOnce() { StartGameBenchmarkEngineOnce(); }
 
 std::string BenchListText(const char* name)
 {

@@ -12,7 +12,7 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/NativeBehaviourBenchmark.h"
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 
 #include "Runtime/Foundation/AllocatorCounts.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -217,7 +217,7 @@ void StartImmediateGUIBenchmarkScripts()
     if (started)
         return;
     started = true;
-    StartScriptEngineForBenchmarks(&RegisterOverlayFrameClasses);
+    StartScriptEngine(&RegisterOverlayFrameClasses);
     TransilManager* scripts = MakeBenchmarkObject<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
     scripts->GetAssemblyNames().push_back("VexilEngine.dll");

@@ -75,6 +75,31 @@ bool SameParameters(const Method* a, const Method* b)
     return true;
 }
 
+// Whether the method is an explicit implementation of the interface's member: named as the interface's full name,
+// type arguments in angle brackets, a dot and the member ("System.Collections.Generic.ICollection<T>.Add").
+bool IsExplicitImplementation(const Method* candidate, const Class* interfaceClass, const char* member)
+{
+    const char* name = candidate->m_Name;
+    const char* dot = std::strrchr(name, '.');
+    if (dot == nullptr || std::strcmp(dot + 1, member) != 0)
+        return false;
+    std::string prefix;
+    int depth = 0;
+    for (const char* c = name; c != dot; ++c) {
+        if (*c == '<')
+            ++depth;
+        else if (*c == '>')
+            --depth;
+        else if (depth == 0)
+            prefix += *c;
+    }
+    const Class* definition =
+        interfaceClass->GenericDefinition() != nullptr ? interfaceClass->GenericDefinition() : interfaceClass;
+    std::string full = definition->FullName();
+    full = full.substr(0, full.find('`'));
+    return prefix == full;
+}
+
 bool EqualsIgnoreCase(const char* a, const char* b)
 {
     for (; *a && *b; ++a, ++b)
@@ -407,6 +432,16 @@ void Class::BuildVirtualTables()
         std::vector<const Method*> implementations;
         for (Method* declared : interfaceClass->m_Methods) {
             const Method* found = declared;
+            // An explicit implementation first (a set's void ICollection`1.Add beside its bool Add), then the
+            // public member of the name.
+            for (Class* c = this; c && found == declared; c = c->m_Parent)
+                for (Method* candidate : c->m_Methods)
+                    if (!candidate->IsStatic() &&
+                        IsExplicitImplementation(candidate, interfaceClass, declared->m_Name) &&
+                        SameParameters(candidate, declared)) {
+                        found = candidate;
+                        break;
+                    }
             for (Class* c = this; c && found == declared; c = c->m_Parent)
                 for (Method* candidate : c->m_Methods)
                     if (!candidate->IsStatic() && std::strcmp(candidate->m_Name, declared->m_Name) == 0 &&
