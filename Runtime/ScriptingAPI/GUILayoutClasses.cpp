@@ -27,7 +27,19 @@ float LayoutClamp(float value, float low, float high)
     return value;
 }
 float LayoutLerp(float a, float b, float t) { return a + (b - a) * LayoutClamp(t, 0.0f, 1.0f); }
-float LayoutRound(float value) { return std::round(value); }
+// std::round (halves away from zero, the sign of a zero kept), without a library call per edge.
+float LayoutRound(float value)
+{
+    if (!(std::fabs(value) < 8388608.0f))  // already whole, or not a number
+        return value;
+    const float whole = float(int32_t(value));
+    const float part = value - whole;  // exact
+    if (part >= 0.5f)
+        return whole + 1.0f;
+    if (part <= -0.5f)
+        return whole - 1.0f;
+    return whole == 0.0f ? std::copysign(0.0f, value) : whole;
+}
 
 // What an entry is, from its class: the plain classes by identity (by far the most common, so no walk up the
 // class chain), their subclasses by that walk.
@@ -109,7 +121,14 @@ void SetGroupMargin(GUILayoutGroup* group, int32_t left, int32_t right, int32_t 
         group->m_Margin->set_bottom(bottom);
     }
 }
-const ::RectOffset& PaddingOf(GUIStyle* style) { return style->Native().m_Padding; }
+// A style's native record, read in place (Native() raises for a style without one).
+const ::GUIStyle& NativeOf(GUIStyle* style)
+{
+    if (__builtin_expect(style->m_Ptr == nullptr, 0))
+        return style->Native();
+    return *static_cast<const ::GUIStyle*>(style->m_Ptr);
+}
+const ::RectOffset& PaddingOf(GUIStyle* style) { return NativeOf(style).m_Padding; }
 bool IsSpaceEntry(GUILayoutEntry* entry)
 {
     return entry->m_Style != nullptr && entry->m_Style == GUILayoutUtility::s_SpaceStyle;
@@ -204,7 +223,7 @@ const ::RectOffset& MarginOf(GUILayoutEntry* entry)
         return GroupMargin(static_cast<GUILayoutGroup*>(entry));
     if (entry->m_Style == nullptr)
         Transil::ThrowNullReference();
-    return entry->m_Style->Native().m_Margin;
+    return NativeOf(entry->m_Style).m_Margin;
 }
 int32_t Horizontal(const ::RectOffset& o) { return o.left + o.right; }
 int32_t Vertical(const ::RectOffset& o) { return o.top + o.bottom; }
