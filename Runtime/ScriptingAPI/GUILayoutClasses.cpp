@@ -27,18 +27,15 @@ float LayoutClamp(float value, float low, float high)
     return value;
 }
 float LayoutLerp(float a, float b, float t) { return a + (b - a) * LayoutClamp(t, 0.0f, 1.0f); }
-// std::round (halves away from zero, the sign of a zero kept), without a library call per edge.
-float LayoutRound(float value)
+// std::round (halves away from zero, the sign of a zero kept), in line and without branches on the value.
+inline __attribute__((always_inline)) float LayoutRound(float value)
 {
     if (!(std::fabs(value) < 8388608.0f))  // already whole, or not a number
         return value;
     const float whole = float(int32_t(value));
     const float part = value - whole;  // exact
-    if (part >= 0.5f)
-        return whole + 1.0f;
-    if (part <= -0.5f)
-        return whole - 1.0f;
-    return whole == 0.0f ? std::copysign(0.0f, value) : whole;
+    const float step = float(part >= 0.5f) - float(part <= -0.5f);
+    return std::copysign(whole + step, value);  // a rounded value keeps its sign; a zero takes the value's
 }
 
 // What an entry is, from its class: the plain classes by identity (by far the most common, so no walk up the
