@@ -371,6 +371,10 @@ void Class::Setup() noexcept
         return;
     if (m_Parent)
         m_Parent->EnsureSetup();
+    m_Ancestors.clear();
+    if (m_Parent)
+        m_Ancestors = m_Parent->m_Ancestors;
+    m_Ancestors.push_back(this);
     if (m_Describe) {
         ClassBuilderBase builder(this);
         m_Describe(builder);
@@ -801,7 +805,11 @@ const Method* Class::ResolveVirtual(const Method* method) noexcept
         }
         return method;
     }
-    if (method->m_Slot >= 0 && method->m_Slot < static_cast<int32_t>(m_VTable.size()) && IsSubclassOf(declaring))
+    // A virtual method's class is set up: its place in the chain from the root says whether this class derives
+    // from it, without walking the chain.
+    const size_t depth = declaring->m_Ancestors.size();
+    if (method->m_Slot >= 0 && method->m_Slot < static_cast<int32_t>(m_VTable.size()) && depth > 0 &&
+        depth <= m_Ancestors.size() && m_Ancestors[depth - 1] == declaring)
         return m_VTable[method->m_Slot];
     return method;
 }
@@ -850,6 +858,8 @@ Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept
     klass->m_ByRefType = Type{kind, true, klass};
     klass->m_StaticState.store(kStaticDone);
     klass->m_Parent->EnsureSetup();
+    klass->m_Ancestors = klass->m_Parent->m_Ancestors;
+    klass->m_Ancestors.push_back(klass);
     klass->m_VTable = klass->m_Parent->m_VTable;
     klass->m_InterfaceTables = klass->m_Parent->m_InterfaceTables;  // arrays are IEnumerable
     klass->m_SetupDone.store(true, std::memory_order_release);

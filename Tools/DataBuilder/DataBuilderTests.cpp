@@ -61,7 +61,7 @@
 #include <string>
 #include <vector>
 
-namespace DataBuilderTest {
+namespace DataBuilderProbes {
 constexpr int kProbeClassID = 285;  // free in the engine's table
 
 // One field of each kind a source can set, with defaults that are not zero so kept defaults show.
@@ -118,11 +118,11 @@ public:
 };
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(BuilderProbe, kProbeClassID, false)
-}  // namespace DataBuilderTest
+}  // namespace DataBuilderProbes
 
 namespace {
-using DataBuilderTest::BuilderProbe;
-using DataBuilderTest::kProbeClassID;
+using DataBuilderProbes::BuilderProbe;
+using DataBuilderProbes::kProbeClassID;
 
 void DeleteEveryObject()
 {
