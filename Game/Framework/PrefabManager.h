@@ -9,9 +9,11 @@
 #include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Profile/ProfileScreens.h"
+#include "Game/Run/Board/TileVisuals.h"
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
+#include "Game/Run/RunRecords.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -55,6 +57,11 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Game::TileFlash*, TileFlash, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Game::DoomIndicator*, DoomIndicator, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TwoLineNotification*, MultiMatchNotification, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TwoLineNotification*, LongBoardNotification, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, TutorialPrefabs, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));

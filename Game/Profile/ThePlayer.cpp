@@ -54,7 +54,13 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(GetCombinedBestAce);
     TRANSIL_METHOD(HasAchievedIronLevel);
     TRANSIL_METHOD(HasRedeemedIronLevel);
+    TRANSIL_METHOD(HasDoneTutorial);
+    TRANSIL_METHOD(SetTutorialDone);
 }
+
+TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour) {}
+
+bool ThePlayer::IgnoreTutorials = false;
 
 ThePlayer* ThePlayer::instance = nullptr;
 bool ThePlayer::initialised = false;
@@ -234,6 +240,21 @@ void ThePlayer::DecrementPotions()
 {
     for (auto& entry : *data->PotionTimes)
         entry.m_Value = std::max(entry.m_Value - 1, 0);
+}
+
+bool ThePlayer::HasDoneTutorial(int32_t lesson)
+{
+    if (IgnoreTutorials)
+        return true;
+    bool done = false;
+    return data != nullptr && data->tutorialsViewed != nullptr && data->tutorialsViewed->TryGetValue(lesson, done) &&
+           done;
+}
+
+void ThePlayer::SetTutorialDone(int32_t lesson, bool done)
+{
+    if (data != nullptr && data->tutorialsViewed != nullptr)
+        data->tutorialsViewed->set_Item(lesson, done);
 }
 
 void ThePlayer::SetLibraryEntryDiscovered(Transil::String* name)

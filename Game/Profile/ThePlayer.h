@@ -131,6 +131,11 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     // The sword's, staff's or shield's visual level as text, empty for 0; empty for None, Key, Crate, Power,
     // Thought, Special and Wild; another type raises ArgumentOutOfRangeException ("TileType").
     Transil::String* GetVisualLevelFor(TileType type);
+    // Every lesson counts as done while set (runs without the tutorial).
+    static bool IgnoreTutorials;
+    // Whether the lesson is among the viewed ones (always, while IgnoreTutorials); the change does not save.
+    bool HasDoneTutorial(int32_t lesson);
+    void SetTutorialDone(int32_t lesson, bool done);
     // The spell's display name for the owned spell upgrades: none yet, so the base name.
     Transil::String* CompileSpell(Transil::String* baseType) { return baseType; }
 
@@ -160,6 +165,11 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     bool HasAchievedIronLevel(int32_t level);
     bool HasRedeemedIronLevel(int32_t level);
     static constexpr int32_t kIronScoreThreshold = 5000;
+};
+
+// The type of the tutorial lesson prefabs.
+struct TutorialBase : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(TutorialBase);
 };
 
 }  // namespace Game
