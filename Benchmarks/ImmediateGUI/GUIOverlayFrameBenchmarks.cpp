@@ -5,8 +5,7 @@
 //   the layout, and its Repaint call drawing each label's cached text mesh with the GUI text clip material
 //   ("Internal-GUITextureClipText.shader", compiled from the built-in sources).
 //   The counter native_allocations: the heap blocks a frame takes from the engine's allocators
-//   (GetThreadHeapBlocksMade), per frame: 0 in a steady frame (a block every few hundred frames, when the
-//   device's buffer pool drops a long-idle buffer and later makes another).
+//   (GetThreadHeapBlocksMade), per frame after a first frame: 0.
 // - BM_CachedTextDraw/30: the same 30 cached text meshes drawn with the same material through DrawMeshDynamic
 //   at the labels' places, through the GUI's screen transform. Goal: at most 2x. Both count their picture on the
 //   back buffer, cleared before the timing (the counter "pixels": the same text lights the same pixels).
@@ -100,7 +99,9 @@ using TextRenderingPrivate::Font;
 constexpr int kOverlayFrameSize = 256;
 constexpr SInt64 kGUITextureClipID = 9000;
 constexpr SInt64 kGUITextClipID = 9001;
+constexpr SInt64 kErrorShaderID = 17;
 SInt32 s_ClipShaderIDs[2] = {0, 0};
+SInt32 s_ErrorShaderID = 0;
 
 SInt32 ResolveOverlayClipShaders(const std::string&, SInt64 localIdentifier)
 {
@@ -108,6 +109,8 @@ SInt32 ResolveOverlayClipShaders(const std::string&, SInt64 localIdentifier)
         return s_ClipShaderIDs[0];
     if (localIdentifier == kGUITextClipID)
         return s_ClipShaderIDs[1];
+    if (localIdentifier == kErrorShaderID)
+        return s_ErrorShaderID;
     return 0;
 }
 
@@ -131,8 +134,8 @@ Shader* CompileBuiltinShader(const char* file)
 }
 
 // The engine once per process, shared by both benchmarks: the device on its own context with a 256 x 256 back
-// buffer and screen, the script runtime with the GUI module, the clip shaders as the built-in resources name
-// them, DejaVu Sans 16 as the default GUI font, and the overlay's behaviour on an active game object.
+// buffer and screen, the script runtime with the GUI module, the clip and error shaders as the built-in resources
+// name them, DejaVu Sans 16 as the default GUI font, and the overlay's behaviour on an active game object.
 struct OverlayFrameRig {
     GLESBenchmarkBackBuffer backBuffer;
     Font* font = nullptr;
@@ -162,6 +165,9 @@ struct OverlayFrameRig {
             return;
         s_ClipShaderIDs[0] = textureClip->GetInstanceID();
         s_ClipShaderIDs[1] = textClip->GetInstanceID();
+        // Materials made before their shader (the font's) fall back on the error shader.
+        if (Shader* error = CompileBuiltinShader("Internal-ErrorShader.shader"))
+            s_ErrorShaderID = error->GetInstanceID();
         DefaultResourceRegistry::Instance().RegisterBuiltinResources(&ResolveOverlayClipShaders);
 
         std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
@@ -246,6 +252,11 @@ static void BM_GUIOverlayFrame(benchmark::State& state)
     }
     GfxDevice& device = GetGfxDevice();
     ClearOverlayBackBuffer(rig);
+    // One frame first: the device's first end of frame after the picture was read back takes a block.
+    GetPlayerGUIHooks().repaintGUI();
+    glFinish();
+    device.EndFrame();
+    device.BeginFrame();
     const uint64_t before = GetThreadHeapBlocksMade();
     for (auto _ : state) {
         GetPlayerGUIHooks().repaintGUI();
@@ -253,9 +264,9 @@ static void BM_GUIOverlayFrame(benchmark::State& state)
         device.EndFrame();
         device.BeginFrame();
     }
-    CountPicture(state, rig.backBuffer.framebuffer, kOverlayFrameSize);
     state.counters["native_allocations"] =
         benchmark::Counter(double(GetThreadHeapBlocksMade() - before) / double(state.iterations()));
+    CountPicture(state, rig.backBuffer.framebuffer, kOverlayFrameSize);
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_GUIOverlayFrame)->Arg(GUIOverlayBench::kOverlayLabels)->Unit(benchmark::kMicrosecond);
@@ -305,8 +316,7 @@ static void BM_CachedTextDraw(benchmark::State& state)
     identity.SetIdentity();
     GfxDevice& device = GetGfxDevice();
     ClearOverlayBackBuffer(rig);
-    const uint64_t before = GetThreadHeapBlocksMade();
-    for (auto _ : state) {
+    const auto drawFrame = [&] {
         LoadGUIClipTransform(screen, identity, Rectf(-10000.0f, -10000.0f, 40000.0f, 40000.0f));
         for (const PlacedText& text : texts) {
             material->SetColor(color, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
@@ -316,7 +326,11 @@ static void BM_CachedTextDraw(benchmark::State& state)
         glFinish();
         device.EndFrame();
         device.BeginFrame();
-    }
+    };
+    drawFrame();  // as the GUI frame: one frame before the count
+    const uint64_t before = GetThreadHeapBlocksMade();
+    for (auto _ : state)
+        drawFrame();
     state.counters["native_allocations"] =
         benchmark::Counter(double(GetThreadHeapBlocksMade() - before) / double(state.iterations()));
     CountPicture(state, rig.backBuffer.framebuffer, kOverlayFrameSize);

@@ -27,7 +27,16 @@ float LayoutClamp(float value, float low, float high)
     return value;
 }
 float LayoutLerp(float a, float b, float t) { return a + (b - a) * LayoutClamp(t, 0.0f, 1.0f); }
-float LayoutRound(float value) { return std::round(value); }
+// std::round (halves away from zero, the sign of a zero kept), in line and without branches on the value.
+inline __attribute__((always_inline)) float LayoutRound(float value)
+{
+    if (!(std::fabs(value) < 8388608.0f))  // already whole, or not a number
+        return value;
+    const float whole = float(int32_t(value));
+    const float part = value - whole;  // exact
+    const float step = float(part >= 0.5f) - float(part <= -0.5f);
+    return std::copysign(whole + step, value);  // a rounded value keeps its sign; a zero takes the value's
+}
 
 // What an entry is, from its class: the plain classes by identity (by far the most common, so no walk up the
 // class chain), their subclasses by that walk.
@@ -109,7 +118,14 @@ void SetGroupMargin(GUILayoutGroup* group, int32_t left, int32_t right, int32_t 
         group->m_Margin->set_bottom(bottom);
     }
 }
-const ::RectOffset& PaddingOf(GUIStyle* style) { return style->Native().m_Padding; }
+// A style's native record, read in place (Native() raises for a style without one).
+const ::GUIStyle& NativeOf(GUIStyle* style)
+{
+    if (__builtin_expect(style->m_Ptr == nullptr, 0))
+        return style->Native();
+    return *static_cast<const ::GUIStyle*>(style->m_Ptr);
+}
+const ::RectOffset& PaddingOf(GUIStyle* style) { return NativeOf(style).m_Padding; }
 bool IsSpaceEntry(GUILayoutEntry* entry)
 {
     return entry->m_Style != nullptr && entry->m_Style == GUILayoutUtility::s_SpaceStyle;
@@ -204,7 +220,7 @@ const ::RectOffset& MarginOf(GUILayoutEntry* entry)
         return GroupMargin(static_cast<GUILayoutGroup*>(entry));
     if (entry->m_Style == nullptr)
         Transil::ThrowNullReference();
-    return entry->m_Style->Native().m_Margin;
+    return NativeOf(entry->m_Style).m_Margin;
 }
 int32_t Horizontal(const ::RectOffset& o) { return o.left + o.right; }
 int32_t Vertical(const ::RectOffset& o) { return o.top + o.bottom; }
@@ -1154,6 +1170,8 @@ TRANSIL_DEFINE_CLASS(GUILayoutUtility, "VexilEngine", "GUILayoutUtility", "Vexil
     TRANSIL_METHOD(LayoutFromEditorWindow);
     TRANSIL_METHOD(LayoutFreeGroup);
     TRANSIL_METHOD(LayoutSingleGroup);
+    TRANSIL_METHOD(Internal_GetWindowRect).Flags(Transil::kMethodPrivate);
+    TRANSIL_METHOD(Internal_MoveWindow).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(GetRect);
     TRANSIL_METHOD_AS(GetRectOfSize, "GetRect");
     TRANSIL_METHOD(get_spaceStyle);
@@ -1265,8 +1283,31 @@ void GUILayoutUtility::LayoutFreeGroup(GUILayoutGroup* group)
     group->ResetCursor();
 }
 
+Rect GUILayoutUtility::Internal_GetWindowRect(int32_t windowID)
+{
+    Rect rect;
+    rect.Set(0, 0, 0, 0);
+    VEXIL_INTERNAL_CALL(GUILayoutUtility_Internal_GetWindowRect)(windowID, &rect);
+    return rect;
+}
+void GUILayoutUtility::Internal_MoveWindow(int32_t windowID, Rect rect)
+{
+    VEXIL_INTERNAL_CALL(GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow)(windowID, &rect);
+}
+
 void GUILayoutUtility::LayoutSingleGroup(GUILayoutGroup* group)
 {
+    if (group->isWindow) {
+        // Sized from the engine's rectangle of the window (within what it measures) and written back to it.
+        // Nothing sets the flag yet: no engine window list.
+        const Rect window = Internal_GetWindowRect(group->windowID);
+        group->CalcWidth();
+        group->SetHorizontal(window.m_XMin, LayoutClamp(window.m_Width, group->minWidth, group->maxWidth));
+        group->CalcHeight();
+        group->SetVertical(window.m_YMin, LayoutClamp(window.m_Height, group->minHeight, group->maxHeight));
+        Internal_MoveWindow(group->windowID, group->rect);
+        return;
+    }
     const float notedMinWidth = group->minWidth;
     const float notedMaxWidth = group->maxWidth;
     group->CalcWidth();

@@ -228,6 +228,9 @@ struct GUILayoutUtility : Transil::Object {
     static void LayoutFromEditorWindow();
     static void LayoutFreeGroup(GUILayoutGroup* group);
     static void LayoutSingleGroup(GUILayoutGroup* group);
+    // The engine's rectangle of a window, and moving it (no engine window list: zero, and nothing).
+    static Rect Internal_GetWindowRect(int32_t windowID);
+    static void Internal_MoveWindow(int32_t windowID, Rect rect);
     static Rect GetRect(GUIContent* content, GUIStyle* style, GUILayoutOptions* options);
     static Rect GetRectOfSize(float width, float height, GUIStyle* style, GUILayoutOptions* options);
     static GUIStyle* get_spaceStyle();

@@ -45,6 +45,14 @@ struct String;
       "System.Boolean)", "Push") \
     X(GUIClip_Pop, void(), "VexilEngine.GUIClip::Pop()", "Pop")
 
+// No engine window list: a window's rectangle reads zero and moving it does nothing.
+#define VEXIL_CALLS_GUILayoutUtility(B, X) \
+    X(GUILayoutUtility_Internal_GetWindowRect, void(int32_t, Rect*), \
+      "VexilEngine.GUILayoutUtility::Internal_GetWindowRect(System.Int32)", "Internal_GetWindowRect") \
+    X(GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow, void(int32_t, Rect*), \
+      "VexilEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow(System.Int32,VexilEngine.Rect&)", \
+      "Internal_MoveWindow")
+
 #define VEXIL_CALLS_GUIStyle(B, X) \
     X(GUIStyle_INTERNAL_CALL_Internal_Draw2, void(void*, Rect*, GUIContent*, int32_t, int32_t), \
       "VexilEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2(System.IntPtr,VexilEngine.Rect&,VexilEngine.GUIContent," \

@@ -1381,6 +1381,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_GUI(B, X) \
     VEXIL_CALLS_GUIClip(B, X) \
     VEXIL_CALLS_GUILayer(B, X) \
+    VEXIL_CALLS_GUILayoutUtility(B, X) \
     VEXIL_CALLS_GUIStyle(B, X) \
     VEXIL_CALLS_GUIStyleState(B, X) \
     VEXIL_CALLS_GUITexture(B, X) \

@@ -233,6 +233,8 @@ void GUIUtility_set_systemCopyBuffer(Transil::String* value)
 {
     SetSystemCopyBuffer(value != nullptr ? Transil::String::ToUtf8(value) : std::string());
 }
+void GUILayoutUtility_Internal_GetWindowRect(int32_t, Rect* result) { result->Set(0, 0, 0, 0); }
+void GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow(int32_t, Rect*) {}
 void GUIUtility_Internal_ExitGUI() {}
 int32_t GUIUtility_Internal_GetGUIDepth()
 {

@@ -699,6 +699,17 @@ TEST_F(ImmediateGUIBindingsTest, SkinsNameTheirStylesAndFindThemIgnoringCase)
     EXPECT_EQ(skin->FindStyle(Transil::String::New("BUTTON")), builtinButton);
 }
 
+TEST_F(ImmediateGUIBindingsTest, ADestroyedSkinFindsNoStyleAndSaysSo)
+{
+    GUISkin* skin = ScriptableObject::CreateInstance<GUISkin>();
+    skin->Apply();
+    ASSERT_NE(skin->FindStyle(Transil::String::New("label")), nullptr);
+    VexilEngine::Object::DestroyImmediate(skin);
+    LogCapture log;
+    EXPECT_EQ(skin->FindStyle(Transil::String::New("label")), nullptr);
+    EXPECT_NE(log.Stop().find("GUISkin is NULL"), std::string::npos);
+}
+
 TEST_F(ImmediateGUIBindingsTest, TheCurrentSkinLabelsTheLayoutAndNeedsAPass)
 {
     EXPECT_EQ(RaisedText([] { GUI::get_skin(); }),
@@ -803,6 +814,22 @@ TEST_F(ImmediateGUIBindingsTest, AWindowRunsInItsSkinAndForceRectSizesItsLayout)
     --state.nesting;
     EXPECT_EQ(RaisedText([&] { GUI::CallWindowDelegate(body, 7, windowSkin, 0, 1, 1, GUIStyle::get_none()); }),
               "System.ArgumentException: You can only call GUI functions from inside OnGUI.");
+}
+
+TEST_F(ImmediateGUIBindingsTest, AFlaggedWindowGroupIsSizedFromTheZeroWindowRectangleWithinItsMeasure)
+{
+    Transil::ClassOf<GUILayoutUtility>()->EnsureStaticInitialized();
+    const Rect window = GUILayoutUtility::Internal_GetWindowRect(3);
+    EXPECT_EQ(LayoutRectText(window), "0,0,0,0");
+    GUILayoutGroup* group = Transil::New<GUILayoutGroup>();
+    group->isWindow = true;
+    group->windowID = 3;
+    group->rect.Set(40, 50, 60, 70);
+    group->Add(Transil::New<GUILayoutEntry>(30.0f, 30.0f, 20.0f, 20.0f, GUIStyle::get_none(), nullptr));
+    GUILayoutUtility::LayoutSingleGroup(group);
+    // The window's zero rectangle, widened to what the group measures at least; moving it changes nothing.
+    EXPECT_EQ(LayoutRectText(group->rect), "0,0,30,20");
+    EXPECT_EQ(LayoutRectText(GUILayoutUtility::Internal_GetWindowRect(3)), "0,0,0,0");
 }
 
 TEST_F(ImmediateGUIBindingsTest, AStyledGroupUsesTheMouseInsideItsLeftAndTopEdgesOnlyAndEveryGroupClips)

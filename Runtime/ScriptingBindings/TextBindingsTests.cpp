@@ -13,7 +13,10 @@
 #include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/GUISkinClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/TextAPI.h"
+#include "Runtime/ScriptingAPI/TextEditorClass.h"
+#include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Text/Font.h"
@@ -245,6 +248,72 @@ TEST_F(TextBindings, ASkinsFontIsTheDefaultGUIFontOnlyWhileTheSkinIsCurrent)
     EXPECT_EQ(GetGUIStyleFont(plain), secondNative);
     ResetGUIStyleFonts();
     VexilEngine::GUISkin::current = nullptr;
+}
+
+// A style's line height is its font's line spacing rounded to the nearest pixel, halves away from zero.
+TEST_F(TextBindings, AStylesLineHeightIsItsFontsSpacingRounded)
+{
+    auto* font = Make<TextRenderingPrivate::Font>();
+    font->Reset();
+    VexilEngine::GUIStyle* style = Transil::New<VexilEngine::GUIStyle>();
+    style->Native().m_Font = font->GetInstanceID();
+    font->m_LineSpacing = 12.5f;
+    EXPECT_EQ(style->get_lineHeight(), 13.0f);
+    font->m_LineSpacing = 12.49f;
+    EXPECT_EQ(style->get_lineHeight(), 12.0f);
+}
+
+// The editor scrolls only as far as keeps its cursor inside the field, and back to zero when the content fits.
+TEST_F(TextBindings, TheTextEditorScrollsToKeepItsCursorInsideTheField)
+{
+    TextRenderingPrivate::Font* font = MakeDejaVuFont();
+    VexilEngine::GUIStyle* style = Transil::New<VexilEngine::GUIStyle>();
+    style->Native().m_Font = font->GetInstanceID();
+    auto* editor = Transil::New<VexilEngine::TextEditor>();
+    editor->style = style;
+    editor->position.Set(0, 0, 40, 100);
+    editor->content->set_text(Transil::String::New("abcdefghijklmnopqrstuvwxyz"));
+
+    // Single line, cursor at the end: the text's right end is the field's.
+    editor->pos = editor->selectPos = 26;
+    editor->UpdateScrollOffset();
+    const float endX = editor->graphicalCursorPos.x;
+    EXPECT_GT(endX, 40.0f);
+    EXPECT_FLOAT_EQ(editor->scrollOffset.x, endX - 40.0f);
+    EXPECT_EQ(editor->scrollOffset.y, 0.0f);
+    // Back to the start: scrolled back to its left edge.
+    editor->pos = editor->selectPos = 0;
+    editor->UpdateScrollOffset();
+    EXPECT_EQ(editor->scrollOffset.x, 0.0f);
+    // A text that fits never scrolls, wherever the cursor is.
+    editor->content->set_text(Transil::String::New("ab"));
+    editor->scrollOffset.x = 7;
+    editor->pos = editor->selectPos = 2;
+    editor->UpdateScrollOffset();
+    EXPECT_EQ(editor->scrollOffset.x, 0.0f);
+
+    // Many lines in a field two lines high: the cursor's line ends at the field's bottom edge.
+    const float line = style->get_lineHeight();
+    ASSERT_GT(line, 0.0f);
+    editor->multiline = true;
+    editor->position.Set(0, 0, 200, 2 * line);
+    editor->content->set_text(Transil::String::New("1\n2\n3\n4\n5\n6"));
+    editor->pos = editor->selectPos = 4;  // the start of the third line
+    editor->UpdateScrollOffset();
+    const float thirdY = editor->graphicalCursorPos.y;
+    EXPECT_GT(thirdY, line);
+    EXPECT_FLOAT_EQ(editor->scrollOffset.y, thirdY - 2 * line + line);
+    EXPECT_LE(editor->scrollOffset.y, thirdY);
+    // Up to the first line: scrolled back to the top.
+    editor->pos = editor->selectPos = 0;
+    editor->UpdateScrollOffset();
+    EXPECT_EQ(editor->scrollOffset.y, 0.0f);
+    // Fewer lines than the field holds: no vertical scroll.
+    editor->content->set_text(Transil::String::New("1"));
+    editor->scrollOffset.y = 5;
+    editor->pos = editor->selectPos = 1;
+    editor->UpdateScrollOffset();
+    EXPECT_EQ(editor->scrollOffset.y, 0.0f);
 }
 
 }  // namespace
