@@ -14,6 +14,7 @@
 #include "Platform/Transil/Json.h"
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,8 +89,9 @@ TEST_F(SaveStoreTest, AProfileIsOneFramedRecordOfItsJson)
     const std::string written = Transil::JsonSerializer::Serialize(profile)->ToUtf8();
     ASSERT_GE(written.size(), 128u);
     EXPECT_EQ(FileBytes("save/" + profile->id->ToUtf8() + ".sav"), RecordOf(written));
-    EXPECT_EQ(FilesIn("save"),
-              (std::vector<std::string>{kSaveStoreId + std::string(".sav"), profile->id->ToUtf8() + ".sav"}));
+    std::vector<std::string> expected = {kSaveStoreId + std::string(".sav"), profile->id->ToUtf8() + ".sav"};
+    std::sort(expected.begin(), expected.end());  // the new id is random
+    EXPECT_EQ(FilesIn("save"), expected);
 }
 
 TEST_F(SaveStoreTest, TheLatestSaveReadsBackToTheTick)
