@@ -151,14 +151,20 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     void CompileSword();
     void CompileStaff();
     void CompileShield();
-    // The item's display name from the owned upgrades of its kind: the base name so far.
+    // The sword's, staff's or shield's display name from the owned upgrades of its kind, in content order: the
+    // minor upgrades' prefixes (each followed by a blank), the base name, a blank and "of A, B and C" of their
+    // suffixes. The base is the last owned major upgrade's word (sword, staff: else baseName); the shield's is
+    // its material (group 7, else "Pine") and shape (group 8, else "Shield"). "Blurgh" adds nothing. Another
+    // tile type gives the base name.
     Transil::String* CompileItemNameFor(TileType kind, Transil::String* baseName);
-    Transil::List<Transil::String*>* GetSpellTokens() { return SpellTokens; }
+    // The SetsToken of every owned spell upgrade, in content order, made anew at each call.
+    Transil::List<Transil::String*>* GetSpellTokens();
     // The sword's, staff's or shield's visual level as text, empty for 0; empty for None, Key, Crate, Power,
     // Thought, Special and Wild; another type raises ArgumentOutOfRangeException ("TileType").
     Transil::String* GetVisualLevelFor(TileType type);
-    // The spell's display name for the owned spell upgrades: none yet, so the base name.
-    Transil::String* CompileSpell(Transil::String* baseType) { return baseType; }
+    // The spell's display name: that of the highest of its three upgrades owned, else the base spell's; empty
+    // for a base type that is none of "Fireball", "Freeze", "Shock" and "Shell".
+    Transil::String* CompileSpell(Transil::String* baseType);
 
     // The profile's questions and the changes that do not save. A key's presence counts in the maps of captures,
     // recruits, upgrades, artifacts, locked times and redeemed levels.
