@@ -7,6 +7,7 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Hub/StationScreens.h"
 #include "Game/Profile/ProfileScreens.h"
 #include "Game/Run/BoardSeams.h"
 
@@ -25,6 +26,16 @@ namespace Game {
 
 using PrefabHexlyScroller = HexlyScroller*;
 using PrefabQuestPanel = SingleQuestPanel*;
+using PrefabTileUpgradeShop = TileUpgradeShop*;
+using PrefabVadadozoGui = VadadozoGui*;
+using PrefabAppraiserGui = AppraiserGui*;
+using PrefabBeastiaryGui = BeastiaryGui*;
+using PrefabLibraryGui = LibraryGui*;
+using PrefabMudderGui = MudderGui*;
+using PrefabDaviesGui = DaviesGui*;
+using PrefabAgnetiGui = AgnetiGui*;
+using PrefabHattanGui = HattanGui*;
+using PrefabProeGui = ProeGui*;
 using PrefabSpecialTiles = Transil::Dictionary<SpecialType, VexilEngine::GameObject*>*;
 
 // Prefabs are set by the scene data. The prefabs of the run's, the profile's and the hub's own components join
@@ -50,6 +61,17 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
+    // The stations' screens.
+    TRANSIL_DECLARE_FIELD(PrefabTileUpgradeShop, TileUpgradeShop, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabVadadozoGui, VadadozoGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabAppraiserGui, Appraiser, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabBeastiaryGui, BeastiaryGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabLibraryGui, LibraryGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabMudderGui, MudderGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabDaviesGui, DaviesGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabAgnetiGui, AgnetiGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabHattanGui, HattanGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabProeGui, ProeGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::List<SpecialType>*, specialTilePrefabKeys, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, specialTilePrefabValues,

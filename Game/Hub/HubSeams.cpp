@@ -11,12 +11,6 @@ TRANSIL_DEFINE_CLASS(Ark, "", "Ark", "Game", VexilEngine::TransilBehaviour)
 
 TRANSIL_DEFINE_CLASS(ArkLoader, "", "ArkLoader", "Game", VexilEngine::TransilBehaviour) {}
 
-TRANSIL_DEFINE_CLASS(TrialCharacter, "", "TrialCharacter", "Game", VexilEngine::TransilBehaviour)
-{
-    TRANSIL_METHOD(Get);
-    TRANSIL_METHOD(WakeUp);
-}
-
 TRANSIL_DEFINE_CLASS(Bouncedown, "", "Bouncedown", "Game", VexilEngine::TransilBehaviour) {}
 
 TRANSIL_DEFINE_CLASS(PreflightRunner, "", "PreflightRunner", "Game", VexilEngine::TransilBehaviour) {}
@@ -25,19 +19,11 @@ TRANSIL_DEFINE_CLASS(FlightRunner, "", "FlightRunner", "Game", VexilEngine::Tran
 
 Ark* Ark::instance = nullptr;
 bool ArkLoader::InMenu = false;
-TrialCharacter* TrialCharacter::instance = nullptr;
 
 Ark* Ark::Get()
 {
     if (!VexilEngine::Object::op_Implicit(instance))
         instance = VexilEngine::Object::FindObjectOfType<Ark>();
-    return instance;
-}
-
-TrialCharacter* TrialCharacter::Get()
-{
-    if (!VexilEngine::Object::op_Implicit(instance))
-        instance = VexilEngine::Object::FindObjectOfType<TrialCharacter>();
     return instance;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// What the framework calls of the boat hub before the hub exists: the hub and its loader, the boat's character and
-// the flight sequences' runners. For now they answer "none" (no pan bonus beyond 1, the home zoom 1, no menu, the
-// character awake): the hub's own code grows them here.
+// What the framework calls of the boat hub before the hub exists: the hub and its loader and the flight
+// sequences' runners. For now they answer "none" (no pan bonus beyond 1, the home zoom 1, no menu): the hub's own
+// code grows them here. The boat's character is Boat/TrialCharacter.h.
+#include "Game/Hub/Boat/TrialCharacter.h"
+
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/ClassRecord.h"
@@ -20,15 +22,6 @@ struct Ark : VexilEngine::TransilBehaviour {
 struct ArkLoader : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(ArkLoader);
     static bool InMenu;
-};
-
-struct TrialCharacter : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(TrialCharacter);
-    TRANSIL_DECLARE_FIELD(bool, inBed, .Flags(Transil::kFieldPublic));
-    static TrialCharacter* instance;
-    static TrialCharacter* Get();
-    // Leaves the bed with a jump.
-    void WakeUp() { inBed = false; }
 };
 
 // Bounces its object up and down by tweens; for now it only carries its settings.

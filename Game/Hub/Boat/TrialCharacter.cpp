@@ -1,0 +1,212 @@
+#include "Game/Hub/Boat/TrialCharacter.h"
+
+#include "Game/Framework/Helpers.h"
+#include "Game/Framework/Jukebox.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Hub/Boat/BoatShopkeeper.h"
+#include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Profile/ThePlayer.h"
+
+#include "Packages/Tween/ComponentTweens/HashTween.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
+
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/String.h"
+
+#include <cmath>
+
+using Transil::String;
+using VexilEngine::Object;
+using VexilEngine::Vector3;
+
+namespace Game {
+
+TRANSIL_DEFINE_CLASS(TrialCharacter, "", "TrialCharacter", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Get);
+    TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(WakeUp);
+    TRANSIL_METHOD(MoveToNode);
+    TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(DoTargetArrival);
+    TRANSIL_METHOD(SetAnimation);
+    TRANSIL_METHOD(DoBlinkToNode);
+}
+
+TrialCharacter* TrialCharacter::instance = nullptr;
+
+TrialCharacter* TrialCharacter::Get()
+{
+    if (!Object::op_Implicit(instance))
+        instance = Object::FindObjectOfType<TrialCharacter>();
+    return instance;
+}
+
+namespace {
+
+bool CrewAlive(Object* object) { return Object::op_Implicit(object); }
+
+// Where the crew member heads for the point: the keeper's moving point when the point has one.
+NavPoint* CrewSeekPoint(NavPoint* point) { return CrewAlive(point->AlternateSeeker) ? point->AlternateSeeker : point; }
+
+// One axis's step towards the goal, never past it.
+float CrewStep(float from, float to, float step, bool up)
+{
+    const float remaining = to - from;
+    return up ? std::min(step, remaining) : std::max(-step, remaining);
+}
+
+void CrewPlay(const char* clip, float volume, float pitch)
+{
+    if (Jukebox* jukebox = Jukebox::Get(); CrewAlive(jukebox))
+        jukebox->PlayWithPitch(String::New(clip), volume, pitch);
+}
+
+}  // namespace
+
+void TrialCharacter::Awake()
+{
+    if (NodeRoute == nullptr)
+        NodeRoute = Transil::New<Transil::List<NavPoint*>>();
+    actioner = Object::FindObjectOfType<TrialActioner>();
+}
+
+const char* TrialCharacter::ClipFor(AnimationToPoint animation)
+{
+    switch (animation) {
+    case AnimationToPoint::Walk:
+        return "BigCharRun";
+    case AnimationToPoint::Climb:
+        return "BigCharClimb";
+    case AnimationToPoint::Idle:
+        return "BigCharStandby";
+    case AnimationToPoint::Jump:
+        return "BigCharJump";
+    }
+    Transil::ThrowArgumentOutOfRange("anim");
+}
+
+void TrialCharacter::SetAnimation(AnimationToPoint animation, bool facingLeft)
+{
+    const char* clip = ClipFor(animation);
+    get_transform()->set_rotation(facingLeft ? VexilEngine::Quaternion::Euler(0.0f, 180.0f, 0.0f)
+                                             : VexilEngine::Quaternion::get_identity());
+    if (CrewAlive(charAnimation))
+        charAnimation->PlayByName(String::New(clip));
+}
+
+void TrialCharacter::MoveToNode(NavPoint* target)
+{
+    ThePlayer* player = ThePlayer::Get();
+    if (CrewAlive(player) && player->HasBoughtArtifact(String::New(kBlinkDust))) {
+        StartCoroutine(DoBlinkToNode(target));
+        return;
+    }
+    CrewPlay("GoodTap", 0.7f, 1.0f);
+    const Vector3 focus = CrewSeekPoint(target)->get_transform()->get_position();
+    if (PrefabManager* prefabs = PrefabManager::Get(); CrewAlive(prefabs) && CrewAlive(prefabs->GoodTapParticles))
+        Object::Instantiate(prefabs->GoodTapParticles, Vector3{focus.x, focus.y + 0.1f, -15.0f},
+                            VexilEngine::Quaternion::get_identity());
+    if (NodeRoute->get_Count() > 0) {
+        // Heading for a point the new route leaves out: count it as reached.
+        if (!Pathfinder::FindPath(currentNavPoint, target)->Contains(currentTarget))
+            currentNavPoint = currentTarget;
+    }
+    NodeRoute = Pathfinder::FindPath(currentNavPoint, target);
+    if (NodeRoute->get_Count() > 0) {
+        if (CrewAlive(suspendedMob))
+            suspendedMob->Resume();
+        suspendedMob = nullptr;
+        return;
+    }
+    if (CrewAlive(actioner))
+        actioner->Action(currentNavPoint);
+}
+
+void TrialCharacter::Update()
+{
+    if (inBed || NodeRoute == nullptr || NodeRoute->get_Count() == 0)
+        return;
+    NavPoint* next = NodeRoute->get_Item(0);
+    if (next != currentTarget) {
+        currentTarget = next;
+        const bool left =
+            currentNavPoint->get_transform()->get_position().x > currentTarget->get_transform()->get_position().x;
+        try {
+            SetAnimation(currentNavPoint->GetAnimationTo(currentTarget), left);
+        } catch (const Transil::ScriptException& e) {
+            // An unlinked leg is still walked, with the animation that was playing.
+            VexilEngine::Debug::LogError(String::New(Transil::DescribeException(e.Get())));
+        }
+    }
+    VexilEngine::Transform* self = get_transform();
+    const Vector3 at = self->get_position();
+    const Vector3 seek = CrewSeekPoint(currentTarget)->get_transform()->get_position();
+    const float step = moveSpeed * VexilEngine::Time::get_deltaTime();
+    const float goalY = seek.y + yMod.y;
+    const float dx = CrewStep(at.x, seek.x, step, seek.x > at.x);
+    const float dy = CrewStep(at.y, goalY, step, at.y < goalY);
+    self->set_position(Vector3{at.x + dx, at.y + dy, at.z});
+    const Vector3 now = self->get_position();
+    const Vector3 goal = CrewSeekPoint(currentTarget)->get_transform()->get_position() + yMod;
+    if (std::hypot(now.x - goal.x, now.y - goal.y) < 0.00001f) {
+        currentNavPoint = currentTarget;
+        NodeRoute->Remove(currentTarget);
+        if (NodeRoute->get_Count() == 0)
+            DoTargetArrival();
+    }
+}
+
+void TrialCharacter::DoTargetArrival()
+{
+    if (CrewAlive(currentTarget) && CrewAlive(currentTarget->AlternateSeeker)) {
+        suspendedMob = currentTarget->AlternateSeeker->GetComponent<BoatShopkeeper>();
+        if (CrewAlive(suspendedMob))
+            suspendedMob->Suspend();
+    }
+    SetAnimation(AnimationToPoint::Idle, false);
+    if (CrewAlive(actioner))
+        actioner->Action(currentTarget);
+}
+
+Transil::Enumerator TrialCharacter::DoBlinkToNode(NavPoint* target)
+{
+    co_yield nullptr;
+    if (target == currentNavPoint) {
+        DoTargetArrival();
+        co_return;
+    }
+    if (CrewAlive(suspendedMob))
+        suspendedMob->Resume();
+    suspendedMob = nullptr;
+    const Vector3 destination = CrewSeekPoint(target)->get_transform()->get_position();
+    PrefabManager* prefabs = PrefabManager::Get();
+    const bool effects = CrewAlive(prefabs) && CrewAlive(prefabs->BlinkEffect);
+    if (effects)
+        Object::Instantiate(prefabs->BlinkEffect,
+                            ExtensionMethods::FurtherForwardBy(get_transform()->get_position(), 1.0f),
+                            VexilEngine::Quaternion::get_identity());
+    const float pitch = VexilEngine::Random::Range(0.8f, 1.0f);
+    CrewPlay("poof_organic_05", 1.0f, pitch);
+    co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
+    if (effects && CrewAlive(prefabs->BlinkEffect))
+        Object::Instantiate(prefabs->BlinkEffect, ExtensionMethods::FurtherForwardBy(destination, 4.0f),
+                            VexilEngine::Quaternion::get_identity());
+    CrewPlay("poof_organic_03", 1.0f, pitch + 0.2f);
+    co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
+    Packages::HashTween::Stop(get_gameObject());
+    co_yield nullptr;
+    inBed = false;
+    currentTarget = target;
+    currentNavPoint = target;
+    get_transform()->set_position(destination);
+    get_transform()->set_rotation(VexilEngine::Quaternion::get_identity());
+    ExtensionMethods::SetLocalZ(get_transform(), -0.6f);
+    co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
+    DoTargetArrival();
+}
+
+}  // namespace Game

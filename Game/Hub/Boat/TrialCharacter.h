@@ -1,0 +1,58 @@
+#pragma once
+// The crew member the player walks about the boat. A tap on a point sends it along the fewest links of the
+// boat's graph (Pathfinder), each axis at full speed so the shorter one finishes first; the point reached opens
+// its station (TrialActioner). With the blink dust it teleports instead. The keeper of a station it stands at is
+// paused until the next walk.
+#include "Game/Hub/Boat/BoatShopkeeper.h"
+#include "Game/Hub/Boat/NavPoint.h"
+#include "Game/Hub/Boat/TrialActioner.h"
+
+#include "Packages/SpriteToolkit/Sprite.h"
+#include "Packages/SpriteToolkit/SpriteAnimation.h"
+
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/VectorMath.h"
+
+#include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/Collections.h"
+#include "Platform/Transil/Coroutine.h"
+
+namespace Game {
+
+struct TrialCharacter : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(TrialCharacter);
+    TRANSIL_DECLARE_FIELD(NavPoint*, currentNavPoint, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::List<NavPoint*>*, NodeRoute, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(NavPoint*, currentTarget, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TrialActioner*, actioner, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, moveSpeed, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSpriteAnimator*, charAnimation, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, charSprite, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, ArkParent, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, inBed, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(BoatShopkeeper*, suspendedMob, .Flags(Transil::kFieldPublic));
+    // The crew member's lift above the point it walks to (y only).
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, yMod, .Flags(Transil::kFieldPublic));
+    static TrialCharacter* instance;
+    static TrialCharacter* Get();
+
+    void Awake();
+    // Leaves the bed with a jump.
+    void WakeUp() { inBed = false; }
+    // A tap on the point: a blink with the blink dust; else "GoodTap" and sparks at the point, the route from the
+    // last point reached (from the point being walked to when the new route leaves it), and the station's action
+    // at once when standing on it.
+    void MoveToNode(NavPoint* target);
+    void Update();
+    // On the point walked to: its keeper paused, standing, the station's action.
+    void DoTargetArrival();
+    // Faces left by a half turn about the vertical axis; plays the animation's clip. Another value raises
+    // ArgumentOutOfRangeException ("anim").
+    void SetAnimation(AnimationToPoint animation, bool facingLeft);
+    Transil::Enumerator DoBlinkToNode(NavPoint* target);
+
+    static const char* ClipFor(AnimationToPoint animation);
+    static constexpr const char* kBlinkDust = "VadadozoBlinkDust";
+};
+
+}  // namespace Game
