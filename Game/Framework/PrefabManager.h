@@ -7,6 +7,7 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/StationScreens.h"
 #include "Game/Profile/ProfileScreens.h"
 #include "Game/Run/BoardSeams.h"
@@ -26,6 +27,7 @@ namespace Game {
 
 using PrefabHexlyScroller = HexlyScroller*;
 using PrefabQuestPanel = SingleQuestPanel*;
+using PrefabBoatMob = BoatMob*;
 using PrefabTileUpgradeShop = TileUpgradeShop*;
 using PrefabVadadozoGui = VadadozoGui*;
 using PrefabAppraiserGui = AppraiserGui*;
@@ -61,7 +63,8 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
-    // The stations' screens.
+    // The hub's monsters on deck and the stations' screens.
+    TRANSIL_DECLARE_FIELD(PrefabBoatMob, BoatMobPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabTileUpgradeShop, TileUpgradeShop, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabVadadozoGui, VadadozoGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabAppraiserGui, Appraiser, .Flags(Transil::kFieldPublic));
