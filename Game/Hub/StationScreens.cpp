@@ -14,7 +14,6 @@ TRANSIL_DEFINE_CLASS(TileUpgradeShop, "", "TileUpgradeShop", "Game", CharacterSc
 TRANSIL_DEFINE_CLASS(VadadozoGui, "", "VadadozoGui", "Game", CharacterScreen) {}
 TRANSIL_DEFINE_CLASS(AppraiserGui, "", "AppraiserGui", "Game", CharacterScreen) {}
 TRANSIL_DEFINE_CLASS(BeastiaryGui, "", "BeastiaryGui", "Game", CharacterScreen) {}
-TRANSIL_DEFINE_CLASS(LibraryGui, "", "LibraryGui", "Game", CharacterScreen) {}
 TRANSIL_DEFINE_CLASS(MudderGui, "", "MudderGui", "Game", CharacterScreen) {}
 TRANSIL_DEFINE_CLASS(DaviesGui, "", "DaviesGui", "Game", CharacterScreen) {}
 TRANSIL_DEFINE_CLASS(AgnetiGui, "", "AgnetiGui", "Game", CharacterScreen) {}

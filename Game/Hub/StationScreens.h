@@ -4,6 +4,7 @@
 // code grows them here or in folders of their own.
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/GameEnums.h"
+#include "Game/Hub/Voyage/LibraryGui.h"
 
 namespace Game {
 
@@ -25,7 +26,6 @@ struct TileUpgradeShop : CharacterScreen {
 STATION_SCREEN(VadadozoGui);
 STATION_SCREEN(AppraiserGui);
 STATION_SCREEN(BeastiaryGui);
-STATION_SCREEN(LibraryGui);
 STATION_SCREEN(MudderGui);
 STATION_SCREEN(DaviesGui);
 STATION_SCREEN(AgnetiGui);
