@@ -43,9 +43,9 @@ AnimationToPoint NavPoint::GetAnimationTo(NavPoint* target)
 
 namespace {
 
-float PathDistance(NavPoint* a, NavPoint* b)
+float PathDistance(NavPoint* a, VexilEngine::Vector3 target)
 {
-    return VexilEngine::Vector3::Distance(a->get_transform()->get_position(), b->get_transform()->get_position());
+    return VexilEngine::Vector3::Distance(a->get_transform()->get_position(), target);
 }
 
 }  // namespace
@@ -55,9 +55,10 @@ Transil::List<NavPoint*>* Pathfinder::FindPath(NavPoint* start, NavPoint* target
     // The open list in entry order (on the collected heap, which keeps its nodes alive); the cheapest first, the
     // earliest of equals (a stable order by cost).
     auto* open = Transil::New<Transil::List<Node*>>();
+    const VexilEngine::Vector3 goal = target->get_transform()->get_position();
     auto* first = Transil::New<Node>();
     first->current = start;
-    first->fCost = PathDistance(start, target);
+    first->fCost = PathDistance(start, goal);
     open->Add(first);
     for (int32_t pass = 0;; ++pass) {
         if (pass > kMaxPasses - 1)
@@ -80,7 +81,7 @@ Transil::List<NavPoint*>* Pathfinder::FindPath(NavPoint* start, NavPoint* target
                 if (known->gCost > steps) {
                     known->previous = current;
                     known->gCost = steps;
-                    known->hValue = PathDistance(next, target);
+                    known->hValue = PathDistance(next, goal);
                     known->fCost = steps + known->hValue;
                 }
                 continue;
@@ -89,7 +90,7 @@ Transil::List<NavPoint*>* Pathfinder::FindPath(NavPoint* start, NavPoint* target
             node->current = next;
             node->previous = current;
             node->gCost = steps;
-            node->hValue = PathDistance(next, target);
+            node->hValue = PathDistance(next, goal);
             node->fCost = steps + node->hValue;
             open->Add(node);
         }
