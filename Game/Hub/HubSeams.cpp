@@ -2,12 +2,8 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(ArkLoader, "", "ArkLoader", "Game", VexilEngine::TransilBehaviour) {}
-
 TRANSIL_DEFINE_CLASS(PreflightRunner, "", "PreflightRunner", "Game", VexilEngine::TransilBehaviour) {}
 
 TRANSIL_DEFINE_CLASS(FlightRunner, "", "FlightRunner", "Game", VexilEngine::TransilBehaviour) {}
-
-bool ArkLoader::InMenu = false;
 
 }  // namespace Game

@@ -1,8 +1,9 @@
 #pragma once
-// What the framework calls of the boat hub before the hub exists: the hub's loader and the flight sequences'
-// runners. For now they answer "none" (no menu): the hub's own code grows them here. The boat, its character and
-// the bounce are in Boat/.
+// What the framework calls of the boat hub before the hub exists: the flight sequences' runners. For now they
+// answer "none": the hub's own code grows them here. The boat, its loader, its character and the bounce are in
+// Boat/.
 #include "Game/Hub/Boat/Ark.h"
+#include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -10,11 +11,6 @@
 #include "Platform/Transil/ClassRecord.h"
 
 namespace Game {
-
-struct ArkLoader : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(ArkLoader);
-    static bool InMenu;
-};
 
 // Exist only while the pre-flight and flight sequences run.
 struct PreflightRunner : VexilEngine::TransilBehaviour {
