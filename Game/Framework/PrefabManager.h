@@ -9,6 +9,8 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/StationScreens.h"
+#include "Game/Hub/Voyage/TheMap.h"
+#include "Game/Profile/TutorialSeams.h"
 #include "Game/Profile/ProfileScreens.h"
 #include "Game/Run/BoardSeams.h"
 
@@ -28,6 +30,8 @@ namespace Game {
 using PrefabHexlyScroller = HexlyScroller*;
 using PrefabQuestPanel = SingleQuestPanel*;
 using PrefabBoatMob = BoatMob*;
+using PrefabMap = TheMap*;
+using PrefabTutorials = Transil::List<TutorialBase*>*;
 using PrefabTileUpgradeShop = TileUpgradeShop*;
 using PrefabVadadozoGui = VadadozoGui*;
 using PrefabAppraiserGui = AppraiserGui*;
@@ -65,6 +69,9 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
     // The hub's monsters on deck and the stations' screens.
     TRANSIL_DECLARE_FIELD(PrefabBoatMob, BoatMobPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabMap, Map, .Flags(Transil::kFieldPublic));
+    // Lesson n is entry n - 1.
+    TRANSIL_DECLARE_FIELD(PrefabTutorials, TutorialPrefabs, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabTileUpgradeShop, TileUpgradeShop, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabVadadozoGui, VadadozoGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabAppraiserGui, Appraiser, .Flags(Transil::kFieldPublic));

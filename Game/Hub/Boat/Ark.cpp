@@ -1,6 +1,7 @@
 #include "Game/Hub/Boat/Ark.h"
 
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Hub/Voyage/Progressor.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
@@ -29,6 +30,7 @@ TRANSIL_DEFINE_CLASS(Ark, "", "Ark", "Game", VexilEngine::TransilBehaviour)
     TRANSIL_METHOD(GetFreeSpawnPoint);
     TRANSIL_METHOD(AddNewWanderer);
     TRANSIL_METHOD(SetCrewToTransitionPosition);
+    TRANSIL_METHOD(ForceNotifierOn);
     TRANSIL_METHOD(GetHomeCameraScale);
     TRANSIL_METHOD(GetSpecialCameraScale);
 }
@@ -151,6 +153,13 @@ void Ark::SetCrewToTransitionPosition(Transil::List<BoatShopkeeper*>* keepers)
         for (BoatShopkeeper* keeper : *keepers)
             if (ArkAlive(keeper))
                 keeper->StopAndFaceForward();
+}
+
+void Ark::ForceNotifierOn()
+{
+    Transil::Array<HelmNotifier*>* markers = GetComponentsInChildren<HelmNotifier>(true);
+    if (Transil::ArrayBase::LengthOf(markers) > 0 && ArkAlive((*markers)[0]))
+        (*markers)[0]->ForceOn();
 }
 
 float Ark::GetHomeCameraScale() { return Locator::Portrait() ? HomeCameraScale : LandscapeHomeCameraScale; }

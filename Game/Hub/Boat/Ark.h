@@ -7,6 +7,7 @@
 #include "Game/Hub/Boat/BoatShopkeeper.h"
 #include "Game/Hub/Boat/NavPoint.h"
 
+#include "Runtime/ScriptingAPI/AnimationAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
@@ -40,6 +41,14 @@ struct Ark : VexilEngine::TransilBehaviour {
     ARK_FIELD(NavPoint*, LandNavPoint);
     ARK_FIELD(NavPoint*, CharacterProgressLocalPosition);
     ARK_FIELD(Transil::List<BoatMob*>*, WanderingMobs);
+    ARK_FIELD(VexilEngine::ParticleSystem*, RowForwardParticles);
+    ARK_FIELD(VexilEngine::Animation*, AnchorParent);
+    ARK_FIELD(VexilEngine::Vector3, RowAwayCameraPosition);
+    ARK_FIELD(VexilEngine::Vector3, LandscapeRowAwayCameraPosition);
+    ARK_FIELD(float, RowAwayZoom);
+    ARK_FIELD(float, LandscapeRowAwayZoom);
+    ARK_FIELD(float, ArkBoostBonus);
+    ARK_FIELD(float, WaterBoostBonus);
     ARK_FIELD(VexilEngine::ParticleSystem*, WakeParticles);
     ARK_FIELD(VexilEngine::GameObject*, SpawnPointParent);
     ARK_FIELD(float, QORDAOffset);
@@ -67,6 +76,8 @@ struct Ark : VexilEngine::TransilBehaviour {
     // The sprite's object becomes a wandering monster at the position.
     void AddNewWanderer(BoatSpawnPosition* spawn, SpriteToolkit::sk2dSprite* sprite);
     void SetCrewToTransitionPosition(Transil::List<BoatShopkeeper*>* keepers);
+    // The helm's marker among the boat's children shown again.
+    void ForceNotifierOn();
     float GetHomeCameraScale();
     float GetSpecialCameraScale();
 };

@@ -1,5 +1,6 @@
 #include "Game/Hub/Boat/TrialCharacter.h"
 
+#include "Game/Framework/Curves.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
@@ -16,6 +17,7 @@
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Transil::String;
@@ -34,6 +36,9 @@ TRANSIL_DEFINE_CLASS(TrialCharacter, "", "TrialCharacter", "Game", VexilEngine::
     TRANSIL_METHOD(DoTargetArrival);
     TRANSIL_METHOD(SetAnimation);
     TRANSIL_METHOD(DoBlinkToNode);
+    TRANSIL_METHOD(DoMiniJump);
+    TRANSIL_METHOD(DoJump);
+    TRANSIL_METHOD(Flip);
 }
 
 TrialCharacter* TrialCharacter::instance = nullptr;
@@ -207,6 +212,32 @@ Transil::Enumerator TrialCharacter::DoBlinkToNode(NavPoint* target)
     ExtensionMethods::SetLocalZ(get_transform(), -0.6f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
     DoTargetArrival();
+}
+
+void TrialCharacter::Flip()
+{
+    if (CrewAlive(charSprite))
+        charSprite->set_FlipX(!charSprite->get_FlipX());
+}
+
+Transil::Enumerator TrialCharacter::DoJump()
+{
+    if (!CrewAlive(charSprite))
+        co_return;
+    VexilEngine::Transform* sprite = charSprite->get_transform();
+    const Vector3 start = sprite->get_localPosition();
+    const float top = start.y + 0.24f;
+    const float ownZ = get_transform()->get_localPosition().z;
+    for (float elapsed = 0.0f; elapsed < 0.2f;) {
+        elapsed += VexilEngine::Time::get_deltaTime();
+        const float p = elapsed / 0.2f;
+        const float y = p < 0.5f ? Curves::easeOutCirc(start.y, top, std::min(1.0f, 2.0f * p))
+                                 : Curves::easeInCirc(top, start.y, std::min(1.0f, 2.0f * (p - 0.5f)));
+        sprite->set_localPosition(Vector3{start.x, y, ownZ});
+        sprite->set_localScale(Vector3{2.0f, 2.0f, 1.0f});
+        co_yield nullptr;
+    }
+    sprite->set_localPosition(Vector3{start.x, start.y, ownZ});
 }
 
 }  // namespace Game

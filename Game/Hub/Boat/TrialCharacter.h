@@ -50,6 +50,10 @@ struct TrialCharacter : VexilEngine::TransilBehaviour {
     // ArgumentOutOfRangeException ("anim").
     void SetAnimation(AnimationToPoint animation, bool facingLeft);
     Transil::Enumerator DoBlinkToNode(NavPoint* target);
+    // A 0.2 s hop of the sprite in place (its scale (2, 2, 1)); Flip mirrors the sprite.
+    void DoMiniJump() { StartCoroutine(DoJump()); }
+    Transil::Enumerator DoJump();
+    void Flip();
 
     static const char* ClipFor(AnimationToPoint animation);
     static constexpr const char* kBlinkDust = "VadadozoBlinkDust";

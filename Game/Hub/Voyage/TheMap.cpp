@@ -28,7 +28,7 @@ using VexilEngine::Vector3;
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(BeadList, "", "BeadList", "Game", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(BeadList, "", "BeadList", "Game", Transil::Object) { b.Flags(Transil::kClassSerializable); }
 
 TRANSIL_DEFINE_CLASS(TheMap, "", "TheMap", "Game", VexilEngine::TransilBehaviour)
 {
