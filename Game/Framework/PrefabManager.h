@@ -70,6 +70,8 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     // The hub's monsters on deck and the stations' screens.
     TRANSIL_DECLARE_FIELD(PrefabBoatMob, BoatMobPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabMap, Map, .Flags(Transil::kFieldPublic));
+    // A sleep letter rising from the crew member's bed.
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, Zeefab, .Flags(Transil::kFieldPublic));
     // Lesson n is entry n - 1.
     TRANSIL_DECLARE_FIELD(PrefabTutorials, TutorialPrefabs, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabTileUpgradeShop, TileUpgradeShop, .Flags(Transil::kFieldPublic));

@@ -201,6 +201,7 @@ void ArkLoader::Start()
     if (LoaderAlive(character)) {
         if (GetArkLevel() == 1)
             character->inBed = false;
+        character->InitToSleeping();
     }
 }
 

@@ -305,4 +305,74 @@ TEST_F(CrewTest, ANewTapWhileWalkingReroutesFromThePointBeingWalkedTo)
     EXPECT_EQ(Route(crew->NodeRoute), std::vector<std::string>{"C"});
 }
 
+// The crew member starts in bed: lying, a sleep letter at once and one a second; the first wake-up jumps it onto
+// the landing point in 0.5 s, a second ask while jumping does nothing.
+TEST_F(CrewTest, TheCrewSleepsUntilWokenAndJumpsOutOfBedOnce)
+{
+    Game::PrefabManager* registry = Registry();
+    GameObject* holder = MakeObject("Letters");
+    holder->SetActive(false);
+    GameObject* letter = MakeObject("Zee");
+    letter->get_transform()->set_parent(holder->get_transform());
+    letter->AddComponent<Game::Zee>();
+    registry->Zeefab = letter;
+    NavPoint* land = Point("Land", 3.0f, 1.0f);
+    Game::Ark::Get()->LandNavPoint = land;
+    GameObject* object = MakeObject("Trial");
+    auto* crew = object->AddComponent<TrialCharacter>();
+    EXPECT_TRUE(crew->inBed);
+    crew->InitToSleeping();
+    auto letters = [] { return Transil::ArrayBase::LengthOf(VexilEngine::Object::FindObjectsOfType<Game::Zee>()); };
+    Frame();
+    EXPECT_EQ(letters(), 1);
+    Frames(21, 0.05);
+    EXPECT_EQ(letters(), 2);
+
+    ConsoleCapture log;
+    crew->WakeUp();
+    crew->WakeUp();  // still jumping, docked below dungeon 3: ignored
+    EXPECT_EQ(log.Count("Being asked to jump again..."), 1);
+    EXPECT_TRUE(crew->inBed);
+    Frames(12, 0.05);
+    EXPECT_TRUE(log.Contains("Jump Complete!"));
+    EXPECT_FALSE(crew->inBed);
+    EXPECT_EQ(crew->currentNavPoint, land);
+    const Vector3 at = object->get_transform()->get_localPosition();
+    EXPECT_NEAR(at.x, 3.0f, 1e-4);
+    EXPECT_NEAR(at.y, 1.0f, 1e-4);
+    Frames(60, 0.05);  // no letters once awake, the last ones gone
+    EXPECT_EQ(letters(), 0);
+}
+
+TEST_F(CrewTest, FromDungeonThreeWithoutTheRobberEveryAskJumpsAgain)
+{
+    Game::Ark::Get()->LandNavPoint = Point("Land", 3.0f, 1.0f);
+    m_Player->SetCurrentlyDockedAt(3);
+    auto* crew = MakeObject("Trial")->AddComponent<TrialCharacter>();
+    ConsoleCapture log;
+    crew->WakeUp();
+    crew->WakeUp();
+    EXPECT_EQ(log.Count("Being asked to jump again..."), 2);
+}
+
+// A sleep letter fades in over 1 s, holds to 1.5 s, fades out to its end at 2 s, and rises 0.15 a second.
+TEST_F(CrewTest, ASleepLetterFadesInHoldsFadesOutAndRises)
+{
+    GameObject* object = MakeObject("Zee");
+    auto* zee = object->AddComponent<Game::Zee>();
+    Frame();  // started; its first update
+    const float y0 = object->get_transform()->get_localPosition().y;
+    Frames(9, 0.05);
+    EXPECT_NEAR(zee->Alpha(), 0.5f, 0.06f);
+    Frames(10, 0.05);
+    EXPECT_NEAR(zee->Alpha(), 1.0f, 0.06f);
+    Frames(8, 0.05);
+    EXPECT_NEAR(zee->Alpha(), 1.0f, 0.06f);  // 1.35 s: held
+    Frames(5, 0.05);
+    EXPECT_NEAR(zee->Alpha(), 0.4f, 0.06f);  // 1.6 s
+    EXPECT_GT(object->get_transform()->get_localPosition().y, y0 + 0.2f);
+    Frames(10, 0.05);
+    EXPECT_FALSE(VexilEngine::Object::op_Implicit(zee));
+}
+
 }  // namespace

@@ -4,14 +4,17 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
 #include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Profile/ProfileScreens.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/Exception.h"
@@ -28,9 +31,15 @@ namespace Game {
 
 TRANSIL_DEFINE_CLASS(TrialCharacter, "", "TrialCharacter", "Game", VexilEngine::TransilBehaviour)
 {
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(InitToSleeping);
+    TRANSIL_METHOD(DoZees);
     TRANSIL_METHOD(WakeUp);
+    TRANSIL_METHOD(JumpOutOfBed);
+    TRANSIL_METHOD(JumpComplete);
+    TRANSIL_METHOD(LandJump);
     TRANSIL_METHOD(MoveToNode);
     TRANSIL_METHOD(Update);
     TRANSIL_METHOD(DoTargetArrival);
@@ -39,6 +48,13 @@ TRANSIL_DEFINE_CLASS(TrialCharacter, "", "TrialCharacter", "Game", VexilEngine::
     TRANSIL_METHOD(DoMiniJump);
     TRANSIL_METHOD(DoJump);
     TRANSIL_METHOD(Flip);
+}
+
+TRANSIL_DEFINE_CLASS(Zee, "", "Zee", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(Update);
 }
 
 TrialCharacter* TrialCharacter::instance = nullptr;
@@ -71,6 +87,8 @@ void CrewPlay(const char* clip, float volume, float pitch)
 }
 
 }  // namespace
+
+void TrialCharacter::Ctor() { inBed = true; }
 
 void TrialCharacter::Awake()
 {
@@ -238,6 +256,135 @@ Transil::Enumerator TrialCharacter::DoJump()
         co_yield nullptr;
     }
     sprite->set_localPosition(Vector3{start.x, start.y, ownZ});
+}
+
+void TrialCharacter::InitToSleeping()
+{
+    if (!inBed)
+        return;
+    StartCoroutine(DoZees());
+    CrewPlay("BigCharSleep", 1.0f, 1.0f);
+    if (CrewAlive(charSprite)) {
+        charSprite->set_FlipX(true);
+        charSprite->get_transform()->set_rotation(VexilEngine::Quaternion::Euler(0.0f, 0.0f, 270.0f));
+    }
+}
+
+Transil::Enumerator TrialCharacter::DoZees()
+{
+    while (inBed) {
+        PrefabManager* prefabs = PrefabManager::Get();
+        if (CrewAlive(prefabs) && CrewAlive(prefabs->Zeefab)) {
+            const Vector3 at = get_transform()->get_position() + Vector3{VexilEngine::Random::Range(-0.2f, 0.2f),
+                                                                         VexilEngine::Random::Range(0.1f, 0.2f), 0.0f};
+            auto* letter = static_cast<VexilEngine::GameObject*>(
+                Object::Instantiate(prefabs->Zeefab, at, VexilEngine::Quaternion::get_identity()));
+            if (CrewAlive(ArkParent))
+                letter->get_transform()->set_parent(ArkParent->get_transform());
+        }
+        co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
+    }
+}
+
+void TrialCharacter::WakeUp()
+{
+    JumpOutOfBed(Transil::NewDelegate<Transil::Action<>, &TrialCharacter::LandJump>(this));
+}
+
+int32_t TrialCharacter::ShownDungeonIndex()
+{
+    if (auto* select = Object::FindObjectOfType<DungeonSelectGui>(); CrewAlive(select) && select->theDungeon != nullptr)
+        return select->theDungeon->DungeonIndex;
+    ThePlayer* player = ThePlayer::Get();
+    return CrewAlive(player) ? player->data->CurrentlyDockedAt : 0;
+}
+
+void TrialCharacter::JumpOutOfBed(Transil::Action<>* landing)
+{
+    const int32_t shown = ShownDungeonIndex();
+    ThePlayer* player = ThePlayer::Get();
+    const bool robber = CrewAlive(player) && player->HasCapturedMob(String::New("Robber"));
+    if (Jumping && (shown < 3 || robber))
+        return;
+    VexilEngine::Debug::Log(String::New("Being asked to jump again..."));
+    Jumping = true;
+    SetAnimation(AnimationToPoint::Jump, false);
+    VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
+    VexilEngine::Renderer* renderer =
+        CrewAlive(charSprite) ? charSprite->GetComponent<VexilEngine::Renderer>() : nullptr;
+    if (CrewAlive(renderer) && renderer->get_isVisible() && CrewAlive(camera) &&
+        camera->get_transform()->get_position().y < 10.0f && VexilEngine::Time::get_timeScale() != 0.0f)
+        CrewPlay("Jump", 1.0f, 1.0f);
+    SetAnimation(AnimationToPoint::Jump, false);
+    using Packages::HashTween;
+    HashTween::RotateBy(get_gameObject(),
+                        HashTween::HashOf(String::New("z"), Transil::BoxValue(1.0f), String::New("time"),
+                                          Transil::BoxValue(0.5f), String::New("name"), String::New("Rotate"),
+                                          String::New("EaseType"), Transil::BoxValue(Packages::EaseType::easeOutSine)));
+    if (Ark* boat = Ark::Get(); CrewAlive(boat) && CrewAlive(boat->LandNavPoint)) {
+        currentNavPoint = boat->LandNavPoint;
+        currentTarget = boat->LandNavPoint;
+        FinalJumpTarget = boat->LandNavPoint->get_transform()->get_localPosition();
+    }
+    const Vector3 up = get_transform()->get_localPosition() + Vector3{-0.325f, 0.36f, 0.0f};
+    HashTween::MoveTo(get_gameObject(),
+                      HashTween::HashOf(String::New("position"), Transil::BoxValue(up), String::New("isLocal"),
+                                        Transil::BoxValue(true), String::New("time"), Transil::BoxValue(0.25f),
+                                        String::New("EaseType"), Transil::BoxValue(Packages::EaseType::easeOutSine)));
+    HashTween::MoveTo(
+        get_gameObject(),
+        HashTween::HashOf(String::New("position"), Transil::BoxValue(FinalJumpTarget + Vector3{0.0f, 0.26f, 0.0f}),
+                          String::New("time"), Transil::BoxValue(0.25f), String::New("delay"), Transil::BoxValue(0.25f),
+                          String::New("oncomplete"), String::New("JumpComplete"), String::New("isLocal"),
+                          Transil::BoxValue(true), String::New("oncompletetarget"), get_gameObject(),
+                          String::New("oncompleteparams"), landing, String::New("EaseType"),
+                          Transil::BoxValue(Packages::EaseType::easeInSine)));
+}
+
+void TrialCharacter::JumpComplete(Transil::Object* landing)
+{
+    VexilEngine::Debug::Log(String::New("Jump Complete!"));
+    if (auto* action = Transil::Cast<Transil::Action<>>(landing))
+        action->Invoke();
+}
+
+void TrialCharacter::LandJump()
+{
+    if (CrewAlive(charSprite))
+        charSprite->set_FlipX(false);
+    SetAnimation(AnimationToPoint::Idle, false);
+    get_transform()->set_localPosition(FinalJumpTarget);
+    get_transform()->set_rotation(VexilEngine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    inBed = false;
+}
+
+void Zee::Start()
+{
+    perlinSeed = VexilEngine::Random::Range(0.0f, 50.0f);
+    StartPosition = get_transform()->get_localPosition();
+    if (!CrewAlive(zeeText))
+        zeeText = GetComponent<SdfText::SdfTextMesh>();
+    currentAlpha = 0.0f;
+    if (CrewAlive(zeeText))
+        zeeText->set_color(VexilEngine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+}
+
+void Zee::Update()
+{
+    const float dt = VexilEngine::Time::get_deltaTime();
+    aliveTime += dt;
+    const float t = aliveTime;
+    if (t <= 1.0f)
+        currentAlpha = std::min(t, 1.0f);
+    if (t >= 1.5f)
+        currentAlpha = std::max(0.0f, 1.0f - (t - 1.0f) / (lifeTime - 1.0f));
+    if (CrewAlive(zeeText))
+        zeeText->set_color(VexilEngine::Color{1.0f, 1.0f, 1.0f, currentAlpha});
+    if (t > lifeTime)
+        Object::Destroy(get_gameObject());
+    xMod = VexilEngine::Mathf::PerlinNoise(perlinSeed + t, perlinSeed + t);
+    const Vector3 local = get_transform()->get_localPosition();
+    get_transform()->set_localPosition(Vector3{StartPosition.x + xMod * 0.2f, local.y + dt * 0.15f, local.z});
 }
 
 }  // namespace Game

@@ -7,6 +7,7 @@
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/SpriteAnimation.h"
 
@@ -16,6 +17,7 @@
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Coroutine.h"
+#include "Platform/Transil/Delegate.h"
 
 namespace Game {
 
@@ -33,12 +35,23 @@ struct TrialCharacter : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(BoatShopkeeper*, suspendedMob, .Flags(Transil::kFieldPublic));
     // The crew member's lift above the point it walks to (y only).
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, yMod, .Flags(Transil::kFieldPublic));
+    // The jump out of bed: under way, and the point it lands on.
+    TRANSIL_DECLARE_FIELD(bool, Jumping, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, FinalJumpTarget, .Flags(Transil::kFieldPublic));
     static TrialCharacter* instance;
     static TrialCharacter* Get();
 
+    void Ctor();
     void Awake();
-    // Leaves the bed with a jump.
-    void WakeUp() { inBed = false; }
+    // In bed (only while inBed): lying on its side, "BigCharSleep", a sleep letter a second while it stays there.
+    void InitToSleeping();
+    Transil::Enumerator DoZees();
+    // Leaves the bed with a jump onto the boat's landing point (LandJump on landing, 0.5 s later).
+    void WakeUp();
+    // The jump out of bed: only the first ask jumps, except from dungeon 3 on while "Robber" is not captured.
+    void JumpOutOfBed(Transil::Action<>* landing);
+    void JumpComplete(Transil::Object* landing);
+    void LandJump();
     // A tap on the point: a blink with the blink dust; else "GoodTap" and sparks at the point, the route from the
     // last point reached (from the point being walked to when the new route leaves it), and the station's action
     // at once when standing on it.
@@ -56,7 +69,25 @@ struct TrialCharacter : VexilEngine::TransilBehaviour {
     void Flip();
 
     static const char* ClipFor(AnimationToPoint animation);
+    // The dungeon the dungeon select shows, for the jump (the docked one while none is up).
+    static int32_t ShownDungeonIndex();
     static constexpr const char* kBlinkDust = "VadadozoBlinkDust";
+};
+
+// A sleep letter: fades in over 1 s, out from 1.5 s, gone after its life; rises 0.15 a second and sways.
+struct Zee : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Zee);
+    TRANSIL_DECLARE_FIELD(float, lifeTime, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, aliveTime, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, zeeText, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, xMod, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, StartPosition, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, currentAlpha, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, perlinSeed, .Flags(Transil::kFieldPrivate));
+    void Ctor() { lifeTime = 2.0f; }
+    void Start();
+    void Update();
+    float Alpha() const { return currentAlpha; }
 };
 
 }  // namespace Game
