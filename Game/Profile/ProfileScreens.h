@@ -3,7 +3,7 @@
 // and its quest panels. For now the settings screen only blocks panning while open and the dungeon select only
 // closes; their own code grows them here.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/DungeonModel.h"
 
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -17,8 +17,8 @@ struct DungeonSelectGui : ClosableGui {
     TRANSIL_CLASS(DungeonSelectGui);
     // The pending load of the run scene, held back until activated; null while none is pending.
     TRANSIL_DECLARE_FIELD(VexilEngine::AsyncOperation*, LoadOp);
-    // The dungeon it shows.
-    TRANSIL_DECLARE_FIELD(DungeonTemplate*, theDungeon);
+    // The dungeon of the next run, with its template.
+    TRANSIL_DECLARE_FIELD(Dungeon*, theDungeon);
     // Destroys the screen.
     void CloseSlot();
     void RemoveQuestFromDisplay(SingleQuestPanel* panel, bool wasSwipe, bool skipSound);

@@ -9,6 +9,7 @@
 
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
@@ -52,6 +53,8 @@ struct Ark : VexilEngine::TransilBehaviour {
     ARK_FIELD(VexilEngine::ParticleSystem*, WakeParticles);
     ARK_FIELD(VexilEngine::GameObject*, SpawnPointParent);
     ARK_FIELD(float, QORDAOffset);
+    ARK_FIELD(VexilEngine::AnimationCurve*, BoatViewCurve);
+    ARK_FIELD(VexilEngine::AnimationCurve*, SpecialZoomCurve);
     ARK_FIELD(float, TimeToZoom);
     ARK_FIELD(float, HomeCameraScale);
     ARK_FIELD(float, LandscapeHomeCameraScale);

@@ -1,6 +1,10 @@
 #include "Game/Hub/Boat/ArkLoader.h"
 
 #include "Game/Framework/Helpers.h"
+#include "Game/Profile/ProfileScreens.h"
+#include "Game/Framework/Shakes.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Fades.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PlayerBar.h"
@@ -12,6 +16,8 @@
 #include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/String.h"
@@ -52,8 +58,18 @@ TRANSIL_DEFINE_CLASS(ArkLoader, "", "ArkLoader", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(GetArkLevel);
     TRANSIL_METHOD(tappable_OnTap);
     TRANSIL_METHOD(start_OnTap);
+    TRANSIL_METHOD(quit_OnTap);
+    TRANSIL_METHOD(settings_OnTap);
     TRANSIL_METHOD(WaitForJourneyBeginInput);
+    TRANSIL_METHOD(CueJourneyBegin);
+    TRANSIL_METHOD(WaitForLower);
+    TRANSIL_METHOD(Lowering);
+    TRANSIL_METHOD(PunchQORDA);
+    TRANSIL_METHOD(GetNewCameraPos);
+    TRANSIL_METHOD(PlayHubMusic);
 }
+
+const char* const ArkLoader::kTitleWords[5] = {"Quest", "of", "the", " Rowing ", "Dead"};
 
 OverworldElementLoader* OverworldElementLoader::instance = nullptr;
 bool ArkLoader::InMenu = false;
@@ -291,9 +307,8 @@ void ArkLoader::SetCameraPositioning()
             Opening = HubOpening::Music;
             LoaderMusic();
         } else {
-            // The title sweep is not played yet: the hub music starts at once.
             Opening = HubOpening::TitlePunch;
-            LoaderMusic();
+            StartCoroutine(PunchQORDA(special));
         }
     } else {
         ForceMenu = false;
@@ -305,8 +320,12 @@ void ArkLoader::SetCameraPositioning()
             hideBar();
         if (portrait) {
             Opening = HubOpening::PortraitLowering;
+            if (LoaderAlive(CurrentArk))
+                CurrentArk->ForceNotifierOn();
             if (Jukebox* jukebox = Jukebox::Get(); LoaderAlive(jukebox))
                 jukebox->PlayWithPitch(String::New("InitialWaves"), 0.5f, 1.0f);
+            PlayRig("PortraitLower");
+            StartCoroutine(CueJourneyBegin());
         } else {
             Opening = HubOpening::FirstMenu;
             LoaderMusic();
@@ -314,6 +333,10 @@ void ArkLoader::SetCameraPositioning()
             if (LoaderAlive(CameraParent))
                 CameraParent->get_transform()->set_position(titleSky);
             StartCoroutine(WaitForJourneyBeginInput());
+            // Just reset: the start button is tapped at once.
+            if (LoaderAlive(Object::FindObjectOfType<GameResetter>()) && LoaderAlive(OverworldLoader) &&
+                OverworldLoader->StartButton != nullptr && LoaderAlive(OverworldLoader->StartButton->tappable))
+                OverworldLoader->StartButton->tappable->Tap();
         }
     }
     if (auto* resetter = Object::FindObjectOfType<GameResetter>(); LoaderAlive(resetter))
@@ -391,6 +414,11 @@ Transil::Enumerator ArkLoader::WaitForJourneyBeginInput()
         }
         if (SimpleButton* fresh = OverworldLoader->NewButton; fresh != nullptr && LoaderAlive(fresh->tappable))
             fresh->tappable->get_gameObject()->SetActive(doneFirst);
+        if (SimpleButton* quit = OverworldLoader->QuitButton; quit != nullptr && LoaderAlive(quit->tappable))
+            quit->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::quit_OnTap>(this));
+        if (SimpleButton* settings = OverworldLoader->SettingsButton;
+            settings != nullptr && LoaderAlive(settings->tappable))
+            settings->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::settings_OnTap>(this));
     }
     while (!startTapped)
         co_yield nullptr;
@@ -398,13 +426,149 @@ Transil::Enumerator ArkLoader::WaitForJourneyBeginInput()
     if (LoaderAlive(OverworldLoader))
         for (SimpleButton* button :
              {OverworldLoader->StartButton, OverworldLoader->SettingsButton, OverworldLoader->LoadButton,
-              OverworldLoader->NewButton, OverworldLoader->QuitButton})
-            if (button != nullptr)
-                button->FadeElementsTo(0.0f);
-    if (LoaderAlive(input)) {
-        input->DisablePan = false;
-        input->ForceNoInput = false;
+              OverworldLoader->NewButton, OverworldLoader->QuitButton}) {
+            if (button == nullptr)
+                continue;
+            if (LoaderAlive(button->ButtonText)) {
+                auto* fade = button->ButtonText->get_gameObject()->AddComponent<FadeText>();
+                fade->textToFade = button->ButtonText;
+                fade->SetParams(button->ButtonText->get_color().a, 0.0f, 0.1f, 0.0f);
+            }
+            if (LoaderAlive(button->ButtonSprite)) {
+                auto* fade = button->ButtonSprite->get_gameObject()->AddComponent<FadeSprite>();
+                fade->spriteToFade = button->ButtonSprite;
+                fade->SetParams(button->ButtonSprite->get_color().a, 0.0f, 0.1f);
+            }
+        }
+    PlayRig("LandscapeLower");
+    if (doneFirst)
+        StartCoroutine(WaitForLower());
+    else
+        StartCoroutine(CueJourneyBegin());
+}
+
+void ArkLoader::quit_OnTap(Transil::Object*, EventArgs*) { VexilEngine::Application::Quit(); }
+
+void ArkLoader::settings_OnTap(Transil::Object*, EventArgs*)
+{
+    if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input))
+        input->OpenSettingsIfClosed();
+    if (auto* settings = Object::FindObjectOfType<SettingsScreen>(); LoaderAlive(settings))
+        settings->Start();
+}
+
+void ArkLoader::PlayHubMusic() { LoaderMusic(); }
+
+void ArkLoader::PlayRig(const char* clip)
+{
+    if (!LoaderAlive(CameraParent))
+        return;
+    if (auto* rig = CameraParent->GetComponent<VexilEngine::Animation>(); LoaderAlive(rig))
+        rig->Play(String::New(clip));
+}
+
+Transil::Enumerator ArkLoader::CueJourneyBegin() { return Lowering(true); }
+
+Transil::Enumerator ArkLoader::WaitForLower() { return Lowering(false); }
+
+Transil::Enumerator ArkLoader::Lowering(bool cueJourney)
+{
+    if (!PrestartedMusic)
+        StartCoroutine(Helpers::CallThisMethodInSeconds(
+            Transil::NewDelegate<Transil::Action<>, &ArkLoader::PlayHubMusic>(this), 7.0f));
+    float length = 0.0f;
+    if (LoaderAlive(CameraParent))
+        if (auto* rig = CameraParent->GetComponent<VexilEngine::Animation>(); LoaderAlive(rig))
+            if (VexilEngine::AnimationClip* clip = rig->get_clip(); LoaderAlive(clip))
+                length = clip->get_length();
+    co_yield Transil::New<VexilEngine::WaitForSeconds>(length + 1.2f);
+    if (cueJourney) {
+        if (LoaderAlive(OverworldLoader))
+            OverworldLoader->ShowSpecials(false);
+        PrefabManager* prefabs = PrefabManager::Get();
+        if (LoaderAlive(prefabs) && prefabs->TutorialPrefabs != nullptr && prefabs->TutorialPrefabs->get_Count() > 6 &&
+            LoaderAlive(prefabs->TutorialPrefabs->get_Item(6)))
+            Object::Instantiate(prefabs->TutorialPrefabs->get_Item(6));
+    } else {
+        if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input)) {
+            input->DisablePan = false;
+            input->ForceNoInput = false;
+        }
+        if (LoaderAlive(OverworldLoader))
+            OverworldLoader->ShowSpecials(false);
     }
+    co_yield Transil::New<VexilEngine::WaitForSeconds>(3.2f);
+    if (PlayerBar* bar = PlayerBar::Get(); LoaderAlive(bar))
+        bar->FadeIn(0.4f);
+    co_yield nullptr;
+}
+
+Vector3 ArkLoader::GetNewCameraPos(bool special, float t)
+{
+    if (!LoaderAlive(CurrentArk))
+        return Vector3::get_zero();
+    VexilEngine::AnimationCurve* curve = special ? CurrentArk->SpecialZoomCurve : CurrentArk->BoatViewCurve;
+    Vector3 base = special ? CurrentArk->SpecialCameraPosition : CurrentArk->IdealCameraPosition;
+    if (!Locator::Portrait())
+        base = base + (special ? CurrentArk->SpecialCameraPosLandscapeMod : CurrentArk->IdealCameraPosLandscapeMod);
+    const float o = CurrentArk->QORDAOffset;
+    const float c = curve == nullptr ? t : curve->Evaluate(t);
+    return Vector3{base.x - o + c * o, base.y, base.z};
+}
+
+Transil::Enumerator ArkLoader::PunchQORDA(bool wasSpecialBoatUpgrade)
+{
+    MainInputManager* input = MainInputManager::Get();
+    if (LoaderAlive(input))
+        input->ForceNoInput = true;
+    VexilEngine::GameObject* title = nullptr;
+    try {
+        title = VexilEngine::GameObject::FindGameObjectWithTag(String::New("Puncher"));
+    } catch (const Transil::ScriptException&) {
+        // A scene without the tag has no title to punch: the sweep still runs.
+    }
+    SdfText::SdfTextMesh* words = LoaderAlive(title) ? title->GetComponent<SdfText::SdfTextMesh>() : nullptr;
+    if (!Locator::Portrait() && LoaderAlive(CurrentArk))
+        CurrentArk->QORDAOffset *= 2.0f;
+    const float T = LoaderAlive(CurrentArk) ? CurrentArk->TimeToZoom : 0.0f;
+    float elapsed = 0.0f;
+    const float shakeTime = 0.3f;
+    bool shown[5] = {false, false, false, false, false};
+    const float thresholds[5] = {0.6f, 1.0f, 1.4f, 1.8f, 2.2f};
+    while (elapsed < T) {
+        if (LoaderAlive(CameraParent))
+            CameraParent->get_transform()->set_position(GetNewCameraPos(wasSpecialBoatUpgrade, elapsed / T));
+        int fired = -1;
+        for (int i = 0; i < 5; ++i)
+            if (!shown[i] && elapsed > thresholds[i]) {
+                fired = i;
+                break;
+            }
+        if (fired < 0) {
+            elapsed += VexilEngine::Time::get_deltaTime();
+            co_yield nullptr;
+            continue;
+        }
+        shown[fired] = true;
+        if (fired == 0 && LoaderAlive(title))
+            if (auto* renderer = title->GetComponent<VexilEngine::Renderer>(); LoaderAlive(renderer))
+                renderer->set_enabled(true);
+        if (Shaker* shaker = Shaker::Get(); LoaderAlive(shaker))
+            shaker->RequestCameraShake(shaker->XY * 0.1f, shakeTime, JuicePriority::Important, false);
+        if (LoaderAlive(words))
+            ExtensionMethods::SetText(words, String::New(kTitleWords[fired]));
+        if (fired == 4 && LoaderAlive(title) && LoaderAlive(words)) {
+            auto* fade = title->AddComponent<FadeText>();
+            fade->textToFade = words;
+            fade->SetParams(1.0f, 0.0f, 0.3f, 0.7f);
+        }
+        co_yield Transil::New<VexilEngine::WaitForSeconds>(shakeTime);
+        if (fired == 4)
+            StartCoroutine(Helpers::CallThisMethodInSeconds(
+                Transil::NewDelegate<Transil::Action<>, &ArkLoader::PlayHubMusic>(this), 0.5f));
+    }
+    if (LoaderAlive(input))
+        input->ForceNoInput = false;
 }
 
 }  // namespace Game

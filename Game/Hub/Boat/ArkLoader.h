@@ -97,7 +97,21 @@ struct ArkLoader : VexilEngine::TransilBehaviour {
     static DungeonTemplate* DungeonForDock(Repository* repository, ThePlayer* player);
     void tappable_OnTap(Transil::Object* sender, EventArgs* e);
     void start_OnTap(Transil::Object* sender, EventArgs* e);
+    void quit_OnTap(Transil::Object* sender, EventArgs* e);
+    void settings_OnTap(Transil::Object* sender, EventArgs* e);
     Transil::Enumerator WaitForJourneyBeginInput();
+    // The rig lowered from the title sky: lesson 7 after it (CueJourneyBegin) or input back (WaitForLower), then
+    // the currency bar back.
+    Transil::Enumerator CueJourneyBegin();
+    Transil::Enumerator WaitForLower();
+    Transil::Enumerator Lowering(bool cueJourney);
+    // The camera sweeps from the title to the boat while the title's five words show one by one, each shaken.
+    Transil::Enumerator PunchQORDA(bool wasSpecialBoatUpgrade);
+    VexilEngine::Vector3 GetNewCameraPos(bool special, float t);
+    void PlayHubMusic();
+    // The rig's animation.
+    void PlayRig(const char* clip);
+    static const char* const kTitleWords[5];
 };
 
 #undef OVERWORLD_FIELD

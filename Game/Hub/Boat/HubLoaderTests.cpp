@@ -1,6 +1,7 @@
 // The hub's start: the dock's dungeon (a dock past the last dungeon clamped, so the hub builds), the boat of the
 // ark level reused or made, the crew member on "Start", the pan limits by orientation, and the openings.
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
@@ -181,6 +182,65 @@ TEST_F(HubLoaderTest, TheOpeningMenuSaysBeginOrContinueAndTheStartTapEndsIt)
         VexilEngine::Object::DestroyImmediate(loader->get_gameObject());
         Ark::instance = nullptr;
     }
+}
+
+// After the start tap the rig lowers: with lesson 1 done input comes back 1.2 s on (no rig clip); without it
+// lesson 7 appears then instead and keeps input.
+TEST_F(HubLoaderTest, TheStartTapLowersTheRigIntoLessonSevenOrBackToInput)
+{
+    GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
+    registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
+    for (int i = 0; i < 7; ++i) {
+        GameObject* lesson = MakeObject(i == 6 ? "Lesson7" : "Lesson");
+        lesson->get_transform()->set_parent(holder->get_transform());
+        registry->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
+    }
+    for (bool doneFirst : {true, false}) {
+        SCOPED_TRACE(doneFirst);
+        ArkLoader::ForceMenu = true;
+        m_Player->data->tutorialsViewed->set_Item(1, doneFirst);
+        ArkLoader* loader = MakeHub();
+        auto* start = Transil::New<Game::SimpleButton>();
+        GameObject* button = MakeObject("Start");
+        start->tappable = button->AddComponent<Game::FingerTappable>();
+        loader->OverworldLoader->StartButton = start;
+        Start(loader);
+        start->tappable->FireOnTap();
+        Frame();
+        EXPECT_TRUE(m_Input->ForceNoInput);
+        Frames(30, 0.05);  // 1.5 s
+        EXPECT_EQ(m_Input->ForceNoInput, !doneFirst);
+        EXPECT_EQ(GameObject::Find(S("Lesson7(Clone)")) != nullptr, !doneFirst);
+        VexilEngine::Object::DestroyImmediate(loader->CurrentArk->get_gameObject());
+        VexilEngine::Object::DestroyImmediate(loader->get_gameObject());
+        Ark::instance = nullptr;
+    }
+}
+
+// Back from a rescue the camera sweeps from twice the title offset left of the boat (landscape) onto it, input
+// held meanwhile.
+TEST_F(HubLoaderTest, TheTitlePunchSweepsTheCameraOntoTheBoat)
+{
+    m_Player->data->tutorialsViewed->set_Item(1, true);
+    ArkLoader::ForceMenu = false;
+    MakeObject("Results")->AddComponent<Game::TrialResultsToken>()->didRescue = true;
+    ArkLoader* loader = MakeHub();
+    Ark* boat = VexilEngine::Object::FindObjectOfType<Ark>();
+    boat->QORDAOffset = 6.0f;
+    boat->TimeToZoom = 2.5f;
+    Start(loader);
+    EXPECT_EQ(loader->Opening, HubOpening::TitlePunch);
+    EXPECT_FLOAT_EQ(loader->CurrentArk->QORDAOffset, 12.0f);
+    Frame();
+    EXPECT_TRUE(m_Input->ForceNoInput);
+    EXPECT_LT(m_Rig->get_transform()->get_position().x, -9.0f);
+    EXPECT_NEAR(loader->GetNewCameraPos(false, 0.5f).x, 1.0f - 12.0f + 6.0f, 1e-4);
+    Frames(90, 0.05);  // 2.5 s of sweep and five 0.3 s shakes
+    EXPECT_FALSE(m_Input->ForceNoInput);
+    EXPECT_GT(m_Rig->get_transform()->get_position().x, 0.5f);
+    EXPECT_FLOAT_EQ(m_Rig->get_transform()->get_position().y, 2.0f);
 }
 
 }  // namespace

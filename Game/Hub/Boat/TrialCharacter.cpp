@@ -293,8 +293,9 @@ void TrialCharacter::WakeUp()
 
 int32_t TrialCharacter::ShownDungeonIndex()
 {
-    if (auto* select = Object::FindObjectOfType<DungeonSelectGui>(); CrewAlive(select) && select->theDungeon != nullptr)
-        return select->theDungeon->DungeonIndex;
+    if (auto* select = Object::FindObjectOfType<DungeonSelectGui>();
+        CrewAlive(select) && CrewAlive(select->theDungeon) && select->theDungeon->Template != nullptr)
+        return select->theDungeon->Template->DungeonIndex;
     ThePlayer* player = ThePlayer::Get();
     return CrewAlive(player) ? player->data->CurrentlyDockedAt : 0;
 }
