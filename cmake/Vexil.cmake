@@ -86,16 +86,20 @@ function(vexil_add_library name)
   set_property(GLOBAL APPEND PROPERTY VEXIL_LIBRARIES ${name})
 endfunction()
 
-# vexil_add_test_support(<library> [DEPS ...])
-# The folder's TestSupport/*.cpp as one static library <library>TestSupport, for test support that the tests of
+# vexil_add_test_support(<library> [FOLDER <folder>] [DEPS ...])
+# The folder's (FOLDER, default this one) TestSupport/*.cpp as one static library <library>TestSupport, for test support that the tests of
 # other folders use too: they link it, and the folder's own tests (vexil_add_tests, called after this) link it
 # instead of compiling the files. Built as the tests are.
 function(vexil_add_test_support library)
   if(NOT VEXIL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/TestSupport/*.cpp)
+  cmake_parse_arguments(ARG "" "FOLDER" "DEPS" ${ARGN})
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_FOLDER)
+    set(folder ${ARG_FOLDER})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/TestSupport/*.cpp)
   add_library(${library}TestSupport STATIC ${sources})
   target_compile_options(${library}TestSupport PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
   vexil_test_precompiled_headers(${library}TestSupport)

@@ -111,7 +111,8 @@ void BM_MixVoices_MixerEffects(benchmark::State& state)
 {
     MixerBenchKit kit;
     const AudioMixerConstant c = MixerBenchConstant(0);
-    MR::Memory* memory = MR::CreateMemory(c, kit.system, 0);
+    // The mix alone: no update runs here to wake a watched mixer.
+    MR::Memory* memory = MR::CreateMemory(c, kit.system, 0, false);
     if (memory == nullptr) {
         state.SkipWithError("the mixer did not build");
         return;
@@ -151,7 +152,8 @@ void BM_SnapshotUpdate(benchmark::State& state)
     MixerBenchKit kit;
     const size_t count = size_t(state.range(0));
     const AudioMixerConstant c = MixerBenchConstant(count - 7);
-    MR::Memory* memory = MR::CreateMemory(c, kit.system, 0);
+    // Watched for silence, as a new mixer is: the update also walks its groups for playing voices.
+    MR::Memory* memory = MR::CreateMemory(c, kit.system, 0, true);
     if (memory == nullptr) {
         state.SkipWithError("the mixer did not build");
         return;

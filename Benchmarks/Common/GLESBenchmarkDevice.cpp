@@ -1,6 +1,8 @@
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 
 #include "Platform/iOS/GLESContext.h"
+#include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/GraphicsDevice/RenderSurface.h"
@@ -8,9 +10,11 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -42,6 +46,21 @@ bool StartGLESBenchmarkDevice()
     return started;
 }
 
+bool StartGLESBenchmarkFrame(int size, GLESBenchmarkBackBuffer& backBuffer)
+{
+    char folder[] = "/tmp/vexil-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return false;
+    SetApplicationRootPath(folder);
+    CreateFileSystemRegistry();
+    if (!StartGLESBenchmarkDevice())
+        return false;
+    backBuffer = MakeGLESBenchmarkBackBuffer(size);
+    GetGfxDevice().BeginFrame();
+    Tessary::CreateGlobalProperties();
+    return true;
+}
+
 GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int size)
 {
     GLESBenchmarkBackBuffer buffer;
@@ -59,13 +78,18 @@ GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int size)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const RenderSurfaceDesc desc{size, size, 1, 1};
     const PlatformGfxDeviceHooks& surfaces = GetPlatformGfxDeviceHooks();
-    RenderSurfaceBase* colorSurface =
-        surfaces.initRenderSurfaceGLES(nullptr, true, 2, 0, buffer.color, GL_RGBA8, 0, desc);
-    RenderSurfaceBase* depthSurface =
+    buffer.colorSurface = surfaces.initRenderSurfaceGLES(nullptr, true, 2, 0, buffer.color, GL_RGBA8, 0, desc);
+    buffer.depthSurface =
         surfaces.initRenderSurfaceGLES(nullptr, false, 2, 0, buffer.depth, GL_DEPTH24_STENCIL8, 0, desc);
-    surfaces.cacheFramebufferForSurfacesGLES(colorSurface, depthSurface, buffer.framebuffer);
-    surfaces.setBackBufferSurfacesGLES(colorSurface, depthSurface);
+    surfaces.cacheFramebufferForSurfacesGLES(buffer.colorSurface, buffer.depthSurface, buffer.framebuffer);
+    UseGLESBenchmarkBackBuffer(buffer);
     return buffer;
+}
+
+void UseGLESBenchmarkBackBuffer(const GLESBenchmarkBackBuffer& buffer)
+{
+    if (buffer.colorSurface != nullptr)
+        GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(buffer.colorSurface, buffer.depthSurface);
 }
 
 double CountLitPixels(GLuint framebuffer, int size)

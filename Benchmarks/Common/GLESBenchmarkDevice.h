@@ -11,16 +11,27 @@
 namespace benchmark {
 class State;
 }
+struct RenderSurfaceBase;
 
 // Starts the device once; false when no OpenGL ES 3 context or device could be made.
 bool StartGLESBenchmarkDevice();
 
 // A size x size colour and depth-stencil back buffer, made as the shell makes its own: through the device's
-// platform entries.
+// platform entries. Making one makes it the device's back buffer.
 struct GLESBenchmarkBackBuffer {
     GLuint framebuffer = 0, color = 0, depth = 0;
+    RenderSurfaceBase* colorSurface = nullptr;
+    RenderSurfaceBase* depthSurface = nullptr;
 };
 GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int size);
+// Makes the buffer the device's back buffer again: a rig made after another takes the device's back buffer, so
+// each rig hands it back to its own before it draws.
+void UseGLESBenchmarkBackBuffer(const GLESBenchmarkBackBuffer& buffer);
+
+// What a rig that draws a frame starts with: a temporary folder as the application's root with the file system
+// registry, the device (StartGLESBenchmarkDevice), a size x size back buffer, the device's frame begun and the
+// global shader properties made. False when the folder or the device could not be made.
+bool StartGLESBenchmarkFrame(int size, GLESBenchmarkBackBuffer& backBuffer);
 
 // The pixels of the framebuffer's lower-left size x size square with any colour channel lit: two benchmarks
 // that must draw the same picture light the same count. GL's read binding is left as it was.

@@ -5,7 +5,7 @@
 //   over the same characters. Goal: at most 12x.
 // - BM_SdfSetTextUnchanged: SetText with the same format and number again, against BM_OrdinalEqualsBare, the
 //   format compared with an equal copy. Goal: at most 3x, and no collected-heap bytes.
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Runtime/Foundation/Thread.h"
@@ -52,7 +52,7 @@ void SdfBenchStartEngine()
     if (started)
         return;
     started = true;
-    StartScriptEngineForBenchmarks([] {
+    StartScriptEngine([] {
         RegisterRendererClassLifecycles();
         RegisterMeshClassLifecycles();
         RegisterMeshRendererClassLifecycles();

@@ -8,13 +8,14 @@
 //   with rungs every fifth point), against BM_PlainAStar/50, the same search (open list in entry order, the first
 //   of the cheapest, the same costs) over plain structs with the positions at hand. Goal: at most 5x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Benchmarks/Game/GameBenchmarkSetup.h"
 
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Profile/ThePlayer.h"
 
+#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -27,7 +28,11 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,22 +47,7 @@ const char* const kBenchLists[12] = {
     "TileList",   "MobList",   "LootList",     "DungeonList", "WeaponList",          "StaffList",
     "ShieldList", "SpellList", "ArtifactList", "LibraryList", "DungeonModifierList", "MobTeamList"};
 
-void StartGameEngineOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    StartScriptEngineForBenchmarks();
-    auto* manager = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Game.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
-}
+void StartGameEngineOnce() { StartGameBenchmarkEngineOnce(); }
 
 std::string BenchListText(const char* name)
 {

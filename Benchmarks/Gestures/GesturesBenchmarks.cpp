@@ -6,7 +6,7 @@
 //   BM_PlainGreedyCloudMatch/10, the same resampling and greedy match on std::array<Vector2f, 32>. Goal: at most
 //   2x.
 // bytes_allocated counts the collected-heap bytes per iteration.
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
 #include "Packages/Gestures/Recognizers/PointCloudRecognizer.h"
@@ -90,7 +90,7 @@ void StartEngineOnce()
     SetPlatformMainViewHooks({.getMainView = &BenchMainView});
     SetPlatformGamepadHooks({.pollGamepads = [] {}});
     SetPlatformOrientationHooks({.endOrientationNotifications = [] {}});
-    StartScriptEngineForBenchmarks(&RegisterPlayerClassLifecycles);
+    StartScriptEngine(&RegisterPlayerClassLifecycles);
     MakeManager<DelayedCallManager>();
     TransilManager* manager = MakeManager<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);

@@ -5,17 +5,7 @@
 //   same distribution over a flat array of 500 sizes. Goal: at most 4x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
-#include "Runtime/Foundation/Thread.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/BaseObject.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/ScriptingAPI/GUILayoutClasses.h"
-#include "Runtime/ScriptingAPI/ScriptingAPI.h"
-#include "Runtime/Transil/TransilEngineRegistration.h"
 
 #include "Platform/Transil/Heap.h"
 
@@ -25,30 +15,12 @@
 #include <cmath>
 #include <vector>
 
+// The object model and script runtime, shared with the GUI frame benchmarks (GUIOverlayFrameBenchmarks.cpp).
+void StartImmediateGUIBenchmarkScripts();
+
 namespace {
 
 using namespace VexilEngine;
-
-void StartScriptsOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
-}
 
 constexpr int kColumns = 10;
 constexpr int kRowsPerColumn = 5;
@@ -81,7 +53,7 @@ GUILayoutGroup* BuildTree(int labels, VexilEngine::GUIStyle* labelStyle)
 
 static void BM_GUILayoutSweep(benchmark::State& state)
 {
-    StartScriptsOnce();
+    StartImmediateGUIBenchmarkScripts();
     VexilEngine::GUIStyle* label = Transil::New<VexilEngine::GUIStyle>();
     label->get_margin()->set_left(4);
     label->get_margin()->set_right(4);

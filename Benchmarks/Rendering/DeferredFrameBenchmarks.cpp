@@ -91,16 +91,8 @@ struct DeferredRig {
 
     explicit DeferredRig(int count)
     {
-        char folder[] = "/tmp/vexil-bench-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        if (!StartGLESBenchmarkFrame(kSize, backBuffer))
             return;
-        SetApplicationRootPath(folder);
-        CreateFileSystemRegistry();
-        if (!StartGLESBenchmarkDevice())
-            return;
-        backBuffer = MakeGLESBenchmarkBackBuffer(kSize);
-        GetGfxDevice().BeginFrame();
-        Tessary::CreateGlobalProperties();
         InitializeDefaultResourceRegistry();
         StartObjectSystemForBenchmarks([] {
             RegisterBehaviourClassLifecycle();
@@ -169,6 +161,7 @@ struct DeferredRig {
 DeferredRig& Rig(int count)
 {
     static DeferredRig rig(count);
+    UseGLESBenchmarkBackBuffer(rig.backBuffer);
     return rig;
 }
 

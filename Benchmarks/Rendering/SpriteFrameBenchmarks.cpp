@@ -50,16 +50,8 @@ struct SpriteRig {
 
     explicit SpriteRig(int count)
     {
-        char folder[] = "/tmp/vexil-bench-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        if (!StartGLESBenchmarkFrame(kSize, backBuffer))
             return;
-        SetApplicationRootPath(folder);
-        CreateFileSystemRegistry();
-        if (!StartGLESBenchmarkDevice())
-            return;
-        backBuffer = MakeGLESBenchmarkBackBuffer(kSize);
-        GetGfxDevice().BeginFrame();
-        Tessary::CreateGlobalProperties();
         InitializeDefaultResourceRegistry();
         StartObjectSystemForBenchmarks([] {
             RegisterBehaviourClassLifecycle();
@@ -125,6 +117,7 @@ struct SpriteRig {
 SpriteRig& Rig(int count)
 {
     static SpriteRig rig(count);
+    UseGLESBenchmarkBackBuffer(rig.backBuffer);
     return rig;
 }
 

@@ -4,7 +4,7 @@
 //   bytes by one write to the temporary file, a flush to the device and the rename. Goal: at most 3x.
 // - BM_CofferLoadString/262144: Coffer.Load of a 256 KB string record, against BM_ReadFileBytes/262144, the
 //   file read whole in one call. Goal: at most 5x.
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
 #include "Packages/SaveFiles/Coffer.h"
@@ -48,7 +48,7 @@ void StartEngineOnce()
     if (mkdtemp(pattern) != nullptr)
         g_Root = pattern;
     SetApplicationRootPath(g_Root.c_str());
-    StartScriptEngineForBenchmarks();
+    StartScriptEngine();
     Packages::CofferLogHooks::s_LogError = [](const std::string&) {};  // no start-up prefab here
 }
 

@@ -4,7 +4,7 @@
 // the same code. Then coroutines: 1,000 started from a script behaviour (each to its first yield) against
 // 10,000 resumed by the frame's delayed calls; and a dictionary's keys walked against a list of the same size.
 // bytes_allocated counts the collected-heap bytes per iteration.
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/NativeBehaviourBenchmark.h"
 #include "Benchmarks/ScriptingAPI/ScriptingAPIBenchmarkEngine.h"
@@ -78,7 +78,7 @@ void StartEngineOnce()
     if (started)
         return;
     started = true;
-    StartScriptEngineForBenchmarks(&RegisterMeshClassLifecycles);
+    StartScriptEngine(&RegisterMeshClassLifecycles);
     TransilManager* manager = MakeBenchmarkObject<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
     manager->GetAssemblyNames().push_back("VexilEngine.dll");

@@ -56,16 +56,8 @@ struct MaterialRig {
 
     MaterialRig()
     {
-        char folder[] = "/tmp/vexil-bench-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        if (!StartGLESBenchmarkFrame(kSize, backBuffer))
             return;
-        SetApplicationRootPath(folder);
-        CreateFileSystemRegistry();
-        if (!StartGLESBenchmarkDevice())
-            return;
-        backBuffer = MakeGLESBenchmarkBackBuffer(kSize);
-        GetGfxDeviceGLES()->BeginFrame();
-        Tessary::CreateGlobalProperties();
         StartObjectSystemForBenchmarks(&RegisterShaderAssetClassLifecycles);
         InitializeDefaultResourceRegistry();  // empty: the materials find no error shader
         InstallShaderAssetHooks();
@@ -102,6 +94,7 @@ struct MaterialRig {
 MaterialRig& Rig()
 {
     static MaterialRig* rig = new MaterialRig();  // lives to the end: the context outlasts every benchmark
+    UseGLESBenchmarkBackBuffer(rig->backBuffer);
     return *rig;
 }
 

@@ -3,7 +3,7 @@
 //   against BM_MeshColorsBare/1000, the same colours converted and set on the same 1,000 meshes directly with
 //   colors32 from arrays kept. Goal: at most 2x; counter `allocations` (collected-heap bytes per iteration) 0.
 // - BM_ToolkitSpriteFrame/1000 against BM_SpriteFrame/1000: Frame/ToolkitSpriteFrameBenchmarks.cpp.
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -59,7 +59,7 @@ void StartSpriteToolkitBenchmarkEngine()
     started = true;
     ObjectSystemStartedForBenchmarks() = true;
     // The touch UI's benchmarks cast rays at box colliders: the physics classes too.
-    StartScriptEngineForBenchmarks([] {
+    StartScriptEngine([] {
         RegisterRuntimeClassLifecycles();
         RegisterPhysicsClassLifecycles();
     });

@@ -82,16 +82,8 @@ struct CanvasRig {
 
     explicit CanvasRig(int count)
     {
-        char folder[] = "/tmp/vexil-bench-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        if (!StartGLESBenchmarkFrame(kSize, backBuffer))
             return;
-        SetApplicationRootPath(folder);
-        CreateFileSystemRegistry();
-        if (!StartGLESBenchmarkDevice())
-            return;
-        backBuffer = MakeGLESBenchmarkBackBuffer(kSize);
-        GetGfxDevice().BeginFrame();
-        Tessary::CreateGlobalProperties();
         InitializeDefaultResourceRegistry();
         StartObjectSystemForBenchmarks();
         InstallShaderAssetHooks();
@@ -159,6 +151,7 @@ struct CanvasRig {
 CanvasRig& Rig(int count)
 {
     static CanvasRig rig(count);
+    UseGLESBenchmarkBackBuffer(rig.backBuffer);
     return rig;
 }
 

@@ -1,7 +1,7 @@
 // One Update pass of the behaviour manager over 10,000 script behaviours whose script's Update adds to a
 // counter, against the same pass over 10,000 native behaviours doing the same: the cost of the script call
 // (slot test, start check, activity test, invocation) over the native virtual call.
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/NativeBehaviourBenchmark.h"
 
@@ -50,7 +50,7 @@ void StartEngineOnce()
     if (started)
         return;
     started = true;
-    StartScriptEngineForBenchmarks(&RegisterCounterBehaviourClass, false);
+    StartScriptEngine(&RegisterCounterBehaviourClass, false);
     TransilManager* manager = MakeBenchmarkObject<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
     manager->GetAssemblyNames().push_back("VexilEngine.dll");

@@ -1,6 +1,6 @@
 #include "Benchmarks/Tween/TweenBenchmarkEngine.h"
 
-#include "Benchmarks/Common/ScriptEngineSetup.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -38,7 +38,7 @@ void StartEngineOnce()
     if (started)
         return;
     started = true;
-    StartScriptEngineForBenchmarks();
+    StartScriptEngine();
     MakeBenchmarkManager<DelayedCallManager>();
     TransilManager* manager = MakeBenchmarkManager<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);

@@ -1,7 +1,7 @@
 # Makes the data builder's sources of the game: the built-in sources (with the packages' assets,
 # <build>/BuiltinSources) with the game's scenes, lists and prefabs laid over them.
 #   cmake -DBUILTIN=<build>/BuiltinSources -DGAME=<Content/Game> -DATLASES=<folder> -DSOUNDS=<folder>
-#         -DOUT=<sources folder> -P ComposeGame.cmake
+#         -DSAVEFILES=<Content/Packages/SaveFiles/Scene.json> -DOUT=<sources folder> -P ComposeGame.cmake
 # mainData keeps the built-in managers, lists the three scenes in the build settings and opens "Game.dll"; its
 # scene is Scenes/Overworld.json's (build index 0). Scenes/DungeonRun.json becomes "level0" (index 1) and
 # Scenes/ForceReloadScene.json "level1" (index 2). The hub's "assets" join sharedassets0, the run's make
@@ -12,9 +12,10 @@
 # "<name> Collection" (component "<name> Collection#sk2dSpriteCollectionData"), its sprite ids in the sheet's
 # order, one unit a texel, anchored at the lower left. Each sound the build synthesised in SOUNDS (<clip>.wav,
 # Tools/PlaceholderSounds) becomes the audio clip "<clip> Clip" in both shared asset files, and the load
-# package's jukebox lists them all.
+# package's jukebox lists them all. The save-file library's start-up prefab (SAVEFILES, in the scene tests' form)
+# joins sharedassets0 (which the resource manager opens whichever level starts), and its resource paths join the built-in ones of the resource manager.
 cmake_minimum_required(VERSION 3.19)
-foreach(variable BUILTIN GAME ATLASES SOUNDS OUT)
+foreach(variable BUILTIN GAME ATLASES SOUNDS SAVEFILES OUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "ComposeGame.cmake needs -D${variable}=...")
   endif()
@@ -139,6 +140,8 @@ file(READ ${GAME}/Scenes/Overworld.json overworld)
 file(READ ${GAME}/Scenes/DungeonRun.json run)
 file(READ ${GAME}/Scenes/ForceReloadScene.json hop)
 
+file(READ ${SAVEFILES} saves_prefab)
+
 # mainData: the managers up to the built-in scene, then the hub.
 file(READ ${OUT}/mainData.json main)
 string(JSON count LENGTH "${main}" objects)
@@ -151,7 +154,30 @@ foreach(i RANGE ${last})
   if(class STREQUAL "GameObject")
     break()
   endif()
-  if(class STREQUAL "BuildSettings")
+  if(class STREQUAL "ResourceManager")
+    # The save-file library's paths after the built-in ones ("credits" and the fonts), each path once.
+    string(JSON paths GET "${saves_prefab}" managers ResourceManager m_Container)
+    string(JSON path_count LENGTH "${paths}")
+    math(EXPR path_last "${path_count} - 1")
+    foreach(p RANGE ${path_last})
+      string(JSON entry GET "${paths}" ${p})
+      string(JSON path GET "${entry}" first)
+      string(JSON held LENGTH "${object}" fields m_Container)
+      set(known FALSE)
+      if(held GREATER 0)
+        math(EXPR held_last "${held} - 1")
+        foreach(h RANGE ${held_last})
+          string(JSON held_path GET "${object}" fields m_Container ${h} first)
+          if(held_path STREQUAL path)
+            set(known TRUE)
+          endif()
+        endforeach()
+      endif()
+      if(NOT known)
+        string(JSON object SET "${object}" fields m_Container ${held} "${entry}")
+      endif()
+    endforeach()
+  elseif(class STREQUAL "BuildSettings")
     string(JSON object SET "${object}" fields levels
            "[\"Assets/Scenes/Overworld.scene\", \"Assets/Scenes/DungeonRun.scene\", \"Assets/Scenes/ForceReloadScene.scene\"]")
   elseif(class STREQUAL "TransilManager")
@@ -169,6 +195,7 @@ file(WRITE ${OUT}/mainData.json "${main}")
 # started first by --level opens its own shared assets only).
 file(READ ${OUT}/sharedassets0.json shared)
 game_append(shared "${atlas_assets}" objects)
+game_append(shared "${saves_prefab}" assets)
 game_append(shared "${overworld}" assets)
 file(WRITE ${OUT}/sharedassets0.json "${shared}")
 set(shared "{\"output\": \"sharedassets1.assets\", \"objects\": []}")

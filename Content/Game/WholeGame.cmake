@@ -1,8 +1,9 @@
 # The whole game, headless: the application on the game's bundle, seeded and on the virtual clock.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P WholeGame.cmake
-# Two runs of the hub (--seed 7 --virtual-clock --now <fixed date> --frames 120) must give the same screenshots
-# to the byte and log the start-up lines in order; a run of "DungeonRun" alone must make its debug dungeon.
-# A run must end with status 0 and log no script exception.
+# Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 1, 60 and 120 frames must give the same
+# screenshots to the byte and log the start-up lines in order; an empty tap on the hub must raise nothing; a run
+# of "DungeonRun" alone must make its debug dungeon.
+# A run must end with status 0 and log no script exception and no package's error line.
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM BUNDLE OUT)
   if(NOT DEFINED ${variable})
@@ -28,6 +29,11 @@ function(run_game name out)
   if(exception)
     message(SEND_ERROR "${name} raised ${exception} (output in ${OUT}/${name}.output)")
   endif()
+  # A package's error line (the save-file library's start-up prefab missing, ...).
+  string(REGEX MATCH "[A-Za-z]+ Error: [^\n]*" error "${output}")
+  if(error)
+    message(SEND_ERROR "${name} logged \"${error}\" (output in ${OUT}/${name}.output)")
+  endif()
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
@@ -46,6 +52,16 @@ function(expect_in_order name text)
   endforeach()
 endfunction()
 
+# Each seeded run of the hub twice: the frames it ends on (1, 60 and 120) must hash the same.
+foreach(frames IN ITEMS 1 60)
+  run_game(Hub-${frames}-1 ignored --frames ${frames})
+  run_game(Hub-${frames}-2 ignored --frames ${frames})
+  file(SHA256 ${OUT}/Hub-${frames}-1.png hash1)
+  file(SHA256 ${OUT}/Hub-${frames}-2.png hash2)
+  if(NOT hash1 STREQUAL hash2)
+    message(SEND_ERROR "two seeded runs of ${frames} frames ended on different frames: ${hash1}, ${hash2}")
+  endif()
+endforeach()
 run_game(Hub-1 first --frames 120)
 run_game(Hub-2 second --frames 120)
 expect_in_order(Hub-1 "${first}" "Checking load package" "Shit, no load pacakge.. better make one")
@@ -57,6 +73,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/Hub-1.png ${OUT
 if(NOT differ EQUAL 0)
   message(SEND_ERROR "two seeded runs gave different last frames: ${OUT}/Hub-1.png, ${OUT}/Hub-2.png")
 endif()
+
+# A tap on an empty spot of the hub (it whooshes and sparks) raises nothing.
+file(WRITE ${OUT}/EmptyTap.json "[{\"frame\": 30, \"finger\": 0, \"phase\": \"began\", \"x\": 600, \"y\": 300},
+ {\"frame\": 33, \"finger\": 0, \"phase\": \"ended\", \"x\": 600, \"y\": 300}]\n")
+run_game(Hub-Tap ignored --frames 60 --input ${OUT}/EmptyTap.json)
 
 run_game(Run run --frames 30 --level DungeonRun)
 expect_in_order(Run "${run}" "Checking load package" "Shit, no load pacakge.. better make one"

@@ -1,5 +1,6 @@
 #include "Game/Framework/DungeonModel.h"
 
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Run/RunRecords.h"
 
@@ -98,8 +99,11 @@ Dungeon* Dungeon::CreateFromTemplate(DungeonTemplate* dungeonTemplate)
         lootWeights->Add(loot, LootWeightFor(loot->LootLevel - source->DungeonIndex, loot->Rarity));
     }
 
-    auto* holder = Transil::New<VexilEngine::GameObject>(String::New("Dungeon"));
-    Dungeon* dungeon = holder->AddComponent<Dungeon>();
+    // The registry's dungeon prefab; a scene without one (the framework's tests) gets a bare dungeon object.
+    PrefabManager* prefabs = PrefabManager::Get();
+    Dungeon* dungeon = prefabs != nullptr && VexilEngine::Object::op_Implicit(prefabs->DungeonPrefab)
+                           ? VexilEngine::Object::Instantiate<Dungeon>(prefabs->DungeonPrefab)
+                           : Transil::New<VexilEngine::GameObject>(String::New("Dungeon"))->AddComponent<Dungeon>();
     dungeon->Template = source;
     dungeon->CurrentModifiers = modifiers;
     dungeon->CurrentDifficulty = source->StartDifficulty;

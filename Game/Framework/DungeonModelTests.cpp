@@ -1,6 +1,7 @@
 // The dungeon model over the game's lists: what a new dungeon holds, its loot and currency weights, quests
 // added and removed (also after a restart's restore), the massaged difficulty and the music roll.
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Run/RunRecords.h"
@@ -83,6 +84,24 @@ TEST_F(DungeonModelTest, ANewDungeonTakesItsChartsFromTheTemplate)
     }
     EXPECT_NE(DungeonTestRaised([] { Dungeon::GetRarityModifierFor(static_cast<LootRarity>(7)); }).find("lootRarity"),
               std::string::npos);
+}
+
+// With the prefab registry's dungeon prefab the new dungeon is a copy of it, the prefab left as it was.
+TEST_F(DungeonModelTest, ANewDungeonIsACopyOfTheRegistrysPrefab)
+{
+    Repository* repository = LoadedRepository();
+    VexilEngine::GameObject* prefabObject = MakeObject("DungeonPrefab");
+    Dungeon* prefab = prefabObject->AddComponent<Dungeon>();
+    prefabObject->SetActive(false);
+    MakeObject("Prefabs")->AddComponent<Game::PrefabManager>()->DungeonPrefab = prefab;
+
+    Dungeon* pyramid = Dungeon::CreateFromTemplate(repository->GetDungeonByName(S("Pyramid")));
+    ASSERT_NE(pyramid, prefab);
+    EXPECT_EQ(pyramid->get_gameObject()->get_name()->ToUtf8(), "DungeonPrefab(Clone)");
+    EXPECT_EQ(pyramid->Template->DungeonName->ToUtf8(), "Pyramid");
+    EXPECT_EQ(pyramid->PowerAndThoughtAmount, 3);
+    EXPECT_EQ(prefab->Template, nullptr);
+    EXPECT_EQ(prefab->LootRollchart, nullptr);
 }
 
 TEST_F(DungeonModelTest, ContentFaultsMakeNoDungeon)

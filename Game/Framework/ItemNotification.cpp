@@ -23,7 +23,8 @@ TRANSIL_DEFINE_CLASS(ItemNotification, "", "ItemNotification", "Game", VexilEngi
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(Update);
-    TRANSIL_METHOD(GoWith);
+    TRANSIL_OVERLOAD(GoWith, void(ItemNotification::*)(LootTemplate*));
+    TRANSIL_OVERLOAD(GoWith, void(ItemNotification::*)(CurrencyType, int32_t));
     TRANSIL_METHOD(TextEffectsUpdate);
     TRANSIL_METHOD(ShouldFlash);
 }
@@ -58,14 +59,14 @@ void ItemNotification::StartRise(VertexGradient gradient)
                           get_gameObject()));
 }
 
-void ItemNotification::GoWithLoot(String* lootName, LootRarity rarity)
+void ItemNotification::GoWith(LootTemplate* loot)
 {
     currencyMesh->get_gameObject()->SetActive(false);
     currencyIcon->get_gameObject()->SetActive(false);
-    shownRarity = int32_t(rarity);
+    thisTemplate = loot;
     meshToModify = itemMesh;
-    const VertexGradient gradient = Helpers::GetGradientForRarity(rarity);
-    itemMesh->set_text(lootName);
+    const VertexGradient gradient = Helpers::GetGradientForRarity(Transil::CheckNull(loot)->Rarity);
+    itemMesh->set_text(loot->LootName);
     itemMesh->set_colorGradient(gradient);
     get_transform()->set_localScale({0.001f, 0.001f, 0.001f});
     StartRise(gradient);

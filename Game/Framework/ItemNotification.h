@@ -2,6 +2,7 @@
 // The floating label where loot or currency is gained: for two seconds it grows from almost nothing, rises and
 // fades along three curves of its prefab; loot of rarity Rare or better flickers between its rarity colours and a
 // brightened copy. The code that spawned it removes it.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -22,8 +23,7 @@ struct ItemNotification : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, originalLocal, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::VertexGradient, BaseColor, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::VertexGradient, FlashColor, .Flags(Transil::kFieldPublic));
-    // The rarity of the loot shown; 0 for currency. The loot template itself joins with the content templates.
-    TRANSIL_DECLARE_FIELD(int32_t, shownRarity, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(LootTemplate*, thisTemplate, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, meshToModify, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::AnimationCurve*, TextScaleCurve, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::AnimationCurve*, YCurve, .Flags(Transil::kFieldPublic));
@@ -33,11 +33,11 @@ struct ItemNotification : VexilEngine::TransilBehaviour {
     void Ctor() { ScaleExaggeration = 1.0f; }
     void Start() {}
     void Update() {}
-    // A loot item by its name and rarity: what showing a loot template does.
-    void GoWithLoot(Transil::String* lootName, LootRarity rarity);
+    void GoWith(LootTemplate* loot);
     void GoWith(CurrencyType currencyType, int32_t currencyAmount);
     void TextEffectsUpdate(float f);
-    bool ShouldFlash() { return shownRarity > int32_t(LootRarity::Uncommon); }
+    // A loot template is shown and its rarity is above Uncommon.
+    bool ShouldFlash() { return thisTemplate != nullptr && thisTemplate->Rarity > LootRarity::Uncommon; }
 
 private:
     void StartRise(SdfText::VertexGradient gradient);

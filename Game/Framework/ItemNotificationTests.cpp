@@ -96,7 +96,11 @@ TEST_F(ItemNotificationTest, RareLootAndAboveFlickerTenTimesASecondCommonLootDoe
     for (auto [rarity, flickers] : cases) {
         SCOPED_TRACE(int(rarity));
         ItemNotification* notice = MakeNotification();
-        notice->GoWithLoot(String::New("Old Boot"), rarity);
+        auto* boot = Transil::New<Game::LootTemplate>();
+        boot->LootName = String::New("Old Boot");
+        boot->Rarity = rarity;
+        notice->GoWith(boot);
+        EXPECT_EQ(notice->thisTemplate, boot);
         EXPECT_FALSE(notice->currencyMesh->get_gameObject()->get_activeSelf());
         EXPECT_EQ(String::ToUtf8(notice->itemMesh->get_text()), "Old Boot");
         EXPECT_EQ(notice->ShouldFlash(), flickers);

@@ -3,7 +3,7 @@
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
-#include "Game/Hub/HubSeams.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Run/Locator.h"
 
 #include "Packages/Gestures/Core/TouchGestures.h"
@@ -147,7 +147,8 @@ void MainInputManager::OnFingerDown(Packages::FingerDownEvent* e)
         VexilEngine::Debug::Log(String::New("Its a bomb tile, bugging in"));
         bomb->Go();
     } else if (auto* tile = hit->GetComponent<Tile>(); InputAlive(tile)) {
-        LiveHexlyScroller = Object::Instantiate<HexlyScroller>(PrefabManager::Get()->HexlyScroller);
+        LiveHexlyScroller =
+            Object::Instantiate<HexlyScroller>(Transil::Ref<PrefabManager>(PrefabManager::Get())->HexlyScroller);
         const Vector3 at = tile->get_transform()->get_position();
         LiveHexlyScroller->GoWith(at, tile, at);
     } else if (auto* tappable = hit->GetComponent<FingerTappable>(); InputAlive(tappable)) {
@@ -196,10 +197,11 @@ void MainInputManager::OnTap(Packages::TapGesture* gesture)
         return;
     }
     if (inOverworld && !DisablePan) {
-        Jukebox::Get()->PlayWithPitch(String::New("SoftWoosh03"), 1.0f, 1.0f);
+        // A scene without the jukebox or the prefab registry raises a null reference, which the engine logs.
+        Transil::Ref<Jukebox>(Jukebox::Get())->PlayWithPitch(String::New("SoftWoosh03"), 1.0f, 1.0f);
         const VexilEngine::Vector2 p = gesture->get_Position();
-        Object::Instantiate(PrefabManager::Get()->BadTapParticles, InputWorldPoint(p.x, p.y, 480.0f),
-                            VexilEngine::Quaternion::get_identity());
+        Object::Instantiate(Transil::Ref<PrefabManager>(PrefabManager::Get())->BadTapParticles,
+                            InputWorldPoint(p.x, p.y, 480.0f), VexilEngine::Quaternion::get_identity());
     }
 }
 

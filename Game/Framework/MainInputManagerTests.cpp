@@ -8,7 +8,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
-#include "Game/Hub/HubSeams.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Profile/ProfileScreens.h"
 #include "Game/Run/Locator.h"
 
@@ -187,7 +187,8 @@ TEST_F(InputTest, EscapeClosesTheOpenScreenThenOpensTheSettingsThenDoesNothing)
     Frame();
     ReleaseKey(27);
     Frame();
-    EXPECT_FALSE(VexilEngine::Object::op_Implicit(select));
+    // The dungeon select closes by going away to wait for the helm.
+    EXPECT_EQ(select->get_transform()->get_position(), (Vector3{1000, 1000, 1000}));
     EXPECT_FALSE(VexilEngine::Object::op_Implicit(m_Input->CurrentSettingsScreen));
 
     PressKey(27);
@@ -323,6 +324,25 @@ TEST_F(InputTest, AnEmptyTapInTheHubWhooshesAndSparksWakesTheSleeperAndInTheRunD
     m_Input->inOverworld = false;  // the run
     m_Input->OnTap(tap);
     EXPECT_EQ(LogCapture::CountOccurrences(quiet.Stop(), "Jukebox has no pitch sources"), 0);
+}
+
+// A hub without the jukebox or the prefab registry: an empty tap raises the null reference the engine logs, and
+// never reads through a null pointer.
+TEST_F(InputTest, AnEmptyTapInAHubWithoutTheRegistryRaisesANullReference)
+{
+    auto* tap = Transil::New<Packages::TapGesture>();
+    for (bool withJukebox : {false, true}) {
+        if (withJukebox)
+            MakeObject("Jukebox")->AddComponent<Jukebox>()->PitchSources =
+                Transil::Array<VexilEngine::AudioSource*>::New(0);
+        std::string raised = "nothing";
+        try {
+            m_Input->OnTap(tap);
+        } catch (const Transil::ScriptException& e) {
+            raised = Transil::DescribeException(e.Get());
+        }
+        EXPECT_NE(raised.find("NullReferenceException"), std::string::npos) << withJukebox << raised;
+    }
 }
 
 TEST_F(InputTest, AFingerUpEndsTheLineSliderOrReleasesThePressedButtonEvenWithoutInput)

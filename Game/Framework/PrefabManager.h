@@ -3,6 +3,7 @@
 // tiles by their kind), the depth of each drawing layer (Layers), and the small scene behaviours: a loader that
 // guarantees a jukebox, a parallax layer, a colour oscillator, a constant rotator, a self-destructing particle
 // holder and a debug time overlay.
+#include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ItemNotification.h"
@@ -12,6 +13,8 @@
 #include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Profile/ProfileScreens.h"
+#include "Game/Profile/Screens/LoadGame.h"
+#include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -42,6 +45,7 @@ using PrefabDaviesGui = DaviesGui*;
 using PrefabAgnetiGui = AgnetiGui*;
 using PrefabHattanGui = HattanGui*;
 using PrefabProeGui = ProeGui*;
+using PrefabLoadGameGui = LoadGameGui*;
 using PrefabSpecialTiles = Transil::Dictionary<SpecialType, VexilEngine::GameObject*>*;
 
 // Prefabs are set by the scene data. The prefabs of the run's, the profile's and the hub's own components join
@@ -54,6 +58,7 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(CorridorFlash*, CorridorFlashPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, NoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, OverworldNoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Dungeon*, DungeonPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ItemNotification*, ItemNotificationPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabQuestPanel, SingleQuestPanel, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, CrateItemParticles, .Flags(Transil::kFieldPublic));
@@ -84,6 +89,8 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(PrefabAgnetiGui, AgnetiGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabHattanGui, HattanGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabProeGui, ProeGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::List<SpecialType>*, specialTilePrefabKeys, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, specialTilePrefabValues,

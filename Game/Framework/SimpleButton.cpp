@@ -2,7 +2,10 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(SimpleButton, "", "SimpleButton", "Game", Transil::Object) { TRANSIL_METHOD(FadeElementsTo); }
+TRANSIL_DEFINE_CLASS(SimpleButton, "", "SimpleButton", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(FadeElementsTo);
+}
 
 void SimpleButton::FadeElementsTo(float alpha)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// A screen's button as a plain record: its tap target, and its sprite and text (either may be absent).
+// A screen's button: its tap target, and its sprite and text (either may be absent).
 // FadeElementsTo sets the alpha of those present and keeps their red, green and blue.
 #include "Game/Framework/FingerTappable.h"
 
@@ -10,7 +10,7 @@
 
 namespace Game {
 
-struct SimpleButton : Transil::Object {
+struct SimpleButton : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(SimpleButton);
     TRANSIL_DECLARE_FIELD(FingerTappable*, tappable, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, ButtonSprite, .Flags(Transil::kFieldPublic));

@@ -1,10 +1,12 @@
 #pragma once
-// What the framework calls of the boat hub before the hub exists: the flight sequences' runners. For now they
-// answer "none": the hub's own code grows them here. The boat, its loader, its character and the bounce are in
-// Boat/.
-#include "Game/Hub/Boat/Ark.h"
-#include "Game/Hub/Boat/ArkLoader.h"
-#include "Game/Hub/Boat/TrialCharacter.h"
+// The hub's names that the framework's and the profile's screens hold: the flight sequences' runners (still
+// answering "none", grown here), the flight confirmation (its operations are the voyage's, Voyage/Progressor.cpp)
+// and the button (Framework/SimpleButton.h). The hub itself is in Boat/ (the boat, its loader, its character, the
+// bounce, the stations' dispatch and its open screen) and Voyage/ (the voyage, the map, the library); code that
+// calls it includes HubParts.h.
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
+#include "Game/Framework/SimpleButton.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
@@ -19,6 +21,19 @@ struct PreflightRunner : VexilEngine::TransilBehaviour {
 
 struct FlightRunner : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(FlightRunner);
+};
+
+// The confirmation of the flight: confirming starts the pre-flight under "CameraParent" at (0, 0.75, 460),
+// cancelling gives panning back; either removes the dialog.
+struct GoConfirmer : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(GoConfirmer);
+    TRANSIL_DECLARE_FIELD(FingerTappable*, ConfirmGo, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(FingerTappable*, CancelGo, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PreflightRunner*, PreflightPrefab, .Flags(Transil::kFieldPublic));
+    void Start();
+    void Update() {}
+    void ConfirmGo_OnTap(Transil::Object* sender, EventArgs* e);
+    void CancelGo_OnTap(Transil::Object* sender, EventArgs* e);
 };
 
 }  // namespace Game

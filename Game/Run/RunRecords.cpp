@@ -1,6 +1,10 @@
 #include "Game/Run/RunRecords.h"
 
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Profile/ThePlayer.h"
+
+#include "Platform/Transil/String.h"
 
 TRANSIL_DEFINE_ENUM(Game::AttackSource, "", "AttackSource", "Game")
 {
@@ -23,6 +27,7 @@ TRANSIL_DEFINE_CLASS(Filter, "", "Filter", "Game", VexilEngine::TransilBehaviour
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Init);
     TRANSIL_METHOD(ExtraDifficulty);
+    TRANSIL_METHOD(MaxQuests);
 }
 
 RoomController* RoomController::Get() { return VexilEngine::Object::FindObjectOfType<RoomController>(); }
@@ -30,5 +35,18 @@ RoomController* RoomController::Get() { return VexilEngine::Object::FindObjectOf
 void RoomController::Init(Dungeon* dungeon) { m_PreparedFor = dungeon; }
 
 Filter* Filter::Get() { return VexilEngine::Object::FindObjectOfType<Filter>(); }
+
+int32_t Filter::MaxQuests()
+{
+    ThePlayer* player = ThePlayer::Get();
+    if (player != nullptr && player->data != nullptr &&
+        player->HasBoughtArtifact(Transil::String::New("VadadozoScope")))
+        return 3;
+    Repository* repo = Repository::Get();
+    Quest* first = nullptr;
+    const bool firstDone =
+        repo != nullptr && repo->AllQuests != nullptr && repo->AllQuests->TryGetValue(1, first) && first->IsComplete;
+    return firstDone ? 2 : 1;
+}
 
 }  // namespace Game

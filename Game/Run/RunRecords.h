@@ -75,6 +75,8 @@ struct Filter : VexilEngine::TransilBehaviour {
     static Filter* Get();
     void Init() { ++m_Inits; }
     int32_t ExtraDifficulty() { return extraDifficulty; }
+    // 3 with the artifact "VadadozoScope", else 2 once quest 1 is complete, else 1.
+    int32_t MaxQuests();
 };
 
 }  // namespace Game

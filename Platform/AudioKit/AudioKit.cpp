@@ -238,8 +238,18 @@ void Mixer::StopOutput()
     }
 }
 
+void AssignVoiceGroup(Voice& voice, GroupData* group)
+{
+    if (voice.group != nullptr)
+        --voice.group->voiceCount;
+    voice.group = group;
+    if (group != nullptr)
+        ++group->voiceCount;
+}
+
 void Mixer::FreeVoice(Voice& voice)
 {
+    AssignVoiceGroup(voice, nullptr);
     if (voice.sound != nullptr)
         --voice.sound->playing;
     Channel handle = voice.handle;
@@ -538,7 +548,7 @@ bool Mixer::MarkAudible(GroupData& group)
 
 bool Mixer::MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t clock, size_t depth)
 {
-    if (!group.blockAudible || group.paused)
+    if (!group.blockAudible || group.paused || !group.head.active)
         return false;
     const size_t count = size_t(frames) * size_t(outputChannels);
     if (groupScratch.size() < depth + 2)
@@ -1188,7 +1198,7 @@ RESULT System::playSound(int channelid, Sound* sound, bool paused, Channel** cha
     voice->inUse = true;
     voice->sound = &data;
     ++data.playing;
-    voice->group = mixer.masterGroup;
+    AssignVoiceGroup(*voice, mixer.masterGroup);
     voice->paused = paused;
     voice->frequency = float(data.pcm.frequency);
     voice->loopMode = (data.mode & AUDIOKIT_LOOP_NORMAL) != 0 ? AUDIOKIT_LOOP_NORMAL : AUDIOKIT_LOOP_OFF;
@@ -1211,7 +1221,7 @@ RESULT System::playDSP(int channelid, DSP* dsp, bool paused, Channel** channel)
         return AUDIOKIT_ERR_CHANNEL_ALLOC;
     voice->inUse = true;
     voice->dsp = dsp->m_Data;
-    voice->group = mixer.masterGroup;
+    AssignVoiceGroup(*voice, mixer.masterGroup);
     voice->paused = paused;
     voice->frequency = float(mixer.outputRate);
     *channel = &voice->handle;
@@ -1641,7 +1651,7 @@ RESULT Channel::getDelay(DELAYTYPE type, unsigned int* delayhi, unsigned int* de
 RESULT Channel::setChannelGroup(ChannelGroup* group)
 {
     AUDIOKIT_CHANNEL_BEGIN;
-    voice->group = group != nullptr && group->m_Data != nullptr ? group->m_Data : mixer.masterGroup;
+    AssignVoiceGroup(*voice, group != nullptr && group->m_Data != nullptr ? group->m_Data : mixer.masterGroup);
     return AUDIOKIT_OK;
 }
 
@@ -1808,7 +1818,7 @@ RESULT ChannelGroup::release()
     }
     for (auto& voice : mixer.voices)
         if (voice->group == &group)
-            voice->group = mixer.masterGroup;
+            AssignVoiceGroup(*voice, mixer.masterGroup);
     for (DSPData* unit : group.units)
         unit->group = nullptr;
     Unparent(group);
@@ -1863,6 +1873,54 @@ RESULT ChannelGroup::getDSPHead(DSP** dsp)
     if (m_Data == nullptr || dsp == nullptr)
         return AUDIOKIT_ERR_INVALID_PARAM;
     *dsp = &m_Data->head.handle;
+    return AUDIOKIT_OK;
+}
+
+RESULT ChannelGroup::getNumChannels(int* count)
+{
+    if (m_Data == nullptr || count == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    *count = m_Data->voiceCount;
+    return AUDIOKIT_OK;
+}
+
+RESULT ChannelGroup::getChannel(int index, Channel** channel)
+{
+    if (m_Data == nullptr || channel == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    *channel = nullptr;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    int at = 0;
+    for (const auto& voice : MixerOf(m_Data->system)->voices) {
+        if (!voice->inUse || voice->group != m_Data)
+            continue;
+        if (at++ == index) {
+            *channel = &voice->handle;
+            return AUDIOKIT_OK;
+        }
+    }
+    return AUDIOKIT_ERR_INVALID_PARAM;
+}
+
+RESULT ChannelGroup::getNumGroups(int* count)
+{
+    if (m_Data == nullptr || count == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    *count = int(m_Data->children.size());
+    return AUDIOKIT_OK;
+}
+
+RESULT ChannelGroup::getGroup(int index, ChannelGroup** group)
+{
+    if (m_Data == nullptr || group == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    *group = nullptr;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
+    if (index < 0 || size_t(index) >= m_Data->children.size())
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    *group = &m_Data->children[size_t(index)]->handle;
     return AUDIOKIT_OK;
 }
 
@@ -1998,6 +2056,14 @@ RESULT DSP::getActive(bool* active)
     if (m_Data == nullptr || active == nullptr)
         return AUDIOKIT_ERR_INVALID_PARAM;
     *active = m_Data->active;
+    return AUDIOKIT_OK;
+}
+
+RESULT DSP::getSystemObject(System** system)
+{
+    if (m_Data == nullptr || system == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    *system = m_Data->system;
     return AUDIOKIT_OK;
 }
 

@@ -364,7 +364,15 @@ public:
     RESULT addGroup(ChannelGroup* group);
     RESULT getParentGroup(ChannelGroup** group);
     RESULT addDSP(DSP* dsp, void* connection);
+    // The group's head unit: while it is inactive the group and everything below it are not mixed (their
+    // voices hold their place).
     RESULT getDSPHead(DSP** dsp);
+    // The voices playing into the group itself (not its sub-groups), in the kit's voice order, and the
+    // group's sub-groups in the order they were added; an index out of range is refused.
+    RESULT getNumChannels(int* count);
+    RESULT getChannel(int index, Channel** channel);
+    RESULT getNumGroups(int* count);
+    RESULT getGroup(int index, ChannelGroup** group);
     RESULT setVolume(float volume);
     RESULT getVolume(float* volume);
     // A factor on the frequency of every voice in the group and the groups below it (multiplied down the tree);
@@ -387,6 +395,8 @@ public:
     RESULT getBypass(bool* bypass);
     RESULT setActive(bool active);
     RESULT getActive(bool* active);
+    // The system the unit was made by.
+    RESULT getSystemObject(System** system);
     // A built-in unit clamps the value into its parameter's range; an index past its table is refused.
     RESULT setParameter(int index, float value);
     RESULT getParameter(int index, float* value);

@@ -252,9 +252,51 @@ TEST_F(OfflineKit, GroupsCascadeVolumeAndUnitsSeeTheirInputInTheirOutput)
     outer->setPaused(true);
     out = Mix(128);
     EXPECT_EQ(out[20], 0.0f);
+    outer->setPaused(false);
     char name[32];
     inner->getName(name, sizeof name);
     EXPECT_STREQ(name, "inner");
+
+    // The tree as it stands: the voice is inner's own, not outer's; a voice that ends or moves leaves the count.
+    int count = -1;
+    ChannelGroup* found = nullptr;
+    Channel* listed = nullptr;
+    EXPECT_EQ(outer->getNumGroups(&count), AUDIOKIT_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(outer->getGroup(0, &found), AUDIOKIT_OK);
+    EXPECT_EQ(found, inner);
+    EXPECT_EQ(outer->getGroup(1, &found), AUDIOKIT_ERR_INVALID_PARAM);
+    EXPECT_EQ(found, nullptr);
+    outer->getNumChannels(&count);
+    EXPECT_EQ(count, 0);
+    inner->getNumChannels(&count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(inner->getChannel(0, &listed), AUDIOKIT_OK);
+    EXPECT_EQ(listed, channel);
+    EXPECT_EQ(inner->getChannel(1, &listed), AUDIOKIT_ERR_INVALID_PARAM);
+
+    // An inactive head keeps the group and the groups below it out of the mix; the voice keeps its place.
+    DSP* head = nullptr;
+    ASSERT_EQ(outer->getDSPHead(&head), AUDIOKIT_OK);
+    System* owner = nullptr;
+    EXPECT_EQ(head->getSystemObject(&owner), AUDIOKIT_OK);
+    EXPECT_EQ(owner, system);
+    head->setActive(false);
+    out = Mix(128);
+    EXPECT_EQ(out[20], 0.0f);
+    head->setActive(true);
+    b->setBypass(false);
+    out = Mix(16);
+    EXPECT_FLOAT_EQ(out[2 * 10], float(ramp[768 + 10]) / 32768.0f * 2.0f * 0.25f) << "paused and inactive, it held";
+
+    channel->setChannelGroup(outer);
+    inner->getNumChannels(&count);
+    EXPECT_EQ(count, 0);
+    outer->getNumChannels(&count);
+    EXPECT_EQ(count, 1);
+    channel->stop();
+    outer->getNumChannels(&count);
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(OfflineKit, ThreeDVoicesAttenuateAndPanAroundTheListener)

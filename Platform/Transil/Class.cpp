@@ -75,6 +75,31 @@ bool SameParameters(const Method* a, const Method* b)
     return true;
 }
 
+// Whether the method is an explicit implementation of the interface's member: named as the interface's full name,
+// type arguments in angle brackets, a dot and the member ("System.Collections.Generic.ICollection<T>.Add").
+bool IsExplicitImplementation(const Method* candidate, const Class* interfaceClass, const char* member)
+{
+    const char* name = candidate->m_Name;
+    const char* dot = std::strrchr(name, '.');
+    if (dot == nullptr || std::strcmp(dot + 1, member) != 0)
+        return false;
+    std::string prefix;
+    int depth = 0;
+    for (const char* c = name; c != dot; ++c) {
+        if (*c == '<')
+            ++depth;
+        else if (*c == '>')
+            --depth;
+        else if (depth == 0)
+            prefix += *c;
+    }
+    const Class* definition =
+        interfaceClass->GenericDefinition() != nullptr ? interfaceClass->GenericDefinition() : interfaceClass;
+    std::string full = definition->FullName();
+    full = full.substr(0, full.find('`'));
+    return prefix == full;
+}
+
 bool EqualsIgnoreCase(const char* a, const char* b)
 {
     for (; *a && *b; ++a, ++b)
@@ -346,6 +371,10 @@ void Class::Setup() noexcept
         return;
     if (m_Parent)
         m_Parent->EnsureSetup();
+    m_Ancestors.clear();
+    if (m_Parent)
+        m_Ancestors = m_Parent->m_Ancestors;
+    m_Ancestors.push_back(this);
     if (m_Describe) {
         ClassBuilderBase builder(this);
         m_Describe(builder);
@@ -407,6 +436,16 @@ void Class::BuildVirtualTables()
         std::vector<const Method*> implementations;
         for (Method* declared : interfaceClass->m_Methods) {
             const Method* found = declared;
+            // An explicit implementation first (a set's void ICollection`1.Add beside its bool Add), then the
+            // public member of the name.
+            for (Class* c = this; c && found == declared; c = c->m_Parent)
+                for (Method* candidate : c->m_Methods)
+                    if (!candidate->IsStatic() &&
+                        IsExplicitImplementation(candidate, interfaceClass, declared->m_Name) &&
+                        SameParameters(candidate, declared)) {
+                        found = candidate;
+                        break;
+                    }
             for (Class* c = this; c && found == declared; c = c->m_Parent)
                 for (Method* candidate : c->m_Methods)
                     if (!candidate->IsStatic() && std::strcmp(candidate->m_Name, declared->m_Name) == 0 &&
@@ -766,7 +805,11 @@ const Method* Class::ResolveVirtual(const Method* method) noexcept
         }
         return method;
     }
-    if (method->m_Slot >= 0 && method->m_Slot < static_cast<int32_t>(m_VTable.size()) && IsSubclassOf(declaring))
+    // A virtual method's class is set up: its place in the chain from the root says whether this class derives
+    // from it, without walking the chain.
+    const size_t depth = declaring->m_Ancestors.size();
+    if (method->m_Slot >= 0 && method->m_Slot < static_cast<int32_t>(m_VTable.size()) && depth > 0 &&
+        depth <= m_Ancestors.size() && m_Ancestors[depth - 1] == declaring)
         return m_VTable[method->m_Slot];
     return method;
 }
@@ -815,6 +858,8 @@ Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept
     klass->m_ByRefType = Type{kind, true, klass};
     klass->m_StaticState.store(kStaticDone);
     klass->m_Parent->EnsureSetup();
+    klass->m_Ancestors = klass->m_Parent->m_Ancestors;
+    klass->m_Ancestors.push_back(klass);
     klass->m_VTable = klass->m_Parent->m_VTable;
     klass->m_InterfaceTables = klass->m_Parent->m_InterfaceTables;  // arrays are IEnumerable
     klass->m_SetupDone.store(true, std::memory_order_release);

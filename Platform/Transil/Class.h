@@ -349,6 +349,7 @@ private:
     void (*m_StaticConstructor)() = nullptr;
     uint32_t m_StaticExceptionHandle = 0;
     std::vector<const Method*> m_VTable;
+    std::vector<Class*> m_Ancestors;  // from the root class down to this one, known after setup
     std::vector<std::pair<const Class*, std::vector<const Method*>>> m_InterfaceTables;
     std::vector<std::pair<int32_t, Class*>> m_ArrayClasses;
     std::atomic<Object*> m_TypeObject{nullptr};

@@ -530,7 +530,18 @@ decltype(auto) CallVirtual(Object* self, A&&... args)
         if (declared == nullptr)
             ThrowMissingMethod("the virtual method has no record");
     }
-    const Method* target = self->m_Class->ResolveVirtual(declared);
+    // One remembered class and its override per call target and thread: most calls of a method meet the class
+    // they met last (classes live as long as the process).
+    thread_local const Class* s_LastClass = nullptr;
+    thread_local const Method* s_LastTarget = nullptr;
+    const Method* target;
+    if (self->m_Class == s_LastClass) {
+        target = s_LastTarget;
+    } else {
+        target = self->m_Class->ResolveVirtual(declared);
+        s_LastClass = self->m_Class;
+        s_LastTarget = target;
+    }
     return [&]<size_t... I>(std::index_sequence<I...>)->decltype(auto)
     {
         using Entry = typename Traits::Return (*)(Object*, typename Traits::template Arg<I>...);

@@ -738,9 +738,31 @@ TEST(Collections, GenericInterfacesReachTheirImplementations)
     EXPECT_EQ(1, scores->Count());
     EXPECT_NE(nullptr, (As<IEnumerableOf<KeyValuePair<String*, int32_t>>>(scores)));
 
-    // A set is enumerable but no ICollection`1 here; queues and stacks are enumerable.
-    EXPECT_NE(nullptr, As<IEnumerableOf<int32_t>>(HashSet<int32_t>::New()));
-    EXPECT_EQ(nullptr, As<ICollectionOf<int32_t>>(HashSet<int32_t>::New()));
+    // A set is an ICollection`1: its Add there returns nothing (the explicit implementation beside the set's own
+    // bool Add), and the members of the same signature are the set's own; queues and stacks are enumerable.
+    auto* numbers = HashSet<int32_t>::New();
+    EXPECT_NE(nullptr, As<IEnumerableOf<int32_t>>(numbers));
+    ICollectionOf<int32_t>* collection = As<ICollectionOf<int32_t>>(numbers);
+    ASSERT_NE(nullptr, collection);
+    collection->Add(5);
+    collection->Add(9);
+    collection->Add(5);
+    EXPECT_EQ(2, collection->get_Count());
+    EXPECT_TRUE(collection->Contains(9));
+    EXPECT_TRUE(collection->Remove(5));
+    EXPECT_FALSE(collection->Remove(5));
+    collection->Add(11);
+    Array<int32_t>* copied = Array<int32_t>::New(4);
+    collection->CopyTo(copied, 1);
+    EXPECT_EQ(0, copied->Data()[0]);
+    EXPECT_EQ(9 + 11, copied->Data()[1] + copied->Data()[2]);  // enumeration order, the freed slot skipped
+    EXPECT_EQ(0, copied->Data()[3]);
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] { collection->CopyTo(copied, 3); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { collection->CopyTo(copied, 5); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { collection->CopyTo(nullptr, 0); }));
+    EXPECT_TRUE(numbers->Add(7));  // the set's own Add still answers
+    collection->Clear();
+    EXPECT_EQ(0, numbers->Count());
     EXPECT_NE(nullptr, As<IEnumerableOf<int32_t>>(Queue<int32_t>::New()));
     EXPECT_STREQ("IList`1", IListOf<int32_t>::StaticClass()->Name());
     EXPECT_TRUE(List<int32_t>::StaticClass()->IsSubclassOf(IEnumerable::StaticClass()));

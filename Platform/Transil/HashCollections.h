@@ -523,6 +523,7 @@ struct HashSet : HashStore<T, HashSetEntry<T>> {
     static void TransilDescribe(ClassBuilder<HashSet>& b)
     {
         b.template Interface<IEnumerableOf<T>>();
+        b.template Interface<ICollectionOf<T>>();
         b.template Field<&Store::m_Buckets>("m_Buckets", kFieldPrivate);
         b.template Field<&Store::m_Entries>("m_Entries", kFieldPrivate);
         b.template Field<&Store::m_Count>("m_Count", kFieldPrivate);
@@ -536,6 +537,8 @@ struct HashSet : HashStore<T, HashSetEntry<T>> {
         b.template Method<&Store::get_Count>("get_Count");
         b.template Method<&HashSet::Clear>("Clear");
         b.template Method<&HashSet::GetEnumerator>("GetEnumerator");
+        b.template Method<&HashSet::CopyTo>("CopyTo");
+        b.template Method<&HashSet::CollectionAdd>("System.Collections.Generic.ICollection<T>.Add", kMethodPrivate);
         b.template Constructor<&HashSet::CtorComparer>();
     }
     static HashSet* New(int32_t capacity = 0)
@@ -562,6 +565,23 @@ struct HashSet : HashStore<T, HashSetEntry<T>> {
     bool Remove(T item) { return this->RemoveKey(item); }
     bool Contains(T item) { return this->Find(item) >= 0; }
     void Clear() { this->ClearStore(); }
+    // The items in enumeration order into array[index...]: ArgumentNullException, ArgumentOutOfRangeException for
+    // an index outside the array, ArgumentException when the rest of it is too short.
+    void CopyTo(Array<T>* array, int32_t index)
+    {
+        if (array == nullptr)
+            ThrowArgumentNull("array");
+        if (index < 0 || index > array->Length())
+            ThrowArgumentOutOfRange("index");
+        if (array->Length() - index < this->Count())
+            ThrowArgument("Destination array is not long enough to copy all the items in the collection.");
+        T* out = array->Data() + index;
+        for (int32_t i = 0; i < this->m_Count; ++i)
+            if (this->m_Entries[i].m_Hash >= 0)
+                *out++ = this->m_Entries[i].m_Key;
+    }
+    // ICollection`1.Add: the item added, whether or not it was there.
+    void CollectionAdd(T item) { Add(item); }
 
     static bool EnumeratorStep(CollectionEnumerator* e)
     {

@@ -231,7 +231,7 @@ TEST_F(EffectPluginKit, TheRegistryFollowsTheNativePluginList)
     c.snapshots = {snapshot};
     c.snapshotGUIDs = {AudioMixerGUID{}};
     ConsoleCapture console;
-    AudioMixerRuntime::Memory* memory = AudioMixerRuntime::CreateMemory(c, system, 0);
+    AudioMixerRuntime::Memory* memory = AudioMixerRuntime::CreateMemory(c, system, 0, false);
     ASSERT_NE(memory, nullptr);
     EXPECT_TRUE(
         console.Contains("Audio effect Nowhere could not be found. Check that the project contains the "

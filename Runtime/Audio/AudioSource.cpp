@@ -633,6 +633,13 @@ AudioMixerGroup* AudioSource::GetOutputAudioMixerGroup() const
     return dynamic_cast<AudioMixerGroup*>(static_cast<Object*>(m_OutputAudioMixerGroup));
 }
 
+void AudioSource::WakeOutputMixers()
+{
+    if (AudioMixerGroup* output = GetOutputAudioMixerGroup())
+        if (AudioMixer* mixer = output->m_AudioMixer; mixer != nullptr && mixer->GetConstant() != nullptr)
+            mixer->WakeOutputChain();
+}
+
 void AudioSource::RouteGroups()
 {
     AudioManager* manager = GetAudioManagerPtr();
@@ -726,6 +733,7 @@ void AudioSource::Play(double time)
     }
     EnsureGroups();
     RouteGroups();
+    WakeOutputMixers();
 
     AudioClip* clip = m_AudioClip;
     if (clip != nullptr && clip->GetLoadState() == SoundHandle::None)
@@ -846,6 +854,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
     }
     EnsureGroups();
     RouteGroups();
+    WakeOutputMixers();
     if (clip == nullptr)
         return;
     if (clip->GetLoadState() == SoundHandle::None)

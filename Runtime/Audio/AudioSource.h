@@ -173,6 +173,8 @@ private:
     };
     void ConvertVersion1Rolloff(float minVolume, float maxVolume, float rolloffFactor);
     void EnsureGroups();
+    // A suspended output mixer, and those it leads to, wake before a sound starts.
+    void WakeOutputMixers();
     void RouteGroups();
     void FollowTransform() override;
     bool UpdateChannelSpatial(SoundChannelInstance* channel);

@@ -1,5 +1,7 @@
 #include "Runtime/Foundation/DynamicHeapAllocator.h"
 
+#include "Runtime/Foundation/AllocatorCounts.h"
+
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
 #include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 #include "Runtime/Foundation/Internal/tlsf.h"
@@ -344,6 +346,7 @@ void* DynamicHeapAllocator::AllocateLargeBlock(size_t size, size_t alignment)
 
 void* DynamicHeapAllocator::Allocate(size_t size, size_t alignment)
 {
+    ++AllocatorCounts::t_BlocksMade;
     const bool cacheable = alignment <= 16 && size - 1 < kLargestCachedBlock / 16 * 16;
     ThreadCache* cache = nullptr;
     if (cacheable && (cache = FindThreadCache()) != nullptr) {
@@ -469,6 +472,7 @@ void* DynamicHeapAllocator::Reallocate(void* pointer, size_t size, size_t alignm
 {
     if (pointer == nullptr)
         return Allocate(size, alignment);
+    ++AllocatorCounts::t_BlocksMade;
     if (size == 0) {
         Deallocate(pointer);
         return nullptr;

@@ -1,5 +1,7 @@
 #include "Runtime/Foundation/Internal/IphoneNewLabelAllocator.h"
 
+#include "Runtime/Foundation/AllocatorCounts.h"
+
 #include "Runtime/Foundation/Internal/AddressMap.h"
 #include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 
@@ -37,6 +39,7 @@ void* IphoneNewLabelAllocator::SystemAllocate(size_t size, size_t alignment)
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
 {
+    ++AllocatorCounts::t_BlocksMade;
     void* pointer = SystemAllocate(size, alignment);
     if (pointer == nullptr)
         return nullptr;

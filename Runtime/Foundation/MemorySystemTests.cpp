@@ -1,3 +1,4 @@
+#include "Runtime/Foundation/AllocatorCounts.h"
 #include "Runtime/Foundation/BaseAllocator.h"
 #include "Runtime/Foundation/Internal/StackAllocator.h"
 #include "Runtime/Foundation/Internal/TLSAllocator.h"
@@ -120,6 +121,32 @@ TEST_F(Memory, EveryLabelIsServedByItsAllocator)
             EXPECT_EQ(m_Memory.FindOwningAllocator(p), nullptr);
         }
     }
+}
+
+TEST_F(Memory, HeapBlocksAreCountedPerThreadAndTempStacksAreNot)
+{
+    const uint64_t before = GetThreadHeapBlocksMade();
+    void* heap = m_Memory.Allocate(48, 16, kMemDefault, 0, "", 0);
+    void* object = m_Memory.Allocate(48, 16, kMemNewDelete, 0, "", 0);
+    heap = m_Memory.Reallocate(heap, 4096, 16, kMemDefault, 0, "", 0);
+    EXPECT_EQ(GetThreadHeapBlocksMade() - before, 3u);
+    void* temp = m_Memory.Allocate(48, 16, kMemTempAlloc, 0, "", 0);
+    m_Memory.Deallocate(temp, kMemTempAlloc);
+    m_Memory.Deallocate(heap, kMemDefault);
+    m_Memory.Deallocate(object, kMemNewDelete);
+    EXPECT_EQ(GetThreadHeapBlocksMade() - before, 3u);  // frees do not count down
+
+    // Another thread's blocks count on that thread only (starting the thread takes a block or so here).
+    uint64_t otherThread = 0;
+    const uint64_t beforeThread = GetThreadHeapBlocksMade();
+    std::thread([&] {
+        const uint64_t start = GetThreadHeapBlocksMade();
+        for (int i = 0; i < 8; ++i)
+            m_Memory.Deallocate(m_Memory.Allocate(48, 16, kMemDefault, 0, "", 0), kMemDefault);
+        otherThread = GetThreadHeapBlocksMade() - start;
+    }).join();
+    EXPECT_EQ(otherThread, 8u);
+    EXPECT_LT(GetThreadHeapBlocksMade() - beforeThread, 8u);
 }
 
 TEST_F(Memory, SizesAndAlignmentsAreNormalised)

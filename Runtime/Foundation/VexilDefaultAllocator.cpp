@@ -1,5 +1,7 @@
 #include "Runtime/Foundation/Internal/VexilDefaultAllocator.h"
 
+#include "Runtime/Foundation/AllocatorCounts.h"
+
 #include "Runtime/Foundation/Internal/ConcurrentAddressMap.h"
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
 #include "Runtime/Foundation/Internal/ThreadBlockCache.h"
@@ -71,6 +73,7 @@ __attribute__((always_inline)) inline void VexilDefaultAllocator::Unregister(voi
 
 void* VexilDefaultAllocator::Allocate(size_t size, size_t alignment)
 {
+    ++AllocatorCounts::t_BlocksMade;
     alignment = MapAlignment(alignment);
     const int c = ThreadBlockCache::ClassOf(size);
     void* raw = c != 0 && alignment == 16 ? ThreadBlockCache::Take(c) : nullptr;
@@ -93,6 +96,7 @@ void* VexilDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
 {
     if (pointer == nullptr)
         return Allocate(size, alignment);
+    ++AllocatorCounts::t_BlocksMade;
     alignment = MapAlignment(alignment);
     const size_t rawSize = RawSizeFor(size, alignment);
     if (rawSize == 0)

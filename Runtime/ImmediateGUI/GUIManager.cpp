@@ -1,5 +1,7 @@
 #include "Runtime/ImmediateGUI/GUIManager.h"
 
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
 #include "Runtime/ImmediateGUI/InputEventQueue.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -84,6 +87,11 @@ void GUIManager::Repaint()
         input->SetInputFocus(false);
     GUIEventRecord event = m_LastInputEvent;
     event.m_Type = kGUIEventRepaint;
+    // The clips load their own transforms; what the cameras left is given back afterwards.
+    GfxDevice* device = GetUncheckedGfxDevice();
+    std::optional<SavedDeviceMatrices> saved;
+    if (device != nullptr)
+        saved.emplace(*device);
     DoGUIEvent(event, false);
 }
 
@@ -133,8 +141,15 @@ void GUIManager::DoGUIEvent(GUIEventRecord& event, bool input)
             m_Calls->callOnGUI(id, 1, 0);
             m_DepthList.push_back(DepthEntry{state->depth, id});
         }
-        std::stable_sort(m_DepthList.begin(), m_DepthList.end(),
-                         [](const DepthEntry& a, const DepthEntry& b) { return a.depth < b.depth; });
+        // Stable and in place (a stable sort of the library takes a buffer each pass): a later entry moves
+        // only before deeper ones.
+        for (size_t i = 1; i < m_DepthList.size(); ++i) {
+            const DepthEntry entry = m_DepthList[i];
+            size_t j = i;
+            for (; j > 0 && entry.depth < m_DepthList[j - 1].depth; --j)
+                m_DepthList[j] = m_DepthList[j - 1];
+            m_DepthList[j] = entry;
+        }
         // A use by a behaviour without layout stands.
         current.m_Type = used ? SInt64(kGUIEventUsed) : type;
     }

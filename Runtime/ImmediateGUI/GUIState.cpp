@@ -1,6 +1,7 @@
 #include "Runtime/ImmediateGUI/GUIState.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/ImmediateGUI/GUIStyleDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +164,8 @@ void GUIClipState::ApplyTop(GUIEventRecord& event)
         const Vector2f previous = TransformGUIPoint(m_InverseMatrix, m_PreviousAbsoluteMousePosition) - contentOrigin;
         event.m_Delta = event.m_MousePosition - previous;
     }
+    if (event.m_Type == kGUIEventRepaint)
+        LoadGUIClipTransform(top, m_Matrix, m_VisibleRect);
 }
 
 Vector2f GUIClipState::Unclip(const Vector2f& point) const

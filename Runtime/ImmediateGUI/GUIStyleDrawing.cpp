@@ -1,20 +1,58 @@
 #include "Runtime/ImmediateGUI/GUIStyleDrawing.h"
 
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Rendering/DrawMeshDynamic.h"
 #include "Runtime/Rendering/GUITexture.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/TextureObjects/BuiltinTextures.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/Textures/PixelImageView.h"
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
+using TextRenderingPrivate::Font;
 using TextRenderingPrivate::TextMeshCacheEntry;
 
 namespace {
 
+constexpr int kGUIDrawingShaderClassID = 48;
+
 Rectf s_CurrentClipRect(0.0f, 0.0f, 0.0f, 0.0f);
+SInt32 s_GUIClipTextureID = 0;
+SInt32 s_GUITextureClipMaterialID = 0;
+SInt32 s_GUITextClipMaterialID = 0;
+
+// The material of the built-in shader, made once and held by instance ID.
+Vexil::Material* GUIClipMaterial(SInt32& id, const char* shaderName)
+{
+    if (Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(id))
+        return material;
+    DefaultResourceRegistry* resources = DefaultResourceRegistry::InstanceIfCreated();
+    Object* found = resources != nullptr ? resources->Find(kGUIDrawingShaderClassID, shaderName) : nullptr;
+    if (found == nullptr)
+        return nullptr;
+    Vexil::Material* material =
+        Vexil::Material::CreateWithShader(static_cast<Shader*>(found), Object::kHideAndDontSave);
+    id = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
 
 float Snap(float value) { return std::floor(value + 0.5f); }
 
@@ -184,7 +222,6 @@ GUIStyleDrawFlags GUIStyleFlagsForControl(GUIState& state, const Rectf& position
 
 Matrix4x4f GUIClipTextureMatrix(const Rectf& visible)
 {
-    s_CurrentClipRect = visible;
     Matrix4x4f m;
     m.SetIdentity();
     const float infinity = std::numeric_limits<float>::infinity();
@@ -208,6 +245,106 @@ void BuildGUIClipTextureAlpha(uint8_t (&alpha)[256])
 
 const Rectf& GetCurrentGUIClipRect() { return s_CurrentClipRect; }
 
+void SetGUIClipTextureMatrix(const Rectf& visible)
+{
+    s_CurrentClipRect = visible;
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->GetBuiltinParamValues().SetMatrixParam(kShaderMatGUIClipTexture, GUIClipTextureMatrix(visible));
+}
+
+Texture2D* GetGUIClipTexture()
+{
+    if (Texture2D* texture = PPtr<Texture2D>::FromInstanceID(s_GUIClipTextureID))
+        return texture;
+    Texture2D* texture = CreateTexture2DFromCode(kInstantiateAwakeFromLoad, kMemBaseObject);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetHideFlags(Object::kHideAndDontSave);
+    texture->InitTexture(16, 16, kTexFormatAlpha8, 0, 1, 0);
+    texture->SetName("VexilGUIClip");
+    texture->GetSettings().m_FilterMode = kTexFilterNearest;
+    texture->GetSettings().m_WrapMode = kTexWrapClamp;
+    texture->GetSettings().m_Aniso = 0;
+    texture->ApplySettings();
+    uint8_t alpha[256];
+    BuildGUIClipTextureAlpha(alpha);
+    PixelImageView image;
+    if (texture->GetWritableImage(image, 0, 0))
+        for (int32_t row = 0; row < 16; ++row)
+            std::memcpy(image.GetRow(row), alpha + row * 16, 16);
+    texture->UpdateImageDataDontTouchMipmap();
+    s_GUIClipTextureID = texture->GetInstanceID();
+    if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
+        globals->sheet.SetTexture(FastPropertyName::FromString("_GUIClipTexture"), texture);
+    return texture;
+}
+
+Vexil::Material* GetGUITextureClipMaterial()
+{
+    return GUIClipMaterial(s_GUITextureClipMaterialID, "Internal-GUITextureClip.shader");
+}
+
+Vexil::Material* GetGUITextClipMaterial()
+{
+    return GUIClipMaterial(s_GUITextClipMaterialID, "Internal-GUITextureClipText.shader");
+}
+
+void ResetGUIDrawingResources()
+{
+    s_GUIClipTextureID = 0;
+    s_GUITextureClipMaterialID = 0;
+    s_GUITextClipMaterialID = 0;
+}
+
+Matrix4x4f GUIClipWorldMatrix(const GUIClip& top, const Matrix4x4f& guiMatrix)
+{
+    const float x = Snap(top.physicalRect.x - top.renderOffset.x) + top.originOffset.x;
+    const float y = Snap(top.physicalRect.y - top.renderOffset.y) + top.originOffset.y;
+    Matrix4x4f translate;
+    translate.SetTranslate(Vector3f(x, y, 0.0f));
+    translate *= guiMatrix;
+    return translate;
+}
+
+void LoadGUIClipTransform(const GUIClip& top, const Matrix4x4f& guiMatrix, const Rectf& visibleRect)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr)
+        return;
+    float width = 0.0f, height = 0.0f;
+    if (const RenderTexture* target = RenderTexture::GetActive()) {
+        width = float(target->GetWidth());
+        height = float(target->GetHeight());
+    } else if (const ScreenManager* screen = GetScreenManagerPtr()) {
+        width = float(screen->GetWidth());
+        height = float(screen->GetHeight());
+    }
+    SetViewportFromRect(*device, Rectf(0.0f, 0.0f, width, height));
+    Matrix4x4f projection;
+    projection.SetOrtho(0.0f, width, height, 0.0f, -1.0f, 100.0f);
+    device->SetProjectionMatrix(projection);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device->SetViewMatrix(identity);
+    device->SetWorldMatrix(GUIClipWorldMatrix(top, guiMatrix));
+    GetGUIClipTexture();
+    SetGUIClipTextureMatrix(visibleRect);
+}
+
+void DrawGUITextMesh(const TextMeshCacheEntry& entry, Font& font, const Vector2f& position)
+{
+    Vexil::Material* material = GetGUITextClipMaterial();
+    Mesh* mesh = entry.GetMesh();
+    if (material == nullptr || mesh == nullptr)
+        return;
+    static const FastPropertyName s_Color = FastPropertyName::FromString("_Color");
+    static const FastPropertyName s_MainTex = FastPropertyName::FromString("_MainTex");
+    material->SetColor(s_Color, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    material->SetTexture(s_MainTex, font.GetTexture());
+    // Moved to its place on the CPU, so the clip matrix sees content coordinates.
+    DrawMeshDynamic(*mesh, *material, position);
+}
+
 void DrawGUIStyle(const GUIStyle& style, const Rectf& position, const GUIContentData& content,
                   const GUIStyleDrawFlags& flags)
 {
@@ -222,24 +359,32 @@ void DrawGUIStyle(const GUIStyle& style, const Rectf& position, const GUIContent
     const GUIStyleState& chosen = SelectGUIStyleState(style, flags);
     const ColorRGBAf textColor = Multiply(Multiply(state->color, state->contentColor), chosen.textColor);
     Vector2f textSize(0.0f, 0.0f);
+    const TextMeshCacheEntry* text = nullptr;
     if (style.m_ImagePosition != kImageOnly && !content.text.empty()) {
-        if (const TextMeshCacheEntry* entry =
-                GetGUIStyleText(style, content, SnapGUIStyleRect(style, position), ToColor32(textColor)))
-            textSize = Vector2f(entry->textRect.width, entry->textRect.height);
+        text = GetGUIStyleText(style, content, SnapGUIStyleRect(style, position), ToColor32(textColor));
+        if (text != nullptr)
+            textSize = Vector2f(text->textRect.width, text->textRect.height);
     }
     const GUIStyleDrawPlan plan = PlanGUIStyleDraw(style, position, flags, visible, imageSize, textSize);
     if (plan.culled)
         return;
-    GUIClipTextureMatrix(visible);
+    SetGUIClipTextureMatrix(visible);
+    Vexil::Material* textureMaterial = GetGUITextureClipMaterial();
     if (Texture* background = PPtr<Texture>::FromInstanceID(plan.state->background)) {
         const RectOffset& b = style.m_Border;
         DrawGUITexture(plan.backgroundRect, background, b.left, b.right, b.top, b.bottom,
-                       ToColor32(Multiply(state->color, state->backgroundColor)));
+                       ToColor32(Multiply(state->color, state->backgroundColor)), textureMaterial);
     }
     if (plan.contentHidden)
         return;
-    GUIClipTextureMatrix(plan.clipContent ? plan.contentClip : visible);
+    SetGUIClipTextureMatrix(plan.clipContent ? plan.contentClip : visible);
+    const Rectf& textRect = plan.placement.textRect;
+    if (text != nullptr && textRect.width != 0.0f) {
+        if (Font* font = PPtr<Font>::FromInstanceID(text->font))
+            DrawGUITextMesh(*text, *font, TextRenderingPrivate::GetTextAnchorPosition(*text, textRect));
+    }
     if (image != nullptr && plan.placement.imageRect.width != 0.0f)
-        DrawGUITexture(plan.placement.imageRect, image, ToColor32(Multiply(state->color, state->contentColor)));
-    GUIClipTextureMatrix(visible);
+        DrawGUITexture(plan.placement.imageRect, image, ToColor32(Multiply(state->color, state->contentColor)),
+                       textureMaterial);
+    SetGUIClipTextureMatrix(visible);
 }

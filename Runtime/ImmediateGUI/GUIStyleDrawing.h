@@ -10,6 +10,14 @@
 #include <cstdint>
 
 class GUIState;
+struct GUIClip;
+class Texture2D;
+namespace Vexil {
+class Material;
+}
+namespace TextRenderingPrivate {
+class Font;
+}
 
 struct GUIStyleDrawFlags {
     bool isHover = false;
@@ -57,10 +65,35 @@ GUIStyleDrawFlags GUIStyleFlagsForControl(GUIState& state, const Rectf& position
 
 // Maps content coordinates in the visible rectangle onto the clip texture's opaque interior.
 Matrix4x4f GUIClipTextureMatrix(const Rectf& visibleRect);
+// That matrix into the graphics device's built-in "_GUIClipTextureMatrix"; remembered as the current clip
+// rectangle even without a device.
+void SetGUIClipTextureMatrix(const Rectf& visibleRect);
 // The 16 x 16 alpha of the clip texture: 255 inside, 0 on the outermost ring.
 void BuildGUIClipTextureAlpha(uint8_t (&alpha)[256]);
 // The rectangle last given to the clip texture matrix.
 const Rectf& GetCurrentGUIClipRect();
+// The clip texture "VexilGUIClip" (made on first use, point filtered, clamped) and its global binding
+// "_GUIClipTexture"; null without a texture system.
+Texture2D* GetGUIClipTexture();
+// The materials every GUI draw uses, from the built-in "Internal-GUITextureClip.shader" and
+// "Internal-GUITextureClipText.shader"; null while the built-in resources hold neither.
+Vexil::Material* GetGUITextureClipMaterial();
+Vexil::Material* GetGUITextClipMaterial();
+// Forgets the clip texture and the materials (clean-up, tests).
+void ResetGUIDrawingResources();
+
+// The device transform of a repaint for the top clip: the viewport over the whole render target, a pixel
+// projection with y growing downwards, and a world matrix that puts a content point p (through the GUI
+// matrix) at pixel (X + originOffset + p) with X = floor(clip.x - renderOffset.x + 0.5); then the clip texture
+// matrix for the visible rectangle. Nothing without a device.
+void LoadGUIClipTransform(const GUIClip& top, const Matrix4x4f& guiMatrix, const Rectf& visibleRect);
+// The world matrix of that transform alone.
+Matrix4x4f GUIClipWorldMatrix(const GUIClip& top, const Matrix4x4f& guiMatrix);
+
+// Draws a laid-out text whose block starts at the position (content coordinates, y down) with the text
+// material: "_Color" white, "_MainTex" the font's texture, once per pass.
+void DrawGUITextMesh(const TextRenderingPrivate::TextMeshCacheEntry& entry, TextRenderingPrivate::Font& font,
+                     const Vector2f& position);
 
 // Draws the style in the current GUI state's visible rectangle and colours.
 void DrawGUIStyle(const GUIStyle& style, const Rectf& position, const GUIContentData& content,

@@ -1,6 +1,9 @@
 #include "Runtime/ImmediateGUI/GUIStyleDrawing.h"
 
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,7 @@ TEST(GUIStyleDrawing, ClipTextureMatrixMapsTheVisibleRectangleOntoTheOpaqueInter
     EXPECT_FLOAT_EQ(v(50), 0.0625f);
     EXPECT_FLOAT_EQ(v(150), 0.9375f);
     EXPECT_EQ(m.Get(2, 3), 1.0f);
+    SetGUIClipTextureMatrix(Rectf(100, 50, 200, 100));
     EXPECT_EQ(GetCurrentGUIClipRect(), Rectf(100, 50, 200, 100));
     EXPECT_TRUE(std::isinf(GUIClipTextureMatrix(Rectf(0, 0, 0, 10)).Get(0, 0)));
     uint8_t alpha[256];
@@ -178,4 +182,38 @@ TEST(GUIStyleDrawing, AControlUnderTheMouseIsHoveredOnlyWithoutAnotherHotControl
     state.idSource->hotControl = 0;
     state.clips.Pop(event);
     state.clips.EndOnGUI(event);
+}
+
+namespace {
+
+class GUIRepaintTransformTest : public Texture2DTest {};
+
+}  // namespace
+
+TEST_F(GUIRepaintTransformTest, RepaintClipsDrawContentAtItsUnclippedPixelsAndSetTheClipMatrix)
+{
+    GUIEventRecord event;
+    event.m_Type = kGUIEventRepaint;
+    GUIClipState clips;
+    clips.BeginOnGUI(event);
+    EXPECT_EQ(m_Device->GetWorldMatrix().Get(0, 3), 0.0f);
+    clips.Push(event, Rectf(10, 10, 50, 50), Vector2f(0, 0), Vector2f(0, 0), false);
+    // A group starting left of its parent is cut, yet its content keeps its place: content x 0 is screen x -10.
+    clips.Push(event, Rectf(-20, 5, 40, 10), Vector2f(0, 0), Vector2f(0, 0), false);
+    EXPECT_EQ(m_Device->GetWorldMatrix().Get(0, 3), -10.0f);
+    EXPECT_EQ(m_Device->GetWorldMatrix().Get(1, 3), 15.0f);
+    EXPECT_EQ(clips.GetVisibleRect(), Rectf(20, 0, 20, 10));
+    const Matrix4x4f expected = GUIClipTextureMatrix(Rectf(20, 0, 20, 10));
+    const Matrix4x4f& clip = m_Device->GetBuiltinParamValues().GetMatrixParam(kShaderMatGUIClipTexture);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(clip[i], expected[i]) << i;
+    clips.Pop(event);
+    EXPECT_EQ(m_Device->GetWorldMatrix().Get(0, 3), 10.0f);
+
+    // Other events never touch the device.
+    GUIEventRecord layout;
+    layout.m_Type = kGUIEventLayout;
+    clips.Push(layout, Rectf(100, 100, 10, 10), Vector2f(0, 0), Vector2f(0, 0), false);
+    EXPECT_EQ(m_Device->GetWorldMatrix().Get(0, 3), 10.0f);
+    ResetGUIDrawingResources();
 }

@@ -42,7 +42,8 @@ TEST(GUIEventRecord, CopiesOwnTheirCommandNames)
     EXPECT_EQ(copy.m_Character, 0x263A);
     EXPECT_EQ(copy.m_KeyCode, 97);
     EXPECT_EQ(copy.m_Modifiers, kGUIModifierShift);
-    copy = copy;
+    GUIEventRecord& same = copy;
+    copy = same;  // assigning a record to itself keeps its command name
     EXPECT_STREQ(copy.m_CommandName, "Copy");
 }
 

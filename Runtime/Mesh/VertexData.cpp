@@ -257,6 +257,36 @@ void VertexData::CopyFrom(const VertexData& source, UInt32 channels)
                      m_Channels, m_Data);
 }
 
+namespace {
+
+template <UInt32 Bytes>
+void CopyStridedFixed(const UInt8* src, UInt32 srcStride, UInt8* dst, UInt32 dstStride, UInt32 count)
+{
+    for (UInt32 v = 0; v < count; ++v, src += srcStride, dst += dstStride)
+        memcpy(dst, src, Bytes);  // a fixed size: a few moves, no call
+}
+
+// Count elements of `bytes` each from one interleaved layout to another; the channel sizes vertices have most
+// often are copied without a call per element.
+void CopyStridedElements(const UInt8* src, UInt32 srcStride, UInt8* dst, UInt32 dstStride, UInt32 bytes, UInt32 count)
+{
+    switch (bytes) {
+    case 4:
+        return CopyStridedFixed<4>(src, srcStride, dst, dstStride, count);
+    case 8:
+        return CopyStridedFixed<8>(src, srcStride, dst, dstStride, count);
+    case 12:
+        return CopyStridedFixed<12>(src, srcStride, dst, dstStride, count);
+    case 16:
+        return CopyStridedFixed<16>(src, srcStride, dst, dstStride, count);
+    default:
+        for (UInt32 v = 0; v < count; ++v, src += srcStride, dst += dstStride)
+            memcpy(dst, src, bytes);
+    }
+}
+
+}  // namespace
+
 void VertexData::CopyChannels(UInt32 vertexCount, UInt32 channelMask, const StreamInfo* sourceStreams,
                               const ChannelInfo* sourceChannels, const UInt8* sourceData, const StreamInfo* destStreams,
                               const ChannelInfo* destChannels, UInt8* destData)
@@ -280,10 +310,13 @@ void VertexData::CopyChannels(UInt32 vertexCount, UInt32 channelMask, const Stre
                 memcpy(dst, src, size_t(copied) * vertexCount);
                 continue;
             }
+            if (copied == toBytes) {
+                CopyStridedElements(src, fromStream.stride, dst, toStream.stride, copied, vertexCount);
+                continue;
+            }
             for (UInt32 v = 0; v < vertexCount; ++v) {
                 memcpy(dst, src, copied);
-                if (toBytes > copied)
-                    memset(dst + copied, 0, toBytes - copied);
+                memset(dst + copied, 0, toBytes - copied);
                 src += fromStream.stride;
                 dst += toStream.stride;
             }

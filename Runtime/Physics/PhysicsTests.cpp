@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Objects/RootMotionRecord.h"
 #include "Runtime/Physics/CharacterController.h"
@@ -1818,4 +1819,93 @@ TEST_F(WheelFixture, ShapesAddedToTheBodyLaterNeverCatchItsOwnSuspensionRays)
         EXPECT_NEAR(result.suspJounce, 0.0f, 0.01f);
         EXPECT_NE(result.tireContactShape, skirt.GetShape());
     }
+}
+
+namespace {
+
+// The first stored forms: a body with only a rotation freeze, a box with half sizes as extents. The component
+// parts come from the live objects' own walks.
+struct RigidbodyFirstForm {
+    Rigidbody* body = nullptr;
+    float mass = 3.0f, drag = 0.0f, angularDrag = 0.05f;
+    bool useGravity = true, isKinematic = false;
+    UInt8 interpolate = 0;
+    bool freezeRotation = false;
+    static const char* GetTypeString() { return "Rigidbody"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        body->Vexil::Component::Transfer(transfer);
+        transfer.Transfer(mass, "m_Mass", 0x800);
+        transfer.Transfer(drag, "m_Drag", 0x800);
+        transfer.Transfer(angularDrag, "m_AngularDrag", 0x800);
+        transfer.Transfer(useGravity, "m_UseGravity", 0x800);
+        transfer.Transfer(isKinematic, "m_IsKinematic");
+        transfer.Transfer(interpolate, "m_Interpolate");
+        transfer.Transfer(freezeRotation, "m_FreezeRotation");
+        transfer.AlignTo4();
+    }
+};
+
+struct BoxColliderFirstForm {
+    BoxCollider* box = nullptr;
+    Vector3f extents{0.5f, 1.5f, 2.0f};
+    Vector3f center{0.0f, 1.0f, 0.0f};
+    static const char* GetTypeString() { return "BoxCollider"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        box->Collider::Transfer(transfer);
+        transfer.AlignTo4();
+        transfer.Transfer(extents, "m_Extents");
+        transfer.Transfer(center, "m_Center");
+    }
+};
+
+template <class Old>
+void ReadFirstForm(Old& old, Object& into, const char* typeName)
+{
+    TypeTree tree;
+    SerializationTest::GenerateTypeTree(old, typeName, tree);
+    const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(old, typeName);
+    ObjectTest::ReadObjectChecked(into, bytes, tree);
+}
+
+}  // namespace
+
+TEST_F(PhysicsFixture, TheFirstStoredFormsOfBodiesAndBoxesAreConverted)
+{
+    // A rotation freeze becomes the three rotation constraints (112); none clears them.
+    Rigidbody& body = MakeBody("old body", Vector3f(0, 0, 0), false, true);
+    for (bool freeze : {true, false}) {
+        body.SetConstraints(freeze ? 0 : 112);
+        RigidbodyFirstForm old;
+        old.body = &body;
+        old.freezeRotation = freeze;
+        ReadFirstForm(old, body, "Rigidbody");
+        EXPECT_EQ(body.GetConstraints(), freeze ? 112 : 0) << freeze;
+    }
+    // Today's form keeps its constraints.
+    body.SetConstraints(10);
+    {
+        const std::vector<UInt8> bytes = ObjectTest::WriteObject(body);
+        TypeTree tree;
+        GenerateTypeTreeForObject(body, tree, 0);
+        body.SetConstraints(0);
+        ObjectTest::ReadObjectChecked(body, bytes, tree);
+        EXPECT_EQ(body.GetConstraints(), 10);
+    }
+
+    // Half sizes double into the size; today's size is read as it is.
+    BoxCollider& box = MakeBox("old box", Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    BoxColliderFirstForm old;
+    old.box = &box;
+    ReadFirstForm(old, box, "BoxCollider");
+    EXPECT_EQ(box.GetSize(), Vector3f(1.0f, 3.0f, 4.0f));
+    EXPECT_EQ(box.GetCenter(), Vector3f(0.0f, 1.0f, 0.0f));
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(box);
+    TypeTree tree;
+    GenerateTypeTreeForObject(box, tree, 0);
+    ObjectTest::ReadObjectChecked(box, bytes, tree);
+    EXPECT_EQ(box.GetSize(), Vector3f(1.0f, 3.0f, 4.0f));
 }

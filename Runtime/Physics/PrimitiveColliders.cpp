@@ -56,11 +56,20 @@ BoxCollider::~BoxCollider() = default;
 template <class TransferFunction>
 void BoxCollider::Transfer(TransferFunction& transfer)
 {
+    transfer.DeclareVersion(2);
     Super::Transfer(transfer);
     if constexpr (!kIsRemapKind<TransferFunction>) {
         transfer.AlignTo4();
         TransferVector(transfer, m_Size, "m_Size", 0x800);
         TransferVector(transfer, m_Center, "m_Center", 0);
+    }
+    if constexpr (kIsCheckedReadKind<TransferFunction>) {
+        // The first stored form kept half sizes as extents; without them the size stays as it was.
+        if (!transfer.StoredVersionIs(2)) {
+            TransferVector(transfer, m_Size, "m_Extents", 0);
+            if (transfer.DidReadLastField())
+                m_Size *= 2.0f;
+        }
     }
 }
 
@@ -148,6 +157,7 @@ SphereCollider::~SphereCollider() = default;
 template <class TransferFunction>
 void SphereCollider::Transfer(TransferFunction& transfer)
 {
+    transfer.DeclareVersion(2);
     Super::Transfer(transfer);
     if constexpr (!kIsRemapKind<TransferFunction>) {
         transfer.AlignTo4();

@@ -72,6 +72,7 @@ Rigidbody::~Rigidbody() { delete m_InterpolationState; }
 template <class TransferFunction>
 void Rigidbody::Transfer(TransferFunction& transfer)
 {
+    transfer.DeclareVersion(2);
     Super::Transfer(transfer);
     if constexpr (!kIsRemapKind<TransferFunction>) {
         transfer.Transfer(m_Mass, "m_Mass", 0x800);
@@ -83,6 +84,14 @@ void Rigidbody::Transfer(TransferFunction& transfer)
         transfer.AlignTo4();
         transfer.Transfer(m_Constraints, "m_Constraints", 0x400000);
         transfer.Transfer(m_CollisionDetection, "m_CollisionDetection", 0);
+    }
+    if constexpr (kIsCheckedReadKind<TransferFunction>) {
+        // The first stored form had only a rotation freeze: all three rotation axes, or none.
+        if (!transfer.StoredVersionIs(2)) {
+            bool freezeRotation = false;
+            transfer.Transfer(freezeRotation, "m_FreezeRotation");
+            m_Constraints = freezeRotation ? 112 : 0;
+        }
     }
 }
 

@@ -29,30 +29,51 @@ float LayoutClamp(float value, float low, float high)
 float LayoutLerp(float a, float b, float t) { return a + (b - a) * LayoutClamp(t, 0.0f, 1.0f); }
 float LayoutRound(float value) { return std::round(value); }
 
-bool IsLayoutGroup(GUILayoutEntry* entry)
+// What an entry is, from its class: the plain classes by identity (by far the most common, so no walk up the
+// class chain), their subclasses by that walk.
+enum class LayoutKind : uint8_t { Entry, Group, Scroll, Sizer };
+struct LayoutClasses {
+    Transil::Class* entry;
+    Transil::Class* group;
+    Transil::Class* scroll;
+    Transil::Class* sizer;
+};
+// Made at the first layout (the classes are registered by then); layout runs on the main thread only.
+const LayoutClasses* g_LayoutClasses = nullptr;
+__attribute__((noinline)) const LayoutClasses* MakeLayoutClasses()
 {
-    if (entry == nullptr)
-        return false;
-    // Plain entries and plain groups, by far the most common, are told apart without walking the class chain.
-    static Transil::Class* const groupClass = Transil::ClassOf<GUILayoutGroup>();
-    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
-    if (entry->m_Class == groupClass)
-        return true;
-    if (entry->m_Class == entryClass)
-        return false;
-    return entry->m_Class->IsSubclassOf(groupClass);
+    static const LayoutClasses classes{Transil::ClassOf<GUILayoutEntry>(), Transil::ClassOf<GUILayoutGroup>(),
+                                       Transil::ClassOf<GUIScrollGroup>(), Transil::ClassOf<GUIWordWrapSizer>()};
+    g_LayoutClasses = &classes;
+    return g_LayoutClasses;
 }
-bool IsWordWrapSizer(GUILayoutEntry* entry)
+__attribute__((noinline)) LayoutKind KindOfSubclass(Transil::Class* klass, const LayoutClasses& classes)
+{
+    if (klass == classes.scroll || klass->IsSubclassOf(classes.scroll))
+        return LayoutKind::Scroll;
+    if (klass == classes.sizer || klass->IsSubclassOf(classes.sizer))
+        return LayoutKind::Sizer;
+    return klass->IsSubclassOf(classes.group) ? LayoutKind::Group : LayoutKind::Entry;
+}
+inline LayoutKind KindOf(const GUILayoutEntry* entry)
+{
+    const LayoutClasses* classes = g_LayoutClasses;
+    if (__builtin_expect(classes == nullptr, 0))
+        classes = MakeLayoutClasses();
+    Transil::Class* const klass = entry->m_Class;
+    if (klass == classes->entry)
+        return LayoutKind::Entry;
+    if (klass == classes->group)
+        return LayoutKind::Group;
+    return KindOfSubclass(klass, *classes);
+}
+// A scroll group is a group too.
+inline bool IsLayoutGroup(GUILayoutEntry* entry)
 {
     if (entry == nullptr)
         return false;
-    static Transil::Class* const sizerClass = Transil::ClassOf<GUIWordWrapSizer>();
-    static Transil::Class* const entryClass = Transil::ClassOf<GUILayoutEntry>();
-    if (entry->m_Class == sizerClass)
-        return true;
-    if (entry->m_Class == entryClass)
-        return false;
-    return entry->m_Class->IsSubclassOf(sizerClass);
+    const LayoutKind kind = KindOf(entry);
+    return kind == LayoutKind::Group || kind == LayoutKind::Scroll;
 }
 
 // The sweeps read margins and paddings straight from the native records: a group's own margin, an entry's
@@ -64,6 +85,30 @@ const ::RectOffset& NativeOffset(RectOffset* offset)
     return *static_cast<const ::RectOffset*>(offset->m_Ptr);
 }
 const ::RectOffset& MarginOf(GUILayoutEntry* entry);
+// A group's margin: zero until a side is set to something else (most groups' margins stay zero, and each
+// offset holds a native record), so that laying out a frame's groups allocates none.
+const ::RectOffset& GroupMargin(const GUILayoutGroup* group)
+{
+    static const ::RectOffset kNoMargin{};
+    return group->m_Margin != nullptr ? NativeOffset(group->m_Margin) : kNoMargin;
+}
+void SetGroupMargin(GUILayoutGroup* group, int32_t left, int32_t right, int32_t top, int32_t bottom, bool horizontal,
+                    bool vertical)
+{
+    if (group->m_Margin == nullptr) {
+        if ((!horizontal || (left == 0 && right == 0)) && (!vertical || (top == 0 && bottom == 0)))
+            return;
+        group->m_Margin = Transil::New<RectOffset>();
+    }
+    if (horizontal) {
+        group->m_Margin->set_left(left);
+        group->m_Margin->set_right(right);
+    }
+    if (vertical) {
+        group->m_Margin->set_top(top);
+        group->m_Margin->set_bottom(bottom);
+    }
+}
 const ::RectOffset& PaddingOf(GUIStyle* style) { return style->Native().m_Padding; }
 bool IsSpaceEntry(GUILayoutEntry* entry)
 {
@@ -156,7 +201,7 @@ Transil::TypeObject* GroupType()
 const ::RectOffset& MarginOf(GUILayoutEntry* entry)
 {
     if (IsLayoutGroup(entry))
-        return NativeOffset(static_cast<GUILayoutGroup*>(entry)->m_Margin);
+        return GroupMargin(static_cast<GUILayoutGroup*>(entry));
     if (entry->m_Style == nullptr)
         Transil::ThrowNullReference();
     return entry->m_Style->Native().m_Margin;
@@ -168,18 +213,62 @@ int32_t Vertical(const ::RectOffset& o) { return o.top + o.bottom; }
 
 // ---- GUI ----
 
+float GUI::scrollStepSize;
+int32_t GUI::scrollControlID;
+int32_t GUI::hotTextField;
+Rect GUI::s_ToolTipRect;
 int32_t GUI::boxHash;
+int32_t GUI::repeatButtonHash;
+int32_t GUI::toggleHash;
+int32_t GUI::buttonGridHash;
+int32_t GUI::sliderHash;
 int32_t GUI::beginGroupHash;
+int32_t GUI::scrollviewHash;
+VexilEngineInternal::GenericStack* GUI::s_ScrollViewStates;
+Transil::DateTime GUI::nextScrollStepTime;
+int32_t GUI::scrollTroughSide;
 GUIStyle* GUI::s_LabelStyle;
+GUISkin* GUI::s_Skin;
+
+TRANSIL_DEFINE_CLASS(WindowFunction, "VexilEngine", "GUI/WindowFunction", "VexilEngine", Transil::MulticastDelegate)
+{
+    TRANSIL_METHOD(Invoke);
+}
+
+TRANSIL_DEFINE_CLASS(ScrollViewState, "VexilEngine", "GUI/ScrollViewState", "VexilEngine", Transil::Object)
+{
+    TRANSIL_FIELD(position);
+    TRANSIL_FIELD(visibleRect);
+    TRANSIL_FIELD(viewRect);
+    TRANSIL_FIELD(scrollPosition);
+    TRANSIL_FIELD(apply);
+    TRANSIL_FIELD(hasScrollTo);
+    TRANSIL_CONSTRUCTOR(Ctor);
+}
 
 TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object)
 {
     constexpr uint32_t kPrivateStatic = Transil::kFieldPrivate | Transil::kFieldStatic;
+    TRANSIL_STATIC_FIELD(scrollStepSize).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(scrollControlID).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(hotTextField).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(s_ToolTipRect).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(boxHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(repeatButtonHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(toggleHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(buttonGridHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(sliderHash).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(beginGroupHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(scrollviewHash).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(s_ScrollViewStates).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(nextScrollStepTime).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(scrollTroughSide).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(s_LabelStyle).Flags(kPrivateStatic);
+    TRANSIL_STATIC_FIELD(s_Skin).Flags(kPrivateStatic);
     b.StaticConstructor(&GUI::StaticInit);
     TRANSIL_METHOD(set_changed);
+    TRANSIL_METHOD(get_skin);
+    TRANSIL_METHOD(set_skin);
     TRANSIL_METHOD(Label);
     TRANSIL_METHOD(Box);
     TRANSIL_METHOD(BeginGroup);
@@ -189,12 +278,40 @@ TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object)
 
 void GUI::StaticInit()
 {
+    scrollStepSize = 10.0f;
+    scrollControlID = 0;
+    hotTextField = -1;
+    s_ToolTipRect = Rect{};
     boxHash = ControlHint("Box");
+    repeatButtonHash = ControlHint("repeatButton");
+    toggleHash = ControlHint("Toggle");
+    buttonGridHash = ControlHint("ButtonGrid");
+    sliderHash = ControlHint("Slider");
     beginGroupHash = ControlHint("BeginGroup");
+    scrollviewHash = ControlHint("scrollView");
+    s_ScrollViewStates = Transil::New<VexilEngineInternal::GenericStack>();
+    nextScrollStepTime = Transil::DateTime::get_Now();
+    scrollTroughSide = 0;
 }
 void GUI::set_changed(bool value) { VEXIL_INTERNAL_CALL(GUI_set_changed)(value ? 1 : 0); }
+GUISkin* GUI::get_skin()
+{
+    GUIUtility::CheckOnGUI();
+    return s_Skin;
+}
+void GUI::set_skin(GUISkin* value)
+{
+    GUIUtility::CheckOnGUI();
+    if (!VexilEngine::Object::op_Implicit(value))
+        value = GUIUtility::GetDefaultSkin();
+    s_Skin = value;
+    if (value != nullptr)
+        value->MakeCurrent();
+}
 GUIStyle* GUI::LabelStyle()
 {
+    if (s_Skin != nullptr)
+        return s_Skin->get_label();
     if (s_LabelStyle == nullptr) {
         s_LabelStyle = Transil::New<GUIStyle>();
         s_LabelStyle->set_name(String::New("label"));
@@ -203,24 +320,32 @@ GUIStyle* GUI::LabelStyle()
 }
 void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
 {
-    GUIUtility::CheckOnGUI();
     if (style == nullptr)
         Transil::ThrowNullReference();
     VEXIL_INTERNAL_CALL(GUI_INTERNAL_CALL_DoLabel)(&position, content, &style->Native());
 }
-void GUI::Box(Rect, GUIContent*, GUIStyle*)
+void GUI::Box(Rect position, GUIContent* content, GUIStyle* style)
 {
     GUIUtility::CheckOnGUI();
     Transil::ClassOf<GUI>()->EnsureStaticInitialized();
-    GUIUtility::GetControlID(boxHash, FocusType::Passive);
+    const int32_t id = GUIUtility::GetControlID(boxHash, FocusType::Passive);
+    if (CurrentEventType() == EventType::Repaint) {
+        if (style == nullptr)
+            Transil::ThrowNullReference();
+        style->Draw(position, content, id, false);
+    }
 }
 void GUI::BeginGroup(Rect position, GUIContent* content, GUIStyle* style)
 {
     GUIUtility::CheckOnGUI();
     Transil::ClassOf<GUI>()->EnsureStaticInitialized();
-    GUIUtility::GetControlID(beginGroupHash, FocusType::Passive);
+    const int32_t id = GUIUtility::GetControlID(beginGroupHash, FocusType::Passive);
     if (content != GUIContent::none || style != GUIStyle::get_none()) {
-        if (CurrentEventType() != EventType::Repaint) {
+        if (CurrentEventType() == EventType::Repaint) {
+            if (style == nullptr)
+                Transil::ThrowNullReference();
+            style->Draw(position, content, id, false);
+        } else {
             const Vector2 mouse = Event::get_current()->get_mousePosition();
             if (mouse.x >= position.m_XMin && mouse.x < position.m_XMin + position.m_Width &&
                 mouse.y >= position.m_YMin && mouse.y < position.m_YMin + position.m_Height)
@@ -230,7 +355,30 @@ void GUI::BeginGroup(Rect position, GUIContent* content, GUIStyle* style)
     GUIClip::Push(position, Vector2{0, 0}, Vector2{0, 0}, false);
 }
 void GUI::EndGroup() { GUIClip::Pop(); }
-void GUI::CallWindowDelegate(Transil::Object*, int32_t, Transil::Object*, int32_t, float, float, Transil::Object*) {}
+void GUI::CallWindowDelegate(WindowFunction* function, int32_t id, GUISkin* skin, int32_t forceRect, float width,
+                             float height, GUIStyle* style)
+{
+    GUILayoutUtility::SelectIDList(id, true);
+    GUISkin* previous = get_skin();
+    if (CurrentEventType() == EventType::Layout) {
+        GUILayoutOptions* options = nullptr;
+        if (forceRect != 0) {
+            options = GUILayoutOptions::New(2);
+            options->Set(0, GUILayout::Width(width));
+            options->Set(1, GUILayout::Height(height));
+        } else {
+            options = GUILayoutOptions::New(0);
+        }
+        GUILayoutUtility::BeginWindow(id, style, options);
+    }
+    set_skin(skin);
+    if (function == nullptr)
+        Transil::ThrowNullReference();
+    function->Invoke(id);
+    if (CurrentEventType() == EventType::Layout)
+        GUILayoutUtility::Layout();
+    set_skin(previous);
+}
 
 // ---- Options and entries ----
 
@@ -290,40 +438,76 @@ void GUILayoutEntry::set_style(GUIStyle* value)
 }
 RectOffset* GUILayoutEntry::get_margin()
 {
-    if (IsLayoutGroup(this))
-        return static_cast<GUILayoutGroup*>(this)->m_Margin;
+    if (IsLayoutGroup(this)) {
+        auto* group = static_cast<GUILayoutGroup*>(this);
+        if (group->m_Margin == nullptr)
+            group->m_Margin = Transil::New<RectOffset>();
+        return group->m_Margin;
+    }
     if (m_Style == nullptr)
         Transil::ThrowNullReference();
     return m_Style->get_margin();
 }
 void GUILayoutEntry::CalcWidth()
 {
-    if (IsLayoutGroup(this))
+    switch (KindOf(this)) {
+    case LayoutKind::Scroll:
+        static_cast<GUIScrollGroup*>(this)->ScrollCalcWidth();
+        break;
+    case LayoutKind::Group:
         static_cast<GUILayoutGroup*>(this)->GroupCalcWidth();
-    else if (IsWordWrapSizer(this))
+        break;
+    case LayoutKind::Sizer:
         static_cast<GUIWordWrapSizer*>(this)->SizerCalcWidth();
+        break;
+    case LayoutKind::Entry:
+        break;
+    }
 }
 void GUILayoutEntry::CalcHeight()
 {
-    if (IsLayoutGroup(this))
+    switch (KindOf(this)) {
+    case LayoutKind::Scroll:
+        static_cast<GUIScrollGroup*>(this)->ScrollCalcHeight();
+        break;
+    case LayoutKind::Group:
         static_cast<GUILayoutGroup*>(this)->GroupCalcHeight();
-    else if (IsWordWrapSizer(this))
+        break;
+    case LayoutKind::Sizer:
         static_cast<GUIWordWrapSizer*>(this)->SizerCalcHeight();
+        break;
+    case LayoutKind::Entry:
+        break;
+    }
 }
 void GUILayoutEntry::SetHorizontal(float x, float width)
 {
-    if (IsLayoutGroup(this)) {
+    switch (KindOf(this)) {
+    case LayoutKind::Scroll:
+        static_cast<GUIScrollGroup*>(this)->ScrollSetHorizontal(x, width);
+        return;
+    case LayoutKind::Group:
         static_cast<GUILayoutGroup*>(this)->GroupSetHorizontal(x, width);
         return;
+    case LayoutKind::Entry:
+    case LayoutKind::Sizer:
+        break;
     }
     rect.m_XMin = x;
     rect.m_Width = width;
 }
 void GUILayoutEntry::SetVertical(float y, float height)
 {
-    if (IsLayoutGroup(this)) {
+    switch (KindOf(this)) {
+    case LayoutKind::Scroll:
+        static_cast<GUIScrollGroup*>(this)->ScrollSetVertical(y, height);
+        return;
+    case LayoutKind::Group:
         static_cast<GUILayoutGroup*>(this)->GroupSetVertical(y, height);
         return;
+    case LayoutKind::Entry:
+    case LayoutKind::Sizer:
+        break;
     }
     rect.m_YMin = y;
     rect.m_Height = height;
@@ -428,7 +612,7 @@ void GUILayoutGroup::Ctor()
     stretchableCountX = stretchableCountY = 100;
     userSpecifiedWidth = userSpecifiedHeight = false;
     childMinWidth = childMaxWidth = childMinHeight = childMaxHeight = 100.0f;
-    m_Margin = Transil::New<RectOffset>();
+    m_Margin = nullptr;  // made when a side is set (SetGroupMargin) or the margin is asked for
     GUILayoutEntry::Ctor(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_none());
 }
 
@@ -473,10 +657,7 @@ void GUILayoutGroup::GroupApplyStyleSettings(GUIStyle* style)
 {
     EntryApplyStyleSettings(style);
     RectOffset* margin = style->get_margin();
-    m_Margin->set_left(margin->get_left());
-    m_Margin->set_right(margin->get_right());
-    m_Margin->set_top(margin->get_top());
-    m_Margin->set_bottom(margin->get_bottom());
+    SetGroupMargin(this, margin->get_left(), margin->get_right(), margin->get_top(), margin->get_bottom(), true, true);
 }
 
 void GUILayoutGroup::GroupCalcWidth()
@@ -541,8 +722,7 @@ void GUILayoutGroup::GroupCalcWidth()
         leftPadding = float(std::max(padding.left, left));
         rightPadding = float(std::max(padding.right, right));
     } else {
-        m_Margin->set_left(left);
-        m_Margin->set_right(right);
+        SetGroupMargin(this, left, right, 0, 0, true, false);
     }
     minWidth = std::max(minWidth, childMinWidth + leftPadding + rightPadding);
     if (maxWidth == 0.0f) {
@@ -618,8 +798,7 @@ void GUILayoutGroup::GroupCalcHeight()
         topPadding = float(std::max(padding.top, top));
         bottomPadding = float(std::max(padding.bottom, bottom));
     } else {
-        m_Margin->set_top(top);
-        m_Margin->set_bottom(bottom);
+        SetGroupMargin(this, 0, 0, top, bottom, false, true);
     }
     minHeight = std::max(minHeight, childMinHeight + topPadding + bottomPadding);
     if (maxHeight == 0.0f) {
@@ -656,8 +835,8 @@ void GUILayoutGroup::GroupSetHorizontal(float x, float width)
                                                  : LayoutClamp(childWidth, child->minWidth, child->maxWidth));
             }
         } else {
-            const float baseX = x - float(NativeOffset(m_Margin).left);
-            const float baseWidth = width + float(Horizontal(NativeOffset(m_Margin)));
+            const float baseX = x - float(GroupMargin(this).left);
+            const float baseWidth = width + float(Horizontal(GroupMargin(this)));
             for (int32_t i = 0; i < count; ++i) {
                 GUILayoutEntry* child = entries->get_Item(i);
                 const ::RectOffset& m = MarginOf(child);
@@ -755,8 +934,8 @@ void GUILayoutGroup::GroupSetVertical(float y, float height)
         }
         return;
     }
-    const float baseY = y - float(NativeOffset(m_Margin).top);
-    const float baseHeight = height + float(Vertical(NativeOffset(m_Margin)));
+    const float baseY = y - float(GroupMargin(this).top);
+    const float baseHeight = height + float(Vertical(GroupMargin(this)));
     for (int32_t i = 0; i < count; ++i) {
         GUILayoutEntry* child = entries->get_Item(i);
         const ::RectOffset& m = MarginOf(child);
@@ -768,6 +947,141 @@ void GUILayoutGroup::GroupSetVertical(float y, float height)
 }
 
 // ---- Word-wrapping entry ----
+
+TRANSIL_DEFINE_CLASS(GUIScrollGroup, "VexilEngine", "GUIScrollGroup", "VexilEngine", GUILayoutGroup)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+}
+
+namespace {
+
+// A scrollbar style the caller must have set before the bar is needed.
+GUIStyle& ScrollbarStyle(GUIStyle* style)
+{
+    if (style == nullptr)
+        Transil::ThrowNullReference();
+    return *style;
+}
+float ScrollbarWidth(GUIStyle* style)
+{
+    GUIStyle& s = ScrollbarStyle(style);
+    return s.get_fixedWidth() + float(s.Native().m_Margin.left);
+}
+float ScrollbarHeight(GUIStyle* style)
+{
+    GUIStyle& s = ScrollbarStyle(style);
+    return s.get_fixedHeight() + float(s.Native().m_Margin.top);
+}
+
+}  // namespace
+
+void GUIScrollGroup::Ctor()
+{
+    allowHorizontalScroll = true;
+    allowVerticalScroll = true;
+    GUILayoutGroup::Ctor();
+}
+void GUIScrollGroup::ScrollCalcWidth()
+{
+    const float notedMin = minWidth;
+    const float notedMax = maxWidth;
+    if (allowHorizontalScroll) {
+        minWidth = 0.0f;
+        maxWidth = 0.0f;
+    }
+    GroupCalcWidth();
+    calcMinWidth = minWidth;
+    calcMaxWidth = maxWidth;
+    if (allowHorizontalScroll) {
+        if (minWidth > 32.0f)
+            minWidth = 32.0f;
+        if (notedMin != 0.0f)
+            minWidth = notedMin;
+        if (notedMax != 0.0f) {
+            maxWidth = notedMax;
+            stretchWidth = 0;
+        }
+    }
+}
+void GUIScrollGroup::ScrollSetHorizontal(float x, float width)
+{
+    const float client = needsVerticalScrollbar ? width - ScrollbarWidth(verticalScrollbar) : width;
+    if (allowHorizontalScroll && client < calcMinWidth) {
+        needsHorizontalScrollbar = true;
+        minWidth = calcMinWidth;
+        maxWidth = calcMaxWidth;
+        GroupSetHorizontal(x, calcMinWidth);
+        rect.m_Width = width;
+        clientWidth = calcMinWidth;
+        return;
+    }
+    needsHorizontalScrollbar = false;
+    if (allowHorizontalScroll) {
+        minWidth = calcMinWidth;
+        maxWidth = calcMaxWidth;
+    }
+    GroupSetHorizontal(x, client);
+    rect.m_Width = width;
+    clientWidth = client;
+}
+void GUIScrollGroup::ScrollCalcHeight()
+{
+    const float notedMin = minHeight;
+    const float notedMax = maxHeight;
+    if (allowVerticalScroll) {
+        minHeight = 0.0f;
+        maxHeight = 0.0f;
+    }
+    GroupCalcHeight();
+    calcMinHeight = minHeight;
+    calcMaxHeight = maxHeight;
+    if (needsHorizontalScrollbar) {
+        const float bar = ScrollbarHeight(horizontalScrollbar);
+        minHeight += bar;
+        maxHeight += bar;
+    }
+    if (allowVerticalScroll) {
+        if (minHeight > 32.0f)
+            minHeight = 32.0f;
+        if (notedMin != 0.0f)
+            minHeight = notedMin;
+        if (notedMax != 0.0f) {
+            maxHeight = notedMax;
+            stretchHeight = 0;
+        }
+    }
+}
+void GUIScrollGroup::ScrollSetVertical(float y, float height)
+{
+    const float client = needsHorizontalScrollbar ? height - ScrollbarHeight(horizontalScrollbar) : height;
+    if (allowVerticalScroll && client < calcMinHeight) {
+        if (!needsHorizontalScrollbar && !needsVerticalScrollbar) {
+            // Room for a vertical bar: the content laid out again, narrower.
+            clientWidth = std::max(rect.m_Width - ScrollbarWidth(verticalScrollbar), calcMinWidth);
+            const float width = rect.m_Width;
+            ScrollSetHorizontal(rect.m_XMin, clientWidth);
+            ScrollCalcHeight();
+            rect.m_Width = width;
+        }
+        const float notedMin = minHeight;
+        const float notedMax = maxHeight;
+        minHeight = calcMinHeight;
+        maxHeight = calcMaxHeight;
+        GroupSetVertical(y, calcMinHeight);
+        minHeight = notedMin;
+        maxHeight = notedMax;
+        rect.m_Height = height;
+        clientHeight = calcMinHeight;
+        return;
+    }
+    if (allowVerticalScroll) {
+        minHeight = calcMinHeight;
+        maxHeight = calcMaxHeight;
+    }
+    GroupSetVertical(y, client);
+    rect.m_Height = height;
+    clientHeight = client;
+}
 
 TRANSIL_DEFINE_CLASS(GUIWordWrapSizer, "VexilEngine", "GUIWordWrapSizer", "VexilEngine", GUILayoutEntry)
 {

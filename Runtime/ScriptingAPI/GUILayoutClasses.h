@@ -3,33 +3,72 @@
 // vertical or horizontal run, an area), the word-wrapping entry, the per-handler layout cache and the
 // declaring operations of GUILayout. Every Layout event builds the tree; its end measures it in two sweeps
 // (widths, then heights) and places it; later events read the placed rectangles back in declaration order.
+#include "Runtime/ScriptingAPI/GUISkinClasses.h"
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 
 #include "Platform/Transil/Collections.h"
+#include "Platform/Transil/DateTime.h"
+#include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/HashCollections.h"
 
 namespace VexilEngine {
 
-// Controls at explicit positions: labels, boxes, clip groups, and the changed flag.
+// The body of a window: called with the window's id.
+struct WindowFunction : Transil::Delegate<void(int32_t)> {
+    TRANSIL_CLASS(WindowFunction);
+};
+
+// One open scroll view's rectangles and offset; a new state is all zero.
+struct ScrollViewState : Transil::Object {
+    TRANSIL_CLASS(ScrollViewState);
+    TRANSIL_DECLARE_FIELD(Rect, position);
+    TRANSIL_DECLARE_FIELD(Rect, visibleRect);
+    TRANSIL_DECLARE_FIELD(Rect, viewRect);
+    TRANSIL_DECLARE_FIELD(Vector2, scrollPosition);
+    TRANSIL_DECLARE_FIELD(bool, apply);
+    TRANSIL_DECLARE_FIELD(bool, hasScrollTo);
+    void Ctor() {}
+};
+
+// Controls at explicit positions: labels, boxes, clip groups, the current skin, the changed flag and the entry
+// by which a window's function runs. The hints and scrolling statics are those every control kind draws from.
 struct GUI : Transil::Object {
     TRANSIL_CLASS(GUI);
+    static float scrollStepSize;
+    static int32_t scrollControlID;
+    static int32_t hotTextField;
+    static Rect s_ToolTipRect;
     static int32_t boxHash;
+    static int32_t repeatButtonHash;
+    static int32_t toggleHash;
+    static int32_t buttonGridHash;
+    static int32_t sliderHash;
     static int32_t beginGroupHash;
+    static int32_t scrollviewHash;
+    static VexilEngineInternal::GenericStack* s_ScrollViewStates;
+    static Transil::DateTime nextScrollStepTime;
+    static int32_t scrollTroughSide;
     static GUIStyle* s_LabelStyle;
+    static GUISkin* s_Skin;
 
     static void StaticInit();
     static void set_changed(bool value);
-    // The style layout labels take: the skin's label style (a default style named "label" while no skin is
-    // loaded).
+    // Both raise ArgumentException outside OnGUI; a null or destroyed skin gives the default skin.
+    static GUISkin* get_skin();
+    static void set_skin(GUISkin* value);
+    // The style layout labels take: the current skin's label style (a default style named "label" while no
+    // skin is loaded).
     static GUIStyle* LabelStyle();
     static void Label(Rect position, GUIContent* content, GUIStyle* style);
     static void Box(Rect position, GUIContent* content, GUIStyle* style);
     static void BeginGroup(Rect position, GUIContent* content, GUIStyle* style);
     static void EndGroup();
-    // The engine's window handling is not built: no window function is ever run through it.
-    static void CallWindowDelegate(Transil::Object* function, int32_t id, Transil::Object* skin, int32_t forceRect,
-                                   float width, float height, Transil::Object* style);
+    // Runs a window's function for one event in the window's layout cache and skin: in Layout its top group
+    // begins (at exactly width x height with forceRect non-zero) and is laid out after the function. The skin
+    // current before comes back afterwards, except when the function throws.
+    static void CallWindowDelegate(WindowFunction* function, int32_t id, GUISkin* skin, int32_t forceRect, float width,
+                                   float height, GUIStyle* style);
 };
 
 struct GUILayoutOption : Transil::Object {
@@ -112,6 +151,7 @@ struct GUILayoutGroup : GUILayoutEntry {
     TRANSIL_DECLARE_FIELD(float, childMaxWidth, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(float, childMinHeight, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(float, childMaxHeight, .Flags(Transil::kFieldPrivate));
+    // Null until a side is set to non-zero or the margin is asked for (get_margin): zero meanwhile.
     TRANSIL_DECLARE_FIELD(RectOffset*, m_Margin, .Flags(Transil::kFieldPrivate));
 
     void Ctor();
@@ -125,6 +165,30 @@ struct GUILayoutGroup : GUILayoutEntry {
     void GroupCalcHeight();
     void GroupSetHorizontal(float x, float width);
     void GroupSetVertical(float y, float height);
+};
+
+// The content of a scroll view: measured unconstrained, then fitted into its frame, noting where it needs a
+// scrollbar. A scrollbar style must be set before that bar is needed (a missing one raises).
+struct GUIScrollGroup : GUILayoutGroup {
+    TRANSIL_CLASS(GUIScrollGroup);
+    TRANSIL_DECLARE_FIELD(float, calcMinWidth);
+    TRANSIL_DECLARE_FIELD(float, calcMaxWidth);
+    TRANSIL_DECLARE_FIELD(float, calcMinHeight);
+    TRANSIL_DECLARE_FIELD(float, calcMaxHeight);
+    TRANSIL_DECLARE_FIELD(float, clientWidth);
+    TRANSIL_DECLARE_FIELD(float, clientHeight);
+    TRANSIL_DECLARE_FIELD(bool, allowHorizontalScroll);
+    TRANSIL_DECLARE_FIELD(bool, allowVerticalScroll);
+    TRANSIL_DECLARE_FIELD(bool, needsHorizontalScrollbar);
+    TRANSIL_DECLARE_FIELD(bool, needsVerticalScrollbar);
+    TRANSIL_DECLARE_FIELD(GUIStyle*, horizontalScrollbar);
+    TRANSIL_DECLARE_FIELD(GUIStyle*, verticalScrollbar);
+
+    void Ctor();
+    void ScrollCalcWidth();
+    void ScrollSetHorizontal(float x, float width);
+    void ScrollCalcHeight();
+    void ScrollSetVertical(float y, float height);
 };
 
 // An entry whose height follows its placed width (a word-wrapping text).

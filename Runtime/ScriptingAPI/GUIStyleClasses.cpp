@@ -44,6 +44,11 @@ Wrapper* WrapStylePart(GUIStyle* sourceStyle, void* source)
     return wrapper;
 }
 
+// A style and the wrappers of its parts point at each other (a wrapper keeps its style alive), and an ordered
+// finalizer never runs for an object on such a cycle: the style would never be freed. The wrappers have no
+// finalizer and the style's touches nothing but its own record, so the style's runs unordered.
+void FinalizeGUIStyleUnordered(void* block, void*) { static_cast<GUIStyle*>(block)->Finalize(); }
+
 }  // namespace
 
 // ---- RectOffset ----
@@ -137,6 +142,9 @@ TRANSIL_DEFINE_CLASS(GUIStyleState, "VexilEngine", "GUIStyleState", "VexilEngine
     TRANSIL_FIELD(m_Background).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&GUIStyleState::Finalize>();
+    TRANSIL_METHOD(get_background);
+    TRANSIL_METHOD(GetBackgroundInternal).Flags(Transil::kMethodPrivate);
+    TRANSIL_METHOD(set_background);
     TRANSIL_METHOD(get_textColor);
     TRANSIL_METHOD(set_textColor);
 }
@@ -158,8 +166,23 @@ void GUIStyleState::Finalize()
 GUIStyleState* GUIStyleState::Wrap(GUIStyle* sourceStyle, void* source)
 {
     GUIStyleState* state = WrapStylePart<GUIStyleState>(sourceStyle, source);
-    state->m_Background = nullptr;
+    state->m_Background = GetBackgroundInternal(source);
     return state;
+}
+Texture2D* GUIStyleState::get_background()
+{
+    NativePart<::GUIStyleState>(m_Ptr);
+    m_Background = GetBackgroundInternal(m_Ptr);
+    return m_Background;
+}
+Texture2D* GUIStyleState::GetBackgroundInternal(void* state)
+{
+    return VEXIL_INTERNAL_CALL(GUIStyleState_GetBackgroundInternal)(state);
+}
+void GUIStyleState::set_background(Texture2D* value)
+{
+    NativePart<::GUIStyleState>(m_Ptr).background = value != nullptr ? value->GetInstanceID() : 0;
+    m_Background = value;
 }
 Color GUIStyleState::get_textColor()
 {
@@ -232,6 +255,7 @@ void GUIStyle::Ctor()
         m_Ptr = VexilNew<::GUIStyle>(kGUIStyleLabel);
     if (m_Ptr == nullptr)
         Transil::ThrowOutOfMemory();
+    Transil::Heap::RegisterFinalizer(this, &FinalizeGUIStyleUnordered, nullptr, true);
 }
 void GUIStyle::CtorCopy(GUIStyle* other)
 {

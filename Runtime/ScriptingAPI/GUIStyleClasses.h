@@ -59,6 +59,10 @@ struct GUIStyleState : Transil::Object {
     void Ctor();
     void Finalize();
     static GUIStyleState* Wrap(GUIStyle* sourceStyle, void* source);
+    // The background texture (null for none); the setter stores the texture's instance ID in the state.
+    Texture2D* get_background();
+    static Texture2D* GetBackgroundInternal(void* state);
+    void set_background(Texture2D* value);
     Color get_textColor();
     void set_textColor(Color value);
 };

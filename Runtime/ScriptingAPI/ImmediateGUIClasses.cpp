@@ -6,6 +6,8 @@
 
 #include "Platform/Transil/Heap.h"
 
+#include <string>
+
 namespace VexilEngine {
 
 using Transil::String;
@@ -41,6 +43,9 @@ TRANSIL_DEFINE_CLASS(Event, "VexilEngine", "Event", "VexilEngine", Transil::Obje
     TRANSIL_METHOD(get_isKey);
     TRANSIL_METHOD(get_isMouse);
     TRANSIL_METHOD(get_current);
+    TRANSIL_METHOD_AS(GetHashCodeImpl, "GetHashCode");
+    TRANSIL_METHOD_AS(EqualsImpl, "Equals");
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
     TRANSIL_METHOD(Internal_SetNativeEvent).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(PopEvent);
     TRANSIL_METHOD(Internal_MakeMasterEventCurrent).Flags(Transil::kMethodPrivate);
@@ -75,6 +80,74 @@ bool Event::get_isMouse()
     const int32_t type = int32_t(get_type());
     return type >= int32_t(EventType::MouseDown) && type <= int32_t(EventType::MouseDrag);
 }
+namespace {
+
+// An enum value's name as scripts format it (a flags value as its names joined by ", ").
+template <class E>
+std::string EventNameOf(E value)
+{
+    return String::ToUtf8(Transil::ObjectToString(String::FormatArgument(value)));
+}
+
+}  // namespace
+
+int32_t Event::GetHashCodeImpl()
+{
+    int32_t hash = 1;
+    if (get_isKey())
+        hash = int32_t(uint16_t(get_keyCode()));
+    if (get_isMouse())
+        hash = get_mousePosition().GetHashCodeImpl();
+    return int32_t(uint32_t(hash) * 37u) | int32_t(get_modifiers());
+}
+
+bool Event::EqualsImpl(Transil::Object* other)
+{
+    if (other == nullptr)
+        return false;
+    if (other == this)
+        return true;
+    if (Transil::GetClass(other) != Transil::GetClass(this))
+        return false;
+    Event* event = static_cast<Event*>(other);
+    constexpr int32_t kCapsLock = int32_t(EventModifiers::CapsLock);
+    if (get_type() != event->get_type() ||
+        (int32_t(get_modifiers()) & ~kCapsLock) != (int32_t(event->get_modifiers()) & ~kCapsLock))
+        return false;
+    if (get_isKey())
+        return get_keyCode() == event->get_keyCode();
+    if (get_isMouse())
+        return (get_mousePosition() - event->get_mousePosition()).get_sqrMagnitude() < 9.9999994e-11f;
+    return false;
+}
+
+String* Event::ToStringImpl()
+{
+    const EventType type = get_type();
+    switch (type) {
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+        if (get_character() != 0) {
+            const std::string text =
+                "Event:" + EventNameOf(type) + "   Character:" + std::to_string(int32_t(get_character())) +
+                "   Modifiers:" + EventNameOf(get_modifiers()) + "   KeyCode:" + EventNameOf(get_keyCode());
+            return String::FormatObjects(String::New(text), {});
+        }
+        return String::Format("Event:{0}   Character:\\0   Modifiers:{1}   KeyCode:{2}", type, get_modifiers(),
+                              get_keyCode());
+    case EventType::MouseDown:
+    case EventType::MouseUp:
+    case EventType::MouseMove:
+    case EventType::MouseDrag:
+        return String::Format("Event: {0}   Position: {1} Modifiers: {2}", type, get_mousePosition(), get_modifiers());
+    case EventType::ValidateCommand:
+    case EventType::ExecuteCommand:
+        return String::Format("Event: {0}  \"{1}\"", type, get_commandName());
+    default:
+        return String::New(EventNameOf(type));
+    }
+}
+
 void Event::Internal_SetNativeEvent(void* record) { VEXIL_INTERNAL_CALL(Event_Internal_SetNativeEvent)(record); }
 bool Event::PopEvent(Event* outEvent) { return VEXIL_INTERNAL_CALL(Event_PopEvent)(outEvent) != 0; }
 void Event::Internal_MakeMasterEventCurrent()
@@ -169,6 +242,8 @@ TRANSIL_DEFINE_CLASS(GUIUtility, "VexilEngine", "GUIUtility", "VexilEngine", Tra
     TRANSIL_METHOD(GetControlID);
     TRANSIL_METHOD(get_systemCopyBuffer);
     TRANSIL_METHOD(set_systemCopyBuffer);
+    TRANSIL_METHOD(GetDefaultSkin).Flags(Transil::kMethodPrivate);
+    TRANSIL_METHOD(Internal_GetDefaultSkin).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(BeginGUI).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(EndGUI).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(EndGUIFromException).Flags(Transil::kMethodPrivate);
@@ -189,10 +264,16 @@ int32_t GUIUtility::GetControlID(int32_t hint, FocusType focus)
 }
 String* GUIUtility::get_systemCopyBuffer() { return VEXIL_INTERNAL_CALL(GUIUtility_get_systemCopyBuffer)(); }
 void GUIUtility::set_systemCopyBuffer(String* value) { VEXIL_INTERNAL_CALL(GUIUtility_set_systemCopyBuffer)(value); }
+GUISkin* GUIUtility::GetDefaultSkin() { return Internal_GetDefaultSkin(s_SkinMode); }
+GUISkin* GUIUtility::Internal_GetDefaultSkin(int32_t skinMode)
+{
+    return VEXIL_INTERNAL_CALL(GUIUtility_Internal_GetDefaultSkin)(skinMode);
+}
 void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
 {
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
+    GUI::set_skin(nullptr);
     if (useGUILayout != 0) {
         GUILayoutUtility::SelectIDList(instanceID, false);
         GUILayoutUtility::Begin(instanceID);

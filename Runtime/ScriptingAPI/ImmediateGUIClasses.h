@@ -17,6 +17,7 @@
 namespace VexilEngine {
 
 struct Texture;
+struct GUISkin;
 
 enum class EventType : int32_t {
     MouseDown = 0,
@@ -85,6 +86,12 @@ struct Event : Transil::Object {
     bool get_isKey();
     bool get_isMouse();
     static Event* get_current() { return s_Current; }
+    // Key events hash their key code, mouse events their position; times 37, or the modifiers.
+    int32_t GetHashCodeImpl();
+    // Same class, type and modifiers (CapsLock aside), then the same key code for key events or positions
+    // closer than 1e-5 for mouse events; any other type equals only itself.
+    bool EqualsImpl(Transil::Object* other);
+    Transil::String* ToStringImpl();
 
     static void Internal_SetNativeEvent(void* record);
     // The next queued input event into the target's record; false (target unchanged) when the queue is empty.
@@ -126,6 +133,9 @@ struct GUIUtility : Transil::Object {
 
     static void StaticInit();
     static int32_t GetControlID(int32_t hint, FocusType focus);
+    // The built-in skin "GameSkin/GameSkin.guiskin"; null when the built-in resources hold none.
+    static GUISkin* GetDefaultSkin();
+    static GUISkin* Internal_GetDefaultSkin(int32_t skinMode);
     // The engine's copy buffer: a process-wide text, never the system pasteboard.
     static Transil::String* get_systemCopyBuffer();
     static void set_systemCopyBuffer(Transil::String* value);

@@ -7,6 +7,8 @@ namespace VexilEngine {
 struct Event;
 struct Font;
 struct GUIContent;
+struct GUISkin;
+struct Texture2D;
 struct Rect;
 struct Vector2;
 }  // namespace VexilEngine
@@ -61,6 +63,10 @@ struct String;
     X(GUIStyle_SetDefaultFont, void(Font*), "VexilEngine.GUIStyle::SetDefaultFont(VexilEngine.Font)", \
       "SetDefaultFont")
 
+#define VEXIL_CALLS_GUIStyleState(B, X) \
+    X(GUIStyleState_GetBackgroundInternal, Texture2D*(void*), \
+      "VexilEngine.GUIStyleState::GetBackgroundInternal(System.IntPtr)", "GetBackgroundInternal")
+
 #define VEXIL_CALLS_GUIUtility(B, X) \
     X(GUIUtility_GetControlID, int32_t(int32_t, int32_t), \
       "VexilEngine.GUIUtility::GetControlID(System.Int32,VexilEngine.FocusType)", "GetControlID") \
@@ -69,6 +75,8 @@ struct String;
     X(GUIUtility_set_systemCopyBuffer, void(Transil::String*), \
       "VexilEngine.GUIUtility::set_systemCopyBuffer(System.String)", "set_systemCopyBuffer") \
     X(GUIUtility_Internal_ExitGUI, void(), "VexilEngine.GUIUtility::Internal_ExitGUI()", "Internal_ExitGUI") \
+    X(GUIUtility_Internal_GetDefaultSkin, GUISkin*(int32_t), \
+      "VexilEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)", "Internal_GetDefaultSkin") \
     X(GUIUtility_Internal_GetGUIDepth, int32_t(), "VexilEngine.GUIUtility::Internal_GetGUIDepth()", \
       "Internal_GetGUIDepth") \
     X(GUIUtility_set_mouseUsed, void(int32_t), "VexilEngine.GUIUtility::set_mouseUsed(System.Boolean)", \

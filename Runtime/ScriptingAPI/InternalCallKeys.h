@@ -1382,6 +1382,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_GUIClip(B, X) \
     VEXIL_CALLS_GUILayer(B, X) \
     VEXIL_CALLS_GUIStyle(B, X) \
+    VEXIL_CALLS_GUIStyleState(B, X) \
     VEXIL_CALLS_GUITexture(B, X) \
     VEXIL_CALLS_GUIText(B, X) \
     VEXIL_CALLS_GUIUtility(B, X) \

@@ -9,6 +9,8 @@ namespace VexilEngine {
 
 using Transil::String;
 
+Transil::Dictionary<Event*, TextEditor::TextEditOp>* TextEditor::s_Keyactions;
+
 TRANSIL_DEFINE_CLASS(TextEditor, "VexilEngine", "TextEditor", "VexilEngine", Transil::Object)
 {
     TRANSIL_CONSTRUCTOR(Ctor);

@@ -3,13 +3,72 @@
 // index; selection, deletion, replacement, copying to and pasting from the engine's copy buffer (never the
 // system pasteboard), and the scroll offset that keeps the cursor inside the field.
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
+#include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
+
+#include "Platform/Transil/HashCollections.h"
 
 namespace VexilEngine {
 
 struct TextEditor : Transil::Object {
     TRANSIL_CLASS(TextEditor);
     enum class DblClickSnapping : uint8_t { WORDS, PARAGRAPHS };
+    // The editing operations a text field's key handling maps key events to (s_Keyactions); nothing here fills
+    // or reads that map.
+    enum class TextEditOp : int32_t {
+        MoveLeft,
+        MoveRight,
+        MoveUp,
+        MoveDown,
+        MoveLineStart,
+        MoveLineEnd,
+        MoveTextStart,
+        MoveTextEnd,
+        MovePageUp,
+        MovePageDown,
+        MoveGraphicalLineStart,
+        MoveGraphicalLineEnd,
+        MoveWordLeft,
+        MoveWordRight,
+        MoveParagraphForward,
+        MoveParagraphBackward,
+        MoveToStartOfNextWord,
+        MoveToEndOfPreviousWord,
+        SelectLeft,
+        SelectRight,
+        SelectUp,
+        SelectDown,
+        SelectTextStart,
+        SelectTextEnd,
+        SelectPageUp,
+        SelectPageDown,
+        ExpandSelectGraphicalLineStart,
+        ExpandSelectGraphicalLineEnd,
+        SelectGraphicalLineStart,
+        SelectGraphicalLineEnd,
+        SelectWordLeft,
+        SelectWordRight,
+        SelectToEndOfPreviousWord,
+        SelectToStartOfNextWord,
+        SelectParagraphBackward,
+        SelectParagraphForward,
+        Delete,
+        Backspace,
+        DeleteWordBack,
+        DeleteWordForward,
+        DeleteLineBack,
+        Cut,
+        Copy,
+        Paste,
+        SelectAll,
+        SelectNone,
+        ScrollStart,
+        ScrollEnd,
+        ScrollPageUp,
+        ScrollPageDown,
+    };
+    // Always null here: no key handling fills it.
+    static Transil::Dictionary<Event*, TextEditOp>* s_Keyactions;
 
     TRANSIL_DECLARE_FIELD(TouchScreenKeyboard*, keyboardOnScreen);
     TRANSIL_DECLARE_FIELD(int32_t, pos);

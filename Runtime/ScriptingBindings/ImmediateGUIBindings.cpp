@@ -8,9 +8,16 @@
 #include "Runtime/ImmediateGUI/GUIStyleDrawing.h"
 #include "Runtime/ImmediateGUI/GUIStyleMetrics.h"
 #include "Runtime/ImmediateGUI/InputEventQueue.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/ScriptingAPI/GUISkinClasses.h"
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/TransilScript.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include "Platform/Transil/String.h"
@@ -181,7 +188,35 @@ void GUIStyle_SetDefaultFont(Font* font)
     SetDefaultGUIFont(static_cast<TextRenderingPrivate::Font*>(GetNativeOrNull(font)));
 }
 
+Texture2D* GUIStyleState_GetBackgroundInternal(void* state)
+{
+    if (state == nullptr)
+        RaiseNullReferenceException("GetRef");
+    const SInt32 background = static_cast<::GUIStyleState*>(state)->background;
+    return WrapperOf<Texture2D>(PPtr<::Texture2D>::FromInstanceID(background));
+}
+
 int32_t GUIUtility_GetControlID(int32_t hint, int32_t focus) { return CurrentGUIState().GetControlID(hint, focus); }
+GUISkin* GUIUtility_Internal_GetDefaultSkin(int32_t)
+{
+    // Looked up once by name and class; the instance ID is kept, so a skin of an earlier run is not reused.
+    // Resources without a skin are asked once (each failed look-up logs), not at every GUI call.
+    static SInt32 s_DefaultSkin = 0;
+    static const DefaultResourceRegistry* s_MissingIn = nullptr;
+    ::Object* skin = PPtr<::Object>::FromInstanceID(s_DefaultSkin);
+    DefaultResourceRegistry* registry = DefaultResourceRegistry::InstanceIfCreated();
+    if (skin == nullptr && registry != nullptr && registry->IsRegistered() && registry != s_MissingIn) {
+        // The skin's script first: an object read alone cannot load what it references from its own file.
+        if (registry->Find(::TransilScript::GetClassIDStatic(), "GUISkin") != nullptr)
+            skin = registry->Find(::TransilBehaviour::GetClassIDStatic(), "GameSkin/GameSkin.guiskin");
+        s_DefaultSkin = skin != nullptr ? skin->GetInstanceID() : 0;
+        s_MissingIn = skin != nullptr ? nullptr : registry;
+    }
+    Object* wrapper = skin != nullptr ? WrapperOf<Object>(skin) : nullptr;
+    if (wrapper == nullptr || !wrapper->m_Class->IsSubclassOf(Transil::ClassOf<GUISkin>()))
+        return nullptr;
+    return static_cast<GUISkin*>(wrapper);
+}
 Transil::String* GUIUtility_get_systemCopyBuffer()
 {
     const LabeledString text = GetSystemCopyBuffer();

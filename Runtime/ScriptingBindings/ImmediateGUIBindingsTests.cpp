@@ -3,6 +3,8 @@
 // stack mapping its mouse positions and control IDs stable between the layout and the event.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
+#include "Runtime/Foundation/BaseAllocator.h"
+#include "Runtime/Foundation/MemorySystem.h"
 #include "Runtime/Foundation/SystemCopyBuffer.h"
 #include "Runtime/ImmediateGUI/GUIManager.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Player/PlayerGUIHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/ScriptingAPI/GUILayoutClasses.h"
+#include "Runtime/ScriptingAPI/GUISkinClasses.h"
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/ImmediateGUIClasses.h"
 #include "Runtime/ScriptingAPI/TextEditorClass.h"
@@ -23,6 +26,7 @@
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 #include "TestSupport/LogCapture.h"
 
+#include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/RuntimeApi.h"
 
@@ -122,6 +126,65 @@ TEST_F(ImmediateGUIBindingsTest, EventsWrapTheirOwnRecords)
     EXPECT_EQ(RaisedText([&] { event->get_rawType(); }), "System.NullReferenceException: GetRef");
     EXPECT_EQ(RaisedText([&] { event->get_commandName(); }), "System.NullReferenceException: GetRef");
     event->Cleanup();  // a second clean-up does nothing
+}
+
+namespace {
+
+Event* MakeGUIBindingsEvent(SInt64 type, float x, float y, SInt32 modifiers, UInt16 character, UInt16 keyCode)
+{
+    Event* event = Transil::New<Event>();
+    GUIEventRecord& record = *static_cast<GUIEventRecord*>(event->m_Ptr);
+    record.m_Type = type;
+    record.m_MousePosition = Vector2f(x, y);
+    record.m_Modifiers = modifiers;
+    record.m_Character = character;
+    record.m_KeyCode = keyCode;
+    return event;
+}
+
+}  // namespace
+
+TEST_F(ImmediateGUIBindingsTest, EventsCompareHashAndPrintByTheirKind)
+{
+    // Mouse events: positions closer than 1e-5 are the same event, CapsLock aside; others are not.
+    Event* click = MakeGUIBindingsEvent(kGUIEventMouseDown, 10, 20, kGUIModifierShift, 0, 0);
+    Event* near =
+        MakeGUIBindingsEvent(kGUIEventMouseDown, 10.000001f, 20, kGUIModifierShift | kGUIModifierCapsLock, 0, 0);
+    EXPECT_TRUE(Transil::ObjectEquals(click, near));
+    EXPECT_FALSE(
+        Transil::ObjectEquals(click, MakeGUIBindingsEvent(kGUIEventMouseDown, 10.01f, 20, kGUIModifierShift, 0, 0)));
+    EXPECT_FALSE(Transil::ObjectEquals(click, MakeGUIBindingsEvent(kGUIEventMouseUp, 10, 20, kGUIModifierShift, 0, 0)));
+    EXPECT_FALSE(
+        Transil::ObjectEquals(click, MakeGUIBindingsEvent(kGUIEventMouseDown, 10, 20, kGUIModifierControl, 0, 0)));
+    EXPECT_FALSE(Transil::ObjectEquals(click, nullptr));
+    EXPECT_FALSE(Transil::ObjectEquals(click, Transil::String::New("MouseDown")));
+    EXPECT_EQ(Transil::ObjectGetHashCode(click), int32_t(uint32_t(Vector2{10, 20}.GetHashCodeImpl()) * 37u) | 1);
+
+    // Key events compare their key codes and hash them; any other type equals only itself.
+    Event* keyA = MakeGUIBindingsEvent(kGUIEventKeyDown, 0, 0, 0, 'a', 97);
+    EXPECT_TRUE(Transil::ObjectEquals(keyA, MakeGUIBindingsEvent(kGUIEventKeyDown, 5, 5, 0, 'b', 97)));
+    EXPECT_FALSE(Transil::ObjectEquals(keyA, MakeGUIBindingsEvent(kGUIEventKeyDown, 0, 0, 0, 'a', 98)));
+    EXPECT_EQ(Transil::ObjectGetHashCode(keyA), 97 * 37);
+    Event* repaint = MakeGUIBindingsEvent(kGUIEventRepaint, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(Transil::ObjectEquals(repaint, repaint));
+    EXPECT_FALSE(Transil::ObjectEquals(repaint, MakeGUIBindingsEvent(kGUIEventRepaint, 0, 0, 0, 0, 0)));
+    EXPECT_EQ(Transil::ObjectGetHashCode(repaint), 37);
+
+    const struct {
+        Event* event;
+        const char* text;
+    } cases[] = {
+        {keyA, "Event:KeyDown   Character:97   Modifiers:None   KeyCode:A"},
+        {MakeGUIBindingsEvent(kGUIEventKeyUp, 0, 0, kGUIModifierShift, 0, 97),
+         "Event:KeyUp   Character:\\0   Modifiers:Shift   KeyCode:A"},
+        {click, "Event: MouseDown   Position: (10.0, 20.0) Modifiers: Shift"},
+        {repaint, "Repaint"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Transil::String::ToUtf8(Transil::ObjectToString(c.event)), c.text);
+    Event* command = MakeGUIBindingsEvent(kGUIEventExecuteCommand, 0, 0, 0, 0, 0);
+    static_cast<GUIEventRecord*>(command->m_Ptr)->SetCommandName("Copy");
+    EXPECT_EQ(Transil::String::ToUtf8(Transil::ObjectToString(command)), "Event: ExecuteCommand  \"Copy\"");
 }
 
 TEST_F(ImmediateGUIBindingsTest, CopyBufferIsTheEnginesOwnAndGUICallsNeedAPass)
@@ -228,6 +291,10 @@ TEST_F(ImmediateGUIBindingsTest, PartWrappersKeepTheirStyleAliveThroughCollectio
     // Styles dropped at once, their state and offset wrappers kept: every collection and finalizer run leaves
     // the wrappers reading their style's record.
     constexpr int kCount = 64;
+    BaseAllocator* records = MemorySystem::Get().GetAllocatorForLabel(kMemScriptingNativeRuntime);
+    RuntimeApi::CollectGarbage();
+    RuntimeApi::RunPendingFinalizers();
+    const int recordsBefore = records->GetNumberOfAllocations();
     Transil::Array<Transil::Object*>* kept = Transil::Array<Transil::Object*>::New(2 * kCount);
     for (int i = 0; i < kCount; ++i) {
         GUIStyle* style = Transil::New<GUIStyle>();
@@ -252,6 +319,17 @@ TEST_F(ImmediateGUIBindingsTest, PartWrappersKeepTheirStyleAliveThroughCollectio
     GUIStyleState* own = Transil::New<GUIStyleState>();
     EXPECT_EQ(own->m_SourceStyle, nullptr);
     EXPECT_NE(static_cast<GUIStyleState*>(kept->Get(1))->m_SourceStyle, nullptr);
+
+    // Once the wrappers go too, each style (on a cycle with its wrappers) is finalized and frees its record.
+    for (int i = 0; i < 2 * kCount; ++i)
+        kept->Set(i, nullptr);
+    own = nullptr;
+    for (int round = 0; round < 4; ++round) {
+        RuntimeApi::CollectGarbage();
+        RuntimeApi::RunPendingFinalizers();
+    }
+    // The collector scans the stack conservatively: a stray word may keep a few alive.
+    EXPECT_LT(records->GetNumberOfAllocations() - recordsBefore, kCount / 4);
 }
 
 TEST_F(ImmediateGUIBindingsTest, MeasuringANullContentIsLoggedAndReadsEmpty)
@@ -386,6 +464,25 @@ struct OverlayProbe : TransilBehaviour {
 };
 TRANSIL_DEFINE_CLASS(OverlayProbe, "Game", "OverlayProbe", "TestScripts", TransilBehaviour) { TRANSIL_METHOD(OnGUI); }
 
+// Two 10 x 10 rectangles around a space of 8 in an area whose group runs across.
+struct RowSpaceProbe : TransilBehaviour {
+    TRANSIL_CLASS(RowSpaceProbe);
+    void OnGUI()
+    {
+        GUILayout::BeginArea(LayoutTestRect(0, 0, 200, 100));
+        GUILayoutUtility::current->topLevel->isVertical = false;
+        GUIStyle* fixed = Transil::New<GUIStyle>();
+        fixed->set_stretchWidth(false);
+        const Rect first = GUILayoutUtility::GetRectOfSize(10, 10, fixed, nullptr);
+        GUILayout::Space(8);
+        const Rect second = GUILayoutUtility::GetRectOfSize(10, 10, fixed, nullptr);
+        GUILayout::EndArea();
+        if (Event::get_current()->get_type() == EventType::Repaint)
+            g_OverlayRects = {first, second};
+    }
+};
+TRANSIL_DEFINE_CLASS(RowSpaceProbe, "Game", "RowSpaceProbe", "TestScripts", TransilBehaviour) { TRANSIL_METHOD(OnGUI); }
+
 GUILayoutEntry* FixedEntry(float width, int32_t leftMargin, int32_t rightMargin, bool stretch = false)
 {
     GUIStyle* style = Transil::New<GUIStyle>();
@@ -417,6 +514,16 @@ TEST_F(ImmediateGUIBindingsTest, OverlayAreaPlacesItsLabelsFromItsOrigin)
     EXPECT_NE(log.Stop().find("Getting control 3's position in a group with only 3 controls when doing Repaint"),
               std::string::npos);
     EXPECT_EQ(GetImmediateGUIState()->clips.Depth(), 0u);
+}
+
+TEST_F(ImmediateGUIBindingsTest, ASpaceAcrossARowIsAsWideAsItsPixels)
+{
+    g_OverlayRects.clear();
+    AddScript(MakeObject("Row"), RowSpaceProbe::StaticClass());
+    GetPlayerGUIHooks().repaintGUI();
+    ASSERT_EQ(g_OverlayRects.size(), 2u);
+    EXPECT_EQ(LayoutRectText(g_OverlayRects[0]), "0,0,10,10");
+    EXPECT_EQ(LayoutRectText(g_OverlayRects[1]), "18,0,10,10");
 }
 
 TEST_F(ImmediateGUIBindingsTest, RowsCollapseFacingMarginsAndShareSurplusByWeight)
@@ -548,6 +655,195 @@ TEST_F(ImmediateGUIBindingsTest, AUsedClickLeavesTheQueueAndReadsUsed)
     Event* loose = Transil::New<Event>();
     loose->Cleanup();
     EXPECT_EQ(RaisedText([&] { loose->Use(); }), "System.NullReferenceException: GetRef");
+}
+
+TEST_F(ImmediateGUIBindingsTest, SkinsNameTheirStylesAndFindThemIgnoringCase)
+{
+    GUISkin* skin = ScriptableObject::CreateInstance<GUISkin>();
+    ASSERT_NE(skin, nullptr);
+    skin->set_name(Transil::String::New("Probe Skin"));
+    // Every missing built-in style is made and named; lookups ignore letter case.
+    skin->Apply();
+    ASSERT_NE(skin->get_label(), nullptr);
+    EXPECT_EQ(Transil::String::ToUtf8(skin->get_label()->get_name()), "label");
+    EXPECT_EQ(Transil::String::ToUtf8(skin->get_horizontalScrollbarThumb()->get_name()), "horizontalscrollbarthumb");
+    for (const char* name : {"label", "Label", "LABEL"})
+        EXPECT_EQ(skin->FindStyle(Transil::String::New(name)), skin->get_label()) << name;
+
+    // A custom style named Button takes the name over; the property keeps the built-in style.
+    GUIStyle* custom = Transil::New<GUIStyle>();
+    custom->set_name(Transil::String::New("Button"));
+    auto* customs = Transil::Array<GUIStyle*>::New(2);
+    (*customs)[1] = custom;
+    GUIStyle* builtinButton = skin->get_button();
+    skin->set_customStyles(customs);
+    EXPECT_EQ(skin->FindStyle(Transil::String::New("button")), custom);
+    EXPECT_EQ(skin->get_button(), builtinButton);
+    EXPECT_EQ(Transil::String::ToUtf8(custom->get_name()), "Button");
+
+    // An unknown name: a warning naming it, the skin and the event type, and the red error style.
+    Event::Internal_MakeMasterEventCurrent();
+    static_cast<GUIEventRecord*>(Event::get_current()->m_Ptr)->m_Type = kGUIEventRepaint;
+    LogCapture log;
+    GUIStyle* error = skin->GetStyle(Transil::String::New("missing"));
+    EXPECT_NE(log.Stop().find("Unable to find style 'missing' in skin 'Probe Skin' Repaint"), std::string::npos);
+    EXPECT_EQ(error, GUISkin::get_error());
+    EXPECT_TRUE(error->get_stretchHeight());
+    EXPECT_EQ(error->get_normal()->get_textColor().r, 1.0f);
+    EXPECT_EQ(error->get_normal()->get_textColor().g, 0.0f);
+
+    // Without a custom style array the skin says so and still works.
+    LogCapture noCustoms;
+    skin->set_customStyles(nullptr);
+    EXPECT_NE(noCustoms.Stop().find("custom styles is null"), std::string::npos);
+    EXPECT_EQ(skin->FindStyle(Transil::String::New("BUTTON")), builtinButton);
+}
+
+TEST_F(ImmediateGUIBindingsTest, TheCurrentSkinLabelsTheLayoutAndNeedsAPass)
+{
+    EXPECT_EQ(RaisedText([] { GUI::get_skin(); }),
+              "System.ArgumentException: You can only call GUI functions from inside OnGUI.");
+    GUISkin* skin = ScriptableObject::CreateInstance<GUISkin>();
+    skin->Apply();
+    GUIState& state = *GetImmediateGUIState();
+    ++state.nesting;
+    GUI::set_skin(skin);
+    EXPECT_EQ(GUI::get_skin(), skin);
+    EXPECT_EQ(GUISkin::current, skin);
+    EXPECT_EQ(GUI::LabelStyle(), skin->get_label());
+    // Without built-in resources there is no default skin to fall back on.
+    GUI::set_skin(nullptr);
+    EXPECT_EQ(GUI::get_skin(), nullptr);
+    --state.nesting;
+}
+
+TEST_F(ImmediateGUIBindingsTest, AScrollGroupLaysItsContentOutUnconstrainedAndNotesItsBars)
+{
+    // Wider than its frame: the content keeps its minimum width, the group notes a horizontal bar, and its own
+    // minimum never exceeds 32 unless one was given.
+    GUIScrollGroup* wide = Transil::New<GUIScrollGroup>();
+    wide->Add(FixedEntry(300, 0, 0));
+    wide->CalcWidth();
+    EXPECT_EQ(wide->calcMinWidth, 300.0f);
+    EXPECT_EQ(wide->minWidth, 32.0f);
+    wide->SetHorizontal(0, 100);
+    EXPECT_TRUE(wide->needsHorizontalScrollbar);
+    EXPECT_EQ(wide->clientWidth, 300.0f);
+    EXPECT_EQ(wide->rect.m_Width, 100.0f);
+    EXPECT_EQ(wide->entries->get_Item(0)->rect.m_Width, 300.0f);
+    // The bar's height joins the measured height; needed without its style, it is the caller's error.
+    wide->allowVerticalScroll = false;
+    EXPECT_EQ(RaisedText([&] { wide->CalcHeight(); }).rfind("System.NullReferenceException", 0), 0u);
+    wide->horizontalScrollbar = Transil::New<GUIStyle>();
+    wide->horizontalScrollbar->Native().m_FixedHeight = 12.0f;
+    wide->horizontalScrollbar->get_margin()->set_top(2);
+    wide->CalcHeight();
+    EXPECT_EQ(wide->minHeight, 24.0f);
+
+    GUIScrollGroup* given = Transil::New<GUIScrollGroup>();
+    given->Add(FixedEntry(300, 0, 0));
+    given->minWidth = 50.0f;
+    given->CalcWidth();
+    EXPECT_EQ(given->minWidth, 50.0f);
+
+    // Taller than its frame: laid out again narrower, to leave room for the vertical bar, at its full height.
+    GUIScrollGroup* tall = Transil::New<GUIScrollGroup>();
+    for (int i = 0; i < 3; ++i)
+        tall->Add(FixedEntry(40, 0, 0, true));
+    tall->verticalScrollbar = Transil::New<GUIStyle>();
+    tall->verticalScrollbar->Native().m_FixedWidth = 8.0f;
+    tall->verticalScrollbar->get_margin()->set_left(2);
+    tall->CalcWidth();
+    tall->SetHorizontal(0, 100);
+    EXPECT_EQ(tall->entries->get_Item(0)->rect.m_Width, 100.0f);
+    tall->CalcHeight();
+    tall->SetVertical(0, 20);
+    EXPECT_EQ(tall->clientWidth, 90.0f);
+    EXPECT_EQ(tall->entries->get_Item(0)->rect.m_Width, 90.0f);
+    EXPECT_EQ(tall->rect.m_Width, 100.0f);
+    EXPECT_EQ(tall->rect.m_Height, 20.0f);
+    EXPECT_EQ(tall->clientHeight, 30.0f);
+    EXPECT_EQ(tall->entries->get_Item(2)->rect.m_YMin, 20.0f);
+}
+
+namespace {
+int32_t g_WindowCalledWith = -1;
+GUISkin* g_WindowSkinSeen = nullptr;
+}  // namespace
+
+TEST_F(ImmediateGUIBindingsTest, AWindowRunsInItsSkinAndForceRectSizesItsLayout)
+{
+    GUIState& state = *GetImmediateGUIState();
+    ++state.nesting;
+    Event::Internal_MakeMasterEventCurrent();
+    static_cast<GUIEventRecord*>(Event::get_current()->m_Ptr)->m_Type = kGUIEventLayout;
+    auto* body = Transil::NewDelegateFromLambda<WindowFunction>([](int32_t id) {
+        g_WindowCalledWith = id;
+        g_WindowSkinSeen = GUI::get_skin();
+        GUILayoutUtility::GetRectOfSize(30, 20, GUIStyle::get_none(), nullptr);
+    });
+    GUISkin* windowSkin = ScriptableObject::CreateInstance<GUISkin>();
+    windowSkin->Apply();
+    GUI::CallWindowDelegate(body, 5, windowSkin, 1, 120, 80, GUIStyle::get_none());
+    EXPECT_EQ(g_WindowCalledWith, 5);
+    EXPECT_EQ(g_WindowSkinSeen, windowSkin);
+    EXPECT_EQ(GUI::get_skin(), nullptr);  // the skin before it is back
+    GUILayoutGroup* forced = GUILayoutUtility::storedWindows->get_Item(5)->topLevel;
+    EXPECT_EQ(forced->rect.m_Width, 120.0f);
+    EXPECT_EQ(forced->rect.m_Height, 80.0f);
+    EXPECT_TRUE(forced->userSpecifiedWidth);
+
+    // Without forceRect the window's group gets no size options: its measured size is clamped to the zero
+    // range it had before measuring (the window handling that would size it is not the GUI's).
+    GUI::CallWindowDelegate(body, 6, windowSkin, 0, 120, 80, GUIStyle::get_none());
+    GUILayoutGroup* free = GUILayoutUtility::storedWindows->get_Item(6)->topLevel;
+    EXPECT_FALSE(free->userSpecifiedWidth);
+    EXPECT_EQ(free->maxWidth, 30.0f);
+    EXPECT_EQ(free->rect.m_Width, 0.0f);
+    --state.nesting;
+    EXPECT_EQ(RaisedText([&] { GUI::CallWindowDelegate(body, 7, windowSkin, 0, 1, 1, GUIStyle::get_none()); }),
+              "System.ArgumentException: You can only call GUI functions from inside OnGUI.");
+}
+
+TEST_F(ImmediateGUIBindingsTest, AStyledGroupUsesTheMouseInsideItsLeftAndTopEdgesOnlyAndEveryGroupClips)
+{
+    GUIState& state = *GetImmediateGUIState();
+    ++state.nesting;
+    Event::Internal_MakeMasterEventCurrent();
+    GUIEventRecord& record = *static_cast<GUIEventRecord*>(Event::get_current()->m_Ptr);
+    Rect rect;
+    rect.m_XMin = 10;
+    rect.m_YMin = 20;
+    rect.m_Width = 100;
+    rect.m_Height = 50;
+    GUIStyle* styled = Transil::New<GUIStyle>();
+    struct Case {
+        float x, y;
+        bool styledGroup;
+        bool used;
+    };
+    const Case kCases[] = {{10, 20, true, true},  {109, 69, true, true},  {110, 30, true, false},
+                           {50, 70, true, false}, {50, 40, false, false}, {9, 40, true, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(int(c.x)) + "," + std::to_string(int(c.y)));
+        record.m_Type = kGUIEventMouseDown;
+        record.m_MousePosition = Vector2f(c.x, c.y);
+        record.m_Delta = Vector2f(0, 0);
+        state.clips.BeginOnGUI(record);
+        state.mouseUsed = false;
+        if (c.styledGroup)
+            GUI::BeginGroup(rect, GUIContent::none, styled);
+        else
+            GUI::BeginGroup(rect, GUIContent::none, GUIStyle::get_none());
+        EXPECT_EQ(state.mouseUsed, c.used);
+        // Inside, positions are the group's own.
+        EXPECT_EQ(state.clips.Depth(), 2u);
+        EXPECT_EQ(Event::get_current()->get_mousePosition().x, c.x - 10);
+        GUI::EndGroup();
+        EXPECT_EQ(state.clips.Depth(), 1u);
+        state.clips.Clear();
+    }
+    --state.nesting;
 }
 
 }  // namespace VexilEngine

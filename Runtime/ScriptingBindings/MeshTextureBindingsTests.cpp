@@ -11,7 +11,9 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Renderers/RendererScene.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/SpriteAPI.h"
@@ -565,6 +567,18 @@ TEST_F(MeshTextureBindingsTest, GradientsKeepTheirKeysWhenTooManyAreGiven)
     EXPECT_NE(log.Stop().find("Max number of color keys is 8 (given 9)"), std::string::npos);
     EXPECT_EQ(gradient->get_colorKeys()->Length(), 2);
     EXPECT_EQ(gradient->Evaluate(0.5f).g, 1.0f);
+}
+
+TEST_F(MeshTextureBindingsTest, StyleStatesCarryTheirBackgroundInTheStylesRecord)
+{
+    GUIStyle* style = Transil::New<GUIStyle>();
+    auto* texture = Transil::New<Texture2D>(int32_t(4), int32_t(4));
+    EXPECT_EQ(style->get_normal()->get_background(), nullptr);
+    style->get_normal()->set_background(texture);
+    EXPECT_EQ(style->Native().m_Normal.background, texture->GetInstanceID());
+    EXPECT_EQ(style->get_normal()->get_background(), texture);
+    style->get_normal()->set_background(nullptr);
+    EXPECT_EQ(style->Native().m_Normal.background, 0);
 }
 
 }  // namespace VexilEngine

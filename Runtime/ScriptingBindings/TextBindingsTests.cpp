@@ -3,6 +3,7 @@
 // counts and list copies and its settings checks; the null receivers.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
+#include "Runtime/ImmediateGUI/GUIStyleMetrics.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ScriptingBridge.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
+#include "Runtime/ScriptingAPI/GUISkinClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/TextAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
@@ -221,6 +223,28 @@ TEST_F(TextBindings, TextGeneratorRefusesOverridesWithoutADynamicFont)
     EXPECT_EQ(generator->get_vertexCount(), 0);
     EXPECT_EQ(generator->GetVerticesArray()->Length(), 0);
     generator->Dispose();
+}
+
+// A skin's font becomes the default GUI font when the skin is made current, and at once when it is assigned on
+// the current skin; assigned on another skin it changes nothing.
+TEST_F(TextBindings, ASkinsFontIsTheDefaultGUIFontOnlyWhileTheSkinIsCurrent)
+{
+    TextRenderingPrivate::Font* firstNative = MakeDejaVuFont();
+    TextRenderingPrivate::Font* secondNative = MakeDejaVuFont();
+    auto* first = static_cast<VexilEngine::Font*>(GetOrCreateScriptingObject(firstNative));
+    auto* second = static_cast<VexilEngine::Font*>(GetOrCreateScriptingObject(secondNative));
+    const ::GUIStyle plain;
+    VexilEngine::GUISkin* current = VexilEngine::ScriptableObject::CreateInstance<VexilEngine::GUISkin>();
+    VexilEngine::GUISkin* other = VexilEngine::ScriptableObject::CreateInstance<VexilEngine::GUISkin>();
+    current->set_font(first);
+    current->MakeCurrent();
+    EXPECT_EQ(GetGUIStyleFont(plain), firstNative);
+    other->set_font(second);
+    EXPECT_EQ(GetGUIStyleFont(plain), firstNative);
+    current->set_font(second);
+    EXPECT_EQ(GetGUIStyleFont(plain), secondNative);
+    ResetGUIStyleFonts();
+    VexilEngine::GUISkin::current = nullptr;
 }
 
 }  // namespace

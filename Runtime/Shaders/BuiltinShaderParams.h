@@ -49,6 +49,7 @@ enum BuiltinShaderMatrix : int32_t {
     kShaderMatViewProj = 2,
     kShaderMatWorldToShadow = 5,
     kShaderMatLightmapMatrix = 9,
+    kShaderMatGUIClipTexture = 13,
 };
 
 // Property IDs of built-in names carry the group in their top two bits and the index below.

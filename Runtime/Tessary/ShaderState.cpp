@@ -412,6 +412,37 @@ bool ShaderState::ChoosePrograms(Shader* shader, SubProgram* variants[kShaderTyp
     return false;
 }
 
+namespace {
+
+// The parameter values a pass hands the device, one buffer per program slot kept from apply to apply on the
+// applying thread (the device takes its copy before SetShadersThreadable returns): applying a pass allocates
+// nothing once the largest values have been seen.
+struct ShaderStateValueBuffer {
+    UInt8* data = nullptr;
+    size_t size = 0;
+    ShaderStateValueBuffer() = default;
+    ShaderStateValueBuffer(const ShaderStateValueBuffer&) = delete;
+    ShaderStateValueBuffer& operator=(const ShaderStateValueBuffer&) = delete;
+    ~ShaderStateValueBuffer()
+    {
+        if (data != nullptr)
+            ::operator delete(data, std::align_val_t(16));
+    }
+    UInt8* Get(size_t needed)
+    {
+        if (needed > size) {
+            if (data != nullptr)
+                ::operator delete(data, std::align_val_t(16));
+            data = static_cast<UInt8*>(::operator new(needed, std::align_val_t(16)));
+            size = needed;
+        }
+        return data;
+    }
+};
+thread_local ShaderStateValueBuffer s_ParameterValues[kShaderTypeCount];
+
+}  // namespace
+
 ShaderState::Applied ShaderState::Apply(int32_t key, const PropertySheet* sheet, const GlobalProperties* global,
                                         Shader* shader)
 {
@@ -432,7 +463,6 @@ ShaderState::Applied ShaderState::Apply(int32_t key, const PropertySheet* sheet,
         GpuProgram* gpuPrograms[kShaderTypeCount] = {};
         const GpuProgramParameters* parameters[kShaderTypeCount] = {};
         const UInt8* buffers[kShaderTypeCount] = {};
-        UInt8* owned[kShaderTypeCount] = {};
         for (int slot = 0; slot < kShaderTypeCount; ++slot) {
             SubProgram* variant = variants[slot];
             if (variant == nullptr)
@@ -443,16 +473,12 @@ ShaderState::Applied ShaderState::Apply(int32_t key, const PropertySheet* sheet,
             gpuPrograms[slot] = variant->GetGpuProgram();
             parameters[slot] = &set;
             if (set.GetValuesSize() >= 1) {
-                owned[slot] = static_cast<UInt8*>(::operator new(size_t(set.GetValuesSize()), std::align_val_t(16)));
-                set.PrepareValues(sheet, globalSheet, owned[slot], owned[slot]);
-                buffers[slot] = owned[slot];
+                UInt8* values = s_ParameterValues[slot].Get(size_t(set.GetValuesSize()));
+                set.PrepareValues(sheet, globalSheet, values, values);
+                buffers[slot] = values;
             }
         }
         threadable->SetShadersThreadable(gpuPrograms, parameters, buffers);
-        for (UInt8* buffer : owned) {
-            if (buffer != nullptr)
-                ::operator delete(buffer, std::align_val_t(16));
-        }
     } else {
         device.SetShadersMainThread(variants, sheet);
     }

@@ -3,14 +3,13 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
-#include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
-#include "Runtime/Rendering/EffectVertices.h"
+#include "Runtime/Rendering/DrawMeshDynamic.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Text/Font.h"
@@ -166,37 +165,7 @@ void GUIText::RenderGUIElement(const Rectf& c)
     device->SetWorldMatrix(world);
 
     // The entry's mesh as position, colour and uv0, all of its sub-meshes drawn with the one material.
-    const UInt32 vertexCount = mesh->GetVertexCount();
-    std::vector<Vector3f> positions(vertexCount);
-    std::vector<ColorRGBA32> colors(vertexCount);
-    std::vector<float> uvs(size_t(vertexCount) * 2);
-    mesh->GetVertices(positions.data());
-    mesh->GetColors32(colors.data());
-    mesh->GetUvs(0, uvs.data(), 2);
-    std::vector<UInt16> indices;
-    for (UInt32 subMesh = 0; subMesh < mesh->GetSubMeshCount(); ++subMesh) {
-        const UInt16* data = mesh->GetSubMeshIndexData(subMesh);
-        const UInt32 count = mesh->GetSubMesh(subMesh).indexCount;
-        if (data != nullptr)
-            indices.insert(indices.end(), data, data + count);
-    }
-    if (indices.empty())
-        return;
-    DynamicVBO& vbo = device->GetDynamicVBO();
-    for (int pass = 0; pass < material->GetPassCount(); ++pass) {
-        void* outVertices = nullptr;
-        void* outIndices = nullptr;
-        if (!vbo.GetChunk(sizeof(EffectVertex), vertexCount, UInt32(indices.size()), kPrimitiveTriangles, &outVertices,
-                          &outIndices))
-            return;
-        auto* vertices = static_cast<EffectVertex*>(outVertices);
-        for (UInt32 i = 0; i < vertexCount; ++i)
-            vertices[i] = {positions[i].x, positions[i].y, positions[i].z, colors[i], uvs[2 * i], uvs[2 * i + 1]};
-        std::copy(indices.begin(), indices.end(), static_cast<UInt16*>(outIndices));
-        vbo.ReleaseChunk(vertexCount, UInt32(indices.size()));
-        if (const ShaderChannelAssignment* channels = material->SetPass(pass, *globals, 0))
-            vbo.DrawChunk(*channels, GetEffectVertexDeclaration(*device, *channels));
-    }
+    DrawMeshDynamic(*mesh, *material);
 }
 
 Rectf GUIText::GetScreenRect(const Rectf& c)

@@ -63,6 +63,9 @@ struct SourceObject {
     Object* object = nullptr;
     // "script": the script class's full name ("Namespace.Name"), its class and the script asset it names.
     std::string script;
+    // "scriptPathID": where the script asset goes, for files whose objects are loaded one at a time by
+    // identifier (the built-in resources), the script looked up first; 0: the first free path IDs.
+    SInt64 scriptPathID = 0;
     Transil::Class* scriptClass = nullptr;
     TransilScript* scriptAsset = nullptr;
 };
@@ -91,6 +94,8 @@ struct SourceFile {
     std::vector<ScriptAsset> scripts;
     // The path ID of each script name's asset, taken before the objects' own.
     std::map<std::string, SInt64> scriptPathIDs;
+    // The script names whose asset's path ID a source gave.
+    std::set<std::string> placedScripts;
     // The bytes the file's objects keep outside it (audio clips' sound files), written beside it as
     // resourceName ("<output without extension>.resource").
     std::string resource;
@@ -349,9 +354,11 @@ bool Build::ReadObjectList(SourceFile& file)
                 object.fields = &value;
             } else if (key == "pathID" && value.IsInt64() && value.GetInt64() > 0) {
                 object.pathID = value.GetInt64();
+            } else if (key == "scriptPathID" && value.IsInt64() && value.GetInt64() > 0) {
+                object.scriptPathID = value.GetInt64();
             } else {
-                const bool known =
-                    key == "class" || key == "name" || key == "fields" || key == "pathID" || key == "script";
+                const bool known = key == "class" || key == "name" || key == "fields" || key == "pathID" ||
+                                   key == "script" || key == "scriptPathID";
                 Error(known ? FormatString("%s: objects[%u]: '%s' cannot be %s", source, unsigned(i), key.c_str(),
                                            JsonKind(value))
                             : FormatString("%s: objects[%u]: unknown key '%s'", source, unsigned(i), key.c_str()));
@@ -364,6 +371,25 @@ bool Build::ReadObjectList(SourceFile& file)
         if (entryOk && (object.className.empty() || object.name.empty())) {
             Error(FormatString("%s: objects[%u] needs a 'class' (or a 'script') and a 'name'", source, unsigned(i)));
             entryOk = false;
+        }
+        if (entryOk && object.scriptPathID != 0 && object.script.empty()) {
+            Error(FormatString("%s: object '%s': a 'scriptPathID' needs a 'script'", source, object.name.c_str()));
+            entryOk = false;
+        }
+        if (entryOk && object.scriptPathID != 0) {
+            const auto placed = file.scriptPathIDs.find(object.script);
+            if (placed != file.scriptPathIDs.end() && placed->second != object.scriptPathID) {
+                Error(FormatString("%s: object '%s': the script %s is placed at path ID %lld already", source,
+                                   object.name.c_str(), object.script.c_str(), (long long)placed->second));
+                entryOk = false;
+            } else if (placed == file.scriptPathIDs.end() && !pathIDs.insert(object.scriptPathID).second) {
+                Error(FormatString("%s: object '%s': path ID %lld is taken", source, object.name.c_str(),
+                                   (long long)object.scriptPathID));
+                entryOk = false;
+            } else {
+                file.scriptPathIDs[object.script] = object.scriptPathID;
+                file.placedScripts.insert(object.script);
+            }
         }
         if (entryOk && file.byName.count(object.name) != 0) {
             Error(FormatString("%s: two objects are named '%s'", source, object.name.c_str()));
@@ -394,6 +420,8 @@ void Build::AssignPathIDs(SourceFile& file)
         if (object.pathID != 0)
             taken.insert(object.pathID);
     }
+    for (const auto& [script, pathID] : file.scriptPathIDs)
+        taken.insert(pathID);
     SInt64 next = 1;
     for (const SourceObject& object : file.objects) {
         if (object.script.empty() || file.scriptPathIDs.count(object.script) != 0)
@@ -533,8 +561,9 @@ void Build::AttachScript(SourceFile& file, SourceObject& entry)
                            entry.script.c_str()));
         return;
     }
-    // Only an explicit path ID can fall below the script's, which the first free ones go to.
-    if (entry.pathID < asset.pathID) {
+    // Only an explicit path ID can fall below the script's, which the first free ones go to; a script placed by
+    // the source is for objects loaded one at a time, whose loader takes the script first.
+    if (entry.pathID < asset.pathID && file.placedScripts.count(entry.script) == 0) {
         Error(
             FormatString("%s: object '%s': its path ID %lld comes before that of its script asset (%lld): the "
                          "player reads a file in path ID order and would make the behaviour without its script",

@@ -29,6 +29,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
+#include "Runtime/ScriptingAPI/GUISkinClasses.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
@@ -42,6 +43,7 @@
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TextAsset.h"
 #include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 #include "Runtime/Transil/TransilScript.h"
 #include "Runtime/Serialization/InstanceIDRemapper.h"
 #include "Runtime/Serialization/SerializationHooks.h"
@@ -59,7 +61,7 @@
 #include <string>
 #include <vector>
 
-namespace DataBuilderTest {
+namespace DataBuilderProbes {
 constexpr int kProbeClassID = 285;  // free in the engine's table
 
 // One field of each kind a source can set, with defaults that are not zero so kept defaults show.
@@ -116,11 +118,11 @@ public:
 };
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(BuilderProbe, kProbeClassID, false)
-}  // namespace DataBuilderTest
+}  // namespace DataBuilderProbes
 
 namespace {
-using DataBuilderTest::BuilderProbe;
-using DataBuilderTest::kProbeClassID;
+using DataBuilderProbes::BuilderProbe;
+using DataBuilderProbes::kProbeClassID;
 
 void DeleteEveryObject()
 {
@@ -789,6 +791,8 @@ TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheEnginesShadersMaterialAndMeshe
     const Builtin kShaders[] = {{"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
                                 {"Sprites-Default.shader", "Sprites/Default"},
                                 {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture"},
+                                {"Internal-GUITextureClip.shader", "Hidden/Internal-GUITextureClip"},
+                                {"Internal-GUITextureClipText.shader", "Hidden/Internal-GUITextureClipText"},
                                 {"Internal-Flare.shader", "Hidden/Internal-Flare"},
                                 {"Internal-Halo.shader", "Hidden/Internal-Halo"},
                                 {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
@@ -1047,6 +1051,81 @@ TEST_F(DataBuilderTest, AScriptBehaviourLoadsWithItsScriptClassAndFields)
     EXPECT_EQ((*fields->m_Items)[0]->m_Mode, SceneTests::ProbeMode::Run);
 }
 
+// The default GUI skin is a script asset of the built-in resources whose script sits where the engine's table
+// names it: found first, it lets the skin, read alone, get its script object and its styles.
+TEST_F(DataBuilderTest, TheBuiltinGUISkinLoadsAfterItsScriptWithItsStyles)
+{
+    LogCapture buildLog;
+    const bool built = BuildDataFolder(VEXIL_BUILTIN_DATA_SOURCES, m_Output);
+    const std::string buildText = buildLog.Stop();
+    ASSERT_TRUE(built) << buildText;
+    TransilManager* manager = static_cast<TransilManager*>(
+        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+    GetFileSystem()->SetCurrentDirectory(m_Output.c_str());
+    PersistentManager::Instance()->MapPath("library/vexil default resources", OutputPath("vexil default resources"));
+    InitializeDefaultResourceRegistry();
+    DefaultResourceRegistry::Instance().RegisterBuiltinResources();
+    const DefaultResourceRegistry& registry = DefaultResourceRegistry::Instance();
+
+    auto* script = dynamic_cast<TransilScript*>(registry.Find(TransilScript::GetClassIDStatic(), "GUISkin"));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScriptFullClassName(), "VexilEngine.GUISkin");
+    LogCapture log;
+    auto* skin = dynamic_cast<TransilBehaviour*>(
+        registry.Find(TransilBehaviour::GetClassIDStatic(), "GameSkin/GameSkin.guiskin"));
+    EXPECT_EQ(log.Stop(), "");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->GetClass(), VexilEngine::GUISkin::StaticClass());
+    auto* instance = static_cast<VexilEngine::GUISkin*>(static_cast<Transil::Object*>(skin->GetInstance()));
+    ASSERT_NE(instance, nullptr);
+    ASSERT_NE(instance->m_box, nullptr);
+    Texture2D* box = PPtr<Texture2D>::FromInstanceID(instance->m_box->Native().m_Normal.background);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box, registry.Find(Texture2D::GetClassIDStatic(), "GameSkin/box.png"));
+    EXPECT_EQ(instance->m_box->Native().m_Border.left, 6);
+    ASSERT_NE(instance->m_label, nullptr);
+    EXPECT_FLOAT_EQ(instance->m_label->Native().m_Normal.textColor.r, 0.9f);
+    EXPECT_EQ(instance->m_label->Native().m_Padding.left, 0);
+}
+
+// A script asset the source places (for files read one object at a time, the built-in resources) may follow its
+// behaviour; loaded first, it gives the behaviour its script and fields.
+TEST_F(DataBuilderTest, APlacedScriptAssetMayFollowItsBehaviour)
+{
+    WriteSource("assets.json", R"({
+      "output": "assets",
+      "objects": [
+        {"script": "SceneTests.ProbePartner", "name": "Partner", "pathID": 10, "scriptPathID": 20,
+         "fields": {"m_Id": 8}},
+        {"class": "GameObject", "name": "Other"}
+      ]
+    })");
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output));
+    TransilManager* manager = static_cast<TransilManager*>(
+        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    manager->GetAssemblyNames().push_back("SceneTests.dll");
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+
+    const std::string path = OutputPath("assets");
+    TransilScript* script = Load<TransilScript>(path, 20);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScriptFullClassName(), "SceneTests.ProbePartner");
+    EXPECT_NE(Load<Vexil::GameObject>(path, 1), nullptr);  // the first free path ID is the object's
+    TransilBehaviour* partner = Load<TransilBehaviour>(path, 10);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->GetClass(), SceneTests::ProbePartner::StaticClass());
+    auto* instance = static_cast<SceneTests::ProbePartner*>(partner->GetInstance());
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->m_Id, 8);
+}
+
 // Each wrong script source fails the build naming the file, the object, its script class and the field, and
 // writes nothing: a class the program does not link, a class that is no script, a script on another class, a
 // field the script does not serialize, a value of the wrong kind, an enum name, a char, references to objects
@@ -1106,6 +1185,17 @@ TEST_F(DataBuilderTest, ScriptSourceErrorsNameObjectClassAndField)
          prefix + "'m_Targets[0]': 'Q' is a script SceneTests.ProbePartner, not a VexilEngine.GameObject"},
         {"the script given as a field", probe(R"({"m_Script": null})"),
          prefix + "'m_Script': is set by the object's 'script' key (the script's class name)"},
+        {"a script asset placed at two path IDs",
+         R"({"output": "out", "objects": [{"script": "SceneTests.ProbePartner", "name": "P", "scriptPathID": 50},
+             {"script": "SceneTests.ProbePartner", "name": "Q", "scriptPathID": 51}]})",
+         "a.json: object 'Q': the script SceneTests.ProbePartner is placed at path ID 50 already"},
+        {"a script asset placed on an object's path ID",
+         R"({"output": "out", "objects": [{"class": "GameObject", "name": "G", "pathID": 50},
+             {"script": "SceneTests.ProbePartner", "name": "P", "scriptPathID": 50}]})",
+         "a.json: object 'P': path ID 50 is taken"},
+        {"a placed script without a script",
+         R"({"output": "out", "objects": [{"class": "GameObject", "name": "G", "scriptPathID": 50}]})",
+         "a.json: object 'G': a 'scriptPathID' needs a 'script'"},
         {"a script outside the data's assemblies",
          R"({"output": "out", "objects": [
              {"class": "TransilManager", "name": "Scripts", "fields": {"m_AssemblyNames": ["VexilEngine.dll"]}},

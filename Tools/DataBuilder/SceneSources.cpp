@@ -15,6 +15,10 @@ namespace {
 using JsonValue = rapidjson::Value;
 using JsonAllocator = rapidjson::Document::AllocatorType;
 
+// Whether a member lookup found nothing. rapidjson compares its non-const member iterators through a conversion
+// that C++20 finds ambiguous with the reversed comparison; their distance says the same.
+bool NotFound(JsonValue& object, JsonValue::MemberIterator member) { return member - object.MemberEnd() == 0; }
+
 constexpr int kMaximumTreeDepth = 64;         // game objects within game objects, prefabs included
 constexpr int kMaximumPrefabJsonDepth = 128;  // as the sources themselves
 constexpr int kBehaviourComponentID = 114;
@@ -77,7 +81,7 @@ void MergeJson(JsonValue& target, const JsonValue& override, JsonAllocator& allo
     }
     for (const auto& member : override.GetObject()) {
         auto found = target.FindMember(member.name);
-        if (found == target.MemberEnd()) {
+        if (NotFound(target, found)) {
             target.AddMember(JsonValue(member.name, allocator), JsonValue(member.value, allocator), allocator);
         } else {
             MergeJson(found->value, member.value, allocator);
@@ -96,14 +100,14 @@ void RenameReferences(JsonValue& value, const std::map<std::string, std::string>
     if (!value.IsObject())
         return;
     auto ref = value.FindMember("ref");
-    if (ref != value.MemberEnd() && ref->value.IsString() && !value.HasMember("file")) {
+    if (!NotFound(value, ref) && ref->value.IsString() && !value.HasMember("file")) {
         const auto found = names.find(std::string(ref->value.GetString(), ref->value.GetStringLength()));
         if (found != names.end())
             ref->value.SetString(found->second.c_str(), rapidjson::SizeType(found->second.size()), allocator);
         return;
     }
-    for (auto& member : value.GetObject())
-        RenameReferences(member.value, names, allocator);
+    for (rapidjson::SizeType i = 0; i < value.MemberCount(); ++i)
+        RenameReferences((value.MemberBegin() + i)->value, names, allocator);
 }
 
 class SceneExpander {
@@ -583,7 +587,7 @@ bool SceneExpander::Run()
     if (!m_Document.IsObject())
         return true;  // the builder says what is wrong with it
     auto objects = m_Document.FindMember("objects");
-    if (objects == m_Document.MemberEnd() || !objects->value.IsArray())
+    if (NotFound(m_Document, objects) || !objects->value.IsArray())
         return true;
     bool any = false;
     for (const JsonValue& entry : objects->value.GetArray()) {

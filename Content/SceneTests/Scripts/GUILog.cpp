@@ -21,6 +21,13 @@ TRANSIL_DEFINE_CLASS(GUILog, "SceneTests", "GUILog", "SceneTests", VexilEngine::
     b.Native<&GUILog::m_Repainted>();
 }
 
+TRANSIL_DEFINE_CLASS(GUIPicture, "SceneTests", "GUIPicture", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_FIELD(m_BoxStyle);
+    TRANSIL_FIELD(m_LabelStyle);
+    TRANSIL_METHOD(OnGUI);
+}
+
 namespace {
 
 VexilEngine::Rect MakeRect(float x, float y, float width, float height)
@@ -86,6 +93,32 @@ void GUILog::OnGUI()
                         mouse.y < panel.m_YMin + panel.m_Height;
     Log(std::to_string(int(type)) + " at " + where + (inside ? " in the panel" : " outside the panel") + ", control " +
         std::to_string(id));
+}
+
+void GUIPicture::OnGUI()
+{
+    using namespace VexilEngine;
+    GUI::Box(MakeRect(32, 32, 192, 56), GUIContent::Temp(String::New("Box")), m_BoxStyle);
+    // The finger overlay's calls: an area holding a vertical group of default-skin labels and a space.
+    GUILayout::BeginArea(MakeRect(8, 96, 128, 56));
+    GUILayout::BeginVertical(nullptr);
+    GUILayout::Label(String::New("Touches: 0"), nullptr);
+    GUILayout::Space(5);
+    GUILayout::Label(String::New("Clusters: 0"), nullptr);
+    GUILayout::EndVertical();
+    GUILayout::EndArea();
+    GUI::Label(MakeRect(32, 160, 192, 40), GUIContent::Temp(String::New("Label")), m_LabelStyle);
+    // A box wider than its group, cut to the group's rectangle by the clip texture.
+    GUI::BeginGroup(MakeRect(32, 208, 96, 24), GUIContent::none, VexilEngine::GUIStyle::get_none());
+    GUI::Box(MakeRect(-16, 0, 192, 24), GUIContent::Temp(String::New("clipped")), m_BoxStyle);
+    GUI::EndGroup();
+    // A default-skin label starting left of its group and running past it, cut on every side but the bottom.
+    GUI::BeginGroup(MakeRect(40, 236, 64, 18), GUIContent::none, VexilEngine::GUIStyle::get_none());
+    GUI::Label(MakeRect(-24, -2, 200, 24), GUIContent::Temp(String::New("cut label text")),
+               GUI::get_skin()->get_label());
+    GUI::EndGroup();
+    // The default skin's box: its nine-sliced background and its caption at the top.
+    GUI::Box(MakeRect(144, 152, 96, 80), GUIContent::Temp(String::New("Skin")), GUI::get_skin()->get_box());
 }
 
 }  // namespace SceneTests

@@ -51,6 +51,7 @@ TRANSIL_DEFINE_CLASS(OverworldElementLoader, "", "OverworldElementLoader", "Game
 
 TRANSIL_DEFINE_CLASS(ArkLoader, "", "ArkLoader", "Game", VexilEngine::TransilBehaviour)
 {
+    TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(LoadArk);
     TRANSIL_METHOD(SetCameraPositioning);
@@ -74,6 +75,8 @@ const char* const ArkLoader::kTitleWords[5] = {"Quest", "of", "the", " Rowing ",
 OverworldElementLoader* OverworldElementLoader::instance = nullptr;
 bool ArkLoader::InMenu = false;
 bool ArkLoader::ForceMenu = true;
+
+ArkLoader* ArkLoader::Get() { return Object::FindObjectOfType<ArkLoader>(); }
 
 namespace {
 

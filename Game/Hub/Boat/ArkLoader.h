@@ -87,6 +87,8 @@ struct ArkLoader : VexilEngine::TransilBehaviour {
     static bool InMenu;
     static bool ForceMenu;
 
+    // The scene's loader.
+    static ArkLoader* Get();
     void Start();
     void LoadArk();
     void SetCameraPositioning();

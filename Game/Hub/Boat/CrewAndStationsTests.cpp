@@ -6,7 +6,7 @@
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
-#include "Game/Hub/HubSeams.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Hub/StationScreens.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Run/Locator.h"
@@ -75,6 +75,7 @@ protected:
         Game::Ark::instance = nullptr;
         TrialCharacter::instance = nullptr;
         Game::PrefabManager::instance = nullptr;
+        Game::TrialActioner::LiveGui = nullptr;
         Game::Locator::SetPortraitForTests(false);
     }
     NavPoint* Point(const char* tag, float x, float y)

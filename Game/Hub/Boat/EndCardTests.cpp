@@ -32,7 +32,7 @@ protected:
         card->TitleLine = Line("Title");
         card->EndingLine = Line("Ending");
         card->TovikLine = Line("Tovik");
-        card->RewindButton = Transil::New<Game::SimpleButton>();
+        card->RewindButton = MakeObject("Button")->AddComponent<Game::SimpleButton>();
         card->RewindButton->ButtonText = Line("Rewind");
         holder->SetActive(true);
         Frame();

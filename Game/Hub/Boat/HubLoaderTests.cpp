@@ -163,7 +163,7 @@ TEST_F(HubLoaderTest, TheOpeningMenuSaysBeginOrContinueAndTheStartTapEndsIt)
         ArkLoader::ForceMenu = true;
         m_Player->data->tutorialsViewed->set_Item(1, doneFirst);
         ArkLoader* loader = MakeHub();
-        auto* start = Transil::New<Game::SimpleButton>();
+        auto* start = MakeObject("Button")->AddComponent<Game::SimpleButton>();
         GameObject* button = MakeObject("Start");
         button->AddComponent<VexilEngine::MeshRenderer>();
         start->ButtonText = button->AddComponent<SdfText::SdfTextMesh>();
@@ -202,7 +202,7 @@ TEST_F(HubLoaderTest, TheStartTapLowersTheRigIntoLessonSevenOrBackToInput)
         ArkLoader::ForceMenu = true;
         m_Player->data->tutorialsViewed->set_Item(1, doneFirst);
         ArkLoader* loader = MakeHub();
-        auto* start = Transil::New<Game::SimpleButton>();
+        auto* start = MakeObject("Button")->AddComponent<Game::SimpleButton>();
         GameObject* button = MakeObject("Start");
         start->tappable = button->AddComponent<Game::FingerTappable>();
         loader->OverworldLoader->StartButton = start;

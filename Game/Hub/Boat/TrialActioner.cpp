@@ -21,6 +21,8 @@ namespace Game {
 
 TRANSIL_DEFINE_CLASS(TrialResultsToken, "", "TrialResultsToken", "Game", VexilEngine::TransilBehaviour) {}
 
+ClosableGui* TrialActioner::LiveGui = nullptr;
+
 TRANSIL_DEFINE_CLASS(TrialActioner, "", "TrialActioner", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Start);

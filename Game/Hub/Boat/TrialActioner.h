@@ -27,8 +27,8 @@ struct TrialActioner : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(TrialActioner);
     TRANSIL_DECLARE_FIELD(Repository*, repo, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(DungeonSelectGui*, SavedDSG, .Flags(Transil::kFieldPublic));
-    // The open screen; open while its object exists.
-    TRANSIL_DECLARE_FIELD(ClosableGui*, LiveGui, .Flags(Transil::kFieldPublic));
+    // The open screen (one for the whole hub); open while its object exists.
+    static ClosableGui* LiveGui;
 
     void Start();
     void Action(NavPoint* node);

@@ -38,7 +38,7 @@ protected:
     }
     Game::SimpleButton* Button(const char* name)
     {
-        auto* button = Transil::New<Game::SimpleButton>();
+        auto* button = MakeObject("Button")->AddComponent<Game::SimpleButton>();
         button->tappable = MakeObject(name)->AddComponent<Game::FingerTappable>();
         button->ButtonText = Text(name);
         return button;

@@ -65,17 +65,6 @@ struct HelmNotifier : VexilEngine::TransilBehaviour {
     void Update();
 };
 
-struct GoConfirmer : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(GoConfirmer);
-    VOYAGE_FIELD(FingerTappable*, ConfirmGo);
-    VOYAGE_FIELD(FingerTappable*, CancelGo);
-    VOYAGE_FIELD(PreflightRunner*, PreflightPrefab);
-    void Start();
-    void Update() {}
-    void ConfirmGo_OnTap(Transil::Object* sender, EventArgs* e);
-    void CancelGo_OnTap(Transil::Object* sender, EventArgs* e);
-};
-
 #undef VOYAGE_FIELD
 
 }  // namespace Game

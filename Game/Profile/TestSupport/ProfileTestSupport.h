@@ -4,9 +4,15 @@
 // reset. Helpers read and write the persistent folder's files.
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 
+#include "Packages/SpriteToolkit/Sprite.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Game {
+struct SingleQuestPanel;
+}
 
 namespace ProfileTest {
 
@@ -22,6 +28,13 @@ protected:
     static bool FileExists(const std::string& relativePath);
     // The names in a folder of the persistent folder, sorted.
     static std::vector<std::string> FilesIn(const std::string& relativeFolder);
+
+    // A drawn sprite on an atlas of unit quads named "Card" and the quest panels' icons ("MobRevealerBase",
+    // "DoodadIndicator", "LargeChest_Closed", "Bradd").
+    VexilEngine::GameObject* MakeSpriteObject(const char* name);
+    static SpriteToolkit::sk2dSprite* AddIconSprite(VexilEngine::GameObject* object);
+    // A quest card with its icon, card, the two collection sprites, its three texts and a close button.
+    Game::SingleQuestPanel* MakeQuestPanel(const char* name = "Panel");
 
     std::string m_Root;
 };

@@ -4,22 +4,12 @@
 // overflow, auto-size). The asset is refused or read, and the text laid out or refused, without a crash and
 // without a script exception escaping the layout.
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
+
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Foundation/TestSupport/FuzzInputReader.h"
 #include "Runtime/Mesh/MeshRegistration.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Renderers/RenderersRegistration.h"
-#include "Runtime/ScriptingAPI/ScriptingAPI.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Transil/TransilEngineRegistration.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
@@ -45,76 +35,19 @@ void FontFuzzStartEngine()
     started = true;
     if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
         SetConsoleOutputHook(&FontFuzzQuietConsole);
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    RegisterRendererClassLifecycles();
-    RegisterMeshClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
-    auto* manager = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
+    StartScriptEngine([] {
+        RegisterRendererClassLifecycles();
+        RegisterMeshClassLifecycles();
+    });
+    StartScriptAssemblies({"VexilEngine.dll", "Packages.dll"});
 }
-
-// The input read front to back; past its end every value is 0.
-class FontFuzzReader {
-public:
-    FontFuzzReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-    uint32_t Bits()
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= uint32_t(Byte()) << (8 * i);
-        return value;
-    }
-    // Small whole numbers most of the time (a font's metrics), any 32 bits now and then.
-    float Number()
-    {
-        const uint8_t kind = Byte();
-        if (kind < 200)
-            return float(int(Byte()) - 64);
-        const uint32_t bits = Bits();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    std::string Rest(size_t most)
-    {
-        std::string text;
-        while (m_At < m_Size && text.size() < most)
-            text += char(m_Data[m_At++]);
-        return text;
-    }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FontFuzzStartEngine();
-    FontFuzzReader in(data, size);
+    FuzzInputReader in(data, size);
 
     auto* face = Transil::New<FaceInfo>();
     face->Name = Transil::String::New("Fuzzed");

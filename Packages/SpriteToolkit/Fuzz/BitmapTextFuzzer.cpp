@@ -7,21 +7,10 @@
 #include "Packages/SpriteToolkit/Text/TextMesh.h"
 
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/Thread.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Foundation/TestSupport/FuzzInputReader.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
-#include "Runtime/ScriptingAPI/ScriptingAPI.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Transil/TransilEngineRegistration.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 
 #include "Platform/Transil/String.h"
 
@@ -45,79 +34,23 @@ void BitmapTextFuzzStartEngine()
     started = true;
     if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
         SetConsoleOutputHook(&BitmapTextFuzzQuietConsole);
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    RegisterRuntimeClassLifecycles();  // meshes, mesh filters and renderers among them
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    RegisterScriptingAPIClasses();
-    ScriptingRuntimeInitialize();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    GetManagerContext().InitializeClassIDs();
-    auto* manager = static_cast<TransilManager*>(
-        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
+    // Meshes, mesh filters and renderers among the runtime's classes.
+    StartScriptEngine([] { RegisterRuntimeClassLifecycles(); });
+    StartScriptAssemblies({"VexilEngine.dll", "Packages.dll"});
 }
 
-// The input read front to back; past its end every value is 0.
-class BitmapTextFuzzReader {
-public:
-    BitmapTextFuzzReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-    uint32_t Bits()
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= uint32_t(Byte()) << (8 * i);
-        return value;
-    }
-    // Small whole numbers most of the time (a font's metrics), any 32 bits now and then.
-    float Number()
-    {
-        const uint8_t kind = Byte();
-        if (kind < 200)
-            return float(int(Byte()) - 64);
-        const uint32_t bits = Bits();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    Vector3 Point() { return Vector3{Number(), Number(), Number()}; }
-    std::string Rest(size_t most)
-    {
-        std::string text;
-        while (m_At < m_Size && text.size() < most)
-            text += char(m_Data[m_At++]);
-        return text;
-    }
+// Three numbers of the input.
+Vector3 BitmapTextFuzzPoint(FuzzInputReader& in) { return Vector3{in.Number(), in.Number(), in.Number()}; }
 
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
-sk2dFontChar* BitmapTextFuzzGlyph(BitmapTextFuzzReader& in)
+sk2dFontChar* BitmapTextFuzzGlyph(FuzzInputReader& in)
 {
     if (in.Byte() == 255)
         return nullptr;
     auto* glyph = Transil::New<sk2dFontChar>();
-    glyph->p0 = in.Point();
-    glyph->p1 = in.Point();
-    glyph->uv0 = in.Point();
-    glyph->uv1 = in.Point();
+    glyph->p0 = BitmapTextFuzzPoint(in);
+    glyph->p1 = BitmapTextFuzzPoint(in);
+    glyph->uv0 = BitmapTextFuzzPoint(in);
+    glyph->uv1 = BitmapTextFuzzPoint(in);
     glyph->flipped = (in.Byte() & 1) != 0;
     int32_t gradients = in.Byte() % 6;
     glyph->gradientUv = Transil::Array<Vector2>::New(gradients);
@@ -133,7 +66,7 @@ sk2dFontChar* BitmapTextFuzzGlyph(BitmapTextFuzzReader& in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     BitmapTextFuzzStartEngine();
-    BitmapTextFuzzReader in(data, size);
+    FuzzInputReader in(data, size);
 
     auto* fontObject = Transil::New<VexilEngine::GameObject>(Transil::String::New("Font"));
     auto* font = fontObject->AddComponent<sk2dFontData>();
@@ -178,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t settings = in.Byte();
     text->set_font(font);
     text->set_anchor(VexilEngine::TextAnchor(int32_t(in.Bits() % 12) - 1));
-    text->set_scale(in.Point());
+    text->set_scale(BitmapTextFuzzPoint(in));
     text->set_kerning((settings & 1) != 0);
     text->set_inlineStyling((settings & 2) != 0);
     text->set_formatting((settings & 4) != 0);

@@ -30,7 +30,7 @@ protected:
         button->viewCamera = m_Camera;
         button->targetScale = 1.0f;
         button->buttonPressedSprite = Transil::String::New("pressed");
-        auto log = [button](ButtonEvent& e, const char* name) {
+        auto log = [](ButtonEvent& e, const char* name) {
             e +=
                 Transil::NewDelegateFromLambda<ButtonHandlerDelegate>([name](sk2dButton*) { g_UILog.push_back(name); });
         };

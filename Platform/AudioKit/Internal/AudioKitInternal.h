@@ -106,6 +106,7 @@ struct GroupData {
     bool paused = false;
     bool mute = false;
     bool master = false;
+    int voiceCount = 0;  // the voices in use whose group this is (AssignVoiceGroup keeps it)
     // The mixer's per-block lists: the voices playing into the group, and whether anything below it sounds.
     std::vector<Voice*> blockVoices;
     bool blockAudible = false;
@@ -207,5 +208,7 @@ struct Mixer {
 };
 
 Mixer* MixerOf(System* system);
+// Moves a voice in use to the group (null: none), keeping both groups' voice counts.
+void AssignVoiceGroup(Voice& voice, GroupData* group);
 
 }  // namespace AudioKit::Internal

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -141,7 +142,7 @@ bool AudioMixer::EnsureRuntime()
     AudioKit::System* system = manager != nullptr ? manager->GetAudioKitSystem() : nullptr;
     if (system == nullptr || manager->GetChannelGroup_FX_UseVolume() == nullptr)
         return false;
-    m_Runtime = MR::CreateMemory(*m_Constant, system, GetStartSnapshotIndex());
+    m_Runtime = MR::CreateMemory(*m_Constant, system, GetStartSnapshotIndex(), m_EnableSuspend);
     if (m_Runtime == nullptr)
         return false;
     m_RuntimeSystem = system;
@@ -248,8 +249,28 @@ void AudioMixer::Update(float deltaTime)
         VEXIL_ERROR_OBJECT("Mixer is not initialized", GetInstanceID());
         return;
     }
-    MR::Update(*m_Constant, *m_Runtime, deltaTime);
+    MR::Update(*m_Constant, *m_Runtime, deltaTime, GetSuspendThresholdPower());
 }
+
+void AudioMixer::WakeOutputChain()
+{
+    // Outputs may be stored in a loop: each mixer is woken once.
+    std::vector<const AudioMixer*> visited;
+    for (AudioMixer* mixer = this; mixer != nullptr;) {
+        if (std::find(visited.begin(), visited.end(), mixer) != visited.end())
+            return;
+        visited.push_back(mixer);
+        if (!mixer->EnsureRuntime()) {
+            VEXIL_ERROR_OBJECT("Mixer is not initialized", mixer->GetInstanceID());
+            return;
+        }
+        MR::SetSuspended(*mixer->m_Runtime, false);
+        AudioMixerGroup* output = mixer->m_OutputGroup;
+        mixer = output != nullptr ? static_cast<AudioMixer*>(output->m_AudioMixer) : nullptr;
+    }
+}
+
+bool AudioMixer::IsSuspended() const { return m_Runtime != nullptr && MR::IsSuspended(*m_Runtime); }
 
 bool AudioMixer::SetFloat(const char* name, float value)
 {

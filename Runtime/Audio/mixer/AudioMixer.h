@@ -78,6 +78,11 @@ public:
     AudioKit::ChannelGroup* GetGroupChannelGroup(const AudioMixerGUID& guid);
     // Advances the snapshot transition by the frame's delta time.
     void Update(float deltaTime);
+    // Wakes this mixer's runtime and those of the mixers its output leads to, in turn (a source starts playing
+    // into one of its groups).
+    void WakeOutputChain();
+    // Whether the runtime is suspended (silent: its groups are not mixed).
+    bool IsSuspended() const;
     // The override of an exposed parameter (by name); false with "Exposed name does not exist: %s" for a name
     // nothing exposes.
     bool SetFloat(const char* name, float value);

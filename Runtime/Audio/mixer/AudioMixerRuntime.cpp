@@ -55,6 +55,46 @@ int32_t FaderProcess(AudioEffectState* state, float* in, float* out, uint32_t le
     return 0;
 }
 
+// The level and countdown of a fader that watches for silence, over the block it has written.
+void MeasureFaderLevel(FaderState& fader, const float* out, uint32_t length, int32_t channels)
+{
+    if ((fader.flags.load(std::memory_order_relaxed) & kFaderMonitorSuspend) == 0)
+        return;
+    float level = fader.level.load(std::memory_order_relaxed);
+    for (uint32_t i = 0; i < length; ++i) {
+        float peak = 0.0f;
+        for (int32_t c = 0; c < channels; ++c)
+            peak = std::max(peak, std::fabs(out[size_t(i) * size_t(channels) + size_t(c)]));
+        level += (peak * peak - level) * fader.levelCoefficient + 1e-16f;
+    }
+    fader.level.store(level, std::memory_order_relaxed);
+    const int32_t countdown = fader.countdown.load(std::memory_order_relaxed);
+    if (countdown > 0)
+        fader.countdown.store(std::max<int32_t>(countdown - int32_t(length), 0), std::memory_order_relaxed);
+}
+
+int32_t FaderUnitProcess(AudioEffectState* state, float* in, float* out, uint32_t length, int32_t inChannels,
+                         int32_t channels)
+{
+    const int32_t result = FaderProcess(state, in, out, length, inChannels, channels);
+    if (auto* fader = static_cast<FaderState*>(state->effectData))
+        MeasureFaderLevel(*fader, out, length, channels);
+    return result;
+}
+
+// 1 - 0.01^(1 / (0.3 x rate)) in the fast approximations: 99% of the way in 0.3 s.
+float FaderLevelCoefficient(int sampleRate)
+{
+    const float samples = 0.3f * float(sampleRate);
+    if (!(samples > 0.0f))
+        return 1.0f;
+    const uint32_t bits = std::bit_cast<uint32_t>(0.01f);
+    const float e = float(int32_t((bits >> 23) & 0xFFu) - 127);
+    const float m = float(bits & 0x7FFFFFu) / float(1u << 23);
+    const float log2 = e + m * 1.4379071f + m * m * (m * 0.19438113f - 0.6322882f);
+    return 1.0f - FastExp2(std::max(log2 / samples, -127.0f));
+}
+
 int32_t DuckProcess(AudioEffectState* state, float* in, float* out, uint32_t length, int32_t channels, int32_t)
 {
     auto* effect = static_cast<EffectRuntime*>(state->effectData);
@@ -282,7 +322,7 @@ void TransitionValues(uint32_t type, const float* __restrict source, const float
 
 }  // namespace
 
-Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnapshot)
+Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnapshot, bool suspendEnabled)
 {
     std::string why;
     if (system == nullptr || !ValidateAudioMixerConstant(c, &why)) {
@@ -377,8 +417,9 @@ Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnaps
             }
             break;
         case kMixerEffectEmbeddedFader:
-            unit = CreateOwnUnit(system, "EmbeddedFader", FaderProcess, &memory->embeddedFaders[g]);
+            unit = CreateOwnUnit(system, "EmbeddedFader", FaderUnitProcess, &memory->embeddedFaders[g]);
             memory->embeddedFaders[g].flags.store(1u, std::memory_order_relaxed);
+            memory->embeddedFaders[g].levelCoefficient = FaderLevelCoefficient(rate);
             memory->vuFaders[g].flags.store(0u, std::memory_order_relaxed);
             break;
         default:
@@ -425,7 +466,7 @@ Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnaps
     for (size_t g = 0; g < groupCount; ++g) {
         if ((memory->vuFaders[g].flags.load(std::memory_order_relaxed) & 1u) == 0)
             continue;
-        DSP* unit = CreateOwnUnit(system, "VUFader", FaderProcess, &memory->vuFaders[g]);
+        DSP* unit = CreateOwnUnit(system, "VUFader", FaderUnitProcess, &memory->vuFaders[g]);
         if (unit != nullptr) {
             MIXER_KIT(unit->setBypass(true));
             MIXER_KIT(memory->groups[g]->addDSP(unit, nullptr));
@@ -454,11 +495,69 @@ Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnaps
     for (DSP* unit : memory->vuFaderUnits)
         if (unit != nullptr)
             MIXER_KIT(unit->setBypass(false));
-    Update(c, *memory, 0.0f);
+    if (suspendEnabled && groupCount > 0)
+        memory->vuFaders[0].flags.fetch_or(kFaderMonitorSuspend, std::memory_order_relaxed);
+    Update(c, *memory, 0.0f, 10000.0f);
     return memory.release();
 }
 
-void Update(const AudioMixerConstant& c, Memory& m, float deltaTime)
+namespace {
+
+bool AnyVoicePlaying(ChannelGroup* group, int depth)
+{
+    if (group == nullptr || depth > 64)
+        return false;
+    int channels = 0;
+    MIXER_KIT(group->getNumChannels(&channels));
+    for (int i = 0; i < channels; ++i) {
+        Channel* channel = nullptr;
+        bool playing = false;
+        if (group->getChannel(i, &channel) == AUDIOKIT_OK && channel != nullptr &&
+            channel->isPlaying(&playing) == AUDIOKIT_OK && playing)
+            return true;
+    }
+    int groups = 0;
+    MIXER_KIT(group->getNumGroups(&groups));
+    for (int i = 0; i < groups; ++i) {
+        ChannelGroup* sub = nullptr;
+        if (group->getGroup(i, &sub) == AUDIOKIT_OK && AnyVoicePlaying(sub, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SetSuspended(Memory& memory, bool suspended)
+{
+    if (memory.groups.empty() || memory.groups[0] == nullptr)
+        return;
+    DSP* head = nullptr;
+    if (memory.groups[0]->getDSPHead(&head) != AUDIOKIT_OK || head == nullptr)
+        return;
+    bool active = false;
+    MIXER_KIT(head->getActive(&active));
+    if (!suspended && active) {
+        System* system = nullptr;
+        int rate = 48000;
+        if (head->getSystemObject(&system) == AUDIOKIT_OK && system != nullptr)
+            MIXER_KIT(system->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr));
+        memory.vuFaders[0].countdown.store(rate, std::memory_order_relaxed);
+    }
+    MIXER_KIT(head->setActive(!suspended));
+}
+
+bool IsSuspended(const Memory& memory)
+{
+    DSP* head = nullptr;
+    bool active = true;
+    if (!memory.groups.empty() && memory.groups[0] != nullptr && memory.groups[0]->getDSPHead(&head) == AUDIOKIT_OK &&
+        head != nullptr)
+        head->getActive(&active);
+    return !active;
+}
+
+void Update(const AudioMixerConstant& c, Memory& m, float deltaTime, float thresholdPower)
 {
     if (m.duration > 0.0f)
         m.progress += deltaTime / m.duration;
@@ -527,6 +626,20 @@ void Update(const AudioMixerConstant& c, Memory& m, float deltaTime)
         for (size_t j = 0; j < parameters.size(); ++j)
             if (m.changed[parameters[j]])
                 MIXER_KIT(unit->setParameter(int(j), m.currentValues[parameters[j]]));
+    }
+    if (m.groups.empty() || m.groups[0] == nullptr)
+        return;
+    FaderState& watch = m.vuFaders[0];
+    // Unwatched and running, the walk could change nothing.
+    const bool watched = (watch.flags.load(std::memory_order_relaxed) & kFaderMonitorSuspend) != 0;
+    if (!watched && !IsSuspended(m))
+        return;
+    if (AnyVoicePlaying(m.groups[0], 0)) {
+        SetSuspended(m, false);
+    } else if (watched && watch.level.load(std::memory_order_relaxed) < thresholdPower &&
+               watch.countdown.load(std::memory_order_relaxed) == 0) {
+        watch.countdown.store(-1, std::memory_order_relaxed);
+        SetSuspended(m, true);
     }
 }
 

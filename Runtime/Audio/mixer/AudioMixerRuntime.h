@@ -14,12 +14,19 @@
 
 namespace AudioMixerRuntime {
 
-// A group's fader: the gain the update asks for (ramped within the next block) and whether to apply it.
+// A group's fader: the gain the update asks for (ramped within the next block) and whether to apply it; with
+// bit 2, the level it measures (the smoothed square of each frame's peak) and the countdown in samples before the
+// mixer may suspend (0 may suspend, -1 while suspended), written on the mixer thread and read by the update.
 struct FaderState {
     std::atomic<float> targetGain{1.0f};
     float currentGain = 1.0f;
-    std::atomic<uint32_t> flags{0};  // bit 0 apply the gain
+    float levelCoefficient = 0.0f;
+    std::atomic<float> level{0.0f};
+    std::atomic<uint32_t> flags{0};  // bit 0 apply the gain, bit 2 measure the level and run the countdown
+    std::atomic<int32_t> countdown{0};
 };
+constexpr uint32_t kFaderApplyGain = 1u;
+constexpr uint32_t kFaderMonitorSuspend = 4u;
 
 struct DuckState {
     float envelope = 0.0f;
@@ -65,9 +72,17 @@ float TransitionShare(uint32_t type, float p);
 float TransitionValue(uint32_t type, float source, float target, float p);
 
 // Null (after an error) when the constant does not validate or the kit refuses the groups; the build stops
-// handing out side-chain buffers when they are exhausted (those units are not made, with an error).
-Memory* CreateMemory(const AudioMixerConstant& constant, AudioKit::System* system, int startSnapshot);
-void Update(const AudioMixerConstant& constant, Memory& memory, float deltaTime);
+// handing out side-chain buffers when they are exhausted (those units are not made, with an error). With
+// suspend, the first group's fader measures the mix so that a silent mixer can suspend.
+Memory* CreateMemory(const AudioMixerConstant& constant, AudioKit::System* system, int startSnapshot,
+                     bool suspendEnabled);
+// Advances the transition and hands the changed values to the kit; then wakes the mixer when any voice plays
+// into its groups, or suspends it when its measured level is below thresholdPower and its countdown has run out.
+void Update(const AudioMixerConstant& constant, Memory& memory, float deltaTime, float thresholdPower = 0.0f);
+// Suspends (stops mixing the first group and everything below it) or wakes the mixer; waking a running mixer
+// restarts its countdown at one second of samples.
+void SetSuspended(Memory& memory, bool suspended);
+bool IsSuspended(const Memory& memory);
 void DestroyMemory(Memory* memory, const AudioMixerConstant& constant, AudioKit::System* system);
 void TransitionToSnapshot(Memory& memory, int snapshot, float duration);
 int FindSnapshotIndex(const AudioMixerConstant& constant, const char* name);

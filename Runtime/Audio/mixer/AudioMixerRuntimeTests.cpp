@@ -157,7 +157,7 @@ TEST_F(MixerRuntimeKit, AGroupWithoutEffectsBuildsItsGroupAndAVUFaderUnderTheMut
     AudioMixerConstant c = ThreeGroupConstant(false);
     c.groups.resize(1);
     c.groupGUIDs.resize(1);
-    MR::Memory* memory = MR::CreateMemory(c, system, 0);
+    MR::Memory* memory = MR::CreateMemory(c, system, 0, false);
     ASSERT_NE(memory, nullptr);
     ASSERT_EQ(memory->groups.size(), 1u);
     ChannelGroup* parent = nullptr;
@@ -179,7 +179,7 @@ TEST_F(MixerRuntimeKit, AGroupWithoutEffectsBuildsItsGroupAndAVUFaderUnderTheMut
 TEST_F(MixerRuntimeKit, FadersSnapshotsAndOverridesSetTheGroupsLevels)
 {
     const AudioMixerConstant c = ThreeGroupConstant(false);
-    MR::Memory* memory = MR::CreateMemory(c, system, 0);
+    MR::Memory* memory = MR::CreateMemory(c, system, 0, false);
     ASSERT_NE(memory, nullptr);
     MR::ConnectOutput(c, *memory, master);
     Constant(0.25f, memory->groups[1]);
@@ -229,7 +229,7 @@ TEST_F(MixerRuntimeKit, AGroupsPitchFollowsItsSnapshotValueDownTheTree)
     fast.values[2] = 2.0f;
     c.snapshots = {normal, fast};
     c.snapshotGUIDs = {MixerTestGUID(10), MixerTestGUID(11)};
-    MR::Memory* memory = MR::CreateMemory(c, system, 0);
+    MR::Memory* memory = MR::CreateMemory(c, system, 0, false);
     ASSERT_NE(memory, nullptr);
     MR::ConnectOutput(c, *memory, master);
     // 100 Hz: 20 sign changes in 4800 frames at pitch 1.
@@ -287,7 +287,7 @@ TEST_F(MixerRuntimeKit, ASendDucksTheOtherGroupAndAWetLevelMakesADryPath)
         snapshot.values.push_back(-6.0206f);
         snapshot.values.push_back(22000.0f);
     }
-    MR::Memory* memory = MR::CreateMemory(c, system, 0);
+    MR::Memory* memory = MR::CreateMemory(c, system, 0, false);
     ASSERT_NE(memory, nullptr);
     ASSERT_NE(memory->effects[0].unit, nullptr);
     ASSERT_NE(memory->effects[1].unit, nullptr);
@@ -341,7 +341,7 @@ TEST(MixerRuntimeDuck, TheDucksTimesFollowTheOutputRate)
         system->getMasterChannelGroup(&master);
         master->addDSP(CreateMasterDSP(*system), nullptr);
         const AudioMixerConstant c = ThreeGroupConstant(true);
-        MR::Memory* memory = MR::CreateMemory(c, system, 0);
+        MR::Memory* memory = MR::CreateMemory(c, system, 0, false);
         EXPECT_NE(memory, nullptr);
         float envelope = 0.0f;
         if (memory != nullptr) {
@@ -424,7 +424,7 @@ TEST_F(MixerRuntimeKit, CorruptConstantsBuildNoGraph)
         EXPECT_FALSE(ValidateAudioMixerConstant(c, &why));
         EXPECT_FALSE(why.empty());
         ConsoleCapture log;
-        EXPECT_EQ(MR::CreateMemory(c, system, 0), nullptr);
+        EXPECT_EQ(MR::CreateMemory(c, system, 0, false), nullptr);
         EXPECT_TRUE(log.Contains("Mixer constant data is damaged")) << log.Text();
     }
 }
@@ -448,7 +448,7 @@ TEST_F(MixerRuntimeKit, SideChainBuffersAreHandedOutOnlyWhileTheyLast)
     c.effectGUIDs.push_back(MixerTestGUID(40));
     c.numSideChainBuffers = 1;
     ConsoleCapture log;
-    MR::Memory* memory = MR::CreateMemory(c, system, 0);
+    MR::Memory* memory = MR::CreateMemory(c, system, 0, false);
     ASSERT_NE(memory, nullptr);
     EXPECT_TRUE(log.Contains("more side-chain targets than side-chain buffers")) << log.Text();
     EXPECT_NE(memory->effects[0].sideChain, nullptr);
@@ -468,7 +468,7 @@ TEST_F(MixerRuntimeKit, SideChainBuffersAreHandedOutOnlyWhileTheyLast)
 TEST_F(MixerRuntimeKit, OverridesWrittenDuringOfflinePullsOnAnotherThread)
 {
     const AudioMixerConstant c = ThreeGroupConstant(true);
-    MR::Memory* memory = MR::CreateMemory(c, system, 0);
+    MR::Memory* memory = MR::CreateMemory(c, system, 0, false);
     ASSERT_NE(memory, nullptr);
     MR::ConnectOutput(c, *memory, master);
     Constant(0.25f, memory->groups[1]);
@@ -510,7 +510,7 @@ TEST_F(MixerRuntimeKit, StoredConstantsReadCheckAndBuild)
         ASSERT_TRUE(ValidateAudioMixerConstant(constant, &why)) << why;
         EXPECT_EQ(constant.groups.size(), c.groups);
         EXPECT_EQ(constant.effects.size(), c.effects);
-        MR::Memory* memory = MR::CreateMemory(constant, system, 0);
+        MR::Memory* memory = MR::CreateMemory(constant, system, 0, false);
         ASSERT_NE(memory, nullptr);
         for (size_t e = 0; e < c.effects; ++e)
             EXPECT_NE(memory->effects[e].unit, nullptr) << "effect " << e;
@@ -520,6 +520,54 @@ TEST_F(MixerRuntimeKit, StoredConstantsReadCheckAndBuild)
         Pull();
         MR::DestroyMemory(memory, constant, system);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A silent mixer suspends at its build and stops mixing; a voice playing into any of its groups wakes it at the
+// next update, and then it keeps running for a second of samples after the voice ends before it suspends again.
+// Without suspend it never does.
+TEST_F(MixerRuntimeKit, ASilentMixerSuspendsAndAVoiceWakesItForAtLeastASecond)
+{
+    const AudioMixerConstant c = ThreeGroupConstant(false);
+    MR::Memory* memory = MR::CreateMemory(c, system, 0, true);
+    ASSERT_NE(memory, nullptr);
+    MR::ConnectOutput(c, *memory, master);
+    EXPECT_TRUE(MR::IsSuspended(*memory)) << "nothing plays at the build";
+
+    Channel* voice = Constant(0.25f, memory->groups[2]);  // into a sub-group of the watched first group
+    EXPECT_EQ(Pull(), 0.0f) << "a suspended mixer is not mixed";
+    MR::Update(c, *memory, 0.02f, 1e-8f);
+    EXPECT_FALSE(MR::IsSuspended(*memory));
+    EXPECT_NEAR(Pull(), 0.25f, 1e-4f);
+    MR::Update(c, *memory, 0.02f, 1e-8f);  // a running mixer woken again restarts its countdown
+    EXPECT_EQ(memory->vuFaders[0].countdown.load(), int32_t(kMixerRate));
+
+    voice->stop();
+    // The countdown runs in the first group's fader: 1024 frames a pull, so it is still running after 46 pulls.
+    for (int i = 0; i < 46; ++i) {
+        Pull();
+        MR::Update(c, *memory, 0.02f, 1e-8f);
+        ASSERT_FALSE(MR::IsSuspended(*memory)) << "pull " << i;
+    }
+    for (int i = 0; i < 2; ++i) {
+        Pull();
+        MR::Update(c, *memory, 0.02f, 1e-8f);
+    }
+    EXPECT_TRUE(MR::IsSuspended(*memory));
+    EXPECT_EQ(memory->vuFaders[0].countdown.load(), -1);
+    MR::SetSuspended(*memory, false);  // as a source does before it plays
+    EXPECT_FALSE(MR::IsSuspended(*memory));
+    MR::DestroyMemory(memory, c, system);
+
+    MR::Memory* unwatched = MR::CreateMemory(c, system, 0, false);
+    ASSERT_NE(unwatched, nullptr);
+    for (int i = 0; i < 3; ++i)
+        MR::Update(c, *unwatched, 0.02f, 1e-8f);
+    EXPECT_FALSE(MR::IsSuspended(*unwatched));
+    MR::DestroyMemory(unwatched, c, system);
 }
 
 }  // namespace

@@ -168,6 +168,12 @@ TEST_F(AudioMixerTest, OutputsIntoAnotherMixerAndCyclesOrMissingGroupsGoToTheDev
     EXPECT_TRUE(log.Contains("Invalid AudioMixerGroup output for mixer: B, routing directly to device output."));
     EXPECT_EQ(MasterParent(a), m_Audio->GetChannelGroup_FX_UseVolume());
     EXPECT_EQ(MasterParent(b), m_Audio->GetChannelGroup_FX_UseVolume());
+    // Silent, both are suspended; waking along the loop wakes each once and ends.
+    EXPECT_TRUE(a.IsSuspended());
+    EXPECT_TRUE(b.IsSuspended());
+    a.WakeOutputChain();
+    EXPECT_FALSE(a.IsSuspended());
+    EXPECT_FALSE(b.IsSuspended());
 
     // A group that is gone, and one whose GUID the target mixer does not have.
     b.m_OutputGroup = PPtr<AudioMixerGroup>();
@@ -243,7 +249,10 @@ TEST_F(AudioMixerTest, ASourcePlaysIntoItsMixerGroupAndFollowsTheGroupsVolume)
     AudioMixer& mixer = Mixer("Game", 1);
     AudioMixerGroup& sfx = Group(mixer, 2);
     source->SetOutputAudioMixerGroup(&sfx);
+    ASSERT_TRUE(mixer.EnsureRuntime());
+    EXPECT_TRUE(mixer.IsSuspended()) << "silent since its build";
     source->Play();
+    EXPECT_FALSE(mixer.IsSuspended()) << "woken before the sound starts, not a frame later";
     m_Audio->Update();
     ASSERT_NE(mixer.GetRuntime(), nullptr) << "built when the source routed into it";
     ChannelGroup* parent = nullptr;

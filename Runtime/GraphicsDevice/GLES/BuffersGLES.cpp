@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,10 +28,14 @@ const BindingGL kBindings[kBufferBindingCount] = {
 // A buffer the GPU may read is kept for this many frames after its last draw.
 constexpr SInt32 kFramesInFlight = 2;
 
+// Free buffers by size, smallest first (equal sizes in the order they were freed): a sorted array, so that
+// freeing and reusing buffers frame after frame allocates nothing once the array has grown.
+using FreeBuffers = std::vector<std::pair<SInt32, DataBufferGLES*>>;
+
 struct Pool {
     SInt32 frame = 0;
     std::vector<DataBufferGLES*> pending;
-    std::multimap<SInt32, DataBufferGLES*> freeBySize[kBufferBindingCount];
+    FreeBuffers freeBySize[kBufferBindingCount];
 };
 Pool& ThePool()
 {
@@ -38,8 +43,17 @@ Pool& ThePool()
     return pool;
 }
 
-// Bindings outside the table share one map.
+// Bindings outside the table share one list.
 SInt32 PoolSlot(SInt32 binding) { return binding >= 0 && binding < kBufferBindingCount ? binding : 1; }
+
+void AddFreeBuffer(DataBufferGLES* buffer)
+{
+    FreeBuffers& free = ThePool().freeBySize[PoolSlot(buffer->GetBinding())];
+    const auto at =
+        std::upper_bound(free.begin(), free.end(), buffer->GetSize(),
+                         [](SInt32 size, const FreeBuffers::value_type& entry) { return size < entry.first; });
+    free.insert(at, {buffer->GetSize(), buffer});
+}
 
 }  // namespace
 
@@ -132,8 +146,10 @@ namespace BufferPoolGLES {
 
 DataBufferGLES* Acquire(SInt32 size, SInt32 binding)
 {
-    std::multimap<SInt32, DataBufferGLES*>& free = ThePool().freeBySize[PoolSlot(binding)];
-    const auto found = free.lower_bound(size);
+    FreeBuffers& free = ThePool().freeBySize[PoolSlot(binding)];
+    const auto found =
+        std::lower_bound(free.begin(), free.end(), size,
+                         [](const FreeBuffers::value_type& entry, SInt32 wanted) { return entry.first < wanted; });
     if (found != free.end() && found->first < size * 2 && found->second->GetBinding() == binding) {
         DataBufferGLES* buffer = found->second;
         free.erase(found);
@@ -150,7 +166,7 @@ void Release(DataBufferGLES* buffer)
     if (buffer->InFlight())
         pool.pending.push_back(buffer);
     else
-        pool.freeBySize[PoolSlot(buffer->GetBinding())].emplace(buffer->GetSize(), buffer);
+        AddFreeBuffer(buffer);
 }
 
 void AdvanceFrame()
@@ -163,13 +179,13 @@ void AdvanceFrame()
             ++i;
             continue;
         }
-        pool.freeBySize[PoolSlot(buffer->GetBinding())].emplace(buffer->GetSize(), buffer);
+        AddFreeBuffer(buffer);
         pool.pending[i] = pool.pending.back();
         pool.pending.pop_back();
     }
     if (pool.frame % 10 != 0)
         return;
-    for (std::multimap<SInt32, DataBufferGLES*>& free : pool.freeBySize) {
+    for (FreeBuffers& free : pool.freeBySize) {
         for (auto it = free.begin(); it != free.end();) {
             const DataBufferGLES* buffer = it->second;
             const SInt32 idle = pool.frame - buffer->GetLastDrawFrame();
@@ -194,7 +210,7 @@ void ReleaseAll(bool forgetNames)
     for (DataBufferGLES* buffer : pool.pending)
         drop(buffer);
     pool.pending.clear();
-    for (std::multimap<SInt32, DataBufferGLES*>& free : pool.freeBySize) {
+    for (FreeBuffers& free : pool.freeBySize) {
         for (auto& entry : free)
             drop(entry.second);
         free.clear();

@@ -15,6 +15,8 @@
 
 namespace {
 
+// A static node: at process exit its destructor unlinks it, leaving null links (members still listed keep a
+// ring of their own and unlink safely later).
 ListNode<ParticleEmitter> s_EmitterList;
 
 constexpr uint32_t kLegacySeeds[4] = {5u, 3u, 4u, 2u};

@@ -6,6 +6,8 @@
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/TestSupport/ParticleTestSupport.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -233,3 +235,50 @@ TEST_F(LegacyRendererTest, StretchedQuadsAndTrailBounds)
     EXPECT_FLOAT_EQ(renderer.GetTransformInfo().worldAABB.m_Center.x, -1.0f);
     EXPECT_FLOAT_EQ(renderer.GetTransformInfo().worldAABB.m_Extent.x, 1.0f);
 }
+
+namespace {
+
+// The first stored form of the renderer: the renderer part, the scales and the size limit, then only the sheet's
+// x tiles as an animated texture count.
+struct ParticleRendererVersionOne {
+    ParticleRenderer* renderer = nullptr;
+    float cameraVelocityScale = 0.25f, lengthScale = 3.0f, velocityScale = 0.5f, maxParticleSize = 0.75f;
+    int32_t stretchParticles = 1;
+    int32_t animatedTextureCount = 6;
+    static const char* GetTypeString() { return "ParticleRenderer"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.DeclareVersion(1);
+        renderer->Renderer::Transfer(transfer);
+        transfer.Transfer(cameraVelocityScale, "m_CameraVelocityScale");
+        transfer.Transfer(stretchParticles, "m_StretchParticles", 0x800);
+        transfer.Transfer(lengthScale, "m_LengthScale", 0x800);
+        transfer.Transfer(velocityScale, "m_VelocityScale");
+        transfer.Transfer(maxParticleSize, "m_MaxParticleSize");
+        transfer.Transfer(animatedTextureCount, "m_AnimatedTextureCount");
+    }
+};
+
+TEST_F(LegacyRendererTest, TheFirstStoredFormReadsItsAnimatedTextureCountAsTheSheetsXTiles)
+{
+    ParticleRenderer& source = MakeRenderer();
+    ParticleRendererVersionOne old;
+    old.renderer = &source;
+    TypeTree tree;
+    SerializationTest::GenerateTypeTree(old, "ParticleRenderer", tree);
+    const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(old, "ParticleRenderer");
+
+    ParticleRenderer& read = MakeRenderer();
+    LogCapture log;
+    ObjectTest::ReadObjectChecked(read, bytes, tree);
+    EXPECT_EQ(log.Stop(), "");
+    EXPECT_EQ(read.m_UVAnimation.xTile, 6);
+    EXPECT_EQ(read.m_UVAnimation.yTile, 1);  // the default, untouched
+    EXPECT_EQ(read.m_StretchParticles, 1);
+    EXPECT_FLOAT_EQ(read.m_LengthScale, 3.0f);
+    EXPECT_FLOAT_EQ(read.m_MaxParticleSize, 0.75f);
+    EXPECT_FLOAT_EQ(read.m_CameraVelocityScale, 0.25f);
+}
+
+}  // namespace

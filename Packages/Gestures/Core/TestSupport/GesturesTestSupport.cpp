@@ -1,8 +1,5 @@
 #include "Packages/Gestures/Core/TestSupport/GesturesTestSupport.h"
 
-#include "Packages/Gestures/Core/FingerEventDetectors.h"
-#include "Packages/Gestures/Core/GestureRecognizer.h"
-#include "Packages/Gestures/Recognizers/GestureRecognizers.h"
 #include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
@@ -67,15 +64,6 @@ int GesturesScreenSide() { return 1000; }
 
 double VirtualClock() { return GesturesEngineTest::s_Now; }
 
-template <class T>
-T* Make(std::vector<::Object*>& made)
-{
-    auto* object =
-        static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    made.push_back(object);
-    return object;
-}
-
 void DelayedPass(int mask)
 {
     if (DelayedCallManager* manager = GetDelayedCallManager())
@@ -89,23 +77,29 @@ void GesturesEngineTest::SetUp()
     s_GesturesView = std::make_shared<GesturesView>();
     s_Now = 1.0;
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock});
-    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Renderers,
-                    Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects, Module::Rendering,
-                    Module::ScreenEffects});
+    EngineTestScope::Modules modules = {Module::Objects,       Module::Scripting,    Module::ScriptingBindings,
+                                        Module::Player,        Module::Renderers,    Module::Meshes,
+                                        Module::MeshRenderers, Module::Textures,     Module::TextureObjects,
+                                        Module::Rendering,     Module::ScreenEffects};
+    AddModules(modules);
+    m_Engine.Start(modules);
     if (HasFatalFailure())
         return;
-    m_Delayed = Make<DelayedCallManager>(m_Made);
-    m_Scripts = Make<TransilManager>(m_Made);
+    m_Delayed = MakeEngineObject<DelayedCallManager>();
+    m_Scripts = MakeEngineObject<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Scripts);
     m_Scripts->GetAssemblyNames().push_back("VexilEngine.dll");
     m_Scripts->GetAssemblyNames().push_back("Packages.dll");
+    for (const std::string& name : MoreAssemblies())
+        m_Scripts->GetAssemblyNames().push_back(name.c_str());
     m_Scripts->GetAssemblyNames().push_back("TestScripts.dll");
     m_Scripts->AwakeFromLoad(kDidLoadFromDisk);
-    m_Time = Make<TimeManager>(m_Made);
+    m_Time = MakeEngineObject<TimeManager>();
     m_Time->AwakeFromLoad(kDidLoadFromDisk);
     GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
+    AddManagers();
     SetPlayerScreenHooks({.screenWidth = &GesturesScreenSide, .screenHeight = &GesturesScreenSide});
     SetPlatformMainViewHooks({.getMainView = &GesturesMainView});
     SetPlatformGamepadHooks({.pollGamepads = [] {}});
@@ -143,6 +137,7 @@ void GesturesEngineTest::Frame(double dt)
     }
     DelayedPass(kDelayedCallPassFrameStart);
     m_Time->Update();
+    AfterTimeUpdate();
     while (m_Time->StepFixedTime()) {
         GetFixedBehaviourManager().Update();
         DelayedPass(kDelayedCallPassFixedStep);
@@ -152,6 +147,7 @@ void GesturesEngineTest::Frame(double dt)
     GetLateBehaviourManager().Update();
     DelayedPass(kDelayedCallPassDynamicFrame);
     DelayedPass(kDelayedCallPassEndOfFrame);
+    AtFrameEnd();
 }
 
 void GesturesEngineTest::Frames(int count, double dt)
@@ -163,6 +159,13 @@ void GesturesEngineTest::Frames(int count, double dt)
 VexilEngine::GameObject* GesturesEngineTest::MakeObject(const char* name)
 {
     return Transil::New<VexilEngine::GameObject>(Transil::String::New(name));
+}
+
+::Object* GesturesEngineTest::MakeEngineObjectOfClass(int classID)
+{
+    ::Object* object = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    m_Made.push_back(object);
+    return object;
 }
 
 namespace {
@@ -210,66 +213,6 @@ Packages::TouchGestures* GesturesEngineTest::MakeManager(int maxTouches)
     manager->touchInputProviderPrefab = prefab;
     object->SetActive(true);
     return manager;
-}
-
-namespace {
-std::string GesturesVec(VexilEngine::Vector2 v)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "(%g, %g)", double(v.x), double(v.y));
-    return text;
-}
-const char* GesturesStateName(Packages::GestureRecognitionState state)
-{
-    static const char* names[] = {"Ready", "Started", "InProgress", "Failed", "Ended", "FailAndRetry"};
-    return names[int(state)];
-}
-void RecordGesture(const char* message, Transil::Object* value)
-{
-    auto* gesture = Transil::Cast<Packages::Gesture>(value);
-    std::string line = std::string(message) + " " + GesturesStateName(gesture->get_State()) + " " +
-                       GesturesVec(gesture->get_Position());
-    if (auto* drag = Transil::As<Packages::DragGesture>(value))
-        line += " delta " + GesturesVec(drag->get_DeltaMove());
-    if (auto* swipe = Transil::As<Packages::SwipeGesture>(value))
-        line += " dir " + std::to_string(int(swipe->get_Direction()));
-    if (auto* pinch = Transil::As<Packages::PinchGesture>(value))
-        line += " delta " + std::to_string(int(std::lround(pinch->get_Delta())));
-    g_Messages.push_back(line);
-}
-void RecordFingerEvent(const char* message, Transil::Object* value)
-{
-    auto* e = Transil::Cast<Packages::FingerEvent>(value);
-    g_Messages.push_back(std::string(message) + " " + std::to_string(e->get_Finger()->get_Index()) + " " +
-                         GesturesVec(e->get_Position()));
-}
-}  // namespace
-
-void Receiver::OnTap(Transil::Object* g) { RecordGesture("OnTap", g); }
-void Receiver::OnDoubleTap(Transil::Object* g) { RecordGesture("OnDoubleTap", g); }
-void Receiver::OnDrag(Transil::Object* g) { RecordGesture("OnDrag", g); }
-void Receiver::OnSwipe(Transil::Object* g) { RecordGesture("OnSwipe", g); }
-void Receiver::OnPinch(Transil::Object* g) { RecordGesture("OnPinch", g); }
-void Receiver::OnTwist(Transil::Object* g) { RecordGesture("OnTwist", g); }
-void Receiver::OnLongPress(Transil::Object* g) { RecordGesture("OnLongPress", g); }
-void Receiver::OnFingerDown(Transil::Object* e) { RecordFingerEvent("OnFingerDown", e); }
-void Receiver::OnFingerUp(Transil::Object* e) { RecordFingerEvent("OnFingerUp", e); }
-void Receiver::OnFingerMove(Transil::Object* e) { RecordFingerEvent("OnFingerMove", e); }
-void Receiver::OnFingerStationary(Transil::Object* e) { RecordFingerEvent("OnFingerStationary", e); }
-
-TRANSIL_DEFINE_CLASS(Receiver, "Game", "GesturesReceiver", "TestScripts", VexilEngine::TransilBehaviour)
-{
-    TRANSIL_METHOD(OnTap);
-    TRANSIL_METHOD(OnDoubleTap);
-    TRANSIL_METHOD(OnDrag);
-    TRANSIL_METHOD(OnSwipe);
-    TRANSIL_METHOD(OnPinch);
-    TRANSIL_METHOD(OnTwist);
-    TRANSIL_METHOD(OnLongPress);
-    TRANSIL_METHOD(OnFingerDown);
-    TRANSIL_METHOD(OnFingerUp);
-    TRANSIL_METHOD(OnFingerMove);
-    TRANSIL_METHOD(OnFingerStationary);
 }
 
 }  // namespace GesturesTest

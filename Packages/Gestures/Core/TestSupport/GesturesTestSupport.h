@@ -1,8 +1,10 @@
 #pragma once
 // The gestures' fixture: the engine with the script runtime, the engine's internal calls and the player's managers
-// (a script manager that opened "VexilEngine.dll" and "Packages.dll"), a frame loop on a virtual clock, and
-// fingers fed through the platform layer's touch table before each frame, as the device's touches are. Positions
-// are screen pixels (origin bottom left) of a 1000 by 1000 screen; the screen's dots per inch are fixed by the test.
+// (a script manager that opened "VexilEngine.dll" and "Packages.dll"), a frame loop on a virtual clock in the
+// player's order, and fingers fed through the platform layer's touch table before each frame, as the device's
+// touches are. Positions are screen pixels (origin bottom left) of a 1000 by 1000 screen; the screen's dots per
+// inch are fixed by the test. A fixture of code built on the package (the game's) derives from it, adding its
+// modules, script images and managers through the hooks below.
 #include "Packages/Gestures/Core/TouchGestures.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -26,13 +28,24 @@ namespace GesturesTest {
 
 class GesturesEngineTest : public ::testing::Test {
 public:
+    // The virtual real-time clock, in seconds.
     static double s_Now;
 
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // One frame dt seconds after the last: the touch table closes its input frame, then the scripts run.
+    // A derived fixture's share of the set-up: further engine modules, script images opened after "Packages.dll",
+    // and managers made once the script and time managers exist (before the first frame).
+    virtual void AddModules(EngineTestScope::Modules&) const {}
+    virtual std::vector<std::string> MoreAssemblies() const { return {}; }
+    virtual void AddManagers() {}
+    // In each frame: after the time manager's update (before the fixed steps), and at its end.
+    virtual void AfterTimeUpdate() {}
+    virtual void AtFrameEnd() {}
+
+    // One frame dt seconds of real time after the last: the touch table closes its input frame, then the scripts
+    // run.
     void Frame(double dt = 0.05);
     void Frames(int count, double dt = 0.05);
 
@@ -40,10 +53,19 @@ protected:
     void Down(int finger, float x, float y);
     void Move(int finger, float x, float y);
     void Up(int finger);
+    int FingersDown() const { return int(m_Fingers.size()); }
 
     // A game object holding TouchGestures with a touch provider prefab (inactive template object).
     Packages::TouchGestures* MakeManager(int maxTouches = 5);
+    // A live game object made through the scripting API.
     VexilEngine::GameObject* MakeObject(const char* name);
+    // A default-made engine object, deleted at tear-down.
+    template <class T>
+    T* MakeEngineObject()
+    {
+        return static_cast<T*>(MakeEngineObjectOfClass(T::GetClassIDStatic()));
+    }
+    ::Object* MakeEngineObjectOfClass(int classID);
 
     EngineTestScope m_Engine;
     TimeManager* m_Time = nullptr;
@@ -53,7 +75,7 @@ protected:
     std::map<int, std::shared_ptr<PlatformTouch>> m_Fingers;
 };
 
-// Messages received by a Receiver, in order: "OnTap Recognized (500, 500)", ...
+// Messages received by a Receiver (GesturesReceiver.cpp), in order: "OnTap Recognized (500, 500)", ...
 extern std::vector<std::string> g_Messages;
 
 struct Receiver : VexilEngine::TransilBehaviour {
