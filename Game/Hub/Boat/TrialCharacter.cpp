@@ -8,6 +8,7 @@
 #include "Game/Hub/Boat/BoatShopkeeper.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Profile/ProfileScreens.h"
+#include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
@@ -316,6 +317,10 @@ void TrialCharacter::JumpOutOfBed(Transil::Action<>* landing)
     if (CrewAlive(renderer) && renderer->get_isVisible() && CrewAlive(camera) &&
         camera->get_transform()->get_position().y < 10.0f && VexilEngine::Time::get_timeScale() != 0.0f)
         CrewPlay("Jump", 1.0f, 1.0f);
+    if (!CrewAlive(tracker))
+        tracker = Object::FindObjectOfType<JumpTracker>();
+    if (CrewAlive(tracker))
+        tracker->NotifyJump();
     SetAnimation(AnimationToPoint::Jump, false);
     using Packages::HashTween;
     HashTween::RotateBy(get_gameObject(),

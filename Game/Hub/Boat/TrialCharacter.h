@@ -21,6 +21,8 @@
 
 namespace Game {
 
+struct JumpTracker;
+
 struct TrialCharacter : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(TrialCharacter);
     TRANSIL_DECLARE_FIELD(NavPoint*, currentNavPoint, .Flags(Transil::kFieldPublic));
@@ -38,6 +40,8 @@ struct TrialCharacter : VexilEngine::TransilBehaviour {
     // The jump out of bed: under way, and the point it lands on.
     TRANSIL_DECLARE_FIELD(bool, Jumping, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, FinalJumpTarget, .Flags(Transil::kFieldPublic));
+    // The hub's jump counter (the scene's when not set).
+    TRANSIL_DECLARE_FIELD(JumpTracker*, tracker, .Flags(Transil::kFieldPublic));
     static TrialCharacter* instance;
     static TrialCharacter* Get();
 

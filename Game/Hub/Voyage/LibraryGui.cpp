@@ -3,8 +3,10 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/Shakes.h"
+#include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
@@ -89,10 +91,19 @@ void LibraryGui::Start()
             if (!player->HasViewedEntry(entry->Headline))
                 NotYetViewedEntries->Add(entry);
         if (AllEntries->get_Count() >= kCatapultEntries && !player->HasCapturedMob(String::New("Catapult"))) {
+            PrefabManager* prefabs = PrefabManager::Get();
+            SecretCollectNotifier* notice = nullptr;
+            if (LibraryAlive(prefabs) && LibraryAlive(prefabs->CollectPrefab))
+                notice = Object::Instantiate<SecretCollectNotifier>(prefabs->CollectPrefab);
             // Saved at once: the reward must not hang on a later save that may never come.
             player->data->capturedMobs->set_Item(String::New("Catapult"), true);
             player->Flush();
-            VexilEngine::Debug::Log(String::New("What an impressive library!|I think I will join you"));
+            String* words = String::New("What an impressive library!|I think I will join you");
+            Repository* repository = Repository::Get();
+            if (LibraryAlive(notice) && repository != nullptr)
+                notice->GoWith(repository->GetMobByName(String::New("Catapult")), words);
+            else
+                VexilEngine::Debug::Log(words);
         }
     }
     if (BackButton != nullptr && LibraryAlive(BackButton->tappable))

@@ -1,8 +1,10 @@
 // The library: the empty shelf, new entries presented one by one with their labels and viewed marks, browsing
 // from the last entry, the marker's count, and the reward of the 77th entry saved at once and granted once.
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Voyage/LibraryGui.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -151,6 +153,35 @@ TEST_F(LibraryTest, TheSeventySeventhEntryGrantsTheCatapultOnceAndSavesIt)
     EXPECT_TRUE(saved->capturedMobs->ContainsKey(S("Catapult")));
     Open();
     EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "What an impressive library!"), 1);
+}
+
+// With the notice in the registry the capture is announced by it, once.
+TEST_F(LibraryTest, TheCatapultsCaptureIsAnnouncedByTheSecretNotice)
+{
+    GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    GameObject* notice = MakeObject("Collect");
+    notice->get_transform()->set_parent(holder->get_transform());
+    auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
+    auto* collect = notice->AddComponent<Game::SecretCollectNotifier>();
+    auto part = [&](const char* name) {
+        GameObject* object = MakeObject(name);
+        object->get_transform()->set_parent(notice->get_transform());
+        object->AddComponent<VexilEngine::MeshRenderer>();
+        return object;
+    };
+    collect->SecretText = part("Secret")->AddComponent<SdfText::SdfTextMesh>();
+    collect->CollectText = part("Collect")->AddComponent<SdfText::SdfTextMesh>();
+    collect->SayText = part("Say")->AddComponent<SdfText::SdfTextMesh>();
+    collect->MobSprite = part("Mob")->AddComponent<SpriteToolkit::sk2dSprite>();
+    collect->ColorBack = part("Back")->AddComponent<SpriteToolkit::sk2dSprite>();
+    registry->CollectPrefab = collect;
+    Discover(77);
+    Open();
+    Open();
+    EXPECT_EQ(Transil::ArrayBase::LengthOf(VexilEngine::Object::FindObjectsOfType<Game::SecretCollectNotifier>()), 1);
+    EXPECT_TRUE(m_Player->HasCapturedMob(S("Catapult")));
+    Game::PrefabManager::instance = nullptr;
 }
 
 }  // namespace
