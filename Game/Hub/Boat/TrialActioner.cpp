@@ -135,8 +135,7 @@ void TrialActioner::Action(NavPoint* node)
     screen->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, Layers::ArkGuis + 500.0f});
     LiveGui = screen;
     if (screen == SavedDSG)
-        screen->get_gameObject()->SendMessage(String::New("GoLive"), nullptr,
-                                              VexilEngine::SendMessageOptions::DontRequireReceiver);
+        SavedDSG->GoLive();
 }
 
 }  // namespace Game
