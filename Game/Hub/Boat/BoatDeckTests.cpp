@@ -148,8 +148,9 @@ TEST_F(BoatDeckTest, ARecruitsBonusIsPaidAtThreeAndAHalfSecondsAndSavedAtOnce)
         Frames(60, 0.05);
         const std::string text = log.Stop();
         EXPECT_EQ(text.find("does not start with a whole number") != std::string::npos, c.warned) << text;
-        if (c.gold > 0)
+        if (c.gold > 0) {
             EXPECT_EQ(effect->mainText->get_text()->ToUtf8(), std::string("+") + c.bonus);
+        }
         EXPECT_FALSE(VexilEngine::Object::op_Implicit(holder));  // 6.4 s: gone
     }
     int32_t amount = 0;
