@@ -8,10 +8,16 @@ shift $(( $# > 0 ? 1 : 0 ))
 cd "$root"
 "$root/Tools/InstallDependencies.sh"
 # VEXIL_WERROR=ON in the environment (CI) makes every warning an error; VEXIL_UNITY_TESTS=ON (CI) compiles the
-# test programs in batches.
-if [ ! -f "build/$preset/build.ninja" ] || [ -n "${VEXIL_WERROR:-}" ] || [ -n "${VEXIL_UNITY_TESTS:-}" ]; then
+# test programs in batches; VEXIL_QUICK_COMPILE=ON (CI) builds the default preset at -O1 without debug
+# information, a build only its tests run (the sanitizer presets keep their own flags).
+quick=()
+if [ "${VEXIL_QUICK_COMPILE:-}" = ON ] && [ "$preset" = default ]; then
+  quick=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG")
+fi
+if [ ! -f "build/$preset/build.ninja" ] || [ -n "${VEXIL_WERROR:-}" ] || [ -n "${VEXIL_UNITY_TESTS:-}" ] ||
+  [ ${#quick[@]} -gt 0 ]; then
   cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} \
-    ${VEXIL_UNITY_TESTS:+-DVEXIL_UNITY_TESTS=$VEXIL_UNITY_TESTS} >/dev/null
+    ${VEXIL_UNITY_TESTS:+-DVEXIL_UNITY_TESTS=$VEXIL_UNITY_TESTS} ${quick[@]+"${quick[@]}"} >/dev/null
 fi
 if [ $# -gt 0 ]; then
   cmake --build --preset "$preset" -j "$(nproc)" --target "$@"

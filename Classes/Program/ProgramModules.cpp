@@ -20,7 +20,6 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,14 +118,19 @@ void RegisterProgramModules()
 std::string DescribeUnexpectedSeamDefaults()
 {
     std::string unexpected;
-    const std::vector<std::string> atDefault = ListSeamEntriesAtDefault();
-    for (const std::string& entry : atDefault) {
-        if (kLeftAtDefault.count(entry) == 0)
-            unexpected += entry + "\n";
+    std::set<std::string> filled;
+    for (const SeamEntryState& state : ListSeamEntries()) {
+        const std::string name = state.table + "." + state.entry;
+        if (!state.filled && kLeftAtDefault.count(name) == 0)
+            unexpected += name + "\n";
+        if (state.filled)
+            filled.insert(name);
     }
+    // A table the linker left out (nothing in this program calls it, as the optimiser may prove) is not
+    // registered: its entries on the list are neither filled nor reported.
     for (const std::string& entry : kLeftAtDefault) {
-        if (std::find(atDefault.begin(), atDefault.end(), entry) == atDefault.end())
-            unexpected += entry + " is filled (or gone): take it off the list\n";
+        if (filled.count(entry) != 0)
+            unexpected += entry + " is filled: take it off the list\n";
     }
     return unexpected;
 }
