@@ -9,7 +9,7 @@
 #                                              MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
 #                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, BitmapTextFuzzer,
 #                                              TouchScriptFuzzer, CofferReaderFuzzer, CookedMeshFuzzer,
-#                                              SaveRecordFuzzer or ImportTextFuzzer;
+#                                              SaveRecordFuzzer, ImportTextFuzzer or ContentListFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -120,7 +120,7 @@ case "$target" in
     executable="$build/Platform/PhysicsKit/CookedMeshFuzzer"
     helpers=()
     ;;
-  SaveRecordFuzzer | ImportTextFuzzer)
+  SaveRecordFuzzer | ImportTextFuzzer | ContentListFuzzer)
     executable="$build/Game/$target"
     helpers=()
     ;;
@@ -130,7 +130,7 @@ case "$target" in
       "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
       "AudioDecodeFuzzer, MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
       "SheetDescriptionFuzzer, BitmapTextFuzzer, TouchScriptFuzzer, CofferReaderFuzzer, CookedMeshFuzzer, SaveRecordFuzzer," \
-      "ImportTextFuzzer)" >&2
+      "ImportTextFuzzer, ContentListFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -253,6 +253,8 @@ case "$target" in
   CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;
   SaveRecordFuzzer) cp "$root"/Game/Profile/Saves/Fuzz/Seeds/*.sav "$root"/Game/Profile/Saves/Fuzz/Seeds/*.dat "$corpus"/ ;;
   ImportTextFuzzer) cp "$root"/Game/Profile/Saves/Fuzz/Seeds/*.txt "$corpus"/ ;;
+  # One list each (the first byte picks it): the game's own, and a few with nulls, wrong kinds and unknown names.
+  ContentListFuzzer) cp "$root"/Game/Framework/Fuzz/Seeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

@@ -9,13 +9,13 @@
 //   of the cheapest, the same costs) over plain structs with the positions at hand. Goal: at most 5x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Game/GameBenchmarkSetup.h"
+#include "Game/Framework/TestSupport/ContentRepositorySetup.h"
 
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Profile/ThePlayer.h"
 
-#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -28,13 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
-#include <stdlib.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,62 +37,21 @@ namespace {
 using Game::Repository;
 using Transil::String;
 
-const char* const kBenchLists[12] = {
-    "TileList",   "MobList",   "LootList",     "DungeonList", "WeaponList",          "StaffList",
-    "ShieldList", "SpellList", "ArtifactList", "LibraryList", "DungeonModifierList", "MobTeamList"};
-
 void StartGameEngineOnce() { StartGameBenchmarkEngineOnce(); }
 
-std::string BenchListText(const char* name)
-{
-    std::ifstream file(std::string(VEXIL_GAME_LISTS_DIR) + "/" + name + ".json", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-VexilEngine::TextAsset* BenchTextAsset(const char* name)
-{
-    auto* asset = static_cast<::TextAsset*>(
-        CreateObjectFromClassID(::TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    asset->SetName(name);
-    asset->SetScriptText(BenchListText(name));
-    return Transil::Cast<VexilEngine::TextAsset>(static_cast<Transil::Object*>(GetOrCreateScriptingObject(asset)));
-}
-
-// A repository over the lists with a layout of two doodads per dungeon, and a profile beside it.
+// A repository over the lists with a layout of two doodads per dungeon, and a fresh profile beside it (the save
+// benchmarks of this run may have left a large one as the live profile). The text assets live as long as the run.
 Repository* BenchRepository()
 {
-    auto* holder = Transil::New<VexilEngine::GameObject>(String::New("Repository"));
-    Repository* repository = holder->AddComponent<Repository>();
-    VexilEngine::TextAsset** slots[12] = {&repository->TileList,
-                                          &repository->MobList,
-                                          &repository->LootList,
-                                          &repository->DungeonList,
-                                          &repository->WeaponList,
-                                          &repository->StaffList,
-                                          &repository->ShieldList,
-                                          &repository->SpellList,
-                                          &repository->ArtifactList,
-                                          &repository->LibraryList,
-                                          &repository->DungeonModifierList,
-                                          &repository->MobTeamList};
-    for (int i = 0; i < 12; ++i)
-        *slots[i] = BenchTextAsset(kBenchLists[i]);
-    repository->DungeonSpecs = Game::DungeonSpecList::New();
-    for (const char* name : {"Pyramid", "Thicket", "Jail", "Clockwork Ruins", "Sewers", "Hell", "Pagoda", "Vault",
-                             "Mage Tower", "Gallery"}) {
-        auto* spec = holder->AddComponent<Game::GauntletDungeonSpecification>();
-        spec->ForDungeon = String::New(name);
-        spec->dungeonDoodads = Transil::List<Game::DoodadDefinition*>::New();
-        for (const char* sprite : {"Doodad_Rock", "Doodad_Torch"}) {
-            auto* doodad = Transil::New<Game::DoodadDefinition>();
-            doodad->spriteName = String::New(sprite);
-            spec->dungeonDoodads->Add(doodad);
-        }
-        repository->DungeonSpecs->Add(spec);
+    VexilEngine::TextAsset* lists[12];
+    for (int i = 0; i < 12; ++i) {
+        ::TextAsset* native = nullptr;
+        lists[i] = GameContent::MakeTextAsset(GameContent::kListNames[i],
+                                              GameContent::ReadListText(GameContent::kListNames[i]), native);
     }
+    Repository* repository = GameContent::MakeRepository(lists);
     Game::ThePlayer::Init();
+    Game::ThePlayer::Get()->data = Transil::New<Game::PlayerData>();
     return repository;
 }
 
@@ -128,8 +81,8 @@ BENCHMARK(BM_RepositoryInit)->Unit(benchmark::kMicrosecond);
 void BM_JsonParseBare(benchmark::State& state)
 {
     std::vector<std::string> texts;
-    for (const char* name : kBenchLists)
-        texts.push_back(BenchListText(name));
+    for (const char* name : GameContent::kListNames)
+        texts.push_back(GameContent::ReadListText(name));
     for (auto _ : state) {
         for (const std::string& text : texts) {
             rapidjson::Document document;

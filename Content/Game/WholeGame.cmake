@@ -1,11 +1,11 @@
 # The whole game, headless: the application on the game's bundle, seeded and on the virtual clock.
-#   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P WholeGame.cmake
+#   cmake -DPROGRAM=<Vexil> -DPLAYER=<VexilPlayer> -DBUNDLE=<folder> -DOUT=<folder> -P WholeGame.cmake
 # Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 1, 60 and 120 frames must give the same
 # screenshots to the byte and log the start-up lines in order; an empty tap on the hub must raise nothing; a run
-# of "DungeonRun" alone must make its debug dungeon.
-# A run must end with status 0 and log no script exception and no package's error line.
+# of "DungeonRun" alone must make its debug dungeon; the headless player must start the hub as well. A run must
+# end with status 0 and log no script exception and no package's error line.
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE OUT)
+foreach(variable PROGRAM PLAYER BUNDLE OUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "WholeGame.cmake needs -D${variable}=...")
   endif()
@@ -13,13 +13,18 @@ endforeach()
 file(MAKE_DIRECTORY ${OUT})
 
 # One run with the arguments after name: its output in the variable named by out, its last frame in
-# OUT/<name>.png, each in an application folder of its own.
+# OUT/<name>.png, each in an application folder of its own. A name beginning with "Player" runs the headless
+# player instead, which draws nothing (no screenshot).
 function(run_game name out)
   set(root ${OUT}/${name}-root)
   file(REMOVE_RECURSE ${root})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
-                          ${PROGRAM} --bundle ${BUNDLE} --headless --seed 7 --virtual-clock
-                          --now 2024-05-01T12:00:00Z --screenshot ${OUT}/${name}.png ${ARGN}
+  if(name MATCHES "^Player")
+    set(command ${PLAYER} --bundle ${BUNDLE} --seed 7 --now 2024-05-01T12:00:00Z ${ARGN})
+  else()
+    set(command ${PROGRAM} --bundle ${BUNDLE} --headless --seed 7 --virtual-clock --now 2024-05-01T12:00:00Z
+                --screenshot ${OUT}/${name}.png ${ARGN})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2 ${command}
                   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
   file(WRITE ${OUT}/${name}.output "${output}")
   if(NOT status EQUAL 0)
@@ -82,3 +87,7 @@ run_game(Hub-Tap ignored --frames 60 --input ${OUT}/EmptyTap.json)
 run_game(Run run --frames 30 --level DungeonRun)
 expect_in_order(Run "${run}" "Checking load package" "Shit, no load pacakge.. better make one"
                 "GennedDungeonToken plays Clockwork Ruins")
+
+# The headless player starts the game as the application does.
+run_game(Player player --frames 60)
+expect_in_order(Player "${player}" "Checking load package" "Shit, no load pacakge.. better make one")

@@ -13,9 +13,11 @@
 #include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Profile/ProfileScreens.h"
+#include "Game/Run/Board/TileVisuals.h"
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
+#include "Game/Run/RunRecords.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -89,6 +91,10 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(PrefabAgnetiGui, AgnetiGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabHattanGui, HattanGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabProeGui, ProeGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Game::TileFlash*, TileFlash, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Game::DoomIndicator*, DoomIndicator, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TwoLineNotification*, MultiMatchNotification, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TwoLineNotification*, LongBoardNotification, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));

@@ -307,6 +307,10 @@ int32_t Repository::ValidateContent()
                 problem("the dungeon " + name + " names the monster " + RepositoryText(mob) + ", which MobList lacks");
         if (String::Equals(mobs[0], mobs[1]) || String::Equals(mobs[0], mobs[2]) || String::Equals(mobs[1], mobs[2]))
             problem("the dungeon " + name + " names one monster twice among Mob1 to Mob3");
+        // Its loot is that of its index and the next two levels, at most 11 (GetLootForLevelPlusNexts).
+        if (dungeon->DungeonIndex < 1 || dungeon->DungeonIndex > 11)
+            problem("the dungeon " + name + " has the index " + std::to_string(dungeon->DungeonIndex) +
+                    ", which no loot level (1 to 11) answers");
         for (String* modifier : {dungeon->StartMod1, dungeon->StartMod2})
             if (!modifierKnown(modifier))
                 problem("the dungeon " + name + " starts with the modifier " + RepositoryText(modifier) +

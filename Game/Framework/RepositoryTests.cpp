@@ -103,6 +103,9 @@ TEST_F(RepositoryTest, EveryProblemOfTheListsIsOneLogLine)
     dungeons.replace(dungeons.find("\"Scarab\""), 8, "\"Sphinx\"");
     dungeons.replace(dungeons.find("\"Asp\""), 5, "\"Imp\"");
     dungeons.replace(dungeons.find("\"Misty\""), 7, "\"Foggy\"");
+    // An index without loot (Jail's 3 becomes 12).
+    const size_t jail = dungeons.find("\"DungeonIndex\": 3,", dungeons.find("\"Jail\""));
+    dungeons.replace(jail, 18, "\"DungeonIndex\": 12,");
     std::string loot = ListText("LootList");
     // No loot of level 11 left.
     std::string kept;
@@ -120,12 +123,13 @@ TEST_F(RepositoryTest, EveryProblemOfTheListsIsOneLogLine)
     Repository* repository = MakeRepository({{"DungeonList", dungeons}, {"LootList", kept}});
     repository->GetDungeonSpecByName(S("Vault"))->dungeonDoodads->RemoveAt(0);
     ConsoleCapture capture;
-    EXPECT_EQ(repository->SafeInit(), 5) << capture.Text();
+    EXPECT_EQ(repository->SafeInit(), 6) << capture.Text();
     EXPECT_TRUE(capture.Contains("the dungeon Pyramid names the monster Sphinx, which MobList lacks"));
     EXPECT_TRUE(capture.Contains("the dungeon Thicket names one monster twice among Mob1 to Mob3"));
     EXPECT_TRUE(capture.Contains("the dungeon Sewers starts with the modifier Foggy"));
     EXPECT_TRUE(capture.Contains("LootList has no loot of level 11"));
     EXPECT_TRUE(capture.Contains("the dungeon Vault has 1 distinct doodads"));
+    EXPECT_TRUE(capture.Contains("the dungeon Jail has the index 12, which no loot level (1 to 11) answers"));
     EXPECT_EQ(repository->AllQuests->Count(), 82);  // the checks report; loading goes on
 }
 

@@ -86,6 +86,8 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(Reset);
 }
 
+bool& ThePlayer::IgnoreTutorials = TutorialBase::IgnoreTutorials;
+
 ThePlayer* ThePlayer::instance = nullptr;
 bool ThePlayer::initialised = false;
 

@@ -7,6 +7,7 @@
 
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
+#include "Game/Profile/TutorialSeams.h"
 
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/DateTime.h"
@@ -165,6 +166,8 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     // The spell's display name: that of the highest of its three upgrades owned, else the base spell's; empty
     // for a base type that is none of "Fireball", "Freeze", "Shock" and "Shell".
     Transil::String* CompileSpell(Transil::String* baseType);
+    // The tutorial's switch, TutorialBase::IgnoreTutorials under the profile's name.
+    static bool& IgnoreTutorials;
 
     // The profile's questions and the changes that do not save. A key's presence counts in the maps of captures,
     // recruits, upgrades, artifacts, locked times and redeemed levels.

@@ -1,64 +1,48 @@
 #include "Game/Run/BoardSeams.h"
 
-namespace Game {
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
-TRANSIL_DEFINE_CLASS(Tile, "", "Tile", "Game", VexilEngine::TransilBehaviour) {}
+namespace Game {
 
 TRANSIL_DEFINE_CLASS(CorridorFlash, "", "CorridorFlash", "Game", VexilEngine::TransilBehaviour) {}
 
-TRANSIL_DEFINE_CLASS(SpellTile, "", "SpellTile", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(Go); }
-
-TRANSIL_DEFINE_CLASS(TileBomb, "", "TileBomb", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(Go); }
-
-TRANSIL_DEFINE_CLASS(HexlyScroller, "", "HexlyScroller", "Game", VexilEngine::TransilBehaviour)
-{
-    TRANSIL_METHOD(GoWith);
-    TRANSIL_METHOD(UpdatePosition);
-    TRANSIL_METHOD(Terminate);
-}
-
-TRANSIL_DEFINE_CLASS(MatchHandler, "", "MatchHandler", "Game", VexilEngine::TransilBehaviour)
-{
-    TRANSIL_METHOD(Get);
-    TRANSIL_METHOD(SingleTileDestroy);
-}
-
-TRANSIL_DEFINE_CLASS(TileGenerator, "", "TileGenerator", "Game", VexilEngine::TransilBehaviour)
-{
-    TRANSIL_METHOD(Get);
-    TRANSIL_METHOD(Init);
-}
-
-TRANSIL_DEFINE_CLASS(TheGrid, "", "TheGrid", "Game", VexilEngine::TransilBehaviour)
-{
-    TRANSIL_METHOD(Get);
-    TRANSIL_METHOD(Init);
-}
+TRANSIL_DEFINE_CLASS(MatchAttack, "", "MatchAttack", "Game", Transil::Object) {}
 
 TRANSIL_DEFINE_CLASS(InteractionController, "", "InteractionController", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Get);
+    TRANSIL_METHOD(NotifyAction);
+    TRANSIL_METHOD(GetSafeEngagedName);
 }
 
-MatchHandler* MatchHandler::instance = nullptr;
 InteractionController* InteractionController::instance = nullptr;
-
-TileGenerator* TileGenerator::Get() { return VexilEngine::Object::FindObjectOfType<TileGenerator>(); }
-
-TheGrid* TheGrid::Get() { return VexilEngine::Object::FindObjectOfType<TheGrid>(); }
-
-MatchHandler* MatchHandler::Get()
-{
-    if (!VexilEngine::Object::op_Implicit(instance))
-        instance = VexilEngine::Object::FindObjectOfType<MatchHandler>();
-    return instance;
-}
 
 InteractionController* InteractionController::Get()
 {
     if (!VexilEngine::Object::op_Implicit(instance))
         instance = VexilEngine::Object::FindObjectOfType<InteractionController>();
     return instance;
+}
+
+void InteractionController::NotifyAction(TileType type, int32_t length, int32_t multipliers)
+{
+    auto* attack = Transil::New<MatchAttack>();
+    attack->tileType = type;
+    attack->length = length;
+    attack->multipliers = multipliers;
+    if (heardActions == nullptr)
+        heardActions = Transil::List<MatchAttack*>::New();
+    heardActions->Add(attack);
+    const std::string line = "NotifyAction(" + std::string(TileTypeText(type)) + ", " + std::to_string(length) + ", " +
+                             std::to_string(multipliers) + ")";
+    VexilEngine::Debug::Log(Transil::String::New(line.c_str()));
+}
+
+Transil::String* InteractionController::GetSafeEngagedName()
+{
+    if (!VexilEngine::Object::op_Implicit(EngagedCollidable))
+        return Transil::String::New("None");
+    return EngagedCollidable->get_name();
 }
 
 }  // namespace Game

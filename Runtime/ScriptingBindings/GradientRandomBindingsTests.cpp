@@ -229,6 +229,33 @@ TEST_F(GradientRandomBindingsTest, CurvesEvaluateTheirNativeCurve)
     EXPECT_EQ(RaisedText([&] { curve->Evaluate(0.0f); }), "System.NullReferenceException: GetRef");
 }
 
+// A loaded behaviour's field initialisers run on the loading thread: curves and gradients are made there, with
+// keys, and freed on the main thread.
+TEST_F(GradientRandomBindingsTest, CurvesAndGradientsAreMadeOnAnyThread)
+{
+    AnimationCurve* curve = nullptr;
+    Gradient* gradient = nullptr;
+    std::string raised = "(not run)";
+    std::thread loader([&] {
+        Transil::ThreadScope attached;
+        raised = RaisedText([&] {
+            curve = Transil::New<AnimationCurve>();
+            gradient = NewGradient();
+        });
+    });
+    loader.join();
+    EXPECT_EQ(raised, "");
+    ASSERT_NE(curve, nullptr);
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_NE(curve->m_Ptr, nullptr);
+    EXPECT_NE(gradient->m_Ptr, nullptr);
+    EXPECT_EQ(curve->Evaluate(0.5f), 0.0f);
+    curve->Finalize();
+    EXPECT_EQ(RaisedText([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); }), "");
+    EXPECT_EQ(curve->m_Ptr, nullptr);
+    EXPECT_EQ(gradient->m_Ptr, nullptr);
+}
+
 TEST_F(GradientRandomBindingsTest, SphericalHarmonicsClearAndAddLight)
 {
     Rendering::SphericalHarmonicsL2 sh;

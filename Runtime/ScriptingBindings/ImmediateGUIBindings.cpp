@@ -69,6 +69,8 @@ const GUIContentData& ContentData(GUIContent* content)
     return s_Content;
 }
 
+GUIEventRecord* s_MasterEventRecord = nullptr;
+
 }  // namespace
 
 void Event_Init(Event* self)
@@ -76,7 +78,7 @@ void Event_Init(Event* self)
     if (self == nullptr)
         RaiseNullReferenceException("GetRef");
     if (self->m_Ptr == nullptr)
-        self->m_Ptr = new GUIEventRecord();
+        self->m_Ptr = VexilNew<GUIEventRecord>(kMemScriptingNativeRuntime);
 }
 void Event_Cleanup(Event* self)
 {
@@ -84,10 +86,12 @@ void Event_Cleanup(Event* self)
         RaiseNullReferenceException("GetRef");
     GUIEventRecord* record = static_cast<GUIEventRecord*>(self->m_Ptr);
     self->m_Ptr = nullptr;
+    if (record == s_MasterEventRecord)
+        s_MasterEventRecord = nullptr;
     // The GUI state must not keep pointing at a record that is gone.
     if (GUIState* state = GetImmediateGUIState(); state != nullptr && &state->GetCurrentEvent() == record)
         state->SetCurrentEvent(nullptr);
-    delete record;
+    VexilDelete(record, kMemScriptingNativeRuntime);
 }
 int32_t Event_get_rawType(Event* self) { return int32_t(EventRecord(self).m_Type); }
 int32_t Event_get_type(Event* self)
@@ -114,6 +118,9 @@ Transil::String* Event_get_commandName(Event* self)
 }
 void Event_Internal_SetNativeEvent(void* record)
 {
+    // The master event is a script static that lives to the end of the program: its record is never freed, and
+    // is held here as well so that it is not taken for a leak (the script heap is not searched for pointers).
+    s_MasterEventRecord = static_cast<GUIEventRecord*>(record);
     CurrentGUIState().SetCurrentEvent(static_cast<GUIEventRecord*>(record));
 }
 int32_t Event_PopEvent(Event* outEvent)

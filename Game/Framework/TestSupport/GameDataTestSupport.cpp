@@ -1,5 +1,7 @@
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 
+#include "Game/Framework/TestSupport/ContentRepositorySetup.h"
+
 #include "Runtime/Transil/TextAsset.h"
 
 #include "Game/Framework/DungeonModel.h"
@@ -10,14 +12,7 @@
 
 #include "Platform/Transil/String.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace GameDataTest {
-
-const char* const kGameListNames[12] = {
-    "TileList",   "MobList",   "LootList",     "DungeonList", "WeaponList",          "StaffList",
-    "ShieldList", "SpellList", "ArtifactList", "LibraryList", "DungeonModifierList", "MobTeamList"};
 
 Transil::String* S(const char* text) { return Transil::String::New(text); }
 
@@ -44,61 +39,25 @@ void GameDataEngineTest::ForgetGameSingletons()
     Game::InteractionController::instance = nullptr;
 }
 
-std::string GameDataEngineTest::ListText(const std::string& name)
-{
-    std::ifstream file(std::string(VEXIL_GAME_LISTS_DIR) + "/" + name + ".json", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string GameDataEngineTest::ListText(const std::string& name) { return GameContent::ReadListText(name); }
 
 VexilEngine::TextAsset* GameDataEngineTest::TextAssetOf(const std::string& name, const std::string& text)
 {
-    auto* asset = static_cast<::TextAsset*>(
-        CreateObjectFromClassID(::TextAsset::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    m_Made.push_back(asset);
-    asset->SetName(name.c_str());
-    asset->SetScriptText(text);
-    return Transil::Cast<VexilEngine::TextAsset>(static_cast<Transil::Object*>(GetOrCreateScriptingObject(asset)));
+    ::TextAsset* native = nullptr;
+    VexilEngine::TextAsset* asset = GameContent::MakeTextAsset(name, text, native);
+    m_Made.push_back(native);
+    return asset;
 }
 
 Repository* GameDataEngineTest::MakeRepository(const std::map<std::string, std::string>& replaced)
 {
-    auto* holder = Transil::New<VexilEngine::GameObject>(S("Repository"));
-    Repository* repository = holder->AddComponent<Repository>();
-    VexilEngine::TextAsset** slots[12] = {&repository->TileList,
-                                          &repository->MobList,
-                                          &repository->LootList,
-                                          &repository->DungeonList,
-                                          &repository->WeaponList,
-                                          &repository->StaffList,
-                                          &repository->ShieldList,
-                                          &repository->SpellList,
-                                          &repository->ArtifactList,
-                                          &repository->LibraryList,
-                                          &repository->DungeonModifierList,
-                                          &repository->MobTeamList};
+    VexilEngine::TextAsset* lists[12];
     for (int i = 0; i < 12; ++i) {
-        auto found = replaced.find(kGameListNames[i]);
-        *slots[i] =
-            TextAssetOf(kGameListNames[i], found != replaced.end() ? found->second : ListText(kGameListNames[i]));
+        auto found = replaced.find(GameContent::kListNames[i]);
+        lists[i] = TextAssetOf(GameContent::kListNames[i],
+                               found != replaced.end() ? found->second : ListText(GameContent::kListNames[i]));
     }
-    repository->DungeonSpecs = Game::DungeonSpecList::New();
-    const char* dungeons[] = {"Pyramid", "Thicket", "Jail",  "Clockwork Ruins", "Sewers",
-                              "Hell",    "Pagoda",  "Vault", "Mage Tower",      "Gallery"};
-    for (const char* name : dungeons) {
-        auto* spec = holder->AddComponent<Game::GauntletDungeonSpecification>();
-        spec->ForDungeon = S(name);
-        spec->dungeonDoodads = Transil::List<Game::DoodadDefinition*>::New();
-        for (const char* sprite : {"Doodad_Rock", "Doodad_Torch"}) {
-            auto* doodad = Transil::New<Game::DoodadDefinition>();
-            doodad->spriteName = S(sprite);
-            doodad->maxY = 1.0f;
-            spec->dungeonDoodads->Add(doodad);
-        }
-        repository->DungeonSpecs->Add(spec);
-    }
-    return repository;
+    return GameContent::MakeRepository(lists);
 }
 
 Game::ThePlayer* GameDataEngineTest::MakePlayer()

@@ -38,9 +38,6 @@ protected:
     static void ForgetGameSingletons();
 };
 
-// The twelve list names, in the order SafeInit reads them.
-extern const char* const kGameListNames[12];
-
 Transil::String* S(const char* text);
 
 }  // namespace GameDataTest

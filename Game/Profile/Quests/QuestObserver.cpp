@@ -3,6 +3,7 @@
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Matching/MatchHelper.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -120,8 +121,35 @@ void QuestObserver::NotifyCurrencyGainedOpened(CurrencyGainedData* data)
     QuestBusDispatch(&Quest::OnCurrencyGained, data);
 }
 void QuestObserver::NotifyTrapTerminated(TrapTerminatedData* data) { QuestBusDispatch(&Quest::OnTrapTerminated, data); }
-void QuestObserver::NotifyTileMatched(TileMatchData* data) { QuestBusDispatch(&Quest::OnTileMatched, data); }
-void QuestObserver::NotifyItemUsed(ItemUsedData* data) { QuestBusDispatch(&Quest::OnItemUsed, data); }
+void QuestObserver::NotifyTileMatched(TileMatchData* data)
+{
+    if (heardMatches == nullptr) {
+        heardMatches = Transil::List<TileMatchData*>::New();
+        heardTileCounts = Transil::List<int32_t>::New();
+    }
+    heardMatches->Add(data);
+    int32_t tiles = 0;
+    if (data != nullptr && data->info != nullptr)
+        for (TileMatch* match : *data->info)
+            tiles += match != nullptr && match->matchedTiles != nullptr ? match->matchedTiles->Count() : 0;
+    heardTileCounts->Add(tiles);
+    const std::string line = "NotifyTileMatched(" +
+                             std::to_string(data != nullptr && data->info != nullptr ? data->info->Count() : 0) +
+                             " matches, " + std::to_string(tiles) + " tiles, chain " +
+                             std::to_string(data != nullptr ? data->ChainCount : 0) + ")";
+    VexilEngine::Debug::Log(Transil::String::New(line.c_str()));
+    QuestBusDispatch(&Quest::OnTileMatched, data);
+}
+
+void QuestObserver::NotifyItemUsed(ItemUsedData* data)
+{
+    if (heardItems == nullptr)
+        heardItems = Transil::List<ItemUsedData*>::New();
+    heardItems->Add(data);
+    VexilEngine::Debug::Log(Transil::String::Concat(Transil::String::New("NotifyItemUsed "),
+                                                    data != nullptr ? data->ItemName : Transil::String::New("")));
+    QuestBusDispatch(&Quest::OnItemUsed, data);
+}
 void QuestObserver::NotifyShieldChange(ShieldChangeData* data) { QuestBusDispatch(&Quest::OnShieldChange, data); }
 void QuestObserver::NotifyDoruzaroreUse(DoruzaroreData* data) { QuestBusDispatch(&Quest::OnDoruzarore, data); }
 

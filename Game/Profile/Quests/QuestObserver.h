@@ -12,6 +12,11 @@ namespace Game {
 
 struct QuestObserver : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(QuestObserver);
+    // What the bus heard of the board, in order, with each batch's tile count at the moment of hearing (the
+    // batch's list is emptied after it); each is also logged in one line.
+    TRANSIL_DECLARE_FIELD(Transil::List<TileMatchData*>*, heardMatches, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::List<int32_t>*, heardTileCounts, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::List<ItemUsedData*>*, heardItems, .Flags(Transil::kFieldPublic));
     static QuestObserver* instance;
 
     // The observer of the scene, found once and kept; null when there is none (raisers then skip the event).

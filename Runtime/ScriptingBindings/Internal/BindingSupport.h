@@ -38,16 +38,25 @@ constexpr bool IsValueTypeMathKey(const char* key)
     return false;
 }
 
-// Whether the binding checks the thread itself: the scriptable object's constructor call, which also runs on the
-// loading thread for an asset the engine makes and binds first (nothing to do then); it gates only the making.
+// Whether the binding is registered without the main-thread gate:
+// - the scriptable object's constructor call, which also runs on the loading thread for an asset the engine makes
+//   and binds first (nothing to do then); it checks the thread itself and gates only the making;
+// - the constructors of curves and gradients, which make a native record for the new script object alone: a
+//   loaded behaviour's field initialisers run on the loading thread, and its curve and gradient fields are made
+//   there (freeing stays on the main thread, where the finalizers run).
 constexpr bool IsSelfGatedKey(const char* key)
 {
-    constexpr char kKey[] =
-        "VexilEngine.ScriptableObject::Internal_CreateScriptableObject(VexilEngine.ScriptableObject)";
-    size_t i = 0;
-    while (kKey[i] != '\0' && key[i] == kKey[i])
-        ++i;
-    return kKey[i] == '\0' && key[i] == '\0';
+    constexpr const char* kKeys[] = {
+        "VexilEngine.ScriptableObject::Internal_CreateScriptableObject(VexilEngine.ScriptableObject)",
+        "VexilEngine.AnimationCurve::Init(VexilEngine.Keyframe[])", "VexilEngine.Gradient::Init()"};
+    for (const char* candidate : kKeys) {
+        size_t i = 0;
+        while (candidate[i] != '\0' && key[i] == candidate[i])
+            ++i;
+        if (candidate[i] == '\0' && key[i] == '\0')
+            return true;
+    }
+    return false;
 }
 
 // The registered form of a binding: the gate, then the binding itself. Nothing has changed when the gate raises.
