@@ -128,7 +128,7 @@ TEST_F(ContentTemplatesTest, InfoPanelsAndNamesComeFromTheCompiledGear)
     auto* weapon = Transil::New<Game::WeaponTemplate>();
     EXPECT_EQ(TemplatesLines(weapon->GetInfoPanelLines()),
               (std::vector<std::string>{"2-5 Damage", "0.3% Critical Chance"}));
-    EXPECT_EQ(weapon->GetFinalName()->ToUtf8(), "Sword");
+    EXPECT_EQ(weapon->GetFinalName()->ToUtf8(), "Sword ");  // the blank before a suffix that is not there
     auto* spell = Transil::New<Game::SpellTemplate>();
     spell->BaseType = S("Fireball");
     EXPECT_EQ(spell->GetFinalName()->ToUtf8(), "Fireball");

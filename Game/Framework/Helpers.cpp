@@ -2,7 +2,7 @@
 
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
-#include "Game/Hub/HubSeams.h"
+#include "Game/Hub/HubParts.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 

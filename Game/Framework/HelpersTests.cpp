@@ -4,7 +4,7 @@
 
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
-#include "Game/Hub/HubSeams.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"

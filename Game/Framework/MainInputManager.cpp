@@ -3,7 +3,7 @@
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
-#include "Game/Hub/HubSeams.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Run/Locator.h"
 
 #include "Packages/Gestures/Core/TouchGestures.h"

@@ -8,7 +8,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
-#include "Game/Hub/HubSeams.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Profile/ProfileScreens.h"
 #include "Game/Run/Locator.h"
 
@@ -312,6 +312,8 @@ TEST_F(InputTest, AnEmptyTapInTheHubWhooshesAndSparksWakesTheSleeperAndInTheRunD
         m_Input->OnTap(tap);
         EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "Jukebox has no pitch sources"), 1);  // the whoosh
     }
+    EXPECT_TRUE(sleeper->Jumping);  // out of bed 0.5 s later
+    Frames(12, 0.05);
     EXPECT_FALSE(sleeper->inBed);
     EXPECT_NE(GameObject::Find(String::New("BadTapParticles(Clone)")), nullptr);
 

@@ -8,6 +8,10 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Hub/Boat/BoatMob.h"
+#include "Game/Hub/StationScreens.h"
+#include "Game/Hub/Voyage/TheMap.h"
+#include "Game/Profile/TutorialSeams.h"
 #include "Game/Profile/ProfileScreens.h"
 #include "Game/Run/Board/TileVisuals.h"
 #include "Game/Profile/Screens/LoadGame.h"
@@ -31,6 +35,19 @@ namespace Game {
 
 using PrefabHexlyScroller = HexlyScroller*;
 using PrefabQuestPanel = SingleQuestPanel*;
+using PrefabBoatMob = BoatMob*;
+using PrefabMap = TheMap*;
+using PrefabTutorials = Transil::List<TutorialBase*>*;
+using PrefabTileUpgradeShop = TileUpgradeShop*;
+using PrefabVadadozoGui = VadadozoGui*;
+using PrefabAppraiserGui = AppraiserGui*;
+using PrefabBeastiaryGui = BeastiaryGui*;
+using PrefabLibraryGui = LibraryGui*;
+using PrefabMudderGui = MudderGui*;
+using PrefabDaviesGui = DaviesGui*;
+using PrefabAgnetiGui = AgnetiGui*;
+using PrefabHattanGui = HattanGui*;
+using PrefabProeGui = ProeGui*;
 using PrefabLoadGameGui = LoadGameGui*;
 using PrefabRewardScreen = RewardAnimationScreen*;
 using PrefabSpecialTiles = Transil::Dictionary<SpecialType, VexilEngine::GameObject*>*;
@@ -59,11 +76,27 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
+    // The hub's monsters on deck and the stations' screens.
+    TRANSIL_DECLARE_FIELD(PrefabBoatMob, BoatMobPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabMap, Map, .Flags(Transil::kFieldPublic));
+    // A sleep letter rising from the crew member's bed.
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, Zeefab, .Flags(Transil::kFieldPublic));
+    // Lesson n is entry n - 1.
+    TRANSIL_DECLARE_FIELD(PrefabTutorials, TutorialPrefabs, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabTileUpgradeShop, TileUpgradeShop, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabVadadozoGui, VadadozoGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabAppraiserGui, Appraiser, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabBeastiaryGui, BeastiaryGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabLibraryGui, LibraryGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabMudderGui, MudderGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabDaviesGui, DaviesGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabAgnetiGui, AgnetiGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabHattanGui, HattanGui, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PrefabProeGui, ProeGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Game::TileFlash*, TileFlash, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Game::DoomIndicator*, DoomIndicator, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(TwoLineNotification*, MultiMatchNotification, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(TwoLineNotification*, LongBoardNotification, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, TutorialPrefabs, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabRewardScreen, RewardAnimationScreen, .Flags(Transil::kFieldPublic));

@@ -268,7 +268,7 @@ TEST_F(SceneStartupTest, AFullResetKeepsTheIdAndImportAndRaisesTheAceLevelOnceOn
     EXPECT_TRUE(Transil::String::Equals(after->id, id));
     EXPECT_EQ(after->BestImportData, before->BestImportData);
     EXPECT_EQ(after->CurrentAceLevel, 5);
-    EXPECT_EQ(after->CurrentGold, 0);
+    EXPECT_EQ(after->CurrentGold, 50);  // a fresh profile's purse
     // The further loads of the same restart leave the profile alone.
     resetter->OnLevelWasLoaded(2);
     resetter->OnLevelWasLoaded(0);

@@ -58,11 +58,14 @@ TEST_F(ProfileRecordTest, ANewProfileWritesItsKeysInOrderWithTheNewValues)
     const std::string json = RecordText(Transil::JsonSerializer::Serialize(profile));
     EXPECT_EQ(RecordTopKeys(json), (std::vector<std::string>{"id",
                                                              "LastSaveTime",
+                                                             "SerializationVersion",
                                                              "CurrentGold",
                                                              "CurrentDust",
                                                              "CurrentPower",
                                                              "CurrentThought",
                                                              "CurrentBackupAmount",
+                                                             "CurrentPowerProgress",
+                                                             "CurrentThoughtProgress",
                                                              "TotalTilesSmashed",
                                                              "HasTookFlight",
                                                              "CurrentInvestment",
@@ -84,7 +87,10 @@ TEST_F(ProfileRecordTest, ANewProfileWritesItsKeysInOrderWithTheNewValues)
                                                              "tileUpgrades",
                                                              "ownedArtifacts",
                                                              "discoveredLibraryEntries",
+                                                             "viewedLibraryEntries",
                                                              "tutorialsViewed"}));
+    EXPECT_EQ(RecordTopKeys(json).size(), 33u);
+    EXPECT_NE(json.find(R"("SerializationVersion":100,)"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("CurrentBackupAmount":70,)"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("CurrentInvestment":null,"CurrentAceLevel":1,"BestImportData":null,)"), std::string::npos);
     EXPECT_NE(json.find(R"("CurrentlyDockedAt":1,"DungeonsUnlocked":["Pyramid"],"capturedMobs":{})"),
@@ -105,6 +111,13 @@ TEST_F(ProfileRecordTest, EveryKeyReadsBackAndAMissingKeyKeepsTheNewValue)
     profile->HasTookFlight = true;
     profile->CurrentInvestment = Transil::New<Game::InvestmentOffer>();
     profile->CurrentInvestment->MetersRemaining = 450;
+    profile->CurrentInvestment->m_CurrencyType = Game::CurrencyType::Dust;
+    profile->CurrentInvestment->AmountInvested = 300;
+    auto* outlook = Transil::New<Game::OutlookLevel>();
+    outlook->DisplayColor = VexilEngine::Color{0.25f, 0.5f, 0.75f, 1.0f};
+    outlook->LevelName = S("Stormy");
+    outlook->RolldownChance = 35;
+    profile->CurrentInvestment->Outlook = outlook;
     profile->BestImportData = Transil::New<QuillmarkImportData>();
     profile->BestImportData->Initialised = true;
     profile->BestImportData->BestTime = Transil::TimeSpan::FromSeconds(600);
@@ -129,6 +142,19 @@ TEST_F(ProfileRecordTest, EveryKeyReadsBackAndAMissingKeyKeepsTheNewValue)
     EXPECT_EQ(back->SceneTimes->get_Item(3), 12.375f);
     EXPECT_EQ(back->SceneTimes->get_Item(1), 0.1f);
     EXPECT_EQ(back->CurrentInvestment->MetersRemaining, 450);
+    EXPECT_EQ(back->CurrentInvestment->m_CurrencyType, Game::CurrencyType::Dust);
+    EXPECT_EQ(back->CurrentInvestment->Outlook->DisplayColor.b, 0.75f);
+    EXPECT_EQ(RecordText(back->CurrentInvestment->Outlook->LevelName), "Stormy");
+    // The offer and its outlook whole, the colour by its four channels, enums as their numbers.
+    EXPECT_NE(
+        RecordText(json).find(R"("CurrentInvestment":{"Outlook":{"DisplayColor":{"r":0.25,"g":0.5,"b":0.75,"a":1.0},)"
+                              R"("LevelName":"Stormy","LowYield":0,"HighYield":0,"RolldownChance":35},)"
+                              R"("MetersRemaining":450,"RolledYield":0,"CurrencyType":1,"AmountInvested":300})"),
+        std::string::npos)
+        << RecordText(json);
+    EXPECT_NE(RecordText(json).find(R"({"LootName":"Gem","LootLevel":0,"Rarity":400,"GoldValue":0,)"),
+              std::string::npos);
+    EXPECT_NE(RecordText(json).find(R"("tutorialsViewed":{"6":false})"), std::string::npos);
     EXPECT_EQ(back->BestImportData->BestTime.m_Ticks, Transil::TimeSpan::FromSeconds(600).m_Ticks);
     EXPECT_EQ(back->lootItems->get_Item(0)->Rarity, Game::LootRarity::Epic);
     EXPECT_EQ(back->savedItems->get_Item(0), Game::SpecialType::Spell_Shock);

@@ -1,7 +1,12 @@
 #include "Game/Profile/ThePlayer.h"
 
+#include "Game/Framework/UpgradeTemplates.h"
+
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/TutorialSeams.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Json.h"
@@ -10,8 +15,11 @@
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Game {
+
+TRANSIL_DEFINE_CLASS(OutlookLevel, "", "OutlookLevel", "Game", Transil::Object) {}
 
 TRANSIL_DEFINE_CLASS(InvestmentOffer, "", "InvestmentOffer", "Game", Transil::Object) {}
 
@@ -27,7 +35,8 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(UpdateSettings);
     TRANSIL_METHOD(SetDungeonUnlocked);
     TRANSIL_METHOD(AddSceneTime);
-    TRANSIL_METHOD(AddCurrency);
+    TRANSIL_OVERLOAD(AddCurrency, void(ThePlayer::*)(CurrencyType, int32_t, bool));
+    TRANSIL_OVERLOAD(AddCurrency, void(ThePlayer::*)(int32_t, int32_t, int32_t, int32_t));
     TRANSIL_METHOD(Awake);
     TRANSIL_METHOD(ReloadToFresh);
     TRANSIL_METHOD(CompileSword);
@@ -56,11 +65,28 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(HasRedeemedIronLevel);
     TRANSIL_METHOD(HasDoneTutorial);
     TRANSIL_METHOD(SetTutorialDone);
+    TRANSIL_METHOD(SetTutorialDoneNoFlush);
+    TRANSIL_METHOD(SetMobRecruited);
+    TRANSIL_METHOD(HasUnlockedDungeon);
+    TRANSIL_METHOD(SetTileUpgradeOwned);
+    TRANSIL_METHOD(HasDiscoveredLibraryEntry);
+    TRANSIL_METHOD(HasViewedEntry);
+    TRANSIL_METHOD(SetLibraryEntryViewed);
+    TRANSIL_METHOD(GetOwnedArtifacts);
+    TRANSIL_METHOD(SetArtifactBought);
+    TRANSIL_METHOD(SetCurrentInvestment);
+    TRANSIL_METHOD(SetTookFlight);
+    TRANSIL_METHOD(SetPotionTime);
+    TRANSIL_METHOD(GetClearTime);
+    TRANSIL_METHOD(GetMobTeamCompletionScore);
+    TRANSIL_METHOD(GetAmountOfMobsAvailableForRecruitInTeam);
+    TRANSIL_METHOD(CanAfford);
+    TRANSIL_OVERLOAD(RemoveCurrency, void(ThePlayer::*)(int32_t, int32_t, int32_t, int32_t));
+    TRANSIL_OVERLOAD(RemoveCurrency, void(ThePlayer::*)(CurrencyType, int32_t));
+    TRANSIL_METHOD(Reset);
 }
 
-TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour) {}
-
-bool ThePlayer::IgnoreTutorials = false;
+bool& ThePlayer::IgnoreTutorials = TutorialBase::IgnoreTutorials;
 
 ThePlayer* ThePlayer::instance = nullptr;
 bool ThePlayer::initialised = false;
@@ -68,6 +94,7 @@ bool ThePlayer::initialised = false;
 void PlayerData::Ctor()
 {
     id = Transil::Guid::NewGuid().ToStringImpl();
+    SerializationVersion = 100;
     CurrentBackupAmount = 70;
     CurrentAceLevel = 1;
     RedeemedIronLevels = Transil::Dictionary<int32_t, bool>::New();
@@ -87,6 +114,7 @@ void PlayerData::Ctor()
     tileUpgrades = Transil::Dictionary<Transil::String*, bool>::New();
     ownedArtifacts = Transil::Dictionary<Transil::String*, bool>::New();
     discoveredLibraryEntries = Transil::Dictionary<Transil::String*, bool>::New();
+    viewedLibraryEntries = Transil::Dictionary<Transil::String*, bool>::New();
     tutorialsViewed = Transil::Dictionary<int32_t, bool>::New();
 }
 
@@ -104,13 +132,21 @@ void ThePlayer::Init()
     initialised = true;
     if (Get() == nullptr)
         Transil::New<VexilEngine::GameObject>(Transil::String::New("ThePlayer"))->AddComponent<ThePlayer>();
+    VexilEngine::Debug::Log(Transil::String::New("Not initialised so I'm doing initial init"));
+    PlayerData* latest = SaveGameManager::GetLatestSave();
     ThePlayer* player = Get();
     if (player == nullptr)
         return;
-    if (PlayerData* latest = SaveGameManager::GetLatestSave())
+    if (latest != nullptr) {
         player->data = latest;
-    else if (player->data == nullptr)
-        player->data = Transil::New<PlayerData>();
+        // A profile left in the middle of the first lessons starts them over.
+        if (!player->HasDoneTutorial(6))
+            for (int32_t lesson = 1; lesson <= 5; ++lesson)
+                player->SetTutorialDone(lesson, false);
+    } else {
+        player->ReloadToFresh(player->get_gameObject(), player);
+    }
+    VexilEngine::Object::DontDestroyOnLoad(player->get_gameObject());
 }
 
 bool ThePlayer::Flush()
@@ -199,7 +235,14 @@ void ThePlayer::ReloadToFresh(VexilEngine::GameObject* holder, Transil::Object*)
     if (holder != nullptr)
         holder->set_name(Transil::String::New("Fresh Player"));
     data = Transil::New<PlayerData>();
-    FlushToDisk();
+    VexilEngine::Debug::Log(
+        Transil::String::New("did fresh player with hammerhorn of " + std::to_string(data->CurrentBackupAmount)));
+    data->CurrentGold = 50;
+    data->capturedMobs->set_Item(Transil::String::New("Skeleton"), true);
+    data->capturedMobs->set_Item(Transil::String::New("Zombie"), true);
+    data->recruitedMobs->set_Item(Transil::String::New("Skeleton"), true);
+    data->recruitedMobs->set_Item(Transil::String::New("Zombie"), true);
+    Flush();
     CompileSword();
     CompileStaff();
     CompileShield();
@@ -240,21 +283,6 @@ void ThePlayer::DecrementPotions()
 {
     for (auto& entry : *data->PotionTimes)
         entry.m_Value = std::max(entry.m_Value - 1, 0);
-}
-
-bool ThePlayer::HasDoneTutorial(int32_t lesson)
-{
-    if (IgnoreTutorials)
-        return true;
-    bool done = false;
-    return data != nullptr && data->tutorialsViewed != nullptr && data->tutorialsViewed->TryGetValue(lesson, done) &&
-           done;
-}
-
-void ThePlayer::SetTutorialDone(int32_t lesson, bool done)
-{
-    if (data != nullptr && data->tutorialsViewed != nullptr)
-        data->tutorialsViewed->set_Item(lesson, done);
 }
 
 void ThePlayer::SetLibraryEntryDiscovered(Transil::String* name)

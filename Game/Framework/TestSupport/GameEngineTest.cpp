@@ -6,7 +6,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/Socialite.h"
-#include "Game/Hub/HubSeams.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Run/BoardSeams.h"
 

@@ -42,6 +42,19 @@ protected:
         m_Repository->WeaponUpgradeTemplates->set_Item(upgrade->FriendlyName, upgrade);
         return upgrade;
     }
+    // A naming upgrade: its word, its place ("Prefix" or another) and, for a major one, its group.
+    template <class T>
+    T* Named(const char* name, const char* word, const char* position, bool major = false, int32_t group = 0)
+    {
+        auto* upgrade = Transil::New<T>();
+        upgrade->FriendlyName = S(name);
+        upgrade->EffectName = S(word);
+        upgrade->EffectPosition = S(position);
+        upgrade->SetsToken = S("");
+        upgrade->IsMajor = major;
+        upgrade->Group = group;
+        return upgrade;
+    }
     void Own(const char* name) { m_Player->data->tileUpgrades->set_Item(S(name), true); }
     static std::vector<std::string> Tokens(Transil::List<Transil::String*>* tokens)
     {
@@ -72,7 +85,9 @@ TEST_F(GearTest, AFreshProfileCompilesToTheBaseGear)
     EXPECT_TRUE(Tokens(player->SwordTokens).empty());
     EXPECT_TRUE(Tokens(player->StaffTokens).empty());
     EXPECT_TRUE(Tokens(player->ShieldTokens).empty());
-    EXPECT_EQ(player->SwordName->ToUtf8(), "Sword");
+    EXPECT_EQ(player->SwordName->ToUtf8(), "Sword ");
+    EXPECT_EQ(player->StaffName->ToUtf8(), "Staff ");
+    EXPECT_EQ(player->ShieldName->ToUtf8(), "Pine Shield ");
     EXPECT_EQ(player->GetVisualLevelFor(Game::TileType::Sword)->ToUtf8(), "");
 }
 
@@ -156,6 +171,71 @@ TEST_F(GearTest, AVisualLevelNeverDrops)
         EXPECT_EQ(m_Player->GetVisualLevelFor(type)->ToUtf8(), "") << int(type);
     EXPECT_EQ(GameTest::ParamOfRaise([&] { m_Player->GetVisualLevelFor(static_cast<Game::TileType>(123)); }),
               "TileType");
+}
+
+TEST_F(GearTest, NamesJoinPrefixesTheBaseAndSuffixes)
+{
+    auto weapon = [&](const char* name, const char* word, const char* position, bool major = false) {
+        auto* upgrade = Named<Game::WeaponTemplate>(name, word, position, major);
+        m_Repository->WeaponUpgradeTemplates->set_Item(upgrade->FriendlyName, upgrade);
+    };
+    weapon("P", "Sharp", "Prefix");
+    weapon("F", "Fire", "Suffix");
+    weapon("X", "Blurgh", "Prefix");
+    weapon("I", "Ice", "Suffix");
+    weapon("Unowned", "Never", "Suffix");
+    for (const char* name : {"P", "F", "X", "I"})
+        Own(name);
+    m_Player->CompileSword();
+    EXPECT_EQ(m_Player->SwordName->ToUtf8(), "Sharp Sword of Fire and Ice");
+    weapon("M1", "Sabre", "", true);
+    weapon("M2", "Blurgh", "", true);
+    weapon("C", "Cats", "");
+    weapon("D", "Dogs", "");
+    for (const char* name : {"M1", "M2", "C", "D"})
+        Own(name);
+    EXPECT_EQ(m_Player->CompileItemNameFor(Game::TileType::Sword, S("Sword"))->ToUtf8(),
+              "Sharp Sabre of Fire, Ice, Cats and Dogs");
+
+    // The shield: the last owned material and shape, "Blurgh" falling back even after a named one.
+    auto shield = [&](const char* name, const char* word, int32_t group, bool major = true) {
+        auto* upgrade = Named<Game::ShieldTemplate>(name, word, "Suffix", major, group);
+        m_Repository->ShieldUpgradeTemplates->set_Item(upgrade->FriendlyName, upgrade);
+        Own(name);
+    };
+    shield("Oak", "Oak", 7);
+    shield("Spikes", "Spikes", 3, false);
+    EXPECT_EQ(m_Player->CompileItemNameFor(Game::TileType::Shield, S("ignored"))->ToUtf8(), "Oak Shield of Spikes");
+    shield("Tower", "Tower", 8);
+    shield("Iron", "Blurgh", 7);
+    shield("Other", "Gold", 5);
+    m_Player->CompileShield();
+    EXPECT_EQ(m_Player->ShieldName->ToUtf8(), "Pine Tower of Spikes");
+}
+
+TEST_F(GearTest, SpellsTakeTheHighestOwnedUpgradeAndTheirTokens)
+{
+    EXPECT_EQ(m_Player->CompileSpell(S("Fireball"))->ToUtf8(), "Fireball");
+    EXPECT_EQ(m_Player->CompileSpell(S("Freeze"))->ToUtf8(), "Flash Freeze");
+    Own("DavoFire1");
+    EXPECT_EQ(m_Player->CompileSpell(S("Fireball"))->ToUtf8(), "Pyroball");
+    Own("DavoFire3");
+    EXPECT_EQ(m_Player->CompileSpell(S("Fireball"))->ToUtf8(), "Inferno");
+    Own("DavoShell2");
+    EXPECT_EQ(m_Player->CompileSpell(S("Shell"))->ToUtf8(), "Inflamer");
+    EXPECT_EQ(m_Player->CompileSpell(S("Lightning"))->ToUtf8(), "");
+
+    // The tokens of the owned spell upgrades in content order, "Blurgh" and empty ones kept.
+    m_Repository->SpellUpgradeTemplates = Game::SpellTemplateMap::New();
+    for (auto [name, token] : {std::pair{"DavoFire1", "Burn"}, std::pair{"DavoFreeze1", "Chill"},
+                               std::pair{"DavoFire3", "Blurgh"}, std::pair{"DavoShell2", ""}}) {
+        auto* spell = Named<Game::SpellTemplate>(name, "x", "");
+        spell->SetsToken = S(token);
+        m_Repository->SpellUpgradeTemplates->set_Item(spell->FriendlyName, spell);
+    }
+    EXPECT_EQ(Tokens(m_Player->GetSpellTokens()), (std::vector<std::string>{"Burn", "Blurgh", ""}));
+    Own("DavoFreeze1");
+    EXPECT_EQ(Tokens(m_Player->GetSpellTokens()), (std::vector<std::string>{"Burn", "Chill", "Blurgh", ""}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cfenv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace Game {
 
@@ -111,7 +112,121 @@ void ThePlayer::CompileShield()
     ShieldName = CompileItemNameFor(TileType::Shield, Transil::String::New("Shield"));
 }
 
-Transil::String* ThePlayer::CompileItemNameFor(TileType kind, Transil::String* baseName) { return baseName; }
+namespace {
+
+bool GearIsBlurgh(Transil::String* word) { return word != nullptr && word->ToUtf8() == "Blurgh"; }
+
+std::string GearWord(Transil::String* word) { return word == nullptr ? std::string() : word->ToUtf8(); }
+
+// "of A", "of A and B", "of A, B and C"; empty without words.
+std::string GearSuffixText(const std::vector<std::string>& words)
+{
+    if (words.empty())
+        return {};
+    std::string text = "of ";
+    for (size_t i = 0; i < words.size(); ++i) {
+        text += words[i];
+        if (i + 2 < words.size())
+            text += ", ";
+        else if (i + 2 == words.size())
+            text += " and ";
+    }
+    return text;
+}
+
+}  // namespace
+
+Transil::String* ThePlayer::CompileItemNameFor(TileType kind, Transil::String* baseName)
+{
+    Repository* repository = Repository::Get();
+    std::vector<TileUpgradeBase*> owned;
+    auto collect = [&](auto* templates) {
+        if (templates == nullptr)
+            return;
+        for (TileUpgradeBase* upgrade : *templates)
+            if (upgrade != nullptr && HasUpgrade(upgrade->FriendlyName))
+                owned.push_back(upgrade);
+    };
+    if (repository != nullptr && data != nullptr) {
+        if (kind == TileType::Sword && repository->WeaponUpgradeTemplates != nullptr)
+            collect(repository->GetAllWeaponUpgrades());
+        else if (kind == TileType::Staff && repository->StaffUpgradeTemplates != nullptr)
+            collect(repository->GetAllStaffUpgrades());
+        else if (kind == TileType::Shield && repository->ShieldUpgradeTemplates != nullptr)
+            collect(repository->GetAllShieldUpgrades());
+    }
+    if (kind != TileType::Sword && kind != TileType::Staff && kind != TileType::Shield)
+        return baseName;
+
+    std::string prefix;
+    std::vector<std::string> suffixes;
+    for (TileUpgradeBase* upgrade : owned) {
+        if (upgrade->IsMajor || GearIsBlurgh(upgrade->EffectName))
+            continue;
+        if (GearWord(upgrade->EffectPosition) == "Prefix")
+            prefix += GearWord(upgrade->EffectName) + " ";
+        else
+            suffixes.push_back(GearWord(upgrade->EffectName));
+    }
+    std::string base;
+    if (kind == TileType::Shield) {
+        Transil::String* material = nullptr;
+        Transil::String* shape = nullptr;
+        for (TileUpgradeBase* upgrade : owned) {
+            if (!upgrade->IsMajor)
+                continue;
+            if (upgrade->Group == 7)
+                material = upgrade->EffectName;
+            else if (upgrade->Group == 8)
+                shape = upgrade->EffectName;
+        }
+        base = (material == nullptr || GearIsBlurgh(material) ? std::string("Pine") : GearWord(material)) + " " +
+               (shape == nullptr || GearIsBlurgh(shape) ? std::string("Shield") : GearWord(shape));
+    } else {
+        base = GearWord(baseName);
+        for (TileUpgradeBase* upgrade : owned)
+            if (upgrade->IsMajor && !GearIsBlurgh(upgrade->EffectName))
+                base = GearWord(upgrade->EffectName);
+    }
+    return Transil::String::New(prefix + base + " " + GearSuffixText(suffixes));
+}
+
+Transil::String* ThePlayer::CompileSpell(Transil::String* baseType)
+{
+    struct SpellNames {
+        const char* base;
+        const char* key;
+        const char* names[4];  // the third upgrade's, the second's, the first's, none owned
+    };
+    static constexpr SpellNames kSpells[] = {
+        {"Fireball", "DavoFire", {"Inferno", "Fireblast", "Pyroball", "Fireball"}},
+        {"Freeze", "DavoFreeze", {"Frozen Fractal", "Arctic Vortex", "Blizzard", "Flash Freeze"}},
+        {"Shock", "DavoShock", {"Shockspy", "Shockwave", "Electroshock", "Shock"}},
+        {"Shell", "DavoShell", {"Elemental Revenger", "Inflamer", "Reflector", "Shell"}},
+    };
+    const std::string type = GearWord(baseType);
+    for (const SpellNames& spell : kSpells) {
+        if (type != spell.base)
+            continue;
+        for (int step = 3; step >= 1; --step)
+            if (HasUpgrade(Transil::String::New(std::string(spell.key) + std::to_string(step))))
+                return Transil::String::New(spell.names[3 - step]);
+        return Transil::String::New(spell.names[3]);
+    }
+    return Transil::String::New("");
+}
+
+Transil::List<Transil::String*>* ThePlayer::GetSpellTokens()
+{
+    auto* tokens = Transil::New<TokenList>();
+    Repository* repository = Repository::Get();
+    if (repository == nullptr || repository->SpellUpgradeTemplates == nullptr || data == nullptr)
+        return tokens;
+    for (SpellTemplate* upgrade : *repository->GetAllSpellUpgrades())
+        if (upgrade != nullptr && HasUpgrade(upgrade->FriendlyName))
+            tokens->Add(upgrade->SetsToken);
+    return tokens;
+}
 
 Transil::String* ThePlayer::GetVisualLevelFor(TileType type)
 {

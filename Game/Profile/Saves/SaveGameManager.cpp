@@ -164,6 +164,7 @@ void SaveGameManager::MakeProfileWhole(PlayerData* profile)
     SaveStoreEnsure(profile->tileUpgrades);
     SaveStoreEnsure(profile->ownedArtifacts);
     SaveStoreEnsure(profile->discoveredLibraryEntries);
+    SaveStoreEnsure(profile->viewedLibraryEntries);
     SaveStoreEnsure(profile->tutorialsViewed);
 }
 

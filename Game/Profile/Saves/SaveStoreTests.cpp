@@ -89,9 +89,8 @@ TEST_F(SaveStoreTest, AProfileIsOneFramedRecordOfItsJson)
     const std::string written = Transil::JsonSerializer::Serialize(profile)->ToUtf8();
     ASSERT_GE(written.size(), 128u);
     EXPECT_EQ(FileBytes("save/" + profile->id->ToUtf8() + ".sav"), RecordOf(written));
-    // The folder listing is sorted and the profile's id is random, so the expected names are sorted too.
-    std::vector<std::string> expected{kSaveStoreId + std::string(".sav"), profile->id->ToUtf8() + ".sav"};
-    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> expected = {kSaveStoreId + std::string(".sav"), profile->id->ToUtf8() + ".sav"};
+    std::sort(expected.begin(), expected.end());  // the new id is random
     EXPECT_EQ(FilesIn("save"), expected);
 }
 

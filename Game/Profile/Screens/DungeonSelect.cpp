@@ -4,6 +4,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SpriteRotator.h"
 #include "Game/Profile/ThePlayer.h"

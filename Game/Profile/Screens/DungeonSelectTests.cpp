@@ -7,6 +7,8 @@
 
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Hub/Boat/NavPoint.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/DungeonToken.h"
@@ -287,18 +289,27 @@ TEST_F(DungeonSelectTest, TheHelmOpensTheSavedDungeonSelectOnlyWhenNoScreenIsOpe
 {
     DungeonSelectGui* screen = MakeScreen(RoomyDungeon(), true);
     screen->BackButtonOnOnTap(nullptr, nullptr);
-    auto* helm = MakeObject("Helm")->AddComponent<TrialActioner>();
-    helm->HelmTappable = helm->get_gameObject()->AddComponent<FingerTappable>();
+    GameObject* cameraObject = MakeObject("Main Camera");
+    cameraObject->AddComponent<VexilEngine::Camera>();
+    cameraObject->set_tag(S("MainCamera"));
+    auto* helm = MakeObject("Actioner")->AddComponent<TrialActioner>();
     helm->SavedDSG = screen;
+    auto point = [&](const char* tag) {
+        auto* node = MakeObject(tag)->AddComponent<NavPoint>();
+        node->Tag = S(tag);
+        return node;
+    };
+    NavPoint* library = point("Library");
+    NavPoint* helmPoint = point("Helm");
     Frame();
-    helm->Action(S("Library"));  // another station: nothing here
+    helm->Action(library);  // no library screen in this registry: nothing opens
     EXPECT_EQ(TrialActioner::LiveGui, nullptr);
-    helm->HelmTappable->FireOnTap();
+    helm->Action(helmPoint);
     EXPECT_EQ(TrialActioner::LiveGui, screen);
-    EXPECT_EQ(screen->get_transform()->get_localPosition().z, 50.0f);
+    EXPECT_EQ(screen->get_transform()->get_parent(), cameraObject->get_transform());
     // Open already: a second tap leaves it where it is.
     screen->get_transform()->set_localPosition({1, 2, 3});
-    helm->HelmTappable->FireOnTap();
+    helm->Action(helmPoint);
     EXPECT_EQ(screen->get_transform()->get_localPosition().x, 1.0f);
     screen->BackButtonOnOnTap(nullptr, nullptr);
     EXPECT_EQ(TrialActioner::LiveGui, nullptr);

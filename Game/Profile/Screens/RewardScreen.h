@@ -8,7 +8,7 @@
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Profile/Screens/QuestPanels.h"
-#include "Game/Profile/TreasureUnlockBar.h"
+#include "Game/Profile/Player/TreasureUnlockBar.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"

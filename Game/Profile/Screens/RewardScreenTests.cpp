@@ -249,8 +249,8 @@ TEST_F(RewardScreenTest, TheTreasureOpensOnTheBarsReleaseAndPaysItsDustPieceByPi
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->get_transform()->get_parent(), screen->get_transform());
     EXPECT_EQ(m_Player->data->CurrentDust, dust);  // nothing before the bar opens
-    bar->Release();
-    Frames(160);  // ten pieces at most 0.4 s apart, each wait ending on a frame
+    bar->sliderUIItem_OnRelease();                 // a release with no locks left opens the treasure
+    Frames(160);                                   // ten pieces at most 0.4 s apart, each wait ending on a frame
     EXPECT_EQ(m_Player->data->CurrentDust, dust + 10);
     PlayerData* saved = SaveGameManager::GetLatestSave();
     ASSERT_NE(saved, nullptr);

@@ -3,6 +3,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"

@@ -67,8 +67,8 @@ void HandlerTutorialPrompt(int32_t index)
     PrefabManager* prefabs = PrefabManager::Get();
     if (!HandlerAlive(prefabs) || prefabs->TutorialPrefabs == nullptr || index >= prefabs->TutorialPrefabs->Count())
         return;
-    if (VexilEngine::GameObject* prefab = prefabs->TutorialPrefabs->get_Item(index); HandlerAlive(prefab))
-        Object::Instantiate(prefab);
+    if (TutorialBase* prefab = prefabs->TutorialPrefabs->get_Item(index); HandlerAlive(prefab))
+        Object::Instantiate(prefab->get_gameObject());
 }
 
 TwoLineNotification* HandlerNotice(TwoLineNotification* prefab, Vector3 at, Transil::String* top,

@@ -1,0 +1,577 @@
+#include "Game/Hub/Boat/ArkLoader.h"
+
+#include "Game/Framework/Helpers.h"
+#include "Game/Profile/ProfileScreens.h"
+#include "Game/Framework/Shakes.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Fades.h"
+#include "Game/Framework/Jukebox.h"
+#include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PlayerBar.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/SceneStartup.h"
+#include "Game/Run/DungeonToken.h"
+#include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Locator.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
+
+#include "Platform/Transil/Delegate.h"
+#include "Platform/Transil/String.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+using Transil::String;
+using VexilEngine::Object;
+using VexilEngine::Vector3;
+
+TRANSIL_DEFINE_ENUM(Game::HubOpening, "", "HubOpening", "Game")
+{
+    b.Value("TitleMenu", 0);
+    b.Value("Music", 1);
+    b.Value("TitlePunch", 2);
+    b.Value("PortraitLowering", 3);
+    b.Value("FirstMenu", 4);
+}
+
+namespace Game {
+
+TRANSIL_DEFINE_CLASS(OverworldElementLoader, "", "OverworldElementLoader", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Get);
+    TRANSIL_METHOD(LoadToDungeon);
+    TRANSIL_METHOD(ShowSpecials);
+    TRANSIL_METHOD(StartParallax);
+}
+
+TRANSIL_DEFINE_CLASS(ArkLoader, "", "ArkLoader", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Get);
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(LoadArk);
+    TRANSIL_METHOD(SetCameraPositioning);
+    TRANSIL_METHOD(LoadToDungeon);
+    TRANSIL_METHOD(GetArkLevel);
+    TRANSIL_METHOD(tappable_OnTap);
+    TRANSIL_METHOD(start_OnTap);
+    TRANSIL_METHOD(quit_OnTap);
+    TRANSIL_METHOD(settings_OnTap);
+    TRANSIL_METHOD(WaitForJourneyBeginInput);
+    TRANSIL_METHOD(CueJourneyBegin);
+    TRANSIL_METHOD(WaitForLower);
+    TRANSIL_METHOD(Lowering);
+    TRANSIL_METHOD(PunchQORDA);
+    TRANSIL_METHOD(GetNewCameraPos);
+    TRANSIL_METHOD(PlayHubMusic);
+}
+
+const char* const ArkLoader::kTitleWords[5] = {"Quest", "of", "the", " Rowing ", "Dead"};
+
+OverworldElementLoader* OverworldElementLoader::instance = nullptr;
+bool ArkLoader::InMenu = false;
+bool ArkLoader::ForceMenu = true;
+
+ArkLoader* ArkLoader::Get() { return Object::FindObjectOfType<ArkLoader>(); }
+
+namespace {
+
+bool LoaderAlive(Object* object) { return Object::op_Implicit(object); }
+
+void LoaderLog(const std::string& line) { VexilEngine::Debug::Log(String::New(line)); }
+
+std::string LoaderText(String* text) { return text == nullptr ? std::string() : text->ToUtf8(); }
+
+void LoaderShow(VexilEngine::Component* part, bool shown)
+{
+    if (!LoaderAlive(part))
+        return;
+    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); LoaderAlive(renderer))
+        renderer->set_enabled(shown);
+}
+
+void LoaderMusic()
+{
+    if (Jukebox* jukebox = Jukebox::Get(); LoaderAlive(jukebox))
+        jukebox->PlayMusic(String::New("OverworldMusic1"));
+}
+
+}  // namespace
+
+OverworldElementLoader* OverworldElementLoader::Get()
+{
+    if (!LoaderAlive(instance))
+        instance = Object::FindObjectOfType<OverworldElementLoader>();
+    return instance;
+}
+
+String* OverworldElementLoader::BankSpriteName(String* dungeonName, const char* suffix)
+{
+    std::string name;
+    for (char c : LoaderText(dungeonName))
+        if (c != ' ')
+            name += c;
+    return String::New(name + suffix);
+}
+
+void OverworldElementLoader::LoadToDungeon(DungeonTemplate* d)
+{
+    LoaderLog("loading to" + LoaderText(d->DungeonName));
+    if (LoaderAlive(NearBankSprite))
+        NearBankSprite->SetSpriteByName(BankSpriteName(d->DungeonName, "_Nearbank"));
+    if (LoaderAlive(FarBankSprite))
+        FarBankSprite->SetSpriteByName(BankSpriteName(d->DungeonName, "_FarBank"));
+    if (LoaderAlive(VeryFarSprite))
+        VeryFarSprite->SetSpriteByName(BankSpriteName(d->DungeonName, "_FarDistance"));
+    const VexilEngine::Color river{d->RiverR, d->RiverG, d->RiverB, 1.0f};
+    if (LoaderAlive(RiverSprites))
+        RiverSprites->SetColors(river);
+    if (LoaderAlive(RiverSafety))
+        RiverSafety->set_color(river);
+    if (LoaderAlive(SkySprite))
+        SkySprite->set_color(VexilEngine::Color{d->SkyR, d->SkyG, d->SkyB, 1.0f});
+    if (LoaderAlive(FarDistanceParallax))
+        FarDistanceParallax->xDampFactor = d->FarParallax;
+}
+
+void OverworldElementLoader::ShowSpecials(bool show)
+{
+    if (Locator::Portrait()) {
+        LoaderShow(PortraitQORDA, show);
+        LoaderShow(PortraitLogo, show);
+    } else {
+        LoaderShow(LandscapeQORDA, true);
+    }
+}
+
+void OverworldElementLoader::StartParallax()
+{
+    for (SimpleParallax* parallax : {NearBankParallax, FarBankParallax, RiverParallax, FarDistanceParallax})
+        if (LoaderAlive(parallax))
+            parallax->Go();
+}
+
+int32_t ArkLoader::GetArkLevel()
+{
+    Repository* repository = Repository::Get();
+    return repository == nullptr ? 1 : repository->CalculateCurrentArkLevel();
+}
+
+DungeonTemplate* ArkLoader::DungeonForDock(Repository* repository, ThePlayer* player)
+{
+    int32_t n = player->data->CurrentlyDockedAt;
+    LoaderLog("Raw number premod is " + std::to_string(n));
+    if (n <= 0) {
+        n = 1;
+        player->data->CurrentlyDockedAt = 1;
+    }
+    int32_t first = INT32_MAX;
+    int32_t last = INT32_MIN;
+    if (repository->DungeonTemplates != nullptr)
+        for (auto& entry : *repository->DungeonTemplates) {
+            first = std::min(first, entry.m_Value->DungeonIndex);
+            last = std::max(last, entry.m_Value->DungeonIndex);
+        }
+    if (first > last) {
+        VexilEngine::Debug::LogError(String::New("No dungeons to dock at"));
+        return nullptr;
+    }
+    DungeonTemplate* d = repository->GetDungeonByIndex(n);
+    if (d == nullptr) {
+        // A stored dock no dungeon has: the last dungeon for one past the end, else the first.
+        const int32_t used = n > last ? last : first;
+        VexilEngine::Debug::LogWarning(
+            String::New("Dock " + std::to_string(n) + " has no dungeon; the boat docks at " + std::to_string(used)));
+        n = used;
+        player->data->CurrentlyDockedAt = n;
+        d = repository->GetDungeonByIndex(n);
+    }
+    if (d != nullptr)
+        LoaderLog("Index is " + std::to_string(n) + "whcih comes back as " + LoaderText(d->DungeonName));
+    return d;
+}
+
+void ArkLoader::Start()
+{
+    LoadArk();
+    SetCameraPositioning();
+    if (LoaderAlive(CurrentArk) && LoaderAlive(character)) {
+        for (NavPoint* point : *CurrentArk->NavPoints) {
+            if (LoaderText(point->Tag) != "Start")
+                continue;
+            character->get_transform()->set_parent(CurrentArk->get_transform());
+            character->get_transform()->set_localPosition(point->get_transform()->get_localPosition());
+            character->currentNavPoint = point;
+            character->currentTarget = point;
+            break;
+        }
+    }
+    Repository* repository = Repository::Get();
+    ThePlayer* player = ThePlayer::Get();
+    if (repository != nullptr && LoaderAlive(player))
+        if (DungeonTemplate* d = DungeonForDock(repository, player))
+            LoadToDungeon(d);
+    if (LoaderAlive(CurrentArk))
+        CurrentArk->Populate();
+    if (LoaderAlive(character)) {
+        if (GetArkLevel() == 1)
+            character->inBed = false;
+        character->InitToSleeping();
+    }
+}
+
+void ArkLoader::LoadArk()
+{
+    CurrentArkLevel = GetArkLevel();
+    Ark* existing = Object::FindObjectOfType<Ark>();
+    if (LoaderAlive(CurrentArk) && CurrentArk != existing)
+        Object::DestroyImmediate(CurrentArk->get_gameObject());
+    Ark* boat = nullptr;
+    const std::string wanted = "ArkLevel" + std::to_string(CurrentArkLevel);
+    if (LoaderAlive(existing) && LoaderText(existing->get_gameObject()->get_name()) == wanted) {
+        boat = existing;
+    } else {
+        if (LoaderAlive(existing))
+            Object::DestroyImmediate(existing->get_gameObject());
+        if (ArkPrefabs != nullptr && CurrentArkLevel >= 1 && CurrentArkLevel <= ArkPrefabs->Length() &&
+            LoaderAlive((*ArkPrefabs)[CurrentArkLevel - 1]))
+            boat = Object::Instantiate<Ark>((*ArkPrefabs)[CurrentArkLevel - 1]);
+    }
+    CurrentArk = boat;
+    Ark::instance = boat;
+    if (!LoaderAlive(boat))
+        return;
+    boat->get_transform()->set_parent(get_transform());
+    boat->Place();
+    for (NavPoint* point : *boat->NavPoints)
+        if (auto* tappable = point->GetComponent<FingerTappable>(); LoaderAlive(tappable))
+            tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::tappable_OnTap>(this));
+}
+
+void ArkLoader::SetCameraPositioning()
+{
+    auto* token = Object::FindObjectOfType<TrialResultsToken>();
+    const bool special = LoaderAlive(token) && token->BoatUpgrade;
+    const bool quiet = !LoaderAlive(token) || (!token->didRescue && !token->BoatUpgrade);
+    if (LoaderAlive(token))
+        Object::Destroy(token->get_gameObject());
+    ThePlayer* player = ThePlayer::Get();
+    const bool doneFirst = LoaderAlive(player) && player->HasDoneTutorial(1);
+    const bool portrait = Locator::Portrait();
+    MainInputManager* input = MainInputManager::Get();
+    if (LoaderAlive(input) && LoaderAlive(CurrentArk)) {
+        const float w = portrait ? 1.4f : -2.0f;
+        const float top = std::max(CurrentArk->MaxExtents.y + 3.5f, 10.0f);
+        input->minPanBounds = Vector3{CurrentArk->MinExtents.x + w, -0.26f, -1000.0f};
+        input->maxPanBounds = Vector3{CurrentArk->MaxExtents.x - w, top, -1000.0f};
+        input->minPanOver = Vector3{CurrentArk->MinExtents.x + w - 0.5f, -0.38f, -1000.0f};
+        input->maxPanOver = Vector3{CurrentArk->MaxExtents.x - w + 0.5f, top + 0.4f, -1000.0f};
+        Vector3 position;
+        if (special) {
+            input->QuickZoom(CurrentArk->GetSpecialCameraScale(), Vector3::get_zero(), false);
+            position = CurrentArk->SpecialCameraPosition;
+            if (!portrait)
+                position = position + CurrentArk->SpecialCameraPosLandscapeMod;
+        } else {
+            input->QuickZoom(CurrentArk->GetHomeCameraScale(), Vector3::get_zero(), false);
+            position = CurrentArk->IdealCameraPosition;
+            if (!portrait)
+                position = position + CurrentArk->IdealCameraPosLandscapeMod;
+        }
+        if (LoaderAlive(CameraParent))
+            CameraParent->get_transform()->set_position(position);
+    }
+    if (LoaderAlive(OverworldLoader))
+        OverworldLoader->StartParallax();
+    const Vector3 titleSky{0.0f, 17.46444f, -500.0f};
+    auto hideBar = [] {
+        if (PlayerBar* bar = PlayerBar::Get(); LoaderAlive(bar))
+            bar->FadeElementsTo(0.0f);
+    };
+    if (doneFirst) {
+        if (ForceMenu && !portrait) {
+            Opening = HubOpening::TitleMenu;
+            if (LoaderAlive(input))
+                input->ForceNoInput = input->DisablePan = true;
+            if (LoaderAlive(OverworldLoader))
+                OverworldLoader->ShowSpecials(true);
+            hideBar();
+            ForceMenu = false;
+            if (LoaderAlive(CameraParent))
+                CameraParent->get_transform()->set_position(titleSky);
+            LoaderMusic();
+            PrestartedMusic = true;
+            StartCoroutine(WaitForJourneyBeginInput());
+        } else if (quiet) {
+            Opening = HubOpening::Music;
+            LoaderMusic();
+        } else {
+            Opening = HubOpening::TitlePunch;
+            StartCoroutine(PunchQORDA(special));
+        }
+    } else {
+        ForceMenu = false;
+        if (LoaderAlive(input))
+            input->ForceNoInput = true;
+        if (LoaderAlive(OverworldLoader))
+            OverworldLoader->ShowSpecials(true);
+        if (LoaderAlive(CurrentArk))
+            hideBar();
+        if (portrait) {
+            Opening = HubOpening::PortraitLowering;
+            if (LoaderAlive(CurrentArk))
+                CurrentArk->ForceNotifierOn();
+            if (Jukebox* jukebox = Jukebox::Get(); LoaderAlive(jukebox))
+                jukebox->PlayWithPitch(String::New("InitialWaves"), 0.5f, 1.0f);
+            PlayRig("PortraitLower");
+            StartCoroutine(CueJourneyBegin());
+        } else {
+            Opening = HubOpening::FirstMenu;
+            LoaderMusic();
+            PrestartedMusic = true;
+            if (LoaderAlive(CameraParent))
+                CameraParent->get_transform()->set_position(titleSky);
+            StartCoroutine(WaitForJourneyBeginInput());
+            // Just reset: the start button is tapped at once.
+            if (LoaderAlive(Object::FindObjectOfType<GameResetter>()) && LoaderAlive(OverworldLoader) &&
+                OverworldLoader->StartButton != nullptr && LoaderAlive(OverworldLoader->StartButton->tappable))
+                OverworldLoader->StartButton->tappable->Tap();
+        }
+    }
+    if (auto* resetter = Object::FindObjectOfType<GameResetter>(); LoaderAlive(resetter))
+        Object::DestroyImmediate(resetter->get_gameObject());
+}
+
+void ArkLoader::LoadToDungeon(DungeonTemplate* d)
+{
+    if (LoaderAlive(OverworldLoader))
+        OverworldLoader->LoadToDungeon(d);
+    if (LoaderAlive(CurrentArk) && LoaderAlive(CurrentArk->WakeParticles)) {
+        VexilEngine::ParticleSystem* wake = CurrentArk->WakeParticles;
+        wake->set_startColor(VexilEngine::Color{d->RiverR, d->RiverG, d->RiverB, 1.0f});
+        wake->set_enableEmission(true);
+        wake->get_gameObject()->SetActive(false);
+        wake->get_gameObject()->SetActive(true);
+    }
+}
+
+void ArkLoader::tappable_OnTap(Transil::Object* sender, EventArgs*)
+{
+    auto* object = Transil::Cast<VexilEngine::GameObject>(sender);
+    NavPoint* point = LoaderAlive(object) ? object->GetComponent<NavPoint>() : nullptr;
+    if (!LoaderAlive(point) || !LoaderAlive(character))
+        return;
+    ThePlayer* player = ThePlayer::Get();
+    const bool blink = LoaderAlive(player) && player->HasBoughtArtifact(String::New(TrialCharacter::kBlinkDust));
+    if (!blink || character->NodeRoute == nullptr || character->NodeRoute->get_Count() == 0) {
+        try {
+            character->MoveToNode(point);
+        } catch (const Transil::ScriptException& e) {
+            // No route: the tap ends here and the crew member keeps its route.
+            VexilEngine::Debug::LogError(String::New(Transil::DescribeException(e.Get())));
+        }
+        return;
+    }
+    VexilEngine::Transform* self = character->get_transform();
+    Vector3 at = point->get_transform()->get_position();
+    if (LoaderAlive(point->AlternateSeeker)) {
+        at = point->AlternateSeeker->get_transform()->get_position();
+        at.z = get_transform()->get_position().z;
+    }
+    self->set_position(at);
+    ExtensionMethods::SetLocalZ(self, -0.6f);
+    character->currentNavPoint = point;
+    character->currentTarget = point;
+    character->NodeRoute->Clear();
+    character->DoTargetArrival();
+}
+
+void ArkLoader::start_OnTap(Transil::Object*, EventArgs*)
+{
+    if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input))
+        input->ForceNoInput = true;
+    startTapped = true;
+}
+
+Transil::Enumerator ArkLoader::WaitForJourneyBeginInput()
+{
+    InMenu = true;
+    MainInputManager* input = MainInputManager::Get();
+    if (LoaderAlive(input)) {
+        input->ForceNoInput = false;
+        input->DisablePan = true;
+    }
+    ThePlayer* player = ThePlayer::Get();
+    const bool doneFirst = LoaderAlive(player) && player->HasDoneTutorial(1);
+    startTapped = false;
+    if (LoaderAlive(OverworldLoader)) {
+        if (SimpleButton* start = OverworldLoader->StartButton; start != nullptr) {
+            if (LoaderAlive(start->ButtonText))
+                ExtensionMethods::SetText(start->ButtonText, String::New(doneFirst ? "Continue" : "Begin"));
+            if (LoaderAlive(start->tappable))
+                start->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::start_OnTap>(this));
+        }
+        if (SimpleButton* fresh = OverworldLoader->NewButton; fresh != nullptr && LoaderAlive(fresh->tappable))
+            fresh->tappable->get_gameObject()->SetActive(doneFirst);
+        if (SimpleButton* quit = OverworldLoader->QuitButton; quit != nullptr && LoaderAlive(quit->tappable))
+            quit->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::quit_OnTap>(this));
+        if (SimpleButton* settings = OverworldLoader->SettingsButton;
+            settings != nullptr && LoaderAlive(settings->tappable))
+            settings->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::settings_OnTap>(this));
+    }
+    while (!startTapped)
+        co_yield nullptr;
+    InMenu = false;
+    if (LoaderAlive(OverworldLoader))
+        for (SimpleButton* button :
+             {OverworldLoader->StartButton, OverworldLoader->SettingsButton, OverworldLoader->LoadButton,
+              OverworldLoader->NewButton, OverworldLoader->QuitButton}) {
+            if (button == nullptr)
+                continue;
+            if (LoaderAlive(button->ButtonText)) {
+                auto* fade = button->ButtonText->get_gameObject()->AddComponent<FadeText>();
+                fade->textToFade = button->ButtonText;
+                fade->SetParams(button->ButtonText->get_color().a, 0.0f, 0.1f, 0.0f);
+            }
+            if (LoaderAlive(button->ButtonSprite)) {
+                auto* fade = button->ButtonSprite->get_gameObject()->AddComponent<FadeSprite>();
+                fade->spriteToFade = button->ButtonSprite;
+                fade->SetParams(button->ButtonSprite->get_color().a, 0.0f, 0.1f);
+            }
+        }
+    PlayRig("LandscapeLower");
+    if (doneFirst)
+        StartCoroutine(WaitForLower());
+    else
+        StartCoroutine(CueJourneyBegin());
+}
+
+void ArkLoader::quit_OnTap(Transil::Object*, EventArgs*) { VexilEngine::Application::Quit(); }
+
+void ArkLoader::settings_OnTap(Transil::Object*, EventArgs*)
+{
+    if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input))
+        input->OpenSettingsIfClosed();
+    if (auto* settings = Object::FindObjectOfType<SettingsScreen>(); LoaderAlive(settings))
+        settings->Start();
+}
+
+void ArkLoader::PlayHubMusic() { LoaderMusic(); }
+
+void ArkLoader::PlayRig(const char* clip)
+{
+    if (!LoaderAlive(CameraParent))
+        return;
+    if (auto* rig = CameraParent->GetComponent<VexilEngine::Animation>(); LoaderAlive(rig))
+        rig->Play(String::New(clip));
+}
+
+Transil::Enumerator ArkLoader::CueJourneyBegin() { return Lowering(true); }
+
+Transil::Enumerator ArkLoader::WaitForLower() { return Lowering(false); }
+
+Transil::Enumerator ArkLoader::Lowering(bool cueJourney)
+{
+    if (!PrestartedMusic)
+        StartCoroutine(Helpers::CallThisMethodInSeconds(
+            Transil::NewDelegate<Transil::Action<>, &ArkLoader::PlayHubMusic>(this), 7.0f));
+    float length = 0.0f;
+    if (LoaderAlive(CameraParent))
+        if (auto* rig = CameraParent->GetComponent<VexilEngine::Animation>(); LoaderAlive(rig))
+            if (VexilEngine::AnimationClip* clip = rig->get_clip(); LoaderAlive(clip))
+                length = clip->get_length();
+    co_yield Transil::New<VexilEngine::WaitForSeconds>(length + 1.2f);
+    if (cueJourney) {
+        if (LoaderAlive(OverworldLoader))
+            OverworldLoader->ShowSpecials(false);
+        PrefabManager* prefabs = PrefabManager::Get();
+        if (LoaderAlive(prefabs) && prefabs->TutorialPrefabs != nullptr && prefabs->TutorialPrefabs->get_Count() > 6 &&
+            LoaderAlive(prefabs->TutorialPrefabs->get_Item(6)))
+            Object::Instantiate(prefabs->TutorialPrefabs->get_Item(6));
+    } else {
+        if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input)) {
+            input->DisablePan = false;
+            input->ForceNoInput = false;
+        }
+        if (LoaderAlive(OverworldLoader))
+            OverworldLoader->ShowSpecials(false);
+    }
+    co_yield Transil::New<VexilEngine::WaitForSeconds>(3.2f);
+    if (PlayerBar* bar = PlayerBar::Get(); LoaderAlive(bar))
+        bar->FadeIn(0.4f);
+    co_yield nullptr;
+}
+
+Vector3 ArkLoader::GetNewCameraPos(bool special, float t)
+{
+    if (!LoaderAlive(CurrentArk))
+        return Vector3::get_zero();
+    VexilEngine::AnimationCurve* curve = special ? CurrentArk->SpecialZoomCurve : CurrentArk->BoatViewCurve;
+    Vector3 base = special ? CurrentArk->SpecialCameraPosition : CurrentArk->IdealCameraPosition;
+    if (!Locator::Portrait())
+        base = base + (special ? CurrentArk->SpecialCameraPosLandscapeMod : CurrentArk->IdealCameraPosLandscapeMod);
+    const float o = CurrentArk->QORDAOffset;
+    const float c = curve == nullptr ? t : curve->Evaluate(t);
+    return Vector3{base.x - o + c * o, base.y, base.z};
+}
+
+Transil::Enumerator ArkLoader::PunchQORDA(bool wasSpecialBoatUpgrade)
+{
+    MainInputManager* input = MainInputManager::Get();
+    if (LoaderAlive(input))
+        input->ForceNoInput = true;
+    VexilEngine::GameObject* title = nullptr;
+    try {
+        title = VexilEngine::GameObject::FindGameObjectWithTag(String::New("Puncher"));
+    } catch (const Transil::ScriptException&) {
+        // A scene without the tag has no title to punch: the sweep still runs.
+    }
+    SdfText::SdfTextMesh* words = LoaderAlive(title) ? title->GetComponent<SdfText::SdfTextMesh>() : nullptr;
+    if (!Locator::Portrait() && LoaderAlive(CurrentArk))
+        CurrentArk->QORDAOffset *= 2.0f;
+    const float T = LoaderAlive(CurrentArk) ? CurrentArk->TimeToZoom : 0.0f;
+    float elapsed = 0.0f;
+    const float shakeTime = 0.3f;
+    bool shown[5] = {false, false, false, false, false};
+    const float thresholds[5] = {0.6f, 1.0f, 1.4f, 1.8f, 2.2f};
+    while (elapsed < T) {
+        if (LoaderAlive(CameraParent))
+            CameraParent->get_transform()->set_position(GetNewCameraPos(wasSpecialBoatUpgrade, elapsed / T));
+        int fired = -1;
+        for (int i = 0; i < 5; ++i)
+            if (!shown[i] && elapsed > thresholds[i]) {
+                fired = i;
+                break;
+            }
+        if (fired < 0) {
+            elapsed += VexilEngine::Time::get_deltaTime();
+            co_yield nullptr;
+            continue;
+        }
+        shown[fired] = true;
+        if (fired == 0 && LoaderAlive(title))
+            if (auto* renderer = title->GetComponent<VexilEngine::Renderer>(); LoaderAlive(renderer))
+                renderer->set_enabled(true);
+        if (Shaker* shaker = Shaker::Get(); LoaderAlive(shaker))
+            shaker->RequestCameraShake(shaker->XY * 0.1f, shakeTime, JuicePriority::Important, false);
+        if (LoaderAlive(words))
+            ExtensionMethods::SetText(words, String::New(kTitleWords[fired]));
+        if (fired == 4 && LoaderAlive(title) && LoaderAlive(words)) {
+            auto* fade = title->AddComponent<FadeText>();
+            fade->textToFade = words;
+            fade->SetParams(1.0f, 0.0f, 0.3f, 0.7f);
+        }
+        co_yield Transil::New<VexilEngine::WaitForSeconds>(shakeTime);
+        if (fired == 4)
+            StartCoroutine(Helpers::CallThisMethodInSeconds(
+                Transil::NewDelegate<Transil::Action<>, &ArkLoader::PlayHubMusic>(this), 0.5f));
+    }
+    if (LoaderAlive(input))
+        input->ForceNoInput = false;
+}
+
+}  // namespace Game

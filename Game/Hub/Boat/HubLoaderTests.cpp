@@ -1,0 +1,246 @@
+// The hub's start: the dock's dungeon (a dock past the last dungeon clamped, so the hub builds), the boat of the
+// ark level reused or made, the crew member on "Start", the pan limits by orientation, and the openings.
+#include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Hub/Boat/ArkLoader.h"
+#include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/TutorialSeams.h"
+#include "Game/Run/Locator.h"
+
+#include "Packages/SpriteToolkit/ToolkitCamera.h"
+
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include "Platform/Transil/String.h"
+
+#include <string>
+
+using Game::Ark;
+using Game::ArkLoader;
+using Game::HubOpening;
+using GameDataTest::S;
+using VexilEngine::GameObject;
+using VexilEngine::Vector3;
+
+namespace {
+
+class HubLoaderTest : public ProfileTest::ProfileEngineTest {
+protected:
+    void SetUp() override
+    {
+        ProfileEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ResetLoaderStatics();
+        m_Repository = LoadedRepository();
+        m_Player = Game::ThePlayer::Get();
+        m_Rig = MakeObject("CameraParent");
+        GameObject* cameraObject = MakeObject("Main Camera");
+        cameraObject->get_transform()->set_parent(m_Rig->get_transform());
+        cameraObject->get_transform()->set_localPosition({0, 0, -500});
+        cameraObject->AddComponent<VexilEngine::Camera>();
+        cameraObject->set_tag(S("MainCamera"));
+        auto* toolkitCamera = cameraObject->AddComponent<SpriteToolkit::sk2dCamera>();
+        toolkitCamera->version = SpriteToolkit::sk2dCamera::CURRENT_VERSION;
+        toolkitCamera->cameraSettings = Transil::New<SpriteToolkit::sk2dCameraSettings>();
+        toolkitCamera->UpdateCameraMatrix();
+        m_Input = MakeObject("Input")->AddComponent<Game::MainInputManager>();
+        m_Input->inOverworld = true;
+        m_Input->CameraParent = m_Rig;
+    }
+    void TearDown() override
+    {
+        ResetLoaderStatics();
+        ProfileEngineTest::TearDown();
+    }
+    static void ResetLoaderStatics()
+    {
+        Game::MainInputManager::instance = nullptr;
+        Ark::instance = nullptr;
+        Game::TrialCharacter::instance = nullptr;
+        Game::OverworldElementLoader::instance = nullptr;
+        ArkLoader::ForceMenu = true;
+        ArkLoader::InMenu = false;
+        Game::TutorialBase::IgnoreTutorials = false;
+        SpriteToolkit::sk2dCamera::ResetStatics();
+        Game::Locator::SetPortraitForTests(false);
+    }
+    // A scene boat named for level 1 with a "Start" point and a helm, and the loader beside it.
+    ArkLoader* MakeHub()
+    {
+        GameObject* boatObject = MakeObject("ArkLevel1");
+        Ark* boat = boatObject->AddComponent<Ark>();
+        boat->MinExtents = {-5, 0, 0};
+        boat->MaxExtents = {5, 2, 0};
+        boat->IdealCameraPosition = {1, 2, -500};
+        for (const char* tag : {"Helm", "Start"}) {
+            GameObject* point = MakeObject(tag);
+            point->get_transform()->set_parent(boatObject->get_transform());
+            point->get_transform()->set_localPosition({tag[0] == 'S' ? 2.0f : -1.0f, 0.5f, 0});
+            point->AddComponent<Game::NavPoint>()->Tag = S(tag);
+            point->AddComponent<Game::FingerTappable>();
+        }
+        auto* loaderObject = MakeObject("Loader");
+        loaderObject->SetActive(false);
+        auto* loader = loaderObject->AddComponent<ArkLoader>();
+        loader->CameraParent = m_Rig;
+        loader->character = MakeObject("Trial")->AddComponent<Game::TrialCharacter>();
+        loader->OverworldLoader = MakeObject("Riverside")->AddComponent<Game::OverworldElementLoader>();
+        return loader;
+    }
+    void Start(ArkLoader* loader)
+    {
+        loader->get_gameObject()->SetActive(true);
+        Frame();
+    }
+
+    Game::Repository* m_Repository = nullptr;
+    Game::ThePlayer* m_Player = nullptr;
+    GameObject* m_Rig = nullptr;
+    Game::MainInputManager* m_Input = nullptr;
+};
+
+TEST_F(HubLoaderTest, ADockWithoutADungeonStillBuildsTheHub)
+{
+    struct Case {
+        int stored, used;
+        const char* dungeon;
+        bool warned;
+    };
+    const Case cases[] = {{57, 10, "Gallery", true}, {0, 1, "Pyramid", false}, {3, 3, "Jail", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        m_Player->data->CurrentlyDockedAt = c.stored;
+        LogCapture log;
+        Game::DungeonTemplate* d = ArkLoader::DungeonForDock(m_Repository, m_Player);
+        const std::string text = log.Stop();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->DungeonName->ToUtf8(), c.dungeon);
+        EXPECT_EQ(m_Player->data->CurrentlyDockedAt, c.used);
+        EXPECT_EQ(text.find("has no dungeon") != std::string::npos, c.warned) << text;
+        EXPECT_NE(text.find("Raw number premod is " + std::to_string(c.stored)), std::string::npos);
+    }
+    m_Player->data->CurrentlyDockedAt = 57;
+    ArkLoader* loader = MakeHub();
+    LogCapture log;
+    Start(loader);
+    EXPECT_NE(log.Stop().find("loading toGallery"), std::string::npos);
+    EXPECT_EQ(Game::OverworldElementLoader::BankSpriteName(S("Clockwork Ruins"), "_Nearbank")->ToUtf8(),
+              "ClockworkRuins_Nearbank");
+}
+
+TEST_F(HubLoaderTest, TheCrewStandsOnStartAndThePanLimitsFollowTheOrientation)
+{
+    for (bool portrait : {false, true}) {
+        SCOPED_TRACE(portrait);
+        Game::Locator::SetPortraitForTests(portrait);
+        m_Player->data->tutorialsViewed->set_Item(1, true);
+        ArkLoader::ForceMenu = false;
+        ArkLoader* loader = MakeHub();
+        Start(loader);
+        ASSERT_NE(loader->CurrentArk, nullptr);
+        EXPECT_EQ(loader->CurrentArk->get_gameObject()->get_name()->ToUtf8(), "ArkLevel1");  // the scene's, reused
+        EXPECT_EQ(loader->character->currentNavPoint->Tag->ToUtf8(), "Start");
+        EXPECT_EQ(loader->character->get_transform()->get_localPosition().x, 2.0f);
+        const float w = portrait ? 3.6f : 7.0f;  // 1.4 inside the boat, or 2 outside it
+        EXPECT_FLOAT_EQ(m_Input->minPanBounds.x, -w);
+        EXPECT_FLOAT_EQ(m_Input->maxPanBounds.x, w);
+        EXPECT_FLOAT_EQ(m_Input->maxPanBounds.y, 10.0f);
+        EXPECT_EQ(loader->Opening, HubOpening::Music);
+        VexilEngine::Object::DestroyImmediate(loader->CurrentArk->get_gameObject());
+        VexilEngine::Object::DestroyImmediate(loader->get_gameObject());
+        Ark::instance = nullptr;
+    }
+}
+
+TEST_F(HubLoaderTest, TheOpeningMenuSaysBeginOrContinueAndTheStartTapEndsIt)
+{
+    for (bool doneFirst : {false, true}) {
+        SCOPED_TRACE(doneFirst);
+        ArkLoader::ForceMenu = true;
+        m_Player->data->tutorialsViewed->set_Item(1, doneFirst);
+        ArkLoader* loader = MakeHub();
+        auto* start = MakeObject("Button")->AddComponent<Game::SimpleButton>();
+        GameObject* button = MakeObject("Start");
+        button->AddComponent<VexilEngine::MeshRenderer>();
+        start->ButtonText = button->AddComponent<SdfText::SdfTextMesh>();
+        start->tappable = button->AddComponent<Game::FingerTappable>();
+        loader->OverworldLoader->StartButton = start;
+        Start(loader);
+        EXPECT_EQ(loader->Opening, doneFirst ? HubOpening::TitleMenu : HubOpening::FirstMenu);
+        EXPECT_TRUE(ArkLoader::InMenu);
+        EXPECT_FALSE(ArkLoader::ForceMenu);
+        EXPECT_EQ(start->ButtonText->get_text()->ToUtf8(), doneFirst ? "Continue" : "Begin");
+        EXPECT_FLOAT_EQ(m_Rig->get_transform()->get_position().y, 17.46444f);  // the title sky
+        start->tappable->FireOnTap();
+        Frame();
+        EXPECT_FALSE(ArkLoader::InMenu);
+        VexilEngine::Object::DestroyImmediate(loader->CurrentArk->get_gameObject());
+        VexilEngine::Object::DestroyImmediate(loader->get_gameObject());
+        Ark::instance = nullptr;
+    }
+}
+
+// After the start tap the rig lowers: with lesson 1 done input comes back 1.2 s on (no rig clip); without it
+// lesson 7 appears then instead and keeps input.
+TEST_F(HubLoaderTest, TheStartTapLowersTheRigIntoLessonSevenOrBackToInput)
+{
+    GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
+    registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
+    for (int i = 0; i < 7; ++i) {
+        GameObject* lesson = MakeObject(i == 6 ? "Lesson7" : "Lesson");
+        lesson->get_transform()->set_parent(holder->get_transform());
+        registry->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
+    }
+    for (bool doneFirst : {true, false}) {
+        SCOPED_TRACE(doneFirst);
+        ArkLoader::ForceMenu = true;
+        m_Player->data->tutorialsViewed->set_Item(1, doneFirst);
+        ArkLoader* loader = MakeHub();
+        auto* start = MakeObject("Button")->AddComponent<Game::SimpleButton>();
+        GameObject* button = MakeObject("Start");
+        start->tappable = button->AddComponent<Game::FingerTappable>();
+        loader->OverworldLoader->StartButton = start;
+        Start(loader);
+        start->tappable->FireOnTap();
+        Frame();
+        EXPECT_TRUE(m_Input->ForceNoInput);
+        Frames(30, 0.05);  // 1.5 s
+        EXPECT_EQ(m_Input->ForceNoInput, !doneFirst);
+        EXPECT_EQ(GameObject::Find(S("Lesson7(Clone)")) != nullptr, !doneFirst);
+        VexilEngine::Object::DestroyImmediate(loader->CurrentArk->get_gameObject());
+        VexilEngine::Object::DestroyImmediate(loader->get_gameObject());
+        Ark::instance = nullptr;
+    }
+}
+
+// Back from a rescue the camera sweeps from twice the title offset left of the boat (landscape) onto it, input
+// held meanwhile.
+TEST_F(HubLoaderTest, TheTitlePunchSweepsTheCameraOntoTheBoat)
+{
+    m_Player->data->tutorialsViewed->set_Item(1, true);
+    ArkLoader::ForceMenu = false;
+    MakeObject("Results")->AddComponent<Game::TrialResultsToken>()->didRescue = true;
+    ArkLoader* loader = MakeHub();
+    Ark* boat = VexilEngine::Object::FindObjectOfType<Ark>();
+    boat->QORDAOffset = 6.0f;
+    boat->TimeToZoom = 2.5f;
+    Start(loader);
+    EXPECT_EQ(loader->Opening, HubOpening::TitlePunch);
+    EXPECT_FLOAT_EQ(loader->CurrentArk->QORDAOffset, 12.0f);
+    Frame();
+    EXPECT_TRUE(m_Input->ForceNoInput);
+    EXPECT_LT(m_Rig->get_transform()->get_position().x, -9.0f);
+    EXPECT_NEAR(loader->GetNewCameraPos(false, 0.5f).x, 1.0f - 12.0f + 6.0f, 1e-4);
+    Frames(90, 0.05);  // 2.5 s of sweep and five 0.3 s shakes
+    EXPECT_FALSE(m_Input->ForceNoInput);
+    EXPECT_GT(m_Rig->get_transform()->get_position().x, 0.5f);
+    EXPECT_FLOAT_EQ(m_Rig->get_transform()->get_position().y, 2.0f);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "Game/Hub/Boat/TrialActioner.h"
+
+#include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Hub/StationScreens.h"
+#include "Game/Profile/ProfileScreens.h"
+#include "Game/Run/Locator.h"
+
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
+#include "Platform/Transil/String.h"
+
+#include <string>
+
+using Transil::String;
+using VexilEngine::Object;
+using VexilEngine::Vector3;
+
+namespace Game {
+
+TRANSIL_DEFINE_CLASS(TrialResultsToken, "", "TrialResultsToken", "Game", VexilEngine::TransilBehaviour) {}
+
+ClosableGui* TrialActioner::LiveGui = nullptr;
+
+TRANSIL_DEFINE_CLASS(TrialActioner, "", "TrialActioner", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(Action);
+    TRANSIL_METHOD(ReenableInput);
+    TRANSIL_METHOD(MoveTransitionAway);
+}
+
+namespace {
+
+bool ActionerAlive(Object* object) { return Object::op_Implicit(object); }
+
+std::string ActionerTag(String* tag) { return tag == nullptr ? std::string() : tag->ToUtf8(); }
+
+}  // namespace
+
+void TrialActioner::Start()
+{
+    repo = Repository::Get();
+    StartCoroutine(MoveTransitionAway());
+}
+
+Transil::Enumerator TrialActioner::ReenableInput()
+{
+    for (int frame = 0; frame < 3; ++frame)
+        co_yield nullptr;
+    if (MainInputManager* input = MainInputManager::Get(); ActionerAlive(input))
+        input->ForceNoInput = false;
+}
+
+TileType TrialActioner::ShopTypeFor(String* tag)
+{
+    const std::string name = ActionerTag(tag);
+    if (name == "Smithy")
+        return TileType::Sword;
+    if (name == "Staffmaker")
+        return TileType::Staff;
+    if (name == "Shieldmaker")
+        return TileType::Shield;
+    if (name == "Arcanery")
+        return TileType::Special;
+    return TileType::None;
+}
+
+ClosableGui* TrialActioner::ScreenPrefabFor(String* tag)
+{
+    PrefabManager* prefabs = PrefabManager::Get();
+    if (!ActionerAlive(prefabs))
+        return nullptr;
+    const std::string name = ActionerTag(tag);
+    if (ShopTypeFor(tag) != TileType::None)
+        return prefabs->TileUpgradeShop;
+    if (name == "Rarities")
+        return prefabs->VadadozoGui;
+    if (name == "Appraiser")
+        return prefabs->Appraiser;
+    if (name == "Beastiary")
+        return prefabs->BeastiaryGui;
+    if (name == "Library")
+        return prefabs->LibraryGui;
+    if (name == "Tavern")
+        return prefabs->MudderGui;
+    if (name == "Priory")
+        return prefabs->DaviesGui;
+    if (name == "Garden")
+        return prefabs->AgnetiGui;
+    if (name == "Bank")
+        return prefabs->HattanGui;
+    if (name == "Endless")
+        return prefabs->ProeGui;
+    return nullptr;
+}
+
+void TrialActioner::Action(NavPoint* node)
+{
+    MainInputManager* input = MainInputManager::Get();
+    if (ActionerAlive(input)) {
+        input->ForceNoInput = true;
+        StartCoroutine(ReenableInput());
+        NavPoint* focus = ActionerAlive(node->AlternateSeeker) ? node->AlternateSeeker : node;
+        const Vector3 at = focus->get_transform()->get_position();
+        StartCoroutine(input->DoCameraSeekYouAreResponsibleForReenablingPan(0.2f, Vector3{at.x, at.y + 0.15f, -500.0f},
+                                                                            Locator::Portrait() ? 1.75f : 1.4f, false));
+    }
+    if (ActionerAlive(LiveGui))
+        return;
+    VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
+    if (!ActionerAlive(camera))
+        return;
+    VexilEngine::Transform* cameraTransform = camera->get_transform();
+    ClosableGui* screen = nullptr;
+    if (ActionerTag(node->Tag) == "Helm") {
+        if (!ActionerAlive(SavedDSG))
+            return;
+        screen = SavedDSG;
+    } else {
+        ClosableGui* prefab = ScreenPrefabFor(node->Tag);
+        if (!ActionerAlive(prefab))
+            return;
+        if (const TileType kind = ShopTypeFor(node->Tag); kind != TileType::None) {
+            // The kind is set before the shop's start-up step.
+            TileUpgradeShop* shop = Object::Instantiate<TileUpgradeShop>(PrefabManager::Get()->TileUpgradeShop);
+            shop->ShopType = kind;
+            screen = shop;
+        } else {
+            screen = Object::Instantiate<ClosableGui>(prefab);
+        }
+    }
+    screen->get_transform()->set_parent(cameraTransform);
+    screen->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, Layers::ArkGuis + 500.0f});
+    LiveGui = screen;
+    if (screen == SavedDSG)
+        SavedDSG->GoLive();
+}
+
+}  // namespace Game

@@ -1,0 +1,162 @@
+// The voyage: the strokes' particles by the setting, a whole voyage from dock 1 to dock 2 (the map up, the hub
+// dressed for the new dock, a touch, the boat rowed in with lesson 14 on every inward pass while it is not done),
+// and the helm's marker by the dock's quests.
+#include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Hub/Boat/ArkLoader.h"
+#include "Game/Hub/Voyage/Progressor.h"
+#include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/TutorialSeams.h"
+
+#include "Packages/SpriteToolkit/ToolkitCamera.h"
+
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/ValueTypes.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include "Platform/Transil/String.h"
+
+#include <string>
+
+using Game::Progressor;
+using GameDataTest::S;
+using VexilEngine::GameObject;
+
+namespace {
+
+class VoyageTest : public ProfileTest::ProfileEngineTest {
+protected:
+    void SetUp() override
+    {
+        ProfileEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ResetVoyageStatics();
+        m_Repository = LoadedRepository();
+        m_Player = Game::ThePlayer::Get();
+        GameObject* rig = MakeObject("CameraParent");
+        GameObject* cameraObject = MakeObject("Main Camera");
+        cameraObject->get_transform()->set_parent(rig->get_transform());
+        cameraObject->AddComponent<VexilEngine::Camera>();
+        cameraObject->set_tag(S("MainCamera"));
+        auto* toolkitCamera = cameraObject->AddComponent<SpriteToolkit::sk2dCamera>();
+        toolkitCamera->version = SpriteToolkit::sk2dCamera::CURRENT_VERSION;
+        toolkitCamera->cameraSettings = Transil::New<SpriteToolkit::sk2dCameraSettings>();
+        toolkitCamera->UpdateCameraMatrix();
+        m_Input = MakeObject("Input")->AddComponent<Game::MainInputManager>();
+        m_Input->inOverworld = true;
+        m_Input->CameraParent = rig;
+        m_Input->minPanBounds = {-1000, -1000, 0};
+        m_Input->maxPanBounds = {1000, 1000, 0};
+    }
+    void TearDown() override
+    {
+        ResetVoyageStatics();
+        ProfileEngineTest::TearDown();
+    }
+    static void ResetVoyageStatics()
+    {
+        Progressor::instance = nullptr;
+        Game::MainInputManager::instance = nullptr;
+        Game::Ark::instance = nullptr;
+        Game::PrefabManager::instance = nullptr;
+        Game::TrialCharacter::instance = nullptr;
+        Game::TutorialBase::IgnoreTutorials = false;
+    }
+    // A curve from (0, 0) to (1, value).
+    static VexilEngine::AnimationCurve* Ramp(float value)
+    {
+        auto* curve = Transil::New<VexilEngine::AnimationCurve>();
+        auto* keys = Transil::Array<VexilEngine::Keyframe>::New(2);
+        VexilEngine::Keyframe first{};
+        VexilEngine::Keyframe last{};
+        last.m_Time = 1.0f;
+        last.m_Value = value;
+        keys->Set(0, first);
+        keys->Set(1, last);
+        curve->SetKeys(keys);
+        return curve;
+    }
+    Game::Repository* m_Repository = nullptr;
+    Game::ThePlayer* m_Player = nullptr;
+    Game::MainInputManager* m_Input = nullptr;
+};
+
+TEST_F(VoyageTest, StrokesEmitByTheParticleSetting)
+{
+    EXPECT_EQ(Progressor::ParticlesForSetting(0), 10);
+    EXPECT_EQ(Progressor::ParticlesForSetting(1), 17);
+    EXPECT_EQ(Progressor::ParticlesForSetting(2), 25);
+}
+
+TEST_F(VoyageTest, AVoyageRowsOutShowsTheMapAndRowsIntoTheNextDockWithLessonFourteen)
+{
+    MakeGestures();
+    // The registry: the map and lesson 14 (entry 13) as prefabs.
+    GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
+    GameObject* mapPrefab = MakeObject("Map");
+    mapPrefab->get_transform()->set_parent(holder->get_transform());
+    registry->Map = mapPrefab->AddComponent<Game::TheMap>();
+    // Two beads on each route: the map's animation completes on its last bead.
+    registry->Map->DungeonBeads = Transil::Array<Game::BeadList*>::New(3);
+    for (int i = 0; i < 3; ++i) {
+        auto* route = Transil::New<Game::BeadList>();
+        route->Beads = Transil::Array<SpriteToolkit::sk2dSprite*>::New(2);
+        for (int k = 0; k < 2; ++k) {
+            GameObject* bead = MakeObject("Bead");
+            bead->get_transform()->set_parent(mapPrefab->get_transform());
+            (*route->Beads)[k] = bead->AddComponent<SpriteToolkit::sk2dSprite>();
+        }
+        (*registry->Map->DungeonBeads)[i] = route;
+    }
+    registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
+    for (int i = 0; i < 14; ++i) {
+        GameObject* lesson = MakeObject(i == 13 ? "Lesson14" : "Lesson");
+        lesson->get_transform()->set_parent(holder->get_transform());
+        registry->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
+    }
+    auto* ark = MakeObject("ArkLevel1")->AddComponent<Game::Ark>();
+    MakeObject("Trial")->AddComponent<Game::TrialCharacter>();
+    // The scene's loader, found by the voyage; disabled so that it does not build a boat of its own.
+    auto* loader = MakeObject("Loader")->AddComponent<Game::ArkLoader>();
+    loader->set_enabled(false);
+    loader->OverworldLoader = MakeObject("Riverside")->AddComponent<Game::OverworldElementLoader>();
+    auto* progressor = MakeObject("Progressor")->AddComponent<Progressor>();
+    progressor->ArkXModToSwitch = -3.0f;
+    progressor->JumpBoostCurve = Ramp(0.4f);
+    Frame();
+
+    ConsoleCapture log;
+    m_Player->SetCurrentlyDockedAt(2);  // as the dungeon select does
+    progressor->MakeReadyForProgess(ark);
+    EXPECT_TRUE(m_Input->DisablePan);
+    Frames(160, 0.05);  // 8 s: rowed out, the map up
+    auto* map = VexilEngine::Object::FindObjectOfType<Game::TheMap>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_LE(progressor->CurrentArkXMod, -3.0f);
+    Frames(100, 0.05);  // the beads light
+    EXPECT_TRUE(map->AnimComplete);
+    Down(0, 500, 500);  // the touch ends it
+    Frame();
+    Up(0);
+    Frames(300, 0.05);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Current dock updated to 2"), std::string::npos);
+    EXPECT_NE(text.find("loading toThicket"), std::string::npos) << text;
+    EXPECT_FALSE(progressor->AnchorUp);
+    EXPECT_FALSE(m_Input->DisablePan);
+    EXPECT_GE(progressor->CurrentArkXMod, -0.2f);
+    // One lesson per inward pass, none once it is done.
+    int lessons = 0;
+    for (Game::TutorialBase* lesson : *VexilEngine::Object::FindObjectsOfType<Game::TutorialBase>())
+        if (lesson->get_gameObject()->get_name()->ToUtf8() == "Lesson14(Clone)")
+            ++lessons;
+    EXPECT_GE(lessons, 1);
+    EXPECT_EQ(Game::SaveGameManager::GetLatestSave()->CurrentlyDockedAt, 2);
+}
+
+}  // namespace
