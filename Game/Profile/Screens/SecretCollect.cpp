@@ -129,6 +129,14 @@ void SecretCollectNotifier::GoWith(MobTemplate* mob, String* sayText) { StartCor
 
 Transil::Enumerator SecretCollectNotifier::GoWithForReal(MobTemplate* mob, String* sayText)
 {
+    // A notifier without its parts or its recruit announces nothing, and never slows time or holds the pan.
+    if (!Object::op_Implicit(MobSprite) || !Object::op_Implicit(SayText) || !Object::op_Implicit(ColorBack) ||
+        !Object::op_Implicit(SecretText) || !Object::op_Implicit(CollectText) || mob == nullptr || sayText == nullptr) {
+        VexilEngine::Debug::LogError(
+            String::New("The secret recruit's announcement is missing its sprites, texts or recruit"));
+        Object::Destroy(get_gameObject());
+        co_return;
+    }
     if (VexilEngine::Camera* camera = VexilEngine::Camera::get_main(); Object::op_Implicit(camera))
         get_transform()->set_parent(camera->get_transform());
     get_transform()->set_localPosition({0.0f, 0.0f, 100.0f});

@@ -138,6 +138,29 @@ TEST_F(SecretCollectTest, TheAnnouncementGivesBackTimeAndPanningAtItsEndOrWhenIt
     }
 }
 
+// A notifier that lost a part, or an unknown recruit, logs and goes without slowing time or holding the pan.
+TEST_F(SecretCollectTest, AnAnnouncementWithoutItsPartsOrRecruitLogsAndGoes)
+{
+    for (int missing = 0; missing < 3; ++missing) {
+        SCOPED_TRACE(missing);
+        auto* notifier = SceneObject::Instantiate<SecretCollectNotifier>(PrefabManager::Get()->CollectPrefab);
+        MobTemplate* mob = Repository::Get()->GetMobByName(S("Robber"));
+        if (missing == 0)
+            notifier->MobSprite = nullptr;
+        else if (missing == 1)
+            notifier->SayText = nullptr;
+        else
+            mob = nullptr;
+        LogCapture log;
+        notifier->GoWith(mob, S("Hi"));
+        Frames(3);
+        EXPECT_NE(log.Stop().find("missing its sprites, texts or recruit"), std::string::npos);
+        EXPECT_FALSE(SceneObject::op_Implicit(notifier));
+        EXPECT_FLOAT_EQ(VexilEngine::Time::get_timeScale(), 1.0f);
+        EXPECT_FALSE(m_Input->DisablePan);
+    }
+}
+
 TEST_F(SecretCollectTest, TheTypewriterWaitsPerLetterNotPerSpaceBlipsEverySecondStepAndHoldsByLength)
 {
     struct Case {
