@@ -56,4 +56,17 @@ Transil::Class* TripleDefinition() noexcept
 
 void RaiseNoRoll() { Transil::Raise<NotFiniteNumberException>("Could not generate a roll"); }
 
+Transil::Enumerator ShuffleIterator(Transil::Object* source)
+{
+    auto* buffer = Transil::List<Transil::Object*>::New();
+    Transil::IEnumerator* items = Transil::Cast<Transil::IEnumerable>(source)->GetEnumerator();
+    while (items->MoveNext())
+        buffer->Add(items->get_Current());
+    for (int32_t i = 0; i < buffer->Count(); ++i) {
+        const int32_t j = VexilEngine::Random::Range(i, buffer->Count());
+        co_yield buffer->get_Item(j);
+        buffer->set_Item(j, buffer->get_Item(i));
+    }
+}
+
 }  // namespace Game

@@ -138,28 +138,10 @@ T RollerRoll(Transil::Array<Transil::Object*>* pairs)
     return T{};
 }
 
-// The lazy permutation: the source is copied on the first step, each step draws j from [i, count).
-template <class T>
-Transil::Enumerator ShuffleIterator(Transil::Object* source)
-{
-    auto* buffer = Transil::List<T>::New();
-    Transil::IEnumerator* items = Transil::Cast<Transil::IEnumerable>(source)->GetEnumerator();
-    while (items->MoveNext()) {
-        if constexpr (Transil::kIsObjectPointer<T>)
-            buffer->Add(static_cast<T>(items->get_Current()));
-        else
-            buffer->Add(Transil::UnboxValue<T>(items->get_Current()));
-    }
-    for (int32_t i = 0; i < buffer->Count(); ++i) {
-        const int32_t j = VexilEngine::Random::Range(i, buffer->Count());
-        T picked = buffer->get_Item(j);
-        if constexpr (Transil::kIsObjectPointer<T>)
-            co_yield static_cast<Transil::Object*>(picked);
-        else
-            co_yield picked;
-        buffer->set_Item(j, buffer->get_Item(i));
-    }
-}
+// The lazy permutation: the source is copied on the first step, each step draws j from [i, count). One body for
+// every element type: the items are kept as the source gives them (values boxed), so no coroutine is made per
+// element type.
+Transil::Enumerator ShuffleIterator(Transil::Object* source);
 
 // The source is any IEnumerable of T; a missing one raises ArgumentNullException "source" here, before any
 // enumeration.
@@ -168,7 +150,7 @@ Transil::IEnumerator* Shuffle(Transil::Object* source)
 {
     if (source == nullptr)
         Transil::ThrowArgumentNull("source");
-    return ShuffleIterator<T>(source);
+    return ShuffleIterator(source);
 }
 
 template <class T1, class T2>
