@@ -146,7 +146,7 @@ TEST_F(GameKitTest, LeaderboardsAnswerTheirRangeAndScopes)
 
 TEST_F(GameKitTest, ShutdownRunsWhatIsDueAndLeavesNoThread)
 {
-    const int before = ThreadCount();
+    const int before = iOS::Testing::SettledThreadCount();  // the last test's service thread may still be counted
     Sim::Install();
     Sim::SetDelay(Operation::ResetAchievements, 20);
     bool ran = false;

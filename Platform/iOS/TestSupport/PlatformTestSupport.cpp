@@ -56,6 +56,20 @@ int ThreadCountOnceAtMost(int atMost)
     return count;
 }
 
+int SettledThreadCount()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int count = ThreadCount();
+    int steadyReads = 0;
+    while (steadyReads < 20 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int now = ThreadCount();
+        steadyReads = now == count ? steadyReads + 1 : 0;
+        count = now;
+    }
+    return count;
+}
+
 std::vector<int>& ExitStatuses()
 {
     static std::vector<int> statuses;

@@ -26,6 +26,9 @@ int ThreadCount();
 // The thread count once it is at most `atMost`, or as it stands after five seconds: a joined thread can still be
 // counted for a moment, since the kernel wakes its joiner before it takes the thread off the process's count.
 int ThreadCountOnceAtMost(int atMost);
+// The thread count once it has held for 20 ms (or as it stands after five seconds): a baseline that a thread
+// joined just before, and still counted for a moment, does not inflate.
+int SettledThreadCount();
 
 // The exit statuses ExitProcess was called with since the last reset.
 std::vector<int>& ExitStatuses();
