@@ -174,6 +174,9 @@ TEST_F(ProgramTest, BadCommandLinesPrintTheUsageAndExitTwoBeforeAnythingStarts)
         {{"--headless", "--seed", "-7"}, "Vexil: --seed needs a number of 0 to 4294967295, not \"-7\""},
         {{"--headless", "--now", "2024-02-30"}, "Vexil: --now needs an ISO 8601 date and time"},
         {{"--headless", "--level"}, "Vexil: --level needs a value"},
+        {{"--headless", "--profile", "Debug_Nowhere"},
+         "Vexil: --profile needs one of the 22 prepared profiles, not \"Debug_Nowhere\":\n  Debug_GainedArkLevel2\n"
+         "  Debug_Start\n"},
         {{"--help"}, ""},
     };
     for (const Case& c : kCases) {

@@ -2,7 +2,7 @@
 // the application controller as its delegate.
 //   Vexil [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] [--screen <w>x<h>]
 //         [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>] [--workers <n>] [--seed <n>]
-//         [--now <date>] [--level <level>]
+//         [--now <date>] [--level <level>] [--profile <name>]
 // The options are the headless player's too (Runtime/Player/ProgramOptions.h). The bundle defaults to the
 // program's folder (its "Info.json" and "Data"); --headless runs on a virtual screen without a window, as when
 // no display can be opened. With --frames the player quits after n presented frames (0: right after start-up,

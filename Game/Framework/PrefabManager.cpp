@@ -10,7 +10,9 @@
 #include "Platform/Transil/String.h"
 #include "Platform/Transil/TimeSpan.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using Transil::String;
 using VexilEngine::Color;
@@ -71,10 +73,29 @@ PrefabManager* PrefabManager::Get()
 void PrefabManager::Awake()
 {
     _specialTiles = Transil::Dictionary<SpecialType, GameObject*>::New();
-    if (specialTilePrefabKeys == nullptr)
+    const int32_t keys = specialTilePrefabKeys != nullptr ? specialTilePrefabKeys->get_Count() : 0;
+    const int32_t values = specialTilePrefabValues != nullptr ? specialTilePrefabValues->get_Count() : 0;
+    if (keys != values)
+        VexilEngine::Debug::LogError(String::New("PrefabManager: " + std::to_string(keys) + " special tile kinds but " +
+                                                 std::to_string(values) + " prefabs; the unpaired are left out"));
+    for (int32_t i = 0; i < std::min(keys, values); ++i)
+        if (Object::op_Implicit(specialTilePrefabValues->get_Item(i)))
+            _specialTiles->set_Item(specialTilePrefabKeys->get_Item(i), specialTilePrefabValues->get_Item(i));
+    // A board deals every kind of special tile (a crate's contents, the saved specials): a scene with a tile
+    // prefab that lacks one fails at its load, naming it, rather than with a raise in the middle of a match.
+    if (!Object::op_Implicit(TilePrefab))
         return;
-    for (int32_t i = 0; i < specialTilePrefabKeys->get_Count(); ++i)
-        _specialTiles->set_Item(specialTilePrefabKeys->get_Item(i), specialTilePrefabValues->get_Item(i));
+    static const std::pair<SpecialType, const char*> kKinds[] = {
+        {SpecialType::Spell_Fireball, "Spell_Fireball"}, {SpecialType::Spell_FlashFreeze, "Spell_FlashFreeze"},
+        {SpecialType::Spell_Shock, "Spell_Shock"},       {SpecialType::Spell_Shell, "Spell_Shell"},
+        {SpecialType::Bomb_Sword, "Bomb_Sword"},         {SpecialType::Bomb_Key, "Bomb_Key"},
+        {SpecialType::Bomb_Staff, "Bomb_Staff"},         {SpecialType::Bomb_Crate, "Bomb_Crate"},
+        {SpecialType::Spell_Arrow, "Spell_Arrow"},       {SpecialType::Spell_Tomato, "Spell_Tomato"},
+        {SpecialType::Spell_Fish, "Spell_Fish"},         {SpecialType::Spell_Chicken, "Spell_Chicken"}};
+    for (const auto& [kind, name] : kKinds)
+        if (!_specialTiles->ContainsKey(kind))
+            VexilEngine::Debug::LogError(
+                String::New(std::string("PrefabManager: no prefab for the special tile ") + name));
 }
 
 GameObject* PrefabManager::GetPrefabForSpecialTile(SpecialType specialType)

@@ -4,6 +4,7 @@
 
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Run/Board/Tile.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
@@ -61,6 +62,44 @@ TEST_F(PrefabManagerTest, SpecialTilesPairByIndexTheLaterKeyWinsAMissingKindRais
     } catch (const Transil::ScriptException& e) {
         EXPECT_STREQ(e.Get()->m_Class->Name(), "KeyNotFoundException");
     }
+}
+
+// A board's scene (one with a tile prefab) names at its load each special tile kind it has no prefab for, and an
+// unpaired kind or a null prefab is left out with a line instead of raising in Awake; a scene without a board
+// (the hub) needs none.
+TEST_F(PrefabManagerTest, ABoardSceneNamesEachMissingSpecialTileAtItsLoad)
+{
+    auto make = [this](bool board, int32_t values) {
+        GameObject* holder = MakeObject("Prefabs");
+        holder->SetActive(false);
+        auto* prefabs = holder->AddComponent<PrefabManager>();
+        if (board)
+            prefabs->TilePrefab = MakeObject("TilePrefab")->AddComponent<Tile>();
+        prefabs->specialTilePrefabKeys = Transil::New<Transil::List<SpecialType>>();
+        prefabs->specialTilePrefabValues = Transil::New<Transil::List<GameObject*>>();
+        prefabs->specialTilePrefabKeys->Add(SpecialType::Spell_Fireball);
+        prefabs->specialTilePrefabKeys->Add(SpecialType::Bomb_Key);
+        prefabs->specialTilePrefabKeys->Add(SpecialType::Spell_Fish);
+        for (int32_t i = 0; i < values; ++i)
+            prefabs->specialTilePrefabValues->Add(i == 1 ? nullptr : MakeObject("Special"));
+        LogCapture log;
+        holder->SetActive(true);  // Awake
+        const std::string text = log.Stop();
+        VexilEngine::Object::DestroyImmediate(holder);
+        PrefabManager::instance = nullptr;
+        return text;
+    };
+    const std::string board = make(true, 3);
+    EXPECT_EQ(LogCapture::CountOccurrences(board, "PrefabManager: no prefab for the special tile "), 10) << board;
+    EXPECT_NE(board.find("no prefab for the special tile Bomb_Key"), std::string::npos) << "a null prefab is none";
+    EXPECT_NE(board.find("no prefab for the special tile Spell_Chicken"), std::string::npos);
+    EXPECT_EQ(board.find("special tile Spell_Fireball"), std::string::npos);
+    const std::string unpaired = make(true, 1);
+    EXPECT_NE(unpaired.find("PrefabManager: 3 special tile kinds but 1 prefabs; the unpaired are left out"),
+              std::string::npos)
+        << unpaired;
+    EXPECT_EQ(LogCapture::CountOccurrences(unpaired, "no prefab for the special tile "), 11);
+    EXPECT_EQ(make(false, 3).find("PrefabManager:"), std::string::npos) << "the hub deals no tiles";
 }
 
 TEST_F(PrefabManagerTest, TheLoaderMakesADebugJukeboxOnlyWhenTheSceneHasNone)

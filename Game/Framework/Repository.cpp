@@ -1,6 +1,7 @@
 #include "Game/Framework/Repository.h"
 
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/Canned/CannedProfiles.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -337,6 +338,8 @@ int32_t Repository::ValidateContent()
                 problem("the team " + RepositoryText(entry.m_Key) + " names the monster " + RepositoryText(mob) +
                         ", which MobList lacks");
         }
+    // The prepared profiles name content too: a development start must find all of it.
+    problems += ValidateCannedProfiles(this, RepositoryLog);
     return problems;
 }
 

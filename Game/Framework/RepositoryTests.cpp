@@ -40,7 +40,7 @@ TEST_F(RepositoryTest, TheListsLoadWithoutAProblemAndBuildTheQuestTable)
 
     EXPECT_EQ(repository->AllQuests->Count(), 82);
     EXPECT_EQ(repository->TileTemplates->Count(), 7);
-    EXPECT_EQ(repository->MobTemplates->Count(), 39);
+    EXPECT_EQ(repository->MobTemplates->Count(), 43);
     EXPECT_EQ(repository->DungeonTemplates->Count(), 10);
     EXPECT_EQ(repository->DungeonModifierTemplates->Count(), 34);
     EXPECT_EQ(repository->MobTeamTemplates->Count(), 13);
@@ -234,7 +234,7 @@ TEST_F(RepositoryTest, QueriesFilterInListOrder)
         pyramidQuests.push_back(quest->QuestIndex);
     EXPECT_EQ(pyramidQuests, (std::vector<int32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(repository->GetAllObjectivesFor(13)->Count(), 4);
-    EXPECT_EQ(repository->GetAllWeaponUpgradesInGroup(2)->Count(), 3);
+    EXPECT_EQ(repository->GetAllWeaponUpgradesInGroup(2)->Count(), 8);  // BBeta1 to BBeta8
     EXPECT_EQ(repository->GetAllShieldUpgradesInGroup(8)->get_Item(0)->FriendlyName->ToUtf8(), "CritShield1");
     EXPECT_EQ(repository->GetAllMobs()->get_Item(0)->MobName->ToUtf8(), "Mummy");
     EXPECT_EQ(repository->GetAllDungeonModifiers()->Count(), 34);

@@ -1,9 +1,17 @@
 #pragma once
-// The characters' screens the stations open, before their own code exists: each blocks panning while open and
-// closes by returning the camera to the boat's home zoom, letting panning go and destroying itself. Their own
-// code grows them here or in folders of their own.
+// The base of the characters' screens the stations open: each blocks panning while open and closes by returning
+// the camera to the boat's home zoom, letting panning go and destroying itself. The screens are in Screens/.
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/GameEnums.h"
+#include "Game/Hub/Screens/AppraiserGui.h"
+#include "Game/Hub/Screens/Beastiary.h"
+#include "Game/Hub/Screens/DaviesGui.h"
+#include "Game/Hub/Screens/EndlessScreen.h"
+#include "Game/Hub/Screens/GardenScreen.h"
+#include "Game/Hub/Screens/HattanGui.h"
+#include "Game/Hub/Screens/RaritiesShop.h"
+#include "Game/Hub/Screens/TavernScreen.h"
+#include "Game/Hub/Screens/TileUpgradeShop.h"
 #include "Game/Hub/Voyage/LibraryGui.h"
 
 namespace Game {
@@ -13,24 +21,5 @@ struct CharacterScreen : ClosableGui {
     void Start();
     void CloseSlot();
 };
-
-struct TileUpgradeShop : CharacterScreen {
-    TRANSIL_CLASS(TileUpgradeShop);
-    TRANSIL_DECLARE_FIELD(TileType, ShopType, .Flags(Transil::kFieldPublic));
-};
-
-#define STATION_SCREEN(name)        \
-    struct name : CharacterScreen { \
-        TRANSIL_CLASS(name);        \
-    }
-STATION_SCREEN(VadadozoGui);
-STATION_SCREEN(AppraiserGui);
-STATION_SCREEN(BeastiaryGui);
-STATION_SCREEN(MudderGui);
-STATION_SCREEN(DaviesGui);
-STATION_SCREEN(AgnetiGui);
-STATION_SCREEN(HattanGui);
-STATION_SCREEN(ProeGui);
-#undef STATION_SCREEN
 
 }  // namespace Game

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/UpgradeTemplates.h"
 
+#include "Game/Profile/Canned/CannedProfiles.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TutorialSeams.h"
@@ -69,6 +70,8 @@ TRANSIL_DEFINE_CLASS(ThePlayer, "", "ThePlayer", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(SetMobRecruited);
     TRANSIL_METHOD(HasUnlockedDungeon);
     TRANSIL_METHOD(SetTileUpgradeOwned);
+    TRANSIL_METHOD(BuyTileUpgrade);
+    TRANSIL_METHOD(RecruitMob);
     TRANSIL_METHOD(HasDiscoveredLibraryEntry);
     TRANSIL_METHOD(HasViewedEntry);
     TRANSIL_METHOD(SetLibraryEntryViewed);
@@ -137,6 +140,14 @@ void ThePlayer::Init()
     ThePlayer* player = Get();
     if (player == nullptr)
         return;
+    // A development start: the bound factory's record is the profile, in memory only.
+    if (CannedProfileFunction canned = CannedProfileForThisStart()) {
+        ProfileFactory* factory = Transil::NewDelegateFromLambda<ProfileFactory>([canned] { return canned(); });
+        player->get_gameObject()->set_name(Transil::String::New("Debug Player"));
+        player->data = factory->Invoke();
+        VexilEngine::Object::DontDestroyOnLoad(player->get_gameObject());
+        return;
+    }
     if (latest != nullptr) {
         player->data = latest;
         // A profile left in the middle of the first lessons starts them over.

@@ -126,7 +126,34 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     // Once per process ("Not initialised so I'm doing initial init"): the scene's profile object (a "ThePlayer"
     // object is made when the scenes have none, kept across scene loads) takes the latest save, whose first five
     // lessons start over (each saved) while lesson 6 is not done; without a save a fresh profile (ReloadToFresh).
+    // A development start (--profile <name>, or the editor) runs a prepared profile's factory instead: the
+    // object is named "Debug Player", the factory's record becomes the profile, and nothing is written.
     static void Init();
+    // The prepared profiles (Canned/CannedProfiles.cpp): each returns a new record as it stands at one stage of
+    // the game, built from scratch; nothing is written, no gear compiled. Debug_GainedArkLevel2 and
+    // Debug_EndOfPyramid leave a rescue's results token in the current scene; Debug_EndVault logs one line.
+    static PlayerData* Debug_GainedArkLevel2();
+    static PlayerData* Debug_Start();
+    static PlayerData* Debug_MidPyramid();
+    static PlayerData* Debug_EndOfPyramid();
+    static PlayerData* Debug_StartOfThicket();
+    static PlayerData* Debug_EndOfThicket();
+    static PlayerData* Debug_StartOfJail();
+    static PlayerData* Debug_MidJail();
+    static PlayerData* Debug_EndJail();
+    static PlayerData* Debug_StartClockwork();
+    static PlayerData* Debug_EndClockwork();
+    static PlayerData* Debug_StartSewer();
+    static PlayerData* Debug_StartHell();
+    static PlayerData* Debug_MidHell();
+    static PlayerData* Debug_EndHell();
+    static PlayerData* Debug_StartPagoda();
+    static PlayerData* Debug_EndPagoda();
+    static PlayerData* Debug_StartVault();
+    static PlayerData* Debug_EndVault();
+    static PlayerData* Debug_StartMageTower();
+    static PlayerData* Debug_StartGallery();
+    static PlayerData* Debug_EndGallery();
     // Both stamp the profile with the local time now and write it whole to its save file through the store
     // (made when the scene has none); a failed write is logged as an error. Flush answers whether it was written.
     bool Flush();
@@ -206,6 +233,11 @@ struct ThePlayer : VexilEngine::TransilBehaviour {
     bool HasUnlockedDungeon(Transil::String* dungeonName);
     // Logs the name followed by "now owned"; saves.
     void SetTileUpgradeOwned(TileUpgradeBase* upgrade);
+    // A shop's purchase in one save: the price taken (without a check; callers ask CanAfford first) and the
+    // upgrade recorded as owned, its name logged followed by "now owned". The gear is not compiled here.
+    void BuyTileUpgrade(TileUpgradeBase* upgrade, int32_t gold, int32_t power, int32_t thought, int32_t dust);
+    // A recruit in one save: the price taken (without a check) and the monster recorded as recruited.
+    void RecruitMob(Transil::String* name, int32_t power, int32_t thought, int32_t dust);
     bool HasDiscoveredLibraryEntry(Transil::String* name);
     bool HasViewedEntry(Transil::String* name);
     void SetLibraryEntryViewed(Transil::String* name);

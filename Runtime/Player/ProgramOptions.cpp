@@ -5,9 +5,11 @@
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/ScriptingAPI/LaunchProfiles.h"
 #include "Platform/Transil/DateTimeClockHooks.h"
 #include "Platform/Transil/Random.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +166,8 @@ bool ParseIsoDateTime(const char* text, int64_t& utcTicks, int64_t& offsetTicks)
 
 void ApplyProgramRunOptions(const ProgramOptions& options)
 {
+    if (!options.profile.empty())
+        VexilEngine::SetLaunchProfile(options.profile);
     if (options.hasSeed) {
         GetGlobalRandom()->Seed(options.seed);
         Transil::SeedScriptRandomSource(options.seed);
@@ -180,6 +184,28 @@ void ApplyProgramRunOptions(const ProgramOptions& options)
         Transil::SetDateTimeClockHooks({.utcNowTicks = &ProgramUtcNowTicks});
     }
 }
+
+namespace {
+
+// --profile: the name must be one the program's scripts offer; the refusal lists them.
+bool IsOfferedLaunchProfile(const char* name, std::string& error)
+{
+    const std::vector<std::string>& offered = VexilEngine::GetOfferedLaunchProfiles();
+    if (std::find(offered.begin(), offered.end(), name) != offered.end())
+        return true;
+    if (offered.empty()) {
+        error = FormatString("--profile: this program offers no prepared profiles, so not \"%s\"", name);
+        return false;
+    }
+    std::string names;
+    for (const std::string& each : offered)
+        names += "\n  " + each;
+    error = FormatString("--profile needs one of the %zu prepared profiles, not \"%s\":%s", offered.size(), name,
+                         names.c_str());
+    return false;
+}
+
+}  // namespace
 
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& options, std::string& error)
 {
@@ -202,7 +228,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
                                 std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--screen") == 0 ||
                                 std::strcmp(argument, "--audio-out") == 0 || std::strcmp(argument, "--input") == 0 ||
                                 std::strcmp(argument, "--workers") == 0 || std::strcmp(argument, "--seed") == 0 ||
-                                std::strcmp(argument, "--now") == 0 || std::strcmp(argument, "--level") == 0;
+                                std::strcmp(argument, "--now") == 0 || std::strcmp(argument, "--level") == 0 ||
+                                std::strcmp(argument, "--profile") == 0;
         if (!takesValue) {
             error = FormatString("unknown option \"%s\"", argument);
             return false;
@@ -258,6 +285,10 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
             options.input = ToWorkingDirectoryPath(value);
         } else if (std::strcmp(argument, "--level") == 0) {
             options.level = value;
+        } else if (std::strcmp(argument, "--profile") == 0) {
+            if (!IsOfferedLaunchProfile(value, error))
+                return false;
+            options.profile = value;
         } else {
             options.screenshot = value;
         }
@@ -276,7 +307,7 @@ int ReportProgramUsage(const char* program, const std::string& error)
     std::fprintf(stderr,
                  "usage: %s [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] "
                  "[--screen <w>x<h>] [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>] [--workers <n>]\n"
-                 "         [--seed <n>] [--now <date>] [--level <name or index>]\n"
+                 "         [--seed <n>] [--now <date>] [--level <name or index>] [--profile <name>]\n"
                  "  --bundle <folder>    the bundle holding \"Data\" (default: the program's folder)\n"
                  "  --headless           run without a window\n"
                  "  --frames <n>         quit after n frames; 0 starts up, runs no frame and shuts down\n"
@@ -289,6 +320,7 @@ int ReportProgramUsage(const char* program, const std::string& error)
                  "  --seed <n>           seed the scripts' random numbers and GUIDs, 0 to 4294967295\n"
                  "  --now <date>         the calendar time at start-up, ISO 8601 (2024-05-01T12:00:00Z)\n"
                  "  --level <level>      start at this level (scene name or index) instead of level 0\n"
+                 "  --profile <name>     start from the prepared profile of that name instead of the saves\n"
                  "  --help               this text\n"
                  "exit status: 0 done, 1 start-up or run failed, 2 bad command line\n",
                  program);

@@ -29,6 +29,9 @@
 //                        the local time's offset. DateTime.Now and UtcNow run on from it with the program's clock.
 //   --level <level>      the first level: a scene name of the build settings (any case) or a level index;
 //                        default level 0. One that is not in the build is said and makes the exit status 1.
+//   --profile <name>     a development start: the game takes the prepared profile of that name in place of its
+//                        saves (Runtime/ScriptingAPI/LaunchProfiles.h). A name the program's scripts do not offer
+//                        is refused, and the refusal lists the names they do.
 //   With --virtual-clock the real-time clocks follow the game clock: Time.realtimeSinceStartup, and
 //   DateTime.Now and UtcNow advance 1/60 s per frame from the start-up time (--now, or the system's).
 //   --help, -h           the usage.
@@ -56,6 +59,7 @@ struct ProgramOptions {
     int64_t nowUtcTicks = 0;     // --now in ticks (100 ns) since 0001-01-01 00:00 UTC
     int64_t nowOffsetTicks = 0;  // its zone: local time minus UTC
     std::string level;           // --level as given; empty: level 0
+    std::string profile;         // --profile, one of the offered names; empty: none
 };
 
 constexpr int kProgramExitRunFailed = 1;
@@ -66,10 +70,10 @@ constexpr int kProgramExitUsage = 2;
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& options, std::string& error);
 // Reads an ISO 8601 date and time (the --now form) into ticks since 0001-01-01 00:00 UTC and the zone's offset.
 bool ParseIsoDateTime(const char* text, int64_t& utcTicks, int64_t& offsetTicks);
-// What --seed, --now and --virtual-clock ask of the script runtime: seeds its random sources and installs the
-// calendar clock DateTime reads (Platform/Transil/DateTimeClockHooks.h), running on from the start time with the
-// player's clock (GetTimeSinceStartup). Called once, before script code runs; without those options nothing
-// changes.
+// What --seed, --now, --virtual-clock and --profile ask of the script runtime: seeds its random sources, installs
+// the calendar clock DateTime reads (Platform/Transil/DateTimeClockHooks.h), running on from the start time with
+// the player's clock (GetTimeSinceStartup), and hands the script layer the picked profile. Called once, before
+// script code runs; without those options nothing changes.
 void ApplyProgramRunOptions(const ProgramOptions& options);
 
 // Prints "<program>: <error>" (when error is not empty) and the usage to standard error; answers

@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/ScriptingAPI/LaunchProfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,36 @@ TEST(ProgramOptions, TheRunOptionsSeedTheGeneratorsAndSetTheCalendarClock)
     Transil::UnseedScriptRandomSource();
     SeedGlobalRandom();
     ResetPlayerHooks();
+}
+
+// --profile takes only a name the scripts offer: before any is offered every name is refused, after the offer
+// an unknown one is refused with the offered names listed in their order, and the picked one reaches the scripts.
+TEST(ProgramOptions, TheProfileIsOneTheScriptsOffer)
+{
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(VexilEngine::GetOfferedLaunchProfiles().empty()) << "this test program's scripts offer none";
+    EXPECT_FALSE(Parse({"--profile", "Stage_One"}, options, error));
+    EXPECT_EQ(error, "--profile: this program offers no prepared profiles, so not \"Stage_One\"");
+
+    VexilEngine::OfferLaunchProfiles({"Stage_One", "Stage_Two"});
+    VexilEngine::OfferLaunchProfiles({"Stage_Two", "Stage_Three"});
+    EXPECT_FALSE(Parse({"--profile", "stage_one"}, options, error));
+    EXPECT_EQ(error,
+              "--profile needs one of the 3 prepared profiles, not \"stage_one\":\n  Stage_One\n  Stage_Two\n"
+              "  Stage_Three");
+    EXPECT_EQ(options.profile, "");
+    EXPECT_FALSE(Parse({"--profile"}, options, error));
+    EXPECT_EQ(error, "--profile needs a value");
+    EXPECT_FALSE(Parse({"--profile", ""}, options, error));
+    EXPECT_EQ(error, "--profile needs a value");
+
+    ASSERT_TRUE(Parse({"--profile", "Stage_Two"}, options, error)) << error;
+    EXPECT_EQ(options.profile, "Stage_Two");
+    EXPECT_EQ(VexilEngine::GetLaunchProfile(), "");
+    ApplyProgramRunOptions(options);
+    EXPECT_EQ(VexilEngine::GetLaunchProfile(), "Stage_Two");
+    VexilEngine::SetLaunchProfile("");
 }
 
 TEST(ProgramOptions, ARelativeBundleIsTakenAgainstTheWorkingDirectory)

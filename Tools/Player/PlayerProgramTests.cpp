@@ -37,6 +37,8 @@ TEST(VexilPlayerProgram, BadCommandLinesPrintTheUsageAndExitTwo)
         {{"--seed", "x"}, "VexilPlayer: --seed needs a number of 0 to 4294967295, not \"x\""},
         {{"--now", "tomorrow"}, "VexilPlayer: --now needs an ISO 8601 date and time"},
         {{"--level", "--frames", "2"}, "VexilPlayer: --level needs a value"},
+        {{"--profile", "debug_start"},
+         "VexilPlayer: --profile needs one of the 22 prepared profiles, not \"debug_start\""},
         {{"-h"}, ""},
     };
     for (const Case& c : kCases) {

@@ -1,6 +1,7 @@
 // The headless player: the engine's whole life over one bundle without a window or a device.
 //   VexilPlayer [--bundle <folder>] [--headless] [--frames <n>] [--virtual-clock] [--audio-out <file.wav>]
 //               [--input <file.json>] [--workers <n>] [--seed <n>] [--now <date>] [--level <level>]
+//               [--profile <name>]
 // The options are the shell's (Runtime/Player/ProgramOptions.h). The bundle defaults to the executable's
 // folder and holds the data in "Data"; 300 frames by default, and --frames 0 starts up, runs no frame and
 // shuts down. Each player loop advances the clock by 1/60 s (there is no display to pace it, so the virtual

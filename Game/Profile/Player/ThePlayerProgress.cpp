@@ -66,6 +66,26 @@ void ThePlayer::SetTileUpgradeOwned(TileUpgradeBase* upgrade)
     Flush();
 }
 
+void ThePlayer::BuyTileUpgrade(TileUpgradeBase* upgrade, int32_t gold, int32_t power, int32_t thought, int32_t dust)
+{
+    data->CurrentGold -= gold;
+    data->CurrentPower -= power;
+    data->CurrentThought -= thought;
+    data->CurrentDust -= dust;
+    VexilEngine::Debug::Log(Transil::String::Concat(upgrade->FriendlyName, Transil::String::New("now owned")));
+    data->tileUpgrades->set_Item(upgrade->FriendlyName, true);
+    Flush();
+}
+
+void ThePlayer::RecruitMob(Transil::String* name, int32_t power, int32_t thought, int32_t dust)
+{
+    data->CurrentPower -= power;
+    data->CurrentThought -= thought;
+    data->CurrentDust -= dust;
+    data->recruitedMobs->set_Item(name, true);
+    Flush();
+}
+
 bool ThePlayer::HasDiscoveredLibraryEntry(Transil::String* name)
 {
     return data->discoveredLibraryEntries->ContainsKey(name);

@@ -10,6 +10,7 @@
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Hub/HubSeams.h"
+#include "Game/Hub/Screens/OfferingResult.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -51,6 +52,8 @@ struct DungeonSelectGui : ClosableGui {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, DungeonNameMesh, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Dungeon*, theDungeon, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(DungeonHeader*, dungeonHeader, .Flags(Transil::kFieldPublic));
+    // The priory's answer for the next run, null until it is given.
+    TRANSIL_DECLARE_FIELD(OfferingResult*, Offering, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Repository*, repo, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(FingerTappable*, AddQuestButton, .Flags(Transil::kFieldPublic));
     // The pending load of the run scene, held back until activated; null while none is pending.

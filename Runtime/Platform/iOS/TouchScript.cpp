@@ -237,6 +237,30 @@ void InstallTouchScript(std::vector<TouchScriptEvent> events)
 
 bool HasTouchScript() { return s_TouchScript != nullptr; }
 
+void QueueTouchScriptEvents(const std::vector<TouchScriptEvent>& events)
+{
+    if (s_TouchScript == nullptr)
+        s_TouchScript = new TouchScriptState();
+    TouchScriptState& script = *s_TouchScript;
+    if (script.view == nullptr)
+        script.view = std::make_shared<TouchScriptView>();
+    // The events already fed are dropped; those to come keep their order, the new ones join them by frame.
+    std::vector<TouchScriptEvent> pending(script.events.begin() + ptrdiff_t(script.next), script.events.end());
+    for (TouchScriptEvent event : events) {
+        event.frame += script.frame;
+        pending.push_back(event);
+    }
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const TouchScriptEvent& a, const TouchScriptEvent& b) { return a.frame < b.frame; });
+    script.events = std::move(pending);
+    script.next = 0;
+}
+
+bool TouchScriptHasPendingEvents()
+{
+    return s_TouchScript != nullptr && s_TouchScript->next < s_TouchScript->events.size();
+}
+
 void FeedTouchScriptFrame()
 {
     TouchScriptState* script = s_TouchScript;

@@ -39,6 +39,13 @@ bool LoadTouchScript(const std::string& path, std::string& error);
 // Installs parsed events (tests); an empty list removes the script.
 void InstallTouchScript(std::vector<TouchScriptEvent> events);
 bool HasTouchScript();
+// Adds touches to the script as it plays (a driver that decides as it goes): each event's frame counts from the
+// script's current frame (0: fed before the next input step), and they join the events still to come in frame
+// order. Starts an empty script when there is none. The events are not checked: the caller keeps each finger's
+// story whole.
+void QueueTouchScriptEvents(const std::vector<TouchScriptEvent>& events);
+// Whether the script has touches still to feed (false without a script).
+bool TouchScriptHasPendingEvents();
 // Turns on the touch-to-mouse emulation a device's platform layer starts with, for a program that plays touch
 // scripts without that layer: finger 0 then drives the mouse and the GUI's input event queue.
 void EmulateMouseWithScriptedTouches();

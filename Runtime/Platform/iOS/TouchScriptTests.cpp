@@ -137,4 +137,37 @@ TEST_F(TouchScriptPlayTest, LoadsAFileAndKeepsTheScriptWhenAnotherIsRefused)
     std::remove(path.c_str());
 }
 
+// A driver that decides as it plays queues touches counted from the script's current frame: a gesture queued
+// after frames have run starts at the next frame, one queued while another is pending joins it in frame order,
+// and the script is idle once all are fed.
+TEST_F(TouchScriptPlayTest, QueuedTouchesCountFromTheCurrentFrame)
+{
+    EXPECT_FALSE(TouchScriptHasPendingEvents());
+    QueueTouchScriptEvents({{0, 0, TouchPhase::Began, 10, 20}, {2, 0, TouchPhase::Ended, 30, 20}});
+    ASSERT_TRUE(HasTouchScript());
+    FeedTouchScriptFrame();
+    AdvanceTouchFrame();
+    EXPECT_EQ(Visible(), "0:0(10,20) ");
+    // Queued one frame in: its frame 0 is the script's frame 1, before the first gesture's end.
+    QueueTouchScriptEvents(
+        {{0, 3, TouchPhase::Began, 50, 60}, {1, 3, TouchPhase::Moved, 55, 60}, {2, 3, TouchPhase::Ended, 55, 60}});
+    // (The touch table gives each finger the lowest free id: the script's finger 3 is the table's 1.)
+    const char* kFrames[] = {"0:2(10,20) 1:0(50,60) ", "0:3(30,20) 1:1(55,60) ", "1:3(55,60) "};
+    for (const char* expected : kFrames) {
+        EXPECT_TRUE(TouchScriptHasPendingEvents());
+        FeedTouchScriptFrame();
+        AdvanceTouchFrame();
+        EXPECT_EQ(Visible(), expected);
+    }
+    EXPECT_FALSE(TouchScriptHasPendingEvents());
+    // Idle for a frame, then a tap: fed at once.
+    FeedTouchScriptFrame();
+    AdvanceTouchFrame();
+    EXPECT_EQ(Visible(), "");
+    QueueTouchScriptEvents({{0, 1, TouchPhase::Began, 1, 2}});
+    FeedTouchScriptFrame();
+    AdvanceTouchFrame();
+    EXPECT_EQ(Visible(), "0:0(1,2) ");
+}
+
 }  // namespace

@@ -1,0 +1,329 @@
+#include "Game/Run/Bot/PlayBot.h"
+
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/SpecialTiles.h"
+#include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Matching/HexlyScroller.h"
+#include "Game/Profile/TutorialSeams.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
+#include "Platform/Transil/String.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Game::PlayBot {
+
+using VexilEngine::Camera;
+using VexilEngine::GameObject;
+using VexilEngine::Object;
+using VexilEngine::Vector3;
+
+namespace {
+
+constexpr int32_t kBotWild = int32_t(TileType::Wild);
+constexpr int32_t kBotSpecial = int32_t(TileType::Special);
+
+bool BotAlive(Object* object) { return Object::op_Implicit(object); }
+
+bool BotMatchable(int32_t type) { return type != int32_t(TileType::None) && type != kBotSpecial; }
+
+// The type a run of cells shares (Wild joins any); 0 when they share none.
+int32_t BotRunType(int32_t runType, int32_t type)
+{
+    if (!BotMatchable(type))
+        return 0;
+    if (runType == kBotWild)
+        return type;
+    if (type == kBotWild || type == runType)
+        return runType;
+    return 0;
+}
+
+// Marks the runs of three or more along one line of cells (their indices into the board).
+void BotMarkLine(const std::vector<int32_t>& types, const std::vector<int32_t>& cells, std::vector<bool>& matched,
+                 std::vector<int32_t>& runTypes)
+{
+    const size_t count = cells.size();
+    size_t start = 0;
+    while (start < count) {
+        int32_t shared = types[size_t(cells[start])];
+        if (!BotMatchable(shared)) {
+            ++start;
+            continue;
+        }
+        size_t end = start + 1;
+        while (end < count) {
+            const int32_t next = BotRunType(shared, types[size_t(cells[end])]);
+            if (next == 0)
+                break;
+            shared = next;
+            ++end;
+        }
+        if (end - start >= 3)
+            for (size_t i = start; i < end; ++i) {
+                matched[size_t(cells[i])] = true;
+                runTypes[size_t(cells[i])] = shared;
+            }
+        ++start;
+    }
+}
+
+int32_t BotTypeWeight(int32_t type, BotTarget target)
+{
+    if (target == BotTarget::Chest && type == int32_t(TileType::Key))
+        return 3;
+    if (target == BotTarget::Monster && (type == int32_t(TileType::Sword) || type == int32_t(TileType::Staff)))
+        return 3;
+    return 1;
+}
+
+int32_t BotScore(const std::vector<int32_t>& types, int32_t width, int32_t height, BotTarget target,
+                 int32_t& matchedCount)
+{
+    std::vector<bool> matched(types.size(), false);
+    std::vector<int32_t> runTypes(types.size(), 0);
+    std::vector<int32_t> cells;
+    for (int32_t y = 0; y < height; ++y) {
+        cells.clear();
+        for (int32_t x = 0; x < width; ++x)
+            cells.push_back(x + y * width);
+        BotMarkLine(types, cells, matched, runTypes);
+    }
+    for (int32_t x = 0; x < width; ++x) {
+        cells.clear();
+        for (int32_t y = 0; y < height; ++y)
+            cells.push_back(x + y * width);
+        BotMarkLine(types, cells, matched, runTypes);
+    }
+    matchedCount = 0;
+    int32_t score = 0;
+    for (size_t i = 0; i < types.size(); ++i)
+        if (matched[i]) {
+            ++matchedCount;
+            score += BotTypeWeight(runTypes[i], target);
+        }
+    return score;
+}
+
+// The board's tile types now (x + y * width), false when a cell is empty or a tile is on its way.
+bool BotReadBoard(TheGrid* grid, std::vector<int32_t>& types)
+{
+    types.assign(size_t(grid->GridX * grid->GridY), 0);
+    for (int32_t y = 0; y < grid->GridY; ++y)
+        for (int32_t x = 0; x < grid->GridX; ++x) {
+            Tile* tile = grid->GetTileAt(x, y);
+            if (!BotAlive(tile) || tile->AcquiringPosition || tile->dying)
+                return false;
+            types[size_t(x + y * grid->GridX)] = int32_t(tile->TileType);
+        }
+    return true;
+}
+
+// A world point's screen pixel under the main camera (origin lower left).
+bool BotScreenPoint(Vector3 world, float& x, float& y)
+{
+    Camera* camera = Camera::get_main();
+    if (!BotAlive(camera))
+        return false;
+    const Vector3 viewport = camera->WorldToViewportPoint(world);
+    x = viewport.x * float(VexilEngine::Screen::get_width());
+    y = viewport.y * float(VexilEngine::Screen::get_height());
+    return true;
+}
+
+}  // namespace
+
+int32_t CountMatchedTiles(const std::vector<int32_t>& types, int32_t width, int32_t height, std::vector<bool>* matched)
+{
+    std::vector<bool> marks(types.size(), false);
+    std::vector<int32_t> runTypes(types.size(), 0);
+    std::vector<int32_t> cells;
+    for (int32_t y = 0; y < height; ++y) {
+        cells.clear();
+        for (int32_t x = 0; x < width; ++x)
+            cells.push_back(x + y * width);
+        BotMarkLine(types, cells, marks, runTypes);
+    }
+    for (int32_t x = 0; x < width; ++x) {
+        cells.clear();
+        for (int32_t y = 0; y < height; ++y)
+            cells.push_back(x + y * width);
+        BotMarkLine(types, cells, marks, runTypes);
+    }
+    if (matched != nullptr)
+        *matched = marks;
+    return int32_t(std::count(marks.begin(), marks.end(), true));
+}
+
+BotShift FindBestShift(const std::vector<int32_t>& types, int32_t width, int32_t height, BotTarget target)
+{
+    BotShift best;
+    if (width <= 0 || height <= 0 || types.size() != size_t(width * height))
+        return best;
+    std::vector<int32_t> shifted;
+    for (int32_t line = 0; line < height + width; ++line) {
+        const bool row = line < height;
+        const int32_t length = row ? width : height;
+        // Shifts nearest first: +1, -1, +2, -2, ... each cell once.
+        for (int32_t step = 1; step < length; ++step) {
+            const int32_t shift = (step % 2 == 1) ? (step + 1) / 2 : -(step / 2);
+            shifted = types;
+            for (int32_t i = 0; i < length; ++i) {
+                const int32_t to = ((i + shift) % length + length) % length;
+                const int32_t fromCell = row ? i + line * width : (line - height) + i * width;
+                const int32_t toCell = row ? to + line * width : (line - height) + to * width;
+                shifted[size_t(toCell)] = types[size_t(fromCell)];
+            }
+            int32_t matched = 0;
+            const int32_t score = BotScore(shifted, width, height, target, matched);
+            if (matched > 0 && score > best.score) {
+                best.line = line;
+                best.shift = shift;
+                best.matched = matched;
+                best.score = score;
+            }
+        }
+    }
+    return best;
+}
+
+void SkipLessons(bool skip) { TutorialBase::IgnoreTutorials = skip; }
+
+std::string SceneName()
+{
+    Transil::String* name = VexilEngine::Application::get_loadedLevelName();
+    return name != nullptr ? Transil::String::ToUtf8(name) : std::string();
+}
+
+bool BoardAtRest()
+{
+    TheGrid* grid = TheGrid::Get();
+    if (!BotAlive(grid) || grid->TileArray == nullptr || grid->GridX <= 0 || grid->GridY <= 0)
+        return false;
+    if (!MatchPreventionSemaphore::AreMatchesAllowed() || BotAlive(Object::FindObjectOfType<HexlyScroller>()))
+        return false;
+    std::vector<int32_t> types;
+    return BotReadBoard(grid, types);
+}
+
+std::string BoardLetters()
+{
+    TheGrid* grid = TheGrid::Get();
+    if (!BotAlive(grid) || grid->TileArray == nullptr)
+        return std::string();
+    std::string letters;
+    for (int32_t y = 0; y < grid->GridY; ++y) {
+        for (int32_t x = 0; x < grid->GridX; ++x) {
+            Tile* tile = grid->GetTileAt(x, y);
+            static const char kLetters[] = "0SFKXCPT*";
+            const int32_t type = BotAlive(tile) ? int32_t(tile->TileType) : 0;
+            letters += type == kBotWild ? 'W' : (type % 100 == 0 && type <= kBotSpecial) ? kLetters[type / 100] : '?';
+        }
+        letters += '\n';
+    }
+    return letters;
+}
+
+bool PlanBoardMove(int32_t dragFrames, BotMove& move)
+{
+    move = BotMove();
+    if (!BoardAtRest())
+        return false;
+    TheGrid* grid = TheGrid::Get();
+    std::vector<int32_t> types;
+    BotReadBoard(grid, types);
+    const BotShift best = FindBestShift(types, grid->GridX, grid->GridY, BotTarget::Anything);
+    if (best.line < 0)
+        return false;
+    const bool row = best.line < grid->GridY;
+    // The finger goes down on the line's tile nearest the middle that is no special (a special is tapped, not
+    // dragged).
+    const int32_t length = row ? grid->GridX : grid->GridY;
+    Tile* grab = nullptr;
+    for (int32_t offset = 0; offset < length && grab == nullptr; ++offset) {
+        const int32_t i = (length / 2 + ((offset % 2 == 0) ? offset / 2 : -(offset + 1) / 2) + length) % length;
+        Tile* tile = row ? grid->GetTileAt(i, best.line) : grid->GetTileAt(best.line - grid->GridY, i);
+        if (BotAlive(tile) && tile->TileType != TileType::Special)
+            grab = tile;
+    }
+    if (grab == nullptr)
+        return false;
+    const Vector3 from = grab->get_transform()->get_position();
+    const float reach = float(best.shift) * grid->TileSize;
+    const Vector3 to{from.x + (row ? reach : 0.0f), from.y + (row ? 0.0f : reach), from.z};
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!BotScreenPoint(from, x0, y0) || !BotScreenPoint(to, x1, y1))
+        return false;
+    const int32_t frames = std::max(dragFrames, 1);
+    move.touches.push_back({0, 0, BotPhase::Began, x0, y0});
+    for (int32_t i = 1; i <= frames; ++i) {
+        const float t = float(i) / float(frames);
+        move.touches.push_back({i, 0, BotPhase::Moved, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t});
+    }
+    move.touches.push_back({frames + 1, 0, BotPhase::Ended, x1, y1});
+    char text[96];
+    std::snprintf(text, sizeof(text), "%s %d by %d (%d tiles)", row ? "row" : "column",
+                  row ? best.line : best.line - grid->GridY, best.shift, best.matched);
+    move.what = text;
+    return true;
+}
+
+bool PlanSpellTap(BotMove& move)
+{
+    move = BotMove();
+    if (!BoardAtRest())
+        return false;
+    TheGrid* grid = TheGrid::Get();
+    for (int32_t y = 0; y < grid->GridY; ++y)
+        for (int32_t x = 0; x < grid->GridX; ++x) {
+            Tile* tile = grid->GetTileAt(x, y);
+            if (!BotAlive(tile) || !BotAlive(tile->GetComponent<SpellTile>()))
+                continue;
+            float sx = 0, sy = 0;
+            if (!BotScreenPoint(tile->get_transform()->get_position(), sx, sy))
+                return false;
+            move.touches.push_back({0, 0, BotPhase::Began, sx, sy});
+            move.touches.push_back({2, 0, BotPhase::Ended, sx, sy});
+            char text[64];
+            std::snprintf(text, sizeof(text), "spell at %d,%d", x, y);
+            move.what = text;
+            return true;
+        }
+    return false;
+}
+
+std::string SceneState()
+{
+    std::vector<std::string> lines;
+    Transil::Array<GameObject*>* objects = Object::FindObjectsOfType<GameObject>();
+    if (objects != nullptr)
+        for (int32_t i = 0; i < objects->Length(); ++i) {
+            GameObject* object = (*objects)[i];
+            if (!BotAlive(object) || !object->get_activeInHierarchy())
+                continue;
+            VexilEngine::Transform* transform = object->get_transform();
+            const Vector3 p = transform->get_position();
+            const VexilEngine::Quaternion q = transform->get_rotation();
+            const Vector3 s = transform->get_lossyScale();
+            auto fixed = [](float value) { return long(std::lround(double(value) * 1024.0)); };
+            char text[256];
+            std::snprintf(text, sizeof(text), " %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld", fixed(p.x), fixed(p.y),
+                          fixed(p.z), fixed(q.x), fixed(q.y), fixed(q.z), fixed(q.w), fixed(s.x), fixed(s.y),
+                          fixed(s.z));
+            lines.push_back(Transil::String::ToUtf8(object->get_name()) + text);
+        }
+    std::sort(lines.begin(), lines.end());
+    std::string state;
+    for (const std::string& line : lines)
+        state += line + '\n';
+    return state;
+}
+
+}  // namespace Game::PlayBot

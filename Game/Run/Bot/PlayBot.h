@@ -1,0 +1,73 @@
+#pragma once
+// The play-through bot: what a player looks at and where a player's finger goes. It reads the board and the scene
+// through the engine's script classes and answers a plan of touches in screen pixels (origin lower left) that the
+// play-through driver (Tools/PlayThrough) feeds through the platform layer's touch table; it never calls the
+// board's own code to move anything.
+//
+// The board move: every line (GridY rows, GridX columns, at most 14) shifted by every amount (at most 7 a line)
+// is tried on a copy of the tile types, the runs of three or more (Wild joins any type, specials none) scored by
+// their tiles, with the preferred types (keys for a chest, swords and staffs for a monster) counted thrice. The
+// best shift (the first of equal scores, lines rows first, shifts nearest first) is played as a finger down on
+// the line's middle tile, moves of k tile sizes at even steps over the drag's frames, and a finger up.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Game::PlayBot {
+
+enum class BotPhase : int32_t { Began = 0, Moved = 1, Ended = 3 };
+
+// One touch of a plan: fed before the input step of the plan's frame `frame` (0: the next frame).
+struct BotTouch {
+    int32_t frame = 0;
+    int32_t finger = 0;
+    BotPhase phase = BotPhase::Began;
+    float x = 0;
+    float y = 0;
+};
+
+struct BotMove {
+    std::vector<BotTouch> touches;
+    // What the move is, for the driver's last-state line: "row 2 by -3 (9 tiles)".
+    std::string what;
+};
+
+// What the bot prefers on the board now.
+enum class BotTarget : int32_t { Anything = 0, Chest = 1, Monster = 2 };
+
+// A line shift of a board of types (x + y * width, TileType values); the shifted board's score and its matched
+// tile count. Rows are lines 0..height-1, columns lines height..height+width-1; a shift moves each tile `shift`
+// cells up the line (right or up), wrapping.
+struct BotShift {
+    int32_t line = -1;
+    int32_t shift = 0;
+    int32_t matched = 0;
+    int32_t score = 0;
+};
+// The best shift of the board; line -1 when no shift makes a match. Plain data: the tests call it directly.
+BotShift FindBestShift(const std::vector<int32_t>& types, int32_t width, int32_t height, BotTarget target);
+// The tiles in runs of three or more of the board (rows, then columns), each counted once.
+int32_t CountMatchedTiles(const std::vector<int32_t>& types, int32_t width, int32_t height,
+                          std::vector<bool>* matched = nullptr);
+
+// Plays as a profile past the lessons (the tutorial's switch, TutorialBase::IgnoreTutorials): a journey that starts
+// after the tutorial, on a fresh profile, until the canned profiles hold one that has done them.
+void SkipLessons(bool skip);
+
+// The loaded scene's name ("" before the first level).
+std::string SceneName();
+// Whether the scene has a board at rest: every cell filled, no line sliding, no match resolving.
+bool BoardAtRest();
+// The board's tile types as letters (a line per row, bottom first; "" without a board), to tell whether a move was
+// taken.
+std::string BoardLetters();
+// The board's move, dragging over dragFrames frames; false (move empty) when the board is not at rest or no shift
+// matches.
+bool PlanBoardMove(int32_t dragFrames, BotMove& move);
+// A tap of the first spell tile on the board; false when there is none or the board is not at rest.
+bool PlanSpellTap(BotMove& move);
+// What the scene shows, as text to hash: a line per active game object (its name, place, turn and scale to 1/1024),
+// the lines sorted so that the engine's object order does not count.
+std::string SceneState();
+
+}  // namespace Game::PlayBot
