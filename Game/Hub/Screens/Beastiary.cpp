@@ -118,7 +118,7 @@ void BeastiaryGui::Start()
     AllTeams = SortedTeams();
     SetShopBlurb();
     SyncTeam();
-    auto subscribe = [this](SimpleButton* button, EventHandler* handler) {
+    auto subscribe = [](SimpleButton* button, EventHandler* handler) {
         if (ShopAlive(button) && ShopAlive(button->tappable))
             button->tappable->add_OnTap(handler);
     };
