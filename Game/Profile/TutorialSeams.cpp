@@ -15,10 +15,7 @@ using VexilEngine::Object;
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour)
-{
-    TRANSIL_METHOD(Init);
-}
+TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(Init); }
 
 bool TutorialBase::IgnoreTutorials = false;
 

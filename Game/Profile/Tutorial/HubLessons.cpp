@@ -197,9 +197,9 @@ void Tutorial10SecondEnter::startRunButton_OnTap(Transil::Object*, EventArgs*)
         return;
     if (currentGui->currentQuestPanels->get_Count() < 2) {
         if (Object::op_Implicit(addQuestButton))
-            HashTween::PunchRotation(addQuestButton->get_gameObject(),
-                                     HashTween::HashOf(String::New("z"), BoxValue(60.0f), String::New("time"),
-                                                       BoxValue(0.3f)));
+            HashTween::PunchRotation(
+                addQuestButton->get_gameObject(),
+                HashTween::HashOf(String::New("z"), BoxValue(60.0f), String::New("time"), BoxValue(0.3f)));
         return;
     }
     LessonRecord(10);

@@ -61,16 +61,13 @@ bool InRunScene() { return String::ToUtf8(VexilEngine::Application::get_loadedLe
 
 void SayerMoveTo(VexilEngine::GameObject* speaker, Vector3 position, float seconds)
 {
-    HashTween::MoveTo(speaker, HashTween::HashOf(String::New("position"), BoxValue(position), String::New("time"),
-                                                 BoxValue(seconds), String::New("islocal"), BoxValue(true),
-                                                 String::New("ignoretimescale"), BoxValue(true),
-                                                 String::New("easetype"), BoxValue(Packages::EaseType::easeOutBack)));
+    HashTween::MoveTo(
+        speaker, HashTween::HashOf(String::New("position"), BoxValue(position), String::New("time"), BoxValue(seconds),
+                                   String::New("islocal"), BoxValue(true), String::New("ignoretimescale"),
+                                   BoxValue(true), String::New("easetype"), BoxValue(Packages::EaseType::easeOutBack)));
 }
 
-void SayerLog(const char* prefix, String* text)
-{
-    VexilEngine::Debug::Log(String::Concat(String::New(prefix), text));
-}
+void SayerLog(const char* prefix, String* text) { VexilEngine::Debug::Log(String::Concat(String::New(prefix), text)); }
 
 }  // namespace
 
@@ -156,8 +153,8 @@ Transil::Enumerator TutorialSayer::Say(String* textToReveal)
                 theMesh->set_text(line->Substring(0, currentChars));
             if (sayEvery == 3) {
                 sayEvery = 0;
-                SayerPlay("SpeechBase",
-                          zombieVoice ? VexilEngine::Random::Range(1.4f, 2.0f) : VexilEngine::Random::Range(0.9f, 1.6f));
+                SayerPlay("SpeechBase", zombieVoice ? VexilEngine::Random::Range(1.4f, 2.0f)
+                                                    : VexilEngine::Random::Range(0.9f, 1.6f));
             }
             ++sayEvery;
             if (nextIs(u' '))
