@@ -124,11 +124,7 @@ Transil::Enumerator Tutorial07CantCross::DoTutorial()
     FadeDimmer(true);
     co_yield Say(Zombie(), "We can't cross the ocean in this thing");
     co_yield Say(Skeleton(), "We must build a bigger boat");
-    Out(Zombie());
-    co_yield Out(Skeleton());
-    FadeDimmer(false);
-    co_yield Transil::New<VexilEngine::WaitForSeconds>(0.3f);
-    SetOccluder(false);
+    co_yield StartCoroutine(CloseSpeakers());
     // The lesson took the camera's pan as well as the touches: both go back, or the boat could not be panned
     // until a station's screen had opened and closed.
     input = MainInputManager::Get();
@@ -220,12 +216,8 @@ Transil::Enumerator Tutorial14RowRow::DoTutorial()
     FadeDimmer(true);
     co_yield Say(Zombie(), "We are going backwards.");
     co_yield Say(Skeleton(), "The current is too strong here. We need more crew");
-    Out(Zombie());
-    co_yield Out(Skeleton());
-    FadeDimmer(false);
-    co_yield Transil::New<VexilEngine::WaitForSeconds>(0.3f);
-    SetOccluder(false);
-    co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
+    // No run to resume here: the standard closing is the lesson's end.
+    co_yield StartCoroutine(StandardClosing(nullptr));
     Object::Destroy(get_gameObject());
 }
 

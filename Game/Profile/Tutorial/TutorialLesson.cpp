@@ -17,6 +17,7 @@ namespace Game {
 TRANSIL_DEFINE_CLASS(TutorialLesson, "", "TutorialLesson", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(CloseSpeakers);
     TRANSIL_METHOD(StandardClosing);
 }
 
@@ -81,13 +82,18 @@ void TutorialLesson::StandardOpening()
     FadeDimmer(true);
 }
 
-Transil::Enumerator TutorialLesson::StandardClosing(Transil::Action<>* afterOccluder)
+Transil::Enumerator TutorialLesson::CloseSpeakers()
 {
     Out(Zombie());
     co_yield Out(Skeleton());
     FadeDimmer(false);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.3f);
     SetOccluder(false);
+}
+
+Transil::Enumerator TutorialLesson::StandardClosing(Transil::Action<>* afterOccluder)
+{
+    co_yield StartCoroutine(CloseSpeakers());
     if (afterOccluder != nullptr)
         afterOccluder->Invoke();
     GetTutorialRunHooks().setActionPause(false);

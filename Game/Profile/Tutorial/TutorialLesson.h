@@ -43,8 +43,10 @@ struct TutorialLesson : VexilEngine::TransilBehaviour {
     void FadeDimmer(bool in);
     // Occluder on, the run paused, the dimmer in.
     void StandardOpening();
-    // Both speakers out (the skeleton waited for), the dimmer out, 0.3 s, occluder off, then afterOccluder (may be
-    // null), the run resumed, 1 s. The lesson's own last steps and its destruction follow.
+    // Both speakers out (the skeleton waited for), the dimmer out, 0.3 s, occluder off.
+    Transil::Enumerator CloseSpeakers();
+    // CloseSpeakers, then afterOccluder (may be null), the run resumed, 1 s. The lesson's own last steps and its
+    // destruction follow.
     Transil::Enumerator StandardClosing(Transil::Action<>* afterOccluder);
 };
 
