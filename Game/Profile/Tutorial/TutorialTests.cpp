@@ -30,6 +30,7 @@
 
 using namespace Game;
 using GameDataTest::S;
+using Transil::String;
 using VexilEngine::GameObject;
 using SceneObject = VexilEngine::Object;
 using VexilEngine::Vector3;
@@ -48,6 +49,40 @@ Transil::Enumerator RunAndMark(VexilEngine::TransilBehaviour* owner, Transil::IE
 {
     co_yield owner->StartCoroutine(routine);
     *done = true;
+}
+
+// A lesson of the run's kind: the standard opening, one line, the standard closing, noting when its closing's
+// middle step ran.
+struct ProbeLesson : TutorialLesson {
+    TRANSIL_CLASS(ProbeLesson);
+    TRANSIL_DECLARE_FIELD(bool, occluderOffAtMiddle);
+    TRANSIL_DECLARE_FIELD(int32_t, pausedAtMiddle);
+    static int32_t s_Paused;  // the run hook's last word: -1 none, 0 resumed, 1 paused
+
+    void Start()
+    {
+        if (BeginLesson("CameraParent", false))
+            StartCoroutine(String::New("DoTutorial"));
+    }
+    void Middle()
+    {
+        occluderOffAtMiddle = !TheBase->occluder->get_enabled();
+        pausedAtMiddle = s_Paused;
+    }
+    Transil::Enumerator DoTutorial()
+    {
+        StandardOpening();
+        co_yield Say(Zombie(), "Probe");
+        co_yield StartCoroutine(StandardClosing(Transil::NewDelegate<Transil::Action<>, &ProbeLesson::Middle>(this)));
+        Object::Destroy(get_gameObject());
+    }
+};
+int32_t ProbeLesson::s_Paused = -1;
+TRANSIL_DEFINE_CLASS(ProbeLesson, "", "TutorialProbeLesson", "TestScripts", TutorialLesson)
+{
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(Middle);
+    TRANSIL_METHOD(DoTutorial);
 }
 
 std::string Text(SdfText::SdfTextMesh* mesh)
@@ -90,6 +125,7 @@ protected:
     void TearDown() override
     {
         TutorialBase::IgnoreTutorials = false;
+        SetTutorialRunHooks({});
         PrefabManager::instance = nullptr;
         MainInputManager::instance = nullptr;
         TrialActioner::LiveGui = nullptr;
@@ -388,6 +424,34 @@ TEST_F(TutorialTest, ASpawnedLessonRemovesItselfWhenSwitchedOffOrNotAlone)
     EXPECT_EQ(TutorialBase::Spawn(3), nullptr);
     EXPECT_EQ(TutorialBase::Spawn(15), nullptr);
     EXPECT_TRUE(console.Contains("No prefab for tutorial lesson 3"));
+}
+
+// The standard opening pauses the run (through the run's hook) behind the occluder and the dimmer; the closing takes
+// both speakers out, the dimmer away, the occluder off, then runs the lesson's middle step, resumes the run and
+// waits a second before the lesson's own end.
+TEST_F(TutorialTest, TheStandardOpeningAndClosingPauseAndResumeTheRun)
+{
+    SetTutorialRunHooks({.setActionPause = [](bool paused) { ProbeLesson::s_Paused = paused ? 1 : 0; }});
+    ProbeLesson::s_Paused = -1;
+    MakeLesson<ProbeLesson>(2);
+    TutorialBase* lesson = TutorialBase::Spawn(2);
+    Frame(0.01);
+    EXPECT_EQ(ProbeLesson::s_Paused, 1);
+    EXPECT_TRUE(lesson->occluder->get_enabled());
+    auto* probe = lesson->GetComponent<ProbeLesson>();
+    double closedAt = -1;
+    const double ended = Until([&] {
+        if (closedAt < 0 && ProbeLesson::s_Paused == 0)
+            closedAt = 0;
+        else if (closedAt >= 0)
+            closedAt += 0.01;
+        return LessonsAlive() == 0;
+    });
+    EXPECT_LT(ended, 30.0);
+    EXPECT_TRUE(probe->occluderOffAtMiddle);
+    EXPECT_EQ(probe->pausedAtMiddle, 1);
+    EXPECT_EQ(ProbeLesson::s_Paused, 0);
+    EXPECT_NEAR(closedAt, 1.0, 0.03);
 }
 
 // Lesson 7 on the boat: it takes the camera's pan, exchanges its speakers (the zombie speaks first), blocks touches
