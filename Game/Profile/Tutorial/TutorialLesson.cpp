@@ -32,8 +32,11 @@ bool TutorialLesson::BeginLesson(const char* parentTag, bool alone)
         Object::DestroyImmediate(get_gameObject());
         return false;
     }
-    if (!Object::op_Implicit(TheBase)) {
-        VexilEngine::Debug::LogError(String::New("A tutorial lesson without its TutorialBase removes itself"));
+    // A prefab missing its base or a speaker cannot speak: it goes, said once, rather than fail at its first line.
+    if (!Object::op_Implicit(TheBase) || !Object::op_Implicit(TheBase->SkeletonSayer) ||
+        !Object::op_Implicit(TheBase->ZombieSayer)) {
+        VexilEngine::Debug::LogError(
+            String::New("A tutorial lesson without its TutorialBase or its two speakers removes itself"));
         Object::DestroyImmediate(get_gameObject());
         return false;
     }

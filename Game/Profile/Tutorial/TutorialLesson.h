@@ -28,7 +28,8 @@ struct TutorialLesson : VexilEngine::TransilBehaviour {
     void Ctor() { targetTimeScale = 1.0f; }
     // The common start. parentTag: "GuiCamera" for the lessons over the dungeon select, "CameraParent" for the
     // others; alone: the lesson removes itself unless it is the scene's only TutorialBase. False when the lesson
-    // removed itself (the tutorial switched off, or another lesson alive): the caller starts nothing.
+    // removed itself (the tutorial switched off, another lesson alive, or a prefab without its base or either
+    // speaker, logged): the caller starts nothing.
     bool BeginLesson(const char* parentTag, bool alone);
 
     // The started Say of the line on the speaker (on this behaviour), to yield to wait for it.

@@ -419,8 +419,16 @@ TEST_F(TutorialTest, ASpawnedLessonRemovesItselfWhenSwitchedOffOrNotAlone)
     EXPECT_EQ(LessonsAlive(), 1);
     Frames(300, 0.01);
     EXPECT_EQ(Stored(14), "absent");
-    // A registry entry that is empty spawns nothing, with a warning.
+    // A lesson prefab without a speaker goes at its start, with an error; an empty registry entry spawns nothing,
+    // with a warning.
+    Until([&] { return LessonsAlive() == 0; });
+    ASSERT_EQ(LessonsAlive(), 0);
     ConsoleCapture console;
+    MakeLesson<Tutorial07CantCross>(7)->GetComponent<TutorialBase>()->ZombieSayer = nullptr;
+    TutorialBase::Spawn(7);
+    Frame(0.01);
+    EXPECT_EQ(LessonsAlive(), 0);
+    EXPECT_TRUE(console.Contains("without its TutorialBase or its two speakers"));
     EXPECT_EQ(TutorialBase::Spawn(3), nullptr);
     EXPECT_EQ(TutorialBase::Spawn(15), nullptr);
     EXPECT_TRUE(console.Contains("No prefab for tutorial lesson 3"));
