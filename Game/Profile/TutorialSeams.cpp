@@ -1,9 +1,76 @@
 #include "Game/Profile/TutorialSeams.h"
 
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Locator.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+
+#include "Platform/Transil/String.h"
+
+#include <string>
+
+using Transil::String;
+using VexilEngine::Object;
+
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour) {}
+TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(Init); }
 
 bool TutorialBase::IgnoreTutorials = false;
+
+namespace {
+TutorialRunHooks g_RunHooks;
+}  // namespace
+
+void SetTutorialRunHooks(const TutorialRunHooks& hooks) { g_RunHooks = hooks; }
+const TutorialRunHooks& GetTutorialRunHooks() { return g_RunHooks; }
+
+void TutorialBase::Init()
+{
+    VexilEngine::Transform* lesson = get_transform();
+    lesson->set_localPosition({0.0f, 0.0f, 100.0f});
+    if (String::ToUtf8(VexilEngine::Application::get_loadedLevelName()) == "DungeonRun" && !Locator::Portrait())
+        lesson->Translate(-1.8f, 0.0f, 0.0f);
+    if (Object::op_Implicit(SkeletonSayer))
+        SkeletonSayer->HideMe();
+    if (Object::op_Implicit(ZombieSayer))
+        ZombieSayer->HideMe();
+    TutorialSayer* wiredSkeleton = SkeletonSayer;
+    SkeletonSayer = ZombieSayer;
+    ZombieSayer = wiredSkeleton;
+    if (Object::op_Implicit(SkeletonSayer) && Object::op_Implicit(SkeletonSayer->characterSprite))
+        SkeletonSayer->characterSprite->SetSpriteByName(String::New("RoomMob_Skeleton"));
+    if (Object::op_Implicit(ZombieSayer) && Object::op_Implicit(ZombieSayer->characterSprite))
+        ZombieSayer->characterSprite->SetSpriteByName(String::New("RoomMob_Zombie"));
+}
+
+TutorialBase* TutorialBase::PrefabFor(int32_t lesson)
+{
+    PrefabManager* prefabs = PrefabManager::Get();
+    TutorialBase* prefab = nullptr;
+    if (lesson >= 1 && lesson <= kLessonCount && Object::op_Implicit(prefabs) && prefabs->TutorialPrefabs != nullptr &&
+        lesson <= prefabs->TutorialPrefabs->get_Count())
+        prefab = prefabs->TutorialPrefabs->get_Item(lesson - 1);
+    if (!Object::op_Implicit(prefab)) {
+        VexilEngine::Debug::LogWarning(String::New("No prefab for tutorial lesson " + std::to_string(lesson)));
+        return nullptr;
+    }
+    return prefab;
+}
+
+TutorialBase* TutorialBase::Spawn(int32_t lesson)
+{
+    TutorialBase* prefab = PrefabFor(lesson);
+    return prefab != nullptr ? Object::Instantiate<TutorialBase>(prefab) : nullptr;
+}
+
+TutorialBase* TutorialBase::SpawnUnlessDone(int32_t lesson)
+{
+    ThePlayer* player = ThePlayer::Get();
+    if (!Object::op_Implicit(player) || player->HasDoneTutorial(lesson))
+        return nullptr;
+    return Spawn(lesson);
+}
 
 }  // namespace Game

@@ -488,10 +488,8 @@ Transil::Enumerator ArkLoader::Lowering(bool cueJourney)
     if (cueJourney) {
         if (LoaderAlive(OverworldLoader))
             OverworldLoader->ShowSpecials(false);
-        PrefabManager* prefabs = PrefabManager::Get();
-        if (LoaderAlive(prefabs) && prefabs->TutorialPrefabs != nullptr && prefabs->TutorialPrefabs->get_Count() > 6 &&
-            LoaderAlive(prefabs->TutorialPrefabs->get_Item(6)))
-            Object::Instantiate(prefabs->TutorialPrefabs->get_Item(6));
+        // Lesson 7 hands input back when it ends, so it plays whether or not it was done before.
+        TutorialBase::Spawn(7);
     } else {
         if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input)) {
             input->DisablePan = false;

@@ -230,9 +230,7 @@ Transil::Enumerator Progressor::DoProgress()
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.4f);
     VoyageRenderer(occluder, false);
     while (CurrentArkXMod < -0.2f) {
-        if (!player->HasDoneTutorial(14) && VoyageAlive(prefabs) && prefabs->TutorialPrefabs != nullptr &&
-            prefabs->TutorialPrefabs->get_Count() > 13 && VoyageAlive(prefabs->TutorialPrefabs->get_Item(13)))
-            Object::Instantiate(prefabs->TutorialPrefabs->get_Item(13));
+        TutorialBase::SpawnUnlessDone(14);
         Stroke(particles);
         co_yield Transil::New<VexilEngine::WaitForSeconds>(1.4f);
         WaterPower += 0.04f;

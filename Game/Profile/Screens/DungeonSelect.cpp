@@ -552,7 +552,21 @@ void DungeonSelectGui::SendAway()
     TrialActioner::LiveGui = nullptr;
 }
 
-void DungeonSelectGui::GoLive() { SelectSetPan(true); }
+void DungeonSelectGui::GoLive()
+{
+    ThePlayer* player = ThePlayer::Get();
+    if (!player->HasDoneTutorial(1)) {
+        // The first run takes one quest, put on display for the player; lesson 1 then leads to the start button.
+        AddQuestButton->get_gameObject()->SetActive(false);
+        AddQuestButton_OnTap(nullptr, nullptr);
+        TutorialBase::Spawn(1);
+    }
+    if (player->HasDoneTutorial(2) && !player->HasDoneTutorial(10)) {
+        SelectSetCollider(StartRunButton, false);
+        TutorialBase::Spawn(10);
+    }
+    SelectSetPan(true);
+}
 
 void DungeonSelectGui::BackButtonOnOnTap(Transil::Object*, EventArgs*)
 {

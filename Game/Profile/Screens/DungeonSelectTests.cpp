@@ -50,51 +50,7 @@ protected:
         Dungeon::ClearCache();
         ProfileEngineTest::TearDown();
     }
-    template <class T>
-    T* Part(GameObject* parent, const char* name)
-    {
-        GameObject* object = MakeObject(name);
-        object->get_transform()->set_parent(parent->get_transform());
-        return object->AddComponent<T>();
-    }
-    SimpleButton* Button(GameObject* parent, const char* name)
-    {
-        auto* button = Part<SimpleButton>(parent, name);
-        button->tappable = button->get_gameObject()->AddComponent<FingerTappable>();
-        return button;
-    }
-    FancyCounter* Counter(GameObject* parent, const char* name)
-    {
-        auto* counter = Part<FancyCounter>(parent, name);
-        counter->mesh = counter->get_gameObject()->AddComponent<SdfText::SdfTextMesh>();
-        return counter;
-    }
-    // The screen at the dock given, started.
-    DungeonSelectGui* MakeScreen(int32_t docked, bool flown)
-    {
-        m_Player->data->CurrentlyDockedAt = docked;
-        m_Player->data->HasTookFlight = flown;
-        GameObject* object = MakeObject("DungeonSelect");
-        auto* screen = object->AddComponent<DungeonSelectGui>();
-        screen->BackButton = Part<FingerTappable>(object, "Back");
-        screen->StartRunButton = Part<FingerTappable>(object, "Start");
-        Part<SdfText::SdfTextMesh>(screen->StartRunButton->get_gameObject(), "StartLabel");
-        screen->AddQuestButton = Part<FingerTappable>(object, "Search");
-        screen->DungeonNameMesh = Part<SdfText::SdfTextMesh>(object, "Name");
-        screen->AllQuestsMesh = Part<SdfText::SdfTextMesh>(object, "AllQuests");
-        screen->NextDungeonButton = Button(object, "Next");
-        screen->PreviousDungeonButton = Button(object, "Previous");
-        screen->dungeonHeader = Part<DungeonHeader>(object, "Header");
-        GameObject* header = screen->dungeonHeader->get_gameObject();
-        screen->dungeonHeader->qualityCounter = Counter(header, "Quality");
-        screen->dungeonHeader->difficultyCounter = Counter(header, "Difficulty");
-        screen->dungeonHeader->challengeModMeshes = Transil::List<SdfText::SdfTextMesh*>::New();
-        for (const char* line : {"Mod1", "Mod2", "Mod3"})
-            screen->dungeonHeader->challengeModMeshes->Add(Part<SdfText::SdfTextMesh>(header, line));
-        screen->ConfirmerPrefab = MakeObject("ConfirmerPrefab")->AddComponent<GoConfirmer>();
-        Frame();
-        return screen;
-    }
+    DungeonSelectGui* MakeScreen(int32_t docked, bool flown) { return MakeDungeonSelect(docked, flown); }
     // The objectives of a dungeon by quest index, ascending.
     std::vector<int32_t> ObjectiveIndices(int32_t dungeon)
     {

@@ -1,7 +1,10 @@
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Hub/HubParts.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/QuestPanels.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"
 #include "Packages/SaveFiles/CofferCache.h"
@@ -67,9 +70,10 @@ SpriteToolkit::sk2dSprite* ProfileEngineTest::AddIconSprite(VexilEngine::GameObj
     object->AddComponent<VexilEngine::MeshRenderer>();
     auto* atlas = object->AddComponent<SpriteToolkit::sk2dSpriteCollectionData>();
     atlas->version = SpriteToolkit::sk2dSpriteCollectionData::CURRENT_VERSION;
-    const char* names[] = {"Card", "MobRevealerBase", "DoodadIndicator", "LargeChest_Closed", "Bradd"};
-    atlas->spriteDefinitions = Transil::Array<SpriteToolkit::sk2dSpriteDefinition*>::New(5);
-    for (int32_t i = 0; i < 5; ++i)
+    const char* names[] = {"Card",  "MobRevealerBase",  "DoodadIndicator", "LargeChest_Closed",
+                           "Bradd", "RoomMob_Skeleton", "RoomMob_Zombie"};
+    atlas->spriteDefinitions = Transil::Array<SpriteToolkit::sk2dSpriteDefinition*>::New(int32_t(std::size(names)));
+    for (int32_t i = 0; i < int32_t(std::size(names)); ++i)
         atlas->spriteDefinitions->Set(i, ProfileUnitQuad(names[i]));
     atlas->spriteCollectionName = Transil::String::New("ProfileAtlas");
     auto* sprite = object->AddComponent<SpriteToolkit::sk2dSprite>();
@@ -95,6 +99,48 @@ Game::SingleQuestPanel* ProfileEngineTest::MakeQuestPanel(const char* name)
     panel->QuestTitle = child("Title")->AddComponent<SdfText::SdfTextMesh>();
     panel->CloseButton = child("Close")->AddComponent<Game::FingerTappable>();
     return panel;
+}
+
+Game::DungeonSelectGui* ProfileEngineTest::MakeDungeonSelect(int32_t docked, bool flown)
+{
+    Game::ThePlayer* player = Game::ThePlayer::Get();
+    player->data->CurrentlyDockedAt = docked;
+    player->data->HasTookFlight = flown;
+    auto part = [this](VexilEngine::GameObject* parent, const char* name) {
+        VexilEngine::GameObject* object = MakeObject(name);
+        object->get_transform()->set_parent(parent->get_transform());
+        return object;
+    };
+    auto button = [&](VexilEngine::GameObject* parent, const char* name) {
+        auto* made = part(parent, name)->AddComponent<Game::SimpleButton>();
+        made->tappable = made->get_gameObject()->AddComponent<Game::FingerTappable>();
+        return made;
+    };
+    auto counter = [&](VexilEngine::GameObject* parent, const char* name) {
+        auto* made = part(parent, name)->AddComponent<Game::FancyCounter>();
+        made->mesh = made->get_gameObject()->AddComponent<SdfText::SdfTextMesh>();
+        return made;
+    };
+    VexilEngine::GameObject* object = MakeObject("DungeonSelect");
+    auto* screen = object->AddComponent<Game::DungeonSelectGui>();
+    screen->BackButton = part(object, "Back")->AddComponent<Game::FingerTappable>();
+    screen->StartRunButton = part(object, "Start")->AddComponent<Game::FingerTappable>();
+    part(screen->StartRunButton->get_gameObject(), "StartLabel")->AddComponent<SdfText::SdfTextMesh>();
+    screen->AddQuestButton = part(object, "Search")->AddComponent<Game::FingerTappable>();
+    screen->DungeonNameMesh = part(object, "Name")->AddComponent<SdfText::SdfTextMesh>();
+    screen->AllQuestsMesh = part(object, "AllQuests")->AddComponent<SdfText::SdfTextMesh>();
+    screen->NextDungeonButton = button(object, "Next");
+    screen->PreviousDungeonButton = button(object, "Previous");
+    screen->dungeonHeader = part(object, "Header")->AddComponent<Game::DungeonHeader>();
+    VexilEngine::GameObject* header = screen->dungeonHeader->get_gameObject();
+    screen->dungeonHeader->qualityCounter = counter(header, "Quality");
+    screen->dungeonHeader->difficultyCounter = counter(header, "Difficulty");
+    screen->dungeonHeader->challengeModMeshes = Transil::List<SdfText::SdfTextMesh*>::New();
+    for (const char* line : {"Mod1", "Mod2", "Mod3"})
+        screen->dungeonHeader->challengeModMeshes->Add(part(header, line)->AddComponent<SdfText::SdfTextMesh>());
+    screen->ConfirmerPrefab = MakeObject("ConfirmerPrefab")->AddComponent<Game::GoConfirmer>();
+    Frame();
+    return screen;
 }
 
 void ProfileEngineTest::SetUp()

@@ -12,7 +12,8 @@
 
 namespace Game {
 struct SingleQuestPanel;
-}
+struct DungeonSelectGui;
+}  // namespace Game
 
 namespace ProfileTest {
 
@@ -29,12 +30,16 @@ protected:
     // The names in a folder of the persistent folder, sorted.
     static std::vector<std::string> FilesIn(const std::string& relativeFolder);
 
-    // A drawn sprite on an atlas of unit quads named "Card" and the quest panels' icons ("MobRevealerBase",
-    // "DoodadIndicator", "LargeChest_Closed", "Bradd").
+    // A drawn sprite on an atlas of unit quads named "Card", the quest panels' icons ("MobRevealerBase",
+    // "DoodadIndicator", "LargeChest_Closed", "Bradd") and the lessons' faces ("RoomMob_Skeleton", "RoomMob_Zombie").
     VexilEngine::GameObject* MakeSpriteObject(const char* name);
     static SpriteToolkit::sk2dSprite* AddIconSprite(VexilEngine::GameObject* object);
     // A quest card with its icon, card, the two collection sprites, its three texts and a close button.
     Game::SingleQuestPanel* MakeQuestPanel(const char* name = "Panel");
+    // The helm's dungeon select with every part it reads (buttons, header with counters and three modifier lines,
+    // the flight confirmation), the profile docked and flown as given, after its first frame. The prefab registry
+    // must hold the quest panel.
+    Game::DungeonSelectGui* MakeDungeonSelect(int32_t docked, bool flown);
 
     std::string m_Root;
 };

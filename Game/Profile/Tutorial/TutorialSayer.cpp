@@ -1,0 +1,238 @@
+#include "Game/Profile/Tutorial/TutorialSayer.h"
+
+#include "Game/Framework/Helpers.h"
+#include "Game/Framework/Jukebox.h"
+#include "Game/Framework/Shakes.h"
+#include "Game/Run/Locator.h"
+
+#include "Packages/Gestures/Core/TouchGestures.h"
+#include "Packages/Tween/ComponentTweens/HashTween.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
+
+#include <algorithm>
+
+using Packages::HashTween;
+using Transil::BoxValue;
+using Transil::String;
+using VexilEngine::Object;
+using VexilEngine::Vector3;
+
+namespace Game {
+
+TRANSIL_DEFINE_CLASS(TutorialSayer, "", "TutorialSayer", "Game", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(Say);
+    TRANSIL_METHOD(TweenOutSayer);
+    TRANSIL_METHOD(HideMe);
+    TRANSIL_METHOD(Boot);
+    TRANSIL_METHOD(HaveOpenedButNotClosedBrace);
+}
+
+namespace {
+
+void SayerPlay(const char* clip, float pitch)
+{
+    if (Jukebox* jukebox = Jukebox::Get(); Object::op_Implicit(jukebox))
+        jukebox->PlayWithPitch(String::New(clip), 1.0f, pitch);
+}
+
+// The first finger's state now and in the previous frame; no gesture tracking reads as no touch.
+struct FingerState {
+    bool down = false;
+    bool wasDown = false;
+};
+
+FingerState FirstFinger()
+{
+    Packages::Finger* finger = Packages::TouchGestures::GetFinger(0);
+    if (finger == nullptr)
+        return {};
+    return {finger->get_IsDown(), finger->get_WasDown()};
+}
+
+float RealNow() { return VexilEngine::Time::get_realtimeSinceStartup(); }
+
+bool InRunScene() { return String::ToUtf8(VexilEngine::Application::get_loadedLevelName()) == "DungeonRun"; }
+
+void SayerMoveTo(VexilEngine::GameObject* speaker, Vector3 position, float seconds)
+{
+    HashTween::MoveTo(
+        speaker, HashTween::HashOf(String::New("position"), BoxValue(position), String::New("time"), BoxValue(seconds),
+                                   String::New("islocal"), BoxValue(true), String::New("ignoretimescale"),
+                                   BoxValue(true), String::New("easetype"), BoxValue(Packages::EaseType::easeOutBack)));
+}
+
+void SayerLog(const char* prefix, String* text) { VexilEngine::Debug::Log(String::Concat(String::New(prefix), text)); }
+
+}  // namespace
+
+void TutorialSayer::Start()
+{
+    if (!booted)
+        Boot();
+}
+
+bool TutorialSayer::IsZombie()
+{
+    if (!Object::op_Implicit(characterSprite))
+        return false;
+    return characterSprite->get_spriteId() == characterSprite->GetSpriteIdByName(String::New("RoomMob_Zombie"));
+}
+
+void TutorialSayer::Boot()
+{
+    if (!Locator::Portrait()) {
+        const bool zombie = IsZombie();
+        VexilEngine::Debug::Log(String::New(zombie ? "am i zombie?True" : "am i zombie?False"));
+        const Vector3 offset = zombie ? Vector3{-1.6f, -0.8f, 0.0f} : Vector3{1.6f, 0.8f, 0.0f};
+        LivePosition = LivePosition + offset;
+        DormantPosition = DormantPosition + offset;
+        get_transform()->set_localPosition(DormantPosition);
+        if (InRunScene())
+            get_transform()->set_localScale({0.8f, 0.8f, 0.8f});
+    }
+    if (Object::op_Implicit(characterSprite))
+        SpriteHomePos = characterSprite->get_transform()->get_localPosition();
+    if (Object::op_Implicit(theMesh))
+        theMesh->get_transform()->Translate(0.0f, 0.0f, -1.0f);
+    booted = true;
+}
+
+void TutorialSayer::HideMe() { get_transform()->set_localPosition(DormantPosition); }
+
+bool TutorialSayer::HaveOpenedButNotClosedBrace(String* text)
+{
+    if (text == nullptr)
+        return false;
+    const int32_t open = text->LastIndexOf(u'<');
+    const int32_t close = text->LastIndexOf(u'>');
+    return open > close;
+}
+
+float TutorialSayer::ReadingSeconds(int32_t length)
+{
+    const float t = std::clamp(float(length) / 30.0f, 0.0f, 1.0f);
+    return 1.4f + (2.0f - 1.4f) * t;
+}
+
+Transil::Enumerator TutorialSayer::Say(String* textToReveal)
+{
+    String* line = textToReveal != nullptr ? textToReveal : String::New("");
+    if (!booted)
+        Boot();
+    if (CurrentlyVisible) {
+        VexilEngine::Debug::LogWarning(String::New("Somebody forgot to tween out the tutorial sayer"));
+        co_yield StartCoroutine(TweenOutSayer());
+    }
+    CurrentlyVisible = true;
+    SayerPlay("SwishIn", 1.0f);
+    if (Object::op_Implicit(theMesh))
+        theMesh->set_text(String::New(""));
+    SayerMoveTo(get_gameObject(), LivePosition, 0.6f);
+    co_yield StartCoroutine(Helpers::WaitForRealSeconds(0.8f));
+
+    const int32_t length = line->Length();
+    const bool zombieVoice = IsZombie();
+    int32_t currentChars = 0;
+    int32_t sayEvery = 0;
+    auto nextIs = [&](char16_t unit) { return currentChars < length && line->At(currentChars) == unit; };
+    for (;;) {
+        // A reveal step: spaces and whole colour tags come with the letter before them, at no cost.
+        bool done = false;
+        for (;;) {
+            if (currentChars > length) {
+                done = true;
+                break;
+            }
+            if (Object::op_Implicit(theMesh))
+                theMesh->set_text(line->Substring(0, currentChars));
+            if (sayEvery == 3) {
+                sayEvery = 0;
+                SayerPlay("SpeechBase", zombieVoice ? VexilEngine::Random::Range(1.4f, 2.0f)
+                                                    : VexilEngine::Random::Range(0.9f, 1.6f));
+            }
+            ++sayEvery;
+            if (nextIs(u' '))
+                currentChars += 1;
+            else if (nextIs(u'<'))
+                currentChars += kTagLength;
+            else
+                break;
+        }
+        if (done)
+            break;
+        // The letter's wait: at least one frame and kSecondsPerLetter of real time; a new touch jumps ahead.
+        const float timeStarted = RealNow();
+        for (;;) {
+            if (Object::op_Implicit(characterSprite)) {
+                const float t = RealNow();
+                characterSprite->get_transform()->set_localPosition(
+                    SpriteHomePos + Vector3{0.0f, 0.05f * VexilEngine::Mathf::PerlinNoise(6.0f * t, 6.0f * t), 0.0f});
+            }
+            co_yield nullptr;
+            const float dt = RealNow() - timeStarted;
+            const FingerState finger = FirstFinger();
+            if (finger.down && !finger.wasDown) {
+                if (Shaker* shaker = Shaker::Get(); Object::op_Implicit(shaker))
+                    shaker->RequestObjectShake(get_gameObject(), shaker->XY * 0.04f, 0.06f, JuicePriority::Important,
+                                               false);
+                currentChars = std::min(currentChars + VexilEngine::Random::Range(6, 9), length);
+                // Never stop inside a tag: stretch to the tag's end, then back one so the next step completes it.
+                bool stretched = false;
+                while (HaveOpenedButNotClosedBrace(line->Substring(0, currentChars))) {
+                    stretched = true;
+                    SayerLog("We have an issue with ", line->Substring(0, currentChars));
+                    if (currentChars >= length) {
+                        VexilEngine::Debug::Log(String::New("too many chars, bugging out"));
+                        ++currentChars;
+                        break;
+                    }
+                    ++currentChars;
+                    SayerLog("massaged it now to  ", line->Substring(0, currentChars));
+                }
+                if (stretched)
+                    --currentChars;
+            }
+            if (finger.down && nextIs(u'<')) {
+                currentChars += kTagLength;
+                continue;
+            }
+            if (dt >= kSecondsPerLetter) {
+                ++currentChars;
+                break;
+            }
+        }
+    }
+
+    if (Object::op_Implicit(theMesh))
+        theMesh->set_text(line);
+    if (Object::op_Implicit(characterSprite))
+        characterSprite->get_transform()->set_localPosition(SpriteHomePos);
+    // The reading wait: a finger held after a lift counts 0.3 s a frame; one held since before does not.
+    const float waitTime = ReadingSeconds(length);
+    float timeWaiting = 0.0f;
+    bool gotUp = !FirstFinger().down;
+    while (timeWaiting < waitTime) {
+        const bool down = FirstFinger().down;
+        gotUp = gotUp || !down;
+        if (gotUp && down)
+            timeWaiting += 0.3f;
+        timeWaiting += VexilEngine::Time::get_unscaledDeltaTime();
+        co_yield nullptr;
+    }
+}
+
+Transil::Enumerator TutorialSayer::TweenOutSayer()
+{
+    SayerPlay("SwishOut", 1.0f);
+    SayerMoveTo(get_gameObject(), DormantPosition, 0.3f);
+    co_yield StartCoroutine(Helpers::WaitForRealSeconds(0.31f));
+    CurrentlyVisible = false;
+}
+
+}  // namespace Game
