@@ -17,6 +17,7 @@
 #include "Runtime/ScriptingAPI/VectorMath.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
+#include "Platform/Transil/Exception.h"
 #include "Platform/Transil/NumberFormat.h"
 #include "Platform/Transil/String.h"
 #include "Platform/Transil/TimeSpan.h"
@@ -122,6 +123,18 @@ VexilEngine::WaitForSeconds* Seconds(float seconds) { return Transil::New<VexilE
 int64_t WholeSeconds(float seconds)
 {
     return std::isfinite(seconds) && seconds > 0.0f ? int64_t(std::floor(double(seconds))) : 0;
+}
+
+// The content's monster team of that name; none (logged by the attacker) when the lists lack it.
+MobTeamTemplate* TeamOf(Repository* repository, const char* name)
+{
+    if (repository == nullptr)
+        return nullptr;
+    try {
+        return repository->GetMobTeamByName(String::New(name));
+    } catch (const Transil::ScriptException&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -313,8 +326,7 @@ Transil::Enumerator FlightRunner::CreditBoffs()
             String::Concat(String::Concat(String::New("Credit balloon "), Transil::NumberToString(i + 1)),
                            String::Concat(String::New(", "), shown)));
         co_yield Seconds(1.8f);
-        MobTeamTemplate* team =
-            repository != nullptr ? repository->GetMobTeamByName(String::New(credit.team)) : nullptr;
+        MobTeamTemplate* team = TeamOf(repository, credit.team);
         if (FinaleAlive(TheAttacker))
             TheAttacker->GoAgainst(team, String::New(credit.taunt), balloon);
         else
