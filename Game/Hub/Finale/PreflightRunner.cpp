@@ -370,18 +370,23 @@ Transil::Enumerator PreflightRunner::DoSpeedSwitches()
     }
 }
 
+float PreflightRunner::WindShare()
+{
+    return tapRequired > 0.0f ? std::clamp(amountTapped / tapRequired, 0.0f, 1.0f) : 1.0f;
+}
+
 void PreflightRunner::ShowWind()
 {
     if (FinaleAlive(ProgressBar))
-        ProgressBar->set_Value(tapRequired > 0.0f ? std::clamp(amountTapped / tapRequired, 0.0f, 1.0f) : 1.0f);
+        ProgressBar->set_Value(WindShare());
 }
 
-const PreflightRunner::WindThreshold* PreflightRunner::FireThreshold()
+const PreflightRunner::WindThreshold* PreflightRunner::FireThreshold(float share)
 {
-    if (Triggers < 0 || Triggers >= 10 || !FinaleAlive(ProgressBar))
+    if (Triggers < 0 || Triggers >= 10)
         return nullptr;
     const WindThreshold& row = kWindThresholds[Triggers];
-    if (!(ProgressBar->get_Value() > row.above))
+    if (!(share > row.above))
         return nullptr;
     if (Triggers == 0)
         Log("Incrementi trigers");
@@ -475,11 +480,14 @@ Transil::Enumerator PreflightRunner::OpenTheWind()
         PunchMesh->get_transform()->set_localScale(Vector3{1.8f, 1.8f, 1.8f});
 
     for (;;) {
+        // The rows are tested on the wind the taps left before this frame's drain: tested after it, a full bar
+        // of 480 loses more than the last row's 0.001 in any frame longer than 1/21 s, and the boat never flies.
+        const float collected = WindShare();
         amountTapped = std::clamp(amountTapped - 10.4f * Time::get_unscaledDeltaTime(), 0.0f, tapRequired);
         ShowWind();
         const float progress = FinaleAlive(TheArk) ? (TheArk->get_transform()->get_position().x + 12.0f) / 6.0f : 0.0f;
         Time::set_timeScale(VexilEngine::Mathf::Lerp(0.0006f, 0.00000001f, progress));
-        const WindThreshold* fired = FireThreshold();
+        const WindThreshold* fired = FireThreshold(collected);
         if (fired != nullptr && fired->word != 0)
             co_yield StartCoroutine(PunchWord(fired));
         if (Triggers >= 10)

@@ -108,10 +108,11 @@ private:
     void EverybodyJump();
     // The sky sprite's transform, or null.
     VexilEngine::Transform* Sky();
-    // The bar's value from the wind collected.
+    // The wind collected as a share of the full bar, and the bar showing it.
+    float WindShare();
     void ShowWind();
-    // Fires the row the bar has passed, when its turn has come; returns the row fired or null.
-    const WindThreshold* FireThreshold();
+    // Fires the row the share has passed, when its turn has come; returns the row fired or null.
+    const WindThreshold* FireThreshold(float share);
     Transil::Enumerator PunchWord(const WindThreshold* row);
 };
 
