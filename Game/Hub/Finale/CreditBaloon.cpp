@@ -1,5 +1,6 @@
 #include "Game/Hub/Finale/CreditBaloon.h"
 
+#include "Game/Hub/Finale/Internal/FinaleFades.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
@@ -47,35 +48,21 @@ TRANSIL_DEFINE_CLASS(TeamAttacker, "", "TeamAttacker", "Game", VexilEngine::Tran
 
 namespace {
 
-bool FinaleAlive(Object* object) { return Object::op_Implicit(object); }
-
 void SetText(SdfText::SdfTextMesh* text, String* value)
 {
-    if (FinaleAlive(text))
+    if (ShopAlive(text))
         ExtensionMethods::SetText(text, value);
 }
 
 void Deactivate(VexilEngine::Component* part)
 {
-    if (FinaleAlive(part))
+    if (ShopAlive(part))
         part->get_gameObject()->SetActive(false);
-}
-
-void SpriteAlpha(SpriteToolkit::sk2dSprite* sprite, float alpha)
-{
-    if (FinaleAlive(sprite))
-        sprite->set_color(ExtensionMethods::WithA(sprite->get_color(), alpha));
-}
-
-void TextAlpha(SdfText::SdfTextMesh* text, float alpha)
-{
-    if (FinaleAlive(text))
-        text->set_color(ExtensionMethods::WithA(text->get_color(), alpha));
 }
 
 void SetScale(VexilEngine::Component* part, float scale)
 {
-    if (FinaleAlive(part))
+    if (ShopAlive(part))
         part->get_transform()->set_localScale(Vector3{scale, scale, scale});
 }
 
@@ -86,7 +73,7 @@ FlightRunner* Flight() { return Object::FindObjectOfType<FlightRunner>(); }
 SpriteToolkit::sk2dSprite* WhiteOverlay(SpriteToolkit::sk2dSprite* sprite, VexilEngine::Material* material)
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!FinaleAlive(sprite) || !FinaleAlive(prefabs) || !FinaleAlive(prefabs->OverworldNoColliderSimpleSprite))
+    if (!ShopAlive(sprite) || !ShopAlive(prefabs) || !ShopAlive(prefabs->OverworldNoColliderSimpleSprite))
         return nullptr;
     auto* overlay = Object::Instantiate<SpriteToolkit::sk2dSprite>(prefabs->OverworldNoColliderSimpleSprite);
     VexilEngine::Transform* covered = sprite->get_transform();
@@ -94,7 +81,7 @@ SpriteToolkit::sk2dSprite* WhiteOverlay(SpriteToolkit::sk2dSprite* sprite, Vexil
     overlay->get_transform()->set_parent(covered);
     overlay->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, -0.1f});
     overlay->SetSpriteInCollection(sprite->get_Collection(), sprite->get_spriteId());
-    if (auto* renderer = overlay->GetComponent<VexilEngine::Renderer>(); FinaleAlive(renderer) && FinaleAlive(material))
+    if (auto* renderer = overlay->GetComponent<VexilEngine::Renderer>(); ShopAlive(renderer) && ShopAlive(material))
         renderer->set_material(material);
     return overlay;
 }
@@ -108,7 +95,7 @@ void CreditBaloon::Go(String* header, String* first, String* second, String* thi
     SetText(FirstLine, first);
     SetText(SecondLine, second);
     SetText(ThirdLine, third);
-    if (FinaleAlive(PayloadSprite))
+    if (ShopAlive(PayloadSprite))
         PayloadSprite->SetSpriteByName(payload);
     CommonGo();
 }
@@ -120,7 +107,7 @@ void CreditBaloon::GoSingleLine(String* text, String* payload)
     Deactivate(SecondLine);
     Deactivate(ThirdLine);
     SetText(SingleLine, text);
-    if (FinaleAlive(PayloadSprite))
+    if (ShopAlive(PayloadSprite))
         PayloadSprite->SetSpriteByName(payload);
     CommonGo();
 }
@@ -154,7 +141,7 @@ Transil::Enumerator CreditBaloon::DoPositioning()
         SetPosition(TimeAlive / TimeToLive);
         if (TimeAlive > TimeToLive) {
             Object::Destroy(get_gameObject());
-            if (FlightRunner* flight = Flight(); FinaleAlive(flight))
+            if (FlightRunner* flight = Flight(); ShopAlive(flight))
                 flight->readyForNext = true;
             co_return;
         }
@@ -169,10 +156,10 @@ void CreditBaloon::Hit(bool kill)
     if (!kill || AssumeDirectControl)
         return;
     AssumeDirectControl = true;
-    if (auto* pop = GetComponent<VexilEngine::Animation>(); FinaleAlive(pop))
+    if (auto* pop = GetComponent<VexilEngine::Animation>(); ShopAlive(pop))
         pop->Play();
     Object::Destroy(get_gameObject(), 2.0f);
-    if (FlightRunner* flight = Flight(); FinaleAlive(flight)) {
+    if (FlightRunner* flight = Flight(); ShopAlive(flight)) {
         flight->BoffProgress += 0.07692308f;
         flight->readyForNext = true;
     }
@@ -185,35 +172,35 @@ Transil::Enumerator CreditBaloon::DoWhiteFlash()
     co_yield nullptr;
     hitPosition += 0.1f;
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.01f);
-    if (FinaleAlive(mainFlash))
+    if (ShopAlive(mainFlash))
         Object::Destroy(mainFlash->get_gameObject());
-    if (FinaleAlive(payloadFlash))
+    if (ShopAlive(payloadFlash))
         Object::Destroy(payloadFlash->get_gameObject());
 }
 
 void TeamAttacker::Start()
 {
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(MobSprites); ++i)
-        if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i]; FinaleAlive(slot)) {
+        if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i]; ShopAlive(slot)) {
             slot->get_gameObject()->SetActive(true);
-            SpriteAlpha(slot, 0.0f);
+            ShopAlpha(slot, 0.0f);
         }
-    TextAlpha(TauntText, 0.0f);
-    SpriteAlpha(TextBack, 0.0f);
+    ShopAlpha(TauntText, 0.0f);
+    ShopAlpha(TextBack, 0.0f);
 }
 
 void TeamAttacker::GoAgainst(MobTeamTemplate* team, String* taunt, CreditBaloon* target)
 {
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(MobSprites); ++i)
-        if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i]; FinaleAlive(slot)) {
+        if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i]; ShopAlive(slot)) {
             slot->get_gameObject()->SetActive(true);
-            SpriteAlpha(slot, 0.0f);
+            ShopAlpha(slot, 0.0f);
             ExtensionMethods::SetLocalY(slot->get_transform(), -0.66f);
             SetScale(slot, 1.0f);
         }
-    TextAlpha(TauntText, 0.0f);
+    ShopAlpha(TauntText, 0.0f);
     SetScale(TauntText, 1.0f);
-    SpriteAlpha(TextBack, 0.0f);
+    ShopAlpha(TextBack, 0.0f);
     SetScale(TextBack, 1.0f);
     StartCoroutine(GoAgainstBaloon(team, taunt, target));
 }
@@ -236,9 +223,9 @@ Transil::Enumerator TeamAttacker::GoAgainstBaloon(MobTeamTemplate* team, String*
     for (int32_t i = 0; i < 4 && i < slots; ++i) {
         SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i];
         MobTemplate* mob = nullptr;
-        if (i < count && FinaleAlive(player) && player->HasRecruitedMob(names->get_Item(i)) && repository != nullptr)
+        if (i < count && ShopAlive(player) && player->HasRecruitedMob(names->get_Item(i)) && repository != nullptr)
             mob = repository->GetMobByName(names->get_Item(i));
-        if (mob != nullptr && FinaleAlive(slot)) {
+        if (mob != nullptr && ShopAlive(slot)) {
             ++live;
             slot->SetSpriteByName(mob->SpriteName);
             ExtensionMethods::SetLocalX(slot->get_transform(), spacing->get_Item(i));
@@ -253,51 +240,41 @@ Transil::Enumerator TeamAttacker::GoAgainstBaloon(MobTeamTemplate* team, String*
         incomplete = true;
     if (live == 0) {
         co_yield Transil::New<VexilEngine::WaitForSeconds>(4.0f);
-        if (FlightRunner* flight = Flight(); FinaleAlive(flight))
+        if (FlightRunner* flight = Flight(); ShopAlive(flight))
             flight->GoNext();
         co_return;
     }
     for (int32_t i = 0; i < slots; ++i)
         if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i];
-            FinaleAlive(slot) && slot->get_gameObject()->get_activeSelf()) {
-            auto* fade = slot->get_gameObject()->AddComponent<FadeSprite>();
-            fade->spriteToFade = slot;
-            fade->SetParams(0.0f, 1.0f, 0.3f);
+            ShopAlive(slot) && slot->get_gameObject()->get_activeSelf()) {
+            FadeSpriteOver(slot, 0.0f, 1.0f, 0.3f);
             co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
         }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.5f);
     for (float t = 0.0f; t < 0.3f; t += Time::get_deltaTime()) {
         const float p = Curves::easeOutSine(0.0f, 1.0f, t / 0.3f);
-        SpriteAlpha(TextBack, VexilEngine::Mathf::Lerp(0.0f, 0.6f, p));
-        TextAlpha(TauntText, p);
+        ShopAlpha(TextBack, VexilEngine::Mathf::Lerp(0.0f, 0.6f, p));
+        ShopAlpha(TauntText, p);
         SetScale(TextBack, VexilEngine::Mathf::Lerp(0.0f, 1.0f, p));
         SetScale(TauntText, VexilEngine::Mathf::Lerp(0.0f, 1.0f, p));
         co_yield nullptr;
     }
-    TextAlpha(TauntText, 1.0f);
-    SpriteAlpha(TextBack, 0.6f);
+    ShopAlpha(TauntText, 1.0f);
+    ShopAlpha(TextBack, 0.6f);
     SetScale(TextBack, 1.0f);
     SetScale(TauntText, 1.0f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(2.0f);
-    if (FinaleAlive(TauntText)) {
-        auto* fade = TauntText->get_gameObject()->AddComponent<FadeText>();
-        fade->textToFade = TauntText;
-        fade->SetParams(1.0f, 0.0f, 0.2f, 0.0f);
-    }
-    if (FinaleAlive(TextBack)) {
-        auto* fade = TextBack->get_gameObject()->AddComponent<FadeSprite>();
-        fade->spriteToFade = TextBack;
-        fade->SetParams(1.0f, 0.0f, 0.2f);
-    }
+    FadeTextOver(TauntText, 1.0f, 0.0f, 0.2f);
+    FadeSpriteOver(TextBack, 1.0f, 0.0f, 0.2f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.2f);
     int32_t last = -1;
     for (int32_t i = 0; i < slots; ++i)
         if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i];
-            FinaleAlive(slot) && slot->get_gameObject()->get_activeInHierarchy())
+            ShopAlive(slot) && slot->get_gameObject()->get_activeInHierarchy())
             last = i;
     for (int32_t i = 0; i < slots; ++i)
         if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i];
-            FinaleAlive(slot) && slot->get_gameObject()->get_activeInHierarchy()) {
+            ShopAlive(slot) && slot->get_gameObject()->get_activeInHierarchy()) {
             StartCoroutine(GoMob(i, target, i == last && !incomplete));
             co_yield Transil::New<VexilEngine::WaitForSeconds>(0.2f);
         }
@@ -310,7 +287,7 @@ Transil::Enumerator TeamAttacker::GoMob(int32_t slot, CreditBaloon* target, bool
     const Vector3 from = (*MobStartPositions)[slot];
     for (float t = 0.0f; t < 0.2f; t += Time::get_deltaTime()) {
         // A balloon gone meanwhile (escaped or popped) is no longer there to strike.
-        if (!FinaleAlive(target) || !FinaleAlive(mob))
+        if (!ShopAlive(target) || !ShopAlive(mob))
             break;
         const float p = Curves::easeInQuad(0.0f, 1.0f, t / 0.2f);
         Vector3 at = Vector3::Lerp(from, target->get_transform()->get_position(), p);
@@ -319,11 +296,11 @@ Transil::Enumerator TeamAttacker::GoMob(int32_t slot, CreditBaloon* target, bool
         SetScale(mob, VexilEngine::Mathf::Lerp(1.0f, 0.3f, p));
         co_yield nullptr;
     }
-    SpriteAlpha(mob, 0.0f);
+    ShopAlpha(mob, 0.0f);
     SetScale(mob, 1.0f);
-    if (!FinaleAlive(target))
+    if (!ShopAlive(target))
         co_return;
-    if (Jukebox* jukebox = Jukebox::Get(); FinaleAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
         jukebox->PlayWithPitch(String::New("PhysicalHit"), 0.8f, VexilEngine::Random::Range(0.8f, 1.2f));
     target->Hit(last);
 }

@@ -1,5 +1,6 @@
 #include "Game/Hub/Finale/FlightRunner.h"
 
+#include "Game/Hub/Finale/Internal/FinaleFades.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
@@ -83,40 +84,6 @@ const FlightRunner::Credit FlightRunner::kCredits[kCreditCount] = {
 
 namespace {
 
-bool FinaleAlive(Object* object) { return Object::op_Implicit(object); }
-
-void SpriteAlpha(SpriteToolkit::sk2dSprite* sprite, float alpha)
-{
-    if (FinaleAlive(sprite))
-        sprite->set_color(ExtensionMethods::WithA(sprite->get_color(), alpha));
-}
-
-void FadeSpriteOver(SpriteToolkit::sk2dSprite* sprite, float from, float to, float time)
-{
-    if (!FinaleAlive(sprite))
-        return;
-    auto* fade = sprite->get_gameObject()->AddComponent<FadeSprite>();
-    fade->spriteToFade = sprite;
-    fade->SetParams(from, to, time);
-}
-
-void FadeTextOver(SdfText::SdfTextMesh* text, float from, float to, float time)
-{
-    if (!FinaleAlive(text))
-        return;
-    auto* fade = text->get_gameObject()->AddComponent<FadeText>();
-    fade->textToFade = text;
-    fade->SetParams(from, to, time, 0.0f);
-}
-
-void EnableRenderer(VexilEngine::Component* part)
-{
-    if (!FinaleAlive(part))
-        return;
-    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); FinaleAlive(renderer))
-        renderer->set_enabled(true);
-}
-
 VexilEngine::WaitForSeconds* Seconds(float seconds) { return Transil::New<VexilEngine::WaitForSeconds>(seconds); }
 
 // Whole seconds of a clear time; a time of no meaning (below 0, not a number) counts as none.
@@ -151,7 +118,7 @@ void FlightRunner::SetForProgress()
 {
     const float share = Mathf::Lerp(0.0f, 0.35f, FlightProgress) + Mathf::Lerp(0.0f, 0.3f, BoatProgress) +
                         Mathf::Lerp(0.0f, 0.35f, BoffProgress);
-    if (FinaleAlive(HeaderSprite))
+    if (ShopAlive(HeaderSprite))
         ExtensionMethods::SetLocalY(HeaderSprite->get_transform(), Mathf::Lerp(YStart, YTarget, share));
 }
 
@@ -182,11 +149,11 @@ String* FlightRunner::SecondLineOf(const Credit& credit)
     ThePlayer* player = ThePlayer::Get();
     switch (credit.secondFrom) {
     case Line::ClearTime:
-        return ClearTimeText(FinaleAlive(player) ? player->GetClearTime() : 0.0f);
+        return ClearTimeText(ShopAlive(player) ? player->GetClearTime() : 0.0f);
     case Line::TilesSmashed:
-        return Transil::NumberToString(FinaleAlive(player) ? player->data->TotalTilesSmashed : 0);
+        return Transil::NumberToString(ShopAlive(player) ? player->data->TotalTilesSmashed : 0);
     case Line::Rank:
-        return GetRank(FinaleAlive(player) ? player->GetClearTime() : 0.0f);
+        return GetRank(ShopAlive(player) ? player->GetClearTime() : 0.0f);
     case Line::Text:
         break;
     }
@@ -195,37 +162,37 @@ String* FlightRunner::SecondLineOf(const Credit& credit)
 
 Transil::Enumerator FlightRunner::FlightRun()
 {
-    if (ThePlayer* player = ThePlayer::Get(); FinaleAlive(player)) {
+    if (ThePlayer* player = ThePlayer::Get(); ShopAlive(player)) {
         if (player->HasRedeemedIronLevel(3))
             BoatProgress = 0.4f;
         if (player->HasRedeemedIronLevel(4))
             BoatProgress += 1.0f;
     }
     MainInputManager* input = MainInputManager::Get();
-    if (!Locator::Portrait() && FinaleAlive(input)) {
+    if (!Locator::Portrait() && ShopAlive(input)) {
         input->DisableYBoundChecking = true;
         StartCoroutine(
             input->DoCameraSeekYouAreResponsibleForReenablingPan(0.1f, Vector3{0.0f, 0.0f, 0.0f}, 1.15f, true));
     }
-    SpriteAlpha(BarBack, 0.0f);
-    SpriteAlpha(HeaderSprite, 0.0f);
+    ShopAlpha(BarBack, 0.0f);
+    ShopAlpha(HeaderSprite, 0.0f);
     get_transform()->set_position(Vector3{0.0f, 1000.0f, 0.0f});
-    if (FinaleAlive(input))
+    if (ShopAlive(input))
         input->ForceNoInput = true;
-    if (GameObject* wind = GameObject::Find(String::New("MainWind")); FinaleAlive(wind)) {
+    if (GameObject* wind = GameObject::Find(String::New("MainWind")); ShopAlive(wind)) {
         wind->get_transform()->set_parent(nullptr);
         wind->get_transform()->set_position(Vector3{6.0f, 1000.0f, 10.0f});
     }
     co_yield Seconds(0.8f);
 
     TheArk = Object::FindObjectOfType<Ark>();
-    if (FinaleAlive(TheArk)) {
+    if (ShopAlive(TheArk)) {
         TheArk->get_transform()->set_localScale(Vector3{-0.25f, 0.25f, 0.25f});
         TheArk->get_transform()->set_parent(get_transform());
-        if (FinaleAlive(TheArk->WakeParticles))
+        if (ShopAlive(TheArk->WakeParticles))
             Object::Destroy(TheArk->WakeParticles);
     }
-    if (GameObject* rig = GameObject::Find(String::New("CameraParent")); FinaleAlive(rig))
+    if (GameObject* rig = GameObject::Find(String::New("CameraParent")); ShopAlive(rig))
         rig->get_transform()->set_position(Vector3{0.0f, 1000.0f, -500.0f});
     ArkHomePosition = Vector3{0.0f, 1000.0f, 0.0f} + Vector3{-0.5f, -3.0f, 0.0f};
     StartCoroutine(PlaceArk());
@@ -238,7 +205,7 @@ Transil::Enumerator FlightRunner::PlaceArk()
         ArkHomePosition = ArkHomePosition + Vector3{-2.0f, 1.0f, 0.0f};
     const Vector3 rise = ArkHomePosition + Vector3{-15.0f, -24.0f, 0.0f};
     for (;;) {
-        if (FinaleAlive(TheArk)) {
+        if (ShopAlive(TheArk)) {
             const Vector3 base = Vector3::Slerp(rise, ArkHomePosition, Mathf::Clamp01(TimeEnding * 0.5f));
             const float r = Time::get_realtimeSinceStartup();
             const float sway = std::sin(Time::get_timeSinceLevelLoad());
@@ -259,21 +226,21 @@ Transil::Enumerator FlightRunner::PlaceArk()
 Transil::Enumerator FlightRunner::PirateWarning()
 {
     co_yield Seconds(4.5f);
-    if (Jukebox* jukebox = Jukebox::Get(); FinaleAlive(jukebox)) {
+    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox)) {
         jukebox->Play(String::New("PirateAlarm"), 0.5f);
         jukebox->PlayMusic(String::New("QarrRun"));
     }
     SetForProgress();
     FadeSpriteOver(BarBack, 0.0f, 0.4f, 0.3f);
     FadeSpriteOver(HeaderSprite, 0.0f, 1.0f, 0.3f);
-    EnableRenderer(WarningText);
-    if (FinaleAlive(WarningText))
+    ShopShow(WarningText, true);
+    if (ShopAlive(WarningText))
         WarningText->set_color(ExtensionMethods::WithA(WarningText->get_color(), 0.0f));
     FadeTextOver(WarningText, 0.0f, 1.0f, 0.1f);
-    EnableRenderer(warningback);
+    ShopShow(warningback, true);
     for (float t = 0.0f; t < 4.0f; t += Time::get_deltaTime()) {
-        SpriteAlpha(warningback, (std::sin(8.0f * t) + 1.0f) / 2.0f);
-        if (FinaleAlive(WarningText)) {
+        ShopAlpha(warningback, (std::sin(8.0f * t) + 1.0f) / 2.0f);
+        if (ShopAlive(WarningText)) {
             const float scale = 0.75f + 0.5f * (std::sin(9.0f * t) + 1.0f) / 2.0f;
             WarningText->get_transform()->set_localScale(Vector3{scale, scale, scale});
         }
@@ -310,7 +277,7 @@ Transil::Enumerator FlightRunner::CreditBoffs()
     Repository* repository = Repository::Get();
     for (int32_t i = 0; i < kCreditCount; ++i) {
         const Credit& credit = kCredits[i];
-        CreditBaloon* balloon = FinaleAlive(BaloonPrefab) ? Object::Instantiate<CreditBaloon>(BaloonPrefab) : nullptr;
+        CreditBaloon* balloon = ShopAlive(BaloonPrefab) ? Object::Instantiate<CreditBaloon>(BaloonPrefab) : nullptr;
         if (balloon == nullptr)
             VexilEngine::Debug::LogError(String::New("The flight has no credit balloon to launch"));
         else if (credit.header == nullptr)
@@ -327,21 +294,21 @@ Transil::Enumerator FlightRunner::CreditBoffs()
                            String::Concat(String::New(", "), shown)));
         co_yield Seconds(1.8f);
         MobTeamTemplate* team = TeamOf(repository, credit.team);
-        if (FinaleAlive(TheAttacker))
+        if (ShopAlive(TheAttacker))
             TheAttacker->GoAgainst(team, String::New(credit.taunt), balloon);
         else
             GoNext();
         co_yield StartCoroutine(NextSpinner());
     }
     co_yield Seconds(2.0f);
-    if (auto* flyAway = GetComponent<VexilEngine::Animation>(); FinaleAlive(flyAway)) {
+    if (auto* flyAway = GetComponent<VexilEngine::Animation>(); ShopAlive(flyAway)) {
         if (!Locator::Portrait())
-            if (VexilEngine::AnimationClip* clip = flyAway->GetClip(String::New("LandscapeFlyAway")); FinaleAlive(clip))
+            if (VexilEngine::AnimationClip* clip = flyAway->GetClip(String::New("LandscapeFlyAway")); ShopAlive(clip))
                 flyAway->set_clip(clip);
         flyAway->Play();
     }
     co_yield Seconds(7.0f);
-    if (FinaleAlive(VeryEnder))
+    if (ShopAlive(VeryEnder))
         VeryEnder->get_gameObject()->SetActive(true);
     else
         VexilEngine::Debug::LogError(String::New("The flight has no end card to show"));

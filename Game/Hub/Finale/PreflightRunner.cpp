@@ -1,5 +1,6 @@
 #include "Game/Hub/Finale/PreflightRunner.h"
 
+#include "Game/Hub/Finale/Internal/FinaleFades.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
@@ -71,13 +72,11 @@ const PreflightRunner::WindThreshold PreflightRunner::kWindThresholds[10] = {
 
 namespace {
 
-bool FinaleAlive(Object* object) { return Object::op_Implicit(object); }
-
 void Log(const std::string& line) { VexilEngine::Debug::Log(String::New(line)); }
 
 void Play(const char* clip, float volume, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); FinaleAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), volume, pitch);
 }
 
@@ -86,24 +85,12 @@ VexilEngine::WaitForSeconds* Seconds(float seconds) { return Transil::New<VexilE
 Transform* MainCameraTransform()
 {
     VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
-    return FinaleAlive(camera) ? camera->get_transform() : nullptr;
-}
-
-void SetSpriteAlpha(SpriteToolkit::sk2dSprite* sprite, float alpha)
-{
-    if (FinaleAlive(sprite))
-        sprite->set_color(ExtensionMethods::WithA(sprite->get_color(), alpha));
-}
-
-void SetTextAlpha(SdfText::SdfTextMesh* text, float alpha)
-{
-    if (FinaleAlive(text))
-        text->set_color(ExtensionMethods::WithA(text->get_color(), alpha));
+    return ShopAlive(camera) ? camera->get_transform() : nullptr;
 }
 
 void MoveInWorld(VexilEngine::Component* part, Vector3 by)
 {
-    if (FinaleAlive(part))
+    if (ShopAlive(part))
         part->get_transform()->Translate(by, VexilEngine::Space::World);
 }
 
@@ -111,22 +98,12 @@ void MoveInWorld(VexilEngine::Component* part, Vector3 by)
 FullScreenFlash* MakeFlash(float alphaTarget, float startTime)
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!FinaleAlive(prefabs) || !FinaleAlive(prefabs->BigFlash))
+    if (!ShopAlive(prefabs) || !ShopAlive(prefabs->BigFlash))
         return nullptr;
     auto* flash = Object::Instantiate<FullScreenFlash>(prefabs->BigFlash);
     flash->alphaTarget = alphaTarget;
     flash->startTime = startTime;
     return flash;
-}
-
-void SetColliderEnabled(VexilEngine::Component* part, bool enabled)
-{
-    if (!FinaleAlive(part))
-        return;
-    if (auto* collider = part->GetComponent<VexilEngine::Collider2D>(); FinaleAlive(collider))
-        collider->set_enabled(enabled);
-    if (auto* collider = part->GetComponent<VexilEngine::Collider>(); FinaleAlive(collider))
-        collider->set_enabled(enabled);
 }
 
 }  // namespace
@@ -159,80 +136,79 @@ String* PreflightRunner::TitleWord(int32_t word)
 Transform* PreflightRunner::Sky()
 {
     OverworldElementLoader* riverside = Object::FindObjectOfType<OverworldElementLoader>();
-    return FinaleAlive(riverside) && FinaleAlive(riverside->SkySprite) ? riverside->SkySprite->get_transform()
-                                                                       : nullptr;
+    return ShopAlive(riverside) && ShopAlive(riverside->SkySprite) ? riverside->SkySprite->get_transform() : nullptr;
 }
 
 void PreflightRunner::EverybodyJump()
 {
     if (WanderMobs != nullptr)
         for (BoatMob* mob : *WanderMobs)
-            if (FinaleAlive(mob))
+            if (ShopAlive(mob))
                 mob->DoMiniJump();
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(Shopkeepers); ++i)
-        if (BoatShopkeeper* keeper = (*Shopkeepers)[i]; FinaleAlive(keeper))
+        if (BoatShopkeeper* keeper = (*Shopkeepers)[i]; ShopAlive(keeper))
             keeper->DoMiniJump();
-    if (TrialCharacter* crew = TrialCharacter::Get(); FinaleAlive(crew))
+    if (TrialCharacter* crew = TrialCharacter::Get(); ShopAlive(crew))
         crew->DoMiniJump();
 }
 
 void PreflightRunner::Stroke(int32_t particles)
 {
     Play("Jump", 0.3f, 1.0f);
-    if (Jukebox* jukebox = Jukebox::Get(); FinaleAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
         jukebox->PlayRow();
     EverybodyJump();
-    if (FinaleAlive(TheArk) && FinaleAlive(TheArk->RowForwardParticles))
+    if (ShopAlive(TheArk) && ShopAlive(TheArk->RowForwardParticles))
         TheArk->RowForwardParticles->Emit(particles);
 }
 
 Transil::Enumerator PreflightRunner::FlipBoat()
 {
     using Packages::HashTween;
-    if (Jukebox* jukebox = Jukebox::Get(); FinaleAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
         jukebox->StopMusic();
-    if (ArkLoader* loader = ArkLoader::Get(); FinaleAlive(loader) && FinaleAlive(loader->character))
+    if (ArkLoader* loader = ArkLoader::Get(); ShopAlive(loader) && ShopAlive(loader->character))
         loader->character->Flip();
-    if (auto* helm = Object::FindObjectOfType<HelmNotifier>(); FinaleAlive(helm))
+    if (auto* helm = Object::FindObjectOfType<HelmNotifier>(); ShopAlive(helm))
         helm->get_gameObject()->SetActive(false);
 
     const bool portrait = Locator::Portrait();
-    if (FinaleAlive(LowerBar))
+    if (ShopAlive(LowerBar))
         HashTween::MoveBy(LowerBar->get_gameObject(), Vector3{0.0f, portrait ? 5.0f : 5.2f, 0.0f}, 0.8f);
-    if (FinaleAlive(UpperBar))
+    if (ShopAlive(UpperBar))
         HashTween::MoveBy(UpperBar->get_gameObject(), Vector3{0.0f, -5.0f, 0.0f}, 0.8f);
     co_yield Seconds(0.3f);
 
     PlayerBar* currencies = PlayerBar::Get();
     SpriteToolkit::sk2dSprite* settings = nullptr;
-    if (GameObject* button = GameObject::Find(String::New("SettingsButton")); FinaleAlive(button))
+    if (GameObject* button = GameObject::Find(String::New("SettingsButton")); ShopAlive(button))
         settings = button->GetComponent<SpriteToolkit::sk2dSprite>();
     for (float t = 0.0f;; t += Time::get_deltaTime()) {
         const float alpha = t >= 0.2f ? 0.0f : Curves::easeOutSine(1.0f, 0.0f, t / 0.2f);
-        if (FinaleAlive(currencies))
+        if (ShopAlive(currencies))
             currencies->FadeElementsTo(alpha);
-        SetSpriteAlpha(settings, alpha);
+        ShopAlpha(settings, alpha);
         if (t >= 0.2f)
             break;
         co_yield nullptr;
     }
     co_yield Seconds(0.3f);
 
-    if (MainInputManager* input = MainInputManager::Get(); FinaleAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input)) {
         input->DisableYBoundChecking = true;
         StartCoroutine(input->DoCameraSeekYouAreResponsibleForReenablingPan(
             1.3f, portrait ? Vector3{0.0f, 3.4f, -500.0f} : Vector3{0.0f, 1.3f, -500.0f}, portrait ? 0.4f : 0.5f,
             true));
     }
     co_yield Seconds(0.81f);
-    if (FinaleAlive(LowerBar))
+    if (ShopAlive(LowerBar))
         ExtensionMethods::SetLocalY(LowerBar->get_transform(), portrait ? -10.5f : -10.3f);
-    if (FinaleAlive(UpperBar))
+    if (ShopAlive(UpperBar))
         ExtensionMethods::SetLocalY(UpperBar->get_transform(), 9.0f);
     co_yield Seconds(2.19f);
 
     TheArk = Object::FindObjectOfType<Ark>();
-    if (!FinaleAlive(TheArk)) {
+    if (!ShopAlive(TheArk)) {
         VexilEngine::Debug::LogError(String::New("The flight has no boat to take off: the pre-flight ends"));
         co_return;
     }
@@ -243,7 +219,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
                                         Transil::BoxValue(arkStart + Vector3{0.0f, 2.0f, 0.0f}), String::New("time"),
                                         Transil::BoxValue(0.3f), String::New("easeType"), String::New("easeOutCirc")));
     co_yield Seconds(0.1f);
-    if (FinaleAlive(TheArk->WakeParticles))
+    if (ShopAlive(TheArk->WakeParticles))
         TheArk->WakeParticles->get_transform()->Translate(Vector3{12.0f, 0.0f, 0.0f}, VexilEngine::Space::Self);
     HashTween::ScaleTo(
         TheArk->get_gameObject(),
@@ -261,7 +237,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
         const Quaternion roll = Quaternion::Euler(0.0f, 0.0f, Curves::easeOutSine(0.0f, 6.0f, t / 1.5f));
         if (Transform* camera = MainCameraTransform())
             camera->set_rotation(roll);
-        if (FinaleAlive(sky))
+        if (ShopAlive(sky))
             sky->set_rotation(roll);
         co_yield nullptr;
     }
@@ -271,7 +247,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
 
     if (WanderMobs != nullptr)
         for (BoatMob* mob : *WanderMobs)
-            if (FinaleAlive(mob))
+            if (ShopAlive(mob))
                 mob->StopWander();
     Play("AnchorUp", 1.0f, 1.0f);
     co_yield Seconds(1.0f);
@@ -279,7 +255,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(Shopkeepers); ++i)
         keepers->Add((*Shopkeepers)[i]);
     TheArk->SetCrewToTransitionPosition(keepers);
-    if (FinaleAlive(TheArk->AnchorParent)) {
+    if (ShopAlive(TheArk->AnchorParent)) {
         TheArk->AnchorParent->get_gameObject()->SetActive(true);
         TheArk->AnchorParent->Play(String::New("RaiseAnchor"));
     }
@@ -289,7 +265,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
     GameSettings* gameSettings = SaveGameManager::GetGameSettings();
     const int32_t particles =
         Progressor::ParticlesForSetting(gameSettings == nullptr ? 2 : gameSettings->ParticleCount);
-    while (FinaleAlive(TheArk) && TheArk->get_transform()->get_position().x < 15.0f) {
+    while (ShopAlive(TheArk) && TheArk->get_transform()->get_position().x < 15.0f) {
         StartCoroutine(BoatTransit());
         Stroke(particles);
         StartCoroutine(DoJumpModBoos());
@@ -304,7 +280,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
 Transil::Enumerator PreflightRunner::BoatTransit()
 {
     while (CurrentBoatSpeed >= 0.0f) {
-        if (FinaleAlive(TheArk))
+        if (ShopAlive(TheArk))
             TheArk->get_transform()->Translate(Vector3{CurrentBoatSpeed * Time::get_deltaTime(), 0.0f, 0.0f},
                                                VexilEngine::Space::Self);
         co_yield nullptr;
@@ -326,7 +302,7 @@ Transil::Enumerator PreflightRunner::DoSpeedSwitches()
 {
     float strokeTimer = 0.0f;
     Repository* repository = Repository::Get();
-    while (FinaleAlive(TheArk)) {
+    while (ShopAlive(TheArk)) {
         const float interval = float(CurrentDungeon) * 0.08f + 0.3f;
         if (strokeTimer < interval) {
             strokeTimer += Time::get_deltaTime();
@@ -341,33 +317,34 @@ Transil::Enumerator PreflightRunner::DoSpeedSwitches()
         }
         if (x > 15.0f) {
             const float fade = float(CurrentDungeon) * 0.04f;
-            if (FinaleAlive(FadeToBlacker)) {
-                auto* toBlack = FadeToBlacker->get_gameObject()->AddComponent<FadeSprite>();
-                toBlack->spriteToFade = FadeToBlacker;
-                toBlack->SetParams(0.0f, 1.0f, fade);
-            }
+            FadeSpriteOver(FadeToBlacker, 0.0f, 1.0f, fade);
             co_yield Seconds(fade);
             CurrentDungeon -= 1;
             DungeonTemplate* dungeon = repository != nullptr ? repository->GetDungeonByIndex(CurrentDungeon) : nullptr;
-            if (ArkLoader* loader = ArkLoader::Get(); FinaleAlive(loader) && dungeon != nullptr)
+            if (ArkLoader* loader = ArkLoader::Get(); ShopAlive(loader) && dungeon != nullptr)
                 loader->LoadToDungeon(dungeon);
             CurrentBoatSpeed += 1.25f;
             const Quaternion roll = Quaternion::Euler(0.0f, 0.0f, GetRotForDungeonIndex(CurrentDungeon));
             if (Transform* camera = MainCameraTransform())
                 camera->set_rotation(roll);
-            if (Transform* sky = Sky(); FinaleAlive(sky))
+            if (Transform* sky = Sky(); ShopAlive(sky))
                 sky->set_rotation(roll);
-            if (!FinaleAlive(TheArk))
+            if (!ShopAlive(TheArk))
                 co_return;
             ExtensionMethods::SetX(TheArk->get_transform(), -10.0f * std::abs(float(CurrentDungeon - 10)) - 15.0f);
-            if (FinaleAlive(FadeToBlacker)) {
-                auto* fromBlack = FadeToBlacker->get_gameObject()->AddComponent<FadeSprite>();
-                fromBlack->spriteToFade = FadeToBlacker;
-                fromBlack->SetParams(10.0f, 0.0f, fade);
-            }
+            // From 10: the eased alpha stays opaque for about seven tenths of the time, then clears.
+            FadeSpriteOver(FadeToBlacker, 10.0f, 0.0f, fade);
         }
         co_yield nullptr;
     }
+}
+
+void PreflightRunner::FadeWind(float alpha)
+{
+    if (ShopAlive(WindButton))
+        WindButton->FadeElementsTo(alpha);
+    if (ShopAlive(ProgressBar))
+        ProgressBar->FadeElementsTo(alpha);
 }
 
 float PreflightRunner::WindShare()
@@ -377,7 +354,7 @@ float PreflightRunner::WindShare()
 
 void PreflightRunner::ShowWind()
 {
-    if (FinaleAlive(ProgressBar))
+    if (ShopAlive(ProgressBar))
         ProgressBar->set_Value(WindShare());
 }
 
@@ -394,7 +371,7 @@ const PreflightRunner::WindThreshold* PreflightRunner::FireThreshold(float share
     Log("Wind threshold " + std::to_string(Triggers) + " of 10 passed");
     if (Triggers == 6) {
         for (VexilEngine::ParticleSystem* particles : {FirstBreathParticles, GoParticles})
-            if (FinaleAlive(particles)) {
+            if (ShopAlive(particles)) {
                 particles->get_gameObject()->SetActive(true);
                 MoveInWorld(particles, Vector3{0.0f, -500.0f, 0.0f});
             }
@@ -402,7 +379,7 @@ const PreflightRunner::WindThreshold* PreflightRunner::FireThreshold(float share
         MoveInWorld(FirstBreathParticles, Vector3{0.0f, 500.0f, 0.0f});
     }
     if (row.hideAfter >= 0.0f) {
-        if (FinaleAlive(Harkener))
+        if (ShopAlive(Harkener))
             Harkener->SetActive(true);
         if (row.boost >= 0.0f) {
             amountTapped = tapRequired * row.boost;
@@ -417,7 +394,7 @@ Transil::Enumerator PreflightRunner::PunchWord(const WindThreshold* row)
 {
     const bool first = row->word == 1;
     punchAlpha = row->wordAlpha;
-    SetTextAlpha(PunchMesh, punchAlpha);
+    ShopAlpha(PunchMesh, punchAlpha);
     if (FullScreenFlash* flash = MakeFlash(0.5f, 0.01f); flash != nullptr) {
         flash->endTime = 0.1f;
         flash->ignoretimescale = true;
@@ -425,11 +402,11 @@ Transil::Enumerator PreflightRunner::PunchWord(const WindThreshold* row)
     }
     if (first)
         Log("activated flash");
-    if (Shaker* shaker = Shaker::Get(); FinaleAlive(shaker))
+    if (Shaker* shaker = Shaker::Get(); ShopAlive(shaker))
         shaker->RequestCameraShake(shaker->XY * 0.2f, 0.4f, JuicePriority::Important, false);
     if (row->word == 2)
         Log("Second word of the title");
-    if (FinaleAlive(PunchMesh))
+    if (ShopAlive(PunchMesh))
         ExtensionMethods::SetText(PunchMesh, TitleWord(row->word));
     Play("ItemUse", 1.0f, 1.0f);
     if (first)
@@ -446,37 +423,27 @@ Transil::Enumerator PreflightRunner::OpenTheWind()
     Time::set_timeScale(0.001f);
     co_yield nullptr;
 
-    if (FinaleAlive(WindTapParent)) {
+    if (ShopAlive(WindTapParent)) {
         WindTapParent->SetActive(true);
         if (Transform* camera = MainCameraTransform())
             WindTapParent->get_transform()->set_rotation(camera->get_rotation());
     }
-    if (FinaleAlive(WindButton))
-        WindButton->FadeElementsTo(0.0f);
     StartCoroutine(CheekyParticles());
     // The rest position is taken before the first tap can come: a tap puts the button back there, and one made
     // during the fade-in would otherwise send it to the origin.
-    if (FinaleAlive(WindButton) && FinaleAlive(WindButton->tappable)) {
+    if (ShopAlive(WindButton) && ShopAlive(WindButton->tappable)) {
         WindButtonPos = WindButton->tappable->get_transform()->get_position();
         WindButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &PreflightRunner::windButton_OnTap>(this));
     }
-    if (FinaleAlive(ProgressBar))
-        ProgressBar->FadeElementsTo(0.0f);
+    FadeWind(0.0f);
     for (float t = 0.0f; t < 0.5f; t += Time::get_unscaledDeltaTime()) {
-        const float alpha = Curves::easeOutSine(0.0f, 1.0f, t / 0.5f);
-        if (FinaleAlive(WindButton))
-            WindButton->FadeElementsTo(alpha);
-        if (FinaleAlive(ProgressBar))
-            ProgressBar->FadeElementsTo(alpha);
+        FadeWind(Curves::easeOutSine(0.0f, 1.0f, t / 0.5f));
         co_yield nullptr;
     }
-    if (FinaleAlive(WindButton))
-        WindButton->FadeElementsTo(1.0f);
-    if (FinaleAlive(ProgressBar))
-        ProgressBar->FadeElementsTo(1.0f);
+    FadeWind(1.0f);
     if (Locator::Portrait())
         tapRequired = 480.0f;
-    else if (FinaleAlive(PunchMesh))
+    else if (ShopAlive(PunchMesh))
         PunchMesh->get_transform()->set_localScale(Vector3{1.8f, 1.8f, 1.8f});
 
     for (;;) {
@@ -485,7 +452,7 @@ Transil::Enumerator PreflightRunner::OpenTheWind()
         const float collected = WindShare();
         amountTapped = std::clamp(amountTapped - 10.4f * Time::get_unscaledDeltaTime(), 0.0f, tapRequired);
         ShowWind();
-        const float progress = FinaleAlive(TheArk) ? (TheArk->get_transform()->get_position().x + 12.0f) / 6.0f : 0.0f;
+        const float progress = ShopAlive(TheArk) ? (TheArk->get_transform()->get_position().x + 12.0f) / 6.0f : 0.0f;
         Time::set_timeScale(VexilEngine::Mathf::Lerp(0.0006f, 0.00000001f, progress));
         const WindThreshold* fired = FireThreshold(collected);
         if (fired != nullptr && fired->word != 0)
@@ -493,11 +460,11 @@ Transil::Enumerator PreflightRunner::OpenTheWind()
         if (Triggers >= 10)
             break;
         punchAlpha -= 6.0f * Time::get_unscaledDeltaTime();
-        SetTextAlpha(PunchMesh, punchAlpha);
+        ShopAlpha(PunchMesh, punchAlpha);
         co_yield nullptr;
     }
-    if (FinaleAlive(WindButton))
-        SetColliderEnabled(WindButton->tappable, false);
+    if (ShopAlive(WindButton))
+        ShopCollider(WindButton->tappable, false);
     StartCoroutine(TakeFlight());
 }
 
@@ -508,7 +475,7 @@ void PreflightRunner::windButton_OnTap(Transil::Object*, EventArgs*)
     float speed = 3.2f;
     if (VexilEngine::Random::Range(1, 7) == 6) {
         amount = VexilEngine::Random::Range(12, 18);
-        if (Shaker* shaker = Shaker::Get(); FinaleAlive(shaker)) {
+        if (Shaker* shaker = Shaker::Get(); ShopAlive(shaker)) {
             const Vector3 shake{0.3f, 0.3f, 0.3f};
             shaker->RequestObjectShake(get_gameObject(), shake, 0.2f, JuicePriority::Important, false);
             shaker->RequestCameraShake(shake, 0.2f, JuicePriority::Important, false);
@@ -518,18 +485,17 @@ void PreflightRunner::windButton_OnTap(Transil::Object*, EventArgs*)
     } else {
         amount = VexilEngine::Random::Range(3, 6);
     }
-    if (FinaleAlive(WindButton) && FinaleAlive(WindButton->tappable)) {
+    if (ShopAlive(WindButton) && ShopAlive(WindButton->tappable)) {
         WindButton->tappable->get_transform()->set_position(WindButtonPos);
-        if (Shaker* shaker = Shaker::Get(); FinaleAlive(shaker))
+        if (Shaker* shaker = Shaker::Get(); ShopAlive(shaker))
             shaker->RequestObjectShake(WindButton->tappable->get_gameObject(), Vector3{0.15f, 0.15f, 0.15f}, 0.2f,
                                        JuicePriority::Important, false);
     }
     amountTapped = std::clamp(amountTapped + float(amount), 0.0f, tapRequired);
     ShowWind();
-    if (FinaleAlive(tapParticles) && FinaleAlive(ProgressBar) && FinaleAlive(ProgressBar->clippedSpriteBar)) {
+    if (ShopAlive(tapParticles) && ShopAlive(ProgressBar) && ShopAlive(ProgressBar->clippedSpriteBar)) {
         Vector3 at = ProgressBar->clippedSpriteBar->get_transform()->get_position();
-        if (auto* renderer = ProgressBar->clippedSpriteBar->GetComponent<VexilEngine::Renderer>();
-            FinaleAlive(renderer))
+        if (auto* renderer = ProgressBar->clippedSpriteBar->GetComponent<VexilEngine::Renderer>(); ShopAlive(renderer))
             at.x = renderer->get_bounds().get_max().x;
         auto* particles = Object::Instantiate<VexilEngine::ParticleSystem>(tapParticles);
         particles->get_transform()->set_position(ExtensionMethods::FurtherForwardBy(at, 1.0f));
@@ -549,16 +515,16 @@ Transil::Enumerator PreflightRunner::CheekyParticles()
 {
     for (;;) {
         const float step = Time::get_unscaledDeltaTime();
-        if (FinaleAlive(HarkenerParticles) && HarkenerParticles->get_gameObject()->get_activeInHierarchy())
+        if (ShopAlive(HarkenerParticles) && HarkenerParticles->get_gameObject()->get_activeInHierarchy())
             HarkenerParticles->Simulate(step, true, false);
         const float now = Time::get_realtimeSinceStartup();
         for (int32_t i = CheekyParticleList == nullptr ? -1 : CheekyParticleList->get_Count() - 1; i >= 0; --i) {
             const CheekyParticle entry = CheekyParticleList->get_Item(i);
             if (now - entry.First > 1.0f) {
                 CheekyParticleList->RemoveAt(i);
-                if (FinaleAlive(entry.Second))
+                if (ShopAlive(entry.Second))
                     Object::Destroy(entry.Second->get_gameObject());
-            } else if (FinaleAlive(entry.Second)) {
+            } else if (ShopAlive(entry.Second)) {
                 entry.Second->Simulate(step, true, false);
             }
         }
@@ -570,7 +536,7 @@ Transil::Enumerator PreflightRunner::HideHarkenerAgain(float time)
 {
     co_yield StartCoroutine(Helpers::WaitForRealSeconds(time));
     Log("Elapsed, hiding harkener");
-    if (FinaleAlive(Harkener))
+    if (ShopAlive(Harkener))
         Harkener->SetActive(false);
 }
 
@@ -578,7 +544,7 @@ Transil::Enumerator PreflightRunner::TakeFlight()
 {
     MoveInWorld(GoParticles, Vector3{0.0f, 500.0f, 0.0f});
     Play("RealCorkFinal", 1.0f, 1.0f);
-    if (Jukebox* jukebox = Jukebox::Get(); FinaleAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
         jukebox->PlayMusic(String::New("WinLoop"));
     if (FullScreenFlash* flash = MakeFlash(1.0f, 1.0f); flash != nullptr) {
         flash->bonusDuration = 3.0f;
@@ -586,31 +552,24 @@ Transil::Enumerator PreflightRunner::TakeFlight()
         flash->Flash();
     }
     for (float t = 0.0f; t < 0.1f; t += Time::get_unscaledDeltaTime()) {
-        const float alpha = VexilEngine::Mathf::Lerp(1.0f, 0.0f, t / 0.1f);
-        if (FinaleAlive(WindButton))
-            WindButton->FadeElementsTo(alpha);
-        if (FinaleAlive(ProgressBar))
-            ProgressBar->FadeElementsTo(alpha);
+        FadeWind(VexilEngine::Mathf::Lerp(1.0f, 0.0f, t / 0.1f));
         co_yield nullptr;
     }
-    if (FinaleAlive(WindButton))
-        WindButton->FadeElementsTo(0.0f);
-    if (FinaleAlive(ProgressBar))
-        ProgressBar->FadeElementsTo(0.0f);
+    FadeWind(0.0f);
     co_yield StartCoroutine(Helpers::WaitForRealSeconds(1.5f));
 
     CurrentBoatSpeed = -1.0f;
     Time::set_timeScale(1.0f);
-    const Vector3 start = FinaleAlive(TheArk) ? TheArk->get_transform()->get_position() : Vector3{};
+    const Vector3 start = ShopAlive(TheArk) ? TheArk->get_transform()->get_position() : Vector3{};
     const float targetX = start.x + 50.0f;
     const float targetY = start.y + 10.0f;
     Transform* sky = Sky();
-    const float targetRot = FinaleAlive(sky) ? sky->get_rotation().get_eulerAngles().z : 0.0f;
+    const float targetRot = ShopAlive(sky) ? sky->get_rotation().get_eulerAngles().z : 0.0f;
     auto curve = [](VexilEngine::AnimationCurve* c, float p) { return c == nullptr ? p : c->Evaluate(p); };
     bool flashed = false;
     for (float t = 0.0f; t < 0.6f; t += Time::get_deltaTime()) {
         const float p = t / 0.6f;
-        if (FinaleAlive(TheArk)) {
+        if (ShopAlive(TheArk)) {
             Transform* ark = TheArk->get_transform();
             ark->set_position(Vector3{VexilEngine::Mathf::Lerp(start.x, targetX, curve(TakeFlightX, p)),
                                       VexilEngine::Mathf::Lerp(start.y, targetY, curve(TakeFlightY, p)),
@@ -637,16 +596,16 @@ Transil::Enumerator PreflightRunner::TakeFlight()
 
     if (Transform* camera = MainCameraTransform())
         camera->set_rotation(Quaternion::get_identity());
-    if (ThePlayer* player = ThePlayer::Get(); FinaleAlive(player))
+    if (ThePlayer* player = ThePlayer::Get(); ShopAlive(player))
         player->SetTookFlight();
-    if (MainInputManager* input = MainInputManager::Get(); FinaleAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input))
         input->JustZoom(1.25f);
-    if (FinaleAlive(TheArk)) {
+    if (ShopAlive(TheArk)) {
         Transform* ark = TheArk->get_transform();
         ark->set_position(Vector3{targetX, targetY, ark->get_position().z});
         ark->set_rotation(Quaternion::Euler(0.0f, 0.0f, targetRot));
     }
-    if (FinaleAlive(FlightRunnerPrefab))
+    if (ShopAlive(FlightRunnerPrefab))
         Object::Instantiate<FlightRunner>(FlightRunnerPrefab);
     else
         VexilEngine::Debug::LogError(String::New("The pre-flight has no flight to hand over to"));

@@ -108,6 +108,8 @@ private:
     void EverybodyJump();
     // The sky sprite's transform, or null.
     VexilEngine::Transform* Sky();
+    // The wind button's and bar's alpha.
+    void FadeWind(float alpha);
     // The wind collected as a share of the full bar, and the bar showing it.
     float WindShare();
     void ShowWind();
