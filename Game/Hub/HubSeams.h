@@ -1,9 +1,9 @@
 #pragma once
 // The hub's names that the framework's and the profile's screens hold: the finale's runners (Finale/: the
-// pre-flight and the flight, each existing only while its sequence runs), the flight confirmation (its operations are the voyage's, Voyage/Progressor.cpp)
-// and the button (Framework/SimpleButton.h). The hub itself is in Boat/ (the boat, its loader, its character, the
-// bounce, the stations' dispatch and its open screen) and Voyage/ (the voyage, the map, the library); code that
-// calls it includes HubParts.h.
+// pre-flight and the flight, each existing only while its sequence runs), the flight confirmation (its operations
+// are the voyage's, Voyage/Progressor.cpp) and the button (Framework/SimpleButton.h). The hub itself is in Boat/
+// (the boat, its loader, its character, the bounce, the stations' dispatch and its open screen) and Voyage/ (the
+// voyage, the map, the library); code that calls it includes HubParts.h.
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/SimpleButton.h"
