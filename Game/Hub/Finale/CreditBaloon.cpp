@@ -1,6 +1,6 @@
 #include "Game/Hub/Finale/CreditBaloon.h"
 
-#include "Game/Hub/Finale/Internal/FinaleFades.h"
+#include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
@@ -128,7 +128,7 @@ void CreditBaloon::CommonGo()
 
 void CreditBaloon::SetPosition(float progress)
 {
-    const float share = PositionCurve == nullptr ? progress : PositionCurve->Evaluate(progress);
+    const float share = CurveAt(PositionCurve, progress, progress);
     const Vector3 base = Vector3::Lerp(StartPos, endPos, share);
     const float s = (PerlinSeed + Time::get_realtimeSinceStartup()) * 0.4f;
     get_transform()->set_position(base + Vector3{VexilEngine::Mathf::PerlinNoise(s, 0.0f) * 0.2f,

@@ -1,6 +1,6 @@
 #include "Game/Hub/Finale/FlightRunner.h"
 
-#include "Game/Hub/Finale/Internal/FinaleFades.h"
+#include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"

@@ -145,6 +145,44 @@ TEST_F(FlightTest, TheMarkerReachesTheEndOnlyWithIronLevelFour)
     }
 }
 
+TEST_F(FlightTest, ABalloonShowsItsCreditCrossesTheScreenAndPopsOnce)
+{
+    FlightRunner* flight = IdleFlight();
+    Frame();
+    struct Case {
+        bool portrait;
+        float fromX, toX, y;
+    };
+    const Case kCases[] = {{false, 20.0f, -20.0f, 1001.8f}, {true, 10.0f, -10.0f, 1003.0f}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.portrait);
+        Game::Locator::SetPortraitForTests(c.portrait);
+        auto* single = Engine::Instantiate<CreditBaloon>(BalloonPrefab());
+        single->get_gameObject()->SetActive(true);
+        single->GoSingleLine(S("A\nB\nGame"), S("AirshipPayload_Tovik"));
+        EXPECT_FALSE(single->HeaderText->get_gameObject()->get_activeSelf());
+        EXPECT_FALSE(single->ThirdLine->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(Of(single->SingleLine), "A\nB\nGame");
+        EXPECT_EQ(single->StartPos.x, c.fromX);
+        EXPECT_EQ(single->endPos.x, c.toX);
+        EXPECT_EQ(single->StartPos.y, c.y);
+        EXPECT_GE(single->PerlinSeed, 100.0f);
+        EXPECT_LE(single->PerlinSeed, 1000.0f);
+        CreditBaloon* lined = Launch();
+        EXPECT_FALSE(lined->SingleLine->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(Of(lined->HeaderText), "Header");
+        EXPECT_EQ(Of(lined->SecondLine), "Second");
+        Frames(100);  // halfway along the straight path, give or take the bob
+        EXPECT_NEAR(lined->get_transform()->get_position().x, (c.fromX + c.toX) / 2.0f, 0.3f + 0.02f * c.fromX);
+        // A second killing blow on a popping balloon counts nothing more.
+        flight->BoffProgress = 0.0f;
+        lined->Hit(true);
+        lined->Hit(true);
+        EXPECT_FLOAT_EQ(flight->BoffProgress, 0.07692308f);
+        Engine::DestroyImmediate(single->get_gameObject());
+    }
+}
+
 TEST_F(FlightTest, ACompleteTeamPopsItsBalloonWithItsLastMonster)
 {
     FlightRunner* flight = IdleFlight();

@@ -1,6 +1,6 @@
 #include "Game/Hub/Finale/PreflightRunner.h"
 
-#include "Game/Hub/Finale/Internal/FinaleFades.h"
+#include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
@@ -565,17 +565,15 @@ Transil::Enumerator PreflightRunner::TakeFlight()
     const float targetY = start.y + 10.0f;
     Transform* sky = Sky();
     const float targetRot = ShopAlive(sky) ? sky->get_rotation().get_eulerAngles().z : 0.0f;
-    auto curve = [](VexilEngine::AnimationCurve* c, float p) { return c == nullptr ? p : c->Evaluate(p); };
     bool flashed = false;
     for (float t = 0.0f; t < 0.6f; t += Time::get_deltaTime()) {
         const float p = t / 0.6f;
         if (ShopAlive(TheArk)) {
             Transform* ark = TheArk->get_transform();
-            ark->set_position(Vector3{VexilEngine::Mathf::Lerp(start.x, targetX, curve(TakeFlightX, p)),
-                                      VexilEngine::Mathf::Lerp(start.y, targetY, curve(TakeFlightY, p)),
+            ark->set_position(Vector3{VexilEngine::Mathf::Lerp(start.x, targetX, CurveAt(TakeFlightX, p, p)),
+                                      VexilEngine::Mathf::Lerp(start.y, targetY, CurveAt(TakeFlightY, p, p)),
                                       ark->get_position().z});
-            ark->set_rotation(
-                Quaternion::Euler(0.0f, 0.0f, TakeFlightRot == nullptr ? 0.0f : TakeFlightRot->Evaluate(p)));
+            ark->set_rotation(Quaternion::Euler(0.0f, 0.0f, CurveAt(TakeFlightRot, p, 0.0f)));
         }
         if (!flashed && t > 0.2f) {
             flashed = true;
