@@ -1,6 +1,7 @@
 #pragma once
-// The game benchmarks' start: the script engine (the shared start-up) with a script manager that opened
-// "VexilEngine.dll" and "Game.dll", the behaviour managers, the save library's handlers, and the application's
+// The game benchmarks' start: the script engine (the shared start-up, with the player's, the renderers' and the
+// meshes' classes, so that a benchmark may run frames on a time manager over sprites and texts) with a script manager that opened "VexilEngine.dll" and "Game.dll",
+// the behaviour managers, the save library's handlers, and the application's
 // folders under a fresh temporary root, so no benchmark reaches the user's saves. Once per process.
 #include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 
@@ -9,6 +10,9 @@
 #include "Packages/SaveFiles/Coffer.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Player/PlayerRegistration.h"
+#include "Runtime/Renderers/RenderersRegistration.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,14 @@ inline const std::string& GameBenchmarkRoot()
 {
     static std::string root;
     return root;
+}
+
+inline void RegisterGameBenchmarkClasses()
+{
+    RegisterPlayerClassLifecycles();
+    RegisterRendererClassLifecycles();
+    RegisterMeshClassLifecycles();
+    RegisterMeshRendererClassLifecycles();
 }
 
 inline void StartGameBenchmarkEngineOnce()
@@ -35,7 +47,7 @@ inline void StartGameBenchmarkEngineOnce()
         });
     }
     SetApplicationRootPath(GameBenchmarkRoot().empty() ? "/nonexistent" : GameBenchmarkRoot().c_str());
-    StartScriptEngine();
+    StartScriptEngine(&RegisterGameBenchmarkClasses);
     StartScriptAssemblies({"VexilEngine.dll", "Game.dll"});
     Packages::Coffer::initialised = true;  // no start-up prefab here: the handlers are registered directly
     Packages::CofferInit::Init();
