@@ -34,8 +34,6 @@ TRANSIL_DEFINE_CLASS(Filter, "", "Filter", "Game", VexilEngine::TransilBehaviour
     TRANSIL_METHOD(RollAttackDamage);
 }
 
-Filter* Filter::instance = nullptr;
-
 namespace {
 
 using Transil::String;
@@ -46,12 +44,8 @@ void Log(const std::string& line) { VexilEngine::Debug::Log(String::New(line.c_s
 
 }  // namespace
 
-Filter* Filter::Get()
-{
-    if (!VexilEngine::Object::op_Implicit(instance))
-        instance = VexilEngine::Object::FindObjectOfType<Filter>();
-    return instance;
-}
+// Not cached: a test's engine (and its filter) may go while a cached pointer would stay.
+Filter* Filter::Get() { return VexilEngine::Object::FindObjectOfType<Filter>(); }
 
 void Filter::Ctor()
 {
@@ -128,7 +122,7 @@ void Filter::Init()
                     continue;
                 // A place without a monster counts as recruited.
                 bool whole = true;
-                for (int32_t place = 1; place <= 4; ++place) {
+                for (int32_t place = 0; place < 4; ++place) {
                     String* mob = team->GetMobAt(place);
                     if (String::IsNullOrEmpty(mob))
                         continue;

@@ -57,7 +57,6 @@ struct Filter : VexilEngine::TransilBehaviour {
     // How many times `Init` ran.
     TRANSIL_DECLARE_FIELD(int32_t, m_Inits);
 
-    static Filter* instance;
     static Filter* Get();
     void Ctor();
     void Init();

@@ -41,8 +41,6 @@ TRANSIL_DEFINE_CLASS(ContractDisplay, "", "ContractDisplay", "Game", VexilEngine
     TRANSIL_METHOD(TickUpToCurrent);
 }
 
-InfoTracker* InfoTracker::instance = nullptr;
-
 void InfoTrackerBar::Ctor() { realValue = 1.0f; }
 void InfoTrackerBar::Start() {}
 void InfoTrackerBar::Update() {}
@@ -51,12 +49,8 @@ void InfoTrackerBar::LoadToUnavailable() {}
 void InfoTrackerBar::SetBarPosition(float) {}
 void InfoTrackerBar::FadeAwayAndReset() { realValue = 2.0f; }
 
-InfoTracker* InfoTracker::Get()
-{
-    if (!VexilEngine::Object::op_Implicit(instance))
-        instance = VexilEngine::Object::FindObjectOfType<InfoTracker>();
-    return instance;
-}
+// Not cached: a test's engine (and its meter) may go while a cached pointer would stay.
+InfoTracker* InfoTracker::Get() { return VexilEngine::Object::FindObjectOfType<InfoTracker>(); }
 
 void InfoTracker::Start() {}
 void InfoTracker::NotifyPlayerWasHit(float) {}
