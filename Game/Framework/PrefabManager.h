@@ -18,6 +18,7 @@
 #include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
+#include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/RunRecords.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -100,6 +101,13 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabRewardScreen, RewardAnimationScreen, .Flags(Transil::kFieldPublic));
+    // The lane's rooms and what the room generator puts in them.
+    TRANSIL_DECLARE_FIELD(Room*, FirstRoom, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Room*, RoomPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Mob*, MobPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, ChestPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(CorridorArtifact*, ArtifactPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, TrapPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::List<SpecialType>*, specialTilePrefabKeys, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, specialTilePrefabValues,
