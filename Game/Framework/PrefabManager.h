@@ -18,6 +18,7 @@
 #include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
+#include "Game/Run/Foes/Lock.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/RunRecords.h"
 
@@ -77,6 +78,10 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
+    // The run's foes: a monster's enchantment mark, a ranged monster's projectile, a chest's padlock.
+    TRANSIL_DECLARE_FIELD(Enchant*, EnchantIndicator, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, EnemyProjectile, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Lock*, LockPrefab, .Flags(Transil::kFieldPublic));
     // The hub's monsters on deck and the stations' screens.
     TRANSIL_DECLARE_FIELD(PrefabBoatMob, BoatMobPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabMap, Map, .Flags(Transil::kFieldPublic));

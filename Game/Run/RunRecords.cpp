@@ -12,6 +12,4 @@
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(AttackEvents, "", "AttackEvents", "Game", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(Mob, "", "Mob", "Game", VexilEngine::TransilBehaviour) {}
 }  // namespace Game

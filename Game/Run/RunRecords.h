@@ -7,6 +7,7 @@
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Matching/MatchHelper.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -16,25 +17,6 @@
 namespace Game {
 
 struct Dungeon;
-
-// One attack that hit a monster.
-struct AttackEvents : Transil::Object {
-    TRANSIL_CLASS(AttackEvents);
-    CONTENT_FIELD(AttackSource, source);
-    CONTENT_FIELD(int32_t, TileLength);
-    CONTENT_FIELD(int32_t, TileMulti);
-    CONTENT_FIELD(int32_t, Damage);
-    CONTENT_FIELD(bool, WasFrozen);
-    CONTENT_FIELD(bool, WasBurning);
-    CONTENT_FIELD(bool, WasShocked);
-};
-
-// A monster on the lane.
-struct Mob : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(Mob);
-    TRANSIL_DECLARE_FIELD_AS(MobTemplate*, m_Template, "template", .Flags(Transil::kFieldPublic));
-    CONTENT_FIELD(Transil::List<AttackEvents*>*, history);
-};
 
 }  // namespace Game
 
