@@ -18,6 +18,7 @@
 #include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
+#include "Game/Run/Effects/TwentyEndLevel.h"
 #include "Game/Run/Foes/Lock.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/RunRecords.h"
@@ -106,6 +107,8 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabRewardScreen, RewardAnimationScreen, .Flags(Transil::kFieldPublic));
+    // The run's end screen.
+    TRANSIL_DECLARE_FIELD(Game::TwentyEndLevel*, TwentyEndLevel, .Flags(Transil::kFieldPublic));
     // The lane's rooms and what the room generator puts in them.
     TRANSIL_DECLARE_FIELD(Room*, FirstRoom, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Room*, RoomPrefab, .Flags(Transil::kFieldPublic));
