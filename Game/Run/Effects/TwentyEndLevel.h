@@ -56,6 +56,8 @@ struct TwentyEndLevel : VexilEngine::TransilBehaviour {
     // Set while the first run's lesson shows; the lesson clears it.
     TRANSIL_DECLARE_FIELD(bool, TutorialTweaks, .Flags(Transil::kFieldPublic));
     // The distance the tally settled on, and the chime's next pitch (both readable once the tally ran).
+    // The lane's distance ran when the run ended (the rooms stand still from then on).
+    TRANSIL_DECLARE_FIELD(float, m_TotalDistanceRan);
     TRANSIL_DECLARE_FIELD(int32_t, m_ThisDistance);
     TRANSIL_DECLARE_FIELD(float, m_SuccessPitch);
     // The tally's run, for a test to wait on (null before Go and once it ended).
@@ -83,8 +85,9 @@ struct TwentyEndLevel : VexilEngine::TransilBehaviour {
     // again, since everything after the settlement's save would otherwise be lost to a kill on the end screen
     // (and the kept specials would be back on the next board). Ends by setting the controller's dead flag.
     static void SettleRun(InteractionController* controller, DungeonCompleteData* record);
-    // The prefab registry's end screen at (0, 0, -50), already gone through Go; null (logged) without a prefab.
-    static TwentyEndLevel* ShowEndScreen();
+    // The prefab registry's end screen at (0, 0, -50), already gone through Go, for the distance the rooms ran
+    // (RoomController's totalDistanceRan); null (logged) without a prefab.
+    static TwentyEndLevel* ShowEndScreen(float totalDistanceRan);
 
 private:
     void SetButtonLabel(FingerTappable* button, const char* text);
