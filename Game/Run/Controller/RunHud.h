@@ -6,6 +6,7 @@
 #include "Game/Framework/GameEnums.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
+#include "Packages/SpriteToolkit/ShapedSprites.h"
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/UI/UIFeedback.h"
 
@@ -48,6 +49,8 @@ struct InfoTrackerBar : VexilEngine::TransilBehaviour {
     void BoostTo(float percent) { realValue = percent; }
     void SetBarPosition(float percent);
     void FadeAwayAndReset();
+    // The emptying animation's copy of the bar: it swells and fades.
+    Transil::Enumerator FadeCopy(SpriteToolkit::sk2dClippedSprite* copy);
 };
 
 // The backup horn's meter; one per run scene.
