@@ -2,6 +2,7 @@
 
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/RollChart.h"
+#include "Game/Run/Lane/RoomController.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 
@@ -29,6 +30,7 @@ void FoesEngineTest::SetUp()
     BoardEngineTest::SetUp();
     MakeScene();
     Dungeon::ClearCache();
+    RoomController::instance = nullptr;  // a cached lane of an earlier test
     m_Dungeon = MakeObject("Dungeon")->AddComponent<Dungeon>();
     auto* dungeonTemplate = Transil::New<DungeonTemplate>();
     dungeonTemplate->DungeonName = Text("Pyramid");
@@ -54,6 +56,7 @@ void FoesEngineTest::AddModules(EngineTestScope::Modules& modules) const
 void FoesEngineTest::TearDown()
 {
     Dungeon::ClearCache();
+    RoomController::instance = nullptr;
     BoardEngineTest::TearDown();
 }
 
