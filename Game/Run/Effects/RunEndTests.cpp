@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Game;
 using SceneObject = VexilEngine::Object;
@@ -163,6 +164,40 @@ TEST_F(RunEndTest, MetQuestsMakeTheHomeButtonTheCollectButton)
         EXPECT_EQ(screen->completedQuests->get_Count(), met);
         SceneObject::Destroy(screen->get_gameObject());
         SceneObject::Destroy(m_Dungeon->get_gameObject());
+        Frame();
+    }
+}
+
+TEST_F(RunEndTest, OnlyTheFirstRescueOrBoatUpgradeInPanelOrderMakesTheOneResultsToken)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QuestType, const char*>> met;  // in panel order
+        bool rescue;
+        bool upgrade;
+    };
+    const Case cases[] = {
+        {"two rescues", {{QuestType::Rescue, ""}, {QuestType::Rescue, ""}}, true, false},
+        {"rescue first", {{QuestType::Rescue, ""}, {QuestType::Artifact, "Brackel Masts"}}, true, false},
+        {"sails first", {{QuestType::Artifact, "Cloudwoven Sails"}, {QuestType::Rescue, ""}}, false, true},
+        {"no boat part", {{QuestType::Artifact, "Lucky Charm"}, {QuestType::Treasure, ""}}, false, false},
+    };
+    MakeDungeon("Pyramid", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool gennedToken = false;
+        for (auto [type, unlock] : c.met)
+            TwentyEndLevel::MaybeMakeToken(IncludeQuest(type, true, unlock), gennedToken);
+        Transil::Array<TrialResultsToken*>* tokens = SceneObject::FindObjectsOfType<TrialResultsToken>();
+        const int32_t made = Transil::ArrayBase::LengthOf(tokens);
+        EXPECT_EQ(made, c.rescue || c.upgrade ? 1 : 0);
+        EXPECT_EQ(gennedToken, made == 1);
+        if (made == 1) {
+            EXPECT_EQ((*tokens)[0]->didRescue, c.rescue);
+            EXPECT_EQ((*tokens)[0]->BoatUpgrade, c.upgrade);
+        }
+        for (int32_t i = 0; i < made; ++i)
+            SceneObject::Destroy((*tokens)[i]->get_gameObject());
         Frame();
     }
 }

@@ -89,10 +89,12 @@ struct TwentyEndLevel : VexilEngine::TransilBehaviour {
     // (RoomController's totalDistanceRan); null (logged) without a prefab.
     static TwentyEndLevel* ShowEndScreen(float totalDistanceRan);
 
+    // The results token's rules for one met quest, in panel order: a Rescue quest, or an Artifact quest of the
+    // boat's masts or sails, leaves a token that survives the scene change, unless one was made already.
+    static void MaybeMakeToken(Quest* quest, bool& gennedToken);
+
 private:
     void SetButtonLabel(FingerTappable* button, const char* text);
-    // The results token's rules for one met quest, while none was made yet this run.
-    void MaybeMakeToken(Quest* quest, bool& gennedToken);
     void Chime();
     void BounceWinText();
 };
