@@ -14,6 +14,7 @@
 
 namespace Game {
 
+struct ContractDisplay;
 struct MatchAttack;
 
 // The base of Mob, Chest and CorridorArtifact. Every derived class records its own "SetEngaged".
@@ -34,6 +35,9 @@ struct CorridorCollidable : VexilEngine::TransilBehaviour {
 
 struct CorridorArtifact : CorridorCollidable {
     TRANSIL_CLASS(CorridorArtifact);
+    // Recorded in the .cpp: the contract's header reaches back to this one.
+    ContractDisplay* FirstContract;
+    ContractDisplay* SecondContract;
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, CrateSprite, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, isSingle, .Flags(Transil::kFieldPublic));
     // The artifact's name (set by the room generator).
@@ -54,6 +58,9 @@ struct CorridorArtifact : CorridorCollidable {
     static float GetTileMod(TileType type);
     void Start() {}
     void Update() {}
+
+private:
+    bool CountDown(ContractDisplay* contract, MatchAttack* attack, bool second);
 };
 
 }  // namespace Game
