@@ -151,6 +151,21 @@ TEST_F(MobTest, BurnDamagePerSecond)
     EXPECT_TRUE(mob->burning);
 }
 
+// Regeneration is capped at the template's health, not the start health: a weakened Life monster heals past it.
+TEST_F(MobTest, LifeRegenerationCappedAtTemplateHealth)
+{
+    AddEffect("Fragile Monsters");
+    Mob* mob = MakeMob(MobNamed("Skeleton", 1000));
+    ASSERT_EQ(mob->StartHP, 600);
+    mob->EnchantWith(EnchantType::Life);
+    mob->CurrentHP = 590;
+    FramesAt60(65);
+    EXPECT_EQ(mob->CurrentHP, 630);
+    mob->CurrentHP = 990;
+    FramesAt60(62);
+    EXPECT_EQ(mob->CurrentHP, 1000);
+}
+
 // A ranged monster out of range spends its turn: counted, clock restarted, nothing thrown.
 TEST_F(MobTest, RangedOutOfRangeSpendsItsTurn)
 {
