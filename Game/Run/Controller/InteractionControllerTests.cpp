@@ -1,13 +1,8 @@
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
-#include "Game/Run/Controller/Filter.h"
-#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
 #include "Game/Run/Effects/TrapFlyer.h"
-#include "Game/Run/Foes/Mob.h"
-#include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
-#include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,81 +16,7 @@ using Game::InteractionController;
 using Game::TileType;
 using GameDataTest::S;
 
-// A run scene of the controller's own pieces: the profile and content, the filter, the lane's room controller
-// (standing still), the party's root and the controller with a linear place curve and flat lunge curves.
-class RunControllerTest : public GameDataTest::GameDataEngineTest {
-protected:
-    void SetUp() override
-    {
-        GameDataEngineTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        Game::ThePlayer::IgnoreTutorials = true;
-        // The lane remembers its rooms across tests otherwise.
-        Game::RoomController::instance = nullptr;
-        m_Repository = LoadedRepository();
-        m_Player = Game::ThePlayer::Get();
-        m_Player->ShieldMaxAmount = 11;
-        m_Player->ShieldsPerMatch = 1;
-        m_Filter = Object("Filter")->AddComponent<Game::Filter>();
-        m_Rooms = Object("Rooms")->AddComponent<Game::RoomController>();
-        m_Rooms->MoveSpeed = 0.0f;
-        m_Rooms->RoomParent = Object("RoomParent");
-        m_Run = Object("Run")->AddComponent<InteractionController>();
-        m_Run->CharacterParent = Object("Party")->get_transform();
-        m_Run->ExCurve = Curve(0.0f, 1.0f);
-        m_Run->AttackCurve = Curve(0.0f, 0.0f);
-        m_Run->ReturnCurve = Curve(0.0f, 0.0f);
-    }
-    void TearDown() override
-    {
-        Game::ThePlayer::IgnoreTutorials = false;
-        GameDataEngineTest::TearDown();
-    }
-
-    static VexilEngine::GameObject* Object(const char* name) { return Transil::New<VexilEngine::GameObject>(S(name)); }
-    static VexilEngine::AnimationCurve* Curve(float from, float to)
-    {
-        auto* curve = Transil::New<VexilEngine::AnimationCurve>();
-        auto* keys = Transil::Array<VexilEngine::Keyframe>::New(2);
-        for (int32_t i = 0; i < 2; ++i) {
-            VexilEngine::Keyframe key{};
-            key.m_Time = float(i);
-            key.m_Value = i == 0 ? from : to;
-            key.m_InTangent = key.m_OutTangent = to - from;
-            keys->Set(i, key);
-        }
-        curve->SetKeys(keys);
-        return curve;
-    }
-    // Frames at 60 a second.
-    void Seconds(double seconds) { Frames(int(std::lround(seconds * 60.0)), 1.0 / 60.0); }
-    // Start, and the start animation over.
-    void StartRunning()
-    {
-        Frame(1.0 / 60.0);
-        Seconds(1.7);
-        ASSERT_FALSE(m_Run->doingStartJuice);
-    }
-    // A monster that never dies of the party's blows and never strikes.
-    Game::Mob* StubbornMob(const char* name = "Goblin")
-    {
-        Game::Mob* mob = Object("Mob")->AddComponent<Game::Mob>();
-        auto* record = Transil::New<Game::MobTemplate>();
-        record->MobName = S(name);
-        record->AttackInterval = 100000.0f;
-        record->AttackDamage = 1.0f;
-        mob->m_Template = record;
-        mob->StartHP = mob->CurrentHP = 1000000;
-        return mob;
-    }
-
-    Game::Repository* m_Repository = nullptr;
-    Game::ThePlayer* m_Player = nullptr;
-    Game::Filter* m_Filter = nullptr;
-    Game::RoomController* m_Rooms = nullptr;
-    InteractionController* m_Run = nullptr;
-};
+using RunControllerTestSupport::RunControllerTest;
 
 TEST_F(RunControllerTest, RunningTakesProgressFromHalfToTheCapIn22Seconds)
 {
@@ -174,6 +95,28 @@ TEST_F(RunControllerTest, EngagedAttacksAreTakenOneAtATimeAndMisfitsDropped)
     EXPECT_EQ(m_Run->QueuedCount(), 1);
     // Held up: progress falls at the hold-up rate.
     EXPECT_LT(m_Run->Progress, 0.5f);
+}
+
+TEST_F(RunControllerTest, ADecisiveBlowMovesThePartyOnAndRunsAgain)
+{
+    StartRunning();
+    Game::Mob* mob = StubbornMob();
+    mob->StartHP = mob->CurrentHP = 1;
+    m_Player->SwordMinDamage = 4;
+    m_Player->SwordMaxDamage = 7;
+    m_Run->PotentiallyEngage(mob);
+    Seconds(0.5);
+    const float held = m_Run->Progress;
+    m_Run->NotifyAction(TileType::Sword, 3, 1);
+    Frame(1.0 / 60.0);
+    EXPECT_EQ(m_Run->CurrentCharacterState, CharacterState::Acting);
+    Seconds(0.2);
+    EXPECT_TRUE(m_Run->SuspendProgressChanges || m_Run->CurrentCharacterState == CharacterState::Running);
+    EXPECT_GE(m_Run->Progress, held + 0.075f - 0.001f);
+    Seconds(2.0);
+    EXPECT_EQ(m_Run->CurrentCharacterState, CharacterState::Running);
+    EXPECT_EQ(m_Run->EngagedCollidable, nullptr);
+    EXPECT_FALSE(m_Run->SuspendProgressChanges);
 }
 
 TEST_F(RunControllerTest, ShieldsAbsorbHitsAndTheWitchIgnoresThem)
