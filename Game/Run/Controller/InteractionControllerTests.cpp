@@ -1,8 +1,11 @@
 #include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
 #include "Game/Run/Effects/TrapFlyer.h"
+#include "Game/Run/Foes/Chest.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
+
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,24 @@ TEST_F(RunControllerTest, EngagedAttacksAreTakenOneAtATimeAndMisfitsDropped)
     EXPECT_EQ(m_Run->QueuedCount(), 1);
     // Held up: progress falls at the hold-up rate.
     EXPECT_LT(m_Run->Progress, 0.5f);
+}
+
+TEST_F(RunControllerTest, AnAttackForAGoneCollidableIsReportedAndDropped)
+{
+    StartRunning();
+    Game::Mob* mob = StubbornMob();
+    m_Run->PotentiallyEngage(mob);
+    m_Run->NotifyAction(TileType::Sword, 3, 1);
+    m_Run->NotifyAction(TileType::Sword, 4, 1);
+    VexilEngine::Object::DestroyImmediate(mob->get_gameObject());
+    LogCapture log;
+    Frames(2, 1.0 / 60.0);  // one attack a frame, each dropped
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "I'm engaged but dont have a collidable"), 2);
+    EXPECT_EQ(m_Run->QueuedCount(), 0);
+    EXPECT_EQ(m_Run->CurrentCharacterState, CharacterState::Engaged);
+    EXPECT_EQ(Transil::String::ToUtf8(m_Run->GetSafeEngagedName()), "None");
+    m_Run->EngagedCollidable = Object("Chest")->AddComponent<Game::Chest>();
+    EXPECT_EQ(Transil::String::ToUtf8(m_Run->GetSafeEngagedName()), "Chest");
 }
 
 TEST_F(RunControllerTest, ADecisiveBlowMovesThePartyOnAndRunsAgain)
