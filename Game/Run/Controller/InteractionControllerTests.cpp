@@ -73,6 +73,39 @@ TEST_F(RunControllerTest, WhileRunningAMatchOnlyDisarmsThawsAndShields)
     m_Filter->RegisterEffect(S("Vulnerability"));
     m_Run->NotifyAction(TileType::Shield, 5, 1);
     EXPECT_EQ(m_Run->currentShield, 3);
+    // The next segment forgets the rest (an immune trap's disarm is the trap's own rule).
+    m_Run->ClearTraps();
+    EXPECT_EQ(m_Run->ActiveTraps->get_Count(), 0);
+}
+
+TEST_F(RunControllerTest, CompletionsBoostAndOnlyTheEngagedOneResumesTheRun)
+{
+    StartRunning();
+    Game::Mob* engaged = StubbornMob();
+    Game::Mob* other = StubbornMob();
+    m_Run->PotentiallyEngage(engaged);
+    m_Run->SuspendProgressChanges = true;
+    m_Run->Progress = 0.4f;
+    m_Run->NotifyComponentComplete(other);
+    EXPECT_NEAR(m_Run->Progress, 0.5f, 1e-6f);
+    Seconds(2.0);
+    EXPECT_EQ(m_Run->CurrentCharacterState, CharacterState::Engaged);  // not the engaged one: no resume
+    m_Filter->GrantToken(S("SwordMomentum"));
+    m_Run->NotifyComponentComplete(engaged);
+    EXPECT_NEAR(m_Run->Progress, 0.605f, 1e-6f);
+    Seconds(1.2);
+    EXPECT_EQ(m_Run->CurrentCharacterState, CharacterState::Engaged);
+    Seconds(0.2);  // 1.3 s after
+    EXPECT_EQ(m_Run->CurrentCharacterState, CharacterState::Running);
+    EXPECT_EQ(m_Run->EngagedCollidable, nullptr);
+    // A boost to a minimum lifts a low progress to it, a higher one by it.
+    m_Run->SuspendProgressChanges = true;
+    m_Run->Progress = 0.02f;
+    m_Run->BoostToMin(0.1f);
+    EXPECT_NEAR(m_Run->Progress, 0.12f, 1e-6f);
+    m_Run->Progress = 0.0f;
+    m_Run->BoostToMin(0.1f);
+    EXPECT_NEAR(m_Run->Progress, 0.1f, 1e-6f);
 }
 
 TEST_F(RunControllerTest, EngagedAttacksAreTakenOneAtATimeAndMisfitsDropped)
