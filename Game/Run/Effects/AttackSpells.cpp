@@ -39,6 +39,7 @@ TRANSIL_DEFINE_CLASS(FireballSpell, "", "FireballSpell", "Game", Spell)
     TRANSIL_METHOD(OnTriggerEnter);
     TRANSIL_METHOD(DoFlash);
     TRANSIL_METHOD(Expire);
+    TRANSIL_METHOD(FlyStep);
 }
 TRANSIL_DEFINE_CLASS(FlashFreeze, "", "FlashFreeze", "Game", Spell)
 {
@@ -145,7 +146,7 @@ Mob* SpellTargetAhead()
     }
     VexilEngine::RaycastHit hit{};
     if (!VexilEngine::Physics::Raycast(watcher->get_transform()->get_position(), Vector3{1.0f, 0.0f, 0.0f}, hit, 5.0f,
-                                       -1)) {
+                                       VexilEngine::kDefaultRaycastLayers)) {
         SpellLog("Arrow couldnt find any targets");
         return nullptr;
     }
@@ -164,19 +165,32 @@ void FireballSpell::Start()
 {
     const Vector3 from = Locator::LevelFailPosition();
     const Vector3 to = Locator::RankUpPosition();
-    get_transform()->set_position(Vector3{from.x - 3.0f, from.y + 0.5f, Layers::SpellEffects});
-    const Vector3 target{to.x + 3.0f, to.y + 0.5f, Layers::SpellEffects};
+    m_From = Vector3{from.x - 3.0f, from.y + 0.5f, Layers::SpellEffects};
+    m_To = Vector3{to.x + 3.0f, to.y + 0.5f, Layers::SpellEffects};
+    get_transform()->set_position(m_From);
     Discover("Fireball");
-    HashTween::MoveTo(
+    // A linear flight of 1 s after 0.3 s. The engine raises triggers only for a body that is moved, so the tween
+    // drives the body rather than the transform.
+    HashTween::ValueTo(
         get_gameObject(),
-        HashTween::HashOf(SpellKey("delay"), BoxValue(0.3f), SpellKey("position"), BoxValue(target),
-                          SpellKey("easeType"), BoxValue(EaseType::linear), SpellKey("time"), BoxValue(1.0f)));
+        HashTween::HashOf(SpellKey("from"), BoxValue(0.0f), SpellKey("to"), BoxValue(1.0f), SpellKey("delay"),
+                          BoxValue(0.3f), SpellKey("easetype"), BoxValue(EaseType::linear), SpellKey("onupdate"),
+                          SpellKey("FlyStep"), SpellKey("time"), BoxValue(1.0f)));
     if (Jukebox* jukebox = Jukebox::Get(); Object::op_Implicit(jukebox))
         jukebox->PlayDelayed(SpellKey("FireballThrow"), 1.0f, 0.3f);
     Filter* filter = Modifiers();
     onceOnly = filter == nullptr || !filter->FireballShouldPenetrate();
     StartCoroutine(
         Helpers::CallThisMethodInSeconds(Transil::NewDelegate<Transil::Action<>, &FireballSpell::Expire>(this), 3.5f));
+}
+
+void FireballSpell::FlyStep(float t)
+{
+    const Vector3 at = Vector3::Lerp(m_From, m_To, t);
+    if (auto* body = GetComponent<VexilEngine::Rigidbody>(); Object::op_Implicit(body))
+        body->MovePosition(at);
+    else
+        get_transform()->set_position(at);
 }
 
 void FireballSpell::Expire()

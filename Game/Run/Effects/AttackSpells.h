@@ -36,9 +36,14 @@ struct FireballSpell : Spell {
     // Dies at the first monster it hits.
     TRANSIL_DECLARE_FIELD(bool, onceOnly, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(CorridorFlash*, _corridorFlashPrefab, .Flags(Transil::kFieldPublic));
+    // The flight's ends: the lane's left end to past its right end.
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, m_From);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, m_To);
 
     void Ctor() { onceOnly = true; }
     void Start();
+    // The flight's tween step: the trigger body is moved (not placed), so it meets the monsters on its way.
+    void FlyStep(float t);
     void OnTriggerEnter(VexilEngine::Collider* other);
     Transil::Enumerator DoFlash(Mob* mob);
     void Expire();
