@@ -1,6 +1,8 @@
 // Traps: the kinds by dungeon and lesson, the flight held by a paused run, the drop, and the disarms.
 #include "Game/Run/Effects/TrapFlyer.h"
 
+#include "Game/Framework/Quest.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Effects/TestSupport/EffectsTestSupport.h"
 #include "Game/Run/RunRecords.h"
@@ -125,6 +127,63 @@ TEST_F(TrapTest, ADisarmStopsTheFlightUnlessTheTrapIsImmuneOrAlreadyFired)
         Frames(120, 0.05);
         // A disarmed trap never fires; an immune one flies on and fires.
         EXPECT_EQ(trap->triggered, !c.disarmed);
+        if (SceneObject::op_Implicit(trap))
+            SceneObject::Destroy(trap->get_gameObject());
+        Frame();
+    }
+}
+
+TEST_F(TrapTest, EachPayloadHitsThePartyItsOwnWay)
+{
+    MakeDungeon("Jail", 4);
+    m_Player->ShieldMaxAmount = 3;
+    Frame();
+    m_Run->currentShield = 3;
+    MakeObject("Ice")->AddComponent<KeyTrapEffect>();
+    MakeObject("Shock")->AddComponent<StaffTrapEffect>();
+    MakeObject("Disarm")->AddComponent<ShieldTrapEffect>();
+    Frame();
+    EXPECT_NEAR(m_Run->FreezeTime, 9.0f, 1e-4);
+    EXPECT_TRUE(m_Run->Shocked);
+    EXPECT_GE(m_Run->ShockTime, 9.9f);
+    EXPECT_EQ(m_Run->currentShield, 1);  // 3 x 0.7 = 2.1 shields taken, truncated to 2
+}
+
+// What the quests hear of a trap: its end once, disarmed or fired, and nothing of a silent disarm.
+TEST_F(TrapTest, TheQuestsHearOfADisarmOrADropButNotOfASilentDisarm)
+{
+    MakeDungeon("Pyramid", 1);
+    struct Heard {
+        int count = 0;
+        bool disarmed = false;
+        bool reached = false;
+    };
+    static Heard heard;
+    auto* quest = Transil::New<Quest>();
+    quest->OnTrapTerminated =
+        Transil::NewDelegateFromLambda<Transil::Action<TrapTerminatedData*>>([](TrapTerminatedData* data) {
+            ++heard.count;
+            heard.disarmed = data->wasDisarmed;
+            heard.reached = data->ReachedPlayer;
+        });
+    m_Dungeon->CurrentlyIncludedQuests->Add(quest);
+    const struct {
+        const char* name;
+        int disarm;  // 0 none (it drops), 1 a match, 2 silent
+        int count;
+        bool disarmed;
+    } cases[] = {{"drop", 0, 1, false}, {"match", 1, 1, true}, {"segment", 2, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard = Heard{};
+        TrapFlyer* trap = SpawnTrap();
+        Frames(20, 0.05);
+        if (c.disarm != 0)
+            trap->Disarm(c.disarm == 2);
+        Frames(100, 0.05);
+        EXPECT_EQ(heard.count, c.count);
+        EXPECT_EQ(heard.disarmed, c.disarmed);
+        EXPECT_EQ(heard.reached, c.disarm == 0);
         if (SceneObject::op_Implicit(trap))
             SceneObject::Destroy(trap->get_gameObject());
         Frame();
