@@ -1,9 +1,11 @@
 #include "Game/Run/Lane/RoomGenerator.h"
 
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Effects/TrapFlyer.h"
@@ -19,6 +21,7 @@
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "Platform/Transil/String.h"
@@ -427,7 +430,9 @@ void RoomGenerator::SpawnArtifact(Room* room, Vector3 position)
     }
     // The final artifact always comes last.
     Quest* picked = PendingArtifactQuests->get_Item(Random::Range(0, count));
-    while (PendingArtifactQuests->get_Count() >= 2 && String::Equals(picked->UnlockInformation, S("East Wind")))
+    // Bounded: a list of nothing but final artifacts would never let the redraw end.
+    for (int32_t draw = 0;
+         draw < kMaxRedraws && count >= 2 && String::Equals(picked->UnlockInformation, S("East Wind")); ++draw)
         picked = PendingArtifactQuests->get_Item(Random::Range(0, count));
     PendingArtifactQuests->Remove(picked);
     const float live = LiveDistance();
@@ -514,10 +519,32 @@ void RoomGenerator::DecorateRoom(Room* room)
         const float doodadWidth = RendererWidth(sprite);
         sprite->get_transform()->set_localPosition(
             Vector3{x + doodadWidth * 0.5f - 0.64f, bottom + 0.12f + Random::Range(doodad->minY, doodad->maxY), -0.1f});
+        if (String::Equals(Transil::CheckNull(dungeon->Template)->DungeonName, S("Gallery")) &&
+            String::Equals(doodad->spriteName, S("Gallery_Goo"))) {
+            auto* box = sprite->get_gameObject()->AddComponent<VexilEngine::BoxCollider>();
+            box->set_size(Vector3{1.0f, 1.0f, 1.0f});
+            box->set_center(Vector3{0.0f, 0.5f, 0.0f});
+            auto* tappable = sprite->get_gameObject()->AddComponent<FingerTappable>();
+            tappable->OnTap += Transil::NewDelegateFromLambda<EventHandler>(
+                [](Transil::Object*, EventArgs*) { RoomGenerator::TapGalleryGoo(); });
+        }
         lastDoodad = sprite;
         lastSpawn = x;
         x += doodadWidth + 0.8f;
     }
+}
+
+void RoomGenerator::TapGalleryGoo()
+{
+    ThePlayer* player = ThePlayer::Get();
+    Transil::String* dragon = S("Black Dragon");
+    if (!Object::op_Implicit(player) || player->HasCapturedMob(dragon))
+        return;
+    PrefabManager* prefabs = Transil::CheckNull(PrefabManager::Get());
+    auto* notifier = Object::Instantiate<SecretCollectNotifier>(Transil::CheckNull(prefabs->CollectPrefab));
+    Transil::CheckNull(player->data)->capturedMobs->set_Item(dragon, true);
+    notifier->StartCoroutine(notifier->GoWithForReal(Transil::CheckNull(Repository::Get())->GetMobByName(dragon),
+                                                     S("*snort*|Excellent Find")));
 }
 
 void RoomGenerator::TrapRoom()

@@ -88,6 +88,8 @@ struct RoomGenerator : VexilEngine::TransilBehaviour {
     // next one min(d + 1, 10).
     static int32_t PreviousWanderIndex(int32_t dungeonIndex);
     static int32_t NextWanderIndex(int32_t dungeonIndex);
+    // The hidden find behind the gallery's goo: the black dragon, once.
+    static void TapGalleryGoo();
 
 private:
     float LiveDistance();
