@@ -11,6 +11,8 @@
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
+#include "Runtime/ScriptingAPI/Physics2DAPI.h"
+
 #include "TestSupport/LogCapture.h"
 
 #include "Platform/Transil/String.h"
@@ -221,7 +223,9 @@ TEST_F(RunEndTest, RetryKeepsTheDungeonTokenAndHomePurgesIt)
         LogCapture log;
         if (retry) {
             screen->retryDungeonButton->FireOnTap();
-            screen->retryDungeonButton->FireOnTap();  // the colliders are off: a second tap starts nothing more
+            // Both buttons stop taking taps, so no second restart can start.
+            EXPECT_FALSE(screen->retryDungeonButton->GetComponent<VexilEngine::Collider2D>()->get_enabled());
+            EXPECT_FALSE(screen->returnHomeButton->GetComponent<VexilEngine::Collider2D>()->get_enabled());
             Frames(40, 0.05);
         } else {
             screen->returnHomeButton->FireOnTap();
