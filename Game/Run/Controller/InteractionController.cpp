@@ -193,8 +193,8 @@ void InteractionController::Start()
     currentShield = 0;
     if (HasToken("ShieldPrewarm"))
         currentShield = int32_t(float(most) * 0.4f);
-    if (auto* shield = Transil::As<CorridorShield>(TheShield); Alive(shield))
-        shield->SetTo(currentShield, most);
+    if (Alive(TheShield))
+        TheShield->SetTo(currentShield, most);
     Progress = 0.5f;
     doingStartJuice = true;
     RoomController* rooms = Rooms();
@@ -317,11 +317,11 @@ void EngagementWatcher::OnTriggerEnter(VexilEngine::Collider* other)
         run->PotentiallyEngage(collidable);
 }
 
-void InteractionController::PotentiallyEngage(VexilEngine::TransilBehaviour* collidable)
+void InteractionController::PotentiallyEngage(CorridorCollidable* collidable)
 {
     EngagedCollidable = collidable;
-    if (auto* lane = Transil::As<CorridorCollidable>(collidable); Alive(lane))
-        lane->SetEngaged();
+    if (Alive(collidable))
+        collidable->SetEngaged();
     if (RoomController* rooms = Rooms(); rooms != nullptr)
         rooms->StopMoving();
     PlayOn(characterAnimation, "BigCharStandby");
@@ -493,9 +493,8 @@ Transil::Enumerator InteractionController::ForwardAnimation(MatchAttack* attack)
         r += VexilEngine::Time::get_deltaTime();
         co_yield nullptr;
     }
-    auto* lane = Transil::As<CorridorCollidable>(EngagedCollidable);
     PlayOn(characterAnimation, "BigCharStandby");
-    if (Alive(lane) && !lane->Handled)
+    if (Alive(EngagedCollidable) && !EngagedCollidable->Handled)
         CurrentCharacterState = CharacterState::Engaged;
     else
         Log("Everybody was finished when i'd finished animating. im just going to leave it                    alone");
@@ -537,7 +536,7 @@ void InteractionController::BoostToMin(float amount)
     DoProgressMoves();
 }
 
-void InteractionController::NotifyComponentComplete(VexilEngine::TransilBehaviour* collidable)
+void InteractionController::NotifyComponentComplete(CorridorCollidable* collidable)
 {
     Log("got component complete");
     CorridorFlash();
@@ -547,7 +546,7 @@ void InteractionController::NotifyComponentComplete(VexilEngine::TransilBehaviou
         StartCoroutine(ContinueRunning(1.3f));
 }
 
-void InteractionController::NotifyChestAndLootComplete(VexilEngine::TransilBehaviour* collidable)
+void InteractionController::NotifyChestAndLootComplete(CorridorCollidable* collidable)
 {
     Log("got chest and loot");
     if (collidable != nullptr && collidable == EngagedCollidable)
@@ -624,9 +623,9 @@ void InteractionController::EndTheRun()
     record->FinalSegment = rooms != nullptr ? rooms->currentSegment : 0;
     record->FinalQuality = Alive(dungeon) ? dungeon->CurrentQuality : 0;
     record->FinalDifficulty = Alive(dungeon) ? dungeon->CurrentDifficulty : 0;
-    if (auto* lane = Transil::As<CorridorCollidable>(EngagedCollidable); Alive(lane)) {
-        record->losingCollidable = lane;
-        record->timeEngagedWithLosingCollidable = lane->TimeEngaged;
+    if (Alive(EngagedCollidable)) {
+        record->losingCollidable = EngagedCollidable;
+        record->timeEngagedWithLosingCollidable = EngagedCollidable->TimeEngaged;
     }
     // The quest bus, the profile's totals, the kept specials, the potions and the save after them; sets dead.
     TwentyEndLevel::SettleRun(this, record);

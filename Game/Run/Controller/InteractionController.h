@@ -4,6 +4,8 @@
 // against the engaged monster, chest or artifact, the run's start and its end; and what acts on the party
 // (PartyEffects.cpp): hits, shields, ice, shock, the shell, the traps flying at it and the potions of the start.
 #include "Game/Framework/GameEnums.h"
+#include "Game/Run/Lane/CorridorCollidable.h"
+#include "Game/Run/Lane/CorridorShield.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/SpriteAnimation.h"
@@ -93,10 +95,9 @@ struct InteractionController : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::AnimationCurve*, ExCurve, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::AnimationCurve*, AttackCurve, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::AnimationCurve*, ReturnCurve, .Flags(Transil::kFieldPublic));
-    // The monster, chest or artifact in front of the party (a corridor collidable), or null.
-    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, EngagedCollidable, .Flags(Transil::kFieldPublic));
-    // The shield display over the party (a corridor shield).
-    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, TheShield, .Flags(Transil::kFieldPublic));
+    // The monster, chest or artifact in front of the party, or null.
+    TRANSIL_DECLARE_FIELD(CorridorCollidable*, EngagedCollidable, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(CorridorShield*, TheShield, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(MatchAttackQueue*, queuedActions, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(int32_t, currentShield, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, ShieldSprite, .Flags(Transil::kFieldPublic));
@@ -121,15 +122,15 @@ struct InteractionController : VexilEngine::TransilBehaviour {
     void ProcessQueues();
     void DoProgressMoves();
     VexilEngine::Vector3 GetPositionForProgress(float progress);
-    void PotentiallyEngage(VexilEngine::TransilBehaviour* collidable);
+    void PotentiallyEngage(CorridorCollidable* collidable);
     void NotifyAction(TileType type, int32_t length, int32_t multipliers);
     Transil::Enumerator ForwardAnimation(MatchAttack* attack);
     Transil::Enumerator ContinueRunning(float delay);
     void Boost(float amount);
     void FlashAndBoost(float amount);
     void BoostToMin(float amount);
-    void NotifyComponentComplete(VexilEngine::TransilBehaviour* collidable);
-    void NotifyChestAndLootComplete(VexilEngine::TransilBehaviour* collidable);
+    void NotifyComponentComplete(CorridorCollidable* collidable);
+    void NotifyChestAndLootComplete(CorridorCollidable* collidable);
     void NotifyChestComplete();
     // The green progress flash over the lane.
     static void CorridorFlash();

@@ -134,8 +134,8 @@ bool InteractionController::NotifyEnemyHasHitPlayer(float damage)
         FlashCorridor({1.0f, 0.0f, 0.0f, 1.0f}, 0.5f, 0.01f, 0.13f, 0.01f);
     }
     Sound("PlayerWasHit");
-    if (auto* shield = Transil::As<CorridorShield>(TheShield); Alive(shield))
-        shield->SetTo(currentShield, most);
+    if (Alive(TheShield))
+        TheShield->SetTo(currentShield, most);
     const float loss = damage * reduction * 0.01f * 1.2f;
     Progress -= loss;
     DoProgressMoves();
@@ -165,8 +165,8 @@ void InteractionController::AddMatchShields(int32_t length, int32_t multipliers)
         return;
     const int32_t most = filter->MaxShields();
     currentShield = std::clamp(currentShield + (length + multipliers - 3) * filter->ShieldsPerMatch(), 0, most);
-    if (auto* shield = Transil::As<CorridorShield>(TheShield); Alive(shield))
-        shield->SetTo(currentShield, most);
+    if (Alive(TheShield))
+        TheShield->SetTo(currentShield, most);
 }
 
 void InteractionController::RemoveShield(int32_t amount)
@@ -175,16 +175,16 @@ void InteractionController::RemoveShield(int32_t amount)
     FlashCorridor({1.0f, 1.0f, 1.0f, 1.0f}, 0.5f, 0.01f, 0.13f, 0.01f);
     currentShield = std::max(currentShield, 0);
     Filter* filter = Rules();
-    if (auto* shield = Transil::As<CorridorShield>(TheShield); Alive(shield))
-        shield->SetTo(currentShield, filter != nullptr ? filter->MaxShields() : 0);
+    if (Alive(TheShield))
+        TheShield->SetTo(currentShield, filter != nullptr ? filter->MaxShields() : 0);
 }
 
 void InteractionController::ForceShieldBoost(int32_t amount)
 {
     currentShield = amount;
     Filter* filter = Rules();
-    if (auto* shield = Transil::As<CorridorShield>(TheShield); Alive(shield))
-        shield->SetTo(currentShield, filter != nullptr ? filter->MaxShields() : 0);
+    if (Alive(TheShield))
+        TheShield->SetTo(currentShield, filter != nullptr ? filter->MaxShields() : 0);
 }
 
 // ---- ice, shock and the shell ----
