@@ -157,6 +157,9 @@ Transil::Enumerator ParabolicMovement::WaitForAnimThenDoIt(Mob* originator)
             collider->set_enabled(true);
         if (VexilEngine::Renderer* renderer = _sprite->GetComponent<VexilEngine::Renderer>(); IsLive(renderer))
             renderer->set_enabled(true);
+    } else if (auto* collider = GetComponent<VexilEngine::Collider>(); IsLive(collider)) {
+        // Without a sprite the projectile's own trigger is the one that hits: it would stay off for good.
+        collider->set_enabled(true);
     }
     RoomController* rooms = RoomController::Get();
     roomParent = IsLive(rooms) ? rooms->RoomParent : nullptr;

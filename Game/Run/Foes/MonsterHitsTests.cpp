@@ -101,6 +101,38 @@ TEST_F(MonsterHitsTest, DeadThrowerStillHits)
     EXPECT_NE(log.Stop().find("Hitting player for 18"), std::string::npos);
 }
 
+// The flight: hidden and harmless for the throw's 0.9 s, then an arc whose peak is 0.75 above the launch
+// whatever the target's height, landing 0.1 short of the target's x, and gone at its end.
+TEST_F(MonsterHitsTest, FlightArc)
+{
+    Mob* thrower = MakeMob(MobNamed("Archer", 100, "Ranged"));
+    VexilEngine::GameObject* thrown = MakeObject("Thrown");
+    thrown->get_transform()->set_position(Vector3{0.0f, 1.0f, 0.0f});
+    auto* trigger = thrown->AddComponent<VexilEngine::BoxCollider>();
+    ParabolicMovement* flight = thrown->AddComponent<ParabolicMovement>();
+    flight->set_Target(Vector3{-3.0f, 0.2f, 0.0f});
+    flight->DoAnimation(thrower->m_Template, thrower);
+    EXPECT_FALSE(trigger->get_enabled());
+    FramesAt60(50);
+    EXPECT_FALSE(trigger->get_enabled());
+    float peak = -100.0f;
+    Vector3 last{};
+    for (int frame = 0; frame < 120 && VexilEngine::Object::op_Implicit(flight); ++frame) {
+        FramesAt60(1);
+        if (!VexilEngine::Object::op_Implicit(flight))
+            break;
+        if (!trigger->get_enabled())
+            continue;  // still in the throw
+        last = thrown->get_transform()->get_position();
+        peak = std::max(peak, last.y);
+    }
+    EXPECT_FALSE(VexilEngine::Object::op_Implicit(flight));
+    EXPECT_NEAR(peak, 1.75f, 0.02f);
+    // The last frame before the end: one frame's step short of the landing, on the steep end of the fall.
+    EXPECT_NEAR(last.x, -3.1f, 0.15f);
+    EXPECT_LT(last.y, 1.0f);
+}
+
 // A projectile whose thrower died during the throw's wait is destroyed without a flight.
 TEST_F(MonsterHitsTest, ThrowerDiedBeforeLaunch)
 {
