@@ -72,6 +72,44 @@ TEST_F(MobTest, HitDamageBySource)
     }
 }
 
+// A staff hit applies at most one of freeze, fire and shock; a roll that lands without its token falls through
+// to the next.
+TEST_F(MobTest, StaffAppliesAtMostOneStatus)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> tokens;
+        bool freezes, burns, shocks;
+    };
+    const Case kCases[] = {
+        {"all three", {"StaffFreeze", "StaffFire", "StaffShock"}, true, true, true},
+        {"no freeze token", {"StaffFire", "StaffShock"}, false, true, true},
+    };
+    SetWeapons(1, 0.0f);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        m_Filter->tokens->Clear();
+        for (const char* token : c.tokens)
+            AddToken(token);
+        Seed(5);
+        Mob* mob = MakeMob(MobNamed("Skeleton", 100000000));
+        int frozen = 0, burning = 0, shocked = 0;
+        for (int i = 0; i < 1500; ++i) {
+            mob->frozen = mob->burning = mob->shocked = false;
+            mob->freezeTime = mob->burningTime = mob->shockTime = 0.0f;
+            mob->Hit(TileAttack(AttackSource::StaffTile, 3));
+            const int applied = int(mob->frozen) + int(mob->burning) + int(mob->shocked);
+            ASSERT_LE(applied, 1);
+            frozen += mob->frozen;
+            burning += mob->burning;
+            shocked += mob->shocked;
+        }
+        EXPECT_EQ(frozen > 0, c.freezes);
+        EXPECT_EQ(burning > 0, c.burns);
+        EXPECT_EQ(shocked > 0, c.shocks);
+    }
+}
+
 // A kill by a tile leaves the controller's notice to the caller; a preset kill notifies it. Either way the monster
 // is handled, and later hits are ignored and recorded nowhere.
 TEST_F(MobTest, DeadMonsterIgnoresHits)
