@@ -8,6 +8,7 @@
 #include "Game/Framework/Shakes.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/BoardSeams.h"
+#include "Game/Run/Effects/Internal/EffectsCommon.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/Matching/Fricter.h"
 #include "Game/Run/RunRecords.h"
@@ -70,18 +71,6 @@ namespace {
 String* SpellKey(const char* key) { return String::New(key); }
 
 void SpellLog(const std::string& line) { VexilEngine::Debug::Log(String::New(line.c_str())); }
-
-void SpellPlay(const char* clip)
-{
-    if (Jukebox* jukebox = Jukebox::Get(); Object::op_Implicit(jukebox))
-        jukebox->Play(String::New(clip), 1.0f);
-}
-
-void Discover(const char* entry)
-{
-    if (ThePlayer* player = ThePlayer::Get(); Object::op_Implicit(player))
-        player->SetLibraryEntryDiscovered(String::New(entry));
-}
 
 void Shake(Vector3 amount, float seconds, JuicePriority priority, bool punch)
 {
@@ -168,7 +157,7 @@ void FireballSpell::Start()
     m_From = Vector3{from.x - 3.0f, from.y + 0.5f, Layers::SpellEffects};
     m_To = Vector3{to.x + 3.0f, to.y + 0.5f, Layers::SpellEffects};
     get_transform()->set_position(m_From);
-    Discover("Fireball");
+    EffectsDiscover("Fireball");
     // A linear flight of 1 s after 0.3 s. The engine raises triggers only for a body that is moved, so the tween
     // drives the body rather than the transform.
     HashTween::ValueTo(
@@ -207,7 +196,7 @@ void FireballSpell::OnTriggerEnter(VexilEngine::Collider* other)
     if (get_transform()->get_position().x > Locator::RankUpPosition().x + 0.5f)
         return;
     if (Mob* mob = LiveMob(other)) {
-        SpellPlay("FireballHit");
+        EffectsPlay("FireballHit");
         StartCoroutine(DoFlash(mob));
     }
 }
@@ -277,7 +266,7 @@ void FlashFreeze::Start()
     blizzardTime = 0.3f;
     get_transform()->set_position(ExtensionMethods::OnLayer(Locator::MiddleOfCorridor(), Layers::SpellEffects));
     StartCoroutine(DoFreeze());
-    Discover("Flash Freeze");
+    EffectsDiscover("Flash Freeze");
     if (CorridorFlash* white = SpellFlash(RegistryFlash(), Locator::CorridorFlashPosition(), 0.8f, 0.02f, 0.02f, 0.1f))
         white->Go(false, Color::get_white());
     Shake(Vector3{0.2f, 0.2f, 0.2f}, 0.4f, JuicePriority::VeryImportant, false);
@@ -292,7 +281,7 @@ void FlashFreeze::Start()
     blizzardTime = filter != nullptr ? filter->BlizzardTime() : 0.0f;
     if (Object::op_Implicit(particles))
         particles->set_enableEmission(blizzardTime != 0.0f);
-    SpellPlay("FreezeStart");
+    EffectsPlay("FreezeStart");
 }
 
 Transil::Enumerator FlashFreeze::DoFreeze()
@@ -333,7 +322,7 @@ void FlashFreeze::OnTriggerEnter(VexilEngine::Collider* other)
         return;
     }
     SpellLog("freezeing somone new");
-    SpellPlay("FreezeContinue");
+    EffectsPlay("FreezeContinue");
     mob->FlashFrozen(4.0f);
 }
 
@@ -362,7 +351,7 @@ void Spell_Shock::AcquireAllTargets()
 
 void Spell_Shock::Go()
 {
-    Discover("Shock");
+    EffectsDiscover("Shock");
     Filter* filter = Modifiers();
     float strength = 0.7f;
     if (filter != nullptr && filter->ShockWholeScreen()) {
@@ -383,7 +372,7 @@ void Spell_Shock::Go()
         flash->alphaTarget = strength;
         flash->Flash();
     }
-    SpellPlay("Shock");
+    EffectsPlay("Shock");
     Shake(Vector3{0.3f, 0.3f, 0.3f}, 0.2f, JuicePriority::VeryImportant, false);
     const float shockTime = filter != nullptr ? filter->ShockTime() : 6.0f;
     for (Mob* mob : *TargetMobs) {
@@ -408,27 +397,22 @@ int32_t Spell_Arrow::BaseDamage(bool wavewood, bool fast) { return fast ? 86 : w
 void Spell_Arrow::Go()
 {
     Repository* repo = Repository::Get();
-    auto questDone = [repo](int32_t index) {
-        Quest* quest = nullptr;
-        return Object::op_Implicit(repo) && repo->AllQuests != nullptr && repo->AllQuests->TryGetValue(index, quest) &&
-               quest != nullptr && quest->IsComplete;
-    };
-    isWavewood = Object::op_Implicit(repo) && questDone(repo->WavewoodBowUnlockID);
-    isFast = Object::op_Implicit(repo) && questDone(repo->FastfireUnlockID);
+    isWavewood = Object::op_Implicit(repo) && EffectsQuestComplete(repo->WavewoodBowUnlockID);
+    isFast = Object::op_Implicit(repo) && EffectsQuestComplete(repo->FastfireUnlockID);
     if (isWavewood && Object::op_Implicit(ArrowSprite))
         ArrowSprite->SetSpriteByName(SpellKey("WavewoodHitter"));
-    Discover("Arrow");
+    EffectsDiscover("Arrow");
     TargetMob = SpellTargetAhead();
     if (!Object::op_Implicit(TargetMob)) {
         Object::Destroy(get_gameObject());
-        SpellPlay("Denied");
+        EffectsPlay("Denied");
         return;
     }
     const float telltaleTime = isFast ? 0.6f : 1.3f;
     const float arrowDelay = isFast ? 0.6f : 1.25f;
     const float frictionAt = isFast ? 0.71f : 1.42f;
     m_FrictionTime = isFast ? 0.6f : 0.8f;
-    SpellPlay(isFast ? "FastArrowArrive" : "NewArrowArrive");
+    EffectsPlay(isFast ? "FastArrowArrive" : "NewArrowArrive");
     get_transform()->set_parent(TargetMob->get_transform());
     get_transform()->set_localPosition(Vector3{0.0f, 0.0f, -1.0f});
     if (Object::op_Implicit(ArrowSprite))

@@ -7,6 +7,7 @@
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/BoardSeams.h"
+#include "Game/Run/Effects/Internal/EffectsCommon.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/RunRecords.h"
 
@@ -44,28 +45,12 @@ namespace {
 
 String* SupportKey(const char* key) { return String::New(key); }
 
-InteractionController* Party()
-{
-    InteractionController* controller = InteractionController::Get();
-    return Object::op_Implicit(controller) ? controller : nullptr;
-}
-
-void Discover(const char* entry)
-{
-    if (ThePlayer* player = ThePlayer::Get(); Object::op_Implicit(player))
-        player->SetLibraryEntryDiscovered(String::New(entry));
-}
-
-void Chomp(float pitch)
-{
-    if (Jukebox* jukebox = Jukebox::Get(); Object::op_Implicit(jukebox))
-        jukebox->PlayWithPitch(SupportKey("chomp02"), 1.0f, pitch);
-}
+void Chomp(float pitch) { EffectsPlay("chomp02", pitch); }
 
 // The monster the party is fighting, if it is one.
 Mob* EngagedMob()
 {
-    InteractionController* party = Party();
+    InteractionController* party = EffectsParty();
     if (party == nullptr || !Object::op_Implicit(party->EngagedCollidable))
         return nullptr;
     Mob* mob = party->EngagedCollidable->GetComponent<Mob>();
@@ -83,19 +68,18 @@ constexpr Bite kBites[] = {{1.08f, 0.01f}, {1.16f, 0.02f}, {1.24f, 0.03f},
 
 void Spell_Shell::Go()
 {
-    Discover("Shell");
+    EffectsDiscover("Shell");
     if (Object::op_Implicit(ZoomParticles)) {
         auto* zoom = Transil::Cast<VexilEngine::ParticleSystem>(Object::Instantiate(ZoomParticles));
         zoom->get_transform()->set_parent(get_transform());
     }
-    InteractionController* party = Party();
+    InteractionController* party = EffectsParty();
     if (party != nullptr && Object::op_Implicit(party->characterAnimation)) {
         get_transform()->set_parent(party->characterAnimation->get_transform());
         get_transform()->set_localPosition(Vector3{0.0f, 0.0f, -15.0f});
     }
     StartCoroutine(ShieldBoost());
-    if (Jukebox* jukebox = Jukebox::Get(); Object::op_Implicit(jukebox))
-        jukebox->Play(SupportKey("SpellShieldCharge"), 1.0f);
+    EffectsPlay("SpellShieldCharge");
     if (party != nullptr)
         party->ShellUp();
     Object::Destroy(get_gameObject(), 2.0f);
@@ -106,7 +90,7 @@ Transil::Enumerator Spell_Shell::ShieldBoost()
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.2f);
     Filter* filter = Filter::Get();
     // Full whatever the party lost meanwhile.
-    if (InteractionController* party = Party(); party != nullptr && Object::op_Implicit(filter))
+    if (InteractionController* party = EffectsParty(); party != nullptr && Object::op_Implicit(filter))
         party->ForceShieldBoost(filter->MaxShields());
 }
 
@@ -156,7 +140,7 @@ void Spell_Food::DoGeltowerSpecial()
 
 Transil::Enumerator Spell_Food::DoTheBoost()
 {
-    Discover("Food");
+    EffectsDiscover("Food");
     Mob* engaged = EngagedMob();
     if (engaged != nullptr && engaged->m_Template != nullptr && engaged->m_Template->MobName != nullptr &&
         engaged->m_Template->MobName->Equals(SupportKey("Geltower"))) {
@@ -178,7 +162,7 @@ Transil::Enumerator Spell_Food::DoTheBoost()
     const int32_t bites = BitesFor(SpellVariation);
     for (int32_t i = 0; i < bites; ++i) {
         Chomp(kBites[i].pitch);
-        if (InteractionController* party = Party(); party != nullptr)
+        if (InteractionController* party = EffectsParty(); party != nullptr)
             party->FlashAndBoost(bonus * kBites[i].amount);
         // Every food waits after its first four bites; only the chicken after its fifth.
         const int32_t bite = i + 1;

@@ -8,6 +8,7 @@
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TileVisuals.h"
+#include "Game/Run/Effects/Internal/EffectsCommon.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/RunRecords.h"
 
@@ -62,12 +63,6 @@ String* TrapKey(const char* key) { return String::New(key); }
 
 void TrapLog(const std::string& line) { VexilEngine::Debug::Log(String::New(line.c_str())); }
 
-void TrapPlay(const char* clip)
-{
-    if (Jukebox* jukebox = Jukebox::Get(); Object::op_Implicit(jukebox))
-        jukebox->Play(String::New(clip), 1.0f);
-}
-
 float TrapPowerMod()
 {
     Filter* filter = Filter::Get();
@@ -81,18 +76,12 @@ void Bang(TrapEffect* effect, int32_t particles)
         effect->BangParticles->Emit(particles);
 }
 
-InteractionController* Party()
-{
-    InteractionController* controller = InteractionController::Get();
-    return Object::op_Implicit(controller) ? controller : nullptr;
-}
-
 }  // namespace
 
 void SwordTrapEffect::Start()
 {
     Bang(this, 0);
-    InteractionController* party = Party();
+    InteractionController* party = EffectsParty();
     // It scrolls with the lane.
     if (RoomController* rooms = RoomController::Get();
         Object::op_Implicit(rooms) && Object::op_Implicit(rooms->RoomParent))
@@ -109,25 +98,25 @@ void SwordTrapEffect::Start()
 void StaffTrapEffect::Start()
 {
     Bang(this, 4);
-    TrapPlay("Shock");
-    if (InteractionController* party = Party(); party != nullptr)
+    EffectsPlay("Shock");
+    if (InteractionController* party = EffectsParty(); party != nullptr)
         party->ShockPlayer(10.0f * TrapPowerMod());
 }
 
 void KeyTrapEffect::Start()
 {
     Bang(this, 4);
-    if (InteractionController* party = Party(); party != nullptr)
+    if (InteractionController* party = EffectsParty(); party != nullptr)
         party->FreezeCharacter(9.0f * TrapPowerMod());
 }
 
 void ShieldTrapEffect::Start()
 {
     Bang(this, 4);
-    TrapPlay("MagicFail");
+    EffectsPlay("MagicFail");
     Filter* filter = Filter::Get();
     const int32_t maxShields = Object::op_Implicit(filter) ? filter->MaxShields() : 0;
-    if (InteractionController* party = Party(); party != nullptr)
+    if (InteractionController* party = EffectsParty(); party != nullptr)
         party->RemoveShield(static_cast<int32_t>(TrapPowerMod() * 0.7f * static_cast<float>(maxShields)));
 }
 
@@ -192,7 +181,7 @@ void TrapFlyer::GoAs(TileType type)
     TrapLog("Going As!");
     if (ThePlayer* player = ThePlayer::Get(); Object::op_Implicit(player))
         player->SetLibraryEntryDiscovered(TileTypeToTrapName(type));
-    if (InteractionController* party = Party(); party != nullptr)
+    if (InteractionController* party = EffectsParty(); party != nullptr)
         party->RegisterTrap(this);
     const Vector3 rankUp = Locator::RankUpPosition();
     get_transform()->set_position(Vector3{rankUp.x + 1.0f, rankUp.y + 1.0f, Layers::TrapFlyerLayer});
@@ -215,7 +204,7 @@ Transil::Enumerator TrapFlyer::JourneyToTarget()
         const float targetX = Object::op_Implicit(watcher) ? watcher->get_transform()->get_position().x : start.x;
         const Vector3 target{targetX, get_transform()->get_position().y, Layers::TrapFlyerLayer};
         get_transform()->set_position(Vector3::Lerp(start, target, elapsed / headingTime));
-        InteractionController* party = Party();
+        InteractionController* party = EffectsParty();
         // A paused run holds the trap in the air.
         if (party == nullptr || !party->ActionPause)
             elapsed += VexilEngine::Time::get_deltaTime();
@@ -251,9 +240,9 @@ void TrapFlyer::SpawnEffect()
     Filter* filter = Filter::Get();
     const int32_t lightfoot = Object::op_Implicit(filter) ? filter->LightfootChance() : 100;
     if (roll > lightfoot) {
-        TrapPlay("Dodge");
+        EffectsPlay("Dodge");
         PrefabManager* prefabs = PrefabManager::Get();
-        InteractionController* party = Party();
+        InteractionController* party = EffectsParty();
         if (Object::op_Implicit(prefabs) && Object::op_Implicit(prefabs->GenericSmallNotifier) && party != nullptr &&
             Object::op_Implicit(party->CharacterParent)) {
             auto* text = Transil::Cast<SdfText::SdfTextMesh>(Object::Instantiate(prefabs->GenericSmallNotifier));
@@ -293,7 +282,7 @@ void TrapFlyer::Disarm(bool silent)
 {
     if (immune || triggered)
         return;
-    TrapPlay("BulbBreak");
+    EffectsPlay("BulbBreak");
     if (Object::op_Implicit(explodePrefab) && Object::op_Implicit(PayloadSprite)) {
         auto* burst = Transil::Cast<ExplodeBreaky>(Object::Instantiate(explodePrefab));
         burst->get_transform()->set_position(

@@ -11,6 +11,7 @@
 #include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Effects/Internal/EffectsCommon.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/RunRecords.h"
 
@@ -57,12 +58,6 @@ namespace {
 String* EndKey(const char* key) { return String::New(key); }
 
 Transil::Object* EndWait(float seconds) { return Transil::New<VexilEngine::WaitForSeconds>(seconds); }
-
-void EndPlay(const char* clip, float volume, float pitch = 1.0f)
-{
-    if (Jukebox* jukebox = Jukebox::Get(); Object::op_Implicit(jukebox))
-        jukebox->PlayWithPitch(String::New(clip), volume, pitch);
-}
 
 void EndLogError(const std::string& line) { VexilEngine::Debug::LogError(String::New(line.c_str())); }
 
@@ -125,13 +120,6 @@ void AddSceneTimeUnlessLocked(ThePlayer* player, Dungeon* dungeon)
         player->AddSceneTime(index, VexilEngine::Time::get_timeSinceLevelLoad());
 }
 
-bool QuestDone(Repository* repo, int32_t index)
-{
-    Quest* quest = nullptr;
-    return repo != nullptr && repo->AllQuests != nullptr && repo->AllQuests->TryGetValue(index, quest) &&
-           quest != nullptr && quest->IsComplete;
-}
-
 }  // namespace
 
 void TwentyEndLevel::Ctor()
@@ -166,7 +154,7 @@ void TwentyEndLevel::SettleRun(InteractionController* controller, DungeonComplet
         data->CurrentInvestment->MetersRemaining = std::max(data->CurrentInvestment->MetersRemaining - travelled, 0);
     Repository* repo = Repository::Get();
     TheGrid* grid = TheGrid::Get();
-    if (Object::op_Implicit(repo) && QuestDone(repo, repo->SatchelUnlockQuestID) && Object::op_Implicit(grid)) {
+    if (Object::op_Implicit(repo) && EffectsQuestComplete(repo->SatchelUnlockQuestID) && Object::op_Implicit(grid)) {
         if (data->savedItems == nullptr)
             data->savedItems = Transil::List<SpecialType>::New();
         TileList* specials = grid->GetAllBlocksOfType(TileType::Special);
@@ -283,7 +271,7 @@ void TwentyEndLevel::SetButtonLabel(FingerTappable* button, const char* text)
 
 void TwentyEndLevel::Chime()
 {
-    EndPlay("QuestComplete", 1.0f, m_SuccessPitch);
+    EffectsPlay("QuestComplete", m_SuccessPitch);
     m_SuccessPitch += 0.2f;
 }
 
@@ -375,7 +363,7 @@ Transil::Enumerator TwentyEndLevel::Tot()
                                       BoxValue(EaseType::easeOutSuperBack)));
             MaybeMakeToken(quest, gennedToken);
         } else {
-            EndPlay("QuestFail", 1.0f);
+            EffectsPlay("QuestFail");
             panel->SyncToFail();
         }
         co_yield EndWait(speedthrough ? 0.2f : 0.4f);
