@@ -49,10 +49,18 @@ Filter* Rules()
     return Alive(filter) ? filter : nullptr;
 }
 
+// A clip the jukebox lacks is logged and skipped: a missing sound must not stop what the party suffers.
 void Sound(const char* clip, float pitch = 1.0f)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
-        jukebox->PlayWithPitch(Key(clip), 1.0f, pitch);
+    Jukebox* jukebox = Jukebox::Get();
+    if (!Alive(jukebox) || jukebox->lookup == nullptr)
+        return;
+    String* name = Key(clip);
+    if (!jukebox->lookup->ContainsKey(name)) {
+        VexilEngine::Debug::LogError(String::New((std::string("The jukebox has no clip ") + clip).c_str()));
+        return;
+    }
+    jukebox->PlayWithPitch(name, 1.0f, pitch);
 }
 
 void Emit(VexilEngine::ParticleSystem* particles, bool on)
