@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -62,6 +63,11 @@ TEST_F(RoomControllerTest, InitLaysFourRoomsAndTheLaneRunsFourUnitsASecond)
         previous = x;
     }
     EXPECT_FLOAT_EQ(m_Lane->SpawnImpetus, Locator::FirstRoomPosition().x + 3.08f - 6.16f);
+    std::string names;
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+        if (Object::op_Implicit(parent->GetChild(i)->GetComponent<Room>()))
+            names += Transil::String::ToUtf8(parent->GetChild(i)->get_gameObject()->get_name()) + " ";
+    EXPECT_EQ(names, "FirstRoom Room0 Room1 Room2 ");
 
     // Still until the run controller lets it move.
     FramesAt60(30);
