@@ -34,6 +34,7 @@ namespace Game {
 
 using Foes::IsLive;
 using Foes::Key;
+using Foes::RunFilter;
 
 TRANSIL_DEFINE_CLASS(Chest, "", "Chest", "Game", CorridorCollidable)
 {
@@ -49,16 +50,6 @@ TRANSIL_DEFINE_CLASS(Chest, "", "Chest", "Game", CorridorCollidable)
     TRANSIL_METHOD(SetOpenSprite);
     TRANSIL_METHOD(Update);
 }
-
-namespace {
-
-Filter* RunFilter()
-{
-    Filter* filter = Filter::Get();
-    return IsLive(filter) ? filter : nullptr;
-}
-
-}  // namespace
 
 void Chest::Ctor() { SpaceBetweenLocks = 0.35f; }
 

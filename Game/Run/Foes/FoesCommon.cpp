@@ -4,10 +4,17 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Controller/Filter.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
 namespace Game::Foes {
+
+Filter* RunFilter()
+{
+    Filter* filter = Filter::Get();
+    return IsLive(filter) ? filter : nullptr;
+}
 
 bool TextIs(Transil::String* text, const char* wanted)
 {

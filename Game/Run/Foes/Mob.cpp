@@ -37,6 +37,7 @@ namespace Game {
 
 using Foes::IsLive;
 using Foes::Key;
+using Foes::RunFilter;
 using Foes::TextIs;
 
 TRANSIL_DEFINE_CLASS(AttackEvents, "", "AttackEvents", "Game", Transil::Object) {}
@@ -69,13 +70,6 @@ TRANSIL_DEFINE_CLASS(Mob, "", "Mob", "Game", CorridorCollidable)
 namespace {
 
 constexpr float kWandererAlpha = 0.6f;
-
-// The neutral answers stand in when a scene has no modifier filter (a bare test scene).
-Filter* RunFilter()
-{
-    Filter* filter = Filter::Get();
-    return IsLive(filter) ? filter : nullptr;
-}
 
 bool HasToken(Filter* filter, const char* token) { return filter != nullptr && filter->HasToken(Key(token)); }
 
@@ -445,13 +439,7 @@ bool Mob::Hit(Attack* attack)
         }
         record->TileLength = attack->length;
         record->TileMulti = attack->TileMultiplier;
-        record->Damage = damage;
-        record->WasFrozen = frozen;
-        record->WasBurning = burning;
-        record->WasShocked = shocked;
-        history->Add(record);
-        CurrentHP -= damage;
-        if (CurrentHP < 1) {
+        if (TakeDamage(record, damage)) {
             DoDeath(false);
             StartCoroutine(DoWhiteFlash(0.2f));
             if (IsLive(GotHitParticles))
@@ -500,13 +488,7 @@ bool Mob::Hit(Attack* attack)
     default:
         break;
     }
-    record->Damage = damage;
-    record->WasFrozen = frozen;
-    record->WasBurning = burning;
-    record->WasShocked = shocked;
-    history->Add(record);
-    CurrentHP -= damage;
-    if (CurrentHP < 1) {
+    if (TakeDamage(record, damage)) {
         DoDeath(true);
         if (flashes)
             StartCoroutine(DoWhiteFlash(flashTime));
@@ -516,6 +498,17 @@ bool Mob::Hit(Attack* attack)
         StartCoroutine(DoWhiteFlash(flashTime));
     UpdateHealthBar();
     return false;
+}
+
+bool Mob::TakeDamage(AttackEvents* record, int32_t damage)
+{
+    record->Damage = damage;
+    record->WasFrozen = frozen;
+    record->WasBurning = burning;
+    record->WasShocked = shocked;
+    history->Add(record);
+    CurrentHP -= damage;
+    return CurrentHP < 1;
 }
 
 void Mob::ShowNumber(Element element, float amount)

@@ -121,6 +121,8 @@ private:
     void RestoreTint();
     void Tint(VexilEngine::Color color);
     void RaiseStatusChange(bool toFrozen, bool toShocked, bool toBurning);
+    // Records the hit with the current statuses and takes the damage; true when it killed.
+    bool TakeDamage(AttackEvents* record, int32_t damage);
     // Shows a number over the monster (no emitter: nothing).
     void ShowNumber(Element element, float amount);
 };

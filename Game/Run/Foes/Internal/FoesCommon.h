@@ -8,10 +8,16 @@
 
 #include "Platform/Transil/String.h"
 
+namespace Game {
+struct Filter;
+}  // namespace Game
+
 namespace Game::Foes {
 
 inline bool IsLive(VexilEngine::Object* object) { return VexilEngine::Object::op_Implicit(object); }
 inline Transil::String* Key(const char* text) { return Transil::String::New(text); }
+// The run's modifier filter; null in a scene without one, where callers use the neutral answers.
+Filter* RunFilter();
 // Ordinal; a null text matches nothing.
 bool TextIs(Transil::String* text, const char* wanted);
 // Through the jukebox, when there is one.
