@@ -173,6 +173,39 @@ TEST_F(RunControllerTest, ADecisiveBlowMovesThePartyOnAndRunsAgain)
     EXPECT_FALSE(m_Run->SuspendProgressChanges);
 }
 
+TEST_F(RunControllerTest, DoublesAndCountersComeOnlyWithTheirTokens)
+{
+    StartRunning();
+    m_Run->PotentiallyEngage(StubbornMob());
+    constexpr int32_t kMatches = 2000;  // at 1 in 100, no double in all of them is a chance of 2e-9
+    for (int32_t i = 0; i < kMatches; ++i)
+        m_Run->NotifyAction(TileType::Sword, 3, 1);
+    EXPECT_EQ(m_Run->QueuedCount(), kMatches);
+    m_Filter->GrantToken(S("SwordDoubles"));
+    for (int32_t i = 0; i < kMatches; ++i)
+        m_Run->NotifyAction(TileType::Sword, 3, 1);
+    const int32_t doubles = m_Run->QueuedCount() - 2 * kMatches;
+    EXPECT_GT(doubles, 0);
+    EXPECT_LT(doubles, kMatches / 20);
+    m_Filter->GrantToken(S("StaffDoubles"));
+    const int32_t before = m_Run->QueuedCount();
+    for (int32_t i = 0; i < 200; ++i)
+        m_Run->NotifyAction(TileType::Key, 3, 1);  // neither sword nor staff: no roll
+    EXPECT_EQ(m_Run->QueuedCount(), before + 200);
+
+    // A counter is queued in 7 of 100 hits, whatever the state.
+    m_Filter->GrantToken(S("AutoCounter"));
+    m_Run->SuspendProgressChanges = true;
+    const int32_t queued = m_Run->QueuedCount();
+    for (int32_t i = 0; i < 1000; ++i) {
+        m_Run->currentShield = 100;
+        m_Run->NotifyEnemyHasHitPlayer(1.0f);
+    }
+    const int32_t counters = m_Run->QueuedCount() - queued;
+    EXPECT_GT(counters, 30);
+    EXPECT_LT(counters, 120);
+}
+
 TEST_F(RunControllerTest, ShieldsAbsorbHitsAndTheWitchIgnoresThem)
 {
     StartRunning();
