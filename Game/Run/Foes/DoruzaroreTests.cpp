@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 using namespace Game;
@@ -90,6 +93,30 @@ TEST_F(DoruzaroreTest, BlowWithoutRecruitsClearsProtection)
     FramesAt60(30);
     EXPECT_TRUE(m_Run->DoruzaroreProtect);
     FramesAt60(90);
+    EXPECT_FALSE(m_Run->DoruzaroreProtect);
+}
+
+// Every recruit is summoned once, in a shuffled order, within the spread after the horn; a recruit the content
+// lacks is skipped; the protection is cleared at the end.
+TEST_F(DoruzaroreTest, BlowSummonsEveryKnownRecruit)
+{
+    m_Repository->MobTemplates = Transil::New<MobTemplateMap>();
+    const char* kNames[] = {"Orc", "Ninja", "Golem"};
+    for (const char* name : kNames) {
+        m_Repository->MobTemplates->Add(Transil::String::New(name), MobNamed(name, 100));
+        m_Player->data->recruitedMobs->set_Item(Transil::String::New(name), true);
+    }
+    m_Player->data->recruitedMobs->set_Item(Transil::String::New("Forgotten"), true);
+    DoruzaroreEffect* horn = MakeObject("Horn")->AddComponent<DoruzaroreEffect>();
+    horn->DoruzarorePrefab = MakeObject("SummonPrefab")->AddComponent<DoruzaroreMob>();
+    m_Run->DoruzaroreProtect = true;
+    FramesAt60(60 * 3);
+    ASSERT_NE(horn->m_Summoned, nullptr);
+    ASSERT_EQ(horn->m_Summoned->get_Count(), 3);
+    std::set<std::string> names;
+    for (DoruzaroreMob* summon : *horn->m_Summoned)
+        names.insert(summon->myTemplate->MobName->ToUtf8());
+    EXPECT_EQ(names, (std::set<std::string>{"Orc", "Ninja", "Golem"}));
     EXPECT_FALSE(m_Run->DoruzaroreProtect);
 }
 
