@@ -3,7 +3,10 @@
 #include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/Lane/CorridorShield.h"
+#include "Game/Run/Lane/FinalArtifactNotifier.h"
 #include "Game/Run/Lane/TestSupport/LaneTestSupport.h"
+
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
 
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 
@@ -140,6 +143,35 @@ TEST_F(CorridorArtifactTest, TheShieldShowsGainsLossesAndAFullShield)
     EXPECT_EQ(shield->myLastDisplay, 0);
     const std::vector<std::string> expected = {"0>3", "3>0"};
     EXPECT_EQ(changes, expected);
+}
+
+TEST_F(CorridorArtifactTest, TheFinalArtifactCountdownShowsTwiceTheDistanceAndFadesNearIt)
+{
+    MakeDungeon(0, {{"Imp", 10}});
+    auto* lane = MakeObject("Lane")->AddComponent<RoomController>();
+    RoomController::instance = lane;
+    auto makeNotifier = [this] {
+        GameObject* holder = MakeObject("Notifier");
+        auto* notifier = holder->AddComponent<FinalArtifactNotifier>();
+        notifier->DistanceMesh = MakeObject("Distance")->AddComponent<SdfText::SdfTextMesh>();
+        return holder;
+    };
+    GameObject* without = makeNotifier();
+    FramesAt60(2);
+    EXPECT_FALSE(VexilEngine::Object::op_Implicit(without));  // no final quest: gone at once
+
+    IncludeQuest(QuestType::Artifact, false, "East Wind")->Title = String::New("The Final Quest");
+    auto* notifier = makeNotifier()->GetComponent<FinalArtifactNotifier>();
+    FramesAt60(2);
+    ASSERT_TRUE(VexilEngine::Object::op_Implicit(notifier));
+    EXPECT_EQ(String::ToUtf8(notifier->DistanceMesh->get_text()), "500");
+    lane->totalDistanceRan = 210;
+    FramesAt60(1);
+    EXPECT_FALSE(notifier->doneFade);
+    EXPECT_EQ(String::ToUtf8(notifier->DistanceMesh->get_text()), "80");
+    lane->totalDistanceRan = 210.5f;
+    FramesAt60(1);
+    EXPECT_TRUE(notifier->doneFade);
 }
 
 }  // namespace
