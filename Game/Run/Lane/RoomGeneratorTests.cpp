@@ -1,5 +1,7 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Run/Foes/Chest.h"
+#include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/Lane/TestSupport/LaneTestSupport.h"
 
@@ -274,6 +276,35 @@ TEST_F(RoomGeneratorTest, TheFirstTutorialRunPlaysItsScript)
     generator->JustInTimeSpawn(room->AddComponent<Room>(), VexilEngine::Vector3{});
     EXPECT_EQ(generator->TutorialCollidables->get_Count(), 40);
     EXPECT_EQ(room->get_transform()->GetComponentInChildren<CorridorArtifact>(), nullptr);
+}
+
+TEST_F(RoomGeneratorTest, TheBoardWeighsMonstersAgainstChestsAndTheKindJustSpawnedStartsBehind)
+{
+    MakeDungeon(4, {{"Imp", 10}, {"Kobold", 20}});
+    MakePrefabs();
+    RoomGenerator* generator = Running(100000);
+    GameObject* roomHolder = MakeObject("SomeRoom");
+    Room* room = roomHolder->AddComponent<Room>();
+    auto spawnKinds = [&](int32_t count) {
+        int32_t chests = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            generator->SpawnsInARow = 0;
+            generator->JustInTimeSpawn(room, VexilEngine::Vector3{1, 2, 3});
+        }
+        VexilEngine::Transform* t = roomHolder->get_transform();
+        for (int32_t i = 0; i < t->get_childCount(); ++i)
+            chests += VexilEngine::Object::op_Implicit(t->GetChild(i)->GetComponent<Chest>());
+        return chests;
+    };
+    LayOut({"KKKKKKKK", "KKKKKKKK", "KKKKKKKK", "KKKKKKKK", "KKKKKKKK", "KKKKKKKK"});
+    EXPECT_GE(spawnKinds(10), 8);  // one in ten is a free pick
+    EXPECT_EQ(roomHolder->get_transform()->get_childCount(), 10);
+    EXPECT_FLOAT_EQ(roomHolder->get_transform()->GetChild(0)->get_position().z, Layers::ActiveRoomObjects);
+    // A board of swords: from now on mostly monsters, the chests' lead spent first.
+    LayOut({"SSSSSSSS", "SSSSSSSS", "SSSSSSSS", "SSSSSSSS", "SSSSSSSS", "SSSSSSSS"});
+    const int32_t before = spawnKinds(0);
+    EXPECT_LE(spawnKinds(10) - before, 2);
+    EXPECT_EQ(generator->UnlockBonus, 0);  // a monster came last: the chests start from 0
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Run/Foes/Chest.h"
+#include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/Lane/DungeonUpdater.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
+
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
 
 #include "Platform/Transil/String.h"
 
@@ -120,6 +124,14 @@ void LaneEngineTest::MakePrefabs()
     GameObject* crate = MakeObject("ArtifactPrefab");
     crate->get_transform()->set_parent(m_PrefabHolder->get_transform());
     m_Prefabs->ArtifactPrefab = crate->AddComponent<CorridorArtifact>();
+    GameObject* mob = MakeObject("MobPrefab");
+    mob->get_transform()->set_parent(m_PrefabHolder->get_transform());
+    mob->AddComponent<VexilEngine::BoxCollider>();
+    m_Prefabs->MobPrefab = mob->AddComponent<Mob>();
+    GameObject* chest = MakeObject("ChestPrefab");
+    chest->get_transform()->set_parent(m_PrefabHolder->get_transform());
+    chest->AddComponent<Chest>();
+    m_Prefabs->ChestPrefab = chest;
 }
 
 RoomController* LaneEngineTest::MakeLane()

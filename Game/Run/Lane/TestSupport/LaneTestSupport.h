@@ -32,7 +32,7 @@ protected:
     Game::Quest* IncludeQuest(Game::QuestType type, bool met, const char* unlock = "");
     // The generator for the played dungeon, without Init or Start.
     Game::RoomGenerator* MakeGenerator();
-    // The registry's room and artifact crate prefabs.
+    // The registry's room, artifact crate, monster and chest prefabs.
     void MakePrefabs();
     // The whole lane for the played dungeon: controller, generator, prefabs; Init has run.
     Game::RoomController* MakeLane();
