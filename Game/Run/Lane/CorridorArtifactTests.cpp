@@ -143,6 +143,16 @@ TEST_F(CorridorArtifactTest, TheShieldShowsGainsLossesAndAFullShield)
     EXPECT_EQ(shield->myLastDisplay, 0);
     const std::vector<std::string> expected = {"0>3", "3>0"};
     EXPECT_EQ(changes, expected);
+
+    // Already full and told full again: the pop-up and nothing else.
+    GameObject* popUp = MakeObject("MaxNotifier");
+    popUp->get_transform()->set_parent(m_PrefabHolder->get_transform());
+    shield->MaxNotifierPrefab = popUp;
+    const int32_t full = m_Filter->MaxShields();
+    shield->myLastDisplay = full;
+    shield->SetTo(full, full);
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_NE(GameObject::Find(String::New("MaxNotifier(Clone)")), nullptr);
 }
 
 TEST_F(CorridorArtifactTest, TheFinalArtifactCountdownShowsTwiceTheDistanceAndFadesNearIt)

@@ -46,9 +46,10 @@ void CorridorShield::SetTo(int32_t newAmount, int32_t max)
 {
     Filter* filter = Filter::Get();
     const int32_t maxShields = Live(filter) ? filter->MaxShields() : max;
-    if (myLastDisplay == maxShields && newAmount == maxShields && Live(MaxNotifierPrefab) && Live(ShieldSprite)) {
-        Vector3 at = Vector3{0.0f, 0.0f, 0.0f};
-        if (auto* renderer = ShieldSprite->GetComponent<VexilEngine::Renderer>(); Live(renderer))
+    if (myLastDisplay == maxShields && newAmount == maxShields && Live(MaxNotifierPrefab)) {
+        Vector3 at = get_transform()->get_position();
+        if (auto* renderer = Live(ShieldSprite) ? ShieldSprite->GetComponent<VexilEngine::Renderer>() : nullptr;
+            Live(renderer))
             at = renderer->get_bounds().get_center();
         Object::Instantiate(MaxNotifierPrefab, ExtensionMethods::OnLayer(at, Layers::CorridorNotifications),
                             VexilEngine::Quaternion::get_identity());
