@@ -1,5 +1,6 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Foes/Chest.h"
 #include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
@@ -305,6 +306,31 @@ TEST_F(RoomGeneratorTest, TheBoardWeighsMonstersAgainstChestsAndTheKindJustSpawn
     const int32_t before = spawnKinds(0);
     EXPECT_LE(spawnKinds(10) - before, 2);
     EXPECT_EQ(generator->UnlockBonus, 0);  // a monster came last: the chests start from 0
+}
+
+TEST_F(RoomGeneratorTest, TrapRoomsComeEverySoManyRoomsAndOnlyWhileRunning)
+{
+    MakeDungeon(4, {{"Imp", 10}});
+    MakePrefabs();
+    GameObject* trapPrefab = MakeObject("TrapPrefab");
+    trapPrefab->get_transform()->set_parent(m_PrefabHolder->get_transform());
+    trapPrefab->AddComponent<TrapFlyer>();
+    m_Prefabs->TrapPrefab = trapPrefab;
+    RoomGenerator* generator = Running(0);
+    auto traps = [] { return static_cast<int32_t>(VexilEngine::Object::FindObjectsOfType<TrapFlyer>()->Length()); };
+    const int32_t none = traps();  // the prefab's own, under the inactive holder, is not found
+    generator->RoomsBeforeNextTrap = 3;
+    generator->TrapRoom();
+    generator->TrapRoom();
+    EXPECT_EQ(traps(), none);
+    generator->controller->segmentState = SegmentUpdateState::EnteredSafeZone;
+    generator->TrapRoom();  // a safe zone neither counts nor builds
+    EXPECT_EQ(generator->RoomsBeforeNextTrap, 1);
+    generator->controller->segmentState = SegmentUpdateState::RunningToNextSegment;
+    generator->TrapRoom();
+    EXPECT_EQ(traps(), none + 1);
+    EXPECT_GE(generator->RoomsBeforeNextTrap, 1);
+    EXPECT_LT(generator->RoomsBeforeNextTrap, 14);
 }
 
 }  // namespace
