@@ -18,6 +18,9 @@
 #include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Run/BoardSeams.h"
+#include "Game/Run/Effects/TwentyEndLevel.h"
+#include "Game/Run/Foes/Lock.h"
+#include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/RunRecords.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -76,6 +79,10 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
+    // The run's foes: a monster's enchantment mark, a ranged monster's projectile, a chest's padlock.
+    TRANSIL_DECLARE_FIELD(Enchant*, EnchantIndicator, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, EnemyProjectile, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Lock*, LockPrefab, .Flags(Transil::kFieldPublic));
     // The hub's monsters on deck and the stations' screens.
     TRANSIL_DECLARE_FIELD(PrefabBoatMob, BoatMobPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabMap, Map, .Flags(Transil::kFieldPublic));
@@ -100,6 +107,15 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabRewardScreen, RewardAnimationScreen, .Flags(Transil::kFieldPublic));
+    // The run's end screen.
+    TRANSIL_DECLARE_FIELD(Game::TwentyEndLevel*, TwentyEndLevel, .Flags(Transil::kFieldPublic));
+    // The lane's rooms and what the room generator puts in them.
+    TRANSIL_DECLARE_FIELD(Room*, FirstRoom, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Room*, RoomPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Mob*, MobPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, ChestPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(CorridorArtifact*, ArtifactPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, TrapPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::List<SpecialType>*, specialTilePrefabKeys, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<VexilEngine::GameObject*>*, specialTilePrefabValues,

@@ -65,11 +65,6 @@ TRANSIL_DEFINE_CLASS(SpriteBounds, "", "SpriteBounds", "Game", Transil::Object)
     TRANSIL_METHOD(GetRight);
 }
 
-TRANSIL_DEFINE_CLASS(ExplodeBreaky, "", "ExplodeBreaky", "Game", VexilEngine::TransilBehaviour)
-{
-    TRANSIL_METHOD(Splode);
-}
-
 TRANSIL_DEFINE_CLASS(DoomIndicator, "", "DoomIndicator", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(target).Flags(Transil::kFieldPublic);
@@ -289,12 +284,6 @@ int32_t SpriteBounds::GetLeft(int32_t w) { return VisualRound(static_cast<float>
 int32_t SpriteBounds::GetBottom(int32_t w) { return VisualRound(static_cast<float>(w) * _bottom); }
 int32_t SpriteBounds::GetTop(int32_t w) { return VisualRound(static_cast<float>(w) * _top); }
 int32_t SpriteBounds::GetRight(int32_t w) { return VisualRound(static_cast<float>(w) * _right); }
-
-void ExplodeBreaky::Splode(Transil::String* spriteName)
-{
-    shownSprite = spriteName;
-    Object::Destroy(get_gameObject(), 1.0f);
-}
 
 void DoomIndicator::GoWith(Tile* tile, float time)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The board's visual helpers without game rules: the pooled flash over a tile (glow near a match, full white
 // when it dies), the board's background pulse, the table of texture coordinates the break effects show the
-// broken tile's pieces with, the break effect itself and the doom countdown's marker.
+// broken tile's pieces with (the effect itself is Foes/ExplodeBreaky.h) and the doom countdown's marker.
 #include "Game/Framework/Curves.h"
+// The break effect grew with the run's foes.
+#include "Game/Run/Foes/ExplodeBreaky.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 
@@ -73,14 +75,6 @@ struct SubmeshList : Transil::Object {
     TRANSIL_CLASS(SubmeshList);
     TRANSIL_DECLARE_FIELD(Transil::List<UVSet*>*, theList, .Flags(Transil::kFieldPublic));
     void Ctor() { theList = Transil::List<UVSet*>::New(); }
-};
-
-// The pieces a broken tile falls apart into; removes itself after a second.
-struct ExplodeBreaky : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(ExplodeBreaky);
-    TRANSIL_DECLARE_FIELD(int32_t, breakyIndex, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::String*, shownSprite, .Flags(Transil::kFieldPublic));
-    void Splode(Transil::String* spriteName);
 };
 
 using TileNameMap = Transil::Dictionary<Transil::String*, Transil::String*>;

@@ -1,4 +1,4 @@
-#include "Game/Run/Lock.h"
+#include "Game/Run/Foes/Lock.h"
 
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -13,6 +13,8 @@ TRANSIL_DEFINE_CLASS(Lock, "", "Lock", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Unlock);
     TRANSIL_METHOD(DoUnlock);
+    TRANSIL_METHOD(SetColor);
+    TRANSIL_METHOD(GetA);
 }
 
 namespace {
@@ -33,6 +35,16 @@ void ShowFlash(SpriteToolkit::sk2dSprite* flash, VexilEngine::Material* material
 }  // namespace
 
 void Lock::Unlock() { StartCoroutine(DoUnlock()); }
+
+void Lock::SetColor(VexilEngine::Color color)
+{
+    if (LockAlive(TopHalfSprite))
+        TopHalfSprite->set_color(color);
+    if (LockAlive(BottomHalfSprite))
+        BottomHalfSprite->set_color(color);
+}
+
+float Lock::GetA() { return LockAlive(TopHalfSprite) ? TopHalfSprite->get_color().a : 1.0f; }
 
 Transil::Enumerator Lock::DoUnlock()
 {

@@ -1,0 +1,32 @@
+#pragma once
+// Small calls the monsters, chests, projectiles and the hammerhorn share: liveness, names, sound, shakes and the
+// small corridor notice ("Critical!", "Deflect!", "Lockpick!").
+#include "Game/Framework/Shakes.h"
+
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/VectorMath.h"
+
+#include "Platform/Transil/String.h"
+
+namespace Game {
+struct Filter;
+}  // namespace Game
+
+namespace Game::Foes {
+
+inline bool IsLive(VexilEngine::Object* object) { return VexilEngine::Object::op_Implicit(object); }
+inline Transil::String* Key(const char* text) { return Transil::String::New(text); }
+// The run's modifier filter; null in a scene without one, where callers use the neutral answers.
+Filter* RunFilter();
+// Ordinal; a null text matches nothing.
+bool TextIs(Transil::String* text, const char* wanted);
+// Through the jukebox, when there is one.
+void PlaySound(const char* clip, float volume = 1.0f, float pitch = 1.0f);
+// Through the shaker, when there is one.
+void ShakeCamera(JuicePriority priority, bool punch, VexilEngine::Vector3 amount, float time);
+// The small notice at `position` on the corridor's notification layer; nothing without the prefab.
+void ShowSmallNotice(const char* text, VexilEngine::Vector3 position);
+// The lesson at `index` of the registry's lessons unless lesson `lesson` is done; nothing when the list lacks it.
+void ShowLessonUnlessDone(int32_t lesson, int32_t index);
+
+}  // namespace Game::Foes

@@ -1,0 +1,177 @@
+#include "Game/Run/Lane/JustInTimeSpawner.h"
+#include "Game/Run/Lane/TestSupport/LaneTestSupport.h"
+#include "Game/Run/Locator.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+
+#include "Platform/Transil/String.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using namespace Game;
+using VexilEngine::GameObject;
+using VexilEngine::Object;
+using VexilEngine::Vector3;
+
+class RoomControllerTest : public LaneTest::LaneEngineTest {
+protected:
+    void SetUp() override
+    {
+        LaneEngineTest::SetUp();
+        MakeDungeon(4, {{"Imp", 10}, {"Kobold", 20}});
+    }
+
+    int32_t RoomCount()
+    {
+        int32_t count = 0;
+        VexilEngine::Transform* parent = m_Lane->RoomParent->get_transform();
+        for (int32_t i = 0; i < parent->get_childCount(); ++i)
+            if (Object::op_Implicit(parent->GetChild(i)->GetComponent<Room>()))
+                ++count;
+        return count;
+    }
+
+    // Runs frames at 60 a second until the total distance passes the value (at most limit frames).
+    void RunTo(float total, int32_t limit = 4000)
+    {
+        for (int32_t i = 0; i < limit && m_Lane->totalDistanceRan <= total; ++i)
+            FramesAt60(1);
+    }
+};
+
+TEST_F(RoomControllerTest, InitLaysFourRoomsAndTheLaneRunsFourUnitsASecond)
+{
+    MakeLane();
+    ASSERT_EQ(RoomCount(), 4);
+    VexilEngine::Transform* parent = m_Lane->RoomParent->get_transform();
+    float previous = NAN;
+    for (int32_t i = 0, rooms = 0; i < parent->get_childCount(); ++i) {
+        Room* room = parent->GetChild(i)->GetComponent<Room>();
+        if (!Object::op_Implicit(room))
+            continue;
+        const float x = room->get_transform()->get_position().x;
+        if (rooms++ > 0) {
+            EXPECT_NEAR(x - previous, 6.16f, 1e-4f);
+        }
+        previous = x;
+    }
+    EXPECT_FLOAT_EQ(m_Lane->SpawnImpetus, Locator::FirstRoomPosition().x + 3.08f - 6.16f);
+    std::string names;
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+        if (Object::op_Implicit(parent->GetChild(i)->GetComponent<Room>()))
+            names += Transil::String::ToUtf8(parent->GetChild(i)->get_gameObject()->get_name()) + " ";
+    EXPECT_EQ(names, "FirstRoom Room0 Room1 Room2 ");
+
+    // Still until the run controller lets it move.
+    FramesAt60(30);
+    EXPECT_EQ(m_Lane->totalDistanceRan, 0.0f);
+    m_Lane->ResumeMoving();
+    FramesAt60(1050);                                                    // 17.5 s
+    EXPECT_NEAR(m_Lane->totalDistanceRan, 70.0f, 4.0f / 60.0f + 1e-3f);  // within a frame
+    EXPECT_EQ(m_Lane->liveDistanceRan, m_Lane->totalDistanceRan);
+    // Rooms came on the right and went on the left: never fewer than four ahead, never a pile.
+    EXPECT_GE(RoomCount(), 4);
+    EXPECT_LE(RoomCount(), 7);
+}
+
+TEST_F(RoomControllerTest, TheSegmentCycleMarksSafeZonesAndHoldsTheLiveDistance)
+{
+    MakeLane();
+    m_Lane->ResumeMoving();
+    LogCapture log;
+    RunTo(70.0f);
+    FramesAt60(1);
+    EXPECT_EQ(m_Lane->segmentState, SegmentUpdateState::EnteredSafeZone);
+    const float liveAtZone = m_Lane->liveDistanceRan;
+    RunTo(80.0f);
+    FramesAt60(1);
+    EXPECT_EQ(m_Lane->segmentState, SegmentUpdateState::ViewingNextZoneInfo);
+    EXPECT_TRUE(m_Run->ForcePositiveIncrements);
+    RunTo(106.0f);
+    FramesAt60(1);
+    EXPECT_EQ(m_Lane->segmentState, SegmentUpdateState::RunningToNextSegment);
+    EXPECT_FALSE(m_Run->ForcePositiveIncrements);
+    EXPECT_EQ(m_Lane->currentSegment, 2);
+    EXPECT_NEAR(m_Lane->nextSegementAt, 106.0f + 55.0f, 0.2f);
+    // The live distance stood still through the safe zone (at most one frame's step on entering it).
+    EXPECT_NEAR(m_Lane->liveDistanceRan - liveAtZone, m_Lane->totalDistanceRan - 106.0f, 0.15f);
+    // This scene has no segment panel: said, and the cycle goes on.
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "no DungeonUpdater"), 1);
+
+    // A pause of the run controller freezes everything; a held lane still takes a passed boundary.
+    m_Run->ActionPause = true;
+    const float total = m_Lane->totalDistanceRan;
+    FramesAt60(60);
+    EXPECT_EQ(m_Lane->totalDistanceRan, total);
+    m_Run->ActionPause = false;
+    m_Lane->StopMoving();
+    m_Lane->totalDistanceRan = m_Lane->nextSegementAt + 1.0f;
+    FramesAt60(1);
+    EXPECT_EQ(m_Lane->segmentState, SegmentUpdateState::EnteredSafeZone);
+
+    m_Lane->segmentState = SegmentUpdateState::RunningToNextSegment;
+    m_Lane->SetNextSegmentAt(9999);
+    m_Lane->ResumeMoving();
+    FramesAt60(600);
+    EXPECT_EQ(m_Lane->segmentState, SegmentUpdateState::RunningToNextSegment);
+}
+
+TEST_F(RoomControllerTest, ALessonNineProfileGetsTheLessonInsteadOfTheRoll)
+{
+    m_Player->data->tutorialsViewed = Transil::Dictionary<int32_t, bool>::New();
+    m_Player->data->tutorialsViewed->set_Item(2, true);
+    m_Player->data->tutorialsViewed->set_Item(13, true);
+    ThePlayer::IgnoreTutorials = false;
+    MakeLane();
+    m_Lane->ResumeMoving();
+    LogCapture log;
+    RunTo(81.0f);
+    FramesAt60(1);
+    ThePlayer::IgnoreTutorials = true;
+    EXPECT_EQ(m_Lane->segmentState, SegmentUpdateState::ViewingNextZoneInfo);
+    EXPECT_FALSE(m_Run->ForcePositiveIncrements);
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "no DungeonUpdater"), 0);
+}
+
+TEST_F(RoomControllerTest, WithoutAGeneratorInitSaysSoAndKeepsTheDungeon)
+{
+    auto* lane = MakeObject("Lane")->AddComponent<RoomController>();
+    LogCapture log;
+    lane->Init(m_Dungeon);
+    EXPECT_EQ(lane->m_PreparedFor, m_Dungeon);
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "the scene has no RoomGenerator"), 1);
+    FramesAt60(2);  // an unbuilt lane's frames do nothing
+}
+
+TEST_F(RoomControllerTest, AMarkerSpawnsOnceWhenItIsLeftOfTheSpawnLine)
+{
+    MakeLane();
+    m_Rooms->TutorialCollidables->Enqueue(nullptr);
+    m_Rooms->TutorialCollidables->Enqueue(nullptr);
+    auto marker = [this](float x) {
+        GameObject* holder = MakeObject("Marker");
+        holder->get_transform()->set_position(Vector3{x, 0.0f, 0.0f});
+        auto* spawner = holder->AddComponent<JustInTimeSpawner>();
+        spawner->RoomParent = m_Lane->LastGeneratedRoom;
+        return holder;
+    };
+    GameObject* waiting = marker(Locator::SpawnAtX() + 1.0f);
+    GameObject* ready = marker(Locator::SpawnAtX() - 1.0f);
+    FramesAt60(2);
+    EXPECT_FALSE(Object::op_Implicit(ready));
+    EXPECT_TRUE(Object::op_Implicit(waiting));
+    EXPECT_EQ(m_Rooms->TutorialCollidables->get_Count(), 1);
+    waiting->get_transform()->set_position(Vector3{Locator::SpawnAtX() - 0.5f, 0.0f, 0.0f});
+    FramesAt60(2);
+    EXPECT_FALSE(Object::op_Implicit(waiting));
+    EXPECT_EQ(m_Rooms->TutorialCollidables->get_Count(), 0);
+}
+
+}  // namespace
