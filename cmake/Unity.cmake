@@ -108,6 +108,9 @@ set(VEXIL_UNITY_EXCLUDED
   Platform/iOS/URLConnectionTests.cpp
   Runtime/Foundation/StackAllocatorTests.cpp
   Runtime/Foundation/ThreadTests.cpp
+  # The engine's own physics test module beside the game's script classes: their Object names meet.
+  Game/Run/Foes/TestSupport/FoesTestSupport.cpp
+  Game/Run/Effects/TrapTests.cpp
 )
 
 # Marks the listed files of every target of the project as compiled on their own.
