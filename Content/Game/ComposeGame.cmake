@@ -180,6 +180,11 @@ foreach(i RANGE ${last})
   elseif(class STREQUAL "BuildSettings")
     string(JSON object SET "${object}" fields levels
            "[\"Assets/Scenes/Overworld.scene\", \"Assets/Scenes/DungeonRun.scene\", \"Assets/Scenes/ForceReloadScene.scene\"]")
+  elseif(class STREQUAL "TagManager")
+    # The game's tags (user tags from 20000 in this order) and the boat's layer, 8.
+    string(JSON object SET "${object}" fields "{}")
+    string(JSON object SET "${object}" fields tags "[\"GuiCamera\", \"CameraParent\", \"Puncher\"]")
+    string(JSON object SET "${object}" fields layers "[\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"Boat\"]")
   elseif(class STREQUAL "TransilManager")
     string(JSON object SET "${object}" fields m_AssemblyNames "[\"VexilEngine.dll\", \"Packages.dll\", \"Game.dll\"]")
   endif()

@@ -77,6 +77,10 @@ bool RunSceneProgramWith(const SceneCheckOptions& options, long frames, const st
         command.push_back("--screen");
         command.push_back(options.screen);
     }
+    if (!options.profile.empty()) {
+        command.push_back("--profile");
+        command.push_back(options.profile);
+    }
     const std::string root = (std::filesystem::path(options.output) / "root").string();
     std::filesystem::remove_all(root, ignored);
     const std::vector<std::string> environment = {
@@ -285,6 +289,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.audio = value;
         else if (argument == "--log")
             options.log = value;
+        else if (argument == "--profile")
+            options.profile = value;
         else if (argument == "--touches")
             options.touches = value;
         else if (argument == "--also") {

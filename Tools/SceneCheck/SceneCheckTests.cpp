@@ -108,14 +108,15 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
         EXPECT_FALSE(ParseSceneCheckOptions(int(arguments.size()), arguments.data(), options, why));
         EXPECT_EQ(why, c.why);
     }
-    const char* const kGood[] = {"SceneCheck",  "--program",   "V",        "--bundle",  "/b/Cameras/Bundle",
-                                 "--reference", "R.png",       "--output", "O",         "--frames",
-                                 "3",           "--tolerance", "1",        "--touches", "S.json",
-                                 "--also",      "14=T.png"};
+    const char* const kGood[] = {"SceneCheck",  "--program",   "V",         "--bundle",  "/b/Cameras/Bundle",
+                                 "--reference", "R.png",       "--output",  "O",         "--frames",
+                                 "3",           "--tolerance", "1",         "--touches", "S.json",
+                                 "--also",      "14=T.png",    "--profile", "Rich"};
     SceneCheckOptions options;
     std::string why;
-    ASSERT_TRUE(ParseSceneCheckOptions(17, kGood, options, why)) << why;
+    ASSERT_TRUE(ParseSceneCheckOptions(19, kGood, options, why)) << why;
     EXPECT_EQ(options.touches, "S.json");
+    EXPECT_EQ(options.profile, "Rich");
     ASSERT_EQ(options.also.size(), 1u);
     EXPECT_EQ(options.also[0].first, 14);
     EXPECT_EQ(options.also[0].second, "T.png");

@@ -268,7 +268,9 @@ void DungeonSelectGui::LoadToDungeon(Dungeon* dungeon)
     DungeonNameMesh->set_text(dungeon->Template->DungeonName);
     LoadQuests();
     dungeonHeader->LoadToDungeon(dungeon, nullptr, false);
-    if (LoadOp == nullptr)
+    // The run scene loads only while the screen is open: a held-back load still pending when the program stops is
+    // let in by the engine's shutdown, which would start the run (and save) on every quit from the hub.
+    if (LoadOp == nullptr && TrialActioner::LiveGui == this)
         StartCoroutine(CheckLoadOp());
 }
 
@@ -566,6 +568,8 @@ void DungeonSelectGui::GoLive()
         TutorialBase::Spawn(10);
     }
     SelectSetPan(true);
+    if (LoadOp == nullptr)
+        StartCoroutine(CheckLoadOp());
 }
 
 void DungeonSelectGui::BackButtonOnOnTap(Transil::Object*, EventArgs*)

@@ -13,6 +13,8 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/DungeonToken.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include "Platform/Transil/String.h"
 
 #include <gtest/gtest.h>
@@ -270,3 +272,23 @@ TEST_F(DungeonSelectTest, TheHelmOpensTheSavedDungeonSelectOnlyWhenNoScreenIsOpe
     screen->BackButtonOnOnTap(nullptr, nullptr);
     EXPECT_EQ(TrialActioner::LiveGui, nullptr);
 }
+
+namespace {
+
+// The run scene's held-back load starts when the screen opens, not while it waits parked in the hub: the engine
+// lets a pending one in when the program stops. (The test build has no "DungeonRun": the attempt is logged.)
+TEST_F(DungeonSelectTest, TheRunSceneStartsLoadingOnlyOnceTheScreenIsOpen)
+{
+    LogCapture parked;
+    DungeonSelectGui* screen = MakeScreen(RoomyDungeon(), true);
+    Frames(3);
+    EXPECT_EQ(parked.Stop().find("'DungeonRun'"), std::string::npos);
+    LogCapture open;
+    TrialActioner::LiveGui = screen;
+    screen->GoLive();
+    Frames(3);
+    EXPECT_NE(open.Stop().find("'DungeonRun'"), std::string::npos);
+    screen->BackButtonOnOnTap(nullptr, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+# The hub as a player first meets it: a fresh profile, headless at 1120 x 700 on the virtual clock, seeded.
+#   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<HubBegin.json> -DOUT=<folder> -P HubStart.cmake
+# The boat docks at the first dungeon, the title menu waits, the tap on "Begin" (frame 30) lowers the camera and
+# lesson 7 starts; taps in the middle of the screen page through it. The helm (frame 700) walks the crew member
+# there and opens the dungeon select with lesson 1, more taps page through that, and the start button (frame
+# 1000) loads "DungeonRun" with the select's dungeon. The run ends with status 0 and logs no script exception,
+# no error line and no missing tag; the save the start writes has lessons 1 and 7 viewed.
+cmake_minimum_required(VERSION 3.19)
+foreach(variable PROGRAM BUNDLE INPUT OUT)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "HubStart.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+set(root ${OUT}/Begin-root)
+file(REMOVE_RECURSE ${root})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
+                        ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --now 2024-05-01T12:00:00Z
+                        --screen 1120x700 --frames 1150 --input ${INPUT} --screenshot ${OUT}/Begin.png
+                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
+file(WRITE ${OUT}/Begin.output "${output}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the hub ended with status ${status}; its output:\n${output}")
+endif()
+foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*")
+  string(REGEX MATCH "${bad}" found "${output}")
+  if(found)
+    message(SEND_ERROR "the hub logged \"${found}\" (output in ${OUT}/Begin.output)")
+  endif()
+endforeach()
+set(from 0)
+string(FIND "${output}" "No dungeon token in the run scene" tokenless)
+if(tokenless GREATER_EQUAL 0)
+  message(SEND_ERROR "the run scene started without the dungeon select's token (output in ${OUT}/Begin.output)")
+endif()
+foreach(line "Raw number premod is 1" "Index is 1whcih comes back as Pyramid" "loading toPyramid"
+        "Tutorial07CantCross:Start()" "Tutorial01EnterDungeon:Start()" "dont worry mate, got a load pacakge")
+  string(SUBSTRING "${output}" ${from} -1 rest)
+  string(FIND "${rest}" "${line}" at)
+  if(at LESS 0)
+    message(SEND_ERROR "\"${line}\" missing after the lines before it (output in ${OUT}/Begin.output)")
+    break()
+  endif()
+  string(LENGTH "${line}" length)
+  math(EXPR from "${from} + ${at} + ${length}")
+endforeach()
+
+# The profile the start flushed to disk.
+file(GLOB saves ${root}/Documents/save/*.sav)
+list(LENGTH saves save_count)
+if(NOT save_count EQUAL 1)
+  message(SEND_ERROR "the start wrote ${save_count} saves, not one (${root}/Documents/save)")
+else()
+  # The save is text with a binary trailer: its readable strings.
+  file(STRINGS ${saves} save REGEX "tutorialsViewed")
+  string(REGEX MATCH "\"tutorialsViewed\":{[^}]*}" viewed "${save}")
+  foreach(lesson 1 7)
+    string(FIND "${viewed}" "\"${lesson}\":true" at)
+    if(at LESS 0)
+      message(SEND_ERROR "lesson ${lesson} is not recorded in the save: ${viewed}")
+    endif()
+  endforeach()
+endif()
