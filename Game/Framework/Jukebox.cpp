@@ -115,15 +115,26 @@ int32_t Jukebox::TakePitchSource()
     return i;
 }
 
+AudioClip* Jukebox::ClipNamed(String* name)
+{
+    AudioClip* clip = nullptr;
+    if (lookup != nullptr && name != nullptr && !lookup->TryGetValue(name, clip)) {
+        // The lookup's own error names no key: say which clip the content lacks before it raises.
+        VexilEngine::Debug::LogError(String::Concat(String::New("Jukebox has no clip named "), name));
+    }
+    return lookup->get_Item(name);
+}
+
 void Jukebox::PlayWithPitch(String* clip, float volume, float pitch)
 {
     const int32_t i = TakePitchSource();
     if (i < 0)
         return;
+    AudioClip* found = ClipNamed(clip);
     VexilEngine::AudioSource* source = PitchSources->Get(i);
     source->set_pitch(pitch);
     source->set_volume(volume);
-    source->set_clip(lookup->get_Item(clip));
+    source->set_clip(found);
     source->Play();
 }
 
@@ -138,11 +149,11 @@ void Jukebox::PlayDelayed(String* clip, float volume, float delay)
     StartCoroutine(PlayAfterRealSeconds(clip, volume, delay));
 }
 
-void Jukebox::PlayWithDuck(String* p) { DuckSource->PlayOneShot(lookup->get_Item(p)); }
+void Jukebox::PlayWithDuck(String* p) { DuckSource->PlayOneShot(ClipNamed(p)); }
 
 void Jukebox::PlayMusic(String* p)
 {
-    AudioClip* clip = lookup->get_Item(p);
+    AudioClip* clip = ClipNamed(p);
     MusicSource->set_clip(clip);
     const bool quieter = String::Equals(p, String::New("QarrRun")) || String::Equals(p, String::New("WinLoop"));
     if (VexilEngine::Object::op_Implicit(Mixer))

@@ -52,6 +52,8 @@ struct Jukebox : VexilEngine::TransilBehaviour {
     int32_t TakePitchSource();
 
 private:
+    // The clip of that name; an unknown name is logged by name, then raises from the lookup.
+    VexilEngine::AudioClip* ClipNamed(Transil::String* name);
     Transil::Enumerator PlayAfterRealSeconds(Transil::String* clip, float volume, float delay);
 };
 

@@ -93,8 +93,10 @@ TEST_F(JukeboxTest, TheDefaultsNameTheTileSoundsAndTheClipsAreFoundByName)
     EXPECT_EQ(String::ToUtf8(jukebox->RowSounds->Get(0)), "RowAhead1");
     EXPECT_NE(jukebox->lookup, nullptr);
     EXPECT_EQ(jukebox->lookup->get_Count(), 0);
-    // An unknown clip raises from the lookup after the rotation advanced.
+    // An unknown clip is named in the log, then raises from the lookup after the rotation advanced.
+    LogCapture log;
     EXPECT_THROW(jukebox->PlayWithPitch(String::New("NoSuchClip"), 1, 1), Transil::ScriptException);
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "Jukebox has no clip named NoSuchClip"), 1);
     EXPECT_EQ(jukebox->CurrentPitchSourceIndex, 1);
 }
 
