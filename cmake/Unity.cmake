@@ -111,6 +111,11 @@ set(VEXIL_UNITY_EXCLUDED
   # The engine's own physics test module beside the game's script classes: their Object names meet.
   Game/Run/Foes/TestSupport/FoesTestSupport.cpp
   Game/Run/Effects/TrapTests.cpp
+  # The game's files whose file-local helpers (Log, Key, Alive, S, Seconds, ...) meet a neighbour's.
+  Game/Hub/Finale/PreflightRunner.cpp
+  Game/Run/Controller/InteractionController.cpp
+  Game/Run/Controller/PartyEffects.cpp
+  Game/Run/Lane/RoomGenerator.cpp
 )
 
 # Marks the listed files of every target of the project as compiled on their own.
