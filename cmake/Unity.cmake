@@ -108,14 +108,14 @@ set(VEXIL_UNITY_EXCLUDED
   Platform/iOS/URLConnectionTests.cpp
   Runtime/Foundation/StackAllocatorTests.cpp
   Runtime/Foundation/ThreadTests.cpp
-  # The engine's own physics test module beside the game's script classes: their Object names meet.
-  Game/Run/Foes/TestSupport/FoesTestSupport.cpp
-  Game/Run/Effects/TrapTests.cpp
-  # The game's files whose file-local helpers (Log, Key, Alive, S, Seconds, ...) meet a neighbour's.
-  Game/Hub/Finale/PreflightRunner.cpp
-  Game/Run/Controller/InteractionController.cpp
-  Game/Run/Controller/PartyEffects.cpp
-  Game/Run/Lane/RoomGenerator.cpp
+  # Folders (an entry ending in "/": every file under it) whose files' file-local helpers (Log, Key, Alive, S,
+  # Seconds, PlayClip, ...) meet their neighbours' wherever the batches fall.
+  Game/Run/Controller/
+  Game/Run/Lane/
+  Game/Run/Foes/
+  Game/Run/Effects/
+  Game/Hub/Finale/
+  Game/Profile/Tutorial/
 )
 
 # Marks the listed files of every target of the project as compiled on their own.
@@ -124,8 +124,13 @@ function(vexil_apply_unity_exclusions)
     return()
   endif()
   set(excluded)
+  set(excluded_folders)
   foreach(file IN LISTS VEXIL_UNITY_EXCLUDED)
-    list(APPEND excluded ${PROJECT_SOURCE_DIR}/${file})
+    if(file MATCHES "/$")
+      list(APPEND excluded_folders ${PROJECT_SOURCE_DIR}/${file})
+    else()
+      list(APPEND excluded ${PROJECT_SOURCE_DIR}/${file})
+    endif()
   endforeach()
   set(folders ${PROJECT_SOURCE_DIR})
   while(folders)
@@ -143,7 +148,17 @@ function(vexil_apply_unity_exclusions)
           set(source ${folder}/${source})
         endif()
         cmake_path(NORMAL_PATH source)
+        set(alone FALSE)
         if(source IN_LIST excluded)
+          set(alone TRUE)
+        endif()
+        foreach(excluded_folder IN LISTS excluded_folders)
+          string(FIND "${source}" "${excluded_folder}" at)
+          if(at EQUAL 0)
+            set(alone TRUE)
+          endif()
+        endforeach()
+        if(alone)
           set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
       endforeach()
