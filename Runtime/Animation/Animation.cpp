@@ -139,6 +139,9 @@ VEXIL_INSTANTIATE_TRANSFERS(Animation)
 void Animation::MainThreadCleanup()
 {
     m_ListNode.RemoveFromList();
+    // The states leave their clips' lists here, on the main thread: a batched delete runs the destructor on the
+    // deleting thread, while the main thread may be walking a clip's list (a clip deleted in the same pass).
+    DeleteStates();
     Super::MainThreadCleanup();
 }
 

@@ -266,6 +266,26 @@ TEST_F(AnimationTest, QueuedCopiesWaitForTheirLayerAndStopLeavesThemDisabled)
     EXPECT_TRUE(animation.GetQueue().empty());
 }
 
+TEST_F(AnimationTest, TheStatesLeaveTheirClipsInTheMainThreadPartOfTheDelete)
+{
+    Vexil::GameObject& object = MakeObject("deleted");
+    Animation& animation = AddAnimation(object);
+    AnimationClip& clip = MakeClip("walk", 1);
+    animation.m_Animations = {&clip};
+    animation.Play("walk", 0);
+    animation.Play("walk", kPlayQueued);
+    ASSERT_FALSE(clip.GetStateList().IsListEmpty());
+    for (int i = 0; i < object.GetComponentCount(); ++i) {
+        if (&object.GetComponentAtIndex(i) == &animation)
+            object.RemoveComponentAtIndex(i);
+    }
+    // A batched delete: the main-thread part here, the destructor later on the deleting thread, by which time
+    // the main thread may be cleaning the clip up and walking its list.
+    DeleteObjectMainThreadPart(&animation);
+    EXPECT_TRUE(clip.GetStateList().IsListEmpty());
+    DeleteObjectBackgroundPart(&animation);
+}
+
 TEST_F(AnimationTest, PlayAndDefaultClipReportWhatIsMissingAndNonLegacyClipsGetNoState)
 {
     Vexil::GameObject& object = MakeObject("reports");
