@@ -139,8 +139,10 @@ VEXIL_INSTANTIATE_TRANSFERS(Animation)
 void Animation::MainThreadCleanup()
 {
     m_ListNode.RemoveFromList();
-    // The states leave their clips' lists here, on the main thread: a batched delete runs the destructor on the
-    // deleting thread, while the main thread may be walking a clip's list (a clip deleted in the same pass).
+    // The states leave their clips' lists and the renderers lose their callbacks here, on the main thread: a
+    // batched delete runs the destructor on the deleting thread, while the main thread may be walking a clip's
+    // list or deleting a renderer (both deleted in the same pass).
+    ClearRendererList();
     DeleteStates();
     Super::MainThreadCleanup();
 }
