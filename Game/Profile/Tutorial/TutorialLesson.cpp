@@ -2,6 +2,8 @@
 
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Controller/InteractionController.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
@@ -63,6 +65,37 @@ void TutorialLesson::SetOccluder(bool enabled)
         TheBase->occluder->set_enabled(enabled);
 }
 
+void TutorialLesson::PauseRun(bool paused)
+{
+    if (InteractionController* run = InteractionController::Get(); Object::op_Implicit(run))
+        run->ActionPause = paused;
+}
+
+void TutorialLesson::Record(int32_t lesson)
+{
+    if (ThePlayer* player = ThePlayer::Get(); Object::op_Implicit(player))
+        player->SetTutorialDone(lesson, true);
+}
+
+void TutorialLesson::RecordInMemory(int32_t lesson)
+{
+    if (ThePlayer* player = ThePlayer::Get(); Object::op_Implicit(player))
+        player->SetTutorialDoneNoFlush(lesson);
+}
+
+void TutorialLesson::FadeHint(SpriteToolkit::sk2dSprite* hint, bool in, float seconds, float delay, bool realTime)
+{
+    if (!Object::op_Implicit(hint))
+        return;
+    auto* fade = hint->get_gameObject()->AddComponent<FadeSprite>();
+    fade->spriteToFade = hint;
+    fade->fadeFrom = in ? 0.0f : 1.0f;
+    fade->fadeTo = in ? 1.0f : 0.0f;
+    fade->fadeDuration = seconds;
+    fade->fadeDelay = delay;
+    fade->ignoretimescale = realTime;
+}
+
 void TutorialLesson::FadeDimmer(bool in)
 {
     SpriteToolkit::sk2dSprite* dimmer = TheBase->FaderSprite;
@@ -81,7 +114,7 @@ void TutorialLesson::FadeDimmer(bool in)
 void TutorialLesson::StandardOpening()
 {
     SetOccluder(true);
-    GetTutorialRunHooks().setActionPause(true);
+    PauseRun(true);
     FadeDimmer(true);
 }
 
@@ -99,7 +132,7 @@ Transil::Enumerator TutorialLesson::StandardClosing(Transil::Action<>* afterOccl
     co_yield StartCoroutine(CloseSpeakers());
     if (afterOccluder != nullptr)
         afterOccluder->Invoke();
-    GetTutorialRunHooks().setActionPause(false);
+    PauseRun(false);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
 }
 

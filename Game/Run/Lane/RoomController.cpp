@@ -149,9 +149,7 @@ void RoomController::UpdateSegmentCycle()
         ThePlayer* player = ThePlayer::Get();
         if (Object::op_Implicit(player) && !player->HasDoneTutorial(9)) {
             // The segment lesson starts the roll itself.
-            if (Object::op_Implicit(prefabs) && prefabs->TutorialPrefabs != nullptr &&
-                prefabs->TutorialPrefabs->get_Count() > 8 && prefabs->TutorialPrefabs->get_Item(8) != nullptr)
-                Object::Instantiate(prefabs->TutorialPrefabs->get_Item(8));
+            TutorialBase::Spawn(9);
         } else {
             DungeonUpdater* updater = DungeonUpdater::Get();
             if (Object::op_Implicit(updater))
