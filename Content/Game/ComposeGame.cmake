@@ -180,6 +180,9 @@ foreach(i RANGE ${last})
   elseif(class STREQUAL "BuildSettings")
     string(JSON object SET "${object}" fields levels
            "[\"Assets/Scenes/Overworld.scene\", \"Assets/Scenes/DungeonRun.scene\", \"Assets/Scenes/ForceReloadScene.scene\"]")
+  elseif(class STREQUAL "TagManager")
+    # The tags the lessons find their cameras by (the first user tag is 20000).
+    string(JSON object SET "${object}" fields "{\"tags\": [\"GuiCamera\", \"CameraParent\"]}")
   elseif(class STREQUAL "TransilManager")
     string(JSON object SET "${object}" fields m_AssemblyNames "[\"VexilEngine.dll\", \"Packages.dll\", \"Game.dll\"]")
   endif()

@@ -8,6 +8,7 @@
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
+#include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
 
 using Transil::String;
@@ -44,7 +45,14 @@ bool TutorialLesson::BeginLesson(const char* parentTag, bool alone)
     }
     if (Object::op_Implicit(TheBase->FaderSprite))
         TheBase->FaderSprite->set_color(ExtensionMethods::WithA(TheBase->FaderSprite->get_color(), 0.0f));
-    if (GameObject* parent = GameObject::FindGameObjectWithTag(String::New(parentTag)); Object::op_Implicit(parent))
+    // A scene whose tag list lacks the tag throws: the lesson then plays where it is, as without the object.
+    GameObject* parent = nullptr;
+    try {
+        parent = GameObject::FindGameObjectWithTag(String::New(parentTag));
+    } catch (const Transil::ScriptException&) {
+        parent = nullptr;
+    }
+    if (Object::op_Implicit(parent))
         get_transform()->set_parent(parent->get_transform());
     else
         VexilEngine::Debug::LogWarning(String::Concat(String::New("No object tagged "), String::New(parentTag)));
