@@ -17,6 +17,9 @@
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Effects/TwentyEndLevel.h"
+#include "Game/Run/Lane/DungeonUpdater.h"
+#include "Game/Framework/FancyCounter.h"
+#include "Game/Framework/Repository.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/Objects/TagManager.h"
@@ -911,6 +914,39 @@ TEST_F(TutorialRunTest, LessonThirteenPlaysAloneAndFreesItsTrapAtItsFourthLine)
     Until([&] { return LessonsAlive() == 0; });
     EXPECT_FALSE(trap->immune);
     EXPECT_FALSE(m_Run->ActionPause);
+}
+
+// Lesson 9 at the first segment boundary: the next segment begins only as the lesson ends, the segment panel rolling
+// segment 2 once the run has been resumed and the lesson written.
+TEST_F(TutorialRunTest, LessonNineRollsTheSecondSegmentAtItsEnd)
+{
+    Dungeon::CreateFromTemplate(Repository::Get()->GetDungeonByIndex(1));
+    GameObject* panel = MakeObject("SegmentPanel");
+    auto* updater = panel->AddComponent<DungeonUpdater>();
+    auto text = [&](const char* name) { return Child(panel, name)->AddComponent<SdfText::SdfTextMesh>(); };
+    updater->HeaderText = text("Header");
+    for (FancyCounter** counter : {&updater->DifficultyCounter, &updater->QualityCounter}) {
+        SdfText::SdfTextMesh* mesh = text("Counter");
+        *counter = mesh->get_gameObject()->AddComponent<FancyCounter>();
+        (*counter)->mesh = mesh;
+    }
+    updater->ModifierMeshes = ModifierMeshArray::New(4);
+    for (int32_t i = 0; i < 4; ++i)
+        (*updater->ModifierMeshes)[i] = text("Modifier");
+    MakeLesson<Tutorial09NextSegement>(9);
+    TutorialBase* lesson = TutorialBase::SpawnUnlessDone(9);
+    ASSERT_NE(lesson, nullptr);
+    Frame(0.01);
+    EXPECT_TRUE(m_Run->ActionPause);
+    Until([&] { return Shown(lesson->ZombieSayer) == "I like the sound of that. Lets do this!"; });
+    EXPECT_EQ(Text(updater->HeaderText), "");
+    EXPECT_EQ(Stored(9), "absent");
+    Until([&] { return LessonsAlive() == 0; });
+    EXPECT_FALSE(m_Run->ActionPause);
+    EXPECT_EQ(Stored(9), "true");
+    const std::string header = Text(updater->HeaderText);
+    ASSERT_GE(header.size(), 3u);
+    EXPECT_EQ(header.substr(header.size() - 3), " II");
 }
 
 }  // namespace
