@@ -19,13 +19,6 @@ TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::Tran
 
 bool TutorialBase::IgnoreTutorials = false;
 
-namespace {
-TutorialRunHooks g_RunHooks;
-}  // namespace
-
-void SetTutorialRunHooks(const TutorialRunHooks& hooks) { g_RunHooks = hooks; }
-const TutorialRunHooks& GetTutorialRunHooks() { return g_RunHooks; }
-
 void TutorialBase::Init()
 {
     VexilEngine::Transform* lesson = get_transform();

@@ -41,12 +41,4 @@ struct TutorialBase : VexilEngine::TransilBehaviour {
     static TutorialBase* SpawnUnlessDone(int32_t lesson);
 };
 
-// What the lessons ask of the run: the controller's pause while a lesson speaks. Installed by the run's controller
-// (SetTutorialRunHooks); until then, and outside a run, nothing is paused.
-struct TutorialRunHooks {
-    void (*setActionPause)(bool paused) = [](bool) {};
-};
-void SetTutorialRunHooks(const TutorialRunHooks& hooks);
-const TutorialRunHooks& GetTutorialRunHooks();
-
 }  // namespace Game

@@ -54,12 +54,6 @@ TRANSIL_DEFINE_CLASS(Tutorial14RowRow, "", "Tutorial14RowRow", "Game", TutorialL
 
 namespace {
 
-void LessonRecord(int32_t lesson)
-{
-    if (ThePlayer* player = ThePlayer::Get(); Object::op_Implicit(player))
-        player->SetTutorialDone(lesson, true);
-}
-
 // The sparkles one unit before the button, towards the camera.
 void LessonMarkButton(VexilEngine::ParticleSystem* sparkles, FingerTappable* button, bool stay)
 {
@@ -105,7 +99,7 @@ Transil::Enumerator Tutorial01EnterDungeon::DoTutorial()
         VexilEngine::Debug::LogError(String::New("The first lesson found no dungeon select to mark"));
     }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.3f);
-    LessonRecord(1);
+    Record(1);
     Object::Destroy(get_gameObject());
 }
 
@@ -132,7 +126,7 @@ Transil::Enumerator Tutorial07CantCross::DoTutorial()
         input->ForceNoInput = false;
         input->DisablePan = false;
     }
-    LessonRecord(7);
+    Record(7);
     Object::Destroy(get_gameObject());
 }
 
@@ -198,7 +192,7 @@ void Tutorial10SecondEnter::startRunButton_OnTap(Transil::Object*, EventArgs*)
                 HashTween::HashOf(String::New("z"), BoxValue(60.0f), String::New("time"), BoxValue(0.3f)));
         return;
     }
-    LessonRecord(10);
+    Record(10);
 }
 
 void Tutorial14RowRow::Start()
@@ -212,7 +206,7 @@ Transil::Enumerator Tutorial14RowRow::DoTutorial()
     VexilEngine::Debug::Log(String::New("Loading Tutorial"));
     SetOccluder(true);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
-    LessonRecord(14);
+    Record(14);
     FadeDimmer(true);
     co_yield Say(Zombie(), "We are going backwards.");
     co_yield Say(Skeleton(), "The current is too strong here. We need more crew");

@@ -2,10 +2,13 @@
 
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Controller/InteractionController.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
+#include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
 
 using Transil::String;
@@ -42,7 +45,14 @@ bool TutorialLesson::BeginLesson(const char* parentTag, bool alone)
     }
     if (Object::op_Implicit(TheBase->FaderSprite))
         TheBase->FaderSprite->set_color(ExtensionMethods::WithA(TheBase->FaderSprite->get_color(), 0.0f));
-    if (GameObject* parent = GameObject::FindGameObjectWithTag(String::New(parentTag)); Object::op_Implicit(parent))
+    // A scene whose tag list lacks the tag throws: the lesson then plays where it is, as without the object.
+    GameObject* parent = nullptr;
+    try {
+        parent = GameObject::FindGameObjectWithTag(String::New(parentTag));
+    } catch (const Transil::ScriptException&) {
+        parent = nullptr;
+    }
+    if (Object::op_Implicit(parent))
         get_transform()->set_parent(parent->get_transform());
     else
         VexilEngine::Debug::LogWarning(String::Concat(String::New("No object tagged "), String::New(parentTag)));
@@ -63,6 +73,37 @@ void TutorialLesson::SetOccluder(bool enabled)
         TheBase->occluder->set_enabled(enabled);
 }
 
+void TutorialLesson::PauseRun(bool paused)
+{
+    if (InteractionController* run = InteractionController::Get(); Object::op_Implicit(run))
+        run->ActionPause = paused;
+}
+
+void TutorialLesson::Record(int32_t lesson)
+{
+    if (ThePlayer* player = ThePlayer::Get(); Object::op_Implicit(player))
+        player->SetTutorialDone(lesson, true);
+}
+
+void TutorialLesson::RecordInMemory(int32_t lesson)
+{
+    if (ThePlayer* player = ThePlayer::Get(); Object::op_Implicit(player))
+        player->SetTutorialDoneNoFlush(lesson);
+}
+
+void TutorialLesson::FadeHint(SpriteToolkit::sk2dSprite* hint, bool in, float seconds, float delay, bool realTime)
+{
+    if (!Object::op_Implicit(hint))
+        return;
+    auto* fade = hint->get_gameObject()->AddComponent<FadeSprite>();
+    fade->spriteToFade = hint;
+    fade->fadeFrom = in ? 0.0f : 1.0f;
+    fade->fadeTo = in ? 1.0f : 0.0f;
+    fade->fadeDuration = seconds;
+    fade->fadeDelay = delay;
+    fade->ignoretimescale = realTime;
+}
+
 void TutorialLesson::FadeDimmer(bool in)
 {
     SpriteToolkit::sk2dSprite* dimmer = TheBase->FaderSprite;
@@ -81,7 +122,7 @@ void TutorialLesson::FadeDimmer(bool in)
 void TutorialLesson::StandardOpening()
 {
     SetOccluder(true);
-    GetTutorialRunHooks().setActionPause(true);
+    PauseRun(true);
     FadeDimmer(true);
 }
 
@@ -99,7 +140,7 @@ Transil::Enumerator TutorialLesson::StandardClosing(Transil::Action<>* afterOccl
     co_yield StartCoroutine(CloseSpeakers());
     if (afterOccluder != nullptr)
         afterOccluder->Invoke();
-    GetTutorialRunHooks().setActionPause(false);
+    PauseRun(false);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
 }
 

@@ -40,6 +40,14 @@ struct TutorialLesson : VexilEngine::TransilBehaviour {
     TutorialSayer* Zombie() { return TheBase->ZombieSayer; }
 
     void SetOccluder(bool enabled);
+    // The run's controller paused or resumed (the lane, the monsters and the traps stand still; the board still
+    // takes the touches that reach it); nothing outside a run.
+    static void PauseRun(bool paused);
+    // The lesson recorded and saved, or recorded in memory only (saved with the profile's next save).
+    static void Record(int32_t lesson);
+    static void RecordInMemory(int32_t lesson);
+    // A new fade of a hint: in from 0 to 1 or out from 1 to 0, easeOutSine, after delay seconds.
+    static void FadeHint(SpriteToolkit::sk2dSprite* hint, bool in, float seconds, float delay, bool realTime);
     // A new fade on the dimmer: in to 0.7 with easeOutQuad, out to 0 with easeOutSine, each 0.3 s in real time.
     void FadeDimmer(bool in);
     // Occluder on, the run paused, the dimmer in.

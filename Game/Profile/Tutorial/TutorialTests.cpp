@@ -1,8 +1,11 @@
 // The tutorial: the speakers' reveal (letters in real time, spaces and colour tags free, a touch's jump never
 // ending inside a tag, the reading wait a held finger shortens only after a lift), their landscape places, the
 // lesson base's start (the switch, the lone-lesson rule, the exchanged speakers), and the hub's lessons: 7 on the
-// boat, 14 on the voyage, 1 and 10 over the dungeon select, each recorded when it should be.
+// boat, 14 on the voyage, 1 and 10 over the dungeon select, each recorded when it should be; and the run's lessons
+// against the run's pieces they drive (the controller's pause and restriction, the board's tiles, the end screen's
+// return button, the traps).
 #include "Game/Profile/Tutorial/HubLessons.h"
+#include "Game/Profile/Tutorial/RunLessons.h"
 
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
@@ -10,6 +13,13 @@
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Effects/TrapFlyer.h"
+#include "Game/Run/Effects/TwentyEndLevel.h"
+#include "Game/Run/Lane/DungeonUpdater.h"
+#include "Game/Framework/FancyCounter.h"
+#include "Game/Framework/Repository.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/Objects/TagManager.h"
@@ -57,7 +67,6 @@ struct ProbeLesson : TutorialLesson {
     TRANSIL_CLASS(ProbeLesson);
     TRANSIL_DECLARE_FIELD(bool, occluderOffAtMiddle);
     TRANSIL_DECLARE_FIELD(int32_t, pausedAtMiddle);
-    static int32_t s_Paused;  // the run hook's last word: -1 none, 0 resumed, 1 paused
 
     void Start()
     {
@@ -67,7 +76,7 @@ struct ProbeLesson : TutorialLesson {
     void Middle()
     {
         occluderOffAtMiddle = !TheBase->occluder->get_enabled();
-        pausedAtMiddle = s_Paused;
+        pausedAtMiddle = InteractionController::Get()->ActionPause ? 1 : 0;
     }
     Transil::Enumerator DoTutorial()
     {
@@ -77,7 +86,6 @@ struct ProbeLesson : TutorialLesson {
         Object::Destroy(get_gameObject());
     }
 };
-int32_t ProbeLesson::s_Paused = -1;
 TRANSIL_DEFINE_CLASS(ProbeLesson, "", "TutorialProbeLesson", "TestScripts", TutorialLesson)
 {
     TRANSIL_METHOD(Start);
@@ -125,7 +133,7 @@ protected:
     void TearDown() override
     {
         TutorialBase::IgnoreTutorials = false;
-        SetTutorialRunHooks({});
+        InteractionController::instance = nullptr;
         PrefabManager::instance = nullptr;
         MainInputManager::instance = nullptr;
         TrialActioner::LiveGui = nullptr;
@@ -192,6 +200,14 @@ protected:
             t += dt;
         }
         return t;
+    }
+    // The run's controller as the lessons see it, its own updates off: only its pause is read.
+    InteractionController* StillController()
+    {
+        auto* run = MakeObject("Run")->AddComponent<InteractionController>();
+        run->set_enabled(false);
+        InteractionController::instance = run;
+        return run;
     }
     // The speaker made alone (not in a lesson), booted.
     TutorialSayer* LoneSayer(const char* face)
@@ -434,22 +450,21 @@ TEST_F(TutorialTest, ASpawnedLessonRemovesItselfWhenSwitchedOffOrNotAlone)
     EXPECT_TRUE(console.Contains("No prefab for tutorial lesson 3"));
 }
 
-// The standard opening pauses the run (through the run's hook) behind the occluder and the dimmer; the closing takes
+// The standard opening pauses the run's controller behind the occluder and the dimmer; the closing takes
 // both speakers out, the dimmer away, the occluder off, then runs the lesson's middle step, resumes the run and
 // waits a second before the lesson's own end.
 TEST_F(TutorialTest, TheStandardOpeningAndClosingPauseAndResumeTheRun)
 {
-    SetTutorialRunHooks({.setActionPause = [](bool paused) { ProbeLesson::s_Paused = paused ? 1 : 0; }});
-    ProbeLesson::s_Paused = -1;
+    InteractionController* run = StillController();
     MakeLesson<ProbeLesson>(2);
     TutorialBase* lesson = TutorialBase::Spawn(2);
     Frame(0.01);
-    EXPECT_EQ(ProbeLesson::s_Paused, 1);
+    EXPECT_TRUE(run->ActionPause);
     EXPECT_TRUE(lesson->occluder->get_enabled());
     auto* probe = lesson->GetComponent<ProbeLesson>();
     double closedAt = -1;
     const double ended = Until([&] {
-        if (closedAt < 0 && ProbeLesson::s_Paused == 0)
+        if (closedAt < 0 && !run->ActionPause)
             closedAt = 0;
         else if (closedAt >= 0)
             closedAt += 0.01;
@@ -458,7 +473,7 @@ TEST_F(TutorialTest, TheStandardOpeningAndClosingPauseAndResumeTheRun)
     EXPECT_LT(ended, 30.0);
     EXPECT_TRUE(probe->occluderOffAtMiddle);
     EXPECT_EQ(probe->pausedAtMiddle, 1);
-    EXPECT_EQ(ProbeLesson::s_Paused, 0);
+    EXPECT_FALSE(run->ActionPause);
     EXPECT_NEAR(closedAt, 1.0, 0.03);
 }
 
@@ -643,6 +658,295 @@ TEST_F(TutorialSelectTest, LessonTenEndsWhenItsScreenClosesAndReplaysOnce)
     Frame(0.01);
     EXPECT_EQ(LessonsAlive(), 1);
     EXPECT_EQ(Stored(10), "absent");
+}
+
+// The run's lessons over the pieces of a run they drive, each made bare with its own updates off: the controller,
+// the board's tiles (named as the generator names them, each with its collider), the end screen, a trap.
+class TutorialRunTest : public TutorialTest {
+protected:
+    void SetUp() override
+    {
+        TutorialTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Rig = MakeObject("CameraParent");
+        m_Rig->set_tag(S("CameraParent"));
+        m_Run = StillController();
+    }
+    template <class Part>
+    Part* Still(const char* name)
+    {
+        auto* part = MakeObject(name)->AddComponent<Part>();
+        part->set_enabled(false);
+        return part;
+    }
+    std::vector<Tile*> MakeTiles(int count)
+    {
+        std::vector<Tile*> tiles;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "Tile_" + std::to_string(i);
+            Tile* tile = Still<Tile>(name.c_str());
+            tile->get_gameObject()->AddComponent<VexilEngine::BoxCollider>();
+            tiles.push_back(tile);
+        }
+        return tiles;
+    }
+    static bool ColliderOn(Tile* tile) { return tile->GetComponent<VexilEngine::Collider>()->get_enabled(); }
+    // Lesson 2's prefab with its masks, finger and hint.
+    Tutorial02Encounters* MakeLessonTwo()
+    {
+        auto* lesson = MakeLesson<Tutorial02Encounters>(2);
+        GameObject* root = lesson->get_gameObject();
+        lesson->HorizontalAdviceMask = Child(root, "HorizontalMask");
+        lesson->VerticalAdviceMask = Child(root, "VerticalMask");
+        lesson->HorizontalAdviceMask->SetActive(false);
+        lesson->VerticalAdviceMask->SetActive(false);
+        lesson->FingerNotifierSprite = AddIconSprite(Child(root, "Finger"));
+        lesson->HintSprite = AddIconSprite(Child(root, "Hint"));
+        return lesson;
+    }
+    // Every saved file's bytes, to tell whether the profile was written.
+    static std::vector<uint8_t> SavedBytes()
+    {
+        std::vector<uint8_t> all;
+        for (const std::string& file : FilesIn("save")) {
+            const std::vector<uint8_t> bytes = FileBytes("save/" + file);
+            all.insert(all.end(), bytes.begin(), bytes.end());
+        }
+        return all;
+    }
+    // The text the speaker shows now.
+    static std::string Shown(TutorialSayer* speaker) { return Text(speaker->theMesh); }
+
+    GameObject* m_Rig = nullptr;
+    InteractionController* m_Run = nullptr;
+};
+
+// Lesson 2 in either layout: only the target tile answers, the run pauses, touches come back; the finger laps every
+// 2.2 s while the player waits; once the target tile moves (its collider off) the lesson resumes the run, gives every
+// tile its collider back, spawns lesson 3 and records itself in memory only.
+TEST_F(TutorialRunTest, LessonTwoLetsOnlyItsTileAnswerAndEndsWhenThatTileMoves)
+{
+    struct Case {
+        bool portrait;
+        const char* target;
+    };
+    const Case kCases[] = {{true, "Tile_12"}, {false, "Tile_9"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.target);
+        Locator::SetPortraitForTests(c.portrait);
+        m_Player->data->tutorialsViewed->Clear();
+        m_Run->ActionPause = false;
+        Tutorial02Encounters* prefab = MakeLessonTwo();
+        MakeLesson<Tutorial03GoodHit>(3);
+        std::vector<Tile*> tiles = MakeTiles(20);
+        m_Input->ForceNoInput = true;
+        const std::vector<uint8_t> saved = SavedBytes();
+        ASSERT_NE(TutorialBase::SpawnUnlessDone(2), nullptr);
+        Frame(0.01);
+        auto* lesson = LiveLesson()->GetComponent<Tutorial02Encounters>();
+        ASSERT_NE(lesson, nullptr);
+        EXPECT_TRUE(m_Run->ActionPause);
+        EXPECT_FALSE(m_Input->ForceNoInput);
+        ASSERT_EQ(Transil::String::ToUtf8(lesson->TileTwelve->get_gameObject()->get_name()), c.target);
+        for (Tile* tile : tiles)
+            EXPECT_EQ(ColliderOn(tile), tile == lesson->TileTwelve) << tile->get_gameObject()->get_name()->ToUtf8();
+        Until([&] { return Shown(lesson->TheBase->ZombieSayer) == "A Monster!"; });
+        Until([&] { return lesson->HorizontalAdviceMask->get_activeSelf(); });
+        EXPECT_TRUE(lesson->VerticalAdviceMask->get_activeSelf());
+        // The laps: the finger back at its start every 2.2 s.
+        const float startX = c.portrait ? -1.5f : -0.21f;
+        auto atStart = [&] { return lesson->FingerNotifierSprite->get_transform()->get_localPosition().x == startX; };
+        Until(atStart, 10.0);
+        double lap = Until([&] { return !atStart(); }, 10.0);
+        lap += Until(atStart, 10.0);
+        EXPECT_NEAR(lap, Tutorial02Encounters::kLapSeconds, 0.03);
+        EXPECT_NEAR(lesson->HorizontalAdviceMask->get_transform()->get_localScale().x, c.portrait ? 5.1f : 4.57f, 1e-3);
+        EXPECT_FALSE(lesson->TheBase->occluder->get_enabled());
+        EXPECT_TRUE(m_Run->ActionPause);
+        EXPECT_EQ(Stored(2), "absent");
+        // The player slides the target's line: its collider goes off as it leaves its cell.
+        lesson->TileTwelve->SetColliderEnabled(false);
+        Until([&] { return !m_Run->ActionPause; });
+        EXPECT_EQ(Stored(2), "absent");
+        Until([&] { return SceneObject::op_Implicit(lesson) == false; });
+        for (Tile* tile : tiles)
+            EXPECT_TRUE(ColliderOn(tile));
+        EXPECT_EQ(Stored(2), "true");
+        ASSERT_EQ(LessonsAlive(), 1);
+        EXPECT_NE(LiveLesson()->GetComponent<Tutorial03GoodHit>(), nullptr);
+        Until([&] { return LessonsAlive() == 0; });
+        EXPECT_EQ(Stored(3), "true");
+        // In memory only: nothing was written.
+        EXPECT_EQ(SavedBytes(), saved);
+        for (Tile* tile : tiles)
+            SceneObject::DestroyImmediate(tile->get_gameObject());
+        SceneObject::DestroyImmediate(prefab->get_gameObject());
+    }
+}
+
+// Lessons 4 and 5 at the first two chests: 4 is written at its end; 5 is recorded in memory as it starts and, at its
+// end, makes the run losable.
+TEST_F(TutorialRunTest, LessonFiveRecordsAtItsStartAndMakesTheRunLosableAtItsEnd)
+{
+    MakeLesson<Tutorial04Treasure>(4);
+    MakeLesson<Tutorial05HowLong>(5);
+    m_Run->TutorialExceptions = TutorialState::FullRestriction;
+    m_Run->Progress = 0.6f;
+    ConsoleCapture console;
+    ASSERT_NE(TutorialBase::SpawnUnlessDone(4), nullptr);
+    Frame(0.01);
+    EXPECT_TRUE(console.Contains("Loading Tutorial"));
+    EXPECT_TRUE(m_Run->ActionPause);
+    const std::vector<uint8_t> before = SavedBytes();
+    Until([&] { return LessonsAlive() == 0; });
+    EXPECT_EQ(Stored(4), "true");
+    EXPECT_NE(SavedBytes(), before);
+    EXPECT_FALSE(m_Run->ActionPause);
+    EXPECT_EQ(m_Run->TutorialExceptions, TutorialState::FullRestriction);
+
+    const std::vector<uint8_t> written = SavedBytes();
+    ASSERT_NE(TutorialBase::SpawnUnlessDone(5), nullptr);
+    Frame(0.01);
+    EXPECT_EQ(Stored(5), "true");
+    auto* lesson = LiveLesson();
+    Until([&] { return Shown(lesson->ZombieSayer) == "I get it. Our job is to last as long as possible"; });
+    EXPECT_EQ(m_Run->TutorialExceptions, TutorialState::FullRestriction);
+    Until([&] { return LessonsAlive() == 0; });
+    EXPECT_EQ(m_Run->TutorialExceptions, TutorialState::AllowDeath);
+    EXPECT_FLOAT_EQ(m_Run->Progress, 0.6f);
+    EXPECT_EQ(SavedBytes(), written);
+}
+
+// Lesson 6 over the end screen: written as it starts, it holds the return button (the screen's TutorialTweaks) until
+// its closing has taken the occluder away; a lesson 6 that goes before its closing releases the button all the same.
+TEST_F(TutorialRunTest, LessonSixHoldsTheReturnButtonUntilItsClosing)
+{
+    MakeLesson<Tutorial06FirstLoss>(6);
+    auto* end = Still<TwentyEndLevel>("EndScreen");
+    end->TutorialTweaks = true;
+    TutorialBase* lesson = TutorialBase::SpawnUnlessDone(6);
+    ASSERT_NE(lesson, nullptr);
+    Frame(0.01);
+    EXPECT_EQ(Stored(6), "true");
+    Until([&] {
+        return Shown(lesson->SkeletonSayer) ==
+               "Every time we finish a run, We'll go home and come back faster and stronger";
+    });
+    EXPECT_TRUE(end->TutorialTweaks);
+    Until([&] { return !end->TutorialTweaks; });
+    EXPECT_FALSE(end->TutorialTweaks);
+    EXPECT_FALSE(lesson->occluder->get_enabled());
+    EXPECT_EQ(LessonsAlive(), 1);  // its last second still to come
+    Until([&] { return LessonsAlive() == 0; });
+
+    // A broken prefab (no speaker) removes itself at its start: the button is released, not held for ever.
+    m_Player->data->tutorialsViewed->Remove(6);
+    end->TutorialTweaks = true;
+    m_Registry->TutorialPrefabs->get_Item(5)->ZombieSayer = nullptr;
+    ConsoleCapture console;
+    TutorialBase::SpawnUnlessDone(6);
+    Frame(0.01);
+    EXPECT_EQ(LessonsAlive(), 0);
+    EXPECT_FALSE(end->TutorialTweaks);
+}
+
+// Lesson 8's last line names the player's gesture by layout; the lesson moves the party up the lane first and shows
+// its hints while it speaks.
+TEST_F(TutorialRunTest, LessonEightAsksToTapOrToClickByLayout)
+{
+    struct Case {
+        bool portrait;
+        const char* line;
+    };
+    const Case kCases[] = {{true, "They all do different things. Try tapping this one when you see a Monster"},
+                           {false, "They all do different things. Try clicking this one when you see a Monster"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.line);
+        Locator::SetPortraitForTests(c.portrait);
+        auto* prefab = MakeLesson<Tutorial08CrateOpen>(8);
+        prefab->HintOne = AddIconSprite(Child(prefab->get_gameObject(), "HintOne"));
+        prefab->HintTwo = AddIconSprite(Child(prefab->get_gameObject(), "HintTwo"));
+        m_Run->Progress = 0.05f;  // 0.15 further up
+        TutorialBase* lesson = TutorialBase::Spawn(8);
+        Frame(0.01);
+        EXPECT_NEAR(m_Run->Progress, 0.2f, 1e-3);
+        Until([&] { return Shown(lesson->SkeletonSayer) == c.line; });
+        EXPECT_EQ(Shown(lesson->SkeletonSayer), c.line);
+        EXPECT_NEAR(lesson->GetComponent<Tutorial08CrateOpen>()->HintOne->get_color().a, 1.0f, 1e-4);
+        Until([&] { return LessonsAlive() == 0; });
+        EXPECT_FALSE(m_Run->ActionPause);
+        EXPECT_EQ(Stored(8), "absent");  // its spawner records it
+    }
+}
+
+// Lesson 13 beside another lesson removes itself unrecorded; alone, it is written one second in and its trap stays
+// immune until the fourth line has been read.
+TEST_F(TutorialRunTest, LessonThirteenPlaysAloneAndFreesItsTrapAtItsFourthLine)
+{
+    MakeLesson<Tutorial03GoodHit>(3);
+    auto* prefab = MakeLesson<Tutorial13Traps>(13);
+    prefab->HintOne = AddIconSprite(Child(prefab->get_gameObject(), "HintOne"));
+    TutorialBase::Spawn(3);
+    Frame(0.01);
+    TutorialBase::SpawnUnlessDone(13);
+    Frame(0.01);
+    EXPECT_EQ(LessonsAlive(), 1);
+    Until([&] { return LessonsAlive() == 0; });
+    EXPECT_EQ(Stored(13), "absent");
+
+    auto* trap = Still<TrapFlyer>("Trap");
+    trap->immune = true;
+    TutorialBase* lesson = TutorialBase::SpawnUnlessDone(13);
+    ASSERT_NE(lesson, nullptr);
+    Frame(0.01);
+    EXPECT_TRUE(lesson->occluder->get_enabled());
+    EXPECT_FALSE(m_Run->ActionPause);  // the trap flies in first
+    Frames(98, 0.01);
+    EXPECT_EQ(Stored(13), "absent");
+    Frames(3, 0.01);
+    EXPECT_EQ(Stored(13), "true");
+    EXPECT_TRUE(m_Run->ActionPause);
+    const char* kFourth = "It looks like we can match the same tile on the board to disarm it";
+    Until([&] { return Shown(lesson->ZombieSayer) == kFourth; });
+    EXPECT_TRUE(trap->immune);
+    Until([&] { return !trap->immune; });
+    Until([&] { return LessonsAlive() == 0; });
+    EXPECT_FALSE(trap->immune);
+    EXPECT_FALSE(m_Run->ActionPause);
+}
+
+// Lesson 9 at the first segment boundary: the next segment begins only as the lesson ends, the segment panel rolling
+// segment 2 once the run has been resumed and the lesson written.
+TEST_F(TutorialRunTest, LessonNineRollsTheSecondSegmentAtItsEnd)
+{
+    Dungeon::CreateFromTemplate(Repository::Get()->GetDungeonByIndex(1));
+    GameObject* panel = MakeObject("SegmentPanel");
+    auto* updater = panel->AddComponent<DungeonUpdater>();
+    auto text = [&](const char* name) { return Child(panel, name)->AddComponent<SdfText::SdfTextMesh>(); };
+    updater->HeaderText = text("Header");
+    for (FancyCounter** counter : {&updater->DifficultyCounter, &updater->QualityCounter}) {
+        SdfText::SdfTextMesh* mesh = text("Counter");
+        *counter = mesh->get_gameObject()->AddComponent<FancyCounter>();
+        (*counter)->mesh = mesh;
+    }
+    updater->ModifierMeshes = ModifierMeshArray::New(4);
+    for (int32_t i = 0; i < 4; ++i)
+        (*updater->ModifierMeshes)[i] = text("Modifier");
+    MakeLesson<Tutorial09NextSegement>(9);
+    TutorialBase* lesson = TutorialBase::SpawnUnlessDone(9);
+    ASSERT_NE(lesson, nullptr);
+    Frame(0.01);
+    EXPECT_TRUE(m_Run->ActionPause);
+    Until([&] { return Shown(lesson->ZombieSayer) == "I like the sound of that. Lets do this!"; });
+    EXPECT_EQ(Text(updater->HeaderText), "");
+    EXPECT_EQ(Stored(9), "absent");
+    Until([&] { return LessonsAlive() == 0; });
+    EXPECT_FALSE(m_Run->ActionPause);
+    EXPECT_EQ(Stored(9), "true");
+    const std::string header = Text(updater->HeaderText);
+    ASSERT_GE(header.size(), 3u);
+    EXPECT_EQ(header.substr(header.size() - 3), " II");
 }
 
 }  // namespace

@@ -371,11 +371,7 @@ Transil::Enumerator TwentyEndLevel::Tot()
     if (Object::op_Implicit(player) && !player->HasDoneTutorial(6)) {
         co_yield EndWait(1.5f);
         TutorialTweaks = true;
-        PrefabManager* prefabs = PrefabManager::Get();
-        if (Object::op_Implicit(prefabs) && prefabs->TutorialPrefabs != nullptr &&
-            prefabs->TutorialPrefabs->get_Count() > 5 && Object::op_Implicit(prefabs->TutorialPrefabs->get_Item(5)))
-            Object::Instantiate(prefabs->TutorialPrefabs->get_Item(5));
-        else {
+        if (TutorialBase::Spawn(6) == nullptr) {
             // Without the lesson nothing would ever clear the flag and the collect button would never show.
             EndLogError("The first run's lesson is missing from the prefab registry");
             TutorialTweaks = false;

@@ -156,9 +156,9 @@ void Chest::SetEngagedSlot()
     if (LocksRemaining == nullptr)
         SetLocks();
     if (ThePlayer* player = ThePlayer::Get(); player != nullptr && !player->HasDoneTutorial(4))
-        Foes::ShowLessonUnlessDone(4, 3);
+        TutorialBase::SpawnUnlessDone(4);
     else
-        Foes::ShowLessonUnlessDone(5, 4);
+        TutorialBase::SpawnUnlessDone(5);
 }
 
 void Chest::SetLocks()

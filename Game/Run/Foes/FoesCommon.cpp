@@ -43,16 +43,4 @@ void ShowSmallNotice(const char* text, VexilEngine::Vector3 position)
     notice->set_text(Key(text));
 }
 
-void ShowLessonUnlessDone(int32_t lesson, int32_t index)
-{
-    ThePlayer* player = ThePlayer::Get();
-    if (player == nullptr || player->HasDoneTutorial(lesson))
-        return;
-    PrefabManager* prefabs = PrefabManager::Get();
-    if (!IsLive(prefabs) || prefabs->TutorialPrefabs == nullptr || index >= prefabs->TutorialPrefabs->get_Count())
-        return;
-    if (TutorialBase* prefab = prefabs->TutorialPrefabs->get_Item(index); IsLive(prefab))
-        VexilEngine::Object::Instantiate(prefab);
-}
-
 }  // namespace Game::Foes

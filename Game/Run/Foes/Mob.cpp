@@ -603,7 +603,7 @@ void Mob::RestoreToFullHealth()
 void Mob::SetEngagedSlot()
 {
     IsEngaged = true;
-    Foes::ShowLessonUnlessDone(2, 1);
+    TutorialBase::SpawnUnlessDone(2);
     if (m_Template != nullptr)
         DiscoverLibraryEntry(m_Template->MobName);
 }

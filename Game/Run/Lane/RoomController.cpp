@@ -146,13 +146,9 @@ void RoomController::UpdateSegmentCycle()
         if (Object::op_Implicit(prefabs) && Object::op_Implicit(prefabs->CorridorFlashPrefab))
             Object::Instantiate<CorridorFlash>(prefabs->CorridorFlashPrefab)->Go(false, Color::get_green());
         segmentState = SegmentUpdateState::ViewingNextZoneInfo;
-        ThePlayer* player = ThePlayer::Get();
-        if (Object::op_Implicit(player) && !player->HasDoneTutorial(9)) {
-            // The segment lesson starts the roll itself.
-            if (Object::op_Implicit(prefabs) && prefabs->TutorialPrefabs != nullptr &&
-                prefabs->TutorialPrefabs->get_Count() > 8 && prefabs->TutorialPrefabs->get_Item(8) != nullptr)
-                Object::Instantiate(prefabs->TutorialPrefabs->get_Item(8));
-        } else {
+        // The segment lesson, when it plays, starts the roll itself; without its prefab the run rolls on its own
+        // rather than stay in its first segment.
+        if (TutorialBase::SpawnUnlessDone(9) == nullptr) {
             DungeonUpdater* updater = DungeonUpdater::Get();
             if (Object::op_Implicit(updater))
                 updater->RollNewSegment(currentSegment + 1);

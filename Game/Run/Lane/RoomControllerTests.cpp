@@ -123,21 +123,40 @@ TEST_F(RoomControllerTest, TheSegmentCycleMarksSafeZonesAndHoldsTheLiveDistance)
     EXPECT_EQ(m_Lane->segmentState, SegmentUpdateState::RunningToNextSegment);
 }
 
+// With the lesson's prefab the lesson plays and rolls the segment at its end; without it the lane rolls on its own
+// (here, with no panel, it says so) rather than stay in its first segment.
 TEST_F(RoomControllerTest, ALessonNineProfileGetsTheLessonInsteadOfTheRoll)
 {
-    m_Player->data->tutorialsViewed = Transil::Dictionary<int32_t, bool>::New();
-    m_Player->data->tutorialsViewed->set_Item(2, true);
-    m_Player->data->tutorialsViewed->set_Item(13, true);
-    ThePlayer::IgnoreTutorials = false;
-    MakeLane();
-    m_Lane->ResumeMoving();
-    LogCapture log;
-    RunTo(81.0f);
-    FramesAt60(1);
-    ThePlayer::IgnoreTutorials = true;
-    EXPECT_EQ(m_Lane->segmentState, SegmentUpdateState::ViewingNextZoneInfo);
-    EXPECT_FALSE(m_Run->ForcePositiveIncrements);
-    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "no DungeonUpdater"), 0);
+    for (const bool withPrefab : {true, false}) {
+        SCOPED_TRACE(withPrefab ? "with the lesson" : "without its prefab");
+        m_Player->data->tutorialsViewed = Transil::Dictionary<int32_t, bool>::New();
+        m_Player->data->tutorialsViewed->set_Item(2, true);
+        m_Player->data->tutorialsViewed->set_Item(13, true);
+        m_Prefabs->TutorialPrefabs = Transil::List<TutorialBase*>::New();
+        for (int32_t i = 0; i < TutorialBase::kLessonCount; ++i)
+            m_Prefabs->TutorialPrefabs->Add(nullptr);
+        if (withPrefab) {
+            GameObject* lesson = MakeObject("LessonNine");
+            lesson->SetActive(false);
+            m_Prefabs->TutorialPrefabs->set_Item(8, lesson->AddComponent<TutorialBase>());
+        }
+        ThePlayer::IgnoreTutorials = false;
+        MakeLane();
+        m_Lane->ResumeMoving();
+        LogCapture log;
+        RunTo(81.0f);
+        FramesAt60(1);
+        ThePlayer::IgnoreTutorials = true;
+        EXPECT_EQ(m_Lane->segmentState, SegmentUpdateState::ViewingNextZoneInfo);
+        EXPECT_EQ(m_Run->ForcePositiveIncrements, !withPrefab);
+        EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "no DungeonUpdater"), withPrefab ? 0 : 1);
+        if (!withPrefab)
+            break;
+        for (TutorialBase* lesson : *Object::FindObjectsOfType<TutorialBase>())
+            Object::DestroyImmediate(lesson->get_gameObject());
+        Object::DestroyImmediate(m_Lane->get_gameObject());
+        m_Run->ForcePositiveIncrements = false;
+    }
 }
 
 TEST_F(RoomControllerTest, WithoutAGeneratorInitSaysSoAndKeepsTheDungeon)

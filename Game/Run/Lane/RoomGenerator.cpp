@@ -551,10 +551,7 @@ void RoomGenerator::TrapRoom()
 {
     ThePlayer* player = ThePlayer::Get();
     if (RoomsBeforeNextTrap <= 7 && Object::op_Implicit(player) && !player->HasDoneTutorial(13)) {
-        PrefabManager* prefabs = Transil::CheckNull(PrefabManager::Get());
-        if (prefabs->TutorialPrefabs != nullptr && prefabs->TutorialPrefabs->get_Count() > 12 &&
-            prefabs->TutorialPrefabs->get_Item(12) != nullptr)
-            Object::Instantiate(prefabs->TutorialPrefabs->get_Item(12));
+        TutorialBase::Spawn(13);
         if (TrapFlyer* trap = SpawnTrapFlyer(); trap != nullptr)
             trap->immune = true;
         RoomsBeforeNextTrap = Random::Range(6, 14);

@@ -18,6 +18,8 @@ using namespace Game;
 using BoardTest::BoardEngineTest;
 
 using MatchActionTest = BoardEngineTest;
+using VexilEngine::GameObject;
+using VexilEngine::Object;
 
 // The calm board with the bottom row given.
 std::vector<std::string> ActionBoard(const char* bottom)
@@ -147,6 +149,43 @@ TEST_F(MatchActionTest, ACrateGivesDustOnceInAHundredAndOneOnlyWhenCratesCarryIt
     for (int i = 0; i < 1000; ++i)
         m_Actioner->ProcessMatch(match);
     EXPECT_EQ(m_Player->data->CurrentDust, dust);
+}
+
+// The first crate broken after the second visit to the dungeon select, with no lesson alive, records the crate lesson,
+// spawns it and gives an arrow spell; one broken while another lesson is alive spawns nothing and records nothing.
+TEST_F(MatchActionTest, TheFirstCrateWithNoLessonAliveSpawnsTheCrateLessonAndGivesAnArrow)
+{
+    MakeScene();
+    ThePlayer::IgnoreTutorials = false;
+    m_Player->SetTutorialDone(10, true);
+    GameObject* holder = MakeObject("PrefabHolder");
+    holder->SetActive(false);
+    GameObject* prefab = MakeObject("CrateLesson");
+    prefab->get_transform()->set_parent(holder->get_transform());
+    m_Prefabs->TutorialPrefabs = Transil::List<TutorialBase*>::New();
+    for (int32_t i = 0; i < TutorialBase::kLessonCount; ++i)
+        m_Prefabs->TutorialPrefabs->Add(nullptr);
+    m_Prefabs->TutorialPrefabs->set_Item(7, prefab->AddComponent<TutorialBase>());
+    auto arrows = [] {
+        int count = 0;
+        for (Tile* tile : *Object::FindObjectsOfType<Tile>())
+            count += tile->TileType == TileType::Special && tile->SpecialType == SpecialType::Spell_Arrow ? 1 : 0;
+        return count;
+    };
+    GameObject* other = MakeObject("OtherLesson");
+    other->AddComponent<TutorialBase>();
+    LayOut(ActionBoard("CCCFKXCP"));
+    m_Handler->DestroyMatch(m_Matcher->RecalculateMatches(true)->get_Item(0), 0);
+    EXPECT_FALSE(m_Player->HasDoneTutorial(8));
+    EXPECT_EQ(Object::FindObjectsOfType<TutorialBase>()->Length(), 1);
+    EXPECT_EQ(arrows(), 0);
+    Object::DestroyImmediate(other);
+    LayOut(ActionBoard("CCCFKXCP"));
+    m_Handler->DestroyMatch(m_Matcher->RecalculateMatches(true)->get_Item(0), 0);
+    EXPECT_TRUE(m_Player->HasDoneTutorial(8));
+    EXPECT_EQ(Object::FindObjectsOfType<TutorialBase>()->Length(), 1);
+    EXPECT_GE(arrows(), 1);
+    ThePlayer::IgnoreTutorials = true;
 }
 
 TEST_F(MatchActionTest, TheNoticesNameTheCountTheLengthAndTheType)

@@ -62,15 +62,6 @@ bool HandlerHasDone(int32_t lesson)
     return HandlerAlive(player) && player->HasDoneTutorial(lesson);
 }
 
-void HandlerTutorialPrompt(int32_t index)
-{
-    PrefabManager* prefabs = PrefabManager::Get();
-    if (!HandlerAlive(prefabs) || prefabs->TutorialPrefabs == nullptr || index >= prefabs->TutorialPrefabs->Count())
-        return;
-    if (TutorialBase* prefab = prefabs->TutorialPrefabs->get_Item(index); HandlerAlive(prefab))
-        Object::Instantiate(prefab->get_gameObject());
-}
-
 TwoLineNotification* HandlerNotice(TwoLineNotification* prefab, Vector3 at, Transil::String* top,
                                    Transil::String* bottom)
 {
@@ -227,11 +218,11 @@ void MatchHandler::DestroyMatch(TileMatch* match, int32_t offset)
         const bool done = HandlerAlive(repo) && repo->AllQuests != nullptr && repo->AllQuests->ContainsKey(4) &&
                           repo->GetQuestByIndex(4)->IsQuestComplete();
         if (included || done)
-            HandlerTutorialPrompt(10);
+            TutorialBase::SpawnUnlessDone(11);
     } else if ((type == TileType::Power || type == TileType::Thought) && !HandlerHasDone(12)) {
         Dungeon* dungeon = Dungeon::GetCurrentDungeon();
         if (dungeon != nullptr && dungeon->Template != nullptr && dungeon->Template->DungeonIndex >= 2)
-            HandlerTutorialPrompt(11);
+            TutorialBase::SpawnUnlessDone(12);
     }
     if (type == TileType::Crate)
         statefulRollChance -= match->matchedTiles->Count();
@@ -377,7 +368,8 @@ void MatchHandler::TryToGenerateCrateContents(int32_t offset, Tile* crate)
     bool forceArrow = false;
     if (HandlerHasDone(10) && !HandlerHasDone(8) && !HandlerAlive(Object::FindObjectOfType<TutorialBase>())) {
         ThePlayer::Get()->SetTutorialDone(8, true);
-        HandlerTutorialPrompt(7);
+        // Recorded first, so the lesson is spawned as done.
+        TutorialBase::Spawn(8);
         statefulRollChance = -1;
         forceArrow = true;
     }

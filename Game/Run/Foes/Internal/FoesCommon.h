@@ -26,7 +26,5 @@ void PlaySound(const char* clip, float volume = 1.0f, float pitch = 1.0f);
 void ShakeCamera(JuicePriority priority, bool punch, VexilEngine::Vector3 amount, float time);
 // The small notice at `position` on the corridor's notification layer; nothing without the prefab.
 void ShowSmallNotice(const char* text, VexilEngine::Vector3 position);
-// The lesson at `index` of the registry's lessons unless lesson `lesson` is done; nothing when the list lacks it.
-void ShowLessonUnlessDone(int32_t lesson, int32_t index);
 
 }  // namespace Game::Foes
