@@ -116,6 +116,8 @@ set(VEXIL_UNITY_EXCLUDED
   Game/Run/Effects/
   Game/Hub/Finale/
   Game/Profile/Tutorial/
+  # The game tests' fixtures reach the engine's own headers beside the script classes: their Object names meet.
+  Game/Framework/TestSupport/
 )
 
 # Marks the listed files of every target of the project as compiled on their own.
