@@ -1,6 +1,7 @@
 // The play-through driver: the game played by its bot (Game/Run/Bot/PlayBot.h), headless, start to end, with no
 // hand in the loop, and a record that replays to the byte.
-//   PlayThrough --bundle <game bundle> [--journey run] [--moves <n>] [--until-scene <name>] [--drag-frames <n>]
+//   PlayThrough --bundle <game bundle> [--journey run] [--moves <n>] [--until-scene <name>] [--until-end-screen]
+//               [--drag-frames <n>]
 //               [--max-frames <n>] [--wall-seconds <s>] [--hash-every <n>] [--record <file>] [--root <folder>]
 //               [--kill-at-save <n>] [the programs' options: --seed, --now, --workers, --level, --screen]
 // The engine runs in this process on the virtual clock (1/60 s a player loop, the fixed step as the project sets
@@ -11,7 +12,8 @@
 // entry points into the touch table (TouchScript.h's queue), as a device's do, and the back key through the key
 // table. The journey "run" (the default) plays the board: a spell tile is tapped when there is one, else the
 // best line shift is dragged; it ends when --moves moves were played and the board is at rest, or when the scene
-// --until-scene is loaded (the run's end back in the hub).
+// --until-scene is loaded (the run's end back in the hub), or, with --until-end-screen, when the run's end screen
+// has tallied the run (the bot stops playing after --moves moves, so the party is held up until its run ends).
 //
 // The record (--record, else none): "frame <n> <hash>" for every --hash-every'th frame (30) and the last, the hash
 // of what the scene shows (PlayBot::SceneState); "save <frame> <file> <hash>" whenever a save file under the root
@@ -129,6 +131,7 @@ struct PlayThroughOptions {
     std::string record;
     std::string root;
     bool skipLessons = false;
+    bool untilEndScreen = false;
 };
 
 bool PlayThroughNumber(const char* text, long low, long high, long& value)
@@ -159,6 +162,8 @@ bool ParsePlayThroughOptions(int argc, char** argv, PlayThroughOptions& options,
         long number = 0;
         if (name == "--skip-lessons") {
             options.skipLessons = true;
+        } else if (name == "--until-end-screen") {
+            options.untilEndScreen = true;
         } else if (name == "--journey") {
             const char* text = value();
             if (text == nullptr)
@@ -296,6 +301,8 @@ bool PlayThroughJourneyDone(const PlayThroughOptions& options, const PlayThrough
 {
     if (!options.untilScene.empty())
         return state.scene == options.untilScene && state.scene != first;
+    if (options.untilEndScreen)
+        return Game::PlayBot::EndScreenShown();
     return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
