@@ -104,6 +104,37 @@ TEST(PlayThroughJourneys, Journey2ReplaysToTheFrameAtOneAndEightWorkersAndMatche
         << folder;
 }
 
+// Journey 3, a whole run: the bot plays 40 moves of the run scene's dungeon on seed 5 and then lets the party be
+// held up, so the run ends; the journey ends on the end screen once its tally is shown. The end settles the run
+// into the profile (the save), and a second run of the seed gives the same frames, moves and saves.
+TEST(PlayThroughJourneys, Journey3PlaysAWholeRunToItsEndScreenAndReplaysToTheFrame)
+{
+    const std::string folder = PlayThroughTestFolder("Journey3");
+    const std::vector<std::string> journey = {
+        "--level",      "DungeonRun", "--skip-lessons", "--seed", "5", "--moves", "40", "--until-end-screen",
+        "--max-frames", "20000",      "--hash-every",   "60"};
+    const PlayThroughRun first = RunPlayThrough(journey, folder, "first");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(PlayThroughFirstError(first.output), "");
+    EXPECT_TRUE(std::regex_search(first.output,
+                                  std::regex("PlayThrough: journey run ended in scene DungeonRun after [0-9]+ frames "
+                                             "and 40 moves\n")))
+        << first.output;
+    std::istringstream lines(first.record);
+    int moves = 0;
+    int saves = 0;
+    for (std::string line; std::getline(lines, line);) {
+        moves += line.rfind("move ", 0) == 0;
+        saves += line.rfind("save ", 0) == 0;
+    }
+    EXPECT_EQ(moves, 40);
+    EXPECT_GE(saves, 1) << "the run's end saved nothing: " << first.record;
+
+    const PlayThroughRun second = RunPlayThrough(journey, folder, "second");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.record, first.record) << "two runs of seed 5 differ (records in " << folder << ")";
+}
+
 // No journey hangs: the frame cap and the wall-clock cap each end the run with status 1 and its last state.
 TEST(PlayThroughJourneys, TheFrameAndWallClockCapsFailTheRunWithItsLastState)
 {

@@ -1,6 +1,7 @@
 // The play-through driver: the game played by its bot (Game/Run/Bot/PlayBot.h), headless, start to end, with no
 // hand in the loop, and a record that replays to the byte.
-//   PlayThrough --bundle <game bundle> [--journey run] [--moves <n>] [--until-scene <name>] [--drag-frames <n>]
+//   PlayThrough --bundle <game bundle> [--journey run] [--moves <n>] [--until-scene <name>] [--until-end-screen]
+//               [--drag-frames <n>]
 //               [--max-frames <n>] [--wall-seconds <s>] [--hash-every <n>] [--record <file>] [--root <folder>]
 //               [--kill-at-save <n>] [the programs' options: --seed, --now, --workers, --level, --screen]
 // The engine runs in this process on the virtual clock (1/60 s a player loop, the fixed step as the project sets
@@ -11,7 +12,8 @@
 // entry points into the touch table (TouchScript.h's queue), as a device's do, and the back key through the key
 // table. The journey "run" (the default) plays the board: a spell tile is tapped when there is one, else the
 // best line shift is dragged; it ends when --moves moves were played and the board is at rest, or when the scene
-// --until-scene is loaded (the run's end back in the hub).
+// --until-scene is loaded (the run's end back in the hub), or, with --until-end-screen, when the run's end screen
+// has tallied the run (the bot stops playing after --moves moves, so the party is held up until its run ends).
 //
 // The record (--record, else none): "frame <n> <hash>" for every --hash-every'th frame (30) and the last, the hash
 // of what the scene shows (PlayBot::SceneState); "save <frame> <file> <hash>" whenever a save file under the root
@@ -56,6 +58,7 @@
 #include "Runtime/Text/TextRenderingModule.h"
 
 #include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/PlayThroughEngine.h"
 
 #include <atomic>
 #include <chrono>
@@ -76,18 +79,9 @@
 
 namespace {
 
-constexpr double kPlayThroughFrameSeconds = 1.0 / 60.0;
 constexpr int kPlayThroughEscapeKey = 27;
 // Gestures in a row that leave the board as it was before the run fails (the game takes no input).
 constexpr int kPlayThroughMostUntakenMoves = 3;
-
-double s_PlayThroughTime = 0.0;
-double PlayThroughTimeSinceStartup() { return s_PlayThroughTime; }
-
-int s_PlayThroughWidth = 1136;
-int s_PlayThroughHeight = 640;
-int PlayThroughScreenWidth() { return s_PlayThroughWidth; }
-int PlayThroughScreenHeight() { return s_PlayThroughHeight; }
 
 // --kill-at-save: the save renames counted so far and the one that ends the process (0: none).
 int s_PlayThroughSaveRenames = 0;
@@ -129,6 +123,7 @@ struct PlayThroughOptions {
     std::string record;
     std::string root;
     bool skipLessons = false;
+    bool untilEndScreen = false;
 };
 
 bool PlayThroughNumber(const char* text, long low, long high, long& value)
@@ -159,6 +154,8 @@ bool ParsePlayThroughOptions(int argc, char** argv, PlayThroughOptions& options,
         long number = 0;
         if (name == "--skip-lessons") {
             options.skipLessons = true;
+        } else if (name == "--until-end-screen") {
+            options.untilEndScreen = true;
         } else if (name == "--journey") {
             const char* text = value();
             if (text == nullptr)
@@ -274,18 +271,13 @@ void PlayThroughBotTurn(const PlayThroughOptions& options, PlayThroughState& sta
     }
     if (state.untakenInARow >= kPlayThroughMostUntakenMoves || state.taken >= options.moves)
         return;
-    Game::PlayBot::BotMove move;
-    if (Game::PlayBot::PlanSpellTap(move) || Game::PlayBot::PlanBoardMove(options.dragFrames, move)) {
-        std::vector<TouchScriptEvent> events;
-        for (const Game::PlayBot::BotTouch& touch : move.touches)
-            events.push_back(
-                {touch.frame, touch.finger, TouchPhase(int(touch.phase)), double(touch.x), double(touch.y)});
-        QueueTouchScriptEvents(events);
+    std::string what;
+    if (PlayThroughQueueBotMove(options.dragFrames, what)) {
         state.boardBefore = board;
         state.awaitingOutcome = true;
         ++state.moves;
-        state.lastMove = move.what;
-        state.record.push_back("move " + std::to_string(state.frame) + " " + move.what);
+        state.lastMove = what;
+        state.record.push_back("move " + std::to_string(state.frame) + " " + what);
         state.step = "playing move " + std::to_string(state.moves);
         return;
     }
@@ -296,6 +288,8 @@ bool PlayThroughJourneyDone(const PlayThroughOptions& options, const PlayThrough
 {
     if (!options.untilScene.empty())
         return state.scene == options.untilScene && state.scene != first;
+    if (options.untilEndScreen)
+        return Game::PlayBot::EndScreenShown();
     return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
@@ -353,10 +347,6 @@ int main(int argc, char** argv)
         options.hasNow = ParseIsoDateTime("2024-05-01T12:00:00Z", options.nowUtcTicks, options.nowOffsetTicks);
     options.virtualClock = true;
     options.headless = true;
-    if (options.screenWidth > 0) {
-        s_PlayThroughWidth = options.screenWidth;
-        s_PlayThroughHeight = options.screenHeight;
-    }
 
     // The application folders: a fresh root, or the one given (kept).
     std::string root = journey.root;
@@ -376,66 +366,16 @@ int main(int argc, char** argv)
     setenv("VEXIL_ROOT", root.c_str(), 1);
 
     SetConsoleOutputHook(&PlayThroughWatchConsole);
-    SetPlayerClockHooks({.getTimeSinceStartup = &PlayThroughTimeSinceStartup});
-    ApplyProgramRunOptions(options);
-    SetFirstLevelRequest(options.level);
-    if (options.workers >= 0)
-        SetDefaultJobWorkerCount(options.workers);
-
-    RegisterQualitySettingsClassLifecycle();
-    RegisterRuntimeClassLifecycles();
-    RegisterPhysicsClassLifecycles();
-    RegisterPhysics2DModule();
-    InstallRuntimeHooks();
-    RegisterAudioModule();
-    RegisterAnimationClassLifecycles();
-    RegisterParticlesModule();
-    RegisterTextRenderingModule();
-    RegisterUIModule();
-    RegisterImmediateGUIModule();
-    AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
-    EnginePreInit();
-    ParseCommandLine(int(rest.size()), const_cast<char**>(rest.data()));
-    RegisterHeadlessKeyboardInternalCalls();
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
-    auto removeRoot = [&] {
+    const auto removeRoot = [&] {
         if (ownRoot) {
             std::error_code failure;
             std::filesystem::remove_all(root, failure);
         }
     };
-    if (!ScriptingRuntimeInitialize()) {
-        EnginePostCleanup();
+    if (!StartPlayThroughEngine(options, rest, journey.skipLessons)) {
         removeRoot();
         return kProgramExitRunFailed;
     }
-    Game::PlayBot::SkipLessons(journey.skipLessons);
-    const std::string bundle = options.bundle;
-    if (!PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle) || !PlayerInitEngineGraphics()) {
-        if (GetPersistentManagerPtr() != nullptr)
-            PlayerCleanup(true);
-        else
-            ScriptingRuntimeShutdown();
-        EnginePostCleanup();
-        removeRoot();
-        return kProgramExitRunFailed;
-    }
-    SetPlayerScreenHooks({.screenWidth = &PlayThroughScreenWidth, .screenHeight = &PlayThroughScreenHeight});
-    // The scripts' Screen is the touches' screen: a device's screen manager has its screen's size.
-    if (ScreenManager* screen = GetScreenManagerPtr())
-        screen->SetSize(float(s_PlayThroughWidth), float(s_PlayThroughHeight));
-    if (!LoadFirstLevel()) {
-        PlayerCleanup(true);
-        EnginePostCleanup();
-        removeRoot();
-        return kProgramExitRunFailed;
-    }
-    // The cameras take the driver's screen, so that a touch's pixel and a camera's ray meet as on a device.
-    if (CameraManager* cameras = GetCameraManagerPtr())
-        cameras->SetWindowRect(Rectf(0.0f, 0.0f, float(s_PlayThroughWidth), float(s_PlayThroughHeight)));
-    InitializeInput();
-    EmulateMouseWithScriptedTouches();
-    QueueTouchScriptEvents({});
 
     PlayThroughState state;
     state.saves = PlayThroughSaves(root);
@@ -464,10 +404,7 @@ int main(int argc, char** argv)
             failure = "the board took none of the last " + std::to_string(kPlayThroughMostUntakenMoves) + " moves";
             break;
         }
-        s_PlayThroughTime += kPlayThroughFrameSeconds;
-        FeedTouchScriptFrame();
-        AdvanceTouchFrame();
-        PlayerLoop(false, true, nullptr);
+        PlayThroughFrame();
         if (journey.hashEvery > 0 && (state.frame + 1) % journey.hashEvery == 0)
             state.record.push_back("frame " + std::to_string(state.frame + 1) + " " +
                                    PlayThroughHex(PlayThroughHash(Game::PlayBot::SceneState())));
@@ -498,10 +435,7 @@ int main(int argc, char** argv)
     if (!PlayThroughWriteRecord(journey.record, state.record))
         status = kProgramExitRunFailed;
 
-    ClearTouchScript();
-    ShutdownInput();
-    PlayerCleanup(true);
-    EnginePostCleanup();
+    StopPlayThroughEngine();
     removeRoot();
     return status;
 }

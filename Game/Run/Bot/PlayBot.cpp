@@ -5,12 +5,14 @@
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Matching/HexlyScroller.h"
+#include "Game/Run/Effects/TwentyEndLevel.h"
 #include "Game/Profile/TutorialSeams.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/String.h"
 
@@ -297,6 +299,12 @@ bool PlanSpellTap(BotMove& move)
             return true;
         }
     return false;
+}
+
+bool EndScreenShown()
+{
+    TwentyEndLevel* screen = Object::FindObjectOfType<TwentyEndLevel>();
+    return BotAlive(screen) && screen->get_gameObject()->get_activeInHierarchy() && screen->m_Tally == nullptr;
 }
 
 std::string SceneState()

@@ -66,6 +66,9 @@ std::string BoardLetters();
 bool PlanBoardMove(int32_t dragFrames, BotMove& move);
 // A tap of the first spell tile on the board; false when there is none or the board is not at rest.
 bool PlanSpellTap(BotMove& move);
+// Whether the run's end screen is up with its tally played out (the distance and the quests shown, the way out
+// waiting for a tap).
+bool EndScreenShown();
 // What the scene shows, as text to hash: a line per active game object (its name, place, turn and scale to 1/1024),
 // the lines sorted so that the engine's object order does not count.
 std::string SceneState();

@@ -1,0 +1,21 @@
+#pragma once
+// The play-through driver's engine: the player started in this process on the game's bundle, headless, on the
+// virtual clock (1/60 s a player loop), its first level loaded and its touches fed by script (TouchScript.h), and
+// one frame of it as the driver plays it. The driver (main.cpp) and the run scene's benchmarks
+// (Benchmarks/GameRun) share it, so both time and play the same loop.
+#include "Runtime/Player/ProgramOptions.h"
+
+#include <string>
+#include <vector>
+
+// Starts the engine with the program's options (the bundle, level, seed, calendar, workers, screen) and the
+// command line the engine parses; the bot plays past the lessons when skipLessons is set. False (the engine shut
+// down again) when the scripts, the bundle or the first level fail.
+bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<const char*>& commandLine,
+                            bool skipLessons);
+// One frame: the virtual clock on by 1/60 s, the queued touches of the frame fed, then the engine's player loop.
+void PlayThroughFrame();
+// The bot's next gesture queued as touches when the last is played out and the board has one (a spell tap, else
+// the best line shift dragged over dragFrames frames); false when nothing was queued. `what` names the move.
+bool PlayThroughQueueBotMove(int dragFrames, std::string& what);
+void StopPlayThroughEngine();
