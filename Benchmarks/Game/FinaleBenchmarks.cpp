@@ -1,10 +1,12 @@
 // The finale's frames against empty frames, in the same run:
-// - BM_Finale: from the flight's confirmation to the end card, logic only (no drawing) on a virtual clock of
-//   60 frames a second: the pre-flight's sequence and montage, the wind tapped every 4 frames, the take-off (its
-//   save included), the flight's thirteen balloons against a collection of every team, the fly-away. Its time is
-//   reported per frame of the finale (the whole run divided by its frame count, the "frames" counter), against
-//   BM_EmptySceneFrame/Logic, one frame of the same loop over a scene with nothing in it: the ratio is the
-//   finale's time against that many empty frames. Goal: at most 8x.
+// - BM_Finale: from the flight's confirmation to the end card, each frame the player's own loop (PlayerLoop, as
+//   the shell calls it: time, fixed steps, the behaviour lists, delayed calls, the modules' hooks and the
+//   end-of-frame block; the scene has no camera, so nothing is drawn) on a virtual clock of 60 frames a second:
+//   the pre-flight's sequence and montage, the wind tapped every 4 frames, the take-off (its save included), the
+//   flight's thirteen balloons against a collection of every team, the fly-away. Its time is reported per frame
+//   of the finale (the whole run divided by its frame count, the "frames" counter), against
+//   BM_EmptySceneFrame/Logic, one frame over a scene with nothing in it: the ratio is the finale's time against
+//   that many empty frames. Goal: at most 8x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Game/GameBenchmarkSetup.h"
 
@@ -18,7 +20,10 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -46,7 +51,16 @@ int FinaleSwallow(int, const char*, va_list) { return 0; }
 
 TimeManager* s_FinaleTime = nullptr;
 
-// The managers a frame runs through, once per program: the time on the virtual clock and the delayed calls.
+Object* AddFinaleManager(int slot, int classID)
+{
+    Object* manager = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+    GetManagerContext().SetManager(slot, manager);
+    return manager;
+}
+
+// The managers a frame runs through, once per program: the time on the virtual clock, the delayed calls, and
+// the input and build settings the player's loop reads.
 void StartFinaleLoopOnce()
 {
     static bool started = false;
@@ -57,13 +71,22 @@ void StartFinaleLoopOnce()
     SetPlayerClockHooks({.getTimeSinceStartup = &FinaleClock});
     if (GetDelayedCallManager() == nullptr)
         CreateObjectFromClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-    s_FinaleTime = static_cast<TimeManager*>(
-        CreateObjectFromClassID(TimeManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    s_FinaleTime->AwakeFromLoad(kDidLoadFromDisk);
-    GetManagerContext().SetManager(ManagerContext::kTimeManager, s_FinaleTime);
+    s_FinaleTime =
+        static_cast<TimeManager*>(AddFinaleManager(ManagerContext::kTimeManager, TimeManager::GetClassIDStatic()));
+    if (GetManagerContext().GetManager(ManagerContext::kInputManager) == nullptr)
+        AddFinaleManager(ManagerContext::kInputManager, InputManager::GetClassIDStatic());
+    if (GetManagerContext().GetManager(ManagerContext::kBuildSettings) == nullptr)
+        AddFinaleManager(ManagerContext::kBuildSettings, BuildSettings::GetClassIDStatic());
 }
 
-// One frame of the player's loop without input and drawing.
+// One frame of the player as a scene runs it.
+void FinalePlayerFrame()
+{
+    s_FinaleNow += 1.0 / 60.0;
+    PlayerLoop(false, true, nullptr);
+}
+
+// The behaviour managers and delayed calls of a frame, by hand: no input, no modules, no drawing.
 void FinaleFrame()
 {
     s_FinaleNow += 1.0 / 60.0;
@@ -126,7 +149,7 @@ struct FinaleScene {
             if (Engine::op_Implicit(*it))
                 Engine::Destroy(*it);
         roots.clear();
-        FinaleFrame();  // the destruction happens at the frame's end
+        FinalePlayerFrame();  // the destruction happens at the frame's end
         Game::ThePlayer::instance = nullptr;
         Game::Repository::ClearCache();
         Game::MainInputManager::instance = nullptr;
@@ -289,7 +312,7 @@ void BM_Finale(benchmark::State& state)
         FinaleScene scene;
         Game::GoConfirmer* confirmer = nullptr;
         BuildFinale(scene, confirmer);
-        FinaleFrame();  // the scene's first frame: everything wakes
+        FinalePlayerFrame();  // the scene's first frame: everything wakes
         const auto start = std::chrono::steady_clock::now();
         confirmer->ConfirmGo_OnTap(nullptr, nullptr);
         frames = 0;
@@ -298,7 +321,7 @@ void BM_Finale(benchmark::State& state)
                 if (auto* preflight = Engine::FindObjectOfType<Game::PreflightRunner>();
                     Engine::op_Implicit(preflight) && preflight->WindTapParent->get_activeSelf())
                     preflight->WindButton->tappable->FireOnTap();
-            FinaleFrame();
+            FinalePlayerFrame();
             ++frames;
         }
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,0 +1,40 @@
+# The flight asked for at the helm: "Debug_EndGallery" (docked at the tenth dungeon, its quests done) headless at
+# 1120 x 700 on the virtual clock, seeded, plays FinaleHelm.json: "Continue" on the title menu (frame 30), the
+# helm (frame 420), the dungeon select's next button (frame 620), which opens the flight's confirmation, and its
+# "Go" (frame 700). The pre-flight then sails the boat back through the scenery of all ten dungeons, the tenth to
+# the first, by frame 4000. The run ends with status 0 and logs no script exception, no error line and no
+# missing tag.
+#   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<FinaleHelm.json> -DOUT=<folder> -P FinaleHelm.cmake
+cmake_minimum_required(VERSION 3.19)
+foreach(variable PROGRAM BUNDLE INPUT OUT)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "FinaleHelm.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+set(root ${OUT}/Helm-root)
+file(REMOVE_RECURSE ${root})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
+                        MESA_SHADER_CACHE_DISABLE=true
+                        ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --now 2024-05-01T12:00:00Z
+                        --screen 1120x700 --frames 4000 --profile Debug_EndGallery --input ${INPUT}
+                        --screenshot ${OUT}/Helm.png
+                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 400)
+file(WRITE ${OUT}/Helm.output "${output}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the hub ended with status ${status}; its output:\n${output}")
+endif()
+foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*")
+  string(REGEX MATCH "${bad}" found "${output}")
+  if(found)
+    message(SEND_ERROR "the hub logged \"${found}\" (output in ${OUT}/Helm.output)")
+  endif()
+endforeach()
+# The hub's dressing at the start, then one per dungeon of the pre-flight's montage, in this order.
+string(REGEX MATCHALL "loading to[^\n]*" dressed "${output}")
+string(REPLACE ";" "|" dressed "${dressed}")
+set(expected "loading toGallery|loading toMage Tower|loading toVault|loading toPagoda|loading toHell|loading toSewers")
+string(APPEND expected "|loading toClockwork Ruins|loading toJail|loading toThicket|loading toPyramid")
+if(NOT dressed STREQUAL expected)
+  message(SEND_ERROR "the boat was dressed as \"${dressed}\", not \"${expected}\" (output in ${OUT}/Helm.output)")
+endif()
