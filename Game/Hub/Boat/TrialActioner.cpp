@@ -114,8 +114,6 @@ void TrialActioner::Action(NavPoint* node)
         return;
     VexilEngine::Transform* cameraTransform = camera->get_transform();
     ClosableGui* screen = nullptr;
-    // A screen's prefab places its root in the camera's pixels, so its content is centred on the view.
-    Vector3 offset{};
     if (ActionerTag(node->Tag) == "Helm") {
         if (!ActionerAlive(SavedDSG))
             return;
@@ -124,7 +122,6 @@ void TrialActioner::Action(NavPoint* node)
         ClosableGui* prefab = ScreenPrefabFor(node->Tag);
         if (!ActionerAlive(prefab))
             return;
-        offset = prefab->get_transform()->get_localPosition();
         if (const TileType kind = ShopTypeFor(node->Tag); kind != TileType::None) {
             // The kind is set before the shop's start-up step.
             TileUpgradeShop* shop = Object::Instantiate<TileUpgradeShop>(PrefabManager::Get()->TileUpgradeShop);
@@ -135,7 +132,7 @@ void TrialActioner::Action(NavPoint* node)
         }
     }
     screen->get_transform()->set_parent(cameraTransform);
-    screen->get_transform()->set_localPosition(Vector3{offset.x, offset.y, Layers::ArkGuis + 500.0f});
+    screen->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, Layers::ArkGuis + 500.0f});
     LiveGui = screen;
     if (screen == SavedDSG)
         SavedDSG->GoLive();
