@@ -4,7 +4,8 @@
 # walks there, and the tavern's screen opens. Frame 520 must be Reference-HubTavern.png to the byte
 # (VEXIL_SCENE_REFERENCES=write writes it instead, outside CI); no script exception or error line is logged.
 # Another station: -DNAME=<station> -DTAP=<x>,<y> (its sign, tapped at frame 420 after the same "Continue") and
-# -DFRAMES=<n> in place of INPUT; its frame n must be REFERENCE.
+# -DFRAMES=<n> in place of INPUT; its frame n must be REFERENCE. -DSCREEN=640x1136 runs it upright, where a returning
+# player's boat is in view at once and the first tap lands on the empty water below it.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<HubStation.json> -DREFERENCE=<png> -DOUT=<folder>
 #         -P HubStation.cmake
 cmake_minimum_required(VERSION 3.19)
@@ -19,15 +20,27 @@ endif()
 if(NOT DEFINED FRAMES)
   set(FRAMES 520)
 endif()
+if(NOT DEFINED SCREEN)
+  set(SCREEN 1120x700)
+endif()
+set(first 560,275)
+if(SCREEN STREQUAL "640x1136")
+  set(first 320,1100)
+endif()
 if(NOT DEFINED INPUT)
   if(NOT TAP MATCHES "^([0-9]+),([0-9]+)$")
     message(FATAL_ERROR "HubStation.cmake needs -DINPUT=... or -DTAP=<x>,<y>")
   endif()
+  set(x ${CMAKE_MATCH_1})
+  set(y ${CMAKE_MATCH_2})
+  string(REPLACE "," ";" first "${first}")
+  list(GET first 0 x0)
+  list(GET first 1 y0)
   set(INPUT ${OUT}/${NAME}.json)
-  file(WRITE ${INPUT} "[{\"frame\": 30, \"finger\": 0, \"phase\": \"began\", \"x\": 560, \"y\": 275},
- {\"frame\": 33, \"finger\": 0, \"phase\": \"ended\", \"x\": 560, \"y\": 275},
- {\"frame\": 420, \"finger\": 0, \"phase\": \"began\", \"x\": ${CMAKE_MATCH_1}, \"y\": ${CMAKE_MATCH_2}},
- {\"frame\": 423, \"finger\": 0, \"phase\": \"ended\", \"x\": ${CMAKE_MATCH_1}, \"y\": ${CMAKE_MATCH_2}}]\n")
+  file(WRITE ${INPUT} "[{\"frame\": 30, \"finger\": 0, \"phase\": \"began\", \"x\": ${x0}, \"y\": ${y0}},
+ {\"frame\": 33, \"finger\": 0, \"phase\": \"ended\", \"x\": ${x0}, \"y\": ${y0}},
+ {\"frame\": 420, \"finger\": 0, \"phase\": \"began\", \"x\": ${x}, \"y\": ${y}},
+ {\"frame\": 423, \"finger\": 0, \"phase\": \"ended\", \"x\": ${x}, \"y\": ${y}}]\n")
 endif()
 set(root ${OUT}/${NAME}-root)
 file(REMOVE_RECURSE ${root})
@@ -35,7 +48,7 @@ file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
                         MESA_SHADER_CACHE_DISABLE=true
                         ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --now 2024-05-01T12:00:00Z
-                        --screen 1120x700 --frames ${FRAMES} --profile Debug_MidJail --input ${INPUT}
+                        --screen ${SCREEN} --frames ${FRAMES} --profile Debug_MidJail --input ${INPUT}
                         --screenshot ${OUT}/${NAME}.png
                 OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
 file(WRITE ${OUT}/${NAME}.output "${output}")
