@@ -3,42 +3,73 @@
 # (the camera down and input back) a tap on the tavern's sign at frame 420; the crew member jumps out of bed and
 # walks there, and the tavern's screen opens. Frame 520 must be Reference-HubTavern.png to the byte
 # (VEXIL_SCENE_REFERENCES=write writes it instead, outside CI); no script exception or error line is logged.
+# Another station: -DNAME=<station> -DTAP=<x>,<y> (its sign, tapped at frame 420 after the same "Continue") and
+# -DFRAMES=<n> in place of INPUT; its frame n must be REFERENCE. -DSCREEN=640x1136 runs it upright, where a returning
+# player's boat is in view at once and the first tap lands on the empty water below it.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<HubStation.json> -DREFERENCE=<png> -DOUT=<folder>
 #         -P HubStation.cmake
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE INPUT REFERENCE OUT)
+foreach(variable PROGRAM BUNDLE REFERENCE OUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "HubStation.cmake needs -D${variable}=...")
   endif()
 endforeach()
-set(root ${OUT}/Tavern-root)
+if(NOT DEFINED NAME)
+  set(NAME Tavern)
+endif()
+if(NOT DEFINED FRAMES)
+  set(FRAMES 520)
+endif()
+if(NOT DEFINED SCREEN)
+  set(SCREEN 1120x700)
+endif()
+set(first 560,275)
+if(SCREEN STREQUAL "640x1136")
+  set(first 320,1100)
+endif()
+if(NOT DEFINED INPUT)
+  if(NOT TAP MATCHES "^([0-9]+),([0-9]+)$")
+    message(FATAL_ERROR "HubStation.cmake needs -DINPUT=... or -DTAP=<x>,<y>")
+  endif()
+  set(x ${CMAKE_MATCH_1})
+  set(y ${CMAKE_MATCH_2})
+  string(REPLACE "," ";" first "${first}")
+  list(GET first 0 x0)
+  list(GET first 1 y0)
+  set(INPUT ${OUT}/${NAME}.json)
+  file(WRITE ${INPUT} "[{\"frame\": 30, \"finger\": 0, \"phase\": \"began\", \"x\": ${x0}, \"y\": ${y0}},
+ {\"frame\": 33, \"finger\": 0, \"phase\": \"ended\", \"x\": ${x0}, \"y\": ${y0}},
+ {\"frame\": 420, \"finger\": 0, \"phase\": \"began\", \"x\": ${x}, \"y\": ${y}},
+ {\"frame\": 423, \"finger\": 0, \"phase\": \"ended\", \"x\": ${x}, \"y\": ${y}}]\n")
+endif()
+set(root ${OUT}/${NAME}-root)
 file(REMOVE_RECURSE ${root})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
                         MESA_SHADER_CACHE_DISABLE=true
                         ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --now 2024-05-01T12:00:00Z
-                        --screen 1120x700 --frames 520 --profile Debug_MidJail --input ${INPUT}
-                        --screenshot ${OUT}/Tavern.png
+                        --screen ${SCREEN} --frames ${FRAMES} --profile Debug_MidJail --input ${INPUT}
+                        --screenshot ${OUT}/${NAME}.png
                 OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
-file(WRITE ${OUT}/Tavern.output "${output}")
+file(WRITE ${OUT}/${NAME}.output "${output}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the hub ended with status ${status}; its output:\n${output}")
 endif()
 foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*")
   string(REGEX MATCH "${bad}" found "${output}")
   if(found)
-    message(SEND_ERROR "the hub logged \"${found}\" (output in ${OUT}/Tavern.output)")
+    message(SEND_ERROR "the hub logged \"${found}\" (output in ${OUT}/${NAME}.output)")
   endif()
 endforeach()
 string(FIND "${output}" "loading toJail" dressed)
 if(dressed LESS 0)
-  message(SEND_ERROR "the boat was not dressed for the Jail (output in ${OUT}/Tavern.output)")
+  message(SEND_ERROR "the boat was not dressed for the Jail (output in ${OUT}/${NAME}.output)")
 endif()
 if("$ENV{VEXIL_SCENE_REFERENCES}" STREQUAL "write" AND NOT DEFINED ENV{CI})
-  configure_file(${OUT}/Tavern.png ${REFERENCE} COPYONLY)
+  configure_file(${OUT}/${NAME}.png ${REFERENCE} COPYONLY)
   return()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/Tavern.png ${REFERENCE} RESULT_VARIABLE differ)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${NAME}.png ${REFERENCE} RESULT_VARIABLE differ)
 if(NOT differ EQUAL 0)
-  message(SEND_ERROR "frame 520 (${OUT}/Tavern.png) differs from ${REFERENCE}")
+  message(SEND_ERROR "frame ${FRAMES} (${OUT}/${NAME}.png) differs from ${REFERENCE}")
 endif()
