@@ -4,7 +4,8 @@
 # lesson 7 starts; taps in the middle of the screen page through it. The helm (frame 700) walks the crew member
 # there and opens the dungeon select with lesson 1, more taps page through that, and the start button (frame
 # 1000) loads "DungeonRun" with the select's dungeon. The run ends with status 0 and logs no script exception,
-# no error line and no missing tag; the save the start writes has lessons 1 and 7 viewed.
+# no error line, no missing tag, no text without a font and no behaviour without its script; the save the
+# start writes has lessons 1 and 7 viewed.
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM BUNDLE INPUT OUT)
   if(NOT DEFINED ${variable})
@@ -22,7 +23,8 @@ file(WRITE ${OUT}/Begin.output "${output}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the hub ended with status ${status}; its output:\n${output}")
 endif()
-foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*")
+foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*" "[^\n]*Font Asset[^\n]*"
+        "The referenced script on this Behaviour is missing!")
   string(REGEX MATCH "${bad}" found "${output}")
   if(found)
     message(SEND_ERROR "the hub logged \"${found}\" (output in ${OUT}/Begin.output)")

@@ -3,7 +3,8 @@
 # Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 1, 60 and 120 frames must give the same
 # screenshots to the byte and log the start-up lines in order; an empty tap on the hub must raise nothing; a run
 # of "DungeonRun" alone must make its debug dungeon; the headless player must start the hub as well. A run must
-# end with status 0 and log no script exception and no package's error line.
+# end with status 0 and log no script exception, no package's error line, no text without a font and no
+# behaviour without its script.
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM PLAYER BUNDLE OUT)
   if(NOT DEFINED ${variable})
@@ -38,6 +39,12 @@ function(run_game name out)
   string(REGEX MATCH "[A-Za-z]+ Error: [^\n]*" error "${output}")
   if(error)
     message(SEND_ERROR "${name} logged \"${error}\" (output in ${OUT}/${name}.output)")
+  endif()
+  # A text that found no font (the default one is loaded by resource path whichever level started), or a
+  # behaviour read without its script class.
+  string(REGEX MATCH "[^\n]*(Font Asset|script on this Behaviour is missing)[^\n]*" unbound "${output}")
+  if(unbound)
+    message(SEND_ERROR "${name} logged \"${unbound}\" (output in ${OUT}/${name}.output)")
   endif()
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()

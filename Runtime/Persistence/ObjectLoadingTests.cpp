@@ -378,17 +378,18 @@ TEST_F(PersistentManagerTest, ABehaviourLearnsItsScriptBeforeItsFieldsAreRead)
     const std::string path = FolderPath("behaviours.data");
     ASSERT_TRUE(builder.WriteToFile(path));
 
-    // The script is neither loaded nor pending: no script, but the reference keeps its ID.
+    // Asked for alone (its file not loaded whole), the behaviour has its script, neither loaded nor pending,
+    // read first: it is bound to it before its fields are read.
     Object* behaviour = PPtrToObject(IDOf(path, 1));
     ASSERT_NE(nullptr, behaviour);
     ASSERT_EQ(1u, s_SetScriptCalls.size());
     EXPECT_EQ(behaviour, s_SetScriptCalls[0].behaviour);
     EXPECT_EQ(IDOf(path, 7), s_SetScriptCalls[0].scriptID);
-    EXPECT_EQ(nullptr, s_SetScriptCalls[0].script);
-
-    // Loaded: the behaviour gets it. A class that is no behaviour is never given one.
     Object* loadedScript = PPtrToObject(IDOf(path, 7));
     ASSERT_NE(nullptr, loadedScript);
+    EXPECT_EQ(loadedScript, s_SetScriptCalls[0].script);
+
+    // Loaded: the next behaviour gets it too. A class that is no behaviour is never given one.
     ASSERT_NE(nullptr, PPtrToObject(IDOf(path, 2)));
     ASSERT_NE(nullptr, PPtrToObject(IDOf(path, 3)));
     ASSERT_EQ(2u, s_SetScriptCalls.size());

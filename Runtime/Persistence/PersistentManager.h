@@ -99,6 +99,11 @@ public:
     Object* FindPendingObject(SInt32 instanceID);
     Object* PeekPendingObject(SInt32 instanceID);
     Object* ReadObject(SInt32 instanceID);
+    // A script behaviour read on its own (asked for by reference, its file not loaded whole) can come before its
+    // script asset, which then was neither read nor awake when the behaviour was produced: its fields are its
+    // script class's, and without the class the behaviour would read as missing its script. The script is read
+    // first here: the script read now, else null (not a behaviour, or its script is already awake).
+    Object* ReadScriptOfBehaviour(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID);
     // The entry lives in the pending table: valid only while the caller holds the integration mutex and the
     // table does not change (a later insertion may move it).
     PendingObject* FindOrProduceObject(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID, SInt32 instanceID,

@@ -359,10 +359,11 @@ void BehaviourSetScriptFromLoad(Object* behaviour, SInt32 scriptInstanceID, Obje
 {
     TransilBehaviour& self = AsBehaviour(behaviour);
     self.SetScriptReferenceForLoad(PPtr<TransilScript>::FromInstanceID(scriptInstanceID));
-    TransilScript* loaded = nullptr;
-    if (script != nullptr && IsDerivedFromClassID(script->GetClassID(), TransilScript::GetClassIDStatic()))
-        loaded = static_cast<TransilScript*>(script);
-    self.SetScript(nullptr, nullptr, loaded);
+    // Without its script (not read yet, or missing) the behaviour stays unbound: its read binds it, or says the
+    // script is missing.
+    if (script == nullptr || !IsDerivedFromClassID(script->GetClassID(), TransilScript::GetClassIDStatic()))
+        return;
+    self.SetScript(nullptr, nullptr, static_cast<TransilScript*>(script));
 }
 
 bool BehaviourCallDisableBeforeUnload(Object* behaviour) { return AsBehaviour(behaviour).CallOnDisableBeforeUnload(); }

@@ -230,6 +230,58 @@ TEST_F(TransilBehaviourTest, ABehaviourReadFromAFileGetsItsScriptObjectAndItsFie
     EXPECT_TRUE(hooks.callDisableBeforeUnload(behaviour));
 }
 
+// A behaviour asked for by reference while its file is not loaded whole (a resource loaded by path from the
+// first level's shared assets while another level plays): its script asset is read first, and the behaviour
+// gets its class and fields, or, when the file lacks the script, says once that it is missing.
+TEST_F(TransilBehaviourTest, ABehaviourAskedForBeforeItsScriptIsReadGetsItsClass)
+{
+    for (const bool scriptStored : {true, false}) {
+        SCOPED_TRACE(scriptStored ? "its script in the file" : "its script missing from the file");
+        TransilScript* script = CreateTransilScriptForClass(Mover::StaticClass());
+        ASSERT_NE(script, nullptr);
+        Bytes stored;
+        stored.Reference(0, 0);  // m_GameObject
+        stored.Byte(1);          // m_Enabled
+        stored.Align();
+        stored.Reference(0, 1);  // m_Script
+        stored.String("alone");
+        stored.Int(42);          // m_Speed
+        stored.String("hello");  // m_Label
+        SerializedFileWriteOptions options;
+        options.typeTrees = false;
+        SerializedFileBuilder builder(options);
+        if (scriptStored)
+            builder.AddObject(*script, 1);
+        const SInt16 scriptIndex = builder.AddScriptReference(0, 1);
+        builder.AddRawObject(2, 114, 114, stored.data, nullptr, scriptIndex);
+        const std::string path = m_Folder + (scriptStored ? "/stored.data" : "/missing.data");
+        ASSERT_TRUE(builder.WriteToFile(path));
+        DeleteObject(script);
+
+        LogCapture log;
+        auto* behaviour = static_cast<TransilBehaviour*>(PPtrToObject(IDOf(path, 2)));
+        const std::string text = log.Stop();
+        ASSERT_NE(behaviour, nullptr);
+        EXPECT_EQ(behaviour->GetScriptInstanceID(), IDOf(path, 1));
+        if (scriptStored) {
+            EXPECT_EQ(text, "");
+            EXPECT_EQ(behaviour->GetClass(), Mover::StaticClass());
+            Mover* mover = MoverOf(*behaviour);
+            ASSERT_NE(mover, nullptr);
+            EXPECT_EQ(Mover::s_Constructed, 1);
+            EXPECT_EQ(mover->m_Speed, 42);
+            EXPECT_EQ(ScriptingStringToUtf8(mover->m_Label), "hello");
+        } else {
+            EXPECT_EQ(LogCapture::CountOccurrences(text, "The referenced script on this Behaviour is missing!"), 1)
+                << text;
+            EXPECT_EQ(behaviour->GetClass(), nullptr);
+            EXPECT_EQ(behaviour->GetInstance(), nullptr);
+        }
+        EXPECT_STREQ(behaviour->GetName(), "alone");
+        DeleteObject(behaviour);
+    }
+}
+
 TEST_F(TransilBehaviourTest, UnusableScriptsLeaveTheBehaviourWithoutScriptObject)
 {
     struct Case {
@@ -353,10 +405,12 @@ TEST_F(TransilBehaviourTest, HooksAnswerForBehavioursWithoutScript)
     EXPECT_EQ(visits, 0);
     EXPECT_TRUE(hooks.callDisableBeforeUnload(behaviour));
 
-    // The loader's step: a script that is not there leaves the reference and reports the missing script.
+    // The loader's step: a script that is not there (or not read yet) leaves the reference and the behaviour
+    // unbound; the behaviour's read that follows says a missing script is missing.
     LogCapture log;
     hooks.setScriptFromLoad(behaviour, 1234, nullptr);
-    EXPECT_TRUE(Contains(log.Stop(), "The referenced script on this Behaviour is missing!"));
+    EXPECT_EQ(log.Stop(), "");
+    EXPECT_EQ(behaviour->GetInstance(), nullptr);
     EXPECT_EQ(behaviour->GetScriptInstanceID(), 1234);
     EXPECT_EQ(behaviour->GetScriptClassName(), "");
 

@@ -52,10 +52,13 @@ PlayThroughRun RunPlayThrough(const std::vector<std::string>& arguments, const s
     return {result.status, result.output, PlayThroughReadFile(record)};
 }
 
-// The first script exception or error line of a run's output, empty when there is none.
+// The first script exception or error line of a run's output, empty when there is none. A text that found no
+// font and a behaviour read without its script class count as errors too.
 std::string PlayThroughFirstError(const std::string& output)
 {
-    static const std::regex kError("[A-Za-z]*Exception[^\n]*|[A-Za-z]+ Error: [^\n]*|Invalid [^\n]*\\(null\\)[^\n]*");
+    static const std::regex kError(
+        "[A-Za-z]*Exception[^\n]*|[A-Za-z]+ Error: [^\n]*|Invalid [^\n]*\\(null\\)[^\n]*|[^\n]*Font Asset[^\n]*|"
+        "The referenced script on this Behaviour is missing!");
     std::smatch match;
     return std::regex_search(output, match, kError) ? match.str() : std::string();
 }

@@ -66,7 +66,8 @@ Object* PersistentManager::ProduceObject(SerializedObjectFile& reader, SInt32 fi
         if (scriptID != 0) {
             AutoLock lock(m_IntegrationMutex);
             PendingObject* pending = m_Internal->pending.Find(scriptID);
-            if (pending != nullptr && pending->object != nullptr &&
+            // A script produced but not read yet knows no class: the behaviour is bound when it is read.
+            if (pending != nullptr && pending->object != nullptr && pending->readComplete &&
                 IsDerivedFromClassID(pending->object->ClassIDQuery(), kTransilScriptClassID))
                 script = pending->object;
         }
@@ -144,11 +145,39 @@ Object* PersistentManager::ReadObject(SInt32 instanceID)
     SerializedObjectFile* reader = GetStreamContainingObject(file.fileIndex, file.pathID);
     if (reader == nullptr)
         return nullptr;
+    bool placeholder = false;
+    {
+        AutoLock integration(m_IntegrationMutex);
+        placeholder = m_Internal->pending.Find(instanceID) != nullptr;
+    }
+    Object* script = ReadScriptOfBehaviour(*reader, file.fileIndex, file.pathID);
     Object* object = FindOrProduceObjectLocked(*reader, file.fileIndex, file.pathID, instanceID, true);
     if (object == nullptr)
         return nullptr;
+    // Produced earlier, while its script was unread: bound now (a behaviour produced here was bound by then).
+    if (placeholder && script != nullptr)
+        GetScriptBehaviourHooks().setScriptFromLoad(object, script->GetInstanceID(), script);
     ReadProducedObject(*reader, file.fileIndex, file.pathID, instanceID, *object, true, true);
     return object;
+}
+
+Object* PersistentManager::ReadScriptOfBehaviour(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID)
+{
+    SInt32 classID = 0;
+    LocalSerializedObjectIdentifier scriptReference = {-1, 0};
+    MemoryLabel label = kMemBaseObject;
+    if (!reader.GetObjectCreationInfo(pathID, classID, scriptReference, label) || scriptReference.m_PathID == 0 ||
+        !IsDerivedFromClassID(classID, kTransilBehaviourClassID))
+        return nullptr;
+    SInt32 scriptID = 0;
+    FileAndPathIDToInstanceIDForFile(fileIndex, scriptReference, scriptID);
+    // A registered script is awake: a behaviour produced after it is bound to it then.
+    if (scriptID == 0 || FindInIDMapLocked(scriptID) != nullptr)
+        return nullptr;
+    Object* script = ReadObject(scriptID);
+    if (script == nullptr || !IsDerivedFromClassID(script->ClassIDQuery(), kTransilScriptClassID))
+        return nullptr;
+    return script;
 }
 
 void PersistentManager::LoadUnreadPendingObjects()
