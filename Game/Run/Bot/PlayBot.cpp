@@ -86,11 +86,10 @@ int32_t BotTypeWeight(int32_t type, BotTarget target)
     return 1;
 }
 
-int32_t BotScore(const std::vector<int32_t>& types, int32_t width, int32_t height, BotTarget target,
-                 int32_t& matchedCount)
+// Marks every tile of a run of three or more along each row, then each column, with its run's type.
+void BotMarkBoard(const std::vector<int32_t>& types, int32_t width, int32_t height, std::vector<bool>& matched,
+                  std::vector<int32_t>& runTypes)
 {
-    std::vector<bool> matched(types.size(), false);
-    std::vector<int32_t> runTypes(types.size(), 0);
     std::vector<int32_t> cells;
     for (int32_t y = 0; y < height; ++y) {
         cells.clear();
@@ -104,6 +103,14 @@ int32_t BotScore(const std::vector<int32_t>& types, int32_t width, int32_t heigh
             cells.push_back(x + y * width);
         BotMarkLine(types, cells, matched, runTypes);
     }
+}
+
+int32_t BotScore(const std::vector<int32_t>& types, int32_t width, int32_t height, BotTarget target,
+                 int32_t& matchedCount)
+{
+    std::vector<bool> matched(types.size(), false);
+    std::vector<int32_t> runTypes(types.size(), 0);
+    BotMarkBoard(types, width, height, matched, runTypes);
     matchedCount = 0;
     int32_t score = 0;
     for (size_t i = 0; i < types.size(); ++i)
@@ -146,19 +153,7 @@ int32_t CountMatchedTiles(const std::vector<int32_t>& types, int32_t width, int3
 {
     std::vector<bool> marks(types.size(), false);
     std::vector<int32_t> runTypes(types.size(), 0);
-    std::vector<int32_t> cells;
-    for (int32_t y = 0; y < height; ++y) {
-        cells.clear();
-        for (int32_t x = 0; x < width; ++x)
-            cells.push_back(x + y * width);
-        BotMarkLine(types, cells, marks, runTypes);
-    }
-    for (int32_t x = 0; x < width; ++x) {
-        cells.clear();
-        for (int32_t y = 0; y < height; ++y)
-            cells.push_back(x + y * width);
-        BotMarkLine(types, cells, marks, runTypes);
-    }
+    BotMarkBoard(types, width, height, marks, runTypes);
     if (matched != nullptr)
         *matched = marks;
     return int32_t(std::count(marks.begin(), marks.end(), true));
