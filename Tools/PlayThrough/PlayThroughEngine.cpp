@@ -115,6 +115,17 @@ void PlayThroughFrame()
     PlayerLoop(false, true, nullptr);
 }
 
+bool PlayThroughQueueMove(const Game::PlayBot::BotMove& move)
+{
+    if (TouchScriptHasPendingEvents())
+        return false;
+    std::vector<TouchScriptEvent> events;
+    for (const Game::PlayBot::BotTouch& touch : move.touches)
+        events.push_back({touch.frame, touch.finger, TouchPhase(int(touch.phase)), double(touch.x), double(touch.y)});
+    QueueTouchScriptEvents(events);
+    return true;
+}
+
 bool PlayThroughQueueBotMove(int dragFrames, std::string& what)
 {
     if (TouchScriptHasPendingEvents())
@@ -122,10 +133,7 @@ bool PlayThroughQueueBotMove(int dragFrames, std::string& what)
     Game::PlayBot::BotMove move;
     if (!Game::PlayBot::PlanSpellTap(move) && !Game::PlayBot::PlanBoardMove(dragFrames, move))
         return false;
-    std::vector<TouchScriptEvent> events;
-    for (const Game::PlayBot::BotTouch& touch : move.touches)
-        events.push_back({touch.frame, touch.finger, TouchPhase(int(touch.phase)), double(touch.x), double(touch.y)});
-    QueueTouchScriptEvents(events);
+    PlayThroughQueueMove(move);
     what = move.what;
     return true;
 }

@@ -3,6 +3,7 @@
 // virtual clock (1/60 s a player loop), its first level loaded and its touches fed by script (TouchScript.h), and
 // one frame of it as the driver plays it. The driver (main.cpp) and the run scene's benchmarks
 // (Benchmarks/GameRun) share it, so both time and play the same loop.
+#include "Game/Run/Bot/PlayBot.h"
 #include "Runtime/Player/ProgramOptions.h"
 
 #include <string>
@@ -15,6 +16,8 @@ bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<con
                             bool skipLessons);
 // One frame: the virtual clock on by 1/60 s, the queued touches of the frame fed, then the engine's player loop.
 void PlayThroughFrame();
+// A planned gesture's touches queued (frame 0 of the plan: the next frame); false while the last is not played out.
+bool PlayThroughQueueMove(const Game::PlayBot::BotMove& move);
 // The bot's next gesture queued as touches when the last is played out and the board has one (a spell tap, else
 // the best line shift dragged over dragFrames frames); false when nothing was queued. `what` names the move.
 bool PlayThroughQueueBotMove(int dragFrames, std::string& what);

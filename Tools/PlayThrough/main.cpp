@@ -59,6 +59,7 @@
 
 #include "Game/Run/Bot/PlayBot.h"
 #include "Tools/PlayThrough/PlayThroughEngine.h"
+#include "Tools/PlayThrough/PlayThroughJourney.h"
 
 #include <atomic>
 #include <chrono>
@@ -78,10 +79,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kPlayThroughEscapeKey = 27;
-// Gestures in a row that leave the board as it was before the run fails (the game takes no input).
-constexpr int kPlayThroughMostUntakenMoves = 3;
 
 // --kill-at-save: the save renames counted so far and the one that ends the process (0: none).
 int s_PlayThroughSaveRenames = 0;
@@ -111,20 +108,6 @@ int PlayThroughWatchConsole(int kind, const char* format, va_list arguments)
     }
     return 1;
 }
-
-struct PlayThroughOptions {
-    std::string journey = "run";
-    long moves = 12;
-    std::string untilScene;
-    int dragFrames = 8;
-    long maxFrames = 20000;
-    double wallSeconds = 600;
-    long hashEvery = 30;
-    std::string record;
-    std::string root;
-    bool skipLessons = false;
-    bool untilEndScreen = false;
-};
 
 bool PlayThroughNumber(const char* text, long low, long high, long& value)
 {
@@ -161,8 +144,8 @@ bool ParsePlayThroughOptions(int argc, char** argv, PlayThroughOptions& options,
             if (text == nullptr)
                 return false;
             options.journey = text;
-            if (options.journey != "run") {
-                error = "--journey: \"" + options.journey + "\" is no journey (run)";
+            if (FindPlayThroughJourney(options.journey) == nullptr) {
+                error = "--journey: \"" + options.journey + "\" is no journey (" + PlayThroughJourneyNames() + ")";
                 return false;
             }
         } else if (name == "--until-scene" || name == "--record" || name == "--root") {
@@ -228,69 +211,6 @@ std::map<std::string, uint64_t> PlayThroughSaves(const std::string& root)
         saves[std::filesystem::relative(it->path(), root, failure).string()] = PlayThroughHash(bytes.str());
     }
     return saves;
-}
-
-// The journey's state, for the record and for the caps' last-state line.
-struct PlayThroughState {
-    long frame = 0;
-    long moves = 0;  // gestures played
-    long taken = 0;  // of them, those that changed the board
-    int untakenInARow = 0;
-    bool awaitingOutcome = false;
-    std::string boardBefore;  // the board when the last gesture was planned
-    std::string step = "starting";
-    std::string lastMove = "none";
-    std::string scene;
-    std::vector<std::string> record;
-    std::map<std::string, uint64_t> saves;
-};
-
-// The bot's turn, before the frame's input step: the next gesture once the last is played out.
-void PlayThroughBotTurn(const PlayThroughOptions& options, PlayThroughState& state)
-{
-    if (TouchScriptHasPendingEvents())
-        return;
-    if (state.scene.empty()) {
-        state.step = "waiting for the first scene";
-        return;
-    }
-    if (!Game::PlayBot::BoardAtRest()) {
-        state.step = "waiting for the board";
-        return;
-    }
-    // The last gesture's outcome, now that the board is at rest again.
-    const std::string board = Game::PlayBot::BoardLetters();
-    if (state.awaitingOutcome) {
-        state.awaitingOutcome = false;
-        if (board != state.boardBefore) {
-            ++state.taken;
-            state.untakenInARow = 0;
-        } else {
-            ++state.untakenInARow;
-        }
-    }
-    if (state.untakenInARow >= kPlayThroughMostUntakenMoves || state.taken >= options.moves)
-        return;
-    std::string what;
-    if (PlayThroughQueueBotMove(options.dragFrames, what)) {
-        state.boardBefore = board;
-        state.awaitingOutcome = true;
-        ++state.moves;
-        state.lastMove = what;
-        state.record.push_back("move " + std::to_string(state.frame) + " " + what);
-        state.step = "playing move " + std::to_string(state.moves);
-        return;
-    }
-    state.step = "looking for a match on a board at rest";
-}
-
-bool PlayThroughJourneyDone(const PlayThroughOptions& options, const PlayThroughState& state, const std::string& first)
-{
-    if (!options.untilScene.empty())
-        return state.scene == options.untilScene && state.scene != first;
-    if (options.untilEndScreen)
-        return Game::PlayBot::EndScreenShown();
-    return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
 bool PlayThroughWriteRecord(const std::string& path, const std::vector<std::string>& record)
@@ -377,17 +297,17 @@ int main(int argc, char** argv)
         return kProgramExitRunFailed;
     }
 
+    const PlayThroughJourney& played = *FindPlayThroughJourney(journey.journey);
     PlayThroughState state;
     state.saves = PlayThroughSaves(root);
     const auto started = std::chrono::steady_clock::now();
-    std::string firstScene;
     int status = 0;
     std::string failure;
     for (;; ++state.frame) {
         state.scene = Game::PlayBot::SceneName();
-        if (firstScene.empty())
-            firstScene = state.scene;
-        if (PlayThroughJourneyDone(journey, state, firstScene))
+        if (state.firstScene.empty())
+            state.firstScene = state.scene;
+        if (played.done(journey, state))
             break;
         if (state.frame >= journey.maxFrames) {
             failure = "frame cap " + std::to_string(journey.maxFrames) + " reached";
@@ -399,9 +319,9 @@ int main(int argc, char** argv)
                       std::to_string(state.frame);
             break;
         }
-        PlayThroughBotTurn(journey, state);
-        if (state.untakenInARow >= kPlayThroughMostUntakenMoves) {
-            failure = "the board took none of the last " + std::to_string(kPlayThroughMostUntakenMoves) + " moves";
+        played.turn(journey, state);
+        if (!state.failure.empty()) {
+            failure = state.failure;
             break;
         }
         PlayThroughFrame();

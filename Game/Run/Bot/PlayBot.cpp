@@ -11,6 +11,7 @@
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -294,6 +295,69 @@ bool PlanSpellTap(BotMove& move)
             return true;
         }
     return false;
+}
+
+namespace {
+
+GameObject* BotShownObject(const std::string& name)
+{
+    GameObject* object = GameObject::Find(Transil::String::New(name));
+    return BotAlive(object) && object->get_activeInHierarchy() ? object : nullptr;
+}
+
+// The enabled camera of the highest depth whose culling mask holds the layer.
+Camera* BotCameraOfLayer(int32_t layer)
+{
+    const int32_t count = Camera::get_allCamerasCount();
+    if (count <= 0)
+        return nullptr;
+    Transil::Array<Camera*>* cameras = Transil::Array<Camera*>::New(count);
+    Camera::GetAllCameras(cameras);
+    Camera* best = nullptr;
+    for (int32_t i = 0; i < cameras->Length(); ++i) {
+        Camera* camera = (*cameras)[i];
+        if (!BotAlive(camera) || !camera->get_isActiveAndEnabled() || (camera->get_cullingMask() & (1 << layer)) == 0)
+            continue;
+        if (best == nullptr || camera->get_depth() > best->get_depth())
+            best = camera;
+    }
+    return best;
+}
+
+}  // namespace
+
+bool ObjectShown(const std::string& name) { return BotShownObject(name) != nullptr; }
+
+void PlanTapAt(float x, float y, BotMove& move)
+{
+    move = BotMove();
+    move.touches.push_back({0, 0, BotPhase::Began, x, y});
+    move.touches.push_back({2, 0, BotPhase::Ended, x, y});
+    char text[64];
+    std::snprintf(text, sizeof(text), "tap at %.0f,%.0f", double(x), double(y));
+    move.what = text;
+}
+
+bool PlanTapOnObject(const std::string& name, BotMove& move)
+{
+    move = BotMove();
+    GameObject* object = BotShownObject(name);
+    if (object == nullptr)
+        return false;
+    Camera* camera = BotCameraOfLayer(object->get_layer());
+    if (camera == nullptr)
+        return false;
+    Vector3 world = object->get_transform()->get_position();
+    VexilEngine::Collider* collider = object->GetComponent<VexilEngine::Collider>();
+    if (BotAlive(collider) && collider->get_enabled())
+        world = collider->get_bounds().get_center();
+    const Vector3 viewport = camera->WorldToViewportPoint(world);
+    if (viewport.z < 0 || viewport.x < 0 || viewport.x > 1 || viewport.y < 0 || viewport.y > 1)
+        return false;
+    PlanTapAt(viewport.x * float(VexilEngine::Screen::get_width()),
+              viewport.y * float(VexilEngine::Screen::get_height()), move);
+    move.what = "tap on " + name;
+    return true;
 }
 
 bool EndScreenShown()

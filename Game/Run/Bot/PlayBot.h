@@ -69,6 +69,15 @@ bool PlanSpellTap(BotMove& move);
 // Whether the run's end screen is up with its tally played out (the distance and the quests shown, the way out
 // waiting for a tap).
 bool EndScreenShown();
+// The first active game object of the scene named `name` (its name alone, or a path "Parent/Child" as
+// GameObject.Find takes it), and whether one is shown.
+bool ObjectShown(const std::string& name);
+// A tap (finger down, up two frames later) on the object named `name`: on its collider's middle when it has one,
+// else on its place, through the enabled camera of the highest depth that draws its layer; false (move empty) when
+// no such object is shown or no camera draws it, or the point lies off the screen.
+bool PlanTapOnObject(const std::string& name, BotMove& move);
+// A tap at a screen pixel (origin lower left).
+void PlanTapAt(float x, float y, BotMove& move);
 // What the scene shows, as text to hash: a line per active game object (its name, place, turn and scale to 1/1024),
 // the lines sorted so that the engine's object order does not count.
 std::string SceneState();
