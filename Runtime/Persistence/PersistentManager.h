@@ -104,6 +104,10 @@ public:
     // script class's, and without the class the behaviour would read as missing its script. The script is read
     // first here: the script read now, else null (not a behaviour, or its script is already awake).
     Object* ReadScriptOfBehaviour(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID);
+    // The object of the file's path ID found or produced, a behaviour's script asset read before it (and bound
+    // to it if it was produced earlier, as a placeholder, while the script was unread); null when it can not be.
+    Object* ProduceBehaviourAfterItsScript(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID,
+                                           SInt32 instanceID);
     // The entry lives in the pending table: valid only while the caller holds the integration mutex and the
     // table does not change (a later insertion may move it).
     PendingObject* FindOrProduceObject(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID, SInt32 instanceID,

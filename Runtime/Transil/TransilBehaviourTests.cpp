@@ -231,55 +231,65 @@ TEST_F(TransilBehaviourTest, ABehaviourReadFromAFileGetsItsScriptObjectAndItsFie
 }
 
 // A behaviour asked for by reference while its file is not loaded whole (a resource loaded by path from the
-// first level's shared assets while another level plays): its script asset is read first, and the behaviour
-// gets its class and fields, or, when the file lacks the script, says once that it is missing.
+// first level's shared assets while another level plays), or listed for a threaded load before its script: its
+// script asset is read first, and the behaviour gets its class and fields, or, when the file lacks the script,
+// says once that it is missing.
 TEST_F(TransilBehaviourTest, ABehaviourAskedForBeforeItsScriptIsReadGetsItsClass)
 {
-    for (const bool scriptStored : {true, false}) {
-        SCOPED_TRACE(scriptStored ? "its script in the file" : "its script missing from the file");
-        TransilScript* script = CreateTransilScriptForClass(Mover::StaticClass());
-        ASSERT_NE(script, nullptr);
-        Bytes stored;
-        stored.Reference(0, 0);  // m_GameObject
-        stored.Byte(1);          // m_Enabled
-        stored.Align();
-        stored.Reference(0, 1);  // m_Script
-        stored.String("alone");
-        stored.Int(42);          // m_Speed
-        stored.String("hello");  // m_Label
-        SerializedFileWriteOptions options;
-        options.typeTrees = false;
-        SerializedFileBuilder builder(options);
-        if (scriptStored)
-            builder.AddObject(*script, 1);
-        const SInt16 scriptIndex = builder.AddScriptReference(0, 1);
-        builder.AddRawObject(2, 114, 114, stored.data, nullptr, scriptIndex);
-        const std::string path = m_Folder + (scriptStored ? "/stored.data" : "/missing.data");
-        ASSERT_TRUE(builder.WriteToFile(path));
-        DeleteObject(script);
+    for (const bool threaded : {false, true})
+        for (const bool scriptStored : {true, false}) {
+            SCOPED_TRACE(threaded ? "listed for a threaded load" : "asked for by reference");
+            SCOPED_TRACE(scriptStored ? "its script in the file" : "its script missing from the file");
+            Mover::s_Constructed = 0;
+            TransilScript* script = CreateTransilScriptForClass(Mover::StaticClass());
+            ASSERT_NE(script, nullptr);
+            Bytes stored;
+            stored.Reference(0, 0);  // m_GameObject
+            stored.Byte(1);          // m_Enabled
+            stored.Align();
+            stored.Reference(0, 1);  // m_Script
+            stored.String("alone");
+            stored.Int(42);          // m_Speed
+            stored.String("hello");  // m_Label
+            SerializedFileWriteOptions options;
+            options.typeTrees = false;
+            SerializedFileBuilder builder(options);
+            if (scriptStored)
+                builder.AddObject(*script, 1);
+            const SInt16 scriptIndex = builder.AddScriptReference(0, 1);
+            builder.AddRawObject(2, 114, 114, stored.data, nullptr, scriptIndex);
+            const std::string path =
+                m_Folder + (threaded ? "/threaded-" : "/") + (scriptStored ? "stored.data" : "missing.data");
+            ASSERT_TRUE(builder.WriteToFile(path));
+            DeleteObject(script);
 
-        LogCapture log;
-        auto* behaviour = static_cast<TransilBehaviour*>(PPtrToObject(IDOf(path, 2)));
-        const std::string text = log.Stop();
-        ASSERT_NE(behaviour, nullptr);
-        EXPECT_EQ(behaviour->GetScriptInstanceID(), IDOf(path, 1));
-        if (scriptStored) {
-            EXPECT_EQ(text, "");
-            EXPECT_EQ(behaviour->GetClass(), Mover::StaticClass());
-            Mover* mover = MoverOf(*behaviour);
-            ASSERT_NE(mover, nullptr);
-            EXPECT_EQ(Mover::s_Constructed, 1);
-            EXPECT_EQ(mover->m_Speed, 42);
-            EXPECT_EQ(ScriptingStringToUtf8(mover->m_Label), "hello");
-        } else {
-            EXPECT_EQ(LogCapture::CountOccurrences(text, "The referenced script on this Behaviour is missing!"), 1)
-                << text;
-            EXPECT_EQ(behaviour->GetClass(), nullptr);
-            EXPECT_EQ(behaviour->GetInstance(), nullptr);
+            LogCapture log;
+            if (threaded) {
+                const SInt32 id = IDOf(path, 2);
+                PersistentManager::Instance()->LoadObjectsThreaded(&id, 1, nullptr);
+                PersistentManager::Instance()->IntegrateAllPendingObjects();
+            }
+            auto* behaviour = static_cast<TransilBehaviour*>(PPtrToObject(IDOf(path, 2)));
+            const std::string text = log.Stop();
+            ASSERT_NE(behaviour, nullptr);
+            EXPECT_EQ(behaviour->GetScriptInstanceID(), IDOf(path, 1));
+            if (scriptStored) {
+                EXPECT_EQ(text, "");
+                EXPECT_EQ(behaviour->GetClass(), Mover::StaticClass());
+                Mover* mover = MoverOf(*behaviour);
+                ASSERT_NE(mover, nullptr);
+                EXPECT_EQ(Mover::s_Constructed, 1);
+                EXPECT_EQ(mover->m_Speed, 42);
+                EXPECT_EQ(ScriptingStringToUtf8(mover->m_Label), "hello");
+            } else {
+                EXPECT_EQ(LogCapture::CountOccurrences(text, "The referenced script on this Behaviour is missing!"), 1)
+                    << text;
+                EXPECT_EQ(behaviour->GetClass(), nullptr);
+                EXPECT_EQ(behaviour->GetInstance(), nullptr);
+            }
+            EXPECT_STREQ(behaviour->GetName(), "alone");
+            DeleteObject(behaviour);
         }
-        EXPECT_STREQ(behaviour->GetName(), "alone");
-        DeleteObject(behaviour);
-    }
 }
 
 TEST_F(TransilBehaviourTest, UnusableScriptsLeaveTheBehaviourWithoutScriptObject)

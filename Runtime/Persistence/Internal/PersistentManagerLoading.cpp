@@ -145,19 +145,26 @@ Object* PersistentManager::ReadObject(SInt32 instanceID)
     SerializedObjectFile* reader = GetStreamContainingObject(file.fileIndex, file.pathID);
     if (reader == nullptr)
         return nullptr;
+    Object* object = ProduceBehaviourAfterItsScript(*reader, file.fileIndex, file.pathID, instanceID);
+    if (object == nullptr)
+        return nullptr;
+    ReadProducedObject(*reader, file.fileIndex, file.pathID, instanceID, *object, true, true);
+    return object;
+}
+
+Object* PersistentManager::ProduceBehaviourAfterItsScript(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID,
+                                                          SInt32 instanceID)
+{
     bool placeholder = false;
     {
         AutoLock integration(m_IntegrationMutex);
         placeholder = m_Internal->pending.Find(instanceID) != nullptr;
     }
-    Object* script = ReadScriptOfBehaviour(*reader, file.fileIndex, file.pathID);
-    Object* object = FindOrProduceObjectLocked(*reader, file.fileIndex, file.pathID, instanceID, true);
-    if (object == nullptr)
-        return nullptr;
+    Object* script = ReadScriptOfBehaviour(reader, fileIndex, pathID);
+    Object* object = FindOrProduceObjectLocked(reader, fileIndex, pathID, instanceID, true);
     // Produced earlier, while its script was unread: bound now (a behaviour produced here was bound by then).
-    if (placeholder && script != nullptr)
+    if (object != nullptr && placeholder && script != nullptr)
         GetScriptBehaviourHooks().setScriptFromLoad(object, script->GetInstanceID(), script);
-    ReadProducedObject(*reader, file.fileIndex, file.pathID, instanceID, *object, true, true);
     return object;
 }
 
@@ -381,7 +388,8 @@ void PersistentManager::LoadObjectsThreaded(const SInt32* instanceIDs, size_t co
         SerializedObjectFile* reader = GetStreamContainingObject(file.fileIndex, file.pathID);
         if (reader == nullptr)
             continue;
-        Object* object = FindOrProduceObjectLocked(*reader, file.fileIndex, file.pathID, instanceID, true);
+        // A behaviour listed before its script: the script is read first, as when it is asked for by reference.
+        Object* object = ProduceBehaviourAfterItsScript(*reader, file.fileIndex, file.pathID, instanceID);
         if (object == nullptr)
             continue;
         ReadProducedObject(*reader, file.fileIndex, file.pathID, instanceID, *object, true, false);
