@@ -81,6 +81,11 @@ bool RunSceneProgramWith(const SceneCheckOptions& options, long frames, const st
         command.push_back("--profile");
         command.push_back(options.profile);
     }
+    // A scene whose scripts draw random numbers (strolls, hops) is the same picture every run only seeded.
+    if (!options.seed.empty()) {
+        command.push_back("--seed");
+        command.push_back(options.seed);
+    }
     const std::string root = (std::filesystem::path(options.output) / "root").string();
     std::filesystem::remove_all(root, ignored);
     const std::vector<std::string> environment = {
@@ -293,7 +298,13 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.profile = value;
         else if (argument == "--touches")
             options.touches = value;
-        else if (argument == "--also") {
+        else if (argument == "--seed") {
+            if (!ParseCount(value, number)) {
+                why = "--seed can't be \"" + std::string(value) + "\"";
+                return false;
+            }
+            options.seed = value;
+        } else if (argument == "--also") {
             const std::string text = value;
             const size_t equals = text.find('=');
             if (equals == std::string::npos || equals + 1 == text.size() ||

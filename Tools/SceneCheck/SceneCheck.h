@@ -47,6 +47,7 @@ struct SceneCheckOptions {
     long frames = 1;              // frames of the main run; its last one is compared with reference
     std::string screen;           // "WxH", empty for the program's default
     std::string profile;          // the prepared profile every run starts from (--profile), empty for none
+    std::string seed;             // the scripts' random seed of every run (--seed), empty for an unseeded one
     int tolerance = 0;            // per channel
     std::string reference;        // Reference.png
     std::string frame1Reference;  // Reference-Frame1.png, empty when the scene compares its last frame only

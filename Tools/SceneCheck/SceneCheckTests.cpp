@@ -98,6 +98,8 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
         {{"--frames", "0"}, "--frames can't be \"0\""},
         {{"--frames", "2x"}, "--frames can't be \"2x\""},
         {{"--tolerance", "256"}, "--tolerance can't be \"256\""},
+        {{"--seed", "4294967296"}, "--seed can't be \"4294967296\""},
+        {{"--seed", "-1"}, "--seed can't be \"-1\""},
         {{"--colour", "red"}, "unknown option \"--colour\""},
     };
     for (const Case& c : kCases) {
@@ -108,15 +110,33 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
         EXPECT_FALSE(ParseSceneCheckOptions(int(arguments.size()), arguments.data(), options, why));
         EXPECT_EQ(why, c.why);
     }
-    const char* const kGood[] = {"SceneCheck",  "--program",   "V",         "--bundle",  "/b/Cameras/Bundle",
-                                 "--reference", "R.png",       "--output",  "O",         "--frames",
-                                 "3",           "--tolerance", "1",         "--touches", "S.json",
-                                 "--also",      "14=T.png",    "--profile", "Rich"};
+    const char* const kGood[] = {"SceneCheck",
+                                 "--program",
+                                 "V",
+                                 "--bundle",
+                                 "/b/Cameras/Bundle",
+                                 "--reference",
+                                 "R.png",
+                                 "--output",
+                                 "O",
+                                 "--frames",
+                                 "3",
+                                 "--tolerance",
+                                 "1",
+                                 "--touches",
+                                 "S.json",
+                                 "--also",
+                                 "14=T.png",
+                                 "--profile",
+                                 "Rich",
+                                 "--seed",
+                                 "9"};
     SceneCheckOptions options;
     std::string why;
-    ASSERT_TRUE(ParseSceneCheckOptions(19, kGood, options, why)) << why;
+    ASSERT_TRUE(ParseSceneCheckOptions(21, kGood, options, why)) << why;
     EXPECT_EQ(options.touches, "S.json");
     EXPECT_EQ(options.profile, "Rich");
+    EXPECT_EQ(options.seed, "9");
     ASSERT_EQ(options.also.size(), 1u);
     EXPECT_EQ(options.also[0].first, 14);
     EXPECT_EQ(options.also[0].second, "T.png");

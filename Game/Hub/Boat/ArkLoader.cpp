@@ -61,6 +61,9 @@ TRANSIL_DEFINE_CLASS(ArkLoader, "", "ArkLoader", "Game", VexilEngine::TransilBeh
     TRANSIL_METHOD(start_OnTap);
     TRANSIL_METHOD(quit_OnTap);
     TRANSIL_METHOD(settings_OnTap);
+    TRANSIL_METHOD(load_OnTap);
+    TRANSIL_METHOD(new_OnTap);
+    TRANSIL_METHOD(ConfirmNewGame);
     TRANSIL_METHOD(WaitForJourneyBeginInput);
     TRANSIL_METHOD(CueJourneyBegin);
     TRANSIL_METHOD(WaitForLower);
@@ -422,6 +425,10 @@ Transil::Enumerator ArkLoader::WaitForJourneyBeginInput()
         if (SimpleButton* settings = OverworldLoader->SettingsButton;
             settings != nullptr && LoaderAlive(settings->tappable))
             settings->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::settings_OnTap>(this));
+        if (SimpleButton* load = OverworldLoader->LoadButton; load != nullptr && LoaderAlive(load->tappable))
+            load->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::load_OnTap>(this));
+        if (SimpleButton* fresh = OverworldLoader->NewButton; fresh != nullptr && LoaderAlive(fresh->tappable))
+            fresh->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::new_OnTap>(this));
     }
     while (!startTapped)
         co_yield nullptr;
@@ -456,8 +463,53 @@ void ArkLoader::settings_OnTap(Transil::Object*, EventArgs*)
 {
     if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input))
         input->OpenSettingsIfClosed();
-    if (auto* settings = Object::FindObjectOfType<SettingsScreen>(); LoaderAlive(settings))
+    if (auto* settings = Object::FindObjectOfType<SettingsScreen>(); LoaderAlive(settings)) {
         settings->Start();
+        settings->HideGameOptions();
+    }
+}
+
+void ArkLoader::load_OnTap(Transil::Object*, EventArgs*)
+{
+    PrefabManager* prefabs = PrefabManager::Get();
+    VexilEngine::GameObject* rig = VexilEngine::GameObject::Find(String::New("CameraParent"));
+    if (!LoaderAlive(prefabs) || !LoaderAlive(prefabs->LoadGameGui) || !LoaderAlive(rig)) {
+        VexilEngine::Debug::LogError(String::New("The title menu's load button has no profiles' screen to open"));
+        return;
+    }
+    auto* screen = Object::Instantiate<LoadGameGui>(prefabs->LoadGameGui);
+    screen->get_transform()->set_parent(rig->get_transform());
+    screen->get_transform()->set_localPosition({0.0f, 0.0f, 40.0f});
+    screen->HideNew();
+}
+
+void ArkLoader::new_OnTap(Transil::Object*, EventArgs*)
+{
+    VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
+    if (!LoaderAlive(QuitConfirmer) || !LoaderAlive(camera)) {
+        VexilEngine::Debug::LogError(String::New("The title menu's new-game button has no confirmation to open"));
+        return;
+    }
+    auto* dialog = Object::Instantiate<Game::QuitConfirmer>(QuitConfirmer);
+    dialog->get_transform()->set_parent(camera->get_transform());
+    dialog->get_transform()->set_localPosition({0.0f, 0.0f, 50.0f});
+    dialog->SetToNew();
+    dialog->ConfirmAction = Transil::NewDelegate<Transil::Action<>, &ArkLoader::ConfirmNewGame>(this);
+}
+
+void ArkLoader::ConfirmNewGame()
+{
+    ForceMenu = false;
+    if (ThePlayer* player = ThePlayer::Get(); LoaderAlive(player)) {
+        player->Flush();
+        player->FlushToDisk();
+        player->ReloadToFresh(player->get_gameObject(), player);
+    }
+    if (!LoaderAlive(GameResetterPrefab)) {
+        VexilEngine::Debug::LogError(String::New("The new game has no resetter to restart the game with"));
+        return;
+    }
+    Object::Instantiate<GameResetter>(GameResetterPrefab)->Go();
 }
 
 void ArkLoader::PlayHubMusic() { LoaderMusic(); }

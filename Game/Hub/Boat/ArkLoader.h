@@ -27,6 +27,9 @@
 
 namespace Game {
 
+struct GameResetter;
+struct QuitConfirmer;
+
 // How the hub opens: the title menu, the hub music at once, the title sweep, the first lowering (portrait) or the
 // first title menu (landscape).
 enum class HubOpening : int32_t { TitleMenu = 0, Music = 1, TitlePunch = 2, PortraitLowering = 3, FirstMenu = 4 };
@@ -38,6 +41,9 @@ TRANSIL_DECLARE_ENUM(Game::HubOpening);
 namespace Game {
 
 #define OVERWORLD_FIELD(Type, name) TRANSIL_DECLARE_FIELD(Type, name, .Flags(Transil::kFieldPublic))
+
+using LoaderResetterPrefab = GameResetter*;
+using LoaderConfirmerPrefab = QuitConfirmer*;
 
 struct OverworldElementLoader : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(OverworldElementLoader);
@@ -84,6 +90,9 @@ struct ArkLoader : VexilEngine::TransilBehaviour {
     // The opening the last start chose (for the scene's own checks).
     OVERWORLD_FIELD(HubOpening, Opening);
     OVERWORLD_FIELD(bool, startTapped);
+    // The new game's confirmation and the restart it starts.
+    OVERWORLD_FIELD(LoaderResetterPrefab, GameResetterPrefab);
+    OVERWORLD_FIELD(LoaderConfirmerPrefab, QuitConfirmer);
     static bool InMenu;
     static bool ForceMenu;
 
@@ -101,6 +110,11 @@ struct ArkLoader : VexilEngine::TransilBehaviour {
     void start_OnTap(Transil::Object* sender, EventArgs* e);
     void quit_OnTap(Transil::Object* sender, EventArgs* e);
     void settings_OnTap(Transil::Object* sender, EventArgs* e);
+    // The profiles' screen under the rig, without its new-game entry; a registry without it opens nothing.
+    void load_OnTap(Transil::Object* sender, EventArgs* e);
+    // The confirmation under the main camera; confirming saves, starts a fresh profile and restarts the game.
+    void new_OnTap(Transil::Object* sender, EventArgs* e);
+    void ConfirmNewGame();
     Transil::Enumerator WaitForJourneyBeginInput();
     // The rig lowered from the title sky: lesson 7 after it (CueJourneyBegin) or input back (WaitForLower), then
     // the currency bar back.

@@ -4,6 +4,8 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Profile/Screens/LoadGame.h"
+#include "Game/Profile/Screens/SettingsScreen.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Locator.h"
@@ -184,6 +186,84 @@ TEST_F(HubLoaderTest, TheOpeningMenuSaysBeginOrContinueAndTheStartTapEndsIt)
     }
 }
 
+// The menu's other four buttons: the new game hidden until lesson 1, its confirmation under the main camera whose
+// confirm starts a fresh profile (written) without the menu next time; quit and load (without a profiles' screen
+// in the registry: logged, nothing opened) wired too; after the start tap all five fade out in 0.1 s.
+TEST_F(HubLoaderTest, TheMenuWiresItsFiveButtonsAndTheNewGameConfirmStartsAFreshProfile)
+{
+    auto makeButton = [this](const char* name) {
+        auto* button = MakeObject(name)->AddComponent<Game::SimpleButton>();
+        GameObject* label = MakeObject("Label");
+        label->AddComponent<VexilEngine::MeshRenderer>();
+        button->ButtonText = label->AddComponent<SdfText::SdfTextMesh>();
+        button->tappable = button->get_gameObject()->AddComponent<Game::FingerTappable>();
+        return button;
+    };
+    // The confirmation's prefab: its four texts and two buttons, waiting under an inactive holder.
+    GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    GameObject* dialogObject = MakeObject("Confirm");
+    dialogObject->get_transform()->set_parent(holder->get_transform());
+    auto* dialog = dialogObject->AddComponent<Game::QuitConfirmer>();
+    SdfText::SdfTextMesh** texts[] = {&dialog->Header, &dialog->Words, &dialog->ConfirmWords, &dialog->CancelWords};
+    for (SdfText::SdfTextMesh** text : texts) {
+        GameObject* part = MakeObject("Text");
+        part->get_transform()->set_parent(dialogObject->get_transform());
+        part->AddComponent<VexilEngine::MeshRenderer>();
+        *text = part->AddComponent<SdfText::SdfTextMesh>();
+    }
+    dialog->ConfirmQuit = dialogObject->AddComponent<Game::FingerTappable>();
+    dialog->CancelQuit = dialog->ConfirmQuit;
+    for (bool doneFirst : {false, true}) {
+        SCOPED_TRACE(doneFirst);
+        ArkLoader::ForceMenu = true;
+        m_Player->data->tutorialsViewed->set_Item(1, doneFirst);
+        m_Player->data->CurrentGold = 999;
+        ArkLoader* loader = MakeHub();
+        loader->QuitConfirmer = dialog;
+        Game::OverworldElementLoader* riverside = loader->OverworldLoader;
+        riverside->StartButton = makeButton("Start");
+        riverside->SettingsButton = makeButton("Settings");
+        riverside->LoadButton = makeButton("Load");
+        riverside->NewButton = makeButton("New");
+        riverside->QuitButton = makeButton("Quit");
+        Start(loader);
+        EXPECT_EQ(riverside->NewButton->get_gameObject()->get_activeSelf(), doneFirst);
+        for (Game::SimpleButton* button : {riverside->LoadButton, riverside->QuitButton})
+            EXPECT_TRUE(button->tappable->IsRegged());
+        LogCapture log;
+        riverside->LoadButton->tappable->FireOnTap();
+        EXPECT_NE(log.Stop().find("no profiles' screen"), std::string::npos);
+        EXPECT_EQ(VexilEngine::Object::FindObjectOfType<Game::LoadGameGui>(), nullptr);
+        if (doneFirst) {
+            riverside->NewButton->tappable->FireOnTap();
+            GameObject* opened = GameObject::Find(S("Confirm(Clone)"));
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(opened->get_transform()->get_parent(), VexilEngine::Camera::get_main()->get_transform());
+            EXPECT_FLOAT_EQ(opened->get_transform()->get_localPosition().z, 50.0f);
+            auto* shown = opened->GetComponent<Game::QuitConfirmer>();
+            EXPECT_EQ(shown->Words->get_text()->ToUtf8(), "Start New Game?");
+            ArkLoader::ForceMenu = true;
+            LogCapture confirm;
+            shown->ConfirmAction->Invoke();
+            const std::string text = confirm.Stop();
+            EXPECT_NE(text.find("did fresh player with hammerhorn of 70"), std::string::npos);
+            EXPECT_NE(text.find("no resetter"), std::string::npos) << text;  // none in this scene: logged
+            EXPECT_FALSE(ArkLoader::ForceMenu);
+            EXPECT_EQ(Game::ThePlayer::Get()->data->CurrentGold, 50);
+            VexilEngine::Object::DestroyImmediate(opened);
+        }
+        riverside->StartButton->tappable->FireOnTap();
+        Frames(4, 0.05);
+        for (Game::SimpleButton* button :
+             {riverside->StartButton, riverside->SettingsButton, riverside->LoadButton, riverside->QuitButton})
+            EXPECT_FLOAT_EQ(button->ButtonText->get_color().a, 0.0f);
+        VexilEngine::Object::DestroyImmediate(loader->CurrentArk->get_gameObject());
+        VexilEngine::Object::DestroyImmediate(loader->get_gameObject());
+        Ark::instance = nullptr;
+    }
+}
+
 // After the start tap the rig lowers: with lesson 1 done input comes back 1.2 s on (no rig clip); without it
 // lesson 7 appears then instead and keeps input.
 TEST_F(HubLoaderTest, TheStartTapLowersTheRigIntoLessonSevenOrBackToInput)
@@ -241,6 +321,50 @@ TEST_F(HubLoaderTest, TheTitlePunchSweepsTheCameraOntoTheBoat)
     EXPECT_FALSE(m_Input->ForceNoInput);
     EXPECT_GT(m_Rig->get_transform()->get_position().x, 0.5f);
     EXPECT_FLOAT_EQ(m_Rig->get_transform()->get_position().y, 2.0f);
+}
+
+// The sweep's place follows the curve of its view: the home curve onto the home place, the upgrade's onto the
+// special place, each plus its landscape offset, starting the title's offset left of it.
+TEST_F(HubLoaderTest, TheSweepFollowsTheCurveOfItsView)
+{
+    auto curve = [](float mid) {
+        auto* c = Transil::New<VexilEngine::AnimationCurve>();
+        auto* keys = Transil::Array<VexilEngine::Keyframe>::New(3);
+        VexilEngine::Keyframe k[3]{};
+        k[1].m_Time = 0.5f;
+        k[1].m_Value = mid;
+        k[2].m_Time = 1.0f;
+        k[2].m_Value = 1.0f;
+        for (int i = 0; i < 3; ++i)
+            keys->Set(i, k[i]);
+        c->SetKeys(keys);
+        return c;
+    };
+    ArkLoader* loader = MakeHub();
+    Ark* boat = VexilEngine::Object::FindObjectOfType<Ark>();
+    loader->CurrentArk = boat;
+    boat->QORDAOffset = 6.0f;
+    boat->IdealCameraPosition = {1, 2, -500};
+    boat->IdealCameraPosLandscapeMod = {0.5f, 0, 0};
+    boat->SpecialCameraPosition = {-2, 3, -500};
+    boat->SpecialCameraPosLandscapeMod = {-1, 0, 0};
+    boat->BoatViewCurve = curve(0.25f);
+    boat->SpecialZoomCurve = curve(0.75f);
+    struct Case {
+        bool special, portrait;
+        float t, x, y;
+    };
+    const Case cases[] = {{false, true, 0.0f, 1 - 6.0f, 2},  {false, true, 0.5f, 1 - 6 + 1.5f, 2},
+                          {false, false, 1.0f, 1.5f, 2},     {true, true, 0.5f, -2 - 6 + 4.5f, 3},
+                          {true, false, 0.0f, -3 - 6.0f, 3}, {true, false, 1.0f, -3.0f, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.special << " " << c.portrait << " " << c.t);
+        Game::Locator::SetPortraitForTests(c.portrait);
+        const Vector3 at = loader->GetNewCameraPos(c.special, c.t);
+        EXPECT_NEAR(at.x, c.x, 1e-4);
+        EXPECT_FLOAT_EQ(at.y, c.y);
+        EXPECT_FLOAT_EQ(at.z, -500.0f);
+    }
 }
 
 }  // namespace
