@@ -113,14 +113,19 @@ void PrefabLoader::Awake()
 
 void SimpleParallax::Go()
 {
-    started = true;
     myCamera = VexilEngine::Camera::get_main();
+    // Without a main camera there is nothing to follow: the layer stays where it is.
+    started = Object::op_Implicit(myCamera);
+    if (!started) {
+        VexilEngine::Debug::LogWarning(String::New("SimpleParallax: no main camera to follow"));
+        return;
+    }
     cameraPositionLastFrame = myCamera->get_transform()->get_position();
 }
 
 void SimpleParallax::LateUpdate()
 {
-    if (!started)
+    if (!started || !Object::op_Implicit(myCamera))
         return;
     const Vector3 now = myCamera->get_transform()->get_position();
     const Vector3 delta = now - cameraPositionLastFrame;

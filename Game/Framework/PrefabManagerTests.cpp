@@ -127,6 +127,15 @@ TEST_F(PrefabManagerTest, TheLoaderMakesADebugJukeboxOnlyWhenTheSceneHasNone)
 
 TEST_F(PrefabManagerTest, ParallaxLayersFollowTheCameraDampedAndOnlyAfterGo)
 {
+    // Started with no main camera (or after it went), a layer stays put and says why once.
+    GameObject* early = MakeObject("Early");
+    auto* alone = early->AddComponent<SimpleParallax>();
+    LogCapture log;
+    alone->Go();
+    Frame();
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "SimpleParallax: no main camera to follow"), 1);
+    EXPECT_EQ(early->get_transform()->get_position(), Vector3::get_zero());
+
     GameObject* camera = MakeObject("Main Camera");
     camera->AddComponent<VexilEngine::Camera>();
     camera->set_tag(String::New("MainCamera"));
@@ -141,6 +150,9 @@ TEST_F(PrefabManagerTest, ParallaxLayersFollowTheCameraDampedAndOnlyAfterGo)
     camera->get_transform()->set_position({5, 3, -500});
     Frame();
     EXPECT_EQ(bank->get_transform()->get_position(), (Vector3{-2, 0, 0}));
+    Frame();
+    EXPECT_EQ(bank->get_transform()->get_position(), (Vector3{-2, 0, 0}));
+    VexilEngine::Object::DestroyImmediate(camera);
     Frame();
     EXPECT_EQ(bank->get_transform()->get_position(), (Vector3{-2, 0, 0}));
 }
