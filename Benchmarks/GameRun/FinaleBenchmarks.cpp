@@ -17,6 +17,8 @@
 #include "Game/Hub/HubParts.h"
 #include "Game/Profile/ThePlayer.h"
 
+#include "Runtime/Foundation/LogAssert.h"
+
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
@@ -27,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdarg>
 #include <vector>
 
 namespace {
@@ -35,6 +38,9 @@ using Transil::String;
 using VexilEngine::GameObject;
 using VexilEngine::Vector3;
 using Engine = VexilEngine::Object;
+
+// The finale's lines are not part of what is timed (its atlas holds one quad: the balloons' sprites are missing).
+int FinaleSwallow(int, const char*, va_list) { return 0; }
 
 // One frame of the player as a scene runs it.
 void FinalePlayerFrame() { GameRunFrame(false); }
@@ -122,10 +128,11 @@ SpriteToolkit::sk2dSpriteDefinition* FinaleQuad(const char* name)
 // returns the end card, inactive until the credits end.
 Game::VeryEnder* BuildFinale(FinaleScene& scene, Game::GoConfirmer*& confirmer)
 {
+    // Made again once a scene change has unloaded them (the texts are not the scene's).
     static ::TextAsset* natives[12] = {};
     static VexilEngine::TextAsset* lists[12] = {};
-    if (lists[0] == nullptr)
-        for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i)
+        if (!Engine::op_Implicit(lists[i]))
             lists[i] = GameContent::MakeTextAsset(GameContent::kListNames[i],
                                                   GameContent::ReadListText(GameContent::kListNames[i]), natives[i]);
     Game::Repository* repository = GameContent::MakeRepository(lists);
@@ -242,10 +249,12 @@ void BM_Finale(benchmark::State& state)
         return;
     if (!GameRunLoadLevel("ForceReloadScene")) {
         state.SkipWithError("the empty scene did not load");
+        LeaveGameRunEmpty();
         return;
     }
     // The game's own profile, kept: the finale makes its own.
     Game::ThePlayer* kept = Game::ThePlayer::instance;
+    SetConsoleOutputHook(&FinaleSwallow);
     int64_t frames = 0;
     for (auto _ : state) {
         FinaleScene scene;

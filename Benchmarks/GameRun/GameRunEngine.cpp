@@ -8,9 +8,15 @@
 
 #include "Runtime/Audio/OfflineAudioRecorder.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
@@ -39,6 +45,17 @@ std::unique_ptr<OfflineAudioRecorder> s_GameRunMix;
 // The cameras of the benchmarks linked beside the game's (the sprite frame's), kept across scene changes.
 std::set<int> s_ParkedCameras;
 
+// What a game benchmark found and hands back at its end, for the linked benchmarks that drew before it: the
+// device's back buffer, whether a frame was open on it, and the cameras' window.
+struct FoundDrawingState {
+    RenderSurfaceBase* color = nullptr;
+    RenderSurfaceBase* depth = nullptr;
+    bool insideFrame = false;
+    Rectf window;
+    bool saved = false;
+};
+FoundDrawingState s_Found;
+
 bool StartGameRunDevice()
 {
     if (!StartGLESBenchmarkDevice())
@@ -65,7 +82,8 @@ int StartGameRunEngine()
     options.hasSeed = true;
     options.seed = 5;
     options.hasNow = ParseIsoDateTime("2024-05-01T12:00:00Z", options.nowUtcTicks, options.nowOffsetTicks);
-    options.level = "DungeonRun";
+    // The scene every benchmark starts from and leaves: the linked benchmarks find nothing of the game drawn.
+    options.level = "ForceReloadScene";
     options.screenWidth = kGameRunScreenWidth;
     options.screenHeight = kGameRunScreenHeight;
     options.audioOut = "(pulled by the benchmarks)";
@@ -84,7 +102,14 @@ const bool s_GameRunEngineStarter = (
     ObjectSystemStarterForBenchmarks() = [] { StartGameRunEngineOnce(); }, true);
 
 // A camera no scene of the game made (the sprite frame's has no name) draws only when its benchmark asks: it is
-// switched off for the game's frames and kept across scene changes, so its benchmark finds it again.
+// switched off for the game's frames, on again when they are done, and kept across scene changes, so its
+// benchmark finds it again.
+void KeepLoaded(Object* asset)
+{
+    if (asset != nullptr && (asset->GetHideFlags() & Object::kDontUnloadUnusedAsset) == 0)
+        asset->SetHideFlags(asset->GetHideFlags() | Object::kDontUnloadUnusedAsset);
+}
+
 void ParkForeignCameras()
 {
     std::vector<Object*> cameras;
@@ -95,9 +120,28 @@ void ParkForeignCameras()
         if (holder == nullptr || holder->GetName()[0] != '\0')
             continue;
         camera->SetEnabled(false);
-        if (s_ParkedCameras.insert(holder->GetInstanceID()).second)
-            DontDestroyOnLoad(holder);
+        if (!s_ParkedCameras.insert(camera->GetInstanceID()).second)
+            continue;
+        DontDestroyOnLoad(holder);
+        // Its renderers are its own one-frame list, which no sweep sees: their meshes, materials and shaders
+        // would go with the unused assets at the game's first scene change.
+        IntermediateRendererList& renderers = camera->GetIntermediateRenderers();
+        for (size_t i = 0; i < renderers.GetCount(); ++i) {
+            IntermediateRenderer& renderer = renderers.GetRenderer(i);
+            KeepLoaded(renderer.GetMesh());
+            auto* material = static_cast<Vexil::Material*>(PPtrToObject(renderer.GetMaterial(0).GetInstanceID()));
+            KeepLoaded(material);
+            if (material != nullptr)
+                KeepLoaded(material->GetShader());
+        }
     }
+}
+
+void UnparkForeignCameras()
+{
+    for (int instanceID : s_ParkedCameras)
+        if (Object* camera = PPtrToObject(instanceID))
+            static_cast<::Camera*>(camera)->SetEnabled(true);
 }
 
 }  // namespace
@@ -119,6 +163,16 @@ bool BeginGameRunBenchmark(benchmark::State& state, bool skipLessons)
         return false;
     }
     SetConsoleOutputHook(&GameRunSwallow);
+    GfxDevice& device = GetGfxDevice();
+    s_Found.color = device.GetBackBufferColorSurface();
+    s_Found.depth = device.GetBackBufferDepthSurface();
+    s_Found.insideFrame = device.IsInsideFrame();
+    if (CameraManager* cameras = GetCameraManagerPtr())
+        s_Found.window = cameras->GetWindowRect();
+    s_Found.saved = true;
+    // The game's frames open and close their own frames on the device.
+    if (device.IsInsideFrame())
+        device.EndFrame();
     UseGLESBenchmarkBackBuffer(s_GameRunBackBuffer);
     if (CameraManager* cameras = GetCameraManagerPtr())
         cameras->SetWindowRect(Rectf(0.0f, 0.0f, float(kGameRunScreenWidth), float(kGameRunScreenHeight)));
@@ -155,7 +209,21 @@ bool GameRunLoadLevel(const char* name)
     return Game::PlayBot::SceneName() == name;
 }
 
-void LeaveGameRunEmpty() { GameRunLoadLevel("ForceReloadScene"); }
+void LeaveGameRunEmpty()
+{
+    GameRunLoadLevel("ForceReloadScene");
+    UnparkForeignCameras();
+    if (!s_Found.saved)
+        return;
+    s_Found.saved = false;
+    if (s_Found.color != nullptr)
+        GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(s_Found.color, s_Found.depth);
+    if (CameraManager* cameras = GetCameraManagerPtr())
+        cameras->SetWindowRect(s_Found.window);
+    GfxDevice& device = GetGfxDevice();
+    if (s_Found.insideFrame && !device.IsInsideFrame())
+        device.BeginFrame();
+}
 
 void CountGameRunPicture(benchmark::State& state, bool needPicture)
 {

@@ -30,7 +30,8 @@ bool GameRunBotFrame(bool drawn);
 // Loads a level as the game does (Application.LoadLevel) and plays logic frames until it is the loaded one (at
 // most 60), then one more; false when it did not come.
 bool GameRunLoadLevel(const char* name);
-// The empty hop scene again, with nothing left that draws: every benchmark's end.
+// The empty hop scene again, with nothing left that draws, and the linked benchmarks' cameras on again: every
+// benchmark's end.
 void LeaveGameRunEmpty();
 // After a drawn frame: the counters "pixels" (lit) and "drawn" (unlike the lower-left pixel, so more than a
 // clear); the state skipped when no pixel is lit, or, with needPicture, when the frame is a clear alone.

@@ -77,6 +77,7 @@ void EmptySceneFrame(benchmark::State& state, bool drawn)
         return;
     if (!GameRunLoadLevel("ForceReloadScene")) {
         state.SkipWithError("the empty scene did not load");
+        LeaveGameRunEmpty();
         return;
     }
     auto* cameraObject = Transil::New<VexilEngine::GameObject>(Transil::String::New("Camera"));
