@@ -61,22 +61,24 @@ bool StartGLESBenchmarkFrame(int size, GLESBenchmarkBackBuffer& backBuffer)
     return true;
 }
 
-GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int size)
+GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int size) { return MakeGLESBenchmarkBackBuffer(size, size); }
+
+GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int width, int height)
 {
     GLESBenchmarkBackBuffer buffer;
     glGenRenderbuffers(1, &buffer.color);
     glBindRenderbuffer(GL_RENDERBUFFER, buffer.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &buffer.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, buffer.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glGenFramebuffers(1, &buffer.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, buffer.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffer.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffer.depth);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffer.depth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const RenderSurfaceDesc desc{size, size, 1, 1};
+    const RenderSurfaceDesc desc{width, height, 1, 1};
     const PlatformGfxDeviceHooks& surfaces = GetPlatformGfxDeviceHooks();
     buffer.colorSurface = surfaces.initRenderSurfaceGLES(nullptr, true, 2, 0, buffer.color, GL_RGBA8, 0, desc);
     buffer.depthSurface =
@@ -92,14 +94,20 @@ void UseGLESBenchmarkBackBuffer(const GLESBenchmarkBackBuffer& buffer)
         GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(buffer.colorSurface, buffer.depthSurface);
 }
 
-double CountLitPixels(GLuint framebuffer, int size)
+std::vector<unsigned char> ReadFramebufferPixels(GLuint framebuffer, int width, int height)
 {
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    std::vector<GLubyte> pixels(size_t(size) * size_t(size) * 4);
-    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<GLubyte> pixels(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    return pixels;
+}
+
+double CountLitPixels(GLuint framebuffer, int size)
+{
+    const std::vector<GLubyte> pixels = ReadFramebufferPixels(framebuffer, size, size);
     double lit = 0;
     for (size_t i = 0; i < pixels.size(); i += 4)
         lit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;

@@ -24,6 +24,8 @@ struct GLESBenchmarkBackBuffer {
     RenderSurfaceBase* depthSurface = nullptr;
 };
 GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int size);
+// The same of width x height (a player's screen).
+GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int width, int height);
 // Makes the buffer the device's back buffer again: a rig made after another takes the device's back buffer, so
 // each rig hands it back to its own before it draws.
 void UseGLESBenchmarkBackBuffer(const GLESBenchmarkBackBuffer& buffer);
@@ -36,6 +38,9 @@ bool StartGLESBenchmarkFrame(int size, GLESBenchmarkBackBuffer& backBuffer);
 // The pixels of the framebuffer's lower-left size x size square with any colour channel lit: two benchmarks
 // that must draw the same picture light the same count. GL's read binding is left as it was.
 double CountLitPixels(GLuint framebuffer, int size);
+// The framebuffer's lower-left width x height pixels as RGBA bytes, rows bottom first; GL's read binding is left as
+// it was.
+std::vector<unsigned char> ReadFramebufferPixels(GLuint framebuffer, int width, int height);
 // Reads the picture after the timed loop into the counter "pixels" and refuses the run when no pixel is lit:
 // a frame that draws nothing measures nothing but its clear.
 void CountPicture(benchmark::State& state, GLuint framebuffer, int size);

@@ -1,18 +1,23 @@
 // The run scene's frames against an empty scene's, each one frame of the real player loop as the play-through
-// driver runs it (Tools/PlayThrough/PlayThroughEngine.h): the game's bundle, headless and without a graphics
-// device, the virtual clock, seed 5, past the lessons.
-// - BM_RunSceneFrame/Logic: one frame of "DungeonRun" mid-run (600 frames in), the bot playing its moves as the
-//   driver does (a spell tap, else the best line shift, whenever its last gesture is played out).
+// driver runs it (GameRunEngine.h): the game's bundle, the virtual clock, seed 5, past the lessons.
+// - BM_RunSceneFrame/Logic: one frame of "DungeonRun" mid-run (600 frames into a run loaded anew), the bot playing
+//   its moves as the driver does (a spell tap, else the best line shift, whenever its last gesture is played out);
+//   the player loop without drawing.
 // - BM_EmptySceneFrame/Logic: one frame of the same loop over a scene with one camera and nothing else (the
-//   restart's empty hop scene, its marker object and a camera added).
-// Goal: at most 20x.
+//   restart's empty hop scene, its marker object and a camera added). Goal: at most 20x. It is the game's one
+//   empty frame: the finale (FinaleBenchmarks.cpp) is judged against it too.
+// - BM_RunSceneFrame/Rendered: the same frame drawn on the OpenGL ES device (surfaceless llvmpipe, 1136 x 640):
+//   the cameras drawn, glFinish, the present, and the frame's 1/60 s of sound mixed offline. The picture is
+//   checked after the timed frames: lit, and more than its clear.
+// - BM_EmptySceneFrame/Rendered: the empty scene's frame drawn the same way (its camera's clear). Goal: at most 6x.
+// BM_RunSceneFrame/Rendered is also the game's frame (a frame of the run mid-match: board, lane, HUD, tweens,
+// particles, sounds mixed offline) against the engine's frame of 1,000 sprites (BM_SpriteFrame/1000, linked from
+// Benchmarks/Rendering): at most 2x, so that a 60 Hz frame keeps 3x headroom on llvmpipe with 2 cores.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Tools/PlayThrough/PlayThroughEngine.h"
+#include "Benchmarks/GameRun/GameRunEngine.h"
 
 #include "Game/Run/Bot/PlayBot.h"
 
-#include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
@@ -21,59 +26,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-// The game's lines are not part of what is timed.
-int RunBenchSwallow(int kind, const char*, va_list) { return kind == kConsoleError || kind == kConsoleAssert; }
-
-// The engine on the run scene, once per process; false (and said) when it could not start.
-bool StartRunBenchEngineOnce()
-{
-    static int started = 0;
-    if (started != 0)
-        return started > 0;
-    started = -1;
-    char pattern[] = "/tmp/GameRunBenchXXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        return false;
-    const std::string root = pattern;
-    setenv("VEXIL_ROOT", root.c_str(), 1);
-    static std::string s_Root = root;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(s_Root, ignored);
-    });
-    ProgramOptions options;
-    options.bundle = VEXIL_GAME_BUNDLE;
-    options.headless = true;
-    options.virtualClock = true;
-    options.hasSeed = true;
-    options.seed = 5;
-    options.hasNow = ParseIsoDateTime("2024-05-01T12:00:00Z", options.nowUtcTicks, options.nowOffsetTicks);
-    options.level = "DungeonRun";
-    const std::vector<const char*> commandLine = {"GameRunBenchmarks"};
-    SetConsoleOutputHook(&RunBenchSwallow);
-    if (!StartPlayThroughEngine(options, commandLine, true))
-        return false;
-    started = 1;
-    return true;
-}
-
-// The bot's gestures so far.
-int64_t s_RunBenchMoves = 0;
-
-// One frame as the driver plays it: the bot's next gesture when the last is played out, then the frame.
-void RunBenchFrame()
-{
-    std::string what;
-    s_RunBenchMoves += PlayThroughQueueBotMove(8, what) ? 1 : 0;
-    PlayThroughFrame();
-}
+constexpr int kMidRunFrames = 600;
+// The first drawn frames upload the scene's textures and meshes: they are not the frame that is timed.
+constexpr int kFirstDrawnFrames = 30;
 
 // The scene's active objects (those the previous scene kept count too), for the report.
 double RunBenchActiveObjects()
@@ -82,68 +41,76 @@ double RunBenchActiveObjects()
     return double(std::count(scene.begin(), scene.end(), '\n'));
 }
 
-// Loads a level as the game does and plays the frames until it is the loaded one (at most 60).
-void RunBenchLoadLevel(const char* name)
+void RunSceneFrame(benchmark::State& state, bool drawn)
 {
-    VexilEngine::Application::LoadLevel(Transil::String::New(name));
-    for (int i = 0; i < 60 && Game::PlayBot::SceneName() != name; ++i)
-        PlayThroughFrame();
-    PlayThroughFrame();
-}
-
-void BM_RunSceneFrame(benchmark::State& state)
-{
-    if (!StartRunBenchEngineOnce()) {
-        state.SkipWithError("the engine did not start");
+    if (!BeginGameRunBenchmark(state))
         return;
-    }
-    // The repetitions interleave with the baseline's: each comes back to the run scene, 600 frames into a run.
-    static bool s_MidRun = false;
-    if (Game::PlayBot::SceneName() != "DungeonRun" || Game::PlayBot::EndScreenShown() || !s_MidRun) {
-        if (Game::PlayBot::SceneName() != "DungeonRun" || Game::PlayBot::EndScreenShown())
-            RunBenchLoadLevel("DungeonRun");
-        s_MidRun = true;
-        for (int i = 0; i < 600; ++i)
-            RunBenchFrame();
-    }
-    if (Game::PlayBot::SceneName() != "DungeonRun") {
+    if (!GameRunLoadLevel("DungeonRun")) {
         state.SkipWithError(("the run scene did not load: scene \"" + Game::PlayBot::SceneName() + "\"").c_str());
+        LeaveGameRunEmpty();
         return;
     }
-    const int64_t movesBefore = s_RunBenchMoves;
+    for (int i = 0; i < kMidRunFrames; ++i)
+        GameRunBotFrame(false);
+    for (int i = 0; drawn && i < kFirstDrawnFrames; ++i)
+        GameRunBotFrame(true);
+    int64_t moves = 0;
     for (auto _ : state)
-        RunBenchFrame();
-    state.counters["moves"] = double(s_RunBenchMoves - movesBefore);
-    if (Game::PlayBot::EndScreenShown())
+        moves += GameRunBotFrame(drawn) ? 1 : 0;
+    state.counters["moves"] = double(moves);
+    state.counters["objects"] = RunBenchActiveObjects();
+    state.SetItemsProcessed(state.iterations());
+    if (Game::PlayBot::SceneName() != "DungeonRun" || Game::PlayBot::EndScreenShown())
         state.SkipWithError("the run ended while it was timed");
-    state.SetItemsProcessed(state.iterations());
-    state.counters["objects"] = RunBenchActiveObjects();
+    else if (Game::PlayBot::BoardLetters().empty() || moves == 0)
+        state.SkipWithError("the bot made no move while it was timed: the run is not mid-match");
+    else if (drawn) {
+        CountGameRunPicture(state, true);
+        CountGameRunMix(state);
+    }
+    LeaveGameRunEmpty();
 }
-BENCHMARK(BM_RunSceneFrame)->Name("BM_RunSceneFrame/Logic")->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
-void BM_EmptySceneFrame(benchmark::State& state)
+void EmptySceneFrame(benchmark::State& state, bool drawn)
 {
-    if (!StartRunBenchEngineOnce()) {
-        state.SkipWithError("the engine did not start");
+    if (!BeginGameRunBenchmark(state))
         return;
-    }
-    if (Game::PlayBot::SceneName() != "ForceReloadScene") {
-        RunBenchLoadLevel("ForceReloadScene");
-        auto* cameraObject = Transil::New<VexilEngine::GameObject>(Transil::String::New("Camera"));
-        cameraObject->AddComponent<VexilEngine::Camera>();
-        for (int i = 0; i < 5; ++i)
-            PlayThroughFrame();
-    }
-    if (Game::PlayBot::SceneName() != "ForceReloadScene") {
+    if (!GameRunLoadLevel("ForceReloadScene")) {
         state.SkipWithError("the empty scene did not load");
+        LeaveGameRunEmpty();
         return;
     }
+    auto* cameraObject = Transil::New<VexilEngine::GameObject>(Transil::String::New("Camera"));
+    cameraObject->AddComponent<VexilEngine::Camera>();
+    for (int i = 0; i < (drawn ? kFirstDrawnFrames : 5); ++i)
+        GameRunFrame(drawn);
     for (auto _ : state)
-        PlayThroughFrame();
+        GameRunFrame(drawn);
     state.SetItemsProcessed(state.iterations());
     state.counters["objects"] = RunBenchActiveObjects();
+    if (Game::PlayBot::SceneName() != "ForceReloadScene")
+        state.SkipWithError("the empty scene was left while it was timed");
+    else if (drawn)
+        CountGameRunPicture(state, false);
+    LeaveGameRunEmpty();
 }
-BENCHMARK(BM_EmptySceneFrame)->Name("BM_EmptySceneFrame/Logic")->Unit(benchmark::kMicrosecond);
-VEXIL_BENCHMARK_RATIO("BM_RunSceneFrame/Logic/iterations:1200", "BM_EmptySceneFrame/Logic", 20.0);
+
+void BM_RunSceneFrameLogic(benchmark::State& state) { RunSceneFrame(state, false); }
+void BM_RunSceneFrameRendered(benchmark::State& state) { RunSceneFrame(state, true); }
+void BM_EmptySceneFrameLogic(benchmark::State& state) { EmptySceneFrame(state, false); }
+void BM_EmptySceneFrameRendered(benchmark::State& state) { EmptySceneFrame(state, true); }
+
+BENCHMARK(BM_RunSceneFrameLogic)->Name("BM_RunSceneFrame/Logic")->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptySceneFrameLogic)->Name("BM_EmptySceneFrame/Logic")->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunSceneFrameRendered)->Name("BM_RunSceneFrame/Rendered")->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptySceneFrameRendered)
+    ->Name("BM_EmptySceneFrame/Rendered")
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+
+VEXIL_BENCHMARK_RATIO("BM_RunSceneFrame/Logic/iterations:1200", "BM_EmptySceneFrame/Logic/iterations:20000", 20.0);
+VEXIL_BENCHMARK_RATIO("BM_RunSceneFrame/Rendered/iterations:300", "BM_EmptySceneFrame/Rendered/iterations:300", 6.0);
+// The game's frame (BM_RunFrame) is this one: its goal against the engine's sprite frame.
+VEXIL_BENCHMARK_RATIO("BM_RunSceneFrame/Rendered/iterations:300", "BM_SpriteFrame/1000", 2.0);
 
 }  // namespace

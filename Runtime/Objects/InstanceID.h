@@ -38,7 +38,9 @@ Object* LoadPersistentObject(SInt32 instanceID);
 // For transfer readers of reference fields: `threaded` reads on the loading thread without awaking.
 Object* ResolveInstanceIDForRead(SInt32 instanceID, bool threaded);
 enum : UInt32 {
-    kInstanceIDToObjectNoLoad = 1,  // under the mutex, the map or an object read but not integrated; never loads
+    // The map, or an object read but not integrated; never loads. Takes the mutex itself and asks the pending table
+    // with it released (the table's lock comes first): call it without holding the mutex.
+    kInstanceIDToObjectNoLoad = 1,
 };
 Object* InstanceIDToObject(SInt32 instanceID, UInt32 flags);
 bool IsObjectAvailable(SInt32 instanceID);

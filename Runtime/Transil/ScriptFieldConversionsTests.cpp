@@ -24,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace ConversionTest {
 
@@ -363,6 +366,42 @@ TEST_F(ScriptFieldConversionsTest, TheFlagsWordChoosesHowAnAbsentObjectIsLoaded)
     g_Loadable = nullptr;
     EXPECT_EQ(InstanceIDToScriptObject(stored, kReadWriteFromSerializedFile), nullptr);
     EXPECT_EQ(InstanceIDToScriptObject(stored, 0), nullptr);
+}
+
+// The pending table's lock comes before the object mutex (the main thread's integration holds the table and then
+// takes the mutex): a loading thread resolving a reference must ask the table with the mutex free, or the two
+// threads wait on each other for ever (an asynchronous scene load stopped dead while integrating).
+std::atomic<int> g_PendingAsked{0};
+std::atomic<bool> g_MutexTaken{false};
+std::atomic<bool> g_MutexFreeWhileAsked{false};
+std::thread g_OtherThread;  // joined by the test, once the look-up has returned
+Object* FindPendingWhileAnotherThreadTakesTheMutex(SInt32)
+{
+    ++g_PendingAsked;
+    g_OtherThread = std::thread([] {
+        LockObjectMutex();
+        g_MutexTaken = true;
+        UnlockObjectMutex();
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!g_MutexTaken && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g_MutexFreeWhileAsked = g_MutexTaken.load();
+    return nullptr;
+}
+
+TEST_F(ScriptFieldConversionsTest, ALoadingThreadReadAsksThePendingTableWithTheObjectMutexFree)
+{
+    SetPersistentManagerHooks({.findPendingObject = &FindPendingWhileAnotherThreadTakesTheMutex});
+    g_PendingAsked = 0;
+    g_MutexTaken = g_MutexFreeWhileAsked = false;
+    EXPECT_EQ(InstanceIDToScriptObject(5151, kLoadingThreadRead), nullptr);  // neither in memory nor loadable
+    // A mutex held across the look-up is free from here: the other thread ends.
+    if (g_OtherThread.joinable())
+        g_OtherThread.join();
+    EXPECT_EQ(g_PendingAsked.load(), 1);
+    EXPECT_TRUE(g_MutexFreeWhileAsked.load());
+    EXPECT_EQ(g_ThreadedLoads, 1);
 }
 
 TEST_F(ScriptFieldConversionsTest, EngineClassObjectsAreMadeWhenNullAndTheirValueReplacedWhole)

@@ -4,6 +4,7 @@
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -160,11 +161,23 @@ ScriptingObjectPtr InstanceIDToScriptObject(SInt32 instanceID, UInt32 flags, Scr
         if (Object* object = PPtrToObject(instanceID))
             wrapper = GetOrCreateScriptingObject(object);
     } else {
+        // The map under the object mutex; the pending table (a load that integrates takes its lock, then the
+        // object mutex) only with the object mutex released, or a read on the loading thread and the main
+        // thread's integration wait for each other.
         LockObjectMutex();
-        Object* object = InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad);
+        InstanceIDMap* map = GetInstanceIDMap();
+        Object* object = map != nullptr ? map->FindObject(instanceID) : nullptr;
         if (object != nullptr)
             wrapper = GetOrCreateScriptingObject(object);
         UnlockObjectMutex();
+        if (object == nullptr) {
+            object = InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad);
+            if (object != nullptr) {
+                LockObjectMutex();
+                wrapper = GetOrCreateScriptingObject(object);
+                UnlockObjectMutex();
+            }
+        }
         if (object == nullptr) {
             if (Object* loaded = ResolveInstanceIDForRead(instanceID, true))
                 wrapper = GetOrCreateScriptingObject(loaded);

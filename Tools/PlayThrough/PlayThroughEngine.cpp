@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
+#include "Runtime/Audio/OfflineAudioRecorder.h"
 #include "Runtime/Canvas/UIModule.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/JobScheduler.h"
@@ -46,7 +47,7 @@ int PlayThroughScreenHeight() { return s_PlayThroughHeight; }
 }  // namespace
 
 bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<const char*>& commandLine,
-                            bool skipLessons)
+                            bool skipLessons, bool (*startGraphicsDevice)())
 {
     if (options.screenWidth > 0) {
         s_PlayThroughWidth = options.screenWidth;
@@ -69,7 +70,11 @@ bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<con
     RegisterTextRenderingModule();
     RegisterUIModule();
     RegisterImmediateGUIModule();
-    AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
+    // Silent, unless the caller records the mix (OfflineAudioRecorder, pulled after each frame).
+    if (options.audioOut.empty())
+        AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
+    else
+        OfflineAudioRecorder::RequestOfflineOutput();
     EnginePreInit();
     ParseCommandLine(int(commandLine.size()), const_cast<char**>(commandLine.data()));
     RegisterHeadlessKeyboardInternalCalls();
@@ -80,7 +85,8 @@ bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<con
     }
     Game::PlayBot::SkipLessons(skipLessons);
     const std::string bundle = options.bundle;
-    if (!PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle) || !PlayerInitEngineGraphics()) {
+    if (!PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle) ||
+        (startGraphicsDevice != nullptr && !startGraphicsDevice()) || !PlayerInitEngineGraphics()) {
         if (GetPersistentManagerPtr() != nullptr)
             PlayerCleanup(true);
         else
@@ -107,12 +113,12 @@ bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<con
     return true;
 }
 
-void PlayThroughFrame()
+void PlayThroughFrame(bool skipDrawing)
 {
     s_PlayThroughTime += kPlayThroughFrameSeconds;
     FeedTouchScriptFrame();
     AdvanceTouchFrame();
-    PlayerLoop(false, true, nullptr);
+    PlayerLoop(skipDrawing, true, nullptr);
 }
 
 bool PlayThroughQueueMove(const Game::PlayBot::BotMove& move)

@@ -1,14 +1,14 @@
 // The finale's frames against empty frames, in the same run:
-// - BM_Finale: from the flight's confirmation to the end card, each frame the player's own loop (PlayerLoop, as
-//   the shell calls it: time, fixed steps, the behaviour lists, delayed calls, the modules' hooks and the
-//   end-of-frame block; the scene has no camera, so nothing is drawn) on a virtual clock of 60 frames a second:
-//   the pre-flight's sequence and montage, the wind tapped every 4 frames, the take-off (its save included), the
-//   flight's thirteen balloons against a collection of every team, the fly-away. Its time is reported per frame
-//   of the finale (the whole run divided by its frame count, the "frames" counter), against
-//   BM_EmptySceneFrame/Logic, one frame over a scene with nothing in it: the ratio is the finale's time against
-//   that many empty frames. Goal: at most 8x.
+// - BM_Finale: from the flight's confirmation to the end card, each frame the player's own loop as the game's other
+//   frames run it (GameRunEngine.h: the engine on the game's bundle, time, fixed steps, the behaviour lists,
+//   delayed calls, the modules' hooks and the end-of-frame block, without drawing) on the virtual clock of 60 frames
+//   a second, over a hub built for it on the empty hop scene: the pre-flight's sequence and montage, the wind tapped
+//   every 4 frames, the take-off (its save included), the flight's thirteen balloons against a collection of every
+//   team, the fly-away. Its time is reported per frame of the finale (the whole run divided by its frame count, the
+//   "frames" counter), against BM_EmptySceneFrame/Logic (RunSceneBenchmarks.cpp), the same loop over a scene with
+//   one camera and nothing else: the ratio is the finale's time against that many empty frames. Goal: at most 8x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Benchmarks/Game/GameBenchmarkSetup.h"
+#include "Benchmarks/GameRun/GameRunEngine.h"
 
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/ContentRepositorySetup.h"
@@ -18,13 +18,7 @@
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerClockHooks.h"
-#include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/TimeManager.h"
+
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
@@ -45,64 +39,11 @@ using VexilEngine::GameObject;
 using VexilEngine::Vector3;
 using Engine = VexilEngine::Object;
 
-double s_FinaleNow = 1.0;
-double FinaleClock() { return s_FinaleNow; }
+// The finale's lines are not part of what is timed (its atlas holds one quad: the balloons' sprites are missing).
 int FinaleSwallow(int, const char*, va_list) { return 0; }
 
-TimeManager* s_FinaleTime = nullptr;
-
-Object* AddFinaleManager(int slot, int classID)
-{
-    Object* manager = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    GetManagerContext().SetManager(slot, manager);
-    return manager;
-}
-
-// The managers a frame runs through, once per program: the time on the virtual clock, the delayed calls, and
-// the input and build settings the player's loop reads.
-void StartFinaleLoopOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    StartGameBenchmarkEngineOnce();
-    SetPlayerClockHooks({.getTimeSinceStartup = &FinaleClock});
-    if (GetDelayedCallManager() == nullptr)
-        CreateObjectFromClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-    s_FinaleTime =
-        static_cast<TimeManager*>(AddFinaleManager(ManagerContext::kTimeManager, TimeManager::GetClassIDStatic()));
-    if (GetManagerContext().GetManager(ManagerContext::kInputManager) == nullptr)
-        AddFinaleManager(ManagerContext::kInputManager, InputManager::GetClassIDStatic());
-    if (GetManagerContext().GetManager(ManagerContext::kBuildSettings) == nullptr)
-        AddFinaleManager(ManagerContext::kBuildSettings, BuildSettings::GetClassIDStatic());
-}
-
 // One frame of the player as a scene runs it.
-void FinalePlayerFrame()
-{
-    s_FinaleNow += 1.0 / 60.0;
-    PlayerLoop(false, true, nullptr);
-}
-
-// The behaviour managers and delayed calls of a frame, by hand: no input, no modules, no drawing.
-void FinaleFrame()
-{
-    s_FinaleNow += 1.0 / 60.0;
-    DelayedCallManager* delayed = GetDelayedCallManager();
-    delayed->Update(kDelayedCallPassFrameStart);
-    s_FinaleTime->Update();
-    while (s_FinaleTime->StepFixedTime()) {
-        GetFixedBehaviourManager().Update();
-        delayed->Update(kDelayedCallPassFixedStep);
-    }
-    GetBehaviourManager().Update();
-    delayed->Update(kDelayedCallPassDynamicFrame);
-    GetLateBehaviourManager().Update();
-    delayed->Update(kDelayedCallPassDynamicFrame);
-    delayed->Update(kDelayedCallPassEndOfFrame);
-}
+void FinalePlayerFrame() { GameRunFrame(false); }
 
 struct FinaleScene {
     std::vector<GameObject*> roots;
@@ -187,10 +128,11 @@ SpriteToolkit::sk2dSpriteDefinition* FinaleQuad(const char* name)
 // returns the end card, inactive until the credits end.
 Game::VeryEnder* BuildFinale(FinaleScene& scene, Game::GoConfirmer*& confirmer)
 {
+    // Made again once a scene change has unloaded them (the texts are not the scene's).
     static ::TextAsset* natives[12] = {};
     static VexilEngine::TextAsset* lists[12] = {};
-    if (lists[0] == nullptr)
-        for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i)
+        if (!Engine::op_Implicit(lists[i]))
             lists[i] = GameContent::MakeTextAsset(GameContent::kListNames[i],
                                                   GameContent::ReadListText(GameContent::kListNames[i]), natives[i]);
     Game::Repository* repository = GameContent::MakeRepository(lists);
@@ -303,8 +245,14 @@ bool EndCardShown()
 
 void BM_Finale(benchmark::State& state)
 {
-    StartFinaleLoopOnce();
-    // The other benchmarks' profile, kept for them: the finale makes its own.
+    if (!BeginGameRunBenchmark(state))
+        return;
+    if (!GameRunLoadLevel("ForceReloadScene")) {
+        state.SkipWithError("the empty scene did not load");
+        LeaveGameRunEmpty();
+        return;
+    }
+    // The game's own profile, kept: the finale makes its own.
     Game::ThePlayer* kept = Game::ThePlayer::instance;
     SetConsoleOutputHook(&FinaleSwallow);
     int64_t frames = 0;
@@ -330,20 +278,11 @@ void BM_Finale(benchmark::State& state)
             state.SkipWithError("the finale never reached the end card");
         DestroyFinaleClones(scene);
     }
-    SetConsoleOutputHook(nullptr);
     Game::ThePlayer::instance = kept;
     state.counters["frames"] = double(frames);
+    LeaveGameRunEmpty();
 }
 BENCHMARK(BM_Finale)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2);
-
-void BM_EmptySceneFrame(benchmark::State& state)
-{
-    StartFinaleLoopOnce();
-    for (auto _ : state)
-        FinaleFrame();
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_EmptySceneFrame)->Name("BM_EmptySceneFrame/Logic")->Unit(benchmark::kMicrosecond);
-VEXIL_BENCHMARK_RATIO("BM_Finale/iterations:2/manual_time", "BM_EmptySceneFrame/Logic", 8.0);
+VEXIL_BENCHMARK_RATIO("BM_Finale/iterations:2/manual_time", "BM_EmptySceneFrame/Logic/iterations:20000", 8.0);
 
 }  // namespace
