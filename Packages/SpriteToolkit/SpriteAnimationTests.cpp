@@ -2,6 +2,7 @@
 // missing-clip messages, the global pause, and clips that would divide by zero or index outside their frames.
 #include "Packages/SpriteToolkit/SpriteAnimation.h"
 #include "Packages/SpriteToolkit/TestSupport/SpriteTestSupport.h"
+#include "Packages/SpriteToolkit/UI/UIItem.h"  // with the UI manager: sk2dUITime
 
 #include "TestSupport/LogCapture.h"
 
@@ -113,6 +114,26 @@ TEST_F(SpriteAnimatorTest, ALoopUpdatedPastItsEndShowsTheWrappedFrameAndRaisesEv
     // A start time restarts it at fps x time.
     m_Animator->PlayFromByName(AnimTestStr("Run"), 0.3f);
     EXPECT_EQ(m_Sprite->get_spriteId(), 3);
+}
+
+// With the game's time stopped, the animator of the game stands while the UI's one steps on the UI's clock.
+TEST_F(SpriteAnimatorTest, TheUIAnimatorPlaysOnTheUIClockWhileTheGamesTimeStands)
+{
+    AddClip("Run", 4, 10, WrapMode::Loop);
+    GameObject* go = MakeObject("Button", true);
+    sk2dSprite::AddComponentById(go, m_Collection, 0);
+    auto* ui = go->AddComponent<sk2dUISpriteAnimator>();
+    ui->set_Library(m_Library);
+    m_Animator->PlayByName(AnimTestStr("Run"));
+    ui->PlayByName(AnimTestStr("Run"));
+    VexilEngine::Time::set_timeScale(0);
+    sk2dUITime::_deltaTime = 0.1f;  // what the UI manager measured this frame
+    Frame(0.05);
+    Frame(0.05);
+    EXPECT_EQ(m_Animator->get_CurrentFrame(), 0);
+    EXPECT_EQ(ui->get_CurrentFrame(), 2);
+    EXPECT_EQ(go->GetComponent<sk2dSprite>()->get_spriteId(), 2);
+    sk2dUIManager::ResetStatics();
 }
 
 TEST_F(SpriteAnimatorTest, WrapModesWalkTheirFrames)
