@@ -279,7 +279,7 @@ void sk2dBaseSprite::MakePixelPerfect()
             s = main->get_orthographicSize();
         } else {
             float z = get_transform()->get_position().z - main->get_transform()->get_position().z;
-            s = std::fabs(std::tan(main->get_fieldOfView() * 0.017453292f * 0.5f) * z);
+            s = sk2dPixelPerfectHelper::CalculateScaleForPerspectiveCamera(main->get_fieldOfView(), z);
         }
         s *= Transil::CheckNull(collection)->invOrthoSize;
     } else {

@@ -1,5 +1,7 @@
 #include "Packages/SpriteToolkit/SpriteAnimation.h"
 
+#include "Packages/SpriteToolkit/UI/UIItem.h"  // with the UI manager: sk2dUITime
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
@@ -567,6 +569,8 @@ sk2dBaseSprite* sk2dSpriteAnimator::get_SpriteSlot()
 
 void sk2dSpriteAnimator::LateUpdateSlot() { UpdateAnimation(Time::get_deltaTime()); }
 
+void sk2dUISpriteAnimator::LateUpdateSlot() { UpdateAnimation(sk2dUITime::get_deltaTime()); }
+
 void sk2dSpriteAnimator::SetSpriteSlot(sk2dSpriteCollectionData* spriteCollection, int32_t spriteId)
 {
     Transil::CheckNull(get_Sprite())->SetSpriteInCollection(spriteCollection, spriteId);
@@ -655,6 +659,11 @@ TRANSIL_DEFINE_CLASS(sk2dSpriteAnimator, "", "sk2dSpriteAnimator", "Packages", V
     TRANSIL_METHOD(UpdateAnimation);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(OnEnable);
+}
+
+TRANSIL_DEFINE_CLASS(sk2dUISpriteAnimator, "", "sk2dUISpriteAnimator", "Packages", sk2dSpriteAnimator)
+{
+    TRANSIL_METHOD_AS(LateUpdateSlot, "LateUpdate").Virtual();
 }
 
 }  // namespace SpriteToolkit

@@ -158,6 +158,13 @@ private:
     int32_t LoopStartOf(sk2dSpriteAnimationClip* clip);
 };
 
+// The animator on the UI's own clock (sk2dUITime): UI animations play on while the game's time is scaled or
+// stopped.
+struct sk2dUISpriteAnimator : sk2dSpriteAnimator {
+    TRANSIL_CLASS(sk2dUISpriteAnimator);
+    void LateUpdateSlot();
+};
+
 }  // namespace SpriteToolkit
 
 TRANSIL_DECLARE_ENUM(SpriteToolkit::WrapMode);

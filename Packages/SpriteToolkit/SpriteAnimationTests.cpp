@@ -1,7 +1,10 @@
 // Clips and the animator: frames shown and events raised per wrap mode on a clip clock, playing by name, the
 // missing-clip messages, the global pause, and clips that would divide by zero or index outside their frames.
 #include "Packages/SpriteToolkit/SpriteAnimation.h"
+
+#include "Packages/SpriteToolkit/AnimatedSprite.h"
 #include "Packages/SpriteToolkit/TestSupport/SpriteTestSupport.h"
+#include "Packages/SpriteToolkit/UI/UIItem.h"  // with the UI manager: sk2dUITime
 
 #include "TestSupport/LogCapture.h"
 
@@ -9,6 +12,7 @@
 #include "Platform/Transil/String.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace VexilEngine;
@@ -113,6 +117,70 @@ TEST_F(SpriteAnimatorTest, ALoopUpdatedPastItsEndShowsTheWrappedFrameAndRaisesEv
     // A start time restarts it at fps x time.
     m_Animator->PlayFromByName(AnimTestStr("Run"), 0.3f);
     EXPECT_EQ(m_Sprite->get_spriteId(), 3);
+}
+
+// With the game's time stopped, the animator of the game stands while the UI's one steps on the UI's clock.
+TEST_F(SpriteAnimatorTest, TheUIAnimatorPlaysOnTheUIClockWhileTheGamesTimeStands)
+{
+    AddClip("Run", 4, 10, WrapMode::Loop);
+    GameObject* go = MakeObject("Button", true);
+    sk2dSprite::AddComponentById(go, m_Collection, 0);
+    auto* ui = go->AddComponent<sk2dUISpriteAnimator>();
+    ui->set_Library(m_Library);
+    m_Animator->PlayByName(AnimTestStr("Run"));
+    ui->PlayByName(AnimTestStr("Run"));
+    VexilEngine::Time::set_timeScale(0);
+    sk2dUITime::_deltaTime = 0.1f;  // what the UI manager measured this frame
+    Frame(0.05);
+    Frame(0.05);
+    EXPECT_EQ(m_Animator->get_CurrentFrame(), 0);
+    EXPECT_EQ(ui->get_CurrentFrame(), 2);
+    EXPECT_EQ(go->GetComponent<sk2dSprite>()->get_spriteId(), 2);
+    sk2dUIManager::ResetStatics();
+}
+
+// The older animated sprite adds its animator from its own fields and relays the animator's events with
+// itself as the sender: the clip's index in the library, the frame record and its index.
+TEST_F(SpriteAnimatorTest, TheAnimatedSpritePlaysThroughTheAnimatorItAddsAndRelaysItsEvents)
+{
+    AddClip("Idle", 2, 10, WrapMode::Loop, false);
+    AddClip("Jump", 3, 10, WrapMode::Once);
+    GameObject* go = MakeObject("Old", true);
+    go->SetActive(false);
+    auto* sprite = go->AddComponent<sk2dAnimatedSprite>();
+    sprite->SetSpriteInCollection(m_Collection, 0);
+    sprite->anim = m_Library;
+    sprite->clipId = 1;
+    sprite->createCollider = true;
+    std::vector<std::string> heard;
+    sprite->animationCompleteDelegate =
+        Transil::NewDelegateFromLambda<AnimationCompleteDelegate>([&](sk2dAnimatedSprite* from, int32_t clip) {
+            heard.push_back((from == sprite ? "done " : "done by another ") + std::to_string(clip));
+        });
+    sprite->animationEventDelegate = Transil::NewDelegateFromLambda<AnimationEventDelegate>(
+        [&](sk2dAnimatedSprite* from, sk2dSpriteAnimationClip* clip, sk2dSpriteAnimationFrame* frame, int32_t index) {
+            heard.push_back((from == sprite ? "event " : "event by another ") + Transil::String::ToUtf8(clip->name) +
+                            " " + std::to_string(frame->spriteId) + " " + std::to_string(index));
+        });
+    go->SetActive(true);
+
+    sk2dSpriteAnimator* animator = go->GetComponent<sk2dSpriteAnimator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(sprite->get_Animator(), animator);
+    EXPECT_EQ(animator->get_Library(), m_Library);
+    EXPECT_EQ(animator->get_DefaultClipId(), 1);
+    EXPECT_TRUE(sprite->NeedBoxCollider());
+    sprite->Play();  // the default clip, "Jump"
+    EXPECT_TRUE(sprite->IsPlayingName(AnimTestStr("Jump")));
+    sprite->UpdateAnimation(0.35f);  // past its third and last frame
+    EXPECT_EQ(go->GetComponent<sk2dSprite>()->get_spriteId(), 2);
+    EXPECT_FALSE(sprite->get_Playing());
+    EXPECT_EQ(heard, (std::vector<std::string>{"event Jump 0 0", "event Jump 1 1", "event Jump 2 2", "done 1"}));
+
+    // Disabled, the animator's events reach nobody.
+    go->SetActive(false);
+    EXPECT_EQ(animator->AnimationCompleted, nullptr);
+    EXPECT_EQ(animator->AnimationEventTriggered, nullptr);
 }
 
 TEST_F(SpriteAnimatorTest, WrapModesWalkTheirFrames)

@@ -472,12 +472,12 @@ VexilEngine::Object* sk2dSystem::LoadResourceByNameImpl(Transil::String* name)
 
 sk2dSpriteCollectionData* sk2dSystem::LoadCollectionByGUID(Transil::String* guid)
 {
-    return Transil::As<sk2dSpriteCollectionData>(get_inst()->LoadResourceByGUIDImpl(guid));
+    return LoadResourceByGUID<sk2dSpriteCollectionData>(guid);
 }
 
 sk2dSpriteCollectionData* sk2dSystem::LoadCollectionByName(Transil::String* name)
 {
-    return Transil::As<sk2dSpriteCollectionData>(get_inst()->LoadResourceByNameImpl(name));
+    return LoadResourceByName<sk2dSpriteCollectionData>(name);
 }
 
 void sk2dSystem::ResetStatics()

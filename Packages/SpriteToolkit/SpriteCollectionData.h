@@ -238,7 +238,19 @@ struct sk2dSystem : VexilEngine::ScriptableObject {
     static void set_CurrentPlatform(Transil::String* value);
     static bool get_OverrideBuildMaterial() { return false; }
     static sk2dAssetPlatform* GetAssetPlatform(Transil::String* platform);
-    // The wrapped object of the resource at "sk2d/sk2d_" + guid when it is a collection; else null.
+    // The wrapped object of the resource at "sk2d/sk2d_" + guid when it is a T; else null.
+    template <class T>
+    static T* LoadResourceByGUID(Transil::String* guid)
+    {
+        return Transil::As<T>(get_inst()->LoadResourceByGUIDImpl(guid));
+    }
+    // The same for the GUID of the first table entry of that name.
+    template <class T>
+    static T* LoadResourceByName(Transil::String* name)
+    {
+        return Transil::As<T>(get_inst()->LoadResourceByNameImpl(name));
+    }
+    // The two for collections, as scripts call them.
     static sk2dSpriteCollectionData* LoadCollectionByGUID(Transil::String* guid);
     static sk2dSpriteCollectionData* LoadCollectionByName(Transil::String* name);
     VexilEngine::Object* LoadResourceByGUIDImpl(Transil::String* guid);

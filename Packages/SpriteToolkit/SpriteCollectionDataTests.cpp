@@ -88,6 +88,26 @@ TEST_F(SpriteCollectionVariantTest, InstLoadsTheCurrentPlatformsVariantAndTheFir
     EXPECT_EQ(MakeStub()->get_inst(), oneX);
 }
 
+// By GUID: the resource's wrapped object when it is of the asked type; by name: the first table entry of it.
+TEST_F(SpriteCollectionVariantTest, ResourcesLoadByGUIDOrByTheFirstEntryOfTheirName)
+{
+    sk2dSpriteCollectionData* first = StoreVariant("aaaa", "one");
+    sk2dSpriteCollectionData* second = StoreVariant("bbbb", "two");
+    EXPECT_EQ(sk2dSystem::LoadResourceByGUID<sk2dSpriteCollectionData>(CollectionTestStr("bbbb")), second);
+    EXPECT_EQ(sk2dSystem::LoadResourceByGUID<sk2dSpriteCollectionData>(CollectionTestStr("cccc")), nullptr);
+    EXPECT_EQ(sk2dSystem::LoadResourceByGUID<sk2dSystem>(CollectionTestStr("aaaa")), nullptr);  // another type
+    auto entry = [](const char* name, const char* guid) {
+        auto* e = Transil::New<sk2dResourceTocEntry>();
+        e->assetName = CollectionTestStr(name);
+        e->assetGUID = CollectionTestStr(guid);
+        return e;
+    };
+    sk2dSystem::get_inst()->allResourceEntries =
+        ArrayOf<sk2dResourceTocEntry*>({nullptr, entry("Atlas", "aaaa"), entry("Atlas", "bbbb")});
+    EXPECT_EQ(sk2dSystem::LoadCollectionByName(CollectionTestStr("Atlas")), first);
+    EXPECT_EQ(sk2dSystem::LoadResourceByName<sk2dSpriteCollectionData>(CollectionTestStr("Other")), nullptr);
+}
+
 TEST_F(SpriteCollectionTest, NameLookupsGiveTheLaterIndexOfADuplicateAndTheDefaultForAnUnknownName)
 {
     GameObject* holder = MakeObject("Atlas");

@@ -641,6 +641,60 @@ void sk2dCameraAnchor::UpdateTransform()
 
 // ---- the update manager ----
 
+// ---- pixel-perfect helper ----
+
+sk2dPixelPerfectHelper* sk2dPixelPerfectHelper::_inst = nullptr;
+
+void sk2dPixelPerfectHelper::Ctor()
+{
+    collectionTargetHeight = 640;
+    collectionOrthoSize = 1;
+    targetResolutionHeight = 640;
+}
+
+float sk2dPixelPerfectHelper::CalculateScaleForPerspectiveCamera(float fov, float zdist)
+{
+    return std::fabs(std::tan(fov * 0.017453292f * 0.5f) * zdist);
+}
+
+sk2dPixelPerfectHelper* sk2dPixelPerfectHelper::get_inst()
+{
+    if (!Alive(_inst)) {
+        _inst = Object::FindObjectOfType<sk2dPixelPerfectHelper>();
+        if (!Alive(_inst))
+            return nullptr;
+        _inst->Setup();
+    }
+    return _inst;
+}
+
+void sk2dPixelPerfectHelper::Awake()
+{
+    Setup();
+    _inst = this;
+}
+
+void sk2dPixelPerfectHelper::Setup()
+{
+    const float r = float(collectionTargetHeight) / targetResolutionHeight;
+    if (Camera* own = GetComponent<Camera>(); Alive(own))
+        cam = own;
+    if (!Alive(cam))
+        cam = Camera::get_main();
+    Camera* camera = Transil::CheckNull(cam);
+    if (camera->get_orthographic()) {
+        scaleK = r * camera->get_orthographicSize() / collectionOrthoSize;
+        scaleD = 0;
+    } else {
+        scaleD = r * std::tan(camera->get_fieldOfView() * 0.017453292f * 0.5f) / collectionOrthoSize;
+        scaleK = -(scaleD * camera->get_transform()->get_position().z);
+    }
+}
+
+bool sk2dPixelPerfectHelper::get_CameraIsOrtho() { return Transil::CheckNull(cam)->get_orthographic(); }
+
+// ---- update manager ----
+
 sk2dUpdateManager* sk2dUpdateManager::inst = nullptr;
 
 void sk2dUpdateManager::Ctor() { textMeshes = Transil::List<Transil::Object*>::New(64); }
@@ -757,6 +811,16 @@ TRANSIL_DEFINE_CLASS(sk2dCameraAnchor, "", "sk2dCameraAnchor", "Packages", Vexil
     TRANSIL_METHOD(ForceUpdateTransform);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(LateUpdate);
+}
+
+TRANSIL_DEFINE_CLASS(sk2dPixelPerfectHelper, "", "sk2dPixelPerfectHelper", "Packages", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(CalculateScaleForPerspectiveCamera);
+    TRANSIL_METHOD(get_inst);
+    TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(Setup);
+    TRANSIL_METHOD(get_CameraIsOrtho);
 }
 
 TRANSIL_DEFINE_CLASS(sk2dUpdateManager, "", "sk2dUpdateManager", "Packages", VexilEngine::TransilBehaviour)

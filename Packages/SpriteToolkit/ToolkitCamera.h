@@ -181,6 +181,32 @@ struct sk2dCameraAnchor : VexilEngine::TransilBehaviour {
     void LateUpdate() { UpdateTransform(); }
 };
 
+// The perspective pixel scale of sprites and text meshes (MakePixelPerfect without a toolkit camera), and an
+// optional scene component that derives a linear scale from its camera: a sprite at world depth z is one texel a
+// screen pixel at scale scaleK + scaleD x z (scaleD 0 for an orthographic camera).
+struct sk2dPixelPerfectHelper : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(sk2dPixelPerfectHelper);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Camera*, cam, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(int32_t, collectionTargetHeight, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, collectionOrthoSize, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, targetResolutionHeight, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, scaleD, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(float, scaleK, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+
+    static sk2dPixelPerfectHelper* _inst;
+
+    void Ctor();
+    // The visible half-height at distance zdist of a camera of fov degrees, as a positive number.
+    static float CalculateScaleForPerspectiveCamera(float fov, float zdist);
+    // The helper of the scene, set up afresh; null when the scene has none.
+    static sk2dPixelPerfectHelper* get_inst();
+    void Awake();
+    // Its own camera, else the main camera (none: a null-reference error).
+    void Setup();
+    bool get_CameraIsOrtho();
+    static void ResetStatics() { _inst = nullptr; }
+};
+
 // Commits the text meshes queued this frame, once: in LateUpdate and before each toolkit camera culls. A text
 // mesh is any object recording "DoNotUse__CommitInternal".
 struct sk2dUpdateManager : VexilEngine::TransilBehaviour {

@@ -40,12 +40,14 @@ protected:
             return;
         sk2dCamera::ResetStatics();
         sk2dUpdateManager::ResetStatics();
+        sk2dPixelPerfectHelper::ResetStatics();
         GetCameraManager().SetWindowRect(Rectf(0, 0, 1136, 640));
     }
     void TearDown() override
     {
         sk2dCamera::ResetStatics();
         sk2dUpdateManager::ResetStatics();
+        sk2dPixelPerfectHelper::ResetStatics();
         SpriteEngineTest::TearDown();
     }
     // A current-version toolkit camera with the default settings, its projection computed.
@@ -243,6 +245,45 @@ TEST_F(ToolkitCameraTest, PixelPerfectSizingTakesTheSizeOfANativePixelOfTheCamer
     LogCapture log;
     sprite->MakePixelPerfect();
     EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "Need to rebuild sprite collection."), 1);
+}
+
+// Without a toolkit camera, a perspective main camera sizes a sprite by the visible half-height at its depth; the
+// helper component turns its camera into the linear scale of a depth.
+TEST_F(ToolkitCameraTest, APerspectiveMainCameraSizesBySpritesDepthAndTheHelperMakesItsScaleFactors)
+{
+    EXPECT_NEAR(sk2dPixelPerfectHelper::CalculateScaleForPerspectiveCamera(90, -10), 10.0f, 1e-5f);
+    EXPECT_EQ(sk2dPixelPerfectHelper::get_inst(), nullptr);
+
+    GameObject* eye = MakeObject("Eye");
+    auto* camera = eye->AddComponent<VexilEngine::Camera>();
+    eye->set_tag(Transil::String::New("MainCamera"));
+    camera->set_orthographic(false);
+    camera->set_fieldOfView(90);
+    eye->get_transform()->set_position({0, 0, -10});
+    auto* collection = MakeCollection(MakeObject("Atlas"), {QuadDefinition("a", 0, 0, 4, 4)});
+    collection->invOrthoSize = 0.5f;
+    sk2dSprite* sprite = sk2dSprite::AddComponentById(MakeObject("Sprite", true), collection, 0);
+    sprite->get_transform()->set_position({0, 0, 10});
+    sprite->MakePixelPerfect();
+    // tan(45 degrees) x 20 units away, times 0.5.
+    EXPECT_NEAR(sprite->get_scale().x, 10.0f, 1e-4f);
+
+    auto* helper = eye->AddComponent<sk2dPixelPerfectHelper>();
+    helper->collectionTargetHeight = 320;
+    helper->collectionOrthoSize = 2;
+    helper->Setup();
+    EXPECT_EQ(helper->cam, camera);
+    EXPECT_FALSE(helper->get_CameraIsOrtho());
+    // r = 320 / 640; scaleD = r x tan(45 degrees) / 2; scaleK = -(scaleD x -10).
+    EXPECT_NEAR(helper->scaleD, 0.25f, 1e-6f);
+    EXPECT_NEAR(helper->scaleK, 2.5f, 1e-5f);
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(4);
+    EXPECT_EQ(sk2dPixelPerfectHelper::get_inst(), helper);  // woken: Awake set it up and kept it
+    helper->Setup();
+    EXPECT_TRUE(helper->get_CameraIsOrtho());
+    EXPECT_NEAR(helper->scaleK, 1.0f, 1e-6f);
+    EXPECT_EQ(helper->scaleD, 0.0f);
 }
 
 }  // namespace

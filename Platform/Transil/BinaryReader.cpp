@@ -166,6 +166,9 @@ char16_t BinaryReader::ReadChar()
             if ((bytes[i] & 0xC0) != 0x80)
                 return 0xFFFD;  // the lead promised more than came
         }
+    } else if (m_Encoding->m_CodePage == Encoding::kAscii) {
+        bytes[0] = *Next(1);
+        count = 1;
     } else {
         std::memcpy(bytes, Next(2), 2);
         count = 2;

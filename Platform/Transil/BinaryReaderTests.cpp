@@ -187,6 +187,10 @@ TEST(BinaryReader, HostileAndTruncatedInput)
     // Invalid text decodes to U+FFFD, never raises.
     EXPECT_EQ(u"a\uFFFD", std::u16string(ReaderOver({3, 'a', 0xC0, 0xAF})->ReadString()->View()));
     EXPECT_EQ(0xFFFD, ReaderOver({0xE2, 'A'})->ReadChar());
+    // An ASCII character is one byte, whatever its value.
+    BinaryReader* ascii = ReaderOver({0xE2, 'A'}, Encoding::get_ASCII());
+    EXPECT_EQ(u'?', ascii->ReadChar());
+    EXPECT_EQ(u'A', ascii->ReadChar());
     // ReadBytes gives what there is.
     EXPECT_EQ(3, ReaderOver({1, 2, 3})->ReadBytes(1000000)->Length());
     BinaryReader* peek = ReaderOver({'q', 'r'});

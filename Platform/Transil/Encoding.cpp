@@ -16,6 +16,7 @@ TRANSIL_DEFINE_CLASS(Encoding, "System.Text", "Encoding", "mscorlib", Object)
     TRANSIL_METHOD(get_UTF8);
     TRANSIL_METHOD(get_Unicode);
     TRANSIL_METHOD(get_BigEndianUnicode);
+    TRANSIL_METHOD(get_ASCII);
     TRANSIL_METHOD(get_Default);
     TRANSIL_METHOD(get_CodePage);
     TRANSIL_METHOD(get_WebName);
@@ -41,6 +42,8 @@ TRANSIL_DEFINE_CLASS(UTF8Encoding, "System.Text", "UTF8Encoding", "mscorlib", En
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(UTF8Encoding::*)(bool));
 }
 
+TRANSIL_DEFINE_CLASS(ASCIIEncoding, "System.Text", "ASCIIEncoding", "mscorlib", Encoding) { TRANSIL_CONSTRUCTOR(Ctor); }
+
 TRANSIL_DEFINE_CLASS(UnicodeEncoding, "System.Text", "UnicodeEncoding", "mscorlib", Encoding)
 {
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(UnicodeEncoding::*)());
@@ -50,6 +53,7 @@ TRANSIL_DEFINE_CLASS(UnicodeEncoding, "System.Text", "UnicodeEncoding", "mscorli
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr char kAsciiReplacement = '?';
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -89,6 +93,12 @@ void UTF8Encoding::Ctor(bool encoderShouldEmitUTF8Identifier)
     m_EmitPreamble = encoderShouldEmitUTF8Identifier;
 }
 
+void ASCIIEncoding::Ctor()
+{
+    m_CodePage = kAscii;
+    m_EmitPreamble = false;
+}
+
 void UnicodeEncoding::Ctor(bool bigEndian, bool byteOrderMark)
 {
     m_CodePage = bigEndian ? kUtf16BigEndian : kUtf16LittleEndian;
@@ -110,6 +120,11 @@ Encoding* Encoding::get_BigEndianUnicode()
     static Encoding* s_Encoding = Shared<UnicodeEncoding>(true, true);
     return s_Encoding;
 }
+Encoding* Encoding::get_ASCII()
+{
+    static Encoding* s_Encoding = Shared<ASCIIEncoding>();
+    return s_Encoding;
+}
 Encoding* Encoding::get_Default()
 {
     static Encoding* s_Encoding = Shared<UTF8Encoding>(false);
@@ -118,7 +133,16 @@ Encoding* Encoding::get_Default()
 
 String* Encoding::get_WebName()
 {
-    return String::Intern(m_CodePage == kUtf8 ? "utf-8" : m_CodePage == kUtf16LittleEndian ? "utf-16" : "utf-16BE");
+    switch (m_CodePage) {
+    case kUtf8:
+        return String::Intern("utf-8");
+    case kUtf16LittleEndian:
+        return String::Intern("utf-16");
+    case kAscii:
+        return String::Intern("us-ascii");
+    default:
+        return String::Intern("utf-16BE");
+    }
 }
 
 bool Encoding::EqualsImpl(Object* other)
@@ -135,6 +159,21 @@ std::string Encoding::Encode(const char16_t* units, size_t length) const
     if (m_CodePage == kUtf8)
         return Utf16ToUtf8(units, length);
     std::string out;
+    if (m_CodePage == kAscii) {
+        // One '?' for each character outside 7 bits; a surrogate pair is one character.
+        out.reserve(length);
+        for (size_t i = 0; i < length; ++i) {
+            const char16_t unit = units[i];
+            if (unit < 0x80) {
+                out += static_cast<char>(unit);
+                continue;
+            }
+            if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(units[i + 1]))
+                ++i;
+            out += kAsciiReplacement;
+        }
+        return out;
+    }
     out.reserve(length * 2);
     bool big = m_CodePage == kUtf16BigEndian;
     auto put = [&](char16_t unit) {
@@ -161,6 +200,11 @@ size_t Encoding::DecodeInto(const uint8_t* bytes, size_t length, char16_t* out) 
         size_t units = Utf16LengthOfUtf8(text, length);
         Utf8ToUtf16(text, length, out);
         return units;
+    }
+    if (m_CodePage == kAscii) {
+        for (size_t i = 0; i < length; ++i)
+            out[i] = bytes[i] < 0x80 ? char16_t(bytes[i]) : char16_t(kAsciiReplacement);
+        return length;
     }
     bool big = m_CodePage == kUtf16BigEndian;
     size_t count = length / 2;
@@ -197,6 +241,8 @@ String* Encoding::Decode(const uint8_t* bytes, size_t length) const
 
 size_t Encoding::CompletePrefix(const uint8_t* bytes, size_t length) const
 {
+    if (m_CodePage == kAscii)
+        return length;  // every byte is a character
     if (m_CodePage != kUtf8) {
         size_t even = length & ~size_t(1);
         if (even >= 2) {
@@ -292,6 +338,8 @@ int32_t Encoding::GetByteCount(String* text)
 {
     if (text == nullptr)
         ThrowArgumentNull("chars");
+    if (m_CodePage == kAscii)
+        return static_cast<int32_t>(Encode(text->Chars(), static_cast<size_t>(text->Length())).size());
     if (m_CodePage != kUtf8)
         return text->Length() * 2;
     int64_t count = 0;
@@ -344,6 +392,8 @@ int32_t Encoding::GetCharCount(Array<uint8_t>* bytes)
     if (m_CodePage == kUtf8)
         return static_cast<int32_t>(
             Utf16LengthOfUtf8(reinterpret_cast<const char*>(bytes->Data()), static_cast<size_t>(bytes->Length())));
+    if (m_CodePage == kAscii)
+        return bytes->Length();
     return bytes->Length() / 2 + (bytes->Length() & 1);
 }
 
@@ -353,7 +403,7 @@ int32_t Encoding::GetMaxByteCount(int32_t charCount)
 {
     if (charCount < 0)
         ThrowArgumentOutOfRange("charCount", "Non-negative number required.");
-    int64_t count = (int64_t(charCount) + 1) * (m_CodePage == kUtf8 ? 3 : 2);
+    int64_t count = (int64_t(charCount) + 1) * (m_CodePage == kUtf8 ? 3 : m_CodePage == kAscii ? 1 : 2);
     if (count > INT32_MAX)
         ThrowArgumentOutOfRange("charCount",
                                 "Too many characters. The resulting number of bytes is larger than "
@@ -365,7 +415,9 @@ int32_t Encoding::GetMaxCharCount(int32_t byteCount)
 {
     if (byteCount < 0)
         ThrowArgumentOutOfRange("byteCount", "Non-negative number required.");
-    int64_t count = m_CodePage == kUtf8 ? int64_t(byteCount) + 1 : byteCount / 2 + (byteCount & 1) + 1;
+    int64_t count = m_CodePage == kUtf8    ? int64_t(byteCount) + 1
+                    : m_CodePage == kAscii ? int64_t(byteCount)
+                                           : byteCount / 2 + (byteCount & 1) + 1;
     if (count > INT32_MAX)
         ThrowArgumentOutOfRange("byteCount",
                                 "Too many bytes. The resulting number of chars is larger than what "

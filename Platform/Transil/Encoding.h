@@ -1,7 +1,7 @@
 #pragma once
-// System.Text.Encoding with the encodings of the core library: UTF-8 and UTF-16 in either byte
-// order. Text from outside is never trusted: bytes that are not a valid character decode to U+FFFD,
-// and unpaired surrogates encode as U+FFFD.
+// System.Text.Encoding with the encodings of the core library: UTF-8, UTF-16 in either byte order and
+// 7-bit ASCII. Text from outside is never trusted: bytes that are not a valid character decode to U+FFFD,
+// and unpaired surrogates encode as U+FFFD; ASCII has '?' for every character and byte outside it.
 #include <string>
 
 #include "Platform/Transil/Array.h"
@@ -14,16 +14,18 @@ struct Encoding : Object {
     static constexpr int32_t kUtf8 = 65001;
     static constexpr int32_t kUtf16LittleEndian = 1200;
     static constexpr int32_t kUtf16BigEndian = 1201;
+    static constexpr int32_t kAscii = 20127;
 
-    int32_t m_CodePage;   // 16: one of the three above
+    int32_t m_CodePage;   // 16: one of the four above
     bool m_EmitPreamble;  // 20: GetPreamble gives the byte order mark
 
     static Encoding* get_UTF8();              // its preamble is the byte order mark
     static Encoding* get_Unicode();           // UTF-16 little-endian, with a byte order mark
     static Encoding* get_BigEndianUnicode();  // UTF-16 big-endian, with a byte order mark
+    static Encoding* get_ASCII();             // 7 bits, no byte order mark
     static Encoding* get_Default();           // UTF-8 without a byte order mark
     int32_t get_CodePage() { return m_CodePage; }
-    String* get_WebName();  // "utf-8", "utf-16", "utf-16BE"
+    String* get_WebName();  // "utf-8", "utf-16", "utf-16BE", "us-ascii"
 
     Array<uint8_t>* GetBytes(String* text);
     Array<uint8_t>* GetBytes(Array<char16_t>* chars);
@@ -61,6 +63,12 @@ struct UTF8Encoding : Encoding {
     TRANSIL_CLASS(UTF8Encoding);
     void Ctor() { Ctor(false); }
     void Ctor(bool encoderShouldEmitUTF8Identifier);
+};
+
+// System.Text.ASCIIEncoding.
+struct ASCIIEncoding : Encoding {
+    TRANSIL_CLASS(ASCIIEncoding);
+    void Ctor();
 };
 
 // System.Text.UnicodeEncoding: UTF-16.

@@ -53,6 +53,40 @@ TEST(Encoding, EncodesAndDecodesKnownText)
     }
 }
 
+// ASCII keeps 7 bits: '?' for each character and each byte outside them, a surrogate pair one character.
+TEST(Encoding, AsciiHasAQuestionMarkForWhatIsOutsideSevenBits)
+{
+    Encoding* ascii = Encoding::get_ASCII();
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::string bytes;
+    };
+    const Case kCases[] = {
+        {"plain", u"Az 09~", "Az 09~"},
+        {"embedded NUL", std::u16string(u"a\0b", 3), B("a\0b")},
+        {"two and three bytes", u"\u00E9\u20AC", "??"},
+        {"surrogate pair", u"x\U0001F600y", "x?y"},
+        {"lone surrogate", u"\xD800", "?"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        String* text = String::NewUtf16(c.text.data(), static_cast<int32_t>(c.text.size()));
+        EXPECT_EQ(c.bytes, AsBytes(ascii->GetBytes(text)));
+        EXPECT_EQ(static_cast<int32_t>(c.bytes.size()), ascii->GetByteCount(text));
+    }
+    EXPECT_EQ(u"a??\x7F", std::u16string(ascii->GetString(FromBytes("a\x80\xFF\x7F"))->View()));
+    EXPECT_EQ(3, ascii->GetCharCount(FromBytes("a\xC3\xA9")));
+    EXPECT_EQ(2u, ascii->CompletePrefix(reinterpret_cast<const uint8_t*>("\xC3\xA9"), 2));
+    EXPECT_EQ("", AsBytes(ascii->GetPreamble()));
+    EXPECT_EQ("us-ascii", ascii->get_WebName()->ToUtf8());
+    EXPECT_EQ(20127, ascii->get_CodePage());
+    EXPECT_EQ(3, ascii->GetMaxByteCount(2));
+    EXPECT_EQ(5, ascii->GetMaxCharCount(5));
+    EXPECT_TRUE(ObjectEquals(ascii, New<ASCIIEncoding>()));
+    EXPECT_FALSE(ObjectEquals(ascii, Encoding::get_Default()));
+}
+
 TEST(Encoding, InvalidInputBecomesReplacementCharacters)
 {
     struct Case {

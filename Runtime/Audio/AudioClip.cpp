@@ -220,11 +220,8 @@ bool SampleClip::LoadAudioData()
 
 bool SampleClip::UnloadAudioData()
 {
-    if (m_PreloadAudioData) {
-        VEXIL_ERROR_OBJECT("Currently only clips that are not pre-loaded can be unloaded via UnloadAudioData().",
-                           GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(m_PreloadAudioData, GetInstanceID(), false,
+                           "Currently only clips that are not pre-loaded can be unloaded via UnloadAudioData().");
     if (!m_LoadRequested)
         return false;
     const SoundHandle::LoadState state = SoundHandleAPI::GetLoadState(m_Sound.Get());
@@ -351,20 +348,13 @@ bool AudioClip::InitWWW(WWW* request, bool queued, bool stream, bool compressed,
         if (type == kAudioTypeUnknown)
             type = AudioTypeFromExtension(ExtensionOfURL(request->GetUrl()).c_str());
         m_Record->audioType = type;
-        if (type == kAudioTypeUnknown) {
-            VEXIL_ERROR_OBJECT(("Unable to determine the audio type from the URL (" + std::string(request->GetUrl()) +
+        VEXIL_FAIL_IF_OBJECT_V(type == kAudioTypeUnknown, GetInstanceID(), false,
+                               ("Unable to determine the audio type from the URL (" + std::string(request->GetUrl()) +
                                 ") . Please specify the type.")
-                                   .c_str(),
-                               GetInstanceID());
-            return false;
-        }
-        if (stream && IsTrackerType(type)) {
-            VEXIL_ERROR_OBJECT(
-                "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully "
-                "downloaded before they can play.",
-                GetInstanceID());
-            return false;
-        }
+                                   .c_str());
+        VEXIL_FAIL_IF_OBJECT_V(stream && IsTrackerType(type), GetInstanceID(), false,
+                               "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully "
+                               "downloaded before they can play.");
         if (type == kAudioTypeOggVorbis) {
             std::string extension = LowerASCII(ExtensionOfURL(request->GetUrl()).c_str());
             if (extension.empty())
@@ -403,10 +393,8 @@ void AudioClip::QueueAudioData(const void* data, size_t size)
 
 bool AudioClip::GetQueuedAudioData(void* buffer, size_t size)
 {
-    if (m_Record == nullptr) {
-        VEXIL_ERROR("Trying to call bool AudioClip::GetQueuedAudioData(void*, size_t) on non-legacy AudioClip!");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(m_Record == nullptr, false,
+                    "Trying to call bool AudioClip::GetQueuedAudioData(void*, size_t) on non-legacy AudioClip!");
     std::lock_guard<std::mutex> guard(QueueMutex());
     std::vector<uint8_t>& queue = m_Record->queue;
     if (queue.size() < size)
@@ -423,12 +411,9 @@ RESULT AudioClip::pcmread(Sound* sound, void* data, unsigned int datalen)
     if (sound == nullptr || sound->getUserData(&userData) != AUDIOKIT_OK || userData == nullptr)
         return AUDIOKIT_ERR_FILE_NOTFOUND;
     AudioClip* clip = static_cast<AudioClip*>(userData);
-    if (clip->m_Record == nullptr) {
-        VEXIL_ERROR(
-            "Trying to call static AUDIOKIT_RESULT AudioClip::pcmread(AudioKit::Sound*, void*, unsigned int) "
-            "on non-legacy AudioClip!");
-        return AUDIOKIT_ERR_FILE_EOF;
-    }
+    VEXIL_FAIL_IF_V(clip->m_Record == nullptr, AUDIOKIT_ERR_FILE_EOF,
+                    "Trying to call static AUDIOKIT_RESULT AudioClip::pcmread(AudioKit::Sound*, void*, unsigned int) "
+                    "on non-legacy AudioClip!");
     return clip->GetQueuedAudioData(data, datalen) ? AUDIOKIT_OK : AUDIOKIT_ERR_NOTREADY;
 }
 

@@ -108,10 +108,8 @@ void BaseVideoTexture::InitVideoMemory(int32_t width, int32_t height)
         return;
     }
     int32_t rows = 0;
-    if (__builtin_add_overflow(m_BufferHeight, 1, &rows)) {
-        VEXIL_ERROR_OBJECT("integer overflow in addition", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(__builtin_add_overflow(m_BufferHeight, 1, &rows), GetInstanceID(),
+                         "integer overflow in addition");
     int32_t pixels = 0;
     size_t bytes = 0;
     if (__builtin_mul_overflow(m_BufferWidth, rows, &pixels) || pixels < 0 ||
@@ -121,10 +119,7 @@ void BaseVideoTexture::InitVideoMemory(int32_t width, int32_t height)
     }
     auto* allocation = static_cast<uint32_t*>(
         MallocWithLabel(bytes, 16, GetMemoryLabel(), kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
-    if (allocation == nullptr) {
-        VEXIL_ERROR_OBJECT("Could not allocate the video texture's image buffer", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(allocation == nullptr, GetInstanceID(), "Could not allocate the video texture's image buffer");
     m_ImageBuffer = allocation + m_BufferWidth;
     std::fill(m_ImageBuffer, m_ImageBuffer + size_t(m_BufferWidth) * size_t(m_BufferHeight), kVideoTextureBlack);
     CreateGfxTexture(false);

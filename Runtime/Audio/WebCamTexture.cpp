@@ -181,10 +181,8 @@ uint32_t* WebCamTexture::GetImageBuffer()
         const size_t pixels = size_t(width) * (size_t(height) + 1);
         auto* allocation = static_cast<uint32_t*>(MallocWithLabel(
             pixels * 4, 16, GetMemoryLabel(), kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
-        if (allocation == nullptr) {
-            VEXIL_ERROR_OBJECT("Could not allocate the webcam frame's buffer", GetInstanceID());
-            return nullptr;
-        }
+        VEXIL_FAIL_IF_OBJECT_V(allocation == nullptr, GetInstanceID(), nullptr,
+                               "Could not allocate the webcam frame's buffer");
         m_ImageBuffer = allocation + width;
     }
     if (capture.readToMemory(m_Capture->controller, m_ImageBuffer, int32_t(width), int32_t(height)))

@@ -238,12 +238,10 @@ bool WriteGeometry(const Run* runs, size_t runCount, float canvasAlpha, bool lin
     for (size_t j = 0; j < runCount; ++j)
         total += runs[j].vertexCount;
     out = Geometry();
-    if (total > kMaxBatchVertices) {
-        VEXIL_ERROR(
-            FormatString("Canvas element contains more than %d vertices. This is not supported", kMaxBatchVertices)
-                .c_str());
-        return false;
-    }
+    VEXIL_FAIL_IF_V(
+        total > kMaxBatchVertices, false,
+        FormatString("Canvas element contains more than %d vertices. This is not supported", kMaxBatchVertices)
+            .c_str());
     out.vertices.resize(size_t(total));
     out.indices.reserve(size_t(total / 4) * 6);
     out.firstIndex.resize(runCount, 0);

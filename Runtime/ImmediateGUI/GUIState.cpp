@@ -99,10 +99,8 @@ void GUIClipState::BeginOnGUI(GUIEventRecord& event)
 void GUIClipState::EndOnGUI(GUIEventRecord& event)
 {
     if (m_Stack.size() != 1 && event.m_Type != kGUIEventIgnore && event.m_Type != kGUIEventUsed) {
-        if (m_Stack.empty()) {
-            VEXIL_ERROR("GUI Error: You are popping more GUIClips than you are pushing. Make sure they are balanced)");
-            return;
-        }
+        VEXIL_FAIL_IF(m_Stack.empty(),
+                      "GUI Error: You are popping more GUIClips than you are pushing. Make sure they are balanced)");
         VEXIL_ERROR("GUI Error: You are pushing more GUIClips than you are popping. Make sure they are balanced)");
     }
     if (!m_Stack.empty())
@@ -114,10 +112,7 @@ void GUIClipState::EndOnGUI(GUIEventRecord& event)
 void GUIClipState::Push(GUIEventRecord& event, const Rectf& screenRect, const Vector2f& scrollOffset,
                         const Vector2f& renderOffset, bool resetOffset)
 {
-    if (m_Stack.empty()) {
-        VEXIL_ERROR("GUIClip pushing empty stack not allowed.");
-        return;
-    }
+    VEXIL_FAIL_IF(m_Stack.empty(), "GUIClip pushing empty stack not allowed.");
     const GUIClip parent = m_Stack.back();
     const Rectf& p = parent.physicalRect;
     const float left = p.x + parent.originOffset.x + screenRect.x;
@@ -144,10 +139,7 @@ void GUIClipState::Push(GUIEventRecord& event, const Rectf& screenRect, const Ve
 
 void GUIClipState::Pop(GUIEventRecord& event)
 {
-    if (m_Stack.size() < 2) {
-        VEXIL_ERROR("Invalid GUIClip stack popping");
-        return;
-    }
+    VEXIL_FAIL_IF(m_Stack.size() < 2, "Invalid GUIClip stack popping");
     m_Stack.pop_back();
     ApplyTop(event);
 }

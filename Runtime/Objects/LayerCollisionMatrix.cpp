@@ -11,9 +11,7 @@ void PadLayerCollisionMatrix(std::vector<UInt32>& matrix)
 
 bool LayerCollisionMatrixIgnores(const std::vector<UInt32>& matrix, int layerA, int layerB, const char* errorPrefix)
 {
-    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
-        VEXIL_ERROR((std::string(errorPrefix) + FormatString("layer numbers must be between 0 and %d", 31)).c_str());
-        return false;
-    }
+    VEXIL_FAIL_IF_V(layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31, false,
+                    (std::string(errorPrefix) + FormatString("layer numbers must be between 0 and %d", 31)).c_str());
     return size_t(layerA) < matrix.size() && (matrix[size_t(layerA)] & (1u << layerB)) == 0;
 }

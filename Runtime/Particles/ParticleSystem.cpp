@@ -267,13 +267,10 @@ bool ParticleSystem::ComputeSimulationTime(float t, float& span)
         s = 0.0f;
     state.time = std::fmod(s, L);
     const float e = s + std::fabs(f);
-    if (!(s + h > s) || !(e + h > e)) {
-        VEXIL_ERROR_OBJECT(
-            "Precision issue while prewarming particle system - 'Duration' or 'Start Lifetime' is likely "
-            "a too large value.",
-            GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(
+        !(s + h > s) || !(e + h > e), GetInstanceID(), false,
+        "Precision issue while prewarming particle system - 'Duration' or 'Start Lifetime' is likely "
+        "a too large value.");
     float carry = 0.0f;
     if (e > s + 0.0001f && m_EmissionModule.GetEnabled()) {
         float interval = 0.0f;

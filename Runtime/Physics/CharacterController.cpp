@@ -238,10 +238,7 @@ void CharacterController::BuildShape(Rigidbody*)
     desc.climbingMode = PkCapsuleClimbingMode::eCONSTRAINED;
 
     ReleaseShape();
-    if (!desc.isValid()) {
-        VEXIL_ERROR_OBJECT("CharacterController settings are invalid.", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(!desc.isValid(), GetInstanceID(), "CharacterController settings are invalid.");
     if (s_ControllerManager == nullptr)
         return;
     m_Controller = s_ControllerManager->createController(desc);

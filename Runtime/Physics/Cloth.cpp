@@ -48,23 +48,14 @@ void WriteVector(UInt8* base, size_t index, int stride, const Vector3f& v)
 // The setters' range checks: out-of-range values are logged (no context) and replaced.
 float ClampUnit(float value)
 {
-    if (value < 0.0f) {
-        VEXIL_ERROR("value must be greater than or equal to 0");
-        return 0.0f;
-    }
-    if (value > 1.0f) {
-        VEXIL_ERROR("value must be smaller than or equal to 1");
-        return 1.0f;
-    }
+    VEXIL_FAIL_IF_V(value < 0.0f, 0.0f, "value must be greater than or equal to 0");
+    VEXIL_FAIL_IF_V(value > 1.0f, 1.0f, "value must be smaller than or equal to 1");
     return value;
 }
 
 float ClampNonNegative(float value)
 {
-    if (value < 0.0f) {
-        VEXIL_ERROR("value must be greater than or equal to 0");
-        return 0.0f;
-    }
+    VEXIL_FAIL_IF_V(value < 0.0f, 0.0f, "value must be greater than or equal to 0");
     return value;
 }
 
@@ -240,10 +231,8 @@ void Cloth::BuildCloth()
 {
     ReleaseCloth();
     SkinnedMeshRenderer* renderer = FindRenderer();
-    if (renderer == nullptr) {
-        VEXIL_ERROR_OBJECT("Cannot initialize Cloth: Missing SkinnedMeshRenderer component", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(renderer == nullptr, GetInstanceID(),
+                         "Cannot initialize Cloth: Missing SkinnedMeshRenderer component");
     LinkRenderer(*renderer, true);
     Mesh* mesh = renderer->GetMesh();
     if (mesh == nullptr)
@@ -319,10 +308,8 @@ void Cloth::BuildCloth()
     desc.flags = e16_BIT_INDICES;
     const Vector3f down = RotateByQuaternion(Conjugate(root.GetRotation()), ToVector(gravity));
     PkClothFabric* fabric = PkClothFabricCreate(*GetPhysicsObject(), desc, ToKit(down), true);
-    if (fabric == nullptr) {
-        VEXIL_ERROR_OBJECT("Cannot initialize Cloth: Could not create PhysicsKit PkClothFabric", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(fabric == nullptr, GetInstanceID(),
+                         "Cannot initialize Cloth: Could not create PhysicsKit PkClothFabric");
     m_KitCloth = GetPhysicsObject()->createCloth(PkTransform(), *fabric, particles.data(), 0);
     if (m_KitCloth == nullptr) {
         fabric->release();

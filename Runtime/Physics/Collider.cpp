@@ -141,12 +141,9 @@ void Collider::BuildWithGeometry(const PkGeometry& geometry, Rigidbody* ignore)
     if (body != nullptr) {
         body->EnsureActor(true);
         PkRigidDynamic* actor = body->GetActor();
-        if (actor == nullptr) {
-            VEXIL_ERROR_OBJECT(
-                "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?",
-                GetInstanceID());
-            return;
-        }
+        VEXIL_FAIL_IF_OBJECT(
+            actor == nullptr, GetInstanceID(),
+            "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?");
         const int mode = body->GetCollisionDetectionMode();
         actor->setRigidBodyFlag(eENABLE_CCD, mode == 1 || mode == 2);
         AddShapeToActor(geometry, *actor, mode, !body->GetDetectCollisions());
@@ -161,12 +158,9 @@ void Collider::BuildWithGeometry(const PkGeometry& geometry, Rigidbody* ignore)
         return;
     }
     PkRigidStatic* actor = physics->createRigidStatic(PkTransform());
-    if (actor == nullptr) {
-        VEXIL_ERROR_OBJECT(
-            "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?",
-            GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(
+        actor == nullptr, GetInstanceID(),
+        "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?");
     actor->userData = nullptr;
     AddShapeToActor(geometry, *actor, 0, false);
     if (m_Shape == nullptr) {
@@ -245,17 +239,11 @@ bool Collider::ComputeLocalPoseInRigidbody(const Transform& rigidbodyTransform, 
     out *= world;
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 3; ++row)
-            if (!std::isfinite(out.Get(row, column))) {
-                VEXIL_ERROR_OBJECT(
-                    "Infinity or nan floating point numbers appear when calculating matrices for collider.",
-                    GetInstanceID());
-                return false;
-            }
-    if (!std::isfinite(out.Get(3, 3))) {
-        VEXIL_ERROR_OBJECT("Infinity or nan floating point numbers appear when calculating matrices for collider.",
-                           GetInstanceID());
-        return false;
-    }
+            VEXIL_FAIL_IF_OBJECT_V(
+                !std::isfinite(out.Get(row, column)), GetInstanceID(), false,
+                "Infinity or nan floating point numbers appear when calculating matrices for collider.");
+    VEXIL_FAIL_IF_OBJECT_V(!std::isfinite(out.Get(3, 3)), GetInstanceID(), false,
+                           "Infinity or nan floating point numbers appear when calculating matrices for collider.");
     return true;
 }
 
@@ -323,13 +311,10 @@ void Collider::SetIsTrigger(bool trigger)
 
 void Collider::SetMaterial(PPtr<PhysicMaterial> material)
 {
-    if (!AcceptsMaterial()) {
-        VEXIL_ERROR_OBJECT((std::string("Setting the Material property is not supported for Colliders of type ") +
-                            GetClassStringStatic() + ".")
-                               .c_str(),
-                           GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(!AcceptsMaterial(), GetInstanceID(),
+                         (std::string("Setting the Material property is not supported for Colliders of type ") +
+                          GetClassStringStatic() + ".")
+                             .c_str());
     m_Material = material;
     if (m_Shape == nullptr)
         return;

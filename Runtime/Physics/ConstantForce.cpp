@@ -34,10 +34,8 @@ void ConstantForce::FixedUpdate()
     Rigidbody* body =
         IsAttached() ? static_cast<Rigidbody*>(GetGameObject().FindComponentByClassID(Rigidbody::GetClassIDStatic()))
                      : nullptr;
-    if (body == nullptr) {
-        VEXIL_ERROR_OBJECT("ConstantForce requires a Rigidbody component, but non is present.", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(body == nullptr, GetInstanceID(),
+                         "ConstantForce requires a Rigidbody component, but non is present.");
     body->AddForce(m_Force, kForceModeForce);
     body->AddRelativeForce(m_RelativeForce, kForceModeForce);
     body->AddTorque(m_Torque, kForceModeForce);

@@ -277,19 +277,14 @@ void MeshCollider::HandleTransformChange(int mask)
 
 void MeshCollider::SetIsTrigger(bool trigger)
 {
-    if (trigger && !m_Convex) {
-        VEXIL_ERROR_OBJECT("Triggers on concave MeshColliders are not supported", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(trigger && !m_Convex, GetInstanceID(), "Triggers on concave MeshColliders are not supported");
     Collider::SetIsTrigger(trigger);
 }
 
 void MeshCollider::SetConvex(bool convex)
 {
-    if (GetIsTrigger() && !convex) {
-        VEXIL_ERROR_OBJECT("Triggers on concave MeshColliders are not supported", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(GetIsTrigger() && !convex, GetInstanceID(),
+                         "Triggers on concave MeshColliders are not supported");
     m_Convex = convex;
     if (IsActive(*this))
         BuildShape(nullptr);

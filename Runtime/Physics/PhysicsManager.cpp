@@ -421,10 +421,7 @@ void PhysicsManager::SetDefaultContactOffset(float offset)
 {
     if (s_Physics == nullptr)
         return;
-    if (!(offset > 0.0f)) {
-        VEXIL_ERROR("The default contact offset must be greater than zero");
-        return;
-    }
+    VEXIL_FAIL_IF(!(offset > 0.0f), "The default contact offset must be greater than zero");
     m_DefaultContactOffset = offset;
 }
 

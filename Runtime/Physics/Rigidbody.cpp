@@ -808,10 +808,7 @@ bool Rigidbody::IsUnitQuaternion(const Quaternionf& q)
 
 void Rigidbody::MoveRotation(const Quaternionf& rotation)
 {
-    if (!IsUnitQuaternion(rotation)) {
-        VEXIL_ERROR_OBJECT("Rotation quaternions must be unit length.", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(!IsUnitQuaternion(rotation), GetInstanceID(), "Rotation quaternions must be unit length.");
     if (m_Actor == nullptr)
         return;
     if (m_IsKinematic) {
@@ -843,10 +840,7 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
 {
     if (m_Actor == nullptr)
         return;
-    if (!IsUnitQuaternion(rotation)) {
-        VEXIL_ERROR_OBJECT("Rotation quaternions must be unit length.", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(!IsUnitQuaternion(rotation), GetInstanceID(), "Rotation quaternions must be unit length.");
     PkTransform pose = m_Actor->getGlobalPose();
     pose.q = ToKit(rotation);
     if (m_IsKinematic) {

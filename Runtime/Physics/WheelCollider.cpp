@@ -187,10 +187,8 @@ void WheelCollider::BuildShape(Rigidbody* ignore)
 {
     if (m_WheelIndex != -1)
         ReleaseShape();
-    if (FindWheelRigidbody(ignore) == nullptr) {
-        VEXIL_ERROR_OBJECT("WheelCollider requires an attached Rigidbody to function.", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(FindWheelRigidbody(ignore) == nullptr, GetInstanceID(),
+                         "WheelCollider requires an attached Rigidbody to function.");
     AttachWheel(ignore);
 }
 
@@ -199,12 +197,9 @@ void WheelCollider::AttachWheel(Rigidbody* ignore)
     Rigidbody* body = FindWheelRigidbody(ignore);
     body->EnsureActor(true);
     m_AttachedBody = body;
-    if (body->GetActor() == nullptr) {
-        VEXIL_ERROR_OBJECT(
-            "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?",
-            GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(
+        body->GetActor() == nullptr, GetInstanceID(),
+        "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?");
     if (PkVehicleNoDrive* vehicle = body->GetVehicle()) {
         for (UInt32 slot = 0; slot < vehicle->getNbWheels(); ++slot)
             if (vehicle->mWheelsSimData.getIsWheelDisabled(slot)) {

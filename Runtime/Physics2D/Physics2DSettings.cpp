@@ -188,10 +188,8 @@ bool Physics2DSettings::GetIgnoreLayerCollision(int layerA, int layerB) const
 
 void Physics2DSettings::SetIgnoreLayerCollision(int layerA, int layerB, bool ignore)
 {
-    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
-        VEXIL_ERROR("Failed IgnoreLayerCollision : layer numbers must be between 0 and 31");
-        return;
-    }
+    VEXIL_FAIL_IF(layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31,
+                  "Failed IgnoreLayerCollision : layer numbers must be between 0 and 31");
     PadLayerCollisionMatrix(m_LayerCollisionMatrix);
     for (auto [row, bit] : {std::pair{layerA, layerB}, std::pair{layerB, layerA}}) {
         if (ignore)

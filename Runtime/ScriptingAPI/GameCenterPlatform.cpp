@@ -64,6 +64,7 @@ Transil::List<GcLeaderboard*>* GameCenterPlatform::m_GcBoards;
 TRANSIL_DEFINE_CLASS(GameCenterPlatform, "VexilEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", "VexilEngine",
                      Transil::Object)
 {
+    b.Interface<SocialPlatforms::ISocialPlatform>();
     constexpr uint32_t kPrivateStatic = Transil::kFieldPrivate | Transil::kFieldStatic;
     TRANSIL_STATIC_FIELD(s_AuthenticateCallback).Flags(kPrivateStatic);
     TRANSIL_STATIC_FIELD(s_FriendsCallback).Flags(kPrivateStatic);
@@ -90,7 +91,7 @@ TRANSIL_DEFINE_CLASS(GameCenterPlatform, "VexilEngine.SocialPlatforms.GameCenter
     TRANSIL_METHOD(LoadAchievements);
     TRANSIL_METHOD(ReportScore);
     TRANSIL_OVERLOAD(LoadScores, void(GameCenterPlatform::*)(String*, Loaded<Score>*));
-    TRANSIL_OVERLOAD(LoadScores, void(GameCenterPlatform::*)(Leaderboard*, Done*));
+    TRANSIL_OVERLOAD(LoadScores, void(GameCenterPlatform::*)(SocialPlatforms::ILeaderboard*, Done*));
     TRANSIL_METHOD(GetLoading);
     TRANSIL_METHOD(ShowAchievementsUI);
     TRANSIL_OVERLOAD(ShowLeaderboardUI, void(GameCenterPlatform::*)());
@@ -134,13 +135,13 @@ void EnsurePlatform() { Transil::ClassOf<GameCenterPlatform>()->EnsureStaticInit
 
 // ---- Requests ----
 
-void GameCenterPlatform::Authenticate(LocalUser*, Done* callback)
+void GameCenterPlatform::Authenticate(SocialPlatforms::ILocalUser*, Done* callback)
 {
     s_AuthenticateCallback = callback;
     Internal_Authenticate();
 }
 
-void GameCenterPlatform::LoadFriends(LocalUser*, Done* callback)
+void GameCenterPlatform::LoadFriends(SocialPlatforms::ILocalUser*, Done* callback)
 {
     s_FriendsCallback = callback;
     VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_LoadFriends)();
@@ -213,7 +214,7 @@ void GameCenterPlatform::LoadScores(String* category, Loaded<Score>* callback)
     VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_LoadScores)(category);
 }
 
-void GameCenterPlatform::LoadScores(Leaderboard* board, Done* callback)
+void GameCenterPlatform::LoadScores(SocialPlatforms::ILeaderboard* requested, Done* callback)
 {
     if (!VerifyAuthentication()) {
         Transil::CheckNull(callback)->Invoke(false);
@@ -221,7 +222,7 @@ void GameCenterPlatform::LoadScores(Leaderboard* board, Done* callback)
     }
     EnsurePlatform();
     s_LeaderboardCallback = callback;
-    Transil::CheckNull(board);
+    Leaderboard* board = Transil::CheckNull(Transil::Cast<Leaderboard>(requested));
     auto* request = Transil::New<GcLeaderboard>(board);
     m_GcBoards->Add(request);
     Array<String*>* filter = board->GetUserFilter();
@@ -234,11 +235,12 @@ void GameCenterPlatform::LoadScores(Leaderboard* board, Done* callback)
     }
 }
 
-bool GameCenterPlatform::GetLoading(Leaderboard* board)
+bool GameCenterPlatform::GetLoading(SocialPlatforms::ILeaderboard* requested)
 {
     if (!VerifyAuthentication())
         return false;
     EnsurePlatform();
+    Leaderboard* board = Transil::Cast<Leaderboard>(requested);
     for (int32_t i = 0; i < m_GcBoards->get_Count(); ++i) {
         GcLeaderboard* entry = m_GcBoards->get_Item(i);
         if (entry->Contains(board))

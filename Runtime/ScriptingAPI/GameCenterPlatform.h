@@ -19,6 +19,7 @@ namespace VexilEngine {
 
 struct GcLeaderboard;
 
+// The engine's implementation of ISocialPlatform.
 struct GameCenterPlatform : Transil::Object {
     TRANSIL_CLASS(GameCenterPlatform);
     using UserProfile = SocialPlatforms::Impl::UserProfile;
@@ -51,8 +52,8 @@ struct GameCenterPlatform : Transil::Object {
     static void StaticInit();
 
     // Requests.
-    void Authenticate(LocalUser* user, Done* callback);
-    void LoadFriends(LocalUser* user, Done* callback);
+    void Authenticate(SocialPlatforms::ILocalUser* user, Done* callback);
+    void LoadFriends(SocialPlatforms::ILocalUser* user, Done* callback);
     // Made on first use; filled while signed in and still unfilled (its id "0").
     LocalUser* get_localUser();
     void LoadAchievementDescriptions(Loaded<AchievementDescription>* callback);
@@ -60,8 +61,9 @@ struct GameCenterPlatform : Transil::Object {
     void LoadAchievements(Loaded<Achievement>* callback);
     void ReportScore(int64_t score, Transil::String* board, Done* callback);
     void LoadScores(Transil::String* category, Loaded<Score>* callback);
-    void LoadScores(Leaderboard* board, Done* callback);
-    bool GetLoading(Leaderboard* board);
+    // The board must be this platform's own Leaderboard: another implementation raises InvalidCastException.
+    void LoadScores(SocialPlatforms::ILeaderboard* board, Done* callback);
+    bool GetLoading(SocialPlatforms::ILeaderboard* board);
     void ShowAchievementsUI();
     void ShowLeaderboardUI();
     void LoadUsers(Transil::Array<Transil::String*>* userIds, Loaded<UserProfile>* callback);

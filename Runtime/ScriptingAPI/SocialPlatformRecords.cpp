@@ -1,5 +1,8 @@
 #include "Runtime/ScriptingAPI/SocialPlatformRecords.h"
 
+#include "Platform/Transil/Class.h"
+#include "Platform/Transil/Delegate.h"
+#include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Object.h"
 
 TRANSIL_DEFINE_ENUM(VexilEngine::SocialPlatforms::UserState, "VexilEngine.SocialPlatforms", "UserState", "VexilEngine")
@@ -29,6 +32,59 @@ namespace VexilEngine::SocialPlatforms {
 using Transil::String;
 
 TRANSIL_DEFINE_STRUCT(Range, "VexilEngine.SocialPlatforms", "Range", "VexilEngine") { TRANSIL_CONSTRUCTOR(Ctor); }
+
+TRANSIL_DEFINE_INTERFACE(ILocalUser, "VexilEngine.SocialPlatforms", "ILocalUser", "VexilEngine")
+{
+    b.Declaration("get_authenticated", {}, Transil::TypeOf<bool>(), Transil::kMethodPublic);
+}
+
+bool ILocalUser::get_authenticated()
+{
+    static Transil::Class* klass = StaticClass();
+    return reinterpret_cast<bool (*)(Object*)>(Transil::InterfaceTarget(this, klass, "get_authenticated")->m_Direct)(
+        this);
+}
+
+TRANSIL_DEFINE_INTERFACE(ILeaderboard, "VexilEngine.SocialPlatforms", "ILeaderboard", "VexilEngine")
+{
+    using Transil::TypeOf;
+    constexpr uint32_t kPublic = Transil::kMethodPublic;
+    b.Declaration("get_id", {}, TypeOf<String*>(), kPublic);
+    b.Declaration("set_id", {TypeOf<String*>()}, TypeOf<void>(), kPublic);
+    b.Declaration("get_userScope", {}, TypeOf<UserScope>(), kPublic);
+    b.Declaration("set_userScope", {TypeOf<UserScope>()}, TypeOf<void>(), kPublic);
+    b.Declaration("get_range", {}, TypeOf<Range>(), kPublic);
+    b.Declaration("set_range", {TypeOf<Range>()}, TypeOf<void>(), kPublic);
+    b.Declaration("get_timeScope", {}, TypeOf<TimeScope>(), kPublic);
+    b.Declaration("set_timeScope", {TypeOf<TimeScope>()}, TypeOf<void>(), kPublic);
+}
+
+// The requests, in the platform's slot order.
+TRANSIL_DEFINE_INTERFACE(ISocialPlatform, "VexilEngine.SocialPlatforms", "ISocialPlatform", "VexilEngine")
+{
+    using Transil::Action;
+    using Transil::Array;
+    using Transil::TypeOf;
+    using Done = Action<bool>;
+    constexpr uint32_t kPublic = Transil::kMethodPublic;
+    b.Declaration("Authenticate", {TypeOf<ILocalUser*>(), TypeOf<Done*>()}, TypeOf<void>(), kPublic);
+    b.Declaration("LoadFriends", {TypeOf<ILocalUser*>(), TypeOf<Done*>()}, TypeOf<void>(), kPublic);
+    b.Declaration("get_localUser", {}, TypeOf<ILocalUser*>(), kPublic);
+    b.Declaration("LoadAchievementDescriptions", {TypeOf<Action<Array<Impl::AchievementDescription*>*>*>()},
+                  TypeOf<void>(), kPublic);
+    b.Declaration("ReportProgress", {TypeOf<String*>(), TypeOf<double>(), TypeOf<Done*>()}, TypeOf<void>(), kPublic);
+    b.Declaration("LoadAchievements", {TypeOf<Action<Array<Impl::Achievement*>*>*>()}, TypeOf<void>(), kPublic);
+    b.Declaration("ReportScore", {TypeOf<int64_t>(), TypeOf<String*>(), TypeOf<Done*>()}, TypeOf<void>(), kPublic);
+    b.Declaration("LoadScores", {TypeOf<String*>(), TypeOf<Action<Array<Impl::Score*>*>*>()}, TypeOf<void>(), kPublic);
+    b.Declaration("LoadScores", {TypeOf<ILeaderboard*>(), TypeOf<Done*>()}, TypeOf<void>(), kPublic);
+    b.Declaration("GetLoading", {TypeOf<ILeaderboard*>()}, TypeOf<bool>(), kPublic);
+    b.Declaration("ShowAchievementsUI", {}, TypeOf<void>(), kPublic);
+    b.Declaration("ShowLeaderboardUI", {}, TypeOf<void>(), kPublic);
+    b.Declaration("LoadUsers", {TypeOf<Array<String*>*>(), TypeOf<Action<Array<Impl::UserProfile*>*>*>()},
+                  TypeOf<void>(), kPublic);
+    b.Declaration("CreateLeaderboard", {}, TypeOf<ILeaderboard*>(), kPublic);
+    b.Declaration("CreateAchievement", {}, TypeOf<Impl::Achievement*>(), kPublic);
+}
 
 namespace Impl {
 
@@ -77,6 +133,7 @@ String* UserProfile::ToStringImpl()
 
 TRANSIL_DEFINE_CLASS(LocalUser, kImpl, "LocalUser", "VexilEngine", UserProfile)
 {
+    b.Interface<ILocalUser>();
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(SetFriends);
     TRANSIL_METHOD(SetAuthenticated);
@@ -206,6 +263,7 @@ String* Score::ToStringImpl()
 
 TRANSIL_DEFINE_CLASS(Leaderboard, kImpl, "Leaderboard", "VexilEngine", Transil::Object)
 {
+    b.Interface<ILeaderboard>();
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD_AS(ToStringImpl, "ToString");
     TRANSIL_METHOD(GetUserFilter);

@@ -35,6 +35,21 @@ struct Range {
     }
 };
 
+// The social platform's interfaces: a platform, its local player and a leaderboard. The Game Center platform,
+// LocalUser and Leaderboard implement them; a platform's requests take the player and the leaderboard as these.
+struct ILocalUser : Transil::Object {
+    TRANSIL_CLASS(ILocalUser);
+    bool get_authenticated();
+};
+
+struct ILeaderboard : Transil::Object {
+    TRANSIL_CLASS(ILeaderboard);
+};
+
+struct ISocialPlatform : Transil::Object {
+    TRANSIL_CLASS(ISocialPlatform);
+};
+
 namespace Impl {
 
 struct UserProfile : Transil::Object {

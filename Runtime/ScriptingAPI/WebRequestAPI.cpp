@@ -76,6 +76,8 @@ Transil::Encoding* EncodingNamed(const std::string& name)
         return Transil::Encoding::get_Unicode();
     if (lower == "utf-16be" || lower == "unicodefffe")
         return Transil::Encoding::get_BigEndianUnicode();
+    if (lower == "us-ascii" || lower == "ascii")
+        return Transil::Encoding::get_ASCII();
     return nullptr;
 }
 
@@ -129,6 +131,7 @@ TRANSIL_DEFINE_CLASS(WWW, "VexilEngine", "WWW", "VexilEngine", Transil::Object)
     TRANSIL_METHOD(get_responseHeaders);
     TRANSIL_METHOD(get_text);
     TRANSIL_METHOD(GetTextEncoder).Flags(Transil::kMethodPrivate);
+    TRANSIL_METHOD(get_DefaultEncoding);
     TRANSIL_METHOD(get_audioClip);
     TRANSIL_OVERLOAD(GetAudioClip, AudioClip * (WWW::*)(bool));
     TRANSIL_OVERLOAD(GetAudioClip, AudioClip * (WWW::*)(bool, bool));

@@ -46,6 +46,8 @@ struct WWW : Transil::Object {
     Transil::String* get_text();
     // The response's charset when the runtime knows it, else UTF-8 (an unknown name is logged).
     Transil::Encoding* GetTextEncoder();
+    // ASCII: the encoding of the fixed texts of requests and forms.
+    static Transil::Encoding* get_DefaultEncoding() { return Transil::Encoding::get_ASCII(); }
     // A clip of the downloaded sound; null without an audio module or for a type that can not be used.
     AudioClip* get_audioClip() { return GetAudioClipInternal(true, false, false, AudioType::UNKNOWN); }
     AudioClip* GetAudioClip(bool threeD) { return GetAudioClipInternal(threeD, false, false, AudioType::UNKNOWN); }

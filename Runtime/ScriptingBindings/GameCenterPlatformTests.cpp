@@ -59,6 +59,24 @@ GameCenterPlatform::Loaded<T>* Loaded(const char* name)
     });
 }
 
+// The engine's records as a script holds them: through the social interfaces.
+SocialPlatforms::ILocalUser* AsUser(LocalUser* user) { return Transil::Cast<SocialPlatforms::ILocalUser>(user); }
+SocialPlatforms::ILeaderboard* AsBoard(Leaderboard* board)
+{
+    return Transil::Cast<SocialPlatforms::ILeaderboard>(board);
+}
+
+// A leaderboard of another platform.
+struct ForeignBoard : Transil::Object {
+    TRANSIL_CLASS(ForeignBoard);
+    String* get_id() { return String::New("elsewhere"); }
+};
+TRANSIL_DEFINE_CLASS(ForeignBoard, "Tests", "ForeignBoard", "TestScripts", Transil::Object)
+{
+    b.Interface<SocialPlatforms::ILeaderboard>();
+    TRANSIL_METHOD(get_id);
+}
+
 class GameCenterPlatformTest : public LifecycleTest::ScriptBehaviourTest {
 protected:
     void RegisterClasses() override
@@ -122,7 +140,7 @@ protected:
     void SignIn()
     {
         Sim::SetLocalPlayer({"G:1", "Ann", false}, true, nullptr);
-        m_Platform->Authenticate(m_Platform->get_localUser(), Done("auth"));
+        m_Platform->Authenticate(AsUser(m_Platform->get_localUser()), Done("auth"));
         Settle();
         ASSERT_THAT(Take(), ElementsAre("auth true"));
     }
@@ -139,8 +157,8 @@ TEST_F(GameCenterPlatformTest, BeforeSignInRequestsAnswerTheirFailureAtOnceAndRe
     m_Platform->LoadAchievements(Loaded<Achievement>("achievements"));
     m_Platform->LoadAchievementDescriptions(Loaded<AchievementDescription>("descriptions"));
     m_Platform->LoadUsers(Array<String*>::New(0), Loaded<UserProfile>("users"));
-    m_Platform->LoadScores(m_Platform->CreateLeaderboard(), Done("board"));
-    EXPECT_FALSE(m_Platform->GetLoading(m_Platform->CreateLeaderboard()));
+    m_Platform->LoadScores(AsBoard(m_Platform->CreateLeaderboard()), Done("board"));
+    EXPECT_FALSE(m_Platform->GetLoading(AsBoard(m_Platform->CreateLeaderboard())));
     EXPECT_THAT(Take(), ElementsAre("score false", "progress false", "scores []", "achievements []", "descriptions []",
                                     "users []", "board false"));
     const std::string logged = log.Stop();
@@ -166,8 +184,8 @@ TEST_F(GameCenterPlatformTest, WithoutTheServiceEveryRequestDeliversItsFailure)
     Sim::Shutdown();
     ::GameCenter::ResetForTests();
     LocalUser* user = m_Platform->get_localUser();
-    m_Platform->Authenticate(user, Done("auth"));
-    m_Platform->LoadFriends(user, Done("friends"));
+    m_Platform->Authenticate(AsUser(user), Done("auth"));
+    m_Platform->LoadFriends(AsUser(user), Done("friends"));
     GameCenterPlatform::ResetAllAchievements(Done("reset"));
     Settle();
     EXPECT_THAT(Take(), ElementsAre("auth false", "friends false", "reset false"));
@@ -202,7 +220,7 @@ TEST_F(GameCenterPlatformTest, SignedInRequestsReachTheServiceAndAnswerOnTheMain
 
     m_Platform->ReportScore(-7, String::New("c"), Done("score"));
     m_Platform->ReportProgress(String::New("a"), 50.0, Done("progress"));
-    m_Platform->LoadFriends(user, Done("friends"));
+    m_Platform->LoadFriends(AsUser(user), Done("friends"));
     Settle();
     // Each answer in the frame the service's order puts it in (the progress report reads the stored
     // achievements first), every one on the main thread.
@@ -235,12 +253,12 @@ TEST_F(GameCenterPlatformTest, LeaderboardsAreFilledByTheirRequestThenCalledBack
     SignIn();
     Leaderboard* board = m_Platform->CreateLeaderboard();
     board->set_id(String::New("c"));
-    m_Platform->LoadScores(board, Done("board"));
-    m_Platform->LoadScores(board, Done("board again"));
+    m_Platform->LoadScores(AsBoard(board), Done("board"));
+    m_Platform->LoadScores(AsBoard(board), Done("board again"));
     EXPECT_EQ(GameCenterPlatform::m_GcBoards->get_Count(), 2);
     Settle();
     EXPECT_THAT(Take(), ElementsAre("board again true", "board again true"));  // the slot holds the later one
-    EXPECT_FALSE(m_Platform->GetLoading(board));
+    EXPECT_FALSE(m_Platform->GetLoading(AsBoard(board)));
     EXPECT_EQ(Utf8(board->get_title()), "Champions");
     ASSERT_EQ(board->get_scores()->Length(), 2);
     EXPECT_EQ(board->get_scores()->Data()[0]->get_value(), 30);
@@ -248,10 +266,30 @@ TEST_F(GameCenterPlatformTest, LeaderboardsAreFilledByTheirRequestThenCalledBack
     // A board with a user filter asks for those players.
     board->m_UserIDs = Array<String*>::New(1);
     board->m_UserIDs->Data()[0] = String::New("G:9");
-    m_Platform->LoadScores(board, Done("filtered"));
+    m_Platform->LoadScores(AsBoard(board), Done("filtered"));
     Settle();
     EXPECT_THAT(Take(), ElementsAre("filtered true"));
     EXPECT_EQ(Sim::ScoreRequests().back(), "c players G:9 time 2");
+}
+
+TEST_F(GameCenterPlatformTest, ThePlatformItsPlayerAndItsBoardsAreTheSocialInterfacesAndAForeignBoardIsRefused)
+{
+    EXPECT_NE(Transil::As<SocialPlatforms::ISocialPlatform>(m_Platform), nullptr);
+    SocialPlatforms::ILocalUser* user = AsUser(m_Platform->get_localUser());
+    EXPECT_FALSE(user->get_authenticated());
+    SignIn();
+    EXPECT_TRUE(user->get_authenticated());
+    EXPECT_NE(Transil::As<SocialPlatforms::ILeaderboard>(m_Platform->CreateLeaderboard()), nullptr);
+    // Only the platform's own leaderboards can be loaded: another implementation is an invalid cast, and no
+    // request is made for it.
+    auto* foreign = Transil::Cast<SocialPlatforms::ILeaderboard>(Transil::New<ForeignBoard>());
+    EXPECT_EQ(
+        RaisedText([&] { m_Platform->LoadScores(foreign, Done("foreign")); }).rfind("System.InvalidCastException", 0),
+        0u);
+    EXPECT_EQ(GameCenterPlatform::m_GcBoards->get_Count(), 0);
+    EXPECT_EQ(RaisedText([&] { m_Platform->GetLoading(foreign); }).rfind("System.InvalidCastException", 0), 0u);
+    Settle();
+    EXPECT_THAT(Take(), IsEmpty());
 }
 
 TEST_F(GameCenterPlatformTest, CollectedResultsReuseTheirArrayAndRefuseOutOfRangeIndexes)

@@ -56,10 +56,7 @@ const GUIContentData& ContentData(GUIContent* content)
     s_Content.text.clear();
     s_Content.tooltip.clear();
     s_Content.image = 0;
-    if (content == nullptr) {
-        VEXIL_ERROR("GUIContent is null. Use GUIContent.none.");
-        return s_Content;
-    }
+    VEXIL_FAIL_IF_V(content == nullptr, s_Content, "GUIContent is null. Use GUIContent.none.");
     if (content->m_Text != nullptr)
         s_Content.text.assign(content->m_Text->View());
     if (content->m_Tooltip != nullptr)

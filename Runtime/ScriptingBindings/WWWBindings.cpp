@@ -69,10 +69,8 @@ int32_t WWW_get_isDone(VexilEngine::WWW* self) { return Request(self).IsDone() ?
 Transil::ArrayBase* WWW_get_bytes(VexilEngine::WWW* self)
 {
     ::WWW& request = Request(self);
-    if (request.IsCachedRequest()) {
-        VEXIL_ERROR("WWWCached data can only be accessed using the assetBundle property!");
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(request.IsCachedRequest(), nullptr,
+                    "WWWCached data can only be accessed using the assetBundle property!");
     if (!request.HasValidCrossDomainPolicy())
         Transil::Raise<Transil::SecurityException>("No valid crossdomain policy available to allow access");
     if (request.GetError() == nullptr && !request.IsDone())
@@ -91,10 +89,8 @@ VexilEngine::AudioClip* WWW_GetAudioClipInternal(VexilEngine::WWW* self, int32_t
                                                  int32_t compressed, int32_t audioType)
 {
     ::WWW& request = Request(self);
-    if (request.IsCachedRequest()) {
-        VEXIL_ERROR("WWWCached data can only be accessed using the assetBundle property!");
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(request.IsCachedRequest(), nullptr,
+                    "WWWCached data can only be accessed using the assetBundle property!");
     if (!request.HasValidCrossDomainPolicy())
         Transil::Raise<Transil::SecurityException>("No valid crossdomain policy available to allow access");
     AudioModule* audio = GetAudioModuleInterface();

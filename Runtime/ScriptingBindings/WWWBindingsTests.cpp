@@ -107,6 +107,7 @@ TEST_F(WWWBindingsTest, TheCharsetChoosesTheDecodingAndAnUnknownOneFallsBackToUT
     const Case kCases[] = {
         {"text/plain; CHARSET = utf-16; x=1", std::string("h\0i\0", 4), "hi", nullptr},
         {"text/plain; charset=x-unknown", "h\xc3\xa9", "h\xc3\xa9", "Unsupported encoding: 'x-unknown'"},
+        {"text/plain; charset=\"US-ASCII\"", "h\xc3\xa9", "h??", nullptr},
         {"text/plain; charset", "ok", "ok", nullptr},
         {"", "ok", "ok", nullptr},
     };

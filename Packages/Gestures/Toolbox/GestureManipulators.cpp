@@ -255,6 +255,14 @@ TRANSIL_DEFINE_CLASS(TBPinchZoom, "Packages", "TBPinchZoom", "Packages", VexilEn
     TRANSIL_METHOD(get_ZoomAmount);
     TRANSIL_METHOD(set_ZoomAmount);
     TRANSIL_METHOD(get_ZoomPercent);
+    TRANSIL_METHOD(get_DefaultPos);
+    TRANSIL_METHOD(set_DefaultPos);
+    TRANSIL_METHOD(get_DefaultFov);
+    TRANSIL_METHOD(set_DefaultFov);
+    TRANSIL_METHOD(get_DefaultOrthoSize);
+    TRANSIL_METHOD(set_DefaultOrthoSize);
+    TRANSIL_METHOD(get_CameraFov);
+    TRANSIL_METHOD(set_CameraFov);
 }
 
 void TBPinchZoom::Ctor()
@@ -308,6 +316,18 @@ void TBPinchZoom::set_ZoomAmount(float value)
         camera->set_orthographicSize(std::max(defaultOrthoSize - zoomAmount, 0.1f));
     else
         camera->set_fieldOfView(std::max(defaultFov - zoomAmount, 0.1f));
+}
+
+float TBPinchZoom::get_CameraFov()
+{
+    Camera* camera = GetComponent<Camera>();
+    return Object::op_Implicit(camera) ? camera->get_fieldOfView() : 0.0f;
+}
+
+void TBPinchZoom::set_CameraFov(float value)
+{
+    if (Camera* camera = GetComponent<Camera>(); Object::op_Implicit(camera))
+        camera->set_fieldOfView(value);
 }
 
 // ---- Drag to move ----

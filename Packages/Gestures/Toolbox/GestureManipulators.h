@@ -122,6 +122,16 @@ struct TBPinchZoom : VexilEngine::TransilBehaviour {
     // Without a camera the FOV method changes nothing.
     void set_ZoomAmount(float value);
     float get_ZoomPercent() { return (zoomAmount - minZoomAmount) / (maxZoomAmount - minZoomAmount); }
+    // What the zoom starts from; SetDefaults reads them at Start.
+    Vector3 get_DefaultPos() { return defaultPos; }
+    void set_DefaultPos(Vector3 value) { defaultPos = value; }
+    float get_DefaultFov() { return defaultFov; }
+    void set_DefaultFov(float value) { defaultFov = value; }
+    float get_DefaultOrthoSize() { return defaultOrthoSize; }
+    void set_DefaultOrthoSize(float value) { defaultOrthoSize = value; }
+    // The field of view of the camera on this object: 0 without one, and setting it then changes nothing.
+    float get_CameraFov();
+    void set_CameraFov(float value);
 };
 
 struct TBDragToMove : VexilEngine::TransilBehaviour {

@@ -79,6 +79,36 @@ TEST_F(ManipulatorsTest, DragViewAimsItsSpeedAndKeepsThePitchInItsLimits)
     EXPECT_NEAR(pitch, 60.0f, 0.01f);
 }
 
+TEST_F(ManipulatorsTest, PinchZoomChangesTheFieldOfViewFromItsDefaultDownToItsFloor)
+{
+    MakeManager();
+    VexilEngine::GameObject* object = MakeObject("Zoomed");
+    object->AddComponent<PinchRecognizer>();
+    VexilEngine::Camera* camera = object->AddComponent<VexilEngine::Camera>();
+    camera->set_fieldOfView(60);
+    TBPinchZoom* zoom = object->AddComponent<TBPinchZoom>();
+    zoom->zoomMethod = ZoomMethod::FOV;
+    zoom->maxZoomAmount = 100;
+    Frame();
+    EXPECT_FLOAT_EQ(zoom->get_DefaultFov(), 60.0f);
+    EXPECT_FLOAT_EQ(zoom->get_CameraFov(), 60.0f);
+    zoom->set_ZoomAmount(15);
+    EXPECT_FLOAT_EQ(zoom->get_CameraFov(), 45.0f);
+    // A new default is where the next zoom starts from; past it the field of view stops at 0.1.
+    zoom->set_DefaultFov(40);
+    zoom->set_ZoomAmount(15);
+    EXPECT_FLOAT_EQ(camera->get_fieldOfView(), 25.0f);
+    zoom->set_ZoomAmount(90);
+    EXPECT_FLOAT_EQ(zoom->get_CameraFov(), 0.1f);
+    zoom->set_CameraFov(70);
+    EXPECT_FLOAT_EQ(camera->get_fieldOfView(), 70.0f);
+    // The position method moves along the forward axis from the default position.
+    zoom->zoomMethod = ZoomMethod::Position;
+    zoom->set_DefaultPos({1, 2, 3});
+    zoom->set_ZoomAmount(4);
+    EXPECT_EQ(object->get_transform()->get_position(), (VexilEngine::Vector3{1, 2, 7}));
+}
+
 TEST_F(ManipulatorsTest, ComponentsWithoutWhatTheyNeedWarnOrDoNothing)
 {
     VexilEngine::GameObject* object = MakeObject("Bare");
@@ -95,6 +125,8 @@ TEST_F(ManipulatorsTest, ComponentsWithoutWhatTheyNeedWarnOrDoNothing)
     EXPECT_FALSE(pan->get_enabled());
     zoom->set_ZoomAmount(10);  // no camera: nothing to zoom
     EXPECT_FLOAT_EQ(zoom->get_ZoomAmount(), 10.0f);
+    zoom->set_CameraFov(30);
+    EXPECT_EQ(zoom->get_CameraFov(), 0.0f);
     EXPECT_EQ(twist->GetRotationAxis(), (VexilEngine::Vector3{0, 0, 1}));
     VexilEngine::Vector3 point;
     EXPECT_FALSE(mover->ProjectScreenPointOnDragPlane({1, 2, 3}, {10, 10}, point));

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
@@ -95,6 +96,10 @@ void SpriteEngineTest::SetUp()
     m_Time = MakeManager<TimeManager>(m_Made);
     m_Time->AwakeFromLoad(kDidLoadFromDisk);
     GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+    // The built-in tags, so that a test can tag its camera "MainCamera".
+    auto* tags = MakeManager<TagManager>(m_Made);
+    tags->ResetToDefaults();
+    GetManagerContext().SetManager(ManagerContext::kTagManager, tags);
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
     sk2dSystem::ResetStatics();

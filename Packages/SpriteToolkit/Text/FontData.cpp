@@ -41,7 +41,7 @@ sk2dFontData* sk2dFontData::get_inst()
         }
         if (Transil::String::IsNullOrEmpty(guid) && Transil::ArrayBase::LengthOf(fontPlatformGUIDs) > 0)
             guid = (*fontPlatformGUIDs)[0];
-        platformSpecificData = Transil::As<sk2dFontData>(sk2dSystem::get_inst()->LoadResourceByGUIDImpl(guid));
+        platformSpecificData = sk2dSystem::LoadResourceByGUID<sk2dFontData>(guid);
     } else {
         platformSpecificData = this;
     }

@@ -8,7 +8,6 @@
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/String.h"
 
-#include <cmath>
 #include <string>
 
 using namespace VexilEngine;
@@ -554,7 +553,7 @@ void sk2dTextMesh::MakePixelPerfect()
             s = main->get_orthographicSize();
         } else {
             float d = get_transform()->get_position().z - main->get_transform()->get_position().z;
-            s = std::fabs(std::tan(main->get_fieldOfView() * 3.14159265f / 180.0f * 0.5f) * d);
+            s = sk2dPixelPerfectHelper::CalculateScaleForPerspectiveCamera(main->get_fieldOfView(), d);
         }
         s *= _fontInst->invOrthoSize;
     }

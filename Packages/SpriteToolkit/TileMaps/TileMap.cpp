@@ -1,6 +1,7 @@
 #include "Packages/SpriteToolkit/TileMaps/TileMap.h"
 
 #include "Packages/SpriteToolkit/TileMaps/TileMapBuilders.h"
+#include "Packages/SpriteToolkit/ToolkitUtil.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
@@ -121,8 +122,7 @@ void sk2dTileMap::OnDestroy()
         for (TileMapLayer* layer : *layers)
             if (layer != nullptr)
                 layer->DestroyGameData(this);
-    if (Alive(renderData))
-        VexilEngine::Object::DestroyImmediate(renderData);
+    sk2dUtil::DestroyImmediate(renderData);
 }
 
 int32_t sk2dTileMap::GetTile(int32_t x, int32_t y, int32_t layer)
@@ -272,11 +272,7 @@ bool sk2dTileMap::UsesSpriteCollection(sk2dSpriteCollectionData* collection)
            VexilEngine::Object::CompareBaseObjects(collection, spriteCollection->get_inst());
 }
 
-void sk2dTileMap::DestroyMesh(Mesh* mesh)
-{
-    if (Alive(mesh))
-        VexilEngine::Object::DestroyImmediate(mesh);
-}
+void sk2dTileMap::DestroyMesh(Mesh* mesh) { sk2dUtil::DestroyImmediate(mesh); }
 
 int32_t sk2dTileMap::GetTilePrefabsListCount() { return tilePrefabsList == nullptr ? 0 : tilePrefabsList->get_Count(); }
 
@@ -318,7 +314,7 @@ void sk2dTileMap::EndEditMode()
 void sk2dTileMap::SetPrefabsRootActive(bool active)
 {
     if (Alive(prefabsRoot))
-        prefabsRoot->SetActive(active);
+        sk2dUtil::SetActive(prefabsRoot, active);
 }
 
 void sk2dTileMap::ClearSpawnedInstances()
@@ -338,7 +334,7 @@ void sk2dTileMap::ClearSpawnedInstances()
             for (int32_t i = 0; i < t->get_childCount(); ++i)
                 children.push_back(t->GetChild(i));
             for (Transform* child : children)
-                VexilEngine::Object::DestroyImmediate(child->get_gameObject());
+                sk2dUtil::DestroyImmediate(child->get_gameObject());
         }
     }
 }

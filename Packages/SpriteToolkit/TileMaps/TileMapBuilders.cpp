@@ -1,5 +1,7 @@
 #include "Packages/SpriteToolkit/TileMaps/TileMapBuilders.h"
 
+#include "Packages/SpriteToolkit/ToolkitUtil.h"
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 
@@ -14,13 +16,6 @@ using namespace VexilEngine;
 namespace SpriteToolkit {
 
 namespace {
-Mesh* TileBuilderCreateMesh()
-{
-    auto* mesh = Transil::New<Mesh>();
-    mesh->MarkDynamic();
-    return mesh;
-}
-
 template <class T>
 Transil::Array<T>* TileBuilderArray(const std::vector<T>& values)
 {
@@ -186,7 +181,7 @@ void TileMapBuilderUtil::CreateRenderData(sk2dTileMap* tileMap, bool editMode,
 {
     sk2dTileMapData* data = tileMap->data;
     if (!Alive(tileMap->renderData))
-        tileMap->renderData = Transil::New<GameObject>(
+        tileMap->renderData = sk2dUtil::CreateGameObject(
             Transil::String::Concat(tileMap->get_gameObject()->get_name(), Transil::String::New(" Render Data")));
     tileMap->renderData->get_transform()->set_position(tileMap->get_transform()->get_position());
     float depth = 0.0f;
@@ -201,14 +196,13 @@ void TileMapBuilderUtil::CreateRenderData(sk2dTileMap* tileMap, bool editMode,
             VexilEngine::Object::DestroyImmediate(layer->gameObject);
             layer->gameObject = nullptr;
         } else if (!layer->get_IsEmpty() && !Alive(layer->gameObject)) {
-            layer->gameObject = Transil::New<GameObject>(Transil::String::New(""));
-            layer->gameObject->get_transform()->set_parent(tileMap->renderData->get_transform());
+            layer->gameObject = sk2dUtil::CreateGameObject(Transil::String::New(""));
+            sk2dUtil::SetTransformParent(layer->gameObject->get_transform(), tileMap->renderData->get_transform());
         }
         if (Alive(layer->gameObject)) {
             bool active = false;
-            if (!editMode && layersActive != nullptr && layersActive->TryGetValue(layer, active) &&
-                layer->gameObject->get_activeSelf() != active)
-                layer->gameObject->SetActive(active);
+            if (!editMode && layersActive != nullptr && layersActive->TryGetValue(layer, active))
+                sk2dUtil::SetActive(layer->gameObject, active);
             layer->gameObject->set_name(info->name == nullptr ? Transil::String::New("") : info->name);
             Transform* t = layer->gameObject->get_transform();
             t->set_localPosition(Vector3{0, 0, depth});
@@ -228,11 +222,12 @@ void TileMapBuilderUtil::CreateRenderData(sk2dTileMap* tileMap, bool editMode,
                         chunk->DestroyGameData(tileMap);
                 } else if (!Alive(chunk->gameObject)) {
                     std::string name = "Chunk " + std::to_string(y) + " " + std::to_string(x);
-                    chunk->gameObject = Transil::New<GameObject>(Transil::String::New(name.c_str()));
-                    chunk->gameObject->get_transform()->set_parent(layer->gameObject->get_transform());
-                    MeshFilter* filter = chunk->gameObject->AddComponent<MeshFilter>();
-                    chunk->gameObject->AddComponent<MeshRenderer>();
-                    chunk->mesh = TileBuilderCreateMesh();
+                    chunk->gameObject = sk2dUtil::CreateGameObject(Transil::String::New(name.c_str()));
+                    sk2dUtil::SetTransformParent(chunk->gameObject->get_transform(),
+                                                 layer->gameObject->get_transform());
+                    MeshFilter* filter = sk2dUtil::AddComponent<MeshFilter>(chunk->gameObject);
+                    sk2dUtil::AddComponent<MeshRenderer>(chunk->gameObject);
+                    chunk->mesh = sk2dUtil::CreateMesh();
                     filter->set_mesh(chunk->mesh);
                 }
                 if (Alive(chunk->gameObject)) {
@@ -450,7 +445,7 @@ void TileMapRenderMeshBuilder::BuildForChunk(sk2dTileMap* tileMap, SpriteChunk* 
         }
     }
     if (!Alive(chunk->mesh))
-        chunk->mesh = TileBuilderCreateMesh();
+        chunk->mesh = sk2dUtil::CreateMesh();
     Mesh* mesh = chunk->mesh;
     mesh->set_vertices(vertices);
     mesh->set_uv(uvs);
@@ -557,7 +552,7 @@ void TileMapBuilderUtil::SpawnPrefabsForChunk(sk2dTileMap* tileMap, SpriteChunk*
                 instance->set_name(Transil::String::New(
                     (Transil::String::ToUtf8(prefab->get_name()) + " " + std::to_string(prefabCounts[size_t(tile)]))
                         .c_str()));
-            instance->get_transform()->set_parent(chunk->gameObject->get_transform());
+            sk2dUtil::SetTransformParent(instance->get_transform(), chunk->gameObject->get_transform());
             instance->get_transform()->set_localPosition(position);
             g_TilePrefabsX->Add(baseX + x);
             g_TilePrefabsY->Add(baseY + y);
@@ -572,9 +567,9 @@ void TileMapBuilderUtil::HideTileMapPrefabs(sk2dTileMap* tileMap)
     if (!Alive(tileMap->renderData) || tileMap->layers == nullptr)
         return;
     if (!Alive(tileMap->prefabsRoot)) {
-        tileMap->prefabsRoot = Transil::New<GameObject>(Transil::String::New("Prefabs"));
+        tileMap->prefabsRoot = sk2dUtil::CreateGameObject(Transil::String::New("Prefabs"));
         Transform* t = tileMap->prefabsRoot->get_transform();
-        t->set_parent(tileMap->renderData->get_transform());
+        sk2dUtil::SetTransformParent(t, tileMap->renderData->get_transform());
         t->set_localPosition(Vector3{0, 0, 0});
         t->set_localRotation(Quaternion::get_identity());
         t->set_localScale(Vector3{1, 1, 1});
@@ -620,7 +615,8 @@ void TileMapBuilderUtil::HideTileMapPrefabs(sk2dTileMap* tileMap)
                 ls->Add(item->layer);
                 instances->Add(item->instance);
                 if (Alive(item->instance))
-                    item->instance->get_transform()->set_parent(tileMap->prefabsRoot->get_transform());
+                    sk2dUtil::SetTransformParent(item->instance->get_transform(),
+                                                 tileMap->prefabsRoot->get_transform());
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "Packages/SpriteToolkit/TileMaps/TileMapBuilders.h"
 
+#include "Packages/SpriteToolkit/ToolkitUtil.h"
+
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 
 #include "Platform/Transil/CoreClasses.h"
@@ -205,15 +207,13 @@ void TileMapColliderBuilder3D::BuildForChunk(sk2dTileMap* tileMap, SpriteChunk* 
         indices = RemoveDuplicateFaces(indices);
     }
     for (int32_t i = 0; i < chunk->edgeColliders->get_Count(); ++i)
-        if (Alive(chunk->edgeColliders->get_Item(i)))
-            VexilEngine::Object::DestroyImmediate(chunk->edgeColliders->get_Item(i));
+        sk2dUtil::DestroyImmediate(chunk->edgeColliders->get_Item(i));
     chunk->edgeColliders->Clear();
     if (vertices.empty()) {
         chunk->DestroyColliderData(tileMap);
         return;
     }
-    if (Alive(chunk->colliderMesh))
-        VexilEngine::Object::DestroyImmediate(chunk->colliderMesh);
+    sk2dUtil::DestroyImmediate(chunk->colliderMesh);
     // The engine has no mesh collider component: the chunk keeps the collision mesh itself.
     chunk->colliderMesh = Transil::New<Mesh>();
     auto* v = Transil::Array<Vector3>::New(int32_t(vertices.size()));
@@ -392,23 +392,21 @@ void TileMapColliderBuilder2D::BuildForChunk(sk2dTileMap* tileMap, SpriteChunk* 
     Transil::List<EdgeCollider2D*>* list = chunk->edgeColliders;
     if (chains.empty()) {
         for (int32_t i = 0; i < list->get_Count(); ++i)
-            if (Alive(list->get_Item(i)))
-                VexilEngine::Object::DestroyImmediate(list->get_Item(i));
+            sk2dUtil::DestroyImmediate(list->get_Item(i));
         list->Clear();
         return;
     }
     int32_t m = int32_t(chains.size());
     while (list->get_Count() > m) {
         int32_t last = list->get_Count() - 1;
-        if (Alive(list->get_Item(last)))
-            VexilEngine::Object::DestroyImmediate(list->get_Item(last));
+        sk2dUtil::DestroyImmediate(list->get_Item(last));
         list->RemoveAt(last);
     }
     for (int32_t i = 0; i < list->get_Count(); ++i)
         if (!Alive(list->get_Item(i)))
-            list->set_Item(i, chunk->gameObject->AddComponent<EdgeCollider2D>());
+            list->set_Item(i, sk2dUtil::AddComponent<EdgeCollider2D>(chunk->gameObject));
     while (list->get_Count() < m)
-        list->Add(chunk->gameObject->AddComponent<EdgeCollider2D>());
+        list->Add(sk2dUtil::AddComponent<EdgeCollider2D>(chunk->gameObject));
     for (int32_t k = 0; k < m; ++k) {
         auto* points = Transil::Array<Vector2>::New(int32_t(chains[size_t(k)].size()));
         for (size_t j = 0; j < chains[size_t(k)].size(); ++j)

@@ -1,5 +1,7 @@
 #include "Packages/SpriteToolkit/TileMaps/TileMap.h"
 
+#include "Packages/SpriteToolkit/ToolkitUtil.h"
+
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 
 #include "Platform/Transil/CoreClasses.h"
@@ -146,8 +148,7 @@ void SpriteChunk::DestroyGameData(sk2dTileMap* tileMap)
 {
     if (Alive(mesh))
         tileMap->DestroyMesh(mesh);
-    if (Alive(gameObject))
-        VexilEngine::Object::DestroyImmediate(gameObject);
+    sk2dUtil::DestroyImmediate(gameObject);
     gameObject = nullptr;
     mesh = nullptr;
     DestroyColliderData(tileMap);
@@ -157,14 +158,12 @@ void SpriteChunk::DestroyColliderData(sk2dTileMap* tileMap)
 {
     if (Alive(colliderMesh))
         tileMap->DestroyMesh(colliderMesh);
-    if (Alive(meshCollider))
-        VexilEngine::Object::DestroyImmediate(meshCollider);
+    sk2dUtil::DestroyImmediate(meshCollider);
     meshCollider = nullptr;
     colliderMesh = nullptr;
     if (edgeColliders != nullptr && edgeColliders->get_Count() > 0) {
         for (int32_t i = 0; i < edgeColliders->get_Count(); ++i)
-            if (Alive(edgeColliders->get_Item(i)))
-                VexilEngine::Object::DestroyImmediate(edgeColliders->get_Item(i));
+            sk2dUtil::DestroyImmediate(edgeColliders->get_Item(i));
         edgeColliders->Clear();
     }
 }

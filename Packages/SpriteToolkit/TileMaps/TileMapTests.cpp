@@ -2,6 +2,7 @@
 // objects and chunk meshes with flips and turns, colliders welded into outlines, and tile prefabs.
 #include "Packages/SpriteToolkit/TestSupport/SpriteTestSupport.h"
 #include "Packages/SpriteToolkit/TileMaps/TileMapBuilders.h"
+#include "Packages/SpriteToolkit/ToolkitUtil.h"
 
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 
@@ -84,6 +85,29 @@ protected:
 };
 
 // ---- cell data ----
+
+// The helpers the map builds with: destroying what is gone already is nothing, an object is switched only when
+// its own state differs, and the undo group is only kept.
+TEST_F(TileMapTest, TheToolkitHelpersToleratePassedObjectsAndKeepTheUndoGroup)
+{
+    GameObject* go = sk2dUtil::CreateGameObject(Transil::String::New("Helped"));
+    EXPECT_EQ(Transil::String::ToUtf8(go->get_name()), "Helped");
+    sk2dUtil::SetTransformParent(go->get_transform(), MakeObject("Parent")->get_transform());
+    EXPECT_EQ(Transil::String::ToUtf8(go->get_transform()->get_parent()->get_gameObject()->get_name()), "Parent");
+    sk2dUtil::SetActive(go, false);
+    sk2dUtil::SetActive(go, false);
+    EXPECT_FALSE(go->get_activeSelf());
+    sk2dUtil::DestroyImmediate(go);
+    EXPECT_NO_THROW(sk2dUtil::DestroyImmediate(go));
+    EXPECT_NO_THROW(sk2dUtil::DestroyImmediate(nullptr));
+    sk2dUtil::BeginGroup(Transil::String::New("Paint"));
+    EXPECT_TRUE(sk2dUtil::get_UndoEnabled());
+    EXPECT_EQ(Transil::String::ToUtf8(sk2dUtil::label), "Paint");
+    sk2dUtil::EndGroup();
+    EXPECT_EQ(Transil::String::ToUtf8(sk2dUtil::label), "");
+    EXPECT_TRUE(sk2dUtil::get_UndoEnabled());
+    sk2dUtil::ResetStatics();
+}
 
 TEST_F(TileMapTest, ChunksAllocateOnFirstWriteAndFlagsFollowTheirOperations)
 {

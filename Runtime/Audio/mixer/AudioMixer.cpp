@@ -205,10 +205,7 @@ AudioKit::ChannelGroup* AudioMixer::ResolveOutput()
 
 void AudioMixer::UpdateOutputRouting()
 {
-    if (!EnsureRuntime()) {
-        VEXIL_ERROR_OBJECT("Mixer is not initialized", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(!EnsureRuntime(), GetInstanceID(), "Mixer is not initialized");
     AudioKit::ChannelGroup* destination = GetAudioManager().GetChannelGroup_FX_UseVolume();
     if (m_OutputGroup.GetInstanceID() != 0) {
         if (AudioKit::ChannelGroup* output = ResolveOutput())
@@ -222,10 +219,7 @@ void AudioMixer::UpdateOutputRouting()
 
 AudioKit::ChannelGroup* AudioMixer::GetGroupChannelGroup(const AudioMixerGUID& guid)
 {
-    if (!EnsureRuntime()) {
-        VEXIL_ERROR_OBJECT("Mixer is not initialized", GetInstanceID());
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(!EnsureRuntime(), GetInstanceID(), nullptr, "Mixer is not initialized");
     return MR::GetGroupChannelGroup(*m_Constant, *m_Runtime, guid);
 }
 
@@ -245,10 +239,7 @@ float AudioMixer::GetSuspendThresholdPower() const
 
 void AudioMixer::Update(float deltaTime)
 {
-    if (!EnsureRuntime()) {
-        VEXIL_ERROR_OBJECT("Mixer is not initialized", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(!EnsureRuntime(), GetInstanceID(), "Mixer is not initialized");
     MR::Update(*m_Constant, *m_Runtime, deltaTime, GetSuspendThresholdPower());
 }
 
@@ -260,10 +251,7 @@ void AudioMixer::WakeOutputChain()
         if (std::find(visited.begin(), visited.end(), mixer) != visited.end())
             return;
         visited.push_back(mixer);
-        if (!mixer->EnsureRuntime()) {
-            VEXIL_ERROR_OBJECT("Mixer is not initialized", mixer->GetInstanceID());
-            return;
-        }
+        VEXIL_FAIL_IF_OBJECT(!mixer->EnsureRuntime(), mixer->GetInstanceID(), "Mixer is not initialized");
         MR::SetSuspended(*mixer->m_Runtime, false);
         AudioMixerGroup* output = mixer->m_OutputGroup;
         mixer = output != nullptr ? static_cast<AudioMixer*>(output->m_AudioMixer) : nullptr;
@@ -274,10 +262,7 @@ bool AudioMixer::IsSuspended() const { return m_Runtime != nullptr && MR::IsSusp
 
 bool AudioMixer::SetFloat(const char* name, float value)
 {
-    if (!EnsureRuntime()) {
-        VEXIL_ERROR_OBJECT("Mixer is not initialized", GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(!EnsureRuntime(), GetInstanceID(), false, "Mixer is not initialized");
     const int index = MR::FindExposedParameterIndex(*m_Constant, name);
     if (index < 0) {
         MixerWarning("Exposed name does not exist: %s", name, this);
@@ -289,10 +274,7 @@ bool AudioMixer::SetFloat(const char* name, float value)
 
 bool AudioMixer::ClearFloat(const char* name)
 {
-    if (!EnsureRuntime()) {
-        VEXIL_ERROR_OBJECT("Mixer is not initialized", GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(!EnsureRuntime(), GetInstanceID(), false, "Mixer is not initialized");
     const int index = MR::FindExposedParameterIndex(*m_Constant, name);
     if (index < 0) {
         MixerWarning("Exposed name does not exist: %s", name, this);
@@ -310,10 +292,7 @@ void AudioMixer::ClearAllFloats()
 
 bool AudioMixer::TransitionToSnapshot(const char* name, float duration)
 {
-    if (!EnsureRuntime()) {
-        VEXIL_ERROR_OBJECT("Mixer is not initialized", GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(!EnsureRuntime(), GetInstanceID(), false, "Mixer is not initialized");
     const int index = MR::FindSnapshotIndex(*m_Constant, name);
     if (index < 0) {
         MixerError("Snapshot name does not exist: %s", name, this);

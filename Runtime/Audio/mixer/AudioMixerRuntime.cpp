@@ -340,10 +340,8 @@ Memory* CreateMemory(const AudioMixerConstant& c, System* system, int startSnaps
     memory->effects = std::make_unique<EffectRuntime[]>(effectCount);
     memory->groupMuted.assign(groupCount, 0);
 
-    if (system->createChannelGroup("MuteGroup", &memory->muteGroup) != AUDIOKIT_OK) {
-        VEXIL_ERROR("Mixer could not create its channel groups");
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(system->createChannelGroup("MuteGroup", &memory->muteGroup) != AUDIOKIT_OK, nullptr,
+                    "Mixer could not create its channel groups");
     MIXER_KIT(memory->muteGroup->setMute(true));
     int rate = 48000, channels = 8;
     MIXER_KIT(system->getSoftwareFormat(&rate, nullptr, &channels, nullptr, nullptr, nullptr));

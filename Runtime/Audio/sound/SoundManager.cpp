@@ -243,10 +243,7 @@ SoundChannel SoundHandle::Instance::CreateChannel(SoundHandle& handle, bool paus
         return SoundChannel();
     if (m_LoadState == Failed)
         return SoundChannel();
-    if (m_Disposed) {
-        VEXIL_ERROR("Error: Trying to play disposed sound!\n");
-        return SoundChannel();
-    }
+    VEXIL_FAIL_IF_V(m_Disposed, SoundChannel(), "Error: Trying to play disposed sound!\n");
     if ((m_Flags & SingleChannel) != 0 && !m_Channels.IsListEmpty()) {
         SoundHandle clone =
             m_Manager.GetHandle(m_Resource, m_SubSoundIndex, m_Mode, m_Flags, m_Clip, m_ClipInstanceID, true);

@@ -54,10 +54,8 @@ FT_Error InitializeFreeType(FT_Library* library)
 {
     g_FreeTypeMemory = static_cast<FT_Memory>(
         MallocWithLabel(sizeof(*g_FreeTypeMemory), 16, kMemFont, kAllocateOptionReturnNullIfOutOfMemory));
-    if (g_FreeTypeMemory == nullptr) {
-        VEXIL_ERROR("FT_Init_FreeType: cannot allocate memory manager");
-        return FT_Err_Out_Of_Memory;
-    }
+    VEXIL_FAIL_IF_V(g_FreeTypeMemory == nullptr, FT_Err_Out_Of_Memory,
+                    "FT_Init_FreeType: cannot allocate memory manager");
     g_FreeTypeMemory->user = nullptr;
     g_FreeTypeMemory->alloc = &FreeTypeAllocate;
     g_FreeTypeMemory->free = &FreeTypeFree;
