@@ -24,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace ConversionTest {
 
@@ -363,6 +366,39 @@ TEST_F(ScriptFieldConversionsTest, TheFlagsWordChoosesHowAnAbsentObjectIsLoaded)
     g_Loadable = nullptr;
     EXPECT_EQ(InstanceIDToScriptObject(stored, kReadWriteFromSerializedFile), nullptr);
     EXPECT_EQ(InstanceIDToScriptObject(stored, 0), nullptr);
+}
+
+// The pending table's lock comes before the object mutex (an integration takes both in that order): a read on
+// the loading thread asks the table with the object mutex free, else it and the main thread's integration wait
+// for each other for good.
+bool g_ObjectMutexFreeWhilePendingAsked = false;
+int g_PendingAsks = 0;
+// The other thread's try: it ends once the reader lets the mutex go, so the test waits for it after the read.
+std::future<void> g_OtherLocker;
+Object* FindPendingNoting(SInt32)
+{
+    ++g_PendingAsks;
+    g_OtherLocker = std::async(std::launch::async, [] {
+        LockObjectMutex();
+        UnlockObjectMutex();
+    });
+    g_ObjectMutexFreeWhilePendingAsked = g_OtherLocker.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    return g_Loadable;
+}
+
+TEST_F(ScriptFieldConversionsTest, ALoadingThreadReadAsksThePendingTableWithTheObjectMutexFree)
+{
+    ScriptingObjectPtr wrapper = nullptr;
+    ConversionThing& thing = MakeThing<ThingWrapper>(wrapper);
+    SetPersistentManagerHooks({.findPendingObject = &FindPendingNoting});
+    g_Loadable = &thing;
+    g_PendingAsks = 0;
+    std::thread reader([&] { EXPECT_EQ(InstanceIDToScriptObject(4243, kLoadingThreadRead), wrapper); });
+    reader.join();
+    if (g_OtherLocker.valid())
+        g_OtherLocker.wait();
+    EXPECT_EQ(g_PendingAsks, 1);
+    EXPECT_TRUE(g_ObjectMutexFreeWhilePendingAsked);
 }
 
 TEST_F(ScriptFieldConversionsTest, EngineClassObjectsAreMadeWhenNullAndTheirValueReplacedWhole)
