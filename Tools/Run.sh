@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the application and the game's data (no tests) and runs the game: the player
-# loads "Overworld", in a window when a display can be opened, else headless. Without arguments it runs 300
-# frames and writes the last one to build/default/Screenshot.png; arguments replace those (e.g. --frames 600
-# --screenshot shot.png, --headless, --level DungeonRun). The game's bundle is build/default/Game/Bundle; a
-# --bundle of the arguments runs another (the built-in data: --bundle build/default/Vexil.app).
+# loads "Overworld". Without arguments: with a display, the game opens in a window for a person to play with the
+# mouse (a click is a touch, a drag a finger's move) until the window closes; without one, journey 1 is played
+# headless by the play-through bot (a fresh profile, the tutorial's lessons, the first run to its end and back on
+# the boat: build/default/FirstStart.record, its saves under build/default/FirstStart), then the program renders
+# the boat the journey ended on, from the profile it saved ("Continue" tapped, Content/Game/FirstStartContinue.json),
+# into build/default/Screenshot.png. Arguments replace
+# all that (e.g. --frames 600 --screenshot shot.png, --headless, --level DungeonRun). The game's bundle is
+# build/default/Game/Bundle; a --bundle of the arguments runs another (the built-in data: --bundle
+# build/default/Vexil.app).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/Tools/Build.sh" default Vexil GameData
+build="$root/build/default"
+bundle="$build/Game/Bundle"
 if [ $# -eq 0 ]; then
-  set -- --frames 300 --screenshot "$root/build/default/Screenshot.png"
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    "$root/Tools/Build.sh" default Vexil GameData
+    exec "$build/Vexil.app/Vexil" --bundle "$bundle"
+  fi
+  "$root/Tools/Build.sh" default Vexil PlayThroughTool GameData
+  rm -rf "$build/FirstStart"
+  "$build/Vexil.app/PlayThrough" --bundle "$bundle" --journey first-start --root "$build/FirstStart" \
+    --record "$build/FirstStart.record"
+  VEXIL_ROOT="$build/FirstStart" exec "$build/Vexil.app/Vexil" --bundle "$bundle" --headless --seed 1 \
+    --virtual-clock --frames 600 --input "$root/Content/Game/FirstStartContinue.json" \
+    --screenshot "$build/Screenshot.png"
 fi
+"$root/Tools/Build.sh" default Vexil GameData
 for argument in "$@"; do
   if [ "$argument" = "--bundle" ]; then
-    exec "$root/build/default/Vexil.app/Vexil" "$@"
+    exec "$build/Vexil.app/Vexil" "$@"
   fi
 done
-exec "$root/build/default/Vexil.app/Vexil" --bundle "$root/build/default/Game/Bundle" "$@"
+exec "$build/Vexil.app/Vexil" --bundle "$bundle" "$@"

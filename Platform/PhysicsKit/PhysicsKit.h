@@ -666,7 +666,9 @@ public:
 
 // ---- Scene ----
 
-enum PkSceneFlag : uint32_t { eSCENE_ENABLE_CCD = 4, eSCENE_ADAPTIVE_FORCE = 16 };
+// eSCENE_TRIGGER_TRIGGER_REPORTS: two trigger shapes pair (and report) when one of them is on a rigid body,
+// kinematic or not; without it a trigger never pairs with another trigger.
+enum PkSceneFlag : uint32_t { eSCENE_ENABLE_CCD = 4, eSCENE_ADAPTIVE_FORCE = 16, eSCENE_TRIGGER_TRIGGER_REPORTS = 32 };
 
 struct PkSceneDesc {
     explicit PkSceneDesc(const PkTolerancesScale& scale);

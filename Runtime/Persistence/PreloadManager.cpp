@@ -89,6 +89,12 @@ PreloadManagerOperation* PreloadManager::GetQueuedOperation(size_t index)
     return index < m_LoadQueue.size() ? m_LoadQueue[index] : nullptr;
 }
 
+PreloadManagerOperation* PreloadManager::GetInProgressOperation(size_t index)
+{
+    AutoLock lock(m_QueueMutex);
+    return index < m_InProgressQueue.size() ? m_InProgressQueue[index] : nullptr;
+}
+
 PreloadManager::WaitCounts PreloadManager::GetWaitCounts() const
 {
     WaitCounts counts;

@@ -54,6 +54,8 @@ public:
     size_t GetInProgressQueueSize();
     // The queued operation at the index, in queueing order (null past the end).
     PreloadManagerOperation* GetQueuedOperation(size_t index);
+    // The operation the loading thread took at the index, in the order taken (null past the end).
+    PreloadManagerOperation* GetInProgressOperation(size_t index);
 
     // How CompleteAll and Stop have waited so far: woken by the loading thread, or by sleeping a fixed time
     // (only while nothing the loading thread does can end the wait, e.g. a level that may not activate yet).

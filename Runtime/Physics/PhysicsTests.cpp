@@ -290,6 +290,33 @@ TEST_F(PhysicsFixture, KinematicMovePositionReachesItsTargetOnTheNextStep)
     EXPECT_NEAR(PositionOf(body).x, 3.0f, 1e-5);
 }
 
+// A trigger on a kinematic body (the run's party) and a trigger without a body that its parent carries (a monster
+// in its room) meet: both are told, and told again when they part.
+TEST_F(PhysicsFixture, ATriggerOnAKinematicBodyAndATriggerWithoutOneEnterAndExit)
+{
+    Vexil::GameObject& party = MakeObject("party", Vector3f(0, 0, 0));
+    Rigidbody& body = Add<Rigidbody>(party);
+    Add<BoxCollider>(party).SetIsTrigger(true);
+    Add<MessageRecorder>(party);
+    party.Activate();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    BoxCollider& monster = MakeBox("monster", Vector3f(4, 0, 0), Vector3f(1, 1, 1), true);
+    Steps(2);
+    EXPECT_TRUE(g_Messages.empty());
+    monster.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(0.5f, 0, 0));
+    Steps(2);
+    monster.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(-4, 0, 0));
+    Steps(2);
+    std::vector<std::string> entersAndExits;
+    for (const std::string& message : g_Messages)
+        if (message.find("Stay") == std::string::npos)
+            entersAndExits.push_back(message);
+    std::sort(entersAndExits.begin(), entersAndExits.end());
+    EXPECT_EQ(entersAndExits, (std::vector<std::string>{"monster: TriggerEnter party", "monster: TriggerExit party",
+                                                        "party: TriggerEnter monster", "party: TriggerExit monster"}));
+}
+
 TEST_F(PhysicsFixture, CrossingAThinTriggerWithinOneStepEntersThenExits)
 {
     MakeBox("gate", Vector3f(5, 0, 0), Vector3f(0.1f, 4, 4), true);

@@ -7,6 +7,7 @@
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Player/PlayerShaderHooks.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxShaderHooks.h"
 #include "Runtime/Tessary/TessaryShaderHooks.h"
 #include "Runtime/TextureObjects/RenderTextureCameraHooks.h"
@@ -14,6 +15,7 @@
 
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "TestSupport/LogCapture.h"
@@ -200,6 +202,17 @@ TEST_F(CameraWalkTest, AStandaloneRenderDrawsADisabledCamera)
     TakeTrace();
     a.RenderStandalone(kRenderFlagSetRenderTarget, 0, "");
     EXPECT_EQ(Renders(), (Strings{"a"}));
+}
+
+TEST_F(CameraWalkTest, AStandaloneRenderWithoutAGraphicsDeviceSendsItsMessagesAndDrawsNothing)
+{
+    // The real render loop, no device: as a script's Camera.Render in the headless driver.
+    ASSERT_FALSE(IsGfxDevice());
+    SetCameraRenderLoopForTests(nullptr);
+    Camera& a = MakeCamera("a");
+    TakeTrace();
+    a.RenderStandalone(kRenderFlagSetRenderTarget, 0, "");
+    EXPECT_EQ(TakeTrace(), (Strings{"precull a", "cull a", "prerender a", "postrender a"}));
 }
 
 TEST_F(CameraWalkTest, AnInvalidCameraCullsAndRendersNothingSilently)

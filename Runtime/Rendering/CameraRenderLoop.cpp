@@ -638,6 +638,10 @@ void RenderReplacementPass(const Camera& camera, const dynamic_array<VisibleRend
 
 void RenderCameraLoop(Camera& camera, CameraCullResults& results)
 {
+    // A player without a graphics device (the headless play-through driver) draws nothing: a script's
+    // Camera.Render there culls and sends its messages, and the loop, which draws through the device, stays out.
+    if (!IsGfxDevice())
+        return;
     if (s_LoopDepth == s_Loops.size())
         s_Loops.push_back(nullptr);
     std::unique_ptr<CameraRenderLoop>& slot = s_Loops[s_LoopDepth];

@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -368,40 +368,37 @@ TEST_F(ScriptFieldConversionsTest, TheFlagsWordChoosesHowAnAbsentObjectIsLoaded)
     EXPECT_EQ(InstanceIDToScriptObject(stored, 0), nullptr);
 }
 
-// The pending table's lock comes before the object mutex (the main thread's integration holds the table and then
-// takes the mutex): a loading thread resolving a reference must ask the table with the mutex free, or the two
-// threads wait on each other for ever (an asynchronous scene load stopped dead while integrating).
-std::atomic<int> g_PendingAsked{0};
-std::atomic<bool> g_MutexTaken{false};
-std::atomic<bool> g_MutexFreeWhileAsked{false};
-std::thread g_OtherThread;  // joined by the test, once the look-up has returned
-Object* FindPendingWhileAnotherThreadTakesTheMutex(SInt32)
+// The pending table's lock comes before the object mutex (an integration takes both in that order): a read on
+// the loading thread asks the table with the object mutex free, else it and the main thread's integration wait
+// for each other for good.
+bool g_ObjectMutexFreeWhilePendingAsked = false;
+int g_PendingAsks = 0;
+// The other thread's try: it ends once the reader lets the mutex go, so the test waits for it after the read.
+std::future<void> g_OtherLocker;
+Object* FindPendingNoting(SInt32)
 {
-    ++g_PendingAsked;
-    g_OtherThread = std::thread([] {
+    ++g_PendingAsks;
+    g_OtherLocker = std::async(std::launch::async, [] {
         LockObjectMutex();
-        g_MutexTaken = true;
         UnlockObjectMutex();
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!g_MutexTaken && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    g_MutexFreeWhileAsked = g_MutexTaken.load();
-    return nullptr;
+    g_ObjectMutexFreeWhilePendingAsked = g_OtherLocker.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    return g_Loadable;
 }
 
 TEST_F(ScriptFieldConversionsTest, ALoadingThreadReadAsksThePendingTableWithTheObjectMutexFree)
 {
-    SetPersistentManagerHooks({.findPendingObject = &FindPendingWhileAnotherThreadTakesTheMutex});
-    g_PendingAsked = 0;
-    g_MutexTaken = g_MutexFreeWhileAsked = false;
-    EXPECT_EQ(InstanceIDToScriptObject(5151, kLoadingThreadRead), nullptr);  // neither in memory nor loadable
-    // A mutex held across the look-up is free from here: the other thread ends.
-    if (g_OtherThread.joinable())
-        g_OtherThread.join();
-    EXPECT_EQ(g_PendingAsked.load(), 1);
-    EXPECT_TRUE(g_MutexFreeWhileAsked.load());
-    EXPECT_EQ(g_ThreadedLoads, 1);
+    ScriptingObjectPtr wrapper = nullptr;
+    ConversionThing& thing = MakeThing<ThingWrapper>(wrapper);
+    SetPersistentManagerHooks({.findPendingObject = &FindPendingNoting});
+    g_Loadable = &thing;
+    g_PendingAsks = 0;
+    std::thread reader([&] { EXPECT_EQ(InstanceIDToScriptObject(4243, kLoadingThreadRead), wrapper); });
+    reader.join();
+    if (g_OtherLocker.valid())
+        g_OtherLocker.wait();
+    EXPECT_EQ(g_PendingAsks, 1);
+    EXPECT_TRUE(g_ObjectMutexFreeWhilePendingAsked);
 }
 
 TEST_F(ScriptFieldConversionsTest, EngineClassObjectsAreMadeWhenNullAndTheirValueReplacedWhole)

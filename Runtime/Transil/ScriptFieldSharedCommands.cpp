@@ -4,7 +4,6 @@
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -161,26 +160,17 @@ ScriptingObjectPtr InstanceIDToScriptObject(SInt32 instanceID, UInt32 flags, Scr
         if (Object* object = PPtrToObject(instanceID))
             wrapper = GetOrCreateScriptingObject(object);
     } else {
-        // The map under the object mutex; the pending table (a load that integrates takes its lock, then the
-        // object mutex) only with the object mutex released, or a read on the loading thread and the main
-        // thread's integration wait for each other.
-        LockObjectMutex();
-        InstanceIDMap* map = GetInstanceIDMap();
-        Object* object = map != nullptr ? map->FindObject(instanceID) : nullptr;
-        if (object != nullptr)
+        // The look-up takes the object mutex itself and asks the pending table with it released: the table's lock
+        // comes first, as the main thread's integration takes them. Held here across the look-up, the mutex would
+        // invert that order, and a loading thread reading a reference would wait on the table while the main thread,
+        // integrating, waits on the mutex.
+        Object* object = InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad);
+        if (object != nullptr) {
+            LockObjectMutex();
             wrapper = GetOrCreateScriptingObject(object);
-        UnlockObjectMutex();
-        if (object == nullptr) {
-            object = InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad);
-            if (object != nullptr) {
-                LockObjectMutex();
-                wrapper = GetOrCreateScriptingObject(object);
-                UnlockObjectMutex();
-            }
-        }
-        if (object == nullptr) {
-            if (Object* loaded = ResolveInstanceIDForRead(instanceID, true))
-                wrapper = GetOrCreateScriptingObject(loaded);
+            UnlockObjectMutex();
+        } else if (Object* loaded = ResolveInstanceIDForRead(instanceID, true)) {
+            wrapper = GetOrCreateScriptingObject(loaded);
         }
     }
     // A reference read from data may name an object of another class than the field declares: storing it

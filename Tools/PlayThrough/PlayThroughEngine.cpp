@@ -12,7 +12,9 @@
 #include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Persistence/AsyncOperation.h"
 #include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
@@ -31,6 +33,9 @@
 #include "Runtime/Text/TextRenderingModule.h"
 
 #include "Game/Run/Bot/PlayBot.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -113,12 +118,52 @@ bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<con
     return true;
 }
 
+namespace {
+
+// The asynchronous loads as the frames see them, whatever the loading thread's speed and the integration's
+// time budget: before a frame, every load queued has had its loading part done (a held-back scene has reached
+// its 0.9); after it, loads that may finish are finished in that frame. Two runs then load in the same frames.
+void PlayThroughSettleLoads(bool finish)
+{
+    PreloadManager& loads = PreloadManager::Instance();
+    if (!loads.IsLoadingOrQueued())
+        return;
+    auto loaded = [&] {
+        if (loads.GetLoadQueueSize() > 0)
+            return false;
+        for (size_t i = 0;; ++i) {
+            PreloadManagerOperation* operation = loads.GetInProgressOperation(i);
+            if (operation == nullptr)
+                return true;
+            if (operation->GetStatus() == PreloadManagerOperation::kStatusQueued)
+                return false;
+        }
+    };
+    const auto started = std::chrono::steady_clock::now();
+    while (!loaded() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (!finish)
+        return;
+    for (size_t i = 0;; ++i) {
+        PreloadManagerOperation* operation = loads.GetInProgressOperation(i);
+        if (operation == nullptr)
+            break;
+        if (!operation->GetAllowSceneActivation())
+            return;
+    }
+    loads.CompleteAll();
+}
+
+}  // namespace
+
 void PlayThroughFrame(bool skipDrawing)
 {
     s_PlayThroughTime += kPlayThroughFrameSeconds;
     FeedTouchScriptFrame();
     AdvanceTouchFrame();
+    PlayThroughSettleLoads(false);
     PlayerLoop(skipDrawing, true, nullptr);
+    PlayThroughSettleLoads(true);
 }
 
 bool PlayThroughQueueMove(const Game::PlayBot::BotMove& move)

@@ -8,6 +8,8 @@
 
 #include <array>
 
+extern const PlayThroughJourney kPlayThroughFirstStart;
+
 namespace {
 
 // Gestures in a row that leave the board as it was before the run fails (the game takes no input).
@@ -22,8 +24,9 @@ bool PlayThroughRunDone(const PlayThroughOptions& options, const PlayThroughStat
     return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
-const std::array<PlayThroughJourney, 1> kPlayThroughJourneys = {{
+const std::array<PlayThroughJourney, 2> kPlayThroughJourneys = {{
     {"run", &PlayThroughBoardTurn, &PlayThroughRunDone},
+    kPlayThroughFirstStart,
 }};
 
 }  // namespace

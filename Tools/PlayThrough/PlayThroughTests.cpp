@@ -179,4 +179,55 @@ TEST(PlayThroughJourneys, RefusesACommandLineItCannotPlay)
     }
 }
 
+// Journey 1, the first start: a fresh profile, the tutorial on, from the title to the first run's end and back on
+// the boat. The lessons are recorded in their order (7 and 1 on the boat, 2 to 6 in the first run) in the profile
+// the journey saved, the slide lesson's row was dragged on its tile, and the record replays at one and eight workers.
+TEST(PlayThroughJourneys, Journey1PlaysTheFirstStartThroughTheLessonsAndBackToTheBoat)
+{
+    const std::string folder = PlayThroughTestFolder("Journey1");
+    auto run = [&](const std::string& name, const char* workers) {
+        return RunPlayThrough({"--journey", "first-start", "--max-frames", "20000", "--hash-every", "60", "--workers",
+                               workers, "--root", folder + "/" + name + "-root"},
+                              folder, name);
+    };
+    const PlayThroughRun first = run("first", "1");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(PlayThroughFirstError(first.output), "");
+    EXPECT_TRUE(std::regex_search(
+        first.output, std::regex("PlayThrough: journey first-start ended in scene Overworld after [0-9]+ frames")))
+        << first.output;
+    // The lessons started in their order.
+    size_t from = 0;
+    for (const char* lesson :
+         {"Tutorial07CantCross:Start()", "Tutorial01EnterDungeon:Start()", "Tutorial02Encounters:Start()",
+          "Tutorial04Treasure:Start()", "Tutorial05HowLong:Start()", "Tutorial06FirstLoss:Start()"}) {
+        const size_t at = first.output.find(lesson, from);
+        ASSERT_NE(at, std::string::npos) << lesson << " missing after the lessons before it";
+        from = at;
+    }
+    EXPECT_TRUE(std::regex_search(first.record, std::regex("move [0-9]+ row [0-9] of Tile_9 by ")));
+    EXPECT_NE(first.record.find("tap on the title's start"), std::string::npos);
+    EXPECT_NE(first.record.find("tap on the station Helm"), std::string::npos);
+    EXPECT_NE(first.record.find("tap on the end screen's return"), std::string::npos);
+    // The profile on disk: the seven lessons, recorded in that order.
+    std::string viewed;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder + "/first-root"))
+        if (entry.path().extension() == ".sav") {
+            std::smatch match;
+            const std::string bytes = PlayThroughReadFile(entry.path().string());
+            if (std::regex_search(bytes, match, std::regex("\"tutorialsViewed\":\\{[^}]*\\}")))
+                viewed = match.str();
+        }
+    EXPECT_EQ(viewed,
+              "\"tutorialsViewed\":{\"7\":true,\"1\":true,\"2\":true,\"3\":true,\"4\":true,\"5\":true,"
+              "\"6\":true}");
+
+    const PlayThroughRun second = run("second", "1");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.record, first.record) << "two first starts differ (records in " << folder << ")";
+    const PlayThroughRun eight = run("eight", "8");
+    ASSERT_EQ(eight.status, 0) << eight.output;
+    EXPECT_EQ(eight.record, first.record) << "one and eight workers differ (records in " << folder << ")";
+}
+
 }  // namespace

@@ -183,7 +183,15 @@ Transil::Enumerator Tutorial02Encounters::DoTutorial()
 Transil::Enumerator Tutorial02Encounters::ScrutiniseTileTwelve()
 {
     SetOccluder(false);
-    while (Object::op_Implicit(TileTwelve) && ColliderOn(TileTwelve))
+    // The tile has moved once its collider is off (it travels to its new cell) or once its cell is another: a
+    // slide of whole tiles leaves it at its new place with nothing left to travel, and its collider on.
+    const IntVector2* cell = Object::op_Implicit(TileTwelve) ? TileTwelve->get_LogicalPosition() : nullptr;
+    const int32_t cellX = cell != nullptr ? cell->x : 0, cellY = cell != nullptr ? cell->y : 0;
+    auto sameCell = [&] {
+        const IntVector2* now = TileTwelve->get_LogicalPosition();
+        return cell == nullptr || now == nullptr || (now->x == cellX && now->y == cellY);
+    };
+    while (Object::op_Implicit(TileTwelve) && ColliderOn(TileTwelve) && sameCell())
         co_yield nullptr;
     Out(Zombie());
     co_yield Out(Skeleton());

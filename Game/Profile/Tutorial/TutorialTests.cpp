@@ -687,6 +687,7 @@ protected:
             const std::string name = "Tile_" + std::to_string(i);
             Tile* tile = Still<Tile>(name.c_str());
             tile->get_gameObject()->AddComponent<VexilEngine::BoxCollider>();
+            tile->SetCell(i % 6, i / 6);
             tiles.push_back(tile);
         }
         return tiles;
@@ -765,8 +766,12 @@ TEST_F(TutorialRunTest, LessonTwoLetsOnlyItsTileAnswerAndEndsWhenThatTileMoves)
         EXPECT_FALSE(lesson->TheBase->occluder->get_enabled());
         EXPECT_TRUE(m_Run->ActionPause);
         EXPECT_EQ(Stored(2), "absent");
-        // The player slides the target's line: its collider goes off as it leaves its cell.
-        lesson->TileTwelve->SetColliderEnabled(false);
+        // The player slides the target's line: its collider goes off as it travels to its new cell, or, slid by
+        // whole tiles, it is in its new cell at once with its collider on.
+        if (c.portrait)
+            lesson->TileTwelve->SetColliderEnabled(false);
+        else
+            lesson->TileTwelve->SetCell(5, 5);
         Until([&] { return !m_Run->ActionPause; });
         EXPECT_EQ(Stored(2), "absent");
         Until([&] { return SceneObject::op_Implicit(lesson) == false; });

@@ -7,6 +7,15 @@
 #include "Game/Run/Matching/HexlyScroller.h"
 #include "Game/Run/Effects/TwentyEndLevel.h"
 #include "Game/Profile/TutorialSeams.h"
+#include "Game/Framework/MainInputManager.h"
+#include "Game/Hub/Boat/ArkLoader.h"
+#include "Game/Hub/Boat/NavPoint.h"
+#include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
+#include "Game/Profile/Screens/RewardScreen.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/Tutorial/RunLessons.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -160,35 +169,45 @@ int32_t CountMatchedTiles(const std::vector<int32_t>& types, int32_t width, int3
     return int32_t(std::count(marks.begin(), marks.end(), true));
 }
 
+namespace {
+
+// The best shift of one line of the board into best (kept when no shift of the line scores more).
+void BotBestShiftOfLine(const std::vector<int32_t>& types, int32_t width, int32_t height, BotTarget target,
+                        int32_t line, BotShift& best)
+{
+    const bool row = line < height;
+    const int32_t length = row ? width : height;
+    std::vector<int32_t> shifted;
+    // Shifts nearest first: +1, -1, +2, -2, ... each cell once.
+    for (int32_t step = 1; step < length; ++step) {
+        const int32_t shift = (step % 2 == 1) ? (step + 1) / 2 : -(step / 2);
+        shifted = types;
+        for (int32_t i = 0; i < length; ++i) {
+            const int32_t to = ((i + shift) % length + length) % length;
+            const int32_t fromCell = row ? i + line * width : (line - height) + i * width;
+            const int32_t toCell = row ? to + line * width : (line - height) + to * width;
+            shifted[size_t(toCell)] = types[size_t(fromCell)];
+        }
+        int32_t matched = 0;
+        const int32_t score = BotScore(shifted, width, height, target, matched);
+        if (matched > 0 && score > best.score) {
+            best.line = line;
+            best.shift = shift;
+            best.matched = matched;
+            best.score = score;
+        }
+    }
+}
+
+}  // namespace
+
 BotShift FindBestShift(const std::vector<int32_t>& types, int32_t width, int32_t height, BotTarget target)
 {
     BotShift best;
     if (width <= 0 || height <= 0 || types.size() != size_t(width * height))
         return best;
-    std::vector<int32_t> shifted;
-    for (int32_t line = 0; line < height + width; ++line) {
-        const bool row = line < height;
-        const int32_t length = row ? width : height;
-        // Shifts nearest first: +1, -1, +2, -2, ... each cell once.
-        for (int32_t step = 1; step < length; ++step) {
-            const int32_t shift = (step % 2 == 1) ? (step + 1) / 2 : -(step / 2);
-            shifted = types;
-            for (int32_t i = 0; i < length; ++i) {
-                const int32_t to = ((i + shift) % length + length) % length;
-                const int32_t fromCell = row ? i + line * width : (line - height) + i * width;
-                const int32_t toCell = row ? to + line * width : (line - height) + to * width;
-                shifted[size_t(toCell)] = types[size_t(fromCell)];
-            }
-            int32_t matched = 0;
-            const int32_t score = BotScore(shifted, width, height, target, matched);
-            if (matched > 0 && score > best.score) {
-                best.line = line;
-                best.shift = shift;
-                best.matched = matched;
-                best.score = score;
-            }
-        }
-    }
+    for (int32_t line = 0; line < height + width; ++line)
+        BotBestShiftOfLine(types, width, height, target, line, best);
     return best;
 }
 
@@ -338,10 +357,12 @@ void PlanTapAt(float x, float y, BotMove& move)
     move.what = text;
 }
 
-bool PlanTapOnObject(const std::string& name, BotMove& move)
+namespace {
+
+// A tap on the object's collider's middle (else its place) through the camera that draws its layer.
+bool BotPlanTap(GameObject* object, const std::string& what, BotMove& move)
 {
     move = BotMove();
-    GameObject* object = BotShownObject(name);
     if (object == nullptr)
         return false;
     Camera* camera = BotCameraOfLayer(object->get_layer());
@@ -356,8 +377,15 @@ bool PlanTapOnObject(const std::string& name, BotMove& move)
         return false;
     PlanTapAt(viewport.x * float(VexilEngine::Screen::get_width()),
               viewport.y * float(VexilEngine::Screen::get_height()), move);
-    move.what = "tap on " + name;
+    move.what = what;
     return true;
+}
+
+}  // namespace
+
+bool PlanTapOnObject(const std::string& name, BotMove& move)
+{
+    return BotPlanTap(BotShownObject(name), "tap on " + name, move);
 }
 
 bool EndScreenShown()
@@ -391,6 +419,159 @@ std::string SceneState()
     for (const std::string& line : lines)
         state += line + '\n';
     return state;
+}
+
+bool LessonAlive() { return BotAlive(Object::FindObjectOfType<TutorialBase>()); }
+
+bool LessonSpeaking()
+{
+    Transil::Array<TutorialSayer*>* sayers = Object::FindObjectsOfType<TutorialSayer>();
+    if (sayers != nullptr)
+        for (TutorialSayer* sayer : *sayers)
+            if (BotAlive(sayer) && sayer->CurrentlyVisible)
+                return true;
+    return false;
+}
+
+bool LessonDone(int32_t lesson)
+{
+    ThePlayer* player = ThePlayer::Get();
+    return BotAlive(player) && player->data != nullptr && player->HasDoneTutorial(lesson);
+}
+
+std::string LessonTargetTile()
+{
+    Tutorial02Encounters* lesson = Object::FindObjectOfType<Tutorial02Encounters>();
+    if (!BotAlive(lesson) || !BotAlive(lesson->TileTwelve))
+        return std::string();
+    if (BotAlive(lesson->TheBase) && BotAlive(lesson->TheBase->occluder) && lesson->TheBase->occluder->get_enabled())
+        return std::string();
+    VexilEngine::Collider* collider = lesson->TileTwelve->GetComponent<VexilEngine::Collider>();
+    if (!BotAlive(collider) || !collider->get_enabled())
+        return std::string();
+    return Transil::String::ToUtf8(lesson->TileTwelve->get_gameObject()->get_name());
+}
+
+bool InputAccepted()
+{
+    MainInputManager* input = MainInputManager::Get();
+    return !BotAlive(input) || !input->ForceNoInput;
+}
+
+bool PlanTileRowDrag(const std::string& name, int32_t dragFrames, BotMove& move)
+{
+    move = BotMove();
+    TheGrid* grid = TheGrid::Get();
+    GameObject* object = BotShownObject(name);
+    if (!BotAlive(grid) || grid->TileArray == nullptr || object == nullptr)
+        return false;
+    Tile* tile = object->GetComponent<Tile>();
+    int32_t row = -1;
+    for (int32_t y = 0; y < grid->GridY && row < 0; ++y)
+        for (int32_t x = 0; x < grid->GridX; ++x)
+            if (BotAlive(tile) && grid->GetTileAt(x, y) == tile)
+                row = y;
+    std::vector<int32_t> types;
+    if (row < 0 || !BotReadBoard(grid, types))
+        return false;
+    BotShift best;
+    BotBestShiftOfLine(types, grid->GridX, grid->GridY, BotTarget::Monster, row, best);
+    const int32_t shift = best.line == row ? best.shift : 1;
+    const Vector3 from = tile->get_transform()->get_position();
+    const Vector3 to{from.x + float(shift) * grid->TileSize, from.y, from.z};
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!BotScreenPoint(from, x0, y0) || !BotScreenPoint(to, x1, y1))
+        return false;
+    const int32_t frames = std::max(dragFrames, 1);
+    move.touches.push_back({0, 0, BotPhase::Began, x0, y0});
+    for (int32_t i = 1; i <= frames; ++i) {
+        const float t = float(i) / float(frames);
+        move.touches.push_back({i, 0, BotPhase::Moved, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t});
+    }
+    move.touches.push_back({frames + 1, 0, BotPhase::Ended, x1, y1});
+    char text[96];
+    std::snprintf(text, sizeof(text), "row %d of %s by %d (%d tiles)", row, name.c_str(), shift, best.matched);
+    move.what = text;
+    return true;
+}
+
+namespace {
+
+// The tappable's object when it is shown and its collider takes touches.
+GameObject* BotTappableObject(VexilEngine::Component* tappable)
+{
+    if (!BotAlive(tappable) || !tappable->get_gameObject()->get_activeInHierarchy())
+        return nullptr;
+    VexilEngine::Collider* collider = tappable->GetComponent<VexilEngine::Collider>();
+    if (!BotAlive(collider) || !collider->get_enabled())
+        return nullptr;
+    return tappable->get_gameObject();
+}
+
+}  // namespace
+
+void PlanTapOnScreenMiddle(BotMove& move)
+{
+    PlanTapAt(float(VexilEngine::Screen::get_width()) * 0.5f, float(VexilEngine::Screen::get_height()) * 0.5f, move);
+    move.what = "tap on the screen's middle";
+}
+
+bool HubTakesTouches() { return BotAlive(ArkLoader::Get()) && !ArkLoader::InMenu && InputAccepted(); }
+
+bool PlanTapOnTitleStart(BotMove& move)
+{
+    move = BotMove();
+    ArkLoader* loader = ArkLoader::Get();
+    if (!ArkLoader::InMenu || !BotAlive(loader) || !BotAlive(loader->OverworldLoader) || !InputAccepted())
+        return false;
+    SimpleButton* start = loader->OverworldLoader->StartButton;
+    if (!BotAlive(start))
+        return false;
+    return BotPlanTap(BotTappableObject(start->tappable), "tap on the title's start", move);
+}
+
+bool PlanTapOnStation(const std::string& tag, BotMove& move)
+{
+    move = BotMove();
+    ArkLoader* loader = ArkLoader::Get();
+    if (ArkLoader::InMenu || !BotAlive(loader) || BotAlive(TrialActioner::LiveGui) || !InputAccepted())
+        return false;
+    if (TrialCharacter* crew = loader->character;
+        BotAlive(crew) && crew->NodeRoute != nullptr && crew->NodeRoute->get_Count() > 0)
+        return false;
+    Transil::Array<NavPoint*>* points = Object::FindObjectsOfType<NavPoint>();
+    if (points != nullptr)
+        for (NavPoint* point : *points)
+            if (BotAlive(point) && point->Tag != nullptr && Transil::String::ToUtf8(point->Tag) == tag)
+                return BotPlanTap(BotTappableObject(point), "tap on the station " + tag, move);
+    return false;
+}
+
+bool PlanTapOnDungeonStart(BotMove& move)
+{
+    move = BotMove();
+    DungeonSelectGui* screen = Object::FindObjectOfType<DungeonSelectGui>();
+    if (!BotAlive(screen) || !screen->get_gameObject()->get_activeInHierarchy() || !InputAccepted())
+        return false;
+    return BotPlanTap(BotTappableObject(screen->StartRunButton), "tap on the dungeon select's start", move);
+}
+
+bool PlanTapOnRunExit(BotMove& move)
+{
+    move = BotMove();
+    if (RewardAnimationScreen* rewards = Object::FindObjectOfType<RewardAnimationScreen>(); BotAlive(rewards)) {
+        if (BotAlive(rewards->theCube) &&
+            BotPlanTap(BotTappableObject(rewards->theCube->GetComponent<FingerTappable>()), "tap on the reward's prize",
+                       move))
+            return true;
+        if (rewards->doingTransition || rewards->revealing)
+            return false;
+        return BotPlanTap(BotTappableObject(rewards->returnHomeButton), "tap on the reward screen's return", move);
+    }
+    if (!EndScreenShown())
+        return false;
+    TwentyEndLevel* screen = Object::FindObjectOfType<TwentyEndLevel>();
+    return BotPlanTap(BotTappableObject(screen->returnHomeButton), "tap on the end screen's return", move);
 }
 
 }  // namespace Game::PlayBot

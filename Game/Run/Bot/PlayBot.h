@@ -82,4 +82,33 @@ void PlanTapAt(float x, float y, BotMove& move);
 // the lines sorted so that the engine's object order does not count.
 std::string SceneState();
 
+// The tutorial as a player sees it. Whether a lesson is in the scene (its TutorialBase), and whether one of its
+// speakers is on screen with a line (a tap jumps the letters and shortens the reading wait).
+bool LessonAlive();
+bool LessonSpeaking();
+// Whether the profile has done lesson n (as the game asks it: recorded, in memory or on disk).
+bool LessonDone(int32_t lesson);
+// The tile the slide lesson points at ("Tile_9", "Tile_12") once it answers a finger: the lesson's occluder off
+// and the tile's collider on; "" otherwise.
+std::string LessonTargetTile();
+// Whether the game takes touches now (the input manager's ForceNoInput off; true in a scene without one).
+bool InputAccepted();
+// The drag of the row of the tile named `name`, the finger down on that tile: the row's best shift (a match, the
+// preferred types first), else one tile to the right; false when the tile or the board is not there.
+bool PlanTileRowDrag(const std::string& name, int32_t dragFrames, BotMove& move);
+// A tap on the screen's middle (where a lesson's occluder takes it).
+void PlanTapOnScreenMiddle(BotMove& move);
+// Whether the boat takes a player's touches: the hub loaded, its title menu gone and input on.
+bool HubTakesTouches();
+// A tap on the title menu's start button ("Begin", "Continue") while the menu waits for it.
+bool PlanTapOnTitleStart(BotMove& move);
+// A tap on the boat's station of the tag ("Helm", "Smithy", ...) when no station's screen is open and the crew
+// member is not on the way.
+bool PlanTapOnStation(const std::string& tag, BotMove& move);
+// A tap on the open dungeon select's start button.
+bool PlanTapOnDungeonStart(BotMove& move);
+// The way out of the run's end: the end screen's return (or collect) button once its tally is shown, then on the
+// reward screen its prize to open while it waits for a tap, else its return button; false while none waits.
+bool PlanTapOnRunExit(BotMove& move);
+
 }  // namespace Game::PlayBot

@@ -284,10 +284,13 @@ void InteractionController::DoProgressMoves()
     if (!SuspendAllProgressMoves && Alive(CharacterParent)) {
         const Vector3 p = GetPositionForProgress(Progress);
         if (CurrentCharacterState != CharacterState::Running || frozen) {
-            // The party holds its place; the lane moves instead.
+            // The party holds its place on the lane: the lane moves with it, so what holds it up stays in front
+            // of it while both are pushed back (the lane shifted alone by the whole gap every frame ran away, and
+            // a held-up party's monster left with its room).
             const Vector3 offset = p - CharacterParent->get_position();
             if (RoomController* rooms = Rooms(); rooms != nullptr)
                 rooms->NudgeBy(offset.x, offset.y, offset.z);
+            CharacterParent->set_position(p);
         } else {
             CharacterParent->set_position(p);
         }

@@ -279,6 +279,23 @@ TEST_F(RunControllerTest, TheShellLastsTenSecondsAndReactsOnlyWithAToken)
     EXPECT_FALSE(m_Run->Shelled);
 }
 
+// Held up, the party loses progress and is pushed back with the lane: what holds it up (a monster in its room)
+// keeps its place in front of the party however long the hold lasts.
+TEST_F(RunControllerTest, AHeldUpPartyIsPushedBackWithTheLane)
+{
+    StartRunning();
+    m_Run->CurrentCharacterState = CharacterState::Engaged;
+    VexilEngine::Transform* lane = m_Rooms->RoomParent->get_transform();
+    const float gap = lane->get_position().x - m_Run->CharacterParent->get_position().x;
+    const float before = m_Run->CharacterParent->get_position().x;
+    for (int second = 0; second < 6; ++second) {
+        Seconds(1.0);
+        EXPECT_NEAR(lane->get_position().x - m_Run->CharacterParent->get_position().x, gap, 1e-3f);
+        EXPECT_NEAR(m_Run->CharacterParent->get_position().x, m_Run->GetPositionForProgress(m_Run->Progress).x, 1e-3f);
+    }
+    EXPECT_LT(m_Run->CharacterParent->get_position().x, before);
+}
+
 TEST_F(RunControllerTest, ProgressAtZeroEndsTheRunUnlessTheLessonForbidsIt)
 {
     StartRunning();

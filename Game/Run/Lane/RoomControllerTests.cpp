@@ -1,3 +1,4 @@
+#include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Lane/JustInTimeSpawner.h"
 #include "Game/Run/Lane/TestSupport/LaneTestSupport.h"
 #include "Game/Run/Locator.h"
@@ -156,6 +157,45 @@ TEST_F(RoomControllerTest, ALessonNineProfileGetsTheLessonInsteadOfTheRoll)
             Object::DestroyImmediate(lesson->get_gameObject());
         Object::DestroyImmediate(m_Lane->get_gameObject());
         m_Run->ForcePositiveIncrements = false;
+    }
+}
+
+// The rooms Init lays come before the generator's Start: in the first three dungeons they bring no traps lesson
+// (nor its trap) to a profile that has not had it, while a later dungeon's first rooms do.
+TEST_F(RoomControllerTest, TheFirstRoomsOfTheFirstDungeonsBringNoTrapsLesson)
+{
+    for (const int32_t index : {1, 2, 3}) {
+        SCOPED_TRACE(index);
+        MakeDungeon(index, {{"Imp", 10}, {"Kobold", 20}});
+        m_Player->data->tutorialsViewed = Transil::Dictionary<int32_t, bool>::New();
+        m_Player->data->tutorialsViewed->set_Item(2, true);
+        m_Prefabs->TutorialPrefabs = Transil::List<TutorialBase*>::New();
+        for (int32_t i = 0; i < TutorialBase::kLessonCount; ++i)
+            m_Prefabs->TutorialPrefabs->Add(nullptr);
+        GameObject* lesson = MakeObject("LessonThirteen");
+        lesson->SetActive(false);
+        m_Prefabs->TutorialPrefabs->set_Item(12, lesson->AddComponent<TutorialBase>());
+        GameObject* trap = MakeObject("TrapPrefab");
+        trap->get_transform()->set_parent(m_PrefabHolder->get_transform());
+        m_Prefabs->TrapPrefab = trap;
+        trap->AddComponent<TrapFlyer>();
+        const int32_t trapsBefore = Object::FindObjectsOfType<TrapFlyer>()->Length();
+        ThePlayer::IgnoreTutorials = false;
+        MakeLane();
+        ThePlayer::IgnoreTutorials = true;
+        // A later dungeon's first room brings the immune trap of the lesson.
+        EXPECT_EQ(Object::FindObjectsOfType<TrapFlyer>()->Length() > trapsBefore, index > 2);
+        if (index <= 2) {
+            EXPECT_EQ(Object::FindObjectsOfType<TutorialBase>()->Length(), 0);
+        }
+        for (TrapFlyer* flyer : *Object::FindObjectsOfType<TrapFlyer>())
+            Object::DestroyImmediate(flyer->get_gameObject());
+        for (TutorialBase* spawned : *Object::FindObjectsOfType<TutorialBase>())
+            Object::DestroyImmediate(spawned->get_gameObject());
+        Object::DestroyImmediate(m_Lane->get_gameObject());
+        Object::DestroyImmediate(m_Rooms->get_gameObject());
+        m_Rooms = nullptr;
+        Object::DestroyImmediate(lesson);
     }
 }
 

@@ -133,6 +133,10 @@ void RoomGenerator::Init()
     grid = TheGrid::Get();
     controller = RoomController::Get();
     Dungeon* dungeon = Transil::CheckNull(CurrentDungeon);
+    // The first three dungeons have no traps from their first room on: the rooms the controller builds before
+    // Start must not bring the traps lesson (and its trap) into the first run, ahead of its monster lesson.
+    if (Transil::CheckNull(dungeon->Template)->DungeonIndex <= 2)
+        RoomsBeforeNextTrap = 999999;
     if (dungeon->CurrentlyIncludedQuests != nullptr) {
         const int32_t d = Transil::CheckNull(dungeon->Template)->DungeonIndex;
         for (Quest* quest : *dungeon->CurrentlyIncludedQuests) {
