@@ -8,6 +8,8 @@
 
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
 
 #include "Platform/Transil/HashCollections.h"
@@ -51,6 +53,14 @@ void FoesEngineTest::AddModules(EngineTestScope::Modules& modules) const
 {
     BoardEngineTest::AddModules(modules);
     modules.push_back(Module::Physics);
+}
+
+void FoesEngineTest::AddManagers()
+{
+    BoardEngineTest::AddManagers();
+    auto* physics = MakeEngineObject<PhysicsManager>();
+    physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+    GetManagerContext().SetManager(ManagerContext::kPhysicsManager, physics);
 }
 
 void FoesEngineTest::TearDown()

@@ -13,8 +13,10 @@ class FoesEngineTest : public BoardTest::BoardEngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The 3D physics too: the projectiles, the summons and the locks' halves are 3D bodies and triggers.
+    // The 3D physics too, with its manager, stepped in each fixed step: the projectiles, the summons and the locks'
+    // halves are 3D bodies and triggers, and the spells find monsters by ray and trigger.
     void AddModules(EngineTestScope::Modules& modules) const override;
+    void AddManagers() override;
 
     // A monster template: health, type ("Ranged", "Boss" or ""), its name and resistances 1.
     static Game::MobTemplate* MobNamed(const char* name, int32_t health, const char* type = "", float damage = 10.0f);
