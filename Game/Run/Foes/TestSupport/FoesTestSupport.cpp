@@ -92,7 +92,7 @@ Mob* FoesEngineTest::MakeMob(MobTemplate* mobTemplate, Vector3 position)
 {
     GameObject* holder = MakeObject("Mob");
     holder->get_transform()->set_position(position);
-    holder->AddComponent<VexilEngine::BoxCollider>();
+    holder->AddComponent<VexilEngine::BoxCollider>()->set_isTrigger(true);  // as the monster's prefab has it
     Mob* mob = holder->AddComponent<Mob>();
     mob->Init(mobTemplate);
     return mob;

@@ -1,6 +1,6 @@
 #pragma once
 // The foes' fixture: the board's run scene (BoardTestSupport.h) with a played dungeon whose chest currency is
-// always dust (an exact amount), monsters and chests made in code (a monster: a box collider, a sprite, an
+// always dust (an exact amount), monsters and chests made in code (a monster: a trigger box, a sprite, an
 // emitter-less body; a chest: a sprite), and the party's place on the lane.
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Run/Foes/Chest.h"
