@@ -133,6 +133,26 @@ TEST_F(RunControllerTest, EngagedAttacksAreTakenOneAtATimeAndMisfitsDropped)
     EXPECT_LT(m_Run->Progress, 0.5f);
 }
 
+// While the party is held its place stays and the lane stands off by the party's offset from its progress
+// position: the lane's shift follows the progress lost, however many frames it is held (it used to be shifted by
+// the whole offset every frame, and ran away with the engaged monster).
+TEST_F(RunControllerTest, AHeldPartyShiftsTheLaneByItsProgressLostOnly)
+{
+    StartRunning();
+    m_Run->PotentiallyEngage(StubbornMob());
+    VexilEngine::Transform* lane = m_Rooms->RoomParent->get_transform();
+    const float laneAt = lane->get_position().x;
+    const float partyAt = m_Run->CharacterParent->get_position().x;
+    for (double seconds : {1.0, 3.0}) {
+        SCOPED_TRACE(seconds);
+        Seconds(seconds);
+        const float offset = m_Run->GetPositionForProgress(m_Run->Progress).x - partyAt;
+        EXPECT_LT(offset, 0.0f);  // progress fell
+        EXPECT_NEAR(lane->get_position().x - laneAt, offset, 1e-4f);
+        EXPECT_FLOAT_EQ(m_Run->CharacterParent->get_position().x, partyAt);
+    }
+}
+
 TEST_F(RunControllerTest, AnAttackForAGoneCollidableIsReportedAndDropped)
 {
     StartRunning();
