@@ -23,7 +23,8 @@
 //   Box margins never exceed the smallest half extent (a tiny box gets none).
 // - Filtering: the scene's filter shader runs from Bullet's compound-child pair callback (every shape is
 //   reached as a compound child or as the single shape of a pinned object); the broadphase callback drops
-//   pairs of one actor and pairs with no dynamic actor.
+//   pairs of one actor and pairs with no dynamic actor. Two triggers pair (as a trigger pair) when either is
+//   on a rigid body, kinematic ones too; two static triggers never do.
 // - Materials: friction and restitution are combined per contact by the two materials' combine modes (the
 //   larger mode wins: average < min < multiply < max); only the dynamic friction reaches Bullet.
 // - Bounce threshold: the solver's restitution velocity threshold.
@@ -666,9 +667,7 @@ public:
 
 // ---- Scene ----
 
-// eSCENE_TRIGGER_TRIGGER_REPORTS: two trigger shapes pair (and report) when one of them is on a rigid body,
-// kinematic or not; without it a trigger never pairs with another trigger.
-enum PkSceneFlag : uint32_t { eSCENE_ENABLE_CCD = 4, eSCENE_ADAPTIVE_FORCE = 16, eSCENE_TRIGGER_TRIGGER_REPORTS = 32 };
+enum PkSceneFlag : uint32_t { eSCENE_ENABLE_CCD = 4, eSCENE_ADAPTIVE_FORCE = 16 };
 
 struct PkSceneDesc {
     explicit PkSceneDesc(const PkTolerancesScale& scale);

@@ -238,6 +238,29 @@ TEST_F(PhysicsKit, TriggerOverlapReportsFoundOnceAndLostWhenLeft)
     EXPECT_EQ(m_Events.triggers[1].status, eNOTIFY_TOUCH_LOST);
 }
 
+// A kinematic body's trigger meets static triggers moved onto it (a lane's boxes scrolling past a still party):
+// the two triggers pair, once, while a pair of static triggers never does.
+TEST_F(PhysicsKit, KinematicTriggerPairsWithStaticTriggersMovedOntoIt)
+{
+    PkRigidDynamic* party = m_Physics->createRigidDynamic(At(0, 0, 0));
+    PkShape* partyTrigger =
+        party->createShape(PkBoxGeometry(0.5f, 0.5f, 0.5f), *m_Material, eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE);
+    party->setRigidBodyFlag(eKINEMATIC, true);
+    m_Scene->addActor(*party);
+    PkShape* monster = nullptr;
+    PkRigidStatic* moved = StaticBox({5, 0, 0}, {0.5f, 0.5f, 0.5f}, eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE, &monster);
+    StaticBox({5, 3, 0}, {0.5f, 0.5f, 0.5f}, eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE);
+    StaticBox({5, 3.5f, 0}, {0.5f, 0.5f, 0.5f}, eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE);  // overlaps the one above
+    for (int i = 0; i < 12; ++i) {
+        moved->setGlobalPose(At(5.0f - 0.5f * float(i), 0, 0));
+        Step();
+    }
+    ASSERT_EQ(m_Events.triggers.size(), 1u);
+    EXPECT_EQ(m_Events.triggers[0].status, eNOTIFY_TOUCH_FOUND);
+    const bool partyFirst = m_Events.triggers[0].trigger == partyTrigger;
+    EXPECT_EQ(partyFirst ? m_Events.triggers[0].other : m_Events.triggers[0].trigger, monster);
+}
+
 // Keeps every hit at a positive distance: a ray that starts inside a shape does not report it.
 class PositiveDistanceFilter : public PkQueryFilterCallback {
 public:

@@ -58,13 +58,13 @@ bool ShapesPass(const PkShapeData& a, const PkShapeData& b, uint16_t& pairFlags)
     if (a.actor == b.actor)
         return false;
     const bool triggerA = (a.flags & eTRIGGER_SHAPE) != 0, triggerB = (b.flags & eTRIGGER_SHAPE) != 0;
-    const PkSceneData* scene = D(*a.actor).scene;
-    if (triggerA && triggerB &&
-        (scene == nullptr || (scene->flags & eSCENE_TRIGGER_TRIGGER_REPORTS) == 0 ||
-         !(D(*a.actor).dynamic || D(*b.actor).dynamic)))
+    // Two triggers pair when one of them is on a rigid body, kinematic ones too (a kinematic trigger body
+    // meeting static trigger boxes moved by their parents): the pair reports as a trigger pair.
+    if (triggerA && triggerB && !D(*a.actor).dynamic && !D(*b.actor).dynamic)
         return false;
     if ((!triggerA && !IsCompoundChild(a)) || (!triggerB && !IsCompoundChild(b)))
         return false;
+    const PkSceneData* scene = D(*a.actor).scene;
     if (scene == nullptr || scene->shader == nullptr)
         return true;
     pairFlags = 0;

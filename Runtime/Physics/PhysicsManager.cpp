@@ -83,9 +83,7 @@ void CreatePhysicsScene(bool adaptiveForce)
     desc.gravity = PkVec3{0.0f, -9.81f, 0.0f};
     desc.filterShader = &LayerFilterShader;
     desc.cpuDispatcher = &GetPhysicsJobDispatcher();
-    // A trigger on a rigid body (a kinematic party) meets a trigger that rides on the scene (a monster moved by
-    // its room): both are told, as the game's content expects.
-    desc.flags = eSCENE_ENABLE_CCD | eSCENE_TRIGGER_TRIGGER_REPORTS | (adaptiveForce ? eSCENE_ADAPTIVE_FORCE : 0u);
+    desc.flags = eSCENE_ENABLE_CCD | (adaptiveForce ? eSCENE_ADAPTIVE_FORCE : 0u);
     s_Scene = s_Physics->createScene(desc);
     if (s_Scene == nullptr)
         return;

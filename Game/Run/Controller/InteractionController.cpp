@@ -9,6 +9,7 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/RunEventLog.h"
 #include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Effects/TwentyEndLevel.h"
 #include "Game/Run/Foes/Chest.h"
@@ -284,15 +285,17 @@ void InteractionController::DoProgressMoves()
     if (!SuspendAllProgressMoves && Alive(CharacterParent)) {
         const Vector3 p = GetPositionForProgress(Progress);
         if (CurrentCharacterState != CharacterState::Running || frozen) {
-            // The party holds its place on the lane: the lane moves with it, so what holds it up stays in front
-            // of it while both are pushed back (the lane shifted alone by the whole gap every frame ran away, and
-            // a held-up party's monster left with its room).
+            // The party holds its place; the lane moves instead, to stand off by the party's offset from its
+            // progress position. Shifting it by the whole offset each frame ran the lane away (an engaged monster
+            // went with it, past the lane's end, and its room destroyed it mid-fight).
             const Vector3 offset = p - CharacterParent->get_position();
+            const Vector3 step = offset - m_LaneShift;
+            m_LaneShift = offset;
             if (RoomController* rooms = Rooms(); rooms != nullptr)
-                rooms->NudgeBy(offset.x, offset.y, offset.z);
-            CharacterParent->set_position(p);
+                rooms->NudgeBy(step.x, step.y, step.z);
         } else {
             CharacterParent->set_position(p);
+            m_LaneShift = Vector3{};
         }
     }
     if (DoruzaroreProtect)
@@ -337,6 +340,7 @@ void InteractionController::NotifyAction(TileType type, int32_t length, int32_t 
     if (heardActions == nullptr)
         heardActions = Transil::List<MatchAttack*>::New();
     heardActions->Add(Transil::New<MatchAttack>(type, length, multipliers));
+    RunEventLog::Event("NotifyAction({0}, {1}, {2})", type, length, multipliers);
     DisarmTrapsOfType(type);
     if (frozen) {
         VexilEngine::Debug::Log(String::Format("Freezetime is {0}", FreezeTime));

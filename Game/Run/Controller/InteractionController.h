@@ -84,6 +84,9 @@ struct InteractionController : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(CharacterState, CurrentCharacterState, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, SuspendProgressChanges, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, SuspendAllProgressMoves, .Flags(Transil::kFieldPublic));
+    // While the party is held, how far the lane stands shifted from where it was when the party last moved: the
+    // lane is shifted to the party's offset from its progress position, not by that offset again every frame.
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, m_LaneShift);
     TRANSIL_DECLARE_FIELD(float, TotalTimeRunning, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, dead, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, TilesSmashed, .Flags(Transil::kFieldPublic));

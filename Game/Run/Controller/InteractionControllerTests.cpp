@@ -133,6 +133,26 @@ TEST_F(RunControllerTest, EngagedAttacksAreTakenOneAtATimeAndMisfitsDropped)
     EXPECT_LT(m_Run->Progress, 0.5f);
 }
 
+// While the party is held its place stays and the lane stands off by the party's offset from its progress
+// position: the lane's shift follows the progress lost, however many frames it is held (it used to be shifted by
+// the whole offset every frame, and ran away with the engaged monster).
+TEST_F(RunControllerTest, AHeldPartyShiftsTheLaneByItsProgressLostOnly)
+{
+    StartRunning();
+    m_Run->PotentiallyEngage(StubbornMob());
+    VexilEngine::Transform* lane = m_Rooms->RoomParent->get_transform();
+    const float laneAt = lane->get_position().x;
+    const float partyAt = m_Run->CharacterParent->get_position().x;
+    for (double seconds : {1.0, 3.0}) {
+        SCOPED_TRACE(seconds);
+        Seconds(seconds);
+        const float offset = m_Run->GetPositionForProgress(m_Run->Progress).x - partyAt;
+        EXPECT_LT(offset, 0.0f);  // progress fell
+        EXPECT_NEAR(lane->get_position().x - laneAt, offset, 1e-4f);
+        EXPECT_FLOAT_EQ(m_Run->CharacterParent->get_position().x, partyAt);
+    }
+}
+
 TEST_F(RunControllerTest, AnAttackForAGoneCollidableIsReportedAndDropped)
 {
     StartRunning();
@@ -277,23 +297,6 @@ TEST_F(RunControllerTest, TheShellLastsTenSecondsAndReactsOnlyWithAToken)
     EXPECT_TRUE(m_Run->Shelled);
     Seconds(10.1);
     EXPECT_FALSE(m_Run->Shelled);
-}
-
-// Held up, the party loses progress and is pushed back with the lane: what holds it up (a monster in its room)
-// keeps its place in front of the party however long the hold lasts.
-TEST_F(RunControllerTest, AHeldUpPartyIsPushedBackWithTheLane)
-{
-    StartRunning();
-    m_Run->CurrentCharacterState = CharacterState::Engaged;
-    VexilEngine::Transform* lane = m_Rooms->RoomParent->get_transform();
-    const float gap = lane->get_position().x - m_Run->CharacterParent->get_position().x;
-    const float before = m_Run->CharacterParent->get_position().x;
-    for (int second = 0; second < 6; ++second) {
-        Seconds(1.0);
-        EXPECT_NEAR(lane->get_position().x - m_Run->CharacterParent->get_position().x, gap, 1e-3f);
-        EXPECT_NEAR(m_Run->CharacterParent->get_position().x, m_Run->GetPositionForProgress(m_Run->Progress).x, 1e-3f);
-    }
-    EXPECT_LT(m_Run->CharacterParent->get_position().x, before);
 }
 
 TEST_F(RunControllerTest, ProgressAtZeroEndsTheRunUnlessTheLessonForbidsIt)

@@ -11,6 +11,7 @@
 #include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Controller/RunEventLog.h"
 #include "Game/Run/Effects/Internal/EffectsCommon.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/RunRecords.h"
@@ -137,6 +138,9 @@ int32_t TwentyEndLevel::RunDistance(float totalDistanceRan)
 
 void TwentyEndLevel::SettleRun(InteractionController* controller, DungeonCompleteData* record)
 {
+    if (record != nullptr)
+        RunEventLog::Event("NotifyDungeonComplete(distance {0}, segment {1})", record->DistanceTravelled,
+                           record->FinalSegment);
     if (QuestObserver* quests = QuestObserver::Get(); Object::op_Implicit(quests))
         quests->NotifyDungeonComplete(record);
     ThePlayer* player = ThePlayer::Get();
@@ -180,6 +184,7 @@ TwentyEndLevel* TwentyEndLevel::ShowEndScreen(float totalDistanceRan)
     auto* screen = Transil::Cast<TwentyEndLevel>(Object::Instantiate(
         prefabs->TwentyEndLevel, Vector3{0.0f, 0.0f, -50.0f}, VexilEngine::Quaternion::get_identity()));
     screen->m_TotalDistanceRan = totalDistanceRan;
+    RunEventLog::Event("EndScreen(distance {0})", RunDistance(totalDistanceRan));
     screen->Go();
     return screen;
 }

@@ -12,6 +12,7 @@
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Foes/Internal/FoesCommon.h"
+#include "Game/Run/Controller/RunEventLog.h"
 #include "Game/Run/Foes/MonsterHits.h"
 #include "Game/Run/Matching/Fricter.h"
 
@@ -28,6 +29,8 @@
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/Exception.h"
+
+#include <string>
 
 using VexilEngine::Color;
 using VexilEngine::Object;
@@ -508,6 +511,8 @@ bool Mob::TakeDamage(AttackEvents* record, int32_t damage)
     record->WasShocked = shocked;
     history->Add(record);
     CurrentHP -= damage;
+    RunEventLog::Event("Mob.Hit({0}, {1}, damage {2}, health {3})", m_Template->MobName, record->source, damage,
+                       CurrentHP);
     return CurrentHP < 1;
 }
 
@@ -678,11 +683,22 @@ Transil::Enumerator Mob::DoLoot(MobKilledData* data)
             Foes::PlaySound("ChestLoot");
             if (PlayerBar* bar = PlayerBar::Get(); IsLive(bar))
                 bar->FlashCurrency(currency);
-            if (ThePlayer* player = ThePlayer::Get())
+            RunEventLog::Event("Mob.Payout({0}, {1} of {2})", m_Template->MobName, i + 1, instances);
+            if (ThePlayer* player = ThePlayer::Get()) {
+                RunEventLog::Event("AddCurrency({0}, {1})", currency, amount);
                 player->AddCurrency(currency, amount, true);
+            }
         }
         if (instances > 1)
             co_yield Transil::New<VexilEngine::WaitForSeconds>(0.15f);
+    }
+    if (RunEventLog::Enabled()) {
+        std::string hits;
+        for (AttackEvents* e : *data->history)
+            if (e != nullptr)
+                hits += (hits.empty() ? "" : ", ") +
+                        Transil::String::ToUtf8(Transil::String::Format("{0} {1}", e->source, e->Damage));
+        RunEventLog::Event("NotifyMobKill({0}, history: {1})", data->MobName, hits.c_str());
     }
     if (QuestObserver* quests = QuestObserver::Get(); IsLive(quests))
         quests->NotifyMobKill(data);

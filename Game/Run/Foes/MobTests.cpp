@@ -3,6 +3,10 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Run/Foes/MonsterHits.h"
 
+#include "Game/Framework/PrefabManager.h"
+
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
+
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/HashCollections.h"
 
@@ -17,6 +21,28 @@ using VexilEngine::Vector3;
 class MobTest : public FoesEngineTest {};
 
 int32_t LastDamage(Mob* mob) { return mob->history->get_Item(mob->history->get_Count() - 1)->Damage; }
+
+// The lane scrolls a monster's trigger box onto the party's kinematic trigger body, which stands still: the
+// meeting of the two triggers engages the party with it (the engine once paired no two triggers, so the party
+// ran through every monster).
+TEST_F(MobTest, MonsterScrolledOntoThePartyEngagesIt)
+{
+    VexilEngine::GameObject* party = MakeObject("Party");
+    party->get_transform()->set_position(Vector3{0.0f, 0.0f, Layers::ActiveRoomObjects});
+    auto* body = party->AddComponent<VexilEngine::Rigidbody>();
+    body->set_isKinematic(true);
+    body->set_useGravity(false);
+    party->AddComponent<VexilEngine::BoxCollider>()->set_isTrigger(true);
+    party->AddComponent<EngagementWatcher>();
+    Mob* mob = MakeMob(MobNamed("Skeleton", 100), Vector3{5.0f, 0.0f, Layers::ActiveRoomObjects});
+    Frame();
+    for (int i = 0; i < 60 && !VexilEngine::Object::op_Implicit(m_Run->EngagedCollidable); ++i) {
+        mob->get_transform()->Translate(-0.1f, 0.0f, 0.0f);
+        Frame(0.05);
+    }
+    EXPECT_EQ(m_Run->EngagedCollidable, mob);
+    EXPECT_GT(mob->get_transform()->get_position().x, 0.5f) << "engaged as the boxes met, not once inside";
+}
 
 // A critical needs chance > roll, the roll drawn from 0..100: chance 0 never lands one, above 100 always does.
 TEST_F(MobTest, CriticalNeedsChanceAboveRoll)

@@ -8,6 +8,8 @@
 
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
 
 #include "Platform/Transil/HashCollections.h"
@@ -53,6 +55,14 @@ void FoesEngineTest::AddModules(EngineTestScope::Modules& modules) const
     modules.push_back(Module::Physics);
 }
 
+void FoesEngineTest::AddManagers()
+{
+    BoardEngineTest::AddManagers();
+    auto* physics = MakeEngineObject<PhysicsManager>();
+    physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+    GetManagerContext().SetManager(ManagerContext::kPhysicsManager, physics);
+}
+
 void FoesEngineTest::TearDown()
 {
     Dungeon::ClearCache();
@@ -82,7 +92,7 @@ Mob* FoesEngineTest::MakeMob(MobTemplate* mobTemplate, Vector3 position)
 {
     GameObject* holder = MakeObject("Mob");
     holder->get_transform()->set_position(position);
-    holder->AddComponent<VexilEngine::BoxCollider>();
+    holder->AddComponent<VexilEngine::BoxCollider>()->set_isTrigger(true);  // as the monster's prefab has it
     Mob* mob = holder->AddComponent<Mob>();
     mob->Init(mobTemplate);
     return mob;

@@ -1,6 +1,6 @@
 #pragma once
 // The foes' fixture: the board's run scene (BoardTestSupport.h) with a played dungeon whose chest currency is
-// always dust (an exact amount), monsters and chests made in code (a monster: a box collider, a sprite, an
+// always dust (an exact amount), monsters and chests made in code (a monster: a trigger box, a sprite, an
 // emitter-less body; a chest: a sprite), and the party's place on the lane.
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Run/Foes/Chest.h"
@@ -13,8 +13,10 @@ class FoesEngineTest : public BoardTest::BoardEngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The 3D physics too: the projectiles, the summons and the locks' halves are 3D bodies and triggers.
+    // The 3D physics too, with its manager, stepped in each fixed step: the projectiles, the summons and the locks'
+    // halves are 3D bodies and triggers, and the spells find monsters by ray and trigger.
     void AddModules(EngineTestScope::Modules& modules) const override;
+    void AddManagers() override;
 
     // A monster template: health, type ("Ranged", "Boss" or ""), its name and resistances 1.
     static Game::MobTemplate* MobNamed(const char* name, int32_t health, const char* type = "", float damage = 10.0f);

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
@@ -138,10 +139,16 @@ void GesturesEngineTest::Frame(double dt)
     DelayedPass(kDelayedCallPassFrameStart);
     m_Time->Update();
     AfterTimeUpdate();
-    while (m_Time->StepFixedTime()) {
+    // The 3D physics steps as the player's loop runs them; their slots do nothing until a fixture that wants the
+    // physics makes its manager (without the steps, bodies never moved and no trigger was ever raised).
+    for (bool first = true; m_Time->StepFixedTime(); first = false) {
+        if (first)
+            CallPlayerFrameCallback(kFrameCallbackPhysicsPosesToTransforms);
         GetFixedBehaviourManager().Update();
+        CallPlayerFrameCallback(kFrameCallbackPhysicsFixedStep);
         DelayedPass(kDelayedCallPassFixedStep);
     }
+    CallPlayerFrameCallback(kFrameCallbackPhysicsInterpolation);
     GetBehaviourManager().Update();
     DelayedPass(kDelayedCallPassDynamicFrame);
     GetLateBehaviourManager().Update();
