@@ -58,7 +58,9 @@ bool ShapesPass(const PkShapeData& a, const PkShapeData& b, uint16_t& pairFlags)
     if (a.actor == b.actor)
         return false;
     const bool triggerA = (a.flags & eTRIGGER_SHAPE) != 0, triggerB = (b.flags & eTRIGGER_SHAPE) != 0;
-    if (triggerA && triggerB)
+    // Two triggers meet as a trigger pair when either belongs to a rigid body (kinematic ones too), as the kit
+    // pairs them; two static triggers never do.
+    if (triggerA && triggerB && !D(*a.actor).dynamic && !D(*b.actor).dynamic)
         return false;
     if ((!triggerA && !IsCompoundChild(a)) || (!triggerB && !IsCompoundChild(b)))
         return false;

@@ -309,6 +309,31 @@ TEST_F(PhysicsFixture, CrossingAThinTriggerWithinOneStepEntersThenExits)
     EXPECT_EQ(runner, (std::vector<std::string>{"runner: TriggerEnter gate", "runner: TriggerExit gate"}));
 }
 
+// Two triggers meet when one of them belongs to a rigid body: the run's party (a kinematic body's trigger)
+// engages a chest (a static trigger carried along the lane by its parent). Two static triggers never meet.
+TEST_F(PhysicsFixture, ATriggerOfAKinematicBodyMeetsAStaticTriggerMovedOntoIt)
+{
+    BoxCollider& chest = MakeBox("chest", Vector3f(5, 0, 0), Vector3f(1, 1, 1), true);
+    MakeBox("doodad", Vector3f(5, 0, 0), Vector3f(1, 1, 1), true);
+    Vexil::GameObject& party = MakeObject("party", Vector3f(0, 0, 0));
+    Rigidbody& body = Add<Rigidbody>(party);
+    Add<BoxCollider>(party).SetIsTrigger(true);
+    Add<MessageRecorder>(party);
+    party.Activate();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    Steps(2);
+    EXPECT_TRUE(g_Messages.empty());
+    chest.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(0.2f, 0, 0));
+    Steps(1);
+    std::vector<std::string> enters;
+    for (const std::string& message : g_Messages)
+        if (message.find("TriggerEnter") != std::string::npos)
+            enters.push_back(message);
+    std::sort(enters.begin(), enters.end());
+    EXPECT_EQ(enters, (std::vector<std::string>{"chest: TriggerEnter party", "party: TriggerEnter chest"}));
+}
+
 TEST_F(PhysicsFixture, StayingInATriggerSendsStayEachStep)
 {
     MakeBox("zone", Vector3f(0, 0, 0), Vector3f(4, 4, 4), true);
