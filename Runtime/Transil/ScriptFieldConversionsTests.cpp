@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include <optional>
 #include <string>
 
@@ -150,6 +153,22 @@ Object* LoadOnMainThread(SInt32)
 Object* LoadThreaded(SInt32)
 {
     ++g_ThreadedLoads;
+    return g_Loadable;
+}
+
+// Whether another thread could take the object mutex while the pending table was asked (a second
+// thread tries it, for at most a second): the table's lock comes first, so the asker must not hold it.
+int g_PendingAsks = 0;
+bool g_PendingAskedUnderObjectMutex = false;
+std::future<void> g_MutexProbe;
+Object* FindPendingOutsideTheObjectMutex(SInt32)
+{
+    ++g_PendingAsks;
+    g_MutexProbe = std::async(std::launch::async, [] {
+        LockObjectMutex();
+        UnlockObjectMutex();
+    });
+    g_PendingAskedUnderObjectMutex = g_MutexProbe.wait_for(std::chrono::seconds(1)) != std::future_status::ready;
     return g_Loadable;
 }
 
@@ -338,6 +357,29 @@ TEST_F(ScriptFieldConversionsTest, ReferencesResolveToWrappersAndOnlyOfTheFields
     EXPECT_EQ(back[0].m_InstanceID, 0);
     EXPECT_EQ(back[1].m_InstanceID, id);
     EXPECT_EQ(back[2].m_InstanceID, 0);
+}
+
+// A reference read on the loading thread to an object of the same load, read but not yet integrated: it is
+// found in the pending table, asked without the object mutex held (holding it deadlocked the hub's start of the
+// run scene: the main thread integrates under the table's lock and then takes the object mutex).
+TEST_F(ScriptFieldConversionsTest, AReadOfAPendingObjectAsksItsTableWithoutTheObjectMutex)
+{
+    ScriptingObjectPtr wrapper = nullptr;
+    ConversionThing& thing = MakeThing<ThingWrapper>(wrapper);
+    SetPersistentManagerHooks({.loadObjectByInstanceID = &LoadOnMainThread,
+                               .loadObjectThreaded = &LoadThreaded,
+                               .findPendingObject = &FindPendingOutsideTheObjectMutex});
+    g_Loadable = &thing;
+    g_PendingAsks = 0;
+    EXPECT_EQ(InstanceIDToScriptObject(4243, kLoadingThreadRead), wrapper);
+    if (g_MutexProbe.valid())
+        g_MutexProbe.wait();
+    EXPECT_EQ(g_PendingAsks, 1);
+    EXPECT_FALSE(g_PendingAskedUnderObjectMutex);
+    EXPECT_EQ(g_ThreadedLoads, 0);
+    // An object in the map is answered from it: the table is not asked.
+    EXPECT_EQ(InstanceIDToScriptObject(thing.GetInstanceID(), kLoadingThreadRead), wrapper);
+    EXPECT_EQ(g_PendingAsks, 1);
 }
 
 TEST_F(ScriptFieldConversionsTest, TheFlagsWordChoosesHowAnAbsentObjectIsLoaded)

@@ -4,6 +4,7 @@
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -160,11 +161,24 @@ ScriptingObjectPtr InstanceIDToScriptObject(SInt32 instanceID, UInt32 flags, Scr
         if (Object* object = PPtrToObject(instanceID))
             wrapper = GetOrCreateScriptingObject(object);
     } else {
+        // The map under the object mutex, so that the object stays alive while its wrapper is made. The pending
+        // objects of a load are asked for after it is released: their table's lock comes before the object
+        // mutex (the main thread integrates under it and then registers), and holding the object mutex here
+        // while the loading thread asks deadlocks a scene load against the main thread's integration.
         LockObjectMutex();
-        Object* object = InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad);
+        InstanceIDMap* map = GetInstanceIDMap();
+        Object* object = map != nullptr ? map->FindObject(instanceID) : nullptr;
         if (object != nullptr)
             wrapper = GetOrCreateScriptingObject(object);
         UnlockObjectMutex();
+        if (object == nullptr) {
+            object = InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad);
+            if (object != nullptr) {
+                LockObjectMutex();
+                wrapper = GetOrCreateScriptingObject(object);
+                UnlockObjectMutex();
+            }
+        }
         if (object == nullptr) {
             if (Object* loaded = ResolveInstanceIDForRead(instanceID, true))
                 wrapper = GetOrCreateScriptingObject(loaded);
