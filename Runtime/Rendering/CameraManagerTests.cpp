@@ -1,5 +1,7 @@
 #include "Runtime/Rendering/CameraManager.h"
 
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Platform/iOS/PlatformCameraHooks.h"
@@ -14,6 +16,7 @@
 
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "TestSupport/LogCapture.h"
@@ -200,6 +203,20 @@ TEST_F(CameraWalkTest, AStandaloneRenderDrawsADisabledCamera)
     TakeTrace();
     a.RenderStandalone(kRenderFlagSetRenderTarget, 0, "");
     EXPECT_EQ(Renders(), (Strings{"a"}));
+}
+
+// A script may render a camera itself (Camera.Render) where the player has no graphics device (the headless
+// play-through driver): the render loop then draws nothing, and the camera's callbacks still run around it.
+TEST_F(CameraWalkTest, AStandaloneRenderWithoutAGraphicsDeviceRunsTheCallbacksAndDrawsNothing)
+{
+    ASSERT_EQ(GetUncheckedGfxDevice(), nullptr);
+    Camera& a = MakeCamera("a");
+    SetCameraRenderLoopForTests(nullptr);
+    TakeTrace();
+    a.RenderStandalone(kRenderFlagSetRenderTarget, 0, "");
+    EXPECT_EQ(TakeTrace(), (Strings{"precull a", "cull a", "prerender a", "postrender a"}));
+    RenderFrame();
+    EXPECT_EQ(TakeTrace(), (Strings{"precull a", "cull a", "prerender a", "postrender a"}));
 }
 
 TEST_F(CameraWalkTest, AnInvalidCameraCullsAndRendersNothingSilently)

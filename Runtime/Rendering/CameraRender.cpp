@@ -306,9 +306,11 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     SetupRender(renderFlags | kSetupPrepareImageFilters);
     const bool drawsAnyway = (renderFlags & kRenderFlagStandalone) != 0;
     if (IsValidToRender()) {
+        // Without a device (a headless player that draws nothing) the loop has nothing to draw into; the
+        // callbacks around it still run, so a script's own Camera.Render behaves as on a device.
         if (s_RenderLoopForTests != nullptr)
             s_RenderLoopForTests(*this, results);
-        else
+        else if (device != nullptr)
             RenderCameraLoop(*this, results);
         if (scriptCallbacks) {
             SendToGameObject(*this, kOnPostRender);
