@@ -277,6 +277,17 @@ void PreloadManager::CompleteAll()
     m_Thread.SetPriority(priority);
 }
 
+void PreloadManager::CompleteAllThatMayFinish()
+{
+    m_ProgressSemaphore.Reset();
+    while (IsLoadingOrQueued()) {
+        const StepResult result = Step(false);
+        if (result == kStepBlocked)
+            return;
+        WaitAfterStep(result, kCompleteAllPollSeconds);
+    }
+}
+
 void PreloadManager::Stop()
 {
     m_ProgressSemaphore.Reset();

@@ -44,6 +44,11 @@ public:
     void UpdateStep(bool stopping);
     // Blocks until both queues are empty, integrating with the largest budget meanwhile.
     void CompleteAll();
+    // Blocks until every operation that may finish now has finished, the loading thread waited for: what a
+    // frame leaves of the loads is then the same however fast the thread and the budget ran (a driver that
+    // replays frame by frame calls it after each frame). An operation held back (a level that may not activate
+    // yet) stays loaded and waiting, and so does everything queued behind it.
+    void CompleteAllThatMayFinish();
     bool IsLoadingOrQueued();
     // Finishes what the thread took, joins it, and discards the rest (only their clean-up callbacks run).
     void Stop();

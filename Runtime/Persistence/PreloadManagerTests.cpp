@@ -138,6 +138,26 @@ TEST_F(PreloadManagerTest, DisallowedSceneActivationHoldsTheOperationAndEverythi
     next->Release();
 }
 
+// The replaying driver's call: everything that may finish is finished in the one call, whatever the thread's
+// speed; a level that may not activate yet returns the call (loaded, waiting) with what is behind it.
+TEST_F(PreloadManagerTest, CompleteAllThatMayFinishStopsAtAHeldLevelAndFinishesAllOnceItMayActivate)
+{
+    RecordingOperation* level = Queue("level");
+    level->SetAllowSceneActivation(false);
+    RecordingOperation* next = Queue("next");
+    m_Manager->CompleteAllThatMayFinish();
+    EXPECT_EQ(level->GetStatus(), PreloadManagerOperation::kStatusLoaded);
+    EXPECT_FALSE(level->IsDone());
+    EXPECT_FALSE(next->IsDone());
+    level->SetAllowSceneActivation(true);
+    m_Manager->CompleteAllThatMayFinish();
+    EXPECT_TRUE(level->IsDone());
+    EXPECT_TRUE(next->IsDone());
+    EXPECT_FALSE(m_Manager->IsLoadingOrQueued());
+    level->Release();
+    next->Release();
+}
+
 TEST_F(PreloadManagerTest, AnOperationThatMustFinishNowMakesUpdateCompleteBothQueues)
 {
     struct Case {
