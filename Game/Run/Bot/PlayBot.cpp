@@ -6,6 +6,7 @@
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Matching/HexlyScroller.h"
 #include "Game/Run/Effects/TwentyEndLevel.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
@@ -15,6 +16,7 @@
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
+#include "Platform/Transil/Json.h"
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
@@ -391,6 +393,14 @@ std::string SceneState()
     for (const std::string& line : lines)
         state += line + '\n';
     return state;
+}
+
+std::string ProfileJson()
+{
+    ThePlayer* player = ThePlayer::Get();
+    if (!BotAlive(player) || player->data == nullptr)
+        return std::string();
+    return Transil::String::ToUtf8(Transil::JsonSerializer::Serialize(player->data));
 }
 
 }  // namespace Game::PlayBot
