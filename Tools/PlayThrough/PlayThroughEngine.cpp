@@ -12,6 +12,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
@@ -113,6 +114,9 @@ void PlayThroughFrame()
     FeedTouchScriptFrame();
     AdvanceTouchFrame();
     PlayerLoop(false, true, nullptr);
+    // A frame's loads end where they must wait (a level held back before it activates) or done, never midway at
+    // a time budget: the frame a scene arrives in is then the same in every run.
+    PreloadManager::Instance().CompleteAllThatMayFinish();
 }
 
 bool PlayThroughQueueMove(const Game::PlayBot::BotMove& move)

@@ -14,7 +14,8 @@
 // down again) when the scripts, the bundle or the first level fail.
 bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<const char*>& commandLine,
                             bool skipLessons);
-// One frame: the virtual clock on by 1/60 s, the queued touches of the frame fed, then the engine's player loop.
+// One frame: the virtual clock on by 1/60 s, the queued touches of the frame fed, then the engine's player loop,
+// and the loads of the frame carried as far as they may go (so that a scene arrives in the same frame every run).
 void PlayThroughFrame();
 // A planned gesture's touches queued (frame 0 of the plan: the next frame); false while the last is not played out.
 bool PlayThroughQueueMove(const Game::PlayBot::BotMove& move);
