@@ -152,10 +152,20 @@ TEST(PlayThroughJourneys, TheRunScenePlaysAWholeRunToItsEndScreenAndReplaysToThe
 // Journey 2, a run from the hub to its end and back: "Debug_StartOfJail" (docked at the Jail, past the lessons'
 // prompts) leaves the title menu, taps the helm, adds two objectives and starts the run; 30 moves, the party held
 // up until the run ends, the end screen's way home, the hub again. The record replays at one and eight workers
-// and is the reference kept beside this file.
-const std::vector<std::string> kHubRun = {"--journey",      "hub-run",      "--profile", "Debug_StartOfJail",
-                                          "--skip-lessons", "--moves",      "30",        "--max-frames",
-                                          "12000",          "--hash-every", "30"};
+// and is the reference kept beside this file. Back in the hub the engine has its first objects again, within 5%.
+const std::vector<std::string> kHubRun = {"--journey",
+                                          "hub-run",
+                                          "--profile",
+                                          "Debug_StartOfJail",
+                                          "--skip-lessons",
+                                          "--moves",
+                                          "30",
+                                          "--max-frames",
+                                          "12000",
+                                          "--hash-every",
+                                          "30",
+                                          "--object-margin",
+                                          "5"};
 
 TEST(PlayThroughJourneys, Journey2RunsFromTheHubToItsEndAndBackReplaysAndMatchesItsReference)
 {
@@ -177,6 +187,7 @@ TEST(PlayThroughJourneys, Journey2RunsFromTheHubToItsEndAndBackReplaysAndMatches
         if (std::smatch m; std::regex_match(line, m, std::regex("move [0-9]+ tap on (.*)")))
             if (taps.empty() || taps.back() != m.str(1))
                 taps.push_back(m.str(1));
+    EXPECT_EQ(PlayThroughCountLines(first.output, "PlayThrough: objects "), 2) << first.output;
     EXPECT_EQ(taps, (std::vector<std::string>{"StartButton", "Helm/Sign", "DungeonSelect/Search", "DungeonSelect/Start",
                                               "HomeButton"}));
     // The start, the run's end and the way home each saved the profile; the way home added the run's time to the
