@@ -253,11 +253,17 @@ void GameResetter::OnLevelWasLoaded(int32_t index)
         const int32_t aceLevel = kept->CurrentAceLevel;
         player->ReloadToFresh(get_gameObject(), this);
         PlayerData* fresh = Ref<PlayerData>(player->data).Get();
+        // The fresh record was saved under a new id of its own before it takes the kept one: that save is
+        // removed, or the store would hold a second, empty profile saved at the same instant, which the next
+        // start could take for the latest in place of the reset one.
+        String* strayId = fresh->id;
         fresh->id = id;
         fresh->BestImportData = importData;
         fresh->CurrentAceLevel = aceLevel + 1;
         player->Flush();
         player->FlushToDisk();
+        if (strayId != nullptr && !String::Equals(strayId, id))
+            SaveGameManager::DeleteSave(strayId);
     }
     StartupLoad("ForceReloadScene");
 }

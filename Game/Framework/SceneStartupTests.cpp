@@ -269,6 +269,11 @@ TEST_F(SceneStartupTest, AFullResetKeepsTheIdAndImportAndRaisesTheAceLevelOnceOn
     EXPECT_EQ(after->BestImportData, before->BestImportData);
     EXPECT_EQ(after->CurrentAceLevel, 5);
     EXPECT_EQ(after->CurrentGold, 50);  // a fresh profile's purse
+    // The store holds the reset profile alone: the fresh record's own first save under a new id is gone.
+    Transil::List<Game::PlayerData*>* saved = Game::SaveGameManager::GetAllSaveGames();
+    ASSERT_EQ(saved->Count(), 1);
+    EXPECT_TRUE(Transil::String::Equals(saved->get_Item(0)->id, id));
+    EXPECT_EQ(saved->get_Item(0)->CurrentAceLevel, 5);
     // The further loads of the same restart leave the profile alone.
     resetter->OnLevelWasLoaded(2);
     resetter->OnLevelWasLoaded(0);

@@ -168,6 +168,12 @@ int RunPendingFinalizers() noexcept
 }
 
 size_t HeapSize() noexcept { return GC_get_heap_size(); }
+size_t LiveBytes() noexcept
+{
+    const size_t size = GC_get_heap_size();
+    const size_t free = GC_get_free_bytes() + GC_get_unmapped_bytes();
+    return size > free ? size - free : 0;
+}
 uint64_t CollectionCount() noexcept { return GC_get_gc_no(); }
 uint64_t TotalBytesAllocated() noexcept { return GC_get_total_bytes(); }
 void SetStressInterval(uint32_t allocations) noexcept

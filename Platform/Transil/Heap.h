@@ -49,6 +49,9 @@ void Collect() noexcept;
 // The engine calls it once a frame. Returns the number run.
 int RunPendingFinalizers() noexcept;
 size_t HeapSize() noexcept;
+// The heap's bytes in use: its size less its free bytes (right after a collection, what the live objects take).
+// The heap itself only grows, so a leak check across scene loads compares these.
+size_t LiveBytes() noexcept;
 uint64_t CollectionCount() noexcept;
 // Bytes handed out by the collected heap since start-up (freed ones included): the difference across a piece of
 // code is what it allocated.

@@ -3,6 +3,8 @@
 // setters that do nothing without the kit or an actor.
 #include "Runtime/Physics/PhysicsManager.h"
 
+#include "Runtime/Physics/Internal/PhysicsKitGlue.h"
+
 #include "Platform/PhysicsKit/PhysicsKit.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/ProcessorCount.h"
@@ -334,6 +336,19 @@ TEST_F(PhysicsFixture, CrossingAThinTriggerWithinOneStepEntersThenExits)
         (message.rfind("gate", 0) == 0 ? gate : runner).push_back(message);
     EXPECT_EQ(gate, (std::vector<std::string>{"gate: TriggerEnter runner", "gate: TriggerExit runner"}));
     EXPECT_EQ(runner, (std::vector<std::string>{"runner: TriggerEnter gate", "runner: TriggerExit gate"}));
+}
+
+// A step's completion is seen done only once the worker that ran it is through with it (its release clears the
+// continuation first): the main thread prepares it for the next step as soon as it sees it done, and the worker's
+// late write raced that under the thread sanitizer.
+TEST(PhysicsCompletionTask, IsDoneOnlyOnceItsReleaseHasRun)
+{
+    CompletionTask task;
+    task.done.store(false);
+    task.run();
+    EXPECT_FALSE(task.done.load());
+    task.release();
+    EXPECT_TRUE(task.done.load());
 }
 
 TEST_F(PhysicsFixture, StayingInATriggerSendsStayEachStep)

@@ -37,6 +37,11 @@
 #include <chrono>
 #include <thread>
 
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+
+#include "Platform/Transil/Heap.h"
+
 namespace {
 
 constexpr double kPlayThroughFrameSeconds = 1.0 / 60.0;
@@ -187,6 +192,15 @@ bool PlayThroughQueueBotMove(int dragFrames, std::string& what)
     PlayThroughQueueMove(move);
     what = move.what;
     return true;
+}
+
+void PlayThroughObjectCounts(size_t& objects, size_t& scriptHeapBytes)
+{
+    Transil::Heap::Collect();
+    Transil::Heap::RunPendingFinalizers();
+    const InstanceIDMap* map = GetInstanceIDMap();
+    objects = map != nullptr ? map->Size() : 0;
+    scriptHeapBytes = Transil::Heap::LiveBytes();
 }
 
 void StopPlayThroughEngine()

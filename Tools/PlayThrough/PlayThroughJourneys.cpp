@@ -2,6 +2,9 @@
 // best line shift dragged) until --moves moves were taken and the board is at rest, until the scene
 // --until-scene is loaded, or, with --until-end-screen, until the run's end screen has tallied the run.
 #include "Tools/PlayThrough/PlayThroughEngine.h"
+#include "Tools/PlayThrough/JourneyHubRun.h"
+#include "Tools/PlayThrough/JourneyReload.h"
+#include "Tools/PlayThrough/JourneyStations.h"
 #include "Tools/PlayThrough/PlayThroughJourney.h"
 
 #include "Runtime/Platform/iOS/TouchScript.h"
@@ -24,9 +27,13 @@ bool PlayThroughRunDone(const PlayThroughOptions& options, const PlayThroughStat
     return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
-const std::array<PlayThroughJourney, 2> kPlayThroughJourneys = {{
+const std::array<PlayThroughJourney, 6> kPlayThroughJourneys = {{
     {"run", &PlayThroughBoardTurn, &PlayThroughRunDone},
     kPlayThroughFirstStart,
+    {"hub-run", &JourneyHubRunTurn, &JourneyHubRunDone},
+    {"reload", &JourneyReloadTurn, &JourneyReloadDone},
+    {"import", &JourneyImportTurn, &JourneyImportDone},
+    {"endless", &JourneyEndlessTurn, &JourneyEndlessDone},
 }};
 
 }  // namespace

@@ -3,7 +3,8 @@
 //   PlayThrough --bundle <game bundle> [--journey run] [--moves <n>] [--until-scene <name>] [--until-end-screen]
 //               [--drag-frames <n>]
 //               [--max-frames <n>] [--wall-seconds <s>] [--hash-every <n>] [--record <file>] [--root <folder>]
-//               [--kill-at-save <n>] [the programs' options: --seed, --now, --workers, --level, --screen]
+//               [--kill-at-save <n>] [--object-margin <percent>]
+//               [the programs' options: --seed, --now, --workers, --level, --screen]
 // The engine runs in this process on the virtual clock (1/60 s a player loop, the fixed step as the project sets
 // it), its scripts seeded (--seed, default 1: Random, System.Random, Guid.NewGuid) and its calendar fixed (--now,
 // default 2024-05-01T12:00:00Z), its application folders under a fresh temporary root (removed at the end unless
@@ -24,6 +25,12 @@
 // ("PlayThrough: frame cap ...: scene DungeonRun, step <what the bot waited for>, last move <move>").
 // --kill-at-save <n> ends the process (status 9, no shutdown) when the n'th save file is about to be renamed into
 // place: its new bytes are in the temporary file, the old file untouched, as when the device dies mid-write.
+// --object-margin <percent> (0: off) checks for leaks across scene loads: 120 frames into the first scene, and again
+// 120 frames after each return to it, the engine's live objects and the script heap's bytes in use (after a full
+// collection) are logged ("PlayThrough: objects <n>, script heap <bytes> bytes at frame <f>"). A return with more
+// objects than the first scene had by more than the margin fails the run, and so does a script heap above the
+// first return's by more than the margin: the scripts' singletons keep the last scene's graph until the next one
+// replaces it, so the heap's level is the one after a first round trip.
 // Exit status 0 when the journey ended, 1 when it failed or a cap was reached, 2 for a refused command line.
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -83,6 +90,10 @@ namespace {
 // --kill-at-save: the save renames counted so far and the one that ends the process (0: none).
 int s_PlayThroughSaveRenames = 0;
 int s_PlayThroughKillAtSave = 0;
+// --object-margin, in percent (0: no check).
+long s_PlayThroughObjectMargin = 0;
+// Frames into a scene before its objects are counted: its start has run and settled.
+constexpr long kPlayThroughCountAfterFrames = 120;
 
 // The errors the engine and the scripts logged (a script exception, a missing content name): each fails the run,
 // the first said at its end. Every line still reaches the console.
@@ -154,11 +165,12 @@ bool ParsePlayThroughOptions(int argc, char** argv, PlayThroughOptions& options,
                 return false;
             (name == "--until-scene" ? options.untilScene : name == "--record" ? options.record : options.root) = text;
         } else if (name == "--moves" || name == "--drag-frames" || name == "--max-frames" || name == "--wall-seconds" ||
-                   name == "--hash-every" || name == "--kill-at-save") {
+                   name == "--hash-every" || name == "--kill-at-save" || name == "--object-margin") {
             const char* text = value();
             if (text == nullptr)
                 return false;
-            if (!PlayThroughNumber(text, name == "--moves" || name == "--kill-at-save" ? 0 : 1, 100000000, number)) {
+            const bool zeroAllowed = name == "--moves" || name == "--kill-at-save" || name == "--object-margin";
+            if (!PlayThroughNumber(text, zeroAllowed ? 0 : 1, 100000000, number)) {
                 error = name + ": \"" + text + "\" is not a whole number in range";
                 return false;
             }
@@ -172,6 +184,8 @@ bool ParsePlayThroughOptions(int argc, char** argv, PlayThroughOptions& options,
                 options.wallSeconds = double(number);
             else if (name == "--hash-every")
                 options.hashEvery = number;
+            else if (name == "--object-margin")
+                s_PlayThroughObjectMargin = number;
             else
                 s_PlayThroughKillAtSave = int(number);
         } else {
@@ -303,10 +317,39 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     int status = 0;
     std::string failure;
+    long sceneSince = 0;
+    size_t firstObjects = 0;
+    size_t firstHeap = 0;
     for (;; ++state.frame) {
-        state.scene = Game::PlayBot::SceneName();
+        const std::string scene = Game::PlayBot::SceneName();
+        if (scene != state.scene)
+            sceneSince = state.frame;
+        state.scene = scene;
         if (state.firstScene.empty())
             state.firstScene = state.scene;
+        if (s_PlayThroughObjectMargin > 0 && state.scene == state.firstScene &&
+            state.frame - sceneSince == kPlayThroughCountAfterFrames) {
+            size_t objects = 0;
+            size_t heap = 0;
+            PlayThroughObjectCounts(objects, heap);
+            ConsolePrintf("PlayThrough: objects %zu, script heap %zu bytes at frame %ld\n", objects, heap, state.frame);
+            const size_t allowed = size_t(100 + s_PlayThroughObjectMargin);
+            if (firstObjects == 0) {
+                firstObjects = objects;
+            } else if (objects * 100 > firstObjects * allowed) {
+                failure = "objects leaked across scene loads: " + std::to_string(objects) + " against " +
+                          std::to_string(firstObjects) + " at the first " + state.firstScene + " (margin " +
+                          std::to_string(s_PlayThroughObjectMargin) + "%)";
+                break;
+            } else if (firstHeap == 0) {
+                firstHeap = heap;
+            } else if (heap * 100 > firstHeap * allowed) {
+                failure = "the script heap grew across scene loads: " + std::to_string(heap) + " bytes against " +
+                          std::to_string(firstHeap) + " at the first return (margin " +
+                          std::to_string(s_PlayThroughObjectMargin) + "%)";
+                break;
+            }
+        }
         if (played.done(journey, state))
             break;
         if (state.frame >= journey.maxFrames) {

@@ -232,6 +232,23 @@ bool SaveGameManager::SaveGame(String* id, String* json)
     }
 }
 
+bool SaveGameManager::DeleteSave(String* id)
+{
+    if (!IsProfileId(id)) {
+        SaveStoreError("No profile was removed: the id " + SaveStoreText(id) + " is not a GUID");
+        return false;
+    }
+    String* path = String::New(kSaveFolder + id->ToUtf8() + ".sav");
+    try {
+        if (Packages::Coffer::Exists(path))
+            Packages::Coffer::Delete(path);
+        return true;
+    } catch (const Transil::ScriptException& e) {
+        SaveStoreError("The profile " + path->ToUtf8() + " was not removed: " + Transil::DescribeException(e.Get()));
+        return false;
+    }
+}
+
 GameSettings* SaveGameManager::GetGameSettings()
 {
     if (cachedGameSettings != nullptr)

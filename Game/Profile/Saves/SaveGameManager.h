@@ -55,6 +55,9 @@ struct SaveGameManager : VexilEngine::TransilBehaviour {
     // Writes the JSON as the profile's file. An id that is not a GUID is refused; a failed write is logged as
     // an error. Answers whether the file was written.
     static bool SaveGame(Transil::String* id, Transil::String* json);
+    // Removes "save/" + id + ".sav" (a GUID id only); false, logged, when it can not be removed. A missing file
+    // is no fault.
+    static bool DeleteSave(Transil::String* id);
     // The settings, read once ("No settings created yet, creating" and the defaults written on the first run;
     // the defaults, logged, for a file that does not read), then cached.
     static GameSettings* GetGameSettings();

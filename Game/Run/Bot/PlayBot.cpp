@@ -24,6 +24,7 @@
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
+#include "Platform/Transil/Json.h"
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
@@ -572,6 +573,14 @@ bool PlanTapOnRunExit(BotMove& move)
         return false;
     TwentyEndLevel* screen = Object::FindObjectOfType<TwentyEndLevel>();
     return BotPlanTap(BotTappableObject(screen->returnHomeButton), "tap on the end screen's return", move);
+}
+
+std::string ProfileJson()
+{
+    ThePlayer* player = ThePlayer::Get();
+    if (!BotAlive(player) || player->data == nullptr)
+        return std::string();
+    return Transil::String::ToUtf8(Transil::JsonSerializer::Serialize(player->data));
 }
 
 }  // namespace Game::PlayBot

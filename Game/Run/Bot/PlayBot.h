@@ -81,6 +81,9 @@ void PlanTapAt(float x, float y, BotMove& move);
 // What the scene shows, as text to hash: a line per active game object (its name, place, turn and scale to 1/1024),
 // the lines sorted so that the engine's object order does not count.
 std::string SceneState();
+// The live profile's JSON as the store writes it ("" without a profile), to tell a profile reloaded from its save
+// from the one that was saved.
+std::string ProfileJson();
 
 // The tutorial as a player sees it. Whether a lesson is in the scene (its TutorialBase), and whether one of its
 // speakers is on screen with a line (a tap jumps the letters and shortens the reading wait).

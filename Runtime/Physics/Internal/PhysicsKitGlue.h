@@ -28,7 +28,14 @@ public:
 
 class CompletionTask : public physicskit::PkLightCpuTask {
 public:
-    void run() override { done.store(true, std::memory_order_release); }
+    void run() override {}
+    // Done is published last, once the base release has cleared the continuation: the main thread prepares the
+    // task for its next step as soon as it sees it done, and must find the worker finished with it.
+    void release() override
+    {
+        physicskit::PkLightCpuTask::release();
+        done.store(true, std::memory_order_release);
+    }
     const char* getName() const override { return "Completion Task"; }
     // For the next use: the scene's task manager, no continuation, one reference, not done.
     void Prepare(physicskit::PkScene& owner);
