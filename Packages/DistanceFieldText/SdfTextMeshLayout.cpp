@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -57,17 +58,54 @@ int32_t LayoutGrownLines(int32_t size)
 
 float LayoutRoundHalfAway(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std::floor(v + 0.5f); }
 
+// The packed second coordinate is the sum of two halves, one of x (whole steps of 1/4096 of 5) and one of y (the
+// fraction), each a remainder modulo 5 keeping the dividend's sign. The halves do not depend on each other, so a
+// quad computes two of each for its four corners instead of four whole packings (BM_SdfGenerateTextMesh/1000:
+// PackUV was 13% of the pass).
+inline float LayoutPackedX(float x)
+{
+    // The fractions of the mapping are nearly always in range, and there the rounded value is below 4096, so
+    // truncating the positive half-up sum rounds it.
+    if (x >= 0.0f && x < 5.0f)
+        return static_cast<float>(static_cast<int32_t>(x / 5.0f * 4096.0f + 0.5f));
+    return LayoutRoundHalfAway(std::fmod(x, 5.0f) / 5.0f * 4096.0f);
+}
+
+inline float LayoutPackedY(float y) { return (y >= 0.0f && y < 5.0f ? y : std::fmod(y, 5.0f)) / 5.0f; }
+
+// One corner's half of the last quad: the fractions repeat from quad to quad (in the Character mapping they are
+// the same for every quad), and a repeat reuses the half instead of dividing and converting again. Inputs are
+// compared bit for bit: -0 and +0, whose y halves differ in sign, are two inputs.
+class LayoutPackedHalf {
+public:
+    float X(float x) { return Repeats(x) ? m_Packed : Keep(LayoutPackedX(x)); }
+    float Y(float y) { return Repeats(y) ? m_Packed : Keep(LayoutPackedY(y)); }
+
+private:
+    bool Repeats(float v)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        bool repeats = m_Valid && bits == m_Bits;
+        m_Bits = bits;
+        return repeats;
+    }
+    float Keep(float packed)
+    {
+        m_Valid = true;
+        m_Packed = packed;
+        return packed;
+    }
+    uint32_t m_Bits = 0;
+    float m_Packed = 0;
+    bool m_Valid = false;
+};
+
 }  // namespace
 
 Vector2 SdfTextMesh::PackUV(float x, float y, float scale)
 {
-    // Remainders modulo 5 keeping the dividend's sign; the fractions of the mapping are nearly always in range.
-    // In range the rounded value is below 4096, so truncating the positive half-up sum rounds it.
-    if (x >= 0.0f && x < 5.0f && y >= 0.0f && y < 5.0f)
-        return Vector2{static_cast<float>(static_cast<int32_t>(x / 5.0f * 4096.0f + 0.5f)) + y / 5.0f, scale};
-    float px = std::fmod(x, 5.0f);
-    float py = std::fmod(y, 5.0f);
-    return Vector2{LayoutRoundHalfAway(px / 5.0f * 4096.0f) + py / 5.0f, scale};
+    return Vector2{LayoutPackedX(x) + LayoutPackedY(y), scale};
 }
 
 void SdfTextMesh::SaveWordWrappingState(WordWrapState& state, int32_t index, int32_t count)
@@ -239,7 +277,6 @@ bool SdfTextMesh::GenerateTextMeshPass()
     SdfTextMeshFont* font = m_fontAsset;
     FaceInfo* face = font->m_fontInfo;
     GlyphDictionary* glyphs = font->m_characterDictionary;
-    KerningDictionary* kerning = font->m_kerningDictionary;
     LineBreakingTable* breaking = font->m_lineBreakingInfo;
     float cameraFactor = m_isOrthographic ? 1.0f : 0.1f;
     float pointSize = face->PointSize;
@@ -459,11 +496,8 @@ bool SdfTextMesh::GenerateTextMeshPass()
         r.style = m_style;
         r.index = static_cast<int16_t>(m);
 
-        if (m_enableKerning && m_characterCount >= 1 && kerning != nullptr) {
-            int32_t key = static_cast<int32_t>(static_cast<uint32_t>(c) * 65536u +
-                                               static_cast<uint32_t>(records[m_characterCount - 1].character));
-            KerningPair* pair = nullptr;
-            if (kerning->TryGetValue(key, pair) && pair != nullptr)
+        if (m_enableKerning && m_characterCount >= 1) {
+            if (KerningPair* pair = font->FindKerningPair(records[m_characterCount - 1].character, c))
                 m_xAdvance += pair->XadvanceOffset * m_fontScale;
         }
         if (m_monoSpacing != 0 && m_xAdvance != 0)
@@ -821,6 +855,7 @@ bool SdfTextMesh::GenerateTextMeshPass()
     float lastScale = m_fontScale;
     float ratio = m_wordWrappingRatios;
     Transil::Array<Vector2>& uv2s = *m_uv2s;
+    LayoutPackedHalf leftHalf, rightHalf, bottomHalf, topHalf;
     for (int32_t i = 0; i < m_characterCount; ++i) {
         SdfText_CharacterInfo& r = records[i];
         int32_t u = r.lineNumber;
@@ -948,10 +983,14 @@ bool SdfTextMesh::GenerateTextMeshPass()
             float packScale = r.scale * lossyZ;
             float fx = std::floor(x[0]);
             float fy = std::floor(y[0]);
-            uv2s[vi] = PackUV(x[0] - fx, y[0] - fy, packScale);
-            uv2s[vi + 1] = PackUV(x[0] - fx, y[3] - fy, packScale);
-            uv2s[vi + 2] = PackUV(x[3] - fx, y[0] - fy, packScale);
-            uv2s[vi + 3] = PackUV(x[3] - fx, y[3] - fy, packScale);
+            float packedLeft = leftHalf.X(x[0] - fx);
+            float packedRight = rightHalf.X(x[3] - fx);
+            float packedBottom = bottomHalf.Y(y[0] - fy);
+            float packedTop = topHalf.Y(y[3] - fy);
+            uv2s[vi] = Vector2{packedLeft + packedBottom, packScale};
+            uv2s[vi + 1] = Vector2{packedLeft + packedTop, packScale};
+            uv2s[vi + 2] = Vector2{packedRight + packedBottom, packScale};
+            uv2s[vi + 3] = Vector2{packedRight + packedTop, packScale};
 
             bool hidden = (m_maxVisibleCharacters != -1 && i >= m_maxVisibleCharacters) ||
                           (m_maxVisibleLines != -1 && u >= m_maxVisibleLines) ||
