@@ -73,32 +73,66 @@ inline float LayoutPackedX(float x)
 
 inline float LayoutPackedY(float y) { return (y >= 0.0f && y < 5.0f ? y : std::fmod(y, 5.0f)) / 5.0f; }
 
-// One corner's half of the last quad: the fractions repeat from quad to quad (in the Character mapping they are
-// the same for every quad), and a repeat reuses the half instead of dividing and converting again. Inputs are
-// compared bit for bit: -0 and +0, whose y halves differ in sign, are two inputs.
-class LayoutPackedHalf {
+// The halves of the last quad's first and last corner on one axis, both taken off the whole part of the first:
+// the fractions repeat from quad to quad (in the Character mapping they are the same for every quad), and a
+// repeat reuses the halves instead of rounding, dividing and converting again. Inputs are compared bit for bit:
+// -0 and +0, whose y halves differ in sign, are two inputs.
+class LayoutPackedCorners {
 public:
-    float X(float x) { return Repeats(x) ? m_Packed : Keep(LayoutPackedX(x)); }
-    float Y(float y) { return Repeats(y) ? m_Packed : Keep(LayoutPackedY(y)); }
+    template <float (*Pack)(float)>
+    void Get(float first, float last, float& packedFirst, float& packedLast)
+    {
+        uint32_t firstBits = Bits(first);
+        uint32_t lastBits = Bits(last);
+        if (!m_Valid || firstBits != m_FirstBits || lastBits != m_LastBits) {
+            float whole = std::floor(first);
+            m_PackedFirst = Pack(first - whole);
+            m_PackedLast = Pack(last - whole);
+            m_FirstBits = firstBits;
+            m_LastBits = lastBits;
+            m_Valid = true;
+        }
+        packedFirst = m_PackedFirst;
+        packedLast = m_PackedLast;
+    }
 
 private:
-    bool Repeats(float v)
+    static uint32_t Bits(float v)
     {
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        bool repeats = m_Valid && bits == m_Bits;
-        m_Bits = bits;
-        return repeats;
+        return bits;
     }
-    float Keep(float packed)
-    {
-        m_Valid = true;
-        m_Packed = packed;
-        return packed;
-    }
-    uint32_t m_Bits = 0;
-    float m_Packed = 0;
+    uint32_t m_FirstBits = 0;
+    uint32_t m_LastBits = 0;
+    float m_PackedFirst = 0;
+    float m_PackedLast = 0;
     bool m_Valid = false;
+};
+
+// The glyph dictionary as one pass asks it: a text repeats few codes, and each code below 128 is looked up once a
+// pass instead of once a character (BM_SdfGenerateTextMesh/1000: the lookups were an eighth of the pass). Nothing
+// in a pass changes the dictionary.
+class LayoutGlyphs {
+public:
+    explicit LayoutGlyphs(GlyphDictionary* glyphs) : m_Glyphs(glyphs) {}
+    bool TryGetValue(int32_t code, GlyphInfo*& glyph)
+    {
+        if (code < 0 || code >= kMemoCodes)
+            return m_Glyphs->TryGetValue(code, glyph);
+        uint8_t& state = m_State[code];
+        if (state == kUnknown)
+            state = m_Glyphs->TryGetValue(code, m_Found[code]) ? kPresent : kAbsent;
+        glyph = state == kPresent ? m_Found[code] : nullptr;
+        return state == kPresent;
+    }
+
+private:
+    static constexpr int32_t kMemoCodes = 128;
+    enum : uint8_t { kUnknown, kAbsent, kPresent };
+    GlyphDictionary* m_Glyphs;
+    uint8_t m_State[kMemoCodes] = {};
+    GlyphInfo* m_Found[kMemoCodes];
 };
 
 }  // namespace
@@ -276,7 +310,7 @@ bool SdfTextMesh::GenerateTextMeshPass()
     m_fontAssetArray->Set(0, m_fontAsset);
     SdfTextMeshFont* font = m_fontAsset;
     FaceInfo* face = font->m_fontInfo;
-    GlyphDictionary* glyphs = font->m_characterDictionary;
+    LayoutGlyphs glyphs(font->m_characterDictionary);
     LineBreakingTable* breaking = font->m_lineBreakingInfo;
     float cameraFactor = m_isOrthographic ? 1.0f : 0.1f;
     float pointSize = face->PointSize;
@@ -468,11 +502,11 @@ bool SdfTextMesh::GenerateTextMeshPass()
 
         GlyphInfo* g = nullptr;
         bool usedFallback = false;
-        if (!glyphs->TryGetValue(c, g)) {
+        if (!glyphs.TryGetValue(c, g)) {
             char16_t cased = static_cast<char16_t>(c);
-            if (Transil::IsLower(cased) && glyphs->TryGetValue(c - 32, g))
+            if (Transil::IsLower(cased) && glyphs.TryGetValue(c - 32, g))
                 c -= 32;
-            else if (Transil::IsUpper(cased) && glyphs->TryGetValue(c + 32, g))
+            else if (Transil::IsUpper(cased) && glyphs.TryGetValue(c + 32, g))
                 c += 32;
         }
         if (g == nullptr) {
@@ -482,7 +516,7 @@ bool SdfTextMesh::GenerateTextMeshPass()
                                                                     std::to_string(c) +
                                                                     " was not found in the Font Asset Glyph Table."));
             }
-            if (!glyphs->TryGetValue(88, g) || g == nullptr)
+            if (!glyphs.TryGetValue(88, g) || g == nullptr)
                 continue;
             c = 88;
             usedFallback = true;
@@ -855,7 +889,7 @@ bool SdfTextMesh::GenerateTextMeshPass()
     float lastScale = m_fontScale;
     float ratio = m_wordWrappingRatios;
     Transil::Array<Vector2>& uv2s = *m_uv2s;
-    LayoutPackedHalf leftHalf, rightHalf, bottomHalf, topHalf;
+    LayoutPackedCorners packedColumns, packedRows;
     for (int32_t i = 0; i < m_characterCount; ++i) {
         SdfText_CharacterInfo& r = records[i];
         int32_t u = r.lineNumber;
@@ -981,12 +1015,9 @@ bool SdfTextMesh::GenerateTextMeshPass()
             }
             }
             float packScale = r.scale * lossyZ;
-            float fx = std::floor(x[0]);
-            float fy = std::floor(y[0]);
-            float packedLeft = leftHalf.X(x[0] - fx);
-            float packedRight = rightHalf.X(x[3] - fx);
-            float packedBottom = bottomHalf.Y(y[0] - fy);
-            float packedTop = topHalf.Y(y[3] - fy);
+            float packedLeft, packedRight, packedBottom, packedTop;
+            packedColumns.Get<LayoutPackedX>(x[0], x[3], packedLeft, packedRight);
+            packedRows.Get<LayoutPackedY>(y[0], y[3], packedBottom, packedTop);
             uv2s[vi] = Vector2{packedLeft + packedBottom, packScale};
             uv2s[vi + 1] = Vector2{packedLeft + packedTop, packScale};
             uv2s[vi + 2] = Vector2{packedRight + packedBottom, packScale};
