@@ -60,8 +60,8 @@ float LayoutRoundHalfAway(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std
 
 // The packed second coordinate is the sum of two halves, one of x (whole steps of 1/4096 of 5) and one of y (the
 // fraction), each a remainder modulo 5 keeping the dividend's sign. The halves do not depend on each other, so a
-// quad computes two of each for its four corners instead of four whole packings (BM_SdfGenerateTextMesh/1000:
-// PackUV was 13% of the pass).
+// quad computes two of each for its four corners instead of four whole packings (in BM_SdfGenerateTextMesh/1000
+// PackUV took 13% of the time).
 inline float LayoutPackedX(float x)
 {
     // The fractions of the mapping are nearly always in range, and there the rounded value is below 4096, so
