@@ -1,7 +1,8 @@
 // The save-file library against the bare file work it does, in the same run:
 // - BM_CofferSaveProfile/1000: Coffer.SaveDictionary of a 1,000-entry string-to-int dictionary over the file it
 //   wrote before (the old record dropped, the file replaced crash-safe), against BM_WriteSameBytesOnce, those
-//   bytes by one write to the temporary file, a flush to the device and the rename. Goal: at most 3x.
+//   bytes by one write to the temporary file, a flush to the device and the rename. Goal: at most 3x, wall and
+//   CPU time.
 // - BM_CofferLoadString/262144: Coffer.Load of a 256 KB string record, against BM_ReadFileBytes/262144, the
 //   file read whole in one call. Goal: at most 5x.
 #include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
@@ -95,7 +96,10 @@ void BM_WriteSameBytesOnce(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes->Length());
 }
 BENCHMARK(BM_WriteSameBytesOnce);
-VEXIL_BENCHMARK_RATIO("BM_CofferSaveProfile/1000", "BM_WriteSameBytesOnce", 3.0);
+// Judged on both clocks: the device flush dominates the wall time of both sides and can hide the writer's own
+// work, which the benchmark thread's CPU time shows; the CPU time misses the collector's marker threads a save
+// waits on, which the wall time shows.
+VEXIL_BENCHMARK_RATIO_WALL_AND_CPU("BM_CofferSaveProfile/1000", "BM_WriteSameBytesOnce", 3.0);
 
 std::string LongText(int64_t bytes)
 {

@@ -146,6 +146,37 @@ TEST_F(SdfTextFontAsset, KerningKeysAndDuplicates)
     EXPECT_FLOAT_EQ(m_Font->m_kerningDictionary->get_Item(5636161)->XadvanceOffset, -1.0f);
 }
 
+// The layout asks the font for each pair of characters; the codes it answers misses from must follow changes made
+// to the dictionary after it was read (script code holds it through get_kerningDictionary).
+TEST_F(SdfTextFontAsset, KerningPairLookupFollowsTheDictionary)
+{
+    KerningDictionary* pairs = m_Font->m_kerningDictionary;
+    auto key = [](int32_t left, int32_t right) {
+        return static_cast<int32_t>(static_cast<uint32_t>(right) * 65536u + static_cast<uint32_t>(left));
+    };
+    EXPECT_EQ(m_Font->FindKerningPair('A', 'B'), pairs->get_Item(key('A', 'B')));
+    EXPECT_NE(m_Font->FindKerningPair('A', 'B'), nullptr);
+    EXPECT_EQ(m_Font->FindKerningPair('B', 'A'), nullptr);
+    EXPECT_EQ(m_Font->FindKerningPair('A', 'A'), nullptr);
+    EXPECT_EQ(m_Font->FindKerningPair('X', 'B'), nullptr);
+
+    // Added and removed in the dictionary itself, after the font was read and asked.
+    auto* xy = Transil::New<KerningPair>('X', 'Y', -2.0f);
+    pairs->Add(key('X', 'Y'), xy);
+    EXPECT_EQ(m_Font->FindKerningPair('X', 'Y'), xy);
+    pairs->Remove(key('A', 'B'));
+    EXPECT_EQ(m_Font->FindKerningPair('A', 'B'), nullptr);
+    // A code past 16 bits runs into the key's other half; such a pair is looked up as its key says.
+    auto* wide = Transil::New<KerningPair>('A', 0x1F600, -3.0f);
+    pairs->Add(key('A', 0x1F600), wide);
+    EXPECT_EQ(m_Font->FindKerningPair('A', 0x1F600), wide);
+
+    // Read again: a new dictionary, the asset's pairs again.
+    m_Font->ReadFontDefinition();
+    EXPECT_NE(m_Font->FindKerningPair('A', 'B'), nullptr);
+    EXPECT_EQ(m_Font->FindKerningPair('X', 'Y'), nullptr);
+}
+
 TEST_F(SdfTextInput, SetTextFormatsNumbers)
 {
     SdfTextMesh* text = MakeText();

@@ -279,6 +279,40 @@ void SdfTextMeshFont::ReadFontDefinition()
         m_lineBreakingInfo->followingCharacters = GetCharacters(following);
 }
 
+KerningPair* SdfTextMeshFont::FindKerningPair(int32_t left, int32_t right)
+{
+    KerningDictionary* pairs = m_kerningDictionary;
+    if (pairs == nullptr)
+        return nullptr;
+    constexpr int32_t kWords = 65536 / 32;
+    // A comparer of its own could make other keys equal: such a dictionary is always asked.
+    if (pairs->m_Comparer == nullptr) {
+        if (m_kerningCodes == nullptr || m_kerningCodesOf != pairs || m_kerningCodesVersion != pairs->m_Version) {
+            if (m_kerningCodes == nullptr)
+                m_kerningCodes = Transil::Array<uint32_t>::New(2 * kWords);
+            uint32_t* words = m_kerningCodes->Data();
+            std::fill(words, words + 2 * kWords, 0u);
+            for (auto& entry : *pairs) {
+                uint32_t key = static_cast<uint32_t>(entry.m_Key);
+                words[(key & 0xFFFFu) / 32] |= 1u << (key % 32);
+                words[kWords + (key >> 16) / 32] |= 1u << ((key >> 16) % 32);
+            }
+            m_kerningCodesOf = pairs;
+            m_kerningCodesVersion = pairs->m_Version;
+        }
+        // A key is left + right * 65536: codes of 16 bits are its two halves; others are looked up.
+        const uint32_t* words = m_kerningCodes->Data();
+        auto has = [words](int32_t half, uint32_t code) { return (words[half + code / 32] >> (code % 32)) & 1u; };
+        if (left >= 0 && left < 65536 && !has(0, static_cast<uint32_t>(left)))
+            return nullptr;
+        if (right >= 0 && right < 65536 && !has(kWords, static_cast<uint32_t>(right)))
+            return nullptr;
+    }
+    int32_t key = static_cast<int32_t>(static_cast<uint32_t>(right) * 65536u + static_cast<uint32_t>(left));
+    KerningPair* pair = nullptr;
+    return pairs->TryGetValue(key, pair) ? pair : nullptr;
+}
+
 CharacterSet* SdfTextMeshFont::GetCharacters(VexilEngine::TextAsset* file)
 {
     CharacterSet* set = CharacterSet::New();

@@ -143,6 +143,11 @@ struct SdfTextMeshFont : VexilEngine::ScriptableObject {
     TRANSIL_DECLARE_FIELD(FontCreationSetting, fontCreationSettings);
     TRANSIL_DECLARE_FIELD(bool, propertiesChanged);
     TRANSIL_DECLARE_FIELD(Transil::Array<int32_t>*, m_characterSet, .Attribute<VexilEngine::SerializeField>());
+    // The codes that begin (words 0..2047) and that end (2048..4095) a pair of m_kerningDictionary, one bit each,
+    // as it stood at m_kerningCodesVersion; built by FindKerningPair.
+    TRANSIL_DECLARE_FIELD(Transil::Array<uint32_t>*, m_kerningCodes, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(KerningDictionary*, m_kerningCodesOf, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_kerningCodesVersion, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(float, NormalStyle);
     TRANSIL_DECLARE_FIELD(float, BoldStyle);
     TRANSIL_DECLARE_FIELD(uint8_t, ItalicStyle);
@@ -161,6 +166,10 @@ struct SdfTextMeshFont : VexilEngine::ScriptableObject {
     void AddKerningInfo(KerningTable* kerningTable) { m_kerningInfo = kerningTable; }
     // Builds the glyph and kerning dictionaries and the line-breaking sets; nothing without face info.
     void ReadFontDefinition();
+    // The pair of m_kerningDictionary kerning right after left, or null. Most pairs of characters have none; the
+    // codes that begin and end a pair answer those without a dictionary lookup (the layout asks once a character:
+    // BM_SdfGenerateTextMesh/1000). They follow the dictionary: a change to it rebuilds them on the next call.
+    KerningPair* FindKerningPair(int32_t left, int32_t right);
     // Each character of the asset's text once, in order.
     static CharacterSet* GetCharacters(VexilEngine::TextAsset* file);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -57,17 +58,88 @@ int32_t LayoutGrownLines(int32_t size)
 
 float LayoutRoundHalfAway(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std::floor(v + 0.5f); }
 
+// The packed second coordinate is the sum of two halves, one of x (whole steps of 1/4096 of 5) and one of y (the
+// fraction), each a remainder modulo 5 keeping the dividend's sign. The halves do not depend on each other, so a
+// quad computes two of each for its four corners instead of four whole packings (in BM_SdfGenerateTextMesh/1000
+// PackUV took 13% of the time).
+inline float LayoutPackedX(float x)
+{
+    // The fractions of the mapping are nearly always in range, and there the rounded value is below 4096, so
+    // truncating the positive half-up sum rounds it.
+    if (x >= 0.0f && x < 5.0f)
+        return static_cast<float>(static_cast<int32_t>(x / 5.0f * 4096.0f + 0.5f));
+    return LayoutRoundHalfAway(std::fmod(x, 5.0f) / 5.0f * 4096.0f);
+}
+
+inline float LayoutPackedY(float y) { return (y >= 0.0f && y < 5.0f ? y : std::fmod(y, 5.0f)) / 5.0f; }
+
+// The halves of the last quad's first and last corner on one axis, both taken off the whole part of the first:
+// the fractions repeat from quad to quad (in the Character mapping they are the same for every quad), and a
+// repeat reuses the halves instead of rounding, dividing and converting again. Inputs are compared bit for bit:
+// -0 and +0, whose y halves differ in sign, are two inputs.
+class LayoutPackedCorners {
+public:
+    template <float (*Pack)(float)>
+    void Get(float first, float last, float& packedFirst, float& packedLast)
+    {
+        uint32_t firstBits = Bits(first);
+        uint32_t lastBits = Bits(last);
+        if (!m_Valid || firstBits != m_FirstBits || lastBits != m_LastBits) {
+            float whole = std::floor(first);
+            m_PackedFirst = Pack(first - whole);
+            m_PackedLast = Pack(last - whole);
+            m_FirstBits = firstBits;
+            m_LastBits = lastBits;
+            m_Valid = true;
+        }
+        packedFirst = m_PackedFirst;
+        packedLast = m_PackedLast;
+    }
+
+private:
+    static uint32_t Bits(float v)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+    uint32_t m_FirstBits = 0;
+    uint32_t m_LastBits = 0;
+    float m_PackedFirst = 0;
+    float m_PackedLast = 0;
+    bool m_Valid = false;
+};
+
+// The glyph dictionary as one pass asks it: a text repeats few codes, and each code below 128 is looked up once a
+// pass instead of once a character (BM_SdfGenerateTextMesh/1000: the lookups were an eighth of the pass). Nothing
+// in a pass changes the dictionary.
+class LayoutGlyphs {
+public:
+    explicit LayoutGlyphs(GlyphDictionary* glyphs) : m_Glyphs(glyphs) {}
+    bool TryGetValue(int32_t code, GlyphInfo*& glyph)
+    {
+        if (code < 0 || code >= kMemoCodes)
+            return m_Glyphs->TryGetValue(code, glyph);
+        uint8_t& state = m_State[code];
+        if (state == kUnknown)
+            state = m_Glyphs->TryGetValue(code, m_Found[code]) ? kPresent : kAbsent;
+        glyph = state == kPresent ? m_Found[code] : nullptr;
+        return state == kPresent;
+    }
+
+private:
+    static constexpr int32_t kMemoCodes = 128;
+    enum : uint8_t { kUnknown, kAbsent, kPresent };
+    GlyphDictionary* m_Glyphs;
+    uint8_t m_State[kMemoCodes] = {};
+    GlyphInfo* m_Found[kMemoCodes];
+};
+
 }  // namespace
 
 Vector2 SdfTextMesh::PackUV(float x, float y, float scale)
 {
-    // Remainders modulo 5 keeping the dividend's sign; the fractions of the mapping are nearly always in range.
-    // In range the rounded value is below 4096, so truncating the positive half-up sum rounds it.
-    if (x >= 0.0f && x < 5.0f && y >= 0.0f && y < 5.0f)
-        return Vector2{static_cast<float>(static_cast<int32_t>(x / 5.0f * 4096.0f + 0.5f)) + y / 5.0f, scale};
-    float px = std::fmod(x, 5.0f);
-    float py = std::fmod(y, 5.0f);
-    return Vector2{LayoutRoundHalfAway(px / 5.0f * 4096.0f) + py / 5.0f, scale};
+    return Vector2{LayoutPackedX(x) + LayoutPackedY(y), scale};
 }
 
 void SdfTextMesh::SaveWordWrappingState(WordWrapState& state, int32_t index, int32_t count)
@@ -238,8 +310,7 @@ bool SdfTextMesh::GenerateTextMeshPass()
     m_fontAssetArray->Set(0, m_fontAsset);
     SdfTextMeshFont* font = m_fontAsset;
     FaceInfo* face = font->m_fontInfo;
-    GlyphDictionary* glyphs = font->m_characterDictionary;
-    KerningDictionary* kerning = font->m_kerningDictionary;
+    LayoutGlyphs glyphs(font->m_characterDictionary);
     LineBreakingTable* breaking = font->m_lineBreakingInfo;
     float cameraFactor = m_isOrthographic ? 1.0f : 0.1f;
     float pointSize = face->PointSize;
@@ -431,11 +502,11 @@ bool SdfTextMesh::GenerateTextMeshPass()
 
         GlyphInfo* g = nullptr;
         bool usedFallback = false;
-        if (!glyphs->TryGetValue(c, g)) {
+        if (!glyphs.TryGetValue(c, g)) {
             char16_t cased = static_cast<char16_t>(c);
-            if (Transil::IsLower(cased) && glyphs->TryGetValue(c - 32, g))
+            if (Transil::IsLower(cased) && glyphs.TryGetValue(c - 32, g))
                 c -= 32;
-            else if (Transil::IsUpper(cased) && glyphs->TryGetValue(c + 32, g))
+            else if (Transil::IsUpper(cased) && glyphs.TryGetValue(c + 32, g))
                 c += 32;
         }
         if (g == nullptr) {
@@ -445,7 +516,7 @@ bool SdfTextMesh::GenerateTextMeshPass()
                                                                     std::to_string(c) +
                                                                     " was not found in the Font Asset Glyph Table."));
             }
-            if (!glyphs->TryGetValue(88, g) || g == nullptr)
+            if (!glyphs.TryGetValue(88, g) || g == nullptr)
                 continue;
             c = 88;
             usedFallback = true;
@@ -459,11 +530,8 @@ bool SdfTextMesh::GenerateTextMeshPass()
         r.style = m_style;
         r.index = static_cast<int16_t>(m);
 
-        if (m_enableKerning && m_characterCount >= 1 && kerning != nullptr) {
-            int32_t key = static_cast<int32_t>(static_cast<uint32_t>(c) * 65536u +
-                                               static_cast<uint32_t>(records[m_characterCount - 1].character));
-            KerningPair* pair = nullptr;
-            if (kerning->TryGetValue(key, pair) && pair != nullptr)
+        if (m_enableKerning && m_characterCount >= 1) {
+            if (KerningPair* pair = font->FindKerningPair(records[m_characterCount - 1].character, c))
                 m_xAdvance += pair->XadvanceOffset * m_fontScale;
         }
         if (m_monoSpacing != 0 && m_xAdvance != 0)
@@ -821,6 +889,7 @@ bool SdfTextMesh::GenerateTextMeshPass()
     float lastScale = m_fontScale;
     float ratio = m_wordWrappingRatios;
     Transil::Array<Vector2>& uv2s = *m_uv2s;
+    LayoutPackedCorners packedColumns, packedRows;
     for (int32_t i = 0; i < m_characterCount; ++i) {
         SdfText_CharacterInfo& r = records[i];
         int32_t u = r.lineNumber;
@@ -946,12 +1015,13 @@ bool SdfTextMesh::GenerateTextMeshPass()
             }
             }
             float packScale = r.scale * lossyZ;
-            float fx = std::floor(x[0]);
-            float fy = std::floor(y[0]);
-            uv2s[vi] = PackUV(x[0] - fx, y[0] - fy, packScale);
-            uv2s[vi + 1] = PackUV(x[0] - fx, y[3] - fy, packScale);
-            uv2s[vi + 2] = PackUV(x[3] - fx, y[0] - fy, packScale);
-            uv2s[vi + 3] = PackUV(x[3] - fx, y[3] - fy, packScale);
+            float packedLeft, packedRight, packedBottom, packedTop;
+            packedColumns.Get<LayoutPackedX>(x[0], x[3], packedLeft, packedRight);
+            packedRows.Get<LayoutPackedY>(y[0], y[3], packedBottom, packedTop);
+            uv2s[vi] = Vector2{packedLeft + packedBottom, packScale};
+            uv2s[vi + 1] = Vector2{packedLeft + packedTop, packScale};
+            uv2s[vi + 2] = Vector2{packedRight + packedBottom, packScale};
+            uv2s[vi + 3] = Vector2{packedRight + packedTop, packScale};
 
             bool hidden = (m_maxVisibleCharacters != -1 && i >= m_maxVisibleCharacters) ||
                           (m_maxVisibleLines != -1 && u >= m_maxVisibleLines) ||

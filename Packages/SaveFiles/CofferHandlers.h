@@ -30,6 +30,13 @@ public:
             Transil::ThrowNullReference();
         writer.Write(*static_cast<T*>(Transil::Unbox(data, Transil::ClassOf<T>())));
     }
+    bool WriteUnboxed(Transil::Class* valueClass, const void* value, CofferWriter& writer) override
+    {
+        if (valueClass != Transil::ClassOf<T>())
+            return false;
+        writer.Write(*static_cast<const T*>(value));
+        return true;
+    }
     Transil::Object* Read(CofferReader& reader) override { return Transil::BoxValue((reader.*ReadValue)()); }
 };
 

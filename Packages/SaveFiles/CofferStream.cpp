@@ -234,7 +234,10 @@ void CofferStream::StoreFile()
         Transil::Directory::CreateDirectory(folder);
     Transil::FileStream* file;
     if (m_Settings->optimizeMode == OptimizeMode::Fast) {
-        Array<uint8_t>* bytes = static_cast<Transil::MemoryStream*>(stream)->ToArray();
+        // The written bytes where they stand (0 to the length of the writer's own stream), not a copy of them.
+        auto* memory = static_cast<Transil::MemoryStream*>(stream);
+        Array<uint8_t>* bytes = memory->GetBuffer();
+        int32_t length = static_cast<int32_t>(memory->get_Length());
         Array<uint8_t>* old = nullptr;
         if (m_Settings->fileMode == CofferFileMode::Append && Transil::File::Exists(path))
             old = Transil::File::ReadAllBytes(path);
@@ -242,10 +245,10 @@ void CofferStream::StoreFile()
         BeforeStep("write");
         if (old != nullptr)
             file->Write(old, 0, old->Length());
-        int32_t half = bytes->Length() / 2;
+        int32_t half = length / 2;
         file->Write(bytes, 0, half);
         BeforeStep("write-half");
-        file->Write(bytes, half, bytes->Length() - half);
+        file->Write(bytes, half, length - half);
     } else {
         file = static_cast<Transil::FileStream*>(stream);
     }

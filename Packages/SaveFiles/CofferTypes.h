@@ -41,6 +41,10 @@ public:
 
     // Writes the payload encoding of data through the writer's typed writes.
     virtual void Write(Transil::Object* data, CofferWriter& writer) = 0;
+    // Writes a value of valueClass held unboxed at value, as Write would write it boxed, when the handler's type
+    // is that value type; false (the base): the caller boxes it for Write. Collections of numbers then leave no
+    // box per element for the collector.
+    virtual bool WriteUnboxed(Transil::Class* valueClass, const void* value, CofferWriter& writer) { return false; }
     // A new value read from one payload; the base logs that it is not supported and gives null.
     virtual Transil::Object* Read(CofferReader& reader);
     // Reads one payload into an existing component; the base logs that it is not supported.

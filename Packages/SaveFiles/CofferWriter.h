@@ -103,10 +103,20 @@ public:
         Write(count);
         CofferType* type = CofferTypeManager::GetCofferType(CofferClassOf<T>());
         for (int32_t i = 0; i < count; ++i)
-            WriteElement(CofferBox((*items)[i]), type, CofferClassOf<T>());
+            WriteElementOf((*items)[i], type);
     }
     // One value with the handler (none: logged, nothing written).
     void WriteElement(Transil::Object* value, CofferType* type, Transil::Class* valueClass);
+    // One element of a collection of T: a value type its handler writes unboxed goes as it stands, anything else
+    // boxed through WriteElement.
+    template <class T>
+    void WriteElementOf(const T& value, CofferType* type)
+    {
+        if constexpr (!std::is_pointer_v<T>)
+            if (type != nullptr && type->WriteUnboxed(CofferClassOf<T>(), &value, *this))
+                return;
+        WriteElement(CofferBox(value), type, CofferClassOf<T>());
+    }
 
     // Whole records, one family per shape; the handlers come from the registry unless given.
     template <class T>
@@ -128,7 +138,7 @@ public:
         WriteRecord(tag, CofferKey::_NativeArray, type, nullptr, [&](CofferWriter& into) {
             into.Write(value->Length());
             for (int32_t i = 0; i < value->Length(); ++i)
-                into.WriteElement(CofferBox((*value)[i]), type, CofferClassOf<T>());
+                into.WriteElementOf((*value)[i], type);
         });
     }
     template <class T>
@@ -146,7 +156,7 @@ public:
             into.Write(columns - 1);
             for (int32_t i = 0; i < rows; ++i)
                 for (int32_t j = 0; j < columns; ++j)
-                    into.WriteElement(CofferBox((*value)(i, j)), type, CofferClassOf<T>());
+                    into.WriteElementOf((*value)(i, j), type);
         });
     }
     template <class K, class V>
@@ -167,8 +177,8 @@ public:
             into.Write(uint8_t{0});
             into.Write(value->Count());
             for (auto& entry : *value) {
-                into.WriteElement(CofferBox(entry.m_Key), keyType, CofferClassOf<K>());
-                into.WriteElement(CofferBox(entry.m_Value), valueType, CofferClassOf<V>());
+                into.WriteElementOf(entry.m_Key, keyType);
+                into.WriteElementOf(entry.m_Value, valueType);
             }
         });
     }
@@ -261,7 +271,7 @@ private:
             into.Write(uint8_t{0});
             into.Write(items->Length());
             for (int32_t i = 0; i < items->Length(); ++i)
-                into.WriteElement(CofferBox((*items)[i]), type, CofferClassOf<T>());
+                into.WriteElementOf((*items)[i], type);
         });
     }
 };

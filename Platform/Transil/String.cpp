@@ -163,9 +163,19 @@ void Utf8ToUtf16(const char* utf8, size_t byteLength, char16_t* out) noexcept
 
 std::string Utf16ToUtf8(const char16_t* units, size_t length)
 {
-    std::string out;
-    out.reserve(length);
-    for (size_t i = 0; i < length; ++i) {
+    // Most text is ASCII, often all of it (names, keys, JSON): its leading run is copied unit for unit in one
+    // resize, without a call per character (BM_CofferSaveProfile/1000 writes 1,000 keys).
+    size_t ascii = 0;
+    while (ascii < length && units[ascii] < 0x80)
+        ++ascii;
+    std::string out(ascii, '\0');
+    char* run = out.data();
+    for (size_t i = 0; i < ascii; ++i)
+        run[i] = static_cast<char>(units[i]);
+    if (ascii == length)
+        return out;
+    out.reserve(length + (length - ascii) * 2);
+    for (size_t i = ascii; i < length; ++i) {
         uint32_t code = units[i];
         if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);

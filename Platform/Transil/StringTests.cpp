@@ -49,6 +49,8 @@ TEST(String, ToUtf8)
     EXPECT_EQ("", String::ToUtf8(nullptr));
     EXPECT_EQ("\xF0\x9F\x98\x80", String::ToUtf8(String::NewUtf16(u"\U0001F600", 2)));
     EXPECT_EQ("x\xEF\xBF\xBDy", String::ToUtf8(String::NewUtf16(u"x\xD800y", 3)));  // unpaired surrogate
+    // An ASCII run, then a pair, then a high surrogate left alone at the end.
+    EXPECT_EQ("ab\xF0\x9F\x98\x80\xEF\xBF\xBD", String::ToUtf8(String::NewUtf16(u"ab\U0001F600\xD83D", 5)));
     std::string text =
         "Gr\xC3\xBC\xC3\x9F"
         "e \xE2\x82\xAC 100";
