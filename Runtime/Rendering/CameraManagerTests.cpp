@@ -14,6 +14,8 @@
 
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "TestSupport/LogCapture.h"
@@ -200,6 +202,20 @@ TEST_F(CameraWalkTest, AStandaloneRenderDrawsADisabledCamera)
     TakeTrace();
     a.RenderStandalone(kRenderFlagSetRenderTarget, 0, "");
     EXPECT_EQ(Renders(), (Strings{"a"}));
+}
+
+TEST_F(CameraWalkTest, AStandaloneRenderWithoutAGraphicsDeviceCullsAndDrawsNothing)
+{
+    // A script's Camera.Render in a program without a graphics device (the play-through driver) crashed in the
+    // render loop's first pass.
+    ASSERT_EQ(GetUncheckedGfxDevice(), nullptr);
+    Camera& a = MakeCamera("a");
+    SetCameraRenderLoopForTests(nullptr);
+    TakeTrace();
+    a.RenderStandalone(kRenderFlagSetRenderTarget, 0, "");
+    const Strings trace = TakeTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "cull a"), trace.end()) << ::testing::PrintToString(trace);
+    EXPECT_EQ(GetCameraManager().GetCurrentCamera(), &a);
 }
 
 TEST_F(CameraWalkTest, AnInvalidCameraCullsAndRendersNothingSilently)

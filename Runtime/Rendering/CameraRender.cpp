@@ -306,9 +306,11 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     SetupRender(renderFlags | kSetupPrepareImageFilters);
     const bool drawsAnyway = (renderFlags & kRenderFlagStandalone) != 0;
     if (IsValidToRender()) {
+        // The render loop draws through the graphics device: a program without one (the play-through driver,
+        // whose player loop draws nothing) draws nothing when a script renders a camera either.
         if (s_RenderLoopForTests != nullptr)
             s_RenderLoopForTests(*this, results);
-        else
+        else if (device != nullptr)
             RenderCameraLoop(*this, results);
         if (scriptCallbacks) {
             SendToGameObject(*this, kOnPostRender);
