@@ -24,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace ConversionTest {
 
@@ -363,6 +366,48 @@ TEST_F(ScriptFieldConversionsTest, TheFlagsWordChoosesHowAnAbsentObjectIsLoaded)
     g_Loadable = nullptr;
     EXPECT_EQ(InstanceIDToScriptObject(stored, kReadWriteFromSerializedFile), nullptr);
     EXPECT_EQ(InstanceIDToScriptObject(stored, 0), nullptr);
+}
+
+// The persistent manager's pending objects are asked with the object mutex free: its lock comes first, so asking
+// under the mutex deadlocks a loading thread's read against the main thread's integration of that load.
+bool g_PendingAskedWithTheMutexFree = false;
+int g_PendingAsked = 0;
+Object* FindPendingWithTheMutexFree(SInt32)
+{
+    ++g_PendingAsked;
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        LockObjectMutex();
+        taken = true;
+        UnlockObjectMutex();
+    });
+    for (int i = 0; i < 200 && !taken; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    g_PendingAskedWithTheMutexFree = taken;
+    if (!taken) {
+        // Held by the caller: the other thread gets it once the caller lets go.
+        other.detach();
+        return nullptr;
+    }
+    other.join();
+    return g_Loadable;
+}
+
+TEST_F(ScriptFieldConversionsTest, APendingObjectIsAskedForWithTheObjectMutexFree)
+{
+    ScriptingObjectPtr wrapper = nullptr;
+    ConversionThing& thing = MakeThing<ThingWrapper>(wrapper);
+    g_Loadable = &thing;
+    SetPersistentManagerHooks({.loadObjectByInstanceID = &LoadOnMainThread,
+                               .loadObjectThreaded = &LoadThreaded,
+                               .findPendingObject = &FindPendingWithTheMutexFree});
+    g_PendingAsked = 0;
+    g_PendingAskedWithTheMutexFree = false;
+    // Not in the map: the loading thread's read of a reference asks the pending objects.
+    EXPECT_EQ(InstanceIDToScriptObject(4343, kReadWriteFromSerializedFile), wrapper);
+    EXPECT_EQ(g_PendingAsked, 1);
+    EXPECT_TRUE(g_PendingAskedWithTheMutexFree);
+    EXPECT_EQ(g_ThreadedLoads, 0);
 }
 
 TEST_F(ScriptFieldConversionsTest, EngineClassObjectsAreMadeWhenNullAndTheirValueReplacedWhole)

@@ -4,6 +4,7 @@
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -160,11 +161,20 @@ ScriptingObjectPtr InstanceIDToScriptObject(SInt32 instanceID, UInt32 flags, Scr
         if (Object* object = PPtrToObject(instanceID))
             wrapper = GetOrCreateScriptingObject(object);
     } else {
+        // The map under the object mutex; the persistent manager's pending objects only with it released, since
+        // its lock comes first (InstanceIDToObject): asked under the mutex, a loading thread reading a reference
+        // and the main thread integrating that load each waited for the other's lock.
         LockObjectMutex();
-        Object* object = InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad);
+        InstanceIDMap* map = GetInstanceIDMap();
+        Object* object = map != nullptr ? map->FindObject(instanceID) : nullptr;
         if (object != nullptr)
             wrapper = GetOrCreateScriptingObject(object);
         UnlockObjectMutex();
+        if (object == nullptr) {
+            object = InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad);
+            if (object != nullptr)
+                wrapper = GetOrCreateScriptingObject(object);
+        }
         if (object == nullptr) {
             if (Object* loaded = ResolveInstanceIDForRead(instanceID, true))
                 wrapper = GetOrCreateScriptingObject(loaded);
