@@ -8,6 +8,9 @@
 
 #include <array>
 
+// The journeys of files of their own.
+extern const PlayThroughJourney kPlayThroughJourneyFinale;
+
 namespace {
 
 // Gestures in a row that leave the board as it was before the run fails (the game takes no input).
@@ -22,8 +25,9 @@ bool PlayThroughRunDone(const PlayThroughOptions& options, const PlayThroughStat
     return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
-const std::array<PlayThroughJourney, 1> kPlayThroughJourneys = {{
+const std::array<PlayThroughJourney, 2> kPlayThroughJourneys = {{
     {"run", &PlayThroughBoardTurn, &PlayThroughRunDone},
+    kPlayThroughJourneyFinale,
 }};
 
 }  // namespace

@@ -2,6 +2,8 @@
 // frame and save hashes compared between runs, worker counts and the reference kept beside this file
 // (Journey2.record; VEXIL_PLAYTHROUGH_REFERENCES=write rewrites it from the first run, to be read before it is
 // committed). A run that logs a script exception or an error line fails, naming it.
+#include "Tools/PlayThrough/PlayThroughTestSupport.h"
+
 #include "TestSupport/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,6 @@
 #include <vector>
 
 #include <unistd.h>
-
-namespace {
 
 std::string PlayThroughTestFolder(const std::string& name)
 {
@@ -35,12 +35,6 @@ std::string PlayThroughReadFile(const std::string& path)
     return text.str();
 }
 
-struct PlayThroughRun {
-    int status = -1;
-    std::string output;
-    std::string record;
-};
-
 PlayThroughRun RunPlayThrough(const std::vector<std::string>& arguments, const std::string& folder,
                               const std::string& name)
 {
@@ -52,8 +46,6 @@ PlayThroughRun RunPlayThrough(const std::vector<std::string>& arguments, const s
     return {result.status, result.output, PlayThroughReadFile(record)};
 }
 
-// The first script exception or error line of a run's output, empty when there is none. A text that found no
-// font and a behaviour read without its script class count as errors too.
 std::string PlayThroughFirstError(const std::string& output)
 {
     static const std::regex kError(
@@ -62,6 +54,8 @@ std::string PlayThroughFirstError(const std::string& output)
     std::smatch match;
     return std::regex_search(output, match, kError) ? match.str() : std::string();
 }
+
+namespace {
 
 // Journey 2 as the game allows it today: the run scene's dungeon played by the bot, a profile past the lessons,
 // 24 moves (line shifts and spell taps).
