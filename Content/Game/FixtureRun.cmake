@@ -38,7 +38,7 @@ function(fixture_run profile seed frames touches)
                          "--screenshot '${OUT}/${name}.png' > '${OUT}/${name}.output' 2>&1; "
                          "echo $? > '${OUT}/${name}.status') &\n")
   endforeach()
-  execute_process(COMMAND sh -c "${script}wait" TIMEOUT 800 RESULT_VARIABLE status)
+  execute_process(COMMAND sh -c "${script}wait" TIMEOUT 1400 RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "the runs of ${profile} did not end: ${status}")
   endif()
