@@ -11,7 +11,9 @@
 
 #include <array>
 
+// The journeys of files of their own.
 extern const PlayThroughJourney kPlayThroughFirstStart;
+extern const PlayThroughJourney kPlayThroughJourneyFinale;
 
 namespace {
 
@@ -27,13 +29,14 @@ bool PlayThroughRunDone(const PlayThroughOptions& options, const PlayThroughStat
     return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
-const std::array<PlayThroughJourney, 6> kPlayThroughJourneys = {{
+const std::array<PlayThroughJourney, 7> kPlayThroughJourneys = {{
     {"run", &PlayThroughBoardTurn, &PlayThroughRunDone},
     kPlayThroughFirstStart,
     {"hub-run", &JourneyHubRunTurn, &JourneyHubRunDone},
     {"reload", &JourneyReloadTurn, &JourneyReloadDone},
     {"import", &JourneyImportTurn, &JourneyImportDone},
     {"endless", &JourneyEndlessTurn, &JourneyEndlessDone},
+    kPlayThroughJourneyFinale,
 }};
 
 }  // namespace

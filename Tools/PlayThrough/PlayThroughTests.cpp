@@ -3,6 +3,8 @@
 // (Journey2.record, journey 2's: a run from the hub; VEXIL_PLAYTHROUGH_REFERENCES=write rewrites it from the
 // first run, to be read before it is committed). A run that logs a script exception or an error line fails,
 // naming it.
+#include "Tools/PlayThrough/PlayThroughTestSupport.h"
+
 #include "TestSupport/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +19,6 @@
 #include <vector>
 
 #include <unistd.h>
-
-namespace {
 
 std::string PlayThroughTestFolder(const std::string& name)
 {
@@ -37,12 +37,6 @@ std::string PlayThroughReadFile(const std::string& path)
     return text.str();
 }
 
-struct PlayThroughRun {
-    int status = -1;
-    std::string output;
-    std::string record;
-};
-
 PlayThroughRun RunPlayThrough(const std::vector<std::string>& arguments, const std::string& folder,
                               const std::string& name)
 {
@@ -54,8 +48,6 @@ PlayThroughRun RunPlayThrough(const std::vector<std::string>& arguments, const s
     return {result.status, result.output, PlayThroughReadFile(record)};
 }
 
-// The first script exception or error line of a run's output, empty when there is none. A text that found no
-// font and a behaviour read without its script class count as errors too.
 std::string PlayThroughFirstError(const std::string& output)
 {
     static const std::regex kError(
@@ -64,6 +56,8 @@ std::string PlayThroughFirstError(const std::string& output)
     std::smatch match;
     return std::regex_search(output, match, kError) ? match.str() : std::string();
 }
+
+namespace {
 
 // The record's lines that begin with the prefix.
 int PlayThroughCountLines(const std::string& record, const std::string& prefix)

@@ -202,8 +202,10 @@ TEST_F(CrewTest, TheWalkMovesEachAxisAtFullSpeedAndTheStationOpensOnArrival)
     NavPoint* smithy = Point("Smithy", 1, 0.5f);
     Link(start, smithy, AnimationToPoint::Climb);
     TrialCharacter* crew = Crew(start);
+    ConsoleCapture log;
     crew->MoveToNode(smithy);
     EXPECT_EQ(Route(crew->NodeRoute), std::vector<std::string>{"Smithy"});
+    EXPECT_NE(log.Text().find("Route: Start > Smithy"), std::string::npos) << log.Text();
     Frames(10, 0.05);
     EXPECT_NEAR(At(crew).x, 0.5f, 1e-4f);
     EXPECT_NEAR(At(crew).y, 0.5f, 1e-4f);

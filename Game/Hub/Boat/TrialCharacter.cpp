@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using Transil::String;
 using VexilEngine::Object;
@@ -141,6 +142,10 @@ void TrialCharacter::MoveToNode(NavPoint* target)
     }
     NodeRoute = Pathfinder::FindPath(currentNavPoint, target);
     if (NodeRoute->get_Count() > 0) {
+        std::string route = "Route: " + (CrewAlive(currentNavPoint) ? currentNavPoint->get_name()->ToUtf8() : "?");
+        for (NavPoint* point : *NodeRoute)
+            route += " > " + (CrewAlive(point) ? point->get_name()->ToUtf8() : std::string("?"));
+        VexilEngine::Debug::Log(String::New(route));
         if (CrewAlive(suspendedMob))
             suspendedMob->Resume();
         suspendedMob = nullptr;

@@ -74,8 +74,10 @@ void VeryEnder::Start()
             if (mob != nullptr && player->HasRecruitedMob(mob->MobName))
                 ++recruited;
     const bool iron = EnderAlive(player) && player->HasRedeemedIronLevel(4);
+    String* ending = EndingTextFor(recruited, iron);
+    VexilEngine::Debug::Log(String::Concat(String::New("End card: "), ending));
     if (EnderAlive(EndingLine))
-        ExtensionMethods::SetText(EndingLine, EndingTextFor(recruited, iron));
+        ExtensionMethods::SetText(EndingLine, ending);
     if (RewindButton != nullptr)
         RewindButton->FadeElementsTo(0.0f);
     StartCoroutine(DoFaders());

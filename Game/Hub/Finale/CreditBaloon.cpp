@@ -18,6 +18,9 @@
 
 #include "Platform/Transil/String.h"
 
+#include <cmath>
+#include <string>
+
 using Transil::String;
 using VexilEngine::GameObject;
 using VexilEngine::Object;
@@ -140,6 +143,7 @@ Transil::Enumerator CreditBaloon::DoPositioning()
     while (!AssumeDirectControl) {
         SetPosition(TimeAlive / TimeToLive);
         if (TimeAlive > TimeToLive) {
+            VexilEngine::Debug::Log(String::New("Credit balloon escaped"));
             Object::Destroy(get_gameObject());
             if (FlightRunner* flight = Flight(); ShopAlive(flight))
                 flight->readyForNext = true;
@@ -162,6 +166,8 @@ void CreditBaloon::Hit(bool kill)
     if (FlightRunner* flight = Flight(); ShopAlive(flight)) {
         flight->BoffProgress += 0.07692308f;
         flight->readyForNext = true;
+        VexilEngine::Debug::Log(String::New("Credit balloon popped, " +
+                                            std::to_string(std::lround(flight->BoffProgress * 13.0f)) + " of 13"));
     }
 }
 

@@ -116,6 +116,10 @@ void PreflightRunner::Ctor()
 
 void PreflightRunner::Start()
 {
+    // The pre-flight is laid out in the rig's pixels (the rig is scaled a hundredth, its letterbox holder back to
+    // world units): parented there with its world scale kept, every part lay a hundred times too far out and
+    // the wind button off the screen.
+    get_transform()->set_localScale(Vector3{1.0f, 1.0f, 1.0f});
     CheekyParticleList = Transil::New<Transil::List<CheekyParticle>>();
     StartCoroutine(FlipBoat());
 }
@@ -596,6 +600,7 @@ Transil::Enumerator PreflightRunner::TakeFlight()
         camera->set_rotation(Quaternion::get_identity());
     if (ThePlayer* player = ThePlayer::Get(); ShopAlive(player))
         player->SetTookFlight();
+    Log("The boat takes flight");
     if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input))
         input->JustZoom(1.25f);
     if (ShopAlive(TheArk)) {

@@ -192,6 +192,22 @@ TEST_F(PreflightTest, UprightAtTwentyFramesASecondAFullBarStillTakesOff)
     EXPECT_EQ(runner->Triggers, 10);
 }
 
+TEST_F(PreflightTest, UnderTheRigItIsLaidOutInPixelsWhateverScaleItWasParentedWith)
+{
+    // The confirmation parents the pre-flight to the rig (a hundredth) keeping its world scale, so its local
+    // scale came to 100 and its parts, laid out in pixels, a hundred times too far: the wind button was off the
+    // screen and could not be tapped.
+    GameObject* rig = MakeObject("CameraParent");
+    rig->get_transform()->set_localScale(Vector3{0.01f, 0.01f, 0.01f});
+    PreflightRunner* runner = Runner();
+    runner->get_transform()->set_parent(rig->get_transform());
+    ASSERT_NEAR(runner->get_transform()->get_localScale().x, 100.0f, 1e-3f);
+    runner->get_gameObject()->SetActive(true);
+    Frame();
+    EXPECT_EQ(runner->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_NEAR(runner->WindTapParent->get_transform()->get_lossyScale().y, 0.01f, 1e-6f);
+}
+
 TEST_F(PreflightTest, TheSequenceRowsPassesTheTenDungeonsAndTakesOffIntoTheFlight)
 {
     auto* loader = MakeObject("Loader")->AddComponent<Game::ArkLoader>();
