@@ -1,13 +1,13 @@
 # The finale flown to its end card: the fixture FinaleFlight-Profile.json (docked at the tenth dungeon with quests 1
 # to 78 done, the 39 monsters of the thirteen teams recruited, scene times of 3599 s, not flown) laid into a fresh
-# application folder (SaveFixture.cmake), the hub headless at 1120 x 700 on the virtual clock, seeded, with the
+# application folder (SaveFixture.cmake), the hub headless at 560 x 350 on the virtual clock, seeded, with the
 # touches written here: "Continue" on the title menu (frame 30), the helm (420), the dungeon select's next button
 # (588), which opens the flight's confirmation, its "Go" (651), then the wind button every four frames from frame
 # 3040, as it fades in after the montage, to 3800, past the take-off. The run ends with status 0 and logs no
 # script exception, error line or missing tag; the log holds the ten wind thresholds in order, the take-off, the
 # thirteen credit balloons each popped, the rank "????" (a clear time of 3600 s) and the end card's "You recruited
-# every monster"; the save holds "HasTookFlight":true. A second run gives the same last frame and save, byte for
-# byte.
+# every monster"; the save holds "HasTookFlight":true. (That the same flight replays to the frame, at one worker
+# and at eight, is journey 6's test: Tools/PlayThrough/JourneyFinaleTests.cpp.)
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P FinaleFlight.cmake
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM BUNDLE OUT)
@@ -18,17 +18,20 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 
+# Drawn at a quarter of the pixels (560 x 350, the same shape: the taps at half the places): the run's 9,800
+# frames are what it checks, not their picture.
+set(FIXTURE_SCREEN 560x350)
 set(touches "")
-fixture_tap(touches 30 560 302)
-fixture_tap(touches 420 920 297)
-fixture_tap(touches 588 952 613)
-fixture_tap(touches 651 700 263)
+fixture_tap(touches 30 280 151)
+fixture_tap(touches 420 460 148)
+fixture_tap(touches 588 476 306)
+fixture_tap(touches 651 350 131)
 foreach(frame RANGE 3040 3800 4)
-  fixture_tap(touches ${frame} 560 290)
+  fixture_tap(touches ${frame} 280 145)
 endforeach()
 file(WRITE ${OUT}/Flight.json "[${touches}]\n")
 
-fixture_run(FinaleFlight-Profile.json 1 9800 ${OUT}/Flight.json first second)
+fixture_run(FinaleFlight-Profile.json 1 9800 ${OUT}/Flight.json first)
 
 # The finale's lines in this order.
 set(expected)
@@ -56,8 +59,4 @@ file(STRINGS ${first_save} save REGEX "HasTookFlight")
 string(FIND "${save}" "\"HasTookFlight\":true" flown)
 if(flown LESS 0)
   message(SEND_ERROR "the save does not hold the flight: ${first_save}")
-endif()
-if(NOT first_frame STREQUAL second_frame OR NOT first_save_hash STREQUAL second_save_hash)
-  message(SEND_ERROR "two runs differ: frames ${first_frame} and ${second_frame}, saves ${first_save_hash} and "
-                     "${second_save_hash} (${OUT})")
 endif()

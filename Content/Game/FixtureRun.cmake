@@ -17,12 +17,17 @@ function(fixture_tap list frame x y)
   endif()
 endfunction()
 
-# Runs the hub on the fixture for the frames with the touch script once for each name, the runs side by side (each
+# Runs the hub on the fixture for the frames with the touch script once for each name (at FIXTURE_SCREEN, else
+# 1120 x 700), the runs side by side (each
 # in its own application folder), their files named <OUT>/<name>: the folder <name>-root, the last frame
 # <name>.png, the output <name>.output. Sets <name>_output, <name>_frame (the frame's hash), <name>_save (the one
 # save file) and <name>_save_hash; a failed start, a status other than 0, a script exception, an error line, a
 # missing tag or a count of saves other than one fails the test.
 function(fixture_run profile seed frames touches)
+  set(screen 1120x700)
+  if(DEFINED FIXTURE_SCREEN)
+    set(screen ${FIXTURE_SCREEN})
+  endif()
   set(script "")
   foreach(name IN LISTS ARGN)
     set(root ${OUT}/${name}-root)
@@ -34,7 +39,7 @@ function(fixture_run profile seed frames touches)
     endif()
     string(APPEND script "(VEXIL_ROOT='${root}' VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2 MESA_SHADER_CACHE_DISABLE=true "
                          "'${PROGRAM}' --bundle '${BUNDLE}' --headless --seed ${seed} --virtual-clock "
-                         "--now 2024-05-01T12:00:00Z --screen 1120x700 --frames ${frames} --input '${touches}' "
+                         "--now 2024-05-01T12:00:00Z --screen ${screen} --frames ${frames} --input '${touches}' "
                          "--screenshot '${OUT}/${name}.png' > '${OUT}/${name}.output' 2>&1; "
                          "echo $? > '${OUT}/${name}.status') &\n")
   endforeach()
