@@ -2,7 +2,8 @@
 // prepared one), the bot leaves the title menu, taps the helm, adds two objectives in the dungeon select and
 // starts the run; it plays the board for --moves moves and then lets the party be held up until the run ends; on
 // the end screen it takes the way on (the rewards when a quest was completed, else home), taps through the reward
-// screen to "Return\nHome", and the journey ends in the hub once it has settled, the profile saved on the way.
+// screen (an artifact's crate until it breaks) to "Return\nHome", and the journey ends in the hub once it has
+// settled, the profile saved on the way.
 #include "Tools/PlayThrough/JourneyHubRun.h"
 
 #include "Runtime/Platform/iOS/TouchScript.h"
@@ -11,6 +12,8 @@ namespace {
 
 // Frames between two taps, so that the tapped screen has answered before the bot looks again.
 constexpr long kHubTapPause = 90;
+// Frames between two taps on the reward screen's crate.
+constexpr long kHubCrateTapPause = 20;
 // Frames in the hub after the run before the journey ends: the hub's start has run and settled.
 constexpr long kHubRunSettleFrames = 120;
 constexpr int kHubRunObjectives = 2;
@@ -47,7 +50,13 @@ void HubRunThroughTheRun(const PlayThroughOptions& options, PlayThroughState& st
     }
     if (Game::PlayBot::ObjectShown("RewardAnimationScreen(Clone)")) {
         state.step = "on the reward screen";
-        HubTap("RewardAnimationScreen(Clone)/ReturnHome", state, kHubTapPause);
+        if (HubTap("RewardAnimationScreen(Clone)/ReturnHome", state, kHubTapPause))
+            return;
+        // An artifact's crate is tapped until it breaks and the button comes.
+        if (Game::PlayBot::BotMove move; HubTapReady(state) && Game::PlayBot::PlanTapOnRunExit(move)) {
+            PlayThroughPlayMove(move, state);
+            s_HubNextTapFrame = state.frame + kHubCrateTapPause;
+        }
         return;
     }
     PlayThroughBoardTurn(options, state);

@@ -174,7 +174,8 @@ TEST(PlayThroughJourneys, Journey2RunsFromTheHubToItsEndAndBackReplaysAndMatches
     EXPECT_TRUE(std::regex_search(first.output, std::regex("PlayThrough: journey hub-run ended in scene Overworld "
                                                            "after [0-9]+ frames and 30 moves\n")))
         << first.output;
-    // The hub's taps in order: the way in, the helm, two objectives, the start; then the run, the way home.
+    // The hub's taps in order: the way in, the helm, two objectives, the start; then the run, the end screen's
+    // way on, the artifact's crate on the reward screen until it breaks and its way home.
     std::vector<std::string> taps;
     std::istringstream lines(first.record);
     for (std::string line; std::getline(lines, line);)
@@ -183,7 +184,8 @@ TEST(PlayThroughJourneys, Journey2RunsFromTheHubToItsEndAndBackReplaysAndMatches
                 taps.push_back(m.str(1));
     EXPECT_EQ(PlayThroughCountLines(first.output, "PlayThrough: objects "), 2) << first.output;
     EXPECT_EQ(taps, (std::vector<std::string>{"StartButton", "Helm/Sign", "DungeonSelect/Search", "DungeonSelect/Start",
-                                              "HomeButton"}));
+                                              "HomeButton", "the reward's prize",
+                                              "RewardAnimationScreen(Clone)/ReturnHome"}));
     // The start, the run's end and the way home each saved the profile; the way home added the run's time to the
     // Jail (dungeon 3).
     EXPECT_GE(PlayThroughCountLines(first.record, "save "), 3) << first.record;

@@ -1,5 +1,5 @@
 // The run's end: what reaches the profile (and its save) in the end's frame, the tally's bests and buttons, the
-// results token, and the three ways out.
+// results token, and the three ways out (home too when the reward screen is missing).
 #include "Game/Run/Effects/TwentyEndLevel.h"
 
 #include "Game/Framework/FingerTappable.h"
@@ -240,6 +240,28 @@ TEST_F(RunEndTest, RetryKeepsTheDungeonTokenAndHomePurgesIt)
         SceneObject::Destroy(m_Dungeon->get_gameObject());
         Frame();
     }
+}
+
+TEST_F(RunEndTest, WithoutARewardScreenPrefabTheCollectButtonLogsAndStillGoesHome)
+{
+    MakeDungeon("Pyramid", 1);
+    MakeEndPrefab();
+    IncludeQuest(QuestType::Treasure, true);
+    GameObject* token = MakeObject("TokenFromOverworld");
+    token->AddComponent<DungeonToken>()->DungeonToPlay = m_Dungeon;
+    TwentyEndLevel* screen = EndAndTally(2.0f);
+    ASSERT_EQ(LabelOf(screen->returnHomeButton), "Collect\nReward");
+    LogCapture log;
+    screen->returnHomeButton->FireOnTap();
+    Frames(40, 0.05);
+    const std::string text = log.Stop();
+    EXPECT_NE(text.find("The prefab registry has no reward screen"), std::string::npos) << text;
+    EXPECT_NE(text.find("'Overworld'"), std::string::npos) << text;
+    EXPECT_FALSE(SceneObject::op_Implicit(token));
+    if (SceneObject::op_Implicit(screen))
+        SceneObject::Destroy(screen->get_gameObject());
+    SceneObject::Destroy(m_Dungeon->get_gameObject());
+    Frame();
 }
 
 }  // namespace

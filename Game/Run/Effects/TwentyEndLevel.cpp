@@ -468,12 +468,14 @@ void TwentyEndLevel::returnHomeButton_OnTap(Transil::Object*, EventArgs*)
 Transil::Enumerator TwentyEndLevel::HandleCollect()
 {
     co_yield EndWait(TweenStuffAway());
-    Object::Destroy(get_gameObject());
     PrefabManager* prefabs = PrefabManager::Get();
     if (!Object::op_Implicit(prefabs) || !Object::op_Implicit(prefabs->RewardAnimationScreen)) {
+        // The quests were settled and saved already: without the screen the player still goes home.
         EndLogError("The prefab registry has no reward screen: the rewards cannot be shown");
+        returnHomeButton_OnTap(nullptr, nullptr);
         co_return;
     }
+    Object::Destroy(get_gameObject());
     Vector3 at = get_transform()->get_position();
     at.z += 1.0f;
     auto* rewards = Transil::Cast<RewardAnimationScreen>(
