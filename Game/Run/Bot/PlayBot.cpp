@@ -158,6 +158,22 @@ bool BotScreenPoint(Vector3 world, float& x, float& y)
     return true;
 }
 
+// A finger down at one world point, moved at even steps over the drag's frames to another and up there.
+bool BotPlanDrag(Vector3 from, Vector3 to, int32_t dragFrames, BotMove& move)
+{
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!BotScreenPoint(from, x0, y0) || !BotScreenPoint(to, x1, y1))
+        return false;
+    const int32_t frames = std::max(dragFrames, 1);
+    move.touches.push_back({0, 0, BotPhase::Began, x0, y0});
+    for (int32_t i = 1; i <= frames; ++i) {
+        const float t = float(i) / float(frames);
+        move.touches.push_back({i, 0, BotPhase::Moved, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t});
+    }
+    move.touches.push_back({frames + 1, 0, BotPhase::Ended, x1, y1});
+    return true;
+}
+
 }  // namespace
 
 int32_t CountMatchedTiles(const std::vector<int32_t>& types, int32_t width, int32_t height, std::vector<bool>* matched)
@@ -276,16 +292,8 @@ bool PlanBoardMove(int32_t dragFrames, BotMove& move)
     const Vector3 from = grab->get_transform()->get_position();
     const float reach = float(best.shift) * grid->TileSize;
     const Vector3 to{from.x + (row ? reach : 0.0f), from.y + (row ? 0.0f : reach), from.z};
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!BotScreenPoint(from, x0, y0) || !BotScreenPoint(to, x1, y1))
+    if (!BotPlanDrag(from, to, dragFrames, move))
         return false;
-    const int32_t frames = std::max(dragFrames, 1);
-    move.touches.push_back({0, 0, BotPhase::Began, x0, y0});
-    for (int32_t i = 1; i <= frames; ++i) {
-        const float t = float(i) / float(frames);
-        move.touches.push_back({i, 0, BotPhase::Moved, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t});
-    }
-    move.touches.push_back({frames + 1, 0, BotPhase::Ended, x1, y1});
     char text[96];
     std::snprintf(text, sizeof(text), "%s %d by %d (%d tiles)", row ? "row" : "column",
                   row ? best.line : best.line - grid->GridY, best.shift, best.matched);
@@ -480,16 +488,8 @@ bool PlanTileRowDrag(const std::string& name, int32_t dragFrames, BotMove& move)
     const int32_t shift = best.line == row ? best.shift : 1;
     const Vector3 from = tile->get_transform()->get_position();
     const Vector3 to{from.x + float(shift) * grid->TileSize, from.y, from.z};
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!BotScreenPoint(from, x0, y0) || !BotScreenPoint(to, x1, y1))
+    if (!BotPlanDrag(from, to, dragFrames, move))
         return false;
-    const int32_t frames = std::max(dragFrames, 1);
-    move.touches.push_back({0, 0, BotPhase::Began, x0, y0});
-    for (int32_t i = 1; i <= frames; ++i) {
-        const float t = float(i) / float(frames);
-        move.touches.push_back({i, 0, BotPhase::Moved, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t});
-    }
-    move.touches.push_back({frames + 1, 0, BotPhase::Ended, x1, y1});
     char text[96];
     std::snprintf(text, sizeof(text), "row %d of %s by %d (%d tiles)", row, name.c_str(), shift, best.matched);
     move.what = text;
