@@ -19,6 +19,7 @@
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
 #include "Tools/DataBuilder/AudioClipData.h"
+#include "Tools/DataBuilder/AudioMixerSources.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
 #include "Tools/DataBuilder/SceneSources.h"
 #include "Tools/DataBuilder/TextureImage.h"
@@ -267,9 +268,10 @@ bool Build::Load(const std::string& path)
         Error(FormatString("%s: the JSON is nested deeper than %d levels", path.c_str(), kMaximumJsonDepth));
         return false;
     }
-    // Game object trees, prefab instances and text assets become the plain objects the rest reads.
+    // Game object trees, prefab instances, text assets and mixers become the plain objects the rest reads.
     std::vector<std::string> expansionErrors;
-    if (!ExpandSceneSource(file->document, m_SourceFolder, path, expansionErrors)) {
+    if (!ExpandSceneSource(file->document, m_SourceFolder, path, expansionErrors) ||
+        !ExpandAudioMixerSources(file->document, path, expansionErrors)) {
         for (const std::string& error : expansionErrors)
             Error(error);
         return false;

@@ -5,6 +5,8 @@
 #include "TestSupport/LogCapture.h"
 #include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -1455,3 +1457,183 @@ TEST_F(DataBuilderTest, WrongTreesPrefabsAndTextAssetsAreRefusedWithAReason)
 }
 
 }  // namespace
+
+namespace {
+// A mixer of three groups: a duck on the music, the effects' fader, a send into the duck and a low-pass with a
+// wet level; two snapshots (the second starts, with a curve of its own), the effects' volume exposed.
+const char kMixerSource[] = R"({"output": "mix.assets", "objects": [
+  {"audioMixer": "Mixer", "fields": {"m_SuspendThreshold": -60},
+   "master": {"name": "Master", "pitch": 0.5, "children": [
+     {"name": "Music", "volume": -3, "effects": [
+       {"effect": "Duck Volume", "name": "Duck", "parameters": {"Threshold": -20, "Knee": 0}}]},
+     {"name": "Effects", "mute": true, "effects": [
+       {"effect": "Fader"}, {"effect": "Send", "target": "Music.Duck", "wet": -6},
+       {"effect": "AudioKit Lowpass", "wet": -3, "parameters": {"Cutoff freq": 1000}}]}]},
+   "snapshots": [{"name": "Loud"},
+                 {"name": "Quiet", "values": {"Music.volume": -12, "Effects.AudioKit Lowpass.Resonance": 2},
+                  "transitions": {"Music.volume": 4}}],
+   "startSnapshot": "Quiet",
+   "exposed": {"SoundVolume": "Effects.volume", "DuckSoundVolume": "Music.Duck.Threshold"}}]})";
+}  // namespace
+
+// The mixer form: the builder composes the constant the runtime reads by index (values, chains, the send's target,
+// the side-chain buffer, names and hashes) and the group and snapshot assets that name its parts by GUID.
+TEST_F(DataBuilderTest, AMixerSourceBecomesItsConstantGroupsAndSnapshots)
+{
+    WriteSource("mix.json", kMixerSource);
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    const std::string path = OutputPath("mix.assets");
+    AudioMixer* mixer = Load<AudioMixer>(path, 1);
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_NE(mixer->GetConstant(), nullptr);
+    const AudioMixerConstant& c = *mixer->GetConstant();
+    std::string why;
+    EXPECT_TRUE(ValidateAudioMixerConstant(c, &why)) << why;
+    EXPECT_FLOAT_EQ(mixer->m_SuspendThreshold, -60.0f) << "the source's own fields stay";
+
+    // Groups: the master first, then its children in order; names in the buffer in group order.
+    ASSERT_EQ(c.groups.size(), 3u);
+    EXPECT_EQ(c.groups[0].parentConstantIndex, -1);
+    EXPECT_EQ(c.groups[1].parentConstantIndex, 0);
+    EXPECT_EQ(c.groups[2].parentConstantIndex, 0);
+    EXPECT_TRUE(c.groups[2].mute);
+    EXPECT_EQ(AudioMixerNameAt(c.groupNameBuffer, 2), "Effects");
+    const std::vector<float>& loud = c.snapshots.at(0).values;
+    const std::vector<float>& quiet = c.snapshots.at(1).values;
+    EXPECT_FLOAT_EQ(loud.at(c.groups[0].pitchIndex), 0.5f);
+    EXPECT_FLOAT_EQ(loud.at(c.groups[1].volumeIndex), -3.0f);
+    EXPECT_FLOAT_EQ(quiet.at(c.groups[1].volumeIndex), -12.0f);
+    EXPECT_FLOAT_EQ(loud.at(c.groups[2].volumeIndex), 0.0f) << "a group's volume is 0 dB unless given";
+
+    // Effects: chained within their group, the send aimed at the duck, one side-chain buffer for the duck.
+    ASSERT_EQ(c.effects.size(), 4u);
+    const int32_t types[] = {kMixerEffectDuckVolume, kMixerEffectEmbeddedFader, kMixerEffectSend,
+                             AudioKit::AUDIOKIT_DSP_TYPE_LOWPASS};
+    const uint32_t previous[] = {kAudioMixerNoIndex, kAudioMixerNoIndex, 1, 2};
+    for (size_t e = 0; e < 4; ++e) {
+        EXPECT_EQ(c.effects[e].type, types[e]) << e;
+        EXPECT_EQ(c.effects[e].prevEffectIndex, previous[e]) << e;
+        EXPECT_EQ(c.effects[e].groupConstantIndex, e == 0 ? 1u : 2u) << e;
+    }
+    EXPECT_EQ(c.effects[2].sendTargetEffectIndex, 0u);
+    EXPECT_EQ(c.numSideChainBuffers, 1u);
+    EXPECT_EQ(c.effects[0].wetMixLevelIndex, kAudioMixerNoIndex) << "no wet level unless given";
+    EXPECT_FLOAT_EQ(loud.at(c.effects[2].wetMixLevelIndex), -6.0f);
+    // The duck's seven parameters, its defaults where the source gives none; the kit's low-pass's two.
+    ASSERT_EQ(c.effects[0].parameterIndices.size(), 7u);
+    const float duck[] = {-20.0f, 2.0f, 0.1f, 0.3f, 0.0f, 0.0f, 1.0f};
+    for (size_t j = 0; j < 7; ++j)
+        EXPECT_FLOAT_EQ(loud.at(c.effects[0].parameterIndices[j]), duck[j]) << j;
+    ASSERT_EQ(c.effects[3].parameterIndices.size(), 2u);
+    EXPECT_FLOAT_EQ(loud.at(c.effects[3].parameterIndices[0]), 1000.0f);
+    EXPECT_FLOAT_EQ(loud.at(c.effects[3].parameterIndices[1]), 1.0f);
+    EXPECT_FLOAT_EQ(quiet.at(c.effects[3].parameterIndices[1]), 2.0f);
+
+    // Snapshots by name hash, the second's own curve; the exposed names.
+    EXPECT_EQ(AudioMixerRuntime::FindSnapshotIndex(c, "Quiet"), 1);
+    ASSERT_EQ(c.snapshots[1].transitionTypes, std::vector<uint32_t>{4});
+    EXPECT_EQ(c.snapshots[1].transitionIndices, std::vector<uint32_t>{c.groups[1].volumeIndex});
+    EXPECT_TRUE(c.snapshots[0].transitionTypes.empty());
+    const int sound = AudioMixerRuntime::FindExposedParameterIndex(c, "SoundVolume");
+    const int duckVolume = AudioMixerRuntime::FindExposedParameterIndex(c, "DuckSoundVolume");
+    ASSERT_GE(sound, 0);
+    ASSERT_GE(duckVolume, 0);
+    EXPECT_EQ(c.exposedParameterIndices[size_t(sound)], c.groups[2].volumeIndex);
+    EXPECT_EQ(c.exposedParameterIndices[size_t(duckVolume)], c.effects[0].parameterIndices[0]);
+
+    // The assets: the master group, each group naming its mixer and GUID, the snapshots, the start snapshot.
+    AudioMixerGroup* master = mixer->m_MasterGroup;
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->m_GroupID, c.groupGUIDs[0]);
+    ASSERT_EQ(master->m_Children.size(), 2u);
+    AudioMixerGroup* effects = master->m_Children[1];
+    ASSERT_NE(effects, nullptr);
+    EXPECT_STREQ(effects->GetName(), "Effects");
+    EXPECT_EQ(effects->m_GroupID, c.groupGUIDs[2]);
+    EXPECT_EQ(static_cast<AudioMixer*>(effects->m_AudioMixer), mixer);
+    EXPECT_NE(c.groupGUIDs[1], c.groupGUIDs[2]);
+    ASSERT_EQ(mixer->m_Snapshots.size(), 2u);
+    AudioMixerSnapshot* start = mixer->m_StartSnapshot;
+    ASSERT_NE(start, nullptr);
+    EXPECT_STREQ(start->GetName(), "Quiet");
+    EXPECT_EQ(start->m_SnapshotID, c.snapshotGUIDs[1]);
+    EXPECT_EQ(mixer->GetStartSnapshotIndex(), 1);
+
+    // Built again, the same bytes: the GUIDs come from the names, not from chance.
+    std::ifstream first(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+    const std::string again = m_Folder + "/again";
+    ASSERT_TRUE(BuildDataFolder(m_Sources, again));
+    std::ifstream second(again + "/mix.assets", std::ios::binary);
+    EXPECT_EQ(bytes, std::string((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>()));
+}
+
+// What the mixer form refuses, each naming the source, the mixer and the place; nothing is written.
+TEST_F(DataBuilderTest, WrongMixersAreRefusedWithAReason)
+{
+    struct Case {
+        const char* what;
+        std::string body;  // the mixer entry's members after "audioMixer"
+        std::string message;
+    };
+    const std::string snapshots = R"("snapshots": [{"name": "S"}])";
+    auto master = [](const std::string& members) { return R"("master": {"name": "Master")" + members + "}"; };
+    const std::string prefix = "a.json: objects[0] (audio mixer 'M'): ";
+    const Case kCases[] = {
+        {"no master", snapshots, prefix + "a mixer needs \"master\", its master group"},
+        {"no snapshots", master(""), prefix + "a mixer needs \"snapshots\", a non-empty array"},
+        {"an unknown key", master("") + ", " + snapshots + R"(, "groups": [])",
+         prefix + "'groups' is no key of an audio mixer"},
+        {"a reserved field", master("") + ", " + snapshots + R"(, "fields": {"m_MixerConstant": {}})",
+         prefix + "fields: 'm_MixerConstant' is written from the mixer's groups and snapshots"},
+        {"two groups of a name", master(R"(, "children": [{"name": "A"}, {"name": "A"}])") + ", " + snapshots,
+         prefix + "master (group 'Master'): children[1] (group 'A'): a second group of that name"},
+        {"a name with a dot", master(R"(, "children": [{"name": "A.B"}])") + ", " + snapshots,
+         prefix + "master (group 'Master'): children[0]: name: the name 'A.B' may not hold"},
+        {"an unknown effect", master(R"(, "effects": [{"effect": "Flanger"}])") + ", " + snapshots,
+         prefix + "master (group 'Master'): effects[0]: no effect is called 'Flanger' (there are 'AudioKit Chorus'"},
+        {"an unknown parameter",
+         master(R"(, "effects": [{"effect": "Duck Volume", "parameters": {"Speed": 1}}])") + ", " + snapshots,
+         prefix + "master (group 'Master'): effects[0]: parameter 'Speed': Duck Volume has no such parameter"},
+        {"a parameter out of range",
+         master(R"(, "effects": [{"effect": "AudioKit Lowpass", "parameters": {"Cutoff freq": 5}}])") + ", " +
+             snapshots,
+         prefix + "master (group 'Master'): effects[0]: parameter 'Cutoff freq': 5.000000 is outside 10.000000"},
+        {"two effects of a name",
+         master(R"(, "effects": [{"effect": "Fader"}, {"effect": "Fader"}])") + ", " + snapshots,
+         prefix + "master (group 'Master'): effects[1]: a second effect named 'Fader' in the group"},
+        {"a send without target", master(R"(, "effects": [{"effect": "Send"}])") + ", " + snapshots,
+         prefix + "master (group 'Master'): effects[0]: a send needs \"target\""},
+        {"a send to no side-chain target",
+         master(R"(, "effects": [{"effect": "Fader"}, {"effect": "Send", "target": "Master.Fader"}])") + ", " +
+             snapshots,
+         prefix + "group 'Master': effect 'Send': the send's target 'Master.Fader' is no Duck Volume or Receive"},
+        {"a send to nothing", master(R"(, "effects": [{"effect": "Send", "target": "Music.Duck"}])") + ", " + snapshots,
+         prefix + "group 'Master': effect 'Send': the send's target 'Music.Duck' is no effect of the mixer"},
+        {"a snapshot value of nothing", master("") + R"(, "snapshots": [{"name": "S", "values": {"Music.volume": 1}}])",
+         prefix + "snapshots[0] (snapshot 'S'): values: 'Music.volume' names no value of the mixer"},
+        {"an unknown curve", master("") + R"(, "snapshots": [{"name": "S", "transitions": {"Master.volume": 6}}])",
+         prefix + "snapshots[0] (snapshot 'S'): transitions: 'Master.volume' takes a curve number from 0 to 5"},
+        {"a snapshot named as a group", master("") + R"(, "snapshots": [{"name": "Master"}])",
+         prefix + "snapshots[0]: the name 'Master' is taken by a group or snapshot"},
+        {"an unknown start snapshot", master("") + ", " + snapshots + R"(, "startSnapshot": "T")",
+         prefix + "startSnapshot: 'T' is no snapshot of the mixer"},
+        {"an exposed name of nothing", master("") + ", " + snapshots + R"(, "exposed": {"V": "Master.gain"})",
+         prefix + "exposed: 'V': 'Master.gain' names no value of the mixer"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_Sources);
+        std::filesystem::remove_all(m_Output);
+        std::filesystem::create_directories(m_Sources);
+        WriteSource("a.json", R"({"output": "out", "objects": [{"audioMixer": "M", )" + c.body + "}]}");
+        LogCapture log;
+        EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
+        const std::string logged = log.Stop();
+        EXPECT_NE(logged.find(m_Sources + "/" + c.message), std::string::npos) << logged;
+        EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
+        EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+    }
+}

@@ -672,6 +672,12 @@ void TransitionToSnapshot(Memory& memory, int snapshot, float duration)
     memory.duration = duration;
 }
 
+const AudioEffectParameterDefinition* GetDuckVolumeParameters(int& count)
+{
+    count = 7;
+    return s_DuckParameters;
+}
+
 int FindSnapshotIndex(const AudioMixerConstant& c, const char* name)
 {
     const uint32_t hash = AudioMixerNameHash(name);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+struct AudioEffectParameterDefinition;
+
 namespace AudioMixerRuntime {
 
 // A group's fader: the gain the update asks for (ramped within the next block) and whether to apply it; with
@@ -85,6 +87,8 @@ void SetSuspended(Memory& memory, bool suspended);
 bool IsSuspended(const Memory& memory);
 void DestroyMemory(Memory* memory, const AudioMixerConstant& constant, AudioKit::System* system);
 void TransitionToSnapshot(Memory& memory, int snapshot, float duration);
+// The parameters of the mixer's own "Duck Volume" unit (names, units, ranges, defaults) in parameter order.
+const AudioEffectParameterDefinition* GetDuckVolumeParameters(int& count);
 int FindSnapshotIndex(const AudioMixerConstant& constant, const char* name);
 int FindExposedParameterIndex(const AudioMixerConstant& constant, const char* name);
 void SetExposedValue(Memory& memory, int index, float value);
