@@ -104,11 +104,40 @@ bool ReadAudioExpectations(const std::string& sceneFile, AudioExpectations& expe
             !number(entry, "right", 0, 16, tone.right) || !number(entry, "from", 0, 1e9, from) ||
             !number(entry, "to", 0, 1e9, to))
             return false;
+        double settle = 0;
+        if (!number(entry, "settle", 0, 1e9, settle) || !number(entry, "phase", -360, 360, tone.phaseDegrees))
+            return false;
         tone.from = long(from);
         tone.to = long(to);
+        tone.settle = long(settle);
         if (tone.to >= 0 && tone.to <= tone.from) {
             why = sceneFile + ": test.audio: the tone '" + tone.name + "' stops before it starts";
             return false;
+        }
+        if (entry.HasMember("changes")) {
+            if (!entry["changes"].IsArray()) {
+                why = sceneFile + ": test.audio: the tone '" + tone.name + "': 'changes' must be an array";
+                return false;
+            }
+            for (const rapidjson::Value& change : entry["changes"].GetArray()) {
+                ExpectedTone::Change next;
+                double at = -1;
+                if (!change.IsObject() || !change.HasMember("at")) {
+                    why = sceneFile + ": test.audio: the tone '" + tone.name + "': each change needs an 'at'";
+                    return false;
+                }
+                if (!number(change, "at", 0, 1e9, at) || !number(change, "left", 0, 16, next.left) ||
+                    !number(change, "right", 0, 16, next.right))
+                    return false;
+                next.at = long(at);
+                const long after = tone.changes.empty() ? tone.from : tone.changes.back().at;
+                if (next.at <= after || (tone.to >= 0 && next.at >= tone.to)) {
+                    why = sceneFile + ": test.audio: the tone '" + tone.name +
+                          "': each change lies after the one before (and the onset) and before the stop";
+                    return false;
+                }
+                tone.changes.push_back(next);
+            }
         }
         expectations.tones.push_back(tone);
     }
@@ -172,11 +201,22 @@ std::vector<std::string> CheckSceneSound(const SceneSound& sound, const AudioExp
     const long total = long(sound.samples.size() / 2);
     const long length = expectations.window;
     // The windows: every whole window from the start, and those that end or begin at a tone's onset or stop.
+    // A tone's own edges: its onset, its stop and its changes; with a settling time, where each settles too.
+    auto toneEdges = [](const ExpectedTone& tone) {
+        std::vector<long> own{tone.from};
+        if (tone.to >= 0)
+            own.push_back(tone.to);
+        for (const ExpectedTone::Change& change : tone.changes)
+            own.push_back(change.at);
+        return own;
+    };
     std::vector<long> edges;
     for (const ExpectedTone& tone : expectations.tones) {
-        edges.push_back(tone.from);
-        if (tone.to >= 0)
-            edges.push_back(tone.to);
+        for (long edge : toneEdges(tone)) {
+            edges.push_back(edge);
+            if (tone.settle > 0)
+                edges.push_back(edge + tone.settle);
+        }
     }
     std::vector<long> starts;
     for (long start = 0; start + length <= total; start += length)
@@ -196,7 +236,7 @@ std::vector<std::string> CheckSceneSound(const SceneSound& sound, const AudioExp
     for (const ExpectedTone& tone : expectations.tones) {
         const long to = tone.to >= 0 ? tone.to : total;
         const double step = 2.0 * std::numbers::pi * tone.frequency / double(sound.rate);
-        const double expected[2] = {tone.left, tone.right};
+        const std::vector<long> own = toneEdges(tone);
         double worstDb = 0.0, worstPhase = 0.0, loudestSilence = 0.0;
         int sounding = 0, silent = 0;
         const size_t before = failures.size();
@@ -206,9 +246,19 @@ std::vector<std::string> CheckSceneSound(const SceneSound& sound, const AudioExp
             bool cut = false;
             for (long edge : edges)
                 cut = cut || (edge > start && edge < end);
-            if (cut)
+            bool settling = false;
+            for (long edge : own)
+                settling = settling || (tone.settle > 0 && start < edge + tone.settle && end > edge);
+            if (cut || settling)
                 continue;
             const bool inside = start >= tone.from && end <= to;
+            double expected[2] = {tone.left, tone.right};
+            for (const ExpectedTone::Change& change : tone.changes) {
+                if (change.at <= start) {
+                    expected[0] = change.left;
+                    expected[1] = change.right;
+                }
+            }
             for (int channel = 0; channel < 2; ++channel) {
                 const std::complex<double> found = ToneAt(sound, channel, tone.frequency, start, length);
                 const char* side = channel == 0 ? "left" : "right";
@@ -232,7 +282,8 @@ std::vector<std::string> CheckSceneSound(const SceneSound& sound, const AudioExp
                                               tone.name.c_str(), tone.frequency, std::abs(found), side, start, end, db,
                                               expected[channel]));
                 // A sine from phase 0 at `from` has the phase -pi/2 + step * (start - from) at the window's start.
-                const double want = -std::numbers::pi / 2.0 + step * double(start - tone.from);
+                const double want = -std::numbers::pi / 2.0 + step * double(start - tone.from) +
+                                    tone.phaseDegrees * std::numbers::pi / 180.0;
                 const double off = std::remainder(std::arg(found) - want, 2.0 * std::numbers::pi);
                 if (std::abs(off) > std::abs(worstPhase))
                     worstPhase = off;

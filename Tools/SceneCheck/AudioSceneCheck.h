@@ -10,12 +10,22 @@
 struct SceneCheckOptions;
 
 // One tone of a scene: a sine of the frequency whose amplitude is `left` and `right` (0: absent on that side)
-// from sample `from` (its phase 0) to sample `to` (exclusive; -1 to the end of the recording).
+// from sample `from` (its phase 0) to sample `to` (exclusive; -1 to the end of the recording). Its levels may change
+// while it sounds (a fader, a duck): from each change's `at` on, the change's levels hold. Within `settle` samples
+// after its onset, its stop and each change (a ramp, an attack, a release) it is not looked at. `phaseDegrees` is
+// its phase beside a sine started at `from` (a filter's shift).
 struct ExpectedTone {
     std::string name;
     double frequency = 0.0;
     double left = 0.0, right = 0.0;
     long from = 0, to = -1;
+    struct Change {
+        long at = 0;
+        double left = 0.0, right = 0.0;
+    };
+    std::vector<Change> changes;
+    long settle = 0;
+    double phaseDegrees = 0.0;
 };
 
 struct AudioExpectations {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,60 @@ TEST(AudioSceneCheck, FindsLevelsOnsetsStopsAndSilenceAndNamesWhatIsOff)
               "the recording is 48000 Hz, 1 channel(s): expected 48000 Hz stereo");
 }
 
+// A tone whose level changes while it sounds (a ramp from 0.5 to 0.2 over 800 samples at 24000) and whose phase a
+// filter moved by 30 degrees: the change, the settling time and the phase are what the expectations say of it.
+TEST(AudioSceneCheck, FollowsLevelChangesAfterTheySettleAndAShiftedPhase)
+{
+    const int rate = 48000;
+    auto record = [&](double to, double shiftDegrees) {
+        SceneSound sound;
+        sound.rate = rate;
+        sound.channels = 2;
+        for (long n = 0; n < 48000; ++n) {
+            const double ramp = std::clamp(double(n - 24000) / 800.0, 0.0, 1.0);
+            const double level = 0.5 + (to - 0.5) * ramp;
+            const double value = level * std::sin(2.0 * std::numbers::pi * 600.0 * double(n) / rate +
+                                                  shiftDegrees * std::numbers::pi / 180);
+            sound.samples.push_back(float(value));
+            sound.samples.push_back(float(value));
+        }
+        return sound;
+    };
+    auto expect = [](double changeTo, long settle, double phase) {
+        AudioExpectations expectations;
+        ExpectedTone tone{"faded", 600.0, 0.5, 0.5, 0, -1};
+        tone.changes = {{24000, changeTo, changeTo}};
+        tone.settle = settle;
+        tone.phaseDegrees = phase;
+        expectations.tones = {tone};
+        return expectations;
+    };
+    struct Case {
+        const char* what;
+        SceneSound sound;
+        AudioExpectations expectations;
+        const char* failure;  // null: passes
+    } const cases[] = {
+        {"as described", record(0.2, 30), expect(0.2, 800, 30), nullptr},
+        {"the ramp looked at", record(0.2, 30), expect(0.2, 0, 30), "at samples 24000-28800"},
+        {"not faded", record(0.5, 30), expect(0.2, 800, 30), "+7.959 dB from 0.2"},
+        {"the filter's shift left out", record(0.2, 30), expect(0.2, 800, 0), "the phase is +30.00 degrees off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> report;
+        const std::vector<std::string> failures = CheckSceneSound(c.sound, c.expectations, report);
+        if (c.failure == nullptr) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+            continue;
+        }
+        bool named = false;
+        for (const std::string& failure : failures)
+            named = named || failure.find(c.failure) != std::string::npos;
+        EXPECT_TRUE(named) << (failures.empty() ? "no failure" : failures.front());
+    }
+}
+
 TEST(AudioSceneCheck, RefusesExpectationsAndRecordingsItCannotRead)
 {
     const std::string folder = std::filesystem::temp_directory_path() / ("audioscenecheck-" + std::to_string(getpid()));
@@ -209,6 +264,10 @@ TEST(AudioSceneCheck, RefusesExpectationsAndRecordingsItCannotRead)
         {R"({"test": {"audio": {"tones": [{"name": "a", "frequency": 30000}]}}})", "'frequency' must be a number"},
         {R"({"test": {"audio": {"tones": [{"name": "a", "frequency": 400, "from": 10, "to": 5}]}}})",
          "stops before it starts"},
+        {R"({"test": {"audio": {"tones": [{"name": "a", "frequency": 400, "from": 10, "changes": [{"at": 5}]}]}}})",
+         "each change lies after the one before (and the onset) and before the stop"},
+        {R"({"test": {"audio": {"tones": [{"name": "a", "frequency": 400, "changes": [{"left": 1}]}]}}})",
+         "each change needs an 'at'"},
         {R"({"test": )", "Invalid value"},
     };
     for (const auto& [text, message] : scenes) {
