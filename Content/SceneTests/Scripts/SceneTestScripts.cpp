@@ -50,6 +50,21 @@ void ToneCue::Update()
     }
 }
 
+TRANSIL_DEFINE_CLASS(MixerCue, "SceneTests", "MixerCue", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Update);
+}
+
+void MixerCue::Update()
+{
+    if (m_Mixer == nullptr || m_Parameter == nullptr || VexilEngine::Time::get_frameCount() != m_Frame)
+        return;
+    const bool set = m_Mixer->SetFloat(m_Parameter, m_Value);
+    Debug::Log(String::New(("MixerCue: " + m_Parameter->ToUtf8() + " " + (set ? "set" : "not set") + " in frame " +
+                            std::to_string(m_Frame))
+                               .c_str()));
+}
+
 void FieldProbe::Ctor()
 {
     m_Untouched = 99;

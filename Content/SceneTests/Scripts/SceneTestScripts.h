@@ -83,6 +83,18 @@ struct ToneCue : VexilEngine::TransilBehaviour {
     void Update();
 };
 
+// Sets the exposed parameter m_Parameter of m_Mixer to m_Value in frame m_Frame (Time.frameCount), as a game's
+// options screen would: the AudioMixer scene hears the group it drives fall silent.
+struct MixerCue : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(MixerCue);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Audio::AudioMixer*, m_Mixer);
+    TRANSIL_DECLARE_FIELD(Transil::String*, m_Parameter);
+    TRANSIL_DECLARE_FIELD(float, m_Value);
+    TRANSIL_DECLARE_FIELD(int32_t, m_Frame);
+
+    void Update();
+};
+
 }  // namespace SceneTests
 
 TRANSIL_DECLARE_ENUM(SceneTests::ProbeMode);
