@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
+#include "Runtime/Foundation/GUID.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
@@ -30,6 +31,17 @@ void MixerError(const char* format, const char* name, const Object* context)
     VEXIL_ERROR_OBJECT(text, context->GetInstanceID());
 }
 
+// A copy made at run time names a group or snapshot of its own: a fresh identifier.
+void GiveFreshGUID(AudioMixerGUID& id, int awakeMode)
+{
+    if ((awakeMode & kInstantiateAwakeFromLoad) == 0)
+        return;
+    GUID fresh{};
+    GenerateGUID(fresh);
+    for (int i = 0; i < 4; ++i)
+        id.data[i] = fresh.data[i];
+}
+
 }  // namespace
 
 // ---- AudioMixerGroup ----
@@ -49,6 +61,12 @@ void AudioMixerGroup::Transfer(TransferFunction& transfer)
 VEXIL_INSTANTIATE_TRANSFERS(AudioMixerGroup)
 VEXIL_IMPLEMENT_OBJECT_CLASS(AudioMixerGroup, 273, false)
 
+void AudioMixerGroup::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    GiveFreshGUID(m_GroupID, awakeMode);
+}
+
 // ---- AudioMixerSnapshot ----
 
 AudioMixerSnapshot::AudioMixerSnapshot(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
@@ -64,6 +82,12 @@ void AudioMixerSnapshot::Transfer(TransferFunction& transfer)
 
 VEXIL_INSTANTIATE_TRANSFERS(AudioMixerSnapshot)
 VEXIL_IMPLEMENT_OBJECT_CLASS(AudioMixerSnapshot, 272, false)
+
+void AudioMixerSnapshot::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    GiveFreshGUID(m_SnapshotID, awakeMode);
+}
 
 // ---- AudioMixer ----
 
@@ -113,6 +137,13 @@ void AudioMixer::AwakeFromLoad(int awakeMode)
     Super::AwakeFromLoad(awakeMode);
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AddAudioMixer(this);
+}
+
+void AudioMixer::CheckConsistency()
+{
+    Super::CheckConsistency();
+    if (static_cast<AudioMixerSnapshot*>(m_StartSnapshot) == nullptr && !m_Snapshots.empty())
+        m_StartSnapshot = m_Snapshots[0];
 }
 
 void AudioMixer::MainThreadCleanup()
@@ -225,11 +256,19 @@ AudioKit::ChannelGroup* AudioMixer::GetGroupChannelGroup(const AudioMixerGUID& g
 
 int AudioMixer::GetStartSnapshotIndex() const
 {
+    // A start snapshot that no longer resolves gives way to the first of the list (as the consistency check sets
+    // it, for a mixer loaded without that check).
     const AudioMixerSnapshot* start = m_StartSnapshot;
+    if (start == nullptr && !m_Snapshots.empty())
+        start = m_Snapshots[0];
     if (start == nullptr || m_Constant == nullptr)
         return 0;
     const int index = MR::FindSnapshotIndex(*m_Constant, start->GetName());
-    return index >= 0 ? index : 0;
+    if (index < 0) {
+        MixerError("Snapshot name does not exist: %s", start->GetName(), this);
+        return 0;
+    }
+    return index;
 }
 
 float AudioMixer::GetSuspendThresholdPower() const

@@ -24,6 +24,8 @@ class AudioMixerGroup : public NamedObject {
 public:
     AudioMixerGroup(MemoryLabel label, ObjectCreationMode mode);
     ~AudioMixerGroup() override;
+    // A copy made by instantiation gets a fresh GUID: it names no group of the mixer's constant.
+    void AwakeFromLoad(int awakeMode) override;
 
     PPtr<AudioMixer> m_AudioMixer;
     AudioMixerGUID m_GroupID;
@@ -40,6 +42,8 @@ class AudioMixerSnapshot : public NamedObject {
 public:
     AudioMixerSnapshot(MemoryLabel label, ObjectCreationMode mode);
     ~AudioMixerSnapshot() override;
+    // A copy made by instantiation gets a fresh GUID.
+    void AwakeFromLoad(int awakeMode) override;
 
     PPtr<AudioMixer> m_AudioMixer;
     AudioMixerGUID m_SnapshotID;
@@ -56,6 +60,8 @@ public:
 
     // Joins the audio manager's mixer list.
     void AwakeFromLoad(int awakeMode) override;
+    // A start snapshot that does not resolve becomes the first of "m_Snapshots".
+    void CheckConsistency() override;
     // Releases the runtime and the constant, and leaves the manager's list.
     void MainThreadCleanup() override;
 
@@ -90,7 +96,8 @@ public:
     void ClearAllFloats();
     // Moves to the snapshot of that name over `duration` seconds; "Snapshot name does not exist: %s" otherwise.
     bool TransitionToSnapshot(const char* name, float duration);
-    // The constant's index of the snapshot "m_StartSnapshot" names (0 when it names none the constant has).
+    // The constant's index of the snapshot "m_StartSnapshot" names, else of the first of "m_Snapshots"; 0 with
+    // "Snapshot name does not exist: %s" for a snapshot the constant does not hold.
     int GetStartSnapshotIndex() const;
     // The per-frame suspend threshold as a power ratio (0 while suspend is off).
     float GetSuspendThresholdPower() const;

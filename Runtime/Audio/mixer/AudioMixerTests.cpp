@@ -132,6 +132,47 @@ TEST_F(AudioMixerTest, ANewMixerSuspendsBelowMinus80AndSetsExposedFloatsByName)
     EXPECT_EQ(mixer.GetRuntime(), nullptr);
 }
 
+// A start snapshot that no longer exists gives way to the first of the list, and one the constant does not hold
+// starts the first snapshot with an error; groups and snapshots copied at run time name nothing of the constant.
+TEST_F(AudioMixerTest, StartSnapshotsThatDoNotResolveAndCopiesMadeAtRunTime)
+{
+    AudioMixer& mixer = Mixer("Game", 1);
+    auto* muffled = Make<AudioMixerSnapshot>();
+    muffled->SetName("Muffled");
+    m_Objects.push_back(muffled);
+    auto* gone = Make<AudioMixerSnapshot>();
+    gone->SetName("Snapshot");
+    mixer.m_Snapshots = {muffled};
+    mixer.m_StartSnapshot = gone;
+    DeleteObject(gone);
+    EXPECT_EQ(mixer.GetStartSnapshotIndex(), 1) << "the list's first, not the constant's";
+    ASSERT_TRUE(mixer.EnsureRuntime());
+    EXPECT_EQ(mixer.GetRuntime()->currentValues[1], -20.0f) << "started in Muffled";
+    mixer.CheckConsistency();
+    EXPECT_EQ(static_cast<AudioMixerSnapshot*>(mixer.m_StartSnapshot), muffled);
+
+    muffled->SetName("Loud");
+    ConsoleCapture log;
+    EXPECT_EQ(mixer.GetStartSnapshotIndex(), 0);
+    EXPECT_TRUE(log.Contains("Snapshot name does not exist: Loud")) << log.Text();
+    mixer.m_Snapshots.clear();
+    mixer.m_StartSnapshot = PPtr<AudioMixerSnapshot>();
+    mixer.CheckConsistency();
+    EXPECT_EQ(mixer.GetStartSnapshotIndex(), 0) << "no snapshot at all: the constant's first";
+
+    AudioMixerGroup& group = Group(mixer, 2);
+    group.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(group.m_GroupID, MixerAssetGUID(2)) << "a loaded group keeps its GUID";
+    EXPECT_NE(mixer.GetGroupChannelGroup(group.m_GroupID), nullptr);
+    group.AwakeFromLoad(kInstantiateAwakeFromLoad);
+    EXPECT_NE(group.m_GroupID, MixerAssetGUID(2));
+    EXPECT_NE(group.m_GroupID, AudioMixerGUID{});
+    EXPECT_EQ(mixer.GetGroupChannelGroup(group.m_GroupID), nullptr);
+    muffled->m_SnapshotID = MixerAssetGUID(91);
+    muffled->AwakeFromLoad(kInstantiateAwakeFromLoad);
+    EXPECT_NE(muffled->m_SnapshotID, MixerAssetGUID(91));
+}
+
 TEST_F(AudioMixerTest, ADamagedConstantAnswersMixerIsNotInitialized)
 {
     AudioMixer& mixer = Mixer("Damaged", 1);
