@@ -135,7 +135,7 @@ private:
     // "<group>.<effect>.<parameter>"); -1 after an error.
     int ValueIndex(const std::string& address, const std::string& where);
     bool Compose();
-    JsonValue ConstantJson() const;
+    JsonValue ConstantJson();
     AudioMixerGUID MakeGUID(uint32_t kind, uint32_t index) const;
 
     JsonAllocator& m_Allocator;
@@ -420,10 +420,9 @@ JsonValue MixerExpander::GUIDValue(const AudioMixerGUID& guid)
 }
 
 // The constant as the fields of its stored form ("m_MixerConstant").
-JsonValue MixerExpander::ConstantJson() const
+JsonValue MixerExpander::ConstantJson()
 {
     auto& a = m_Allocator;
-    auto self = const_cast<MixerExpander*>(this);
     const AudioMixerConstant& c = m_Constant;
     auto numbers = [&a](const auto& values) {
         JsonValue out(rapidjson::kArrayType);
@@ -435,10 +434,10 @@ JsonValue MixerExpander::ConstantJson() const
         }
         return out;
     };
-    auto guids = [self](const std::vector<AudioMixerGUID>& values) {
+    auto guids = [this](const std::vector<AudioMixerGUID>& values) {
         JsonValue out(rapidjson::kArrayType);
         for (const AudioMixerGUID& guid : values)
-            out.PushBack(self->GUIDValue(guid), self->m_Allocator);
+            out.PushBack(GUIDValue(guid), m_Allocator);
         return out;
     };
     JsonValue out(rapidjson::kObjectType);
