@@ -6,6 +6,7 @@
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -79,6 +80,9 @@ std::map<std::string, EffectKind> EffectKinds()
     system->release();
     return kinds;
 }
+
+// A number that a float holds (1e39 is none: it would read as infinity).
+bool IsFloat(const JsonValue& value) { return value.IsNumber() && std::isfinite(float(value.GetDouble())); }
 
 struct Effect {
     std::string name;
@@ -189,7 +193,7 @@ bool MixerExpander::ReadEffect(const JsonValue& json, const std::string& where, 
             ok = ReadName(value, where + ": name", effect.name) && ok;
         } else if (key == "bypass" && value.IsBool()) {
             effect.bypass = value.GetBool();
-        } else if (key == "wet" && value.IsNumber()) {
+        } else if (key == "wet" && IsFloat(value)) {
             effect.hasWet = true;
             effect.wet = value.GetFloat();
         } else if (key == "target" && value.IsString() && effect.kind->type == kMixerEffectSend) {
@@ -203,7 +207,7 @@ bool MixerExpander::ReadEffect(const JsonValue& json, const std::string& where, 
                 const std::string here = where + ": parameter '" + name + "'";
                 if (index == effect.kind->parameters.size()) {
                     ok = Fail(here + ": " + kindName + " has no such parameter");
-                } else if (!parameter.value.IsNumber()) {
+                } else if (!IsFloat(parameter.value)) {
                     ok = Fail(here + ": a number is needed");
                 } else {
                     const UnitParameter& range = effect.kind->parameters[index];
@@ -248,9 +252,9 @@ bool MixerExpander::ReadGroup(const JsonValue& json, const std::string& where, i
         const JsonValue& value = member.value;
         Group& self = m_Groups[size_t(index)];
         if (key == "name") {
-        } else if (key == "volume" && value.IsNumber()) {
+        } else if (key == "volume" && IsFloat(value)) {
             self.volume = value.GetFloat();
-        } else if (key == "pitch" && value.IsNumber()) {
+        } else if (key == "pitch" && IsFloat(value)) {
             self.pitch = value.GetFloat();
         } else if (key == "mute" && value.IsBool()) {
             self.mute = value.GetBool();
@@ -322,7 +326,7 @@ bool MixerExpander::ReadSnapshot(const JsonValue& json, const std::string& where
             if (valueIndex < 0) {
                 ok = false;
             } else if (key == "values") {
-                if (!entry.value.IsNumber())
+                if (!IsFloat(entry.value))
                     ok = Fail(at + ": '" + address + "' takes a number");
                 else
                     snapshot.values[size_t(valueIndex)] = entry.value.GetFloat();
