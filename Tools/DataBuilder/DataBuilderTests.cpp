@@ -188,6 +188,23 @@ protected:
         std::ofstream(m_Sources + "/" + name) << text;
     }
     std::string OutputPath(const std::string& name) const { return m_Output + "/" + name; }
+    // An empty sources folder and no output, for the next case of a table.
+    void FreshSources()
+    {
+        std::filesystem::remove_all(m_Sources);
+        std::filesystem::remove_all(m_Output);
+        std::filesystem::create_directories(m_Sources);
+    }
+    // The build of the sources fails, logs the message (after the sources folder) and leaves nothing behind.
+    void ExpectRefused(const std::string& message)
+    {
+        LogCapture log;
+        EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
+        const std::string logged = log.Stop();
+        EXPECT_NE(logged.find(m_Sources + "/" + message), std::string::npos) << logged;
+        EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
+        EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+    }
     template <class T>
     T* Load(const std::string& path, SInt64 pathID)
     {
@@ -435,17 +452,10 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(m_Sources);
-        std::filesystem::remove_all(m_Output);
-        std::filesystem::create_directories(m_Sources);
+        FreshSources();
         WriteSource("a.json", c.source);
         WriteSource("bad.png", "\x89PNG but nothing more");
-        LogCapture log;
-        EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
-        const std::string logged = log.Stop();
-        EXPECT_NE(logged.find(m_Sources + "/" + c.message), std::string::npos) << logged;
-        EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
-        EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+        ExpectRefused(c.message);
     }
 }
 
@@ -1208,16 +1218,9 @@ TEST_F(DataBuilderTest, ScriptSourceErrorsNameObjectClassAndField)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(m_Sources);
-        std::filesystem::remove_all(m_Output);
-        std::filesystem::create_directories(m_Sources);
+        FreshSources();
         WriteSource("a.json", c.source);
-        LogCapture log;
-        EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
-        const std::string logged = log.Stop();
-        EXPECT_NE(logged.find(m_Sources + "/" + c.message), std::string::npos) << logged;
-        EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
-        EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+        ExpectRefused(c.message);
     }
 }
 
@@ -1437,8 +1440,7 @@ TEST_F(DataBuilderTest, WrongTreesPrefabsAndTextAssetsAreRefusedWithAReason)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(m_Sources);
-        std::filesystem::remove_all(m_Output);
+        FreshSources();
         std::filesystem::create_directories(m_Sources + "/Prefabs");
         std::filesystem::create_directories(m_Sources + "/Lists");
         WriteSource("Prefabs/Button.json", R"({"gameObject": "Button", "components": [{"class": "Camera"}]})");
@@ -1447,12 +1449,7 @@ TEST_F(DataBuilderTest, WrongTreesPrefabsAndTextAssetsAreRefusedWithAReason)
         WriteSource("Prefabs/List.json", "[1, 2]");
         WriteSource("Lists/Broken.json", "{\"Name\": ");
         WriteSource("a.json", R"({"output": "out", "objects": [)" + c.objects + "]}");
-        LogCapture log;
-        EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
-        const std::string logged = log.Stop();
-        EXPECT_NE(logged.find(m_Sources + "/a.json: " + c.message), std::string::npos) << logged;
-        EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
-        EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+        ExpectRefused(std::string("a.json: ") + c.message);
     }
 }
 
@@ -1630,15 +1627,8 @@ TEST_F(DataBuilderTest, WrongMixersAreRefusedWithAReason)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(m_Sources);
-        std::filesystem::remove_all(m_Output);
-        std::filesystem::create_directories(m_Sources);
+        FreshSources();
         WriteSource("a.json", R"({"output": "out", "objects": [{"audioMixer": "M", )" + c.body + "}]}");
-        LogCapture log;
-        EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
-        const std::string logged = log.Stop();
-        EXPECT_NE(logged.find(m_Sources + "/" + c.message), std::string::npos) << logged;
-        EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
-        EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+        ExpectRefused(c.message);
     }
 }
