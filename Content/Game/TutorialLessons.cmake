@@ -69,7 +69,7 @@ set(root ${OUT}/FirstStart-root)
 file(REMOVE_RECURSE ${root})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
                         MESA_SHADER_CACHE_DISABLE=true ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1
-                        --virtual-clock --now 2024-05-01T12:00:00Z --screen ${FIXTURE_SCREEN} --frames 2300
+                        --virtual-clock --now 2024-05-01T12:00:00Z --screen ${FIXTURE_SCREEN} --frames 2360
                         --input ${OUT}/FirstStart.json --screenshot ${OUT}/FirstStart.png
                 OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 900)
 file(WRITE ${OUT}/FirstStart.output "${output}")
