@@ -13,6 +13,7 @@
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include <algorithm>
+#include <string>
 
 using Packages::HashTween;
 using Transil::BoxValue;
@@ -140,6 +141,7 @@ Transil::Enumerator TutorialSayer::Say(String* textToReveal)
     const bool zombieVoice = IsZombie();
     int32_t currentChars = 0;
     int32_t sayEvery = 0;
+    const int32_t revealFrom = VexilEngine::Time::get_frameCount();
     auto nextIs = [&](char16_t unit) { return currentChars < length && line->At(currentChars) == unit; };
     for (;;) {
         // A reveal step: spaces and whole colour tags come with the letter before them, at no cost.
@@ -213,6 +215,12 @@ Transil::Enumerator TutorialSayer::Say(String* textToReveal)
         theMesh->set_text(line);
     if (Object::op_Implicit(characterSprite))
         characterSprite->get_transform()->set_localPosition(SpriteHomePos);
+    // For the whole-game checks: the reveal's frames, two a letter on a 1/60 s clock when untouched.
+    const int32_t revealTo = VexilEngine::Time::get_frameCount();
+    SayerLog(("Line revealed in " + std::to_string(revealTo - revealFrom) + " frames (frame " +
+              std::to_string(revealTo) + "): ")
+                 .c_str(),
+             line);
     // The reading wait: a finger held after a lift counts 0.3 s a frame; one held since before does not.
     const float waitTime = ReadingSeconds(length);
     float timeWaiting = 0.0f;
