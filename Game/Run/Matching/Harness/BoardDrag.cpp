@@ -47,25 +47,6 @@ std::string BoardDragHash()
     return text;
 }
 
-// Whether the letters' board (a line per row, PlayBot::BoardLetters) holds a run of three equal tiles in a row or
-// a column; specials ('*') never match.
-bool BoardDragHoldsMatch(const std::string& letters)
-{
-    std::vector<std::string> rows;
-    for (size_t start = 0; start < letters.size();) {
-        const size_t end = letters.find('\n', start);
-        rows.push_back(letters.substr(start, end - start));
-        start = end == std::string::npos ? letters.size() : end + 1;
-    }
-    auto at = [&](size_t x, size_t y) { return y < rows.size() && x < rows[y].size() ? rows[y][x] : '\0'; };
-    auto run = [](char a, char b, char c) { return a != '\0' && a != '*' && a == b && a == c; };
-    for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t x = 0; x < rows[y].size(); ++x)
-            if (run(at(x, y), at(x + 1, y), at(x + 2, y)) || run(at(x, y), at(x, y + 1), at(x, y + 2)))
-                return true;
-    return false;
-}
-
 int PlayTheBoard(long frames)
 {
     std::string shown;
@@ -84,7 +65,7 @@ int PlayTheBoard(long frames)
             shown = letters;
         }
         // The matcher sees a board that came free in its next frame's update: a match may rest one frame.
-        restingMatch = BoardDragHoldsMatch(letters) ? restingMatch + 1 : 0;
+        restingMatch = Game::PlayBot::BoardHoldsMatch() ? restingMatch + 1 : 0;
         if (restingMatch == 2) {
             std::fprintf(stderr, "BoardDrag: a match at rest at frame %ld\n", frame);
             status = kProgramExitRunFailed;
