@@ -58,9 +58,16 @@ function(frame_of line from frame_out end_out)
   set(${end_out} ${end} PARENT_SCOPE)
 endfunction()
 
-string(REGEX MATCH "BoardDrag: board at frame ([0-9]+)" dealt "${first}")
-if(NOT dealt OR CMAKE_MATCH_1 GREATER_EQUAL 130)
+# The opening board the drag was planned on, a line per row from the bottom: row 5 is "FPSKPP", and two steps to
+# the right put its S under the two swords of column 4 above it.
+string(REGEX MATCH "BoardDrag: board at frame ([0-9]+)\n(([A-Z*]+\n)+)" dealt "${first}")
+set(frame "${CMAKE_MATCH_1}")
+set(letters "${CMAKE_MATCH_2}")
+if(NOT dealt OR frame GREATER_EQUAL 130)
   message(SEND_ERROR "the opening board did not come to rest before the drag (output in ${OUT}/Drag-1.output)")
+elseif(NOT letters STREQUAL "PKSFSF\nPKKXCP\nSCPSTK\nSFKFTK\nFSKKFX\nFPSKPP\nCTFXSK\nKTPCSS\n")
+  message(SEND_ERROR "seed 11 dealt another opening board, so the drag no longer lines the swords up: plan "
+                     "BoardDrag.json anew on it:\n${letters}")
 endif()
 frame_of("NotifyTileMatched(" 0 matched after_match)
 frame_of("NotifyTileMatched(1 matches, 3 tiles, chain 1)" 0 matched_three unused)
