@@ -2,11 +2,11 @@
 # 350 x 560, seed 11, past the lessons, and plays the touch script INPUT: from frame 130 a finger drags row 5 two
 # tiles to the right over 20 frames and lifts, which lines three swords up in column 4.
 #   cmake -DHARNESS=<BoardDrag> -DBUNDLE=<folder> -DINPUT=<BoardDrag.json> -DOUT=<folder> -P BoardDrag.cmake
-# Each run ends with status 0: no error logged, and no board at rest with a match on it (the opening board
-# included; the harness watches every frame). The opening board comes to rest before the drag. The match is
-# reported to the quests in some frame F with its one match of three tiles, the refiller closes the three holes in
-# that frame or the next, the sword action reaches the run in frame F + 2, and the handler's own refill step
-# follows it there. Two runs log the same lines and the same frame hashes.
+# Each run ends with status 0: no error logged, and no board at rest with a match on it (the opening board included;
+# the harness watches every frame). The opening board comes to rest before the drag and is the one the drag was
+# planned on. The match is reported to the quests in some frame F with its one match of three tiles, the refiller
+# closes the three holes in that frame or the next, the sword action reaches the run in frame F + 2, and the
+# handler's own refill step follows it there. Two runs log the same lines and the same frame hashes.
 cmake_minimum_required(VERSION 3.19)
 foreach(variable HARNESS BUNDLE INPUT OUT)
   if(NOT DEFINED ${variable})
