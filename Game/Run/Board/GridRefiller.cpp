@@ -1,6 +1,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/TileGenerator.h"
+#include "Game/Run/Controller/RunEventLog.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -47,6 +48,7 @@ void GridRefiller::CheckForRefills()
         TileGen = TileGenerator::Get();
     if (!Object::op_Implicit(grid) || grid->TileArray == nullptr)
         return;
+    int32_t made = 0;
     for (int32_t x = 0; x < grid->GridX; ++x) {
         TileList* column = grid->GetColumn(x);
         int32_t missing = 0;
@@ -55,6 +57,7 @@ void GridRefiller::CheckForRefills()
                 ++missing;
         if (missing == 0)
             continue;
+        made += missing;
         auto* fresh = TileList::New();
         const float columnX = grid->GetPhysicalPositionForLogical(x, 1).x;
         for (int32_t j = 0; j < missing; ++j) {
@@ -80,6 +83,8 @@ void GridRefiller::CheckForRefills()
             tile->DoubleCheckAcquire();
         }
     }
+    if (made > 0)
+        RunEventLog::Event("GridRefiller.CheckForRefills({0} tiles)", made);
 }
 
 void GridDebugChecker::Start() { grid = Object::FindObjectOfType<TheGrid>(); }

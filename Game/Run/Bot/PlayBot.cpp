@@ -583,4 +583,13 @@ std::string ProfileJson()
     return Transil::String::ToUtf8(Transil::JsonSerializer::Serialize(player->data));
 }
 
+bool BoardHoldsMatch()
+{
+    TheGrid* grid = TheGrid::Get();
+    if (!BotAlive(grid) || grid->TileArray == nullptr || grid->GridX <= 0 || grid->GridY <= 0)
+        return false;
+    std::vector<int32_t> types;
+    return BotReadBoard(grid, types) && CountMatchedTiles(types, grid->GridX, grid->GridY) > 0;
+}
+
 }  // namespace Game::PlayBot

@@ -113,5 +113,8 @@ bool PlanTapOnDungeonStart(BotMove& move);
 // The way out of the run's end: the end screen's return (or collect) button once its tally is shown, then on the
 // reward screen its prize to open while it waits for a tap, else its return button; false while none waits.
 bool PlanTapOnRunExit(BotMove& move);
+// Whether every cell holds a settled tile and the board lines three or more up (the runs as FindBestShift scores
+// them): a match is on the board that the matcher has not taken yet.
+bool BoardHoldsMatch();
 
 }  // namespace Game::PlayBot

@@ -1,8 +1,8 @@
 #pragma once
-// The run's development log: a line per event of a run that a whole-game check follows (a match's action, a
-// monster's hit with its source and damage, a payout and the currency it adds, a kill with the monster's hits,
-// the run's end and its end screen), each "RunEvent: " and the event. Off unless a harness switches it on before
-// the run; the game's behaviour never depends on it, and while it is off nothing is formatted.
+// The run's development log: a line per event of a run that a whole-game check follows (a match's action, the
+// board's refills, a monster's hit with its source and damage, a payout and the currency it adds, a kill with the
+// monster's hits, the run's end and its end screen), each "RunEvent: " and the event. Off unless a harness switches
+// it on before the run; the game's behaviour never depends on it, and while it is off nothing is formatted.
 #include "Platform/Transil/String.h"
 
 namespace Game::RunEventLog {

@@ -1,6 +1,7 @@
 // Match detection on laid-out boards, and the flow from a found match to its consequences: the tiles die on their
 // frame offsets, the quest bus hears the batch, each match acts two frames after the one before, a tile shared by
-// a row match and a column match counts once, and the friction that follows a batch ends at time scale 1.
+// a row match and a column match counts once, a match the refill makes is taken once its tiles have landed, and
+// the friction that follows a batch ends at time scale 1.
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,29 @@ TEST_F(MatchFlowTest, ATileInARowAndAColumnMatchDiesAndCountsOnce)
     ASSERT_TRUE(Settle());
     std::string why;
     EXPECT_TRUE(BoardIsLegal(&why)) << why;
+}
+
+TEST_F(MatchFlowTest, AMatchTheRefillMakesIsTakenOnceItsTilesHaveLanded)
+{
+    MakeScene();
+    // Three swords along the bottom row; once they go, their columns fall a cell and the two keys above them meet
+    // the key to their right. Nothing but the falling tiles' semaphore counts tells the matcher to look again.
+    LayOut({"SFKXCPTS", "FKXCPTSF", "KXCPTSFK", "XCPTSFKX", "XKKSFKXC", "SSSKFXCP"});
+    m_Matcher->RecalculateMatches(false);
+    // Settled is the frame the last tile lands; the matcher looks in the next.
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(Settle());
+        FramesAt60(2);
+    }
+    ASSERT_NE(m_Run->heardActions, nullptr);
+    ASSERT_GE(m_Run->heardActions->Count(), 2);
+    EXPECT_EQ(m_Run->heardActions->get_Item(0)->tileType, TileType::Sword);
+    EXPECT_EQ(m_Run->heardActions->get_Item(1)->tileType, TileType::Key);
+    // At rest, nothing is left to match.
+    std::string board;
+    for (const std::string& row : Letters())
+        board += row + "\n";
+    EXPECT_EQ(m_Matcher->RecalculateMatches(true)->Count(), 0) << board;
 }
 
 TEST_F(MatchFlowTest, KeysSlowTheGameAtFrameThreeAndTimeComesBackToExactlyOne)

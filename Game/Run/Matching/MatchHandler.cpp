@@ -9,6 +9,7 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TileGenerator.h"
 #include "Game/Run/Board/TileVisuals.h"
+#include "Game/Run/Controller/RunEventLog.h"
 #include "Game/Run/Matching/Fricter.h"
 #include "Game/Run/Matching/MatchActions.h"
 #include "Game/Run/RunRecords.h"
@@ -339,8 +340,11 @@ Transil::Enumerator MatchHandler::DoRefills(int32_t delay)
         co_yield nullptr;
     if (!HandlerAlive(refiller))
         refiller = Object::FindObjectOfType<GridRefiller>();
-    if (HandlerAlive(refiller))
-        refiller->CheckForRefills();
+    if (!HandlerAlive(refiller))
+        co_return;
+    // The refiller's own update has mostly closed the holes by now: this step fills what is left.
+    RunEventLog::Event("MatchHandler.DoRefills({0} frames on)", delay);
+    refiller->CheckForRefills();
 }
 
 Tile* MatchHandler::SingleTileDestroy(Tile* tile)
