@@ -7,17 +7,18 @@ preset=${1:-default}
 shift $(( $# > 0 ? 1 : 0 ))
 cd "$root"
 "$root/Tools/InstallDependencies.sh"
-# VEXIL_WERROR=ON in the environment (CI) makes every warning an error; VEXIL_UNITY_TESTS=ON (CI) compiles the
-# test programs in batches; VEXIL_QUICK_COMPILE=ON (CI) builds the default preset at -O1 without debug
-# information, a build only its tests run (the sanitizer presets keep their own flags).
+# VEXIL_WERROR=ON in the environment (CI) makes every warning an error; VEXIL_UNITY=ON (CI) compiles the default
+# preset in the sanitizer presets' unity batches of 16 files; VEXIL_QUICK_COMPILE=ON (CI) builds the default
+# preset at -O1 without debug information, a build only its tests run (the sanitizer presets keep their own flags).
 quick=()
 if [ "${VEXIL_QUICK_COMPILE:-}" = ON ] && [ "$preset" = default ]; then
   quick=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG")
 fi
-if [ ! -f "build/$preset/build.ninja" ] || [ -n "${VEXIL_WERROR:-}" ] || [ -n "${VEXIL_UNITY_TESTS:-}" ] ||
-  [ ${#quick[@]} -gt 0 ]; then
-  cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} \
-    ${VEXIL_UNITY_TESTS:+-DVEXIL_UNITY_TESTS=$VEXIL_UNITY_TESTS} ${quick[@]+"${quick[@]}"} >/dev/null
+if [ "${VEXIL_UNITY:-}" = ON ] && [ "$preset" = default ]; then
+  quick+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+fi
+if [ ! -f "build/$preset/build.ninja" ] || [ -n "${VEXIL_WERROR:-}" ] || [ ${#quick[@]} -gt 0 ]; then
+  cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} ${quick[@]+"${quick[@]}"} >/dev/null
 fi
 if [ $# -gt 0 ]; then
   cmake --build --preset "$preset" -j "$(nproc)" --target "$@"

@@ -108,27 +108,46 @@ set(VEXIL_UNITY_EXCLUDED
   Platform/iOS/URLConnectionTests.cpp
   Runtime/Foundation/StackAllocatorTests.cpp
   Runtime/Foundation/ThreadTests.cpp
-  # Folders (an entry ending in "/": every file under it) whose files' file-local helpers (Log, Key, Alive, S,
-  # Seconds, PlayClip, ...) meet their neighbours' wherever the batches fall.
-  Game/Run/Controller/
-  Game/Run/Lane/
-  Game/Run/Foes/
-  Game/Run/Effects/
-  Game/Hub/Finale/
-  Game/Profile/Tutorial/
+  # The benchmarks' file-local rigs and constants (kSize, Rig, AllocationCounter, g_Domain), the script classes
+  # some see through a using-directive, and the system's LZMA types one baseline includes.
+  Benchmarks/ImmediateGUI/GUIOverlayFrameBenchmarks.cpp
+  Benchmarks/PlatformTransil/TransilBenchmarks.cpp
+  Benchmarks/Rendering/SpriteFrameBenchmarks.cpp
+  Benchmarks/ScriptingAPI/ScriptingEventBenchmarks.cpp
+  Benchmarks/Serialization/LzmaOneCallBaseline.cpp
+  Benchmarks/Shell/VideoFrameBenchmark.cpp
+  Benchmarks/SpriteToolkit/Frame/ToolkitSpriteFrameBenchmarks.cpp
+  Benchmarks/SpriteToolkit/UIBenchmarks.cpp
+  # The run's and the finale's tests and their fixtures: their files open the script classes' namespace beside
+  # the engine's own headers, whose Object names meet in a batch (an entry with "*": the files it matches).
+  Game/Run/Controller/*Tests.cpp
+  Game/Run/Controller/TestSupport/
+  Game/Run/Lane/*Tests.cpp
+  Game/Run/Lane/TestSupport/
+  Game/Run/Foes/*Tests.cpp
+  Game/Run/Foes/TestSupport/
+  Game/Run/Effects/*Tests.cpp
+  Game/Run/Effects/TestSupport/
+  Game/Hub/Finale/*Tests.cpp
+  Game/Profile/Tutorial/*Tests.cpp
   # The game tests' fixtures reach the engine's own headers beside the script classes: their Object names meet.
   Game/Framework/TestSupport/
 )
 
 # Marks the listed files of every target of the project as compiled on their own.
 function(vexil_apply_unity_exclusions)
-  if(NOT CMAKE_UNITY_BUILD AND NOT VEXIL_UNITY_TESTS)
+  if(NOT CMAKE_UNITY_BUILD)
     return()
   endif()
   set(excluded)
   set(excluded_folders)
+  set(excluded_patterns)
   foreach(file IN LISTS VEXIL_UNITY_EXCLUDED)
-    if(file MATCHES "/$")
+    if(file MATCHES "\\*")
+      string(REPLACE "." "\\." pattern "${PROJECT_SOURCE_DIR}/${file}")
+      string(REPLACE "*" ".*" pattern "${pattern}")
+      list(APPEND excluded_patterns "^${pattern}$")
+    elseif(file MATCHES "/$")
       list(APPEND excluded_folders ${PROJECT_SOURCE_DIR}/${file})
     else()
       list(APPEND excluded ${PROJECT_SOURCE_DIR}/${file})
@@ -154,6 +173,11 @@ function(vexil_apply_unity_exclusions)
         if(source IN_LIST excluded)
           set(alone TRUE)
         endif()
+        foreach(pattern IN LISTS excluded_patterns)
+          if(source MATCHES "${pattern}")
+            set(alone TRUE)
+          endif()
+        endforeach()
         foreach(excluded_folder IN LISTS excluded_folders)
           string(FIND "${source}" "${excluded_folder}" at)
           if(at EQUAL 0)

@@ -4,6 +4,10 @@ set(VEXIL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initia
 
 add_library(vexil_options INTERFACE)
 target_compile_options(vexil_options INTERFACE ${VEXIL_WARNINGS} -mcx16)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ takes a batched file for a header: a type of an anonymous namespace would warn as one.
+  target_compile_options(vexil_options INTERFACE -Wno-subobject-linkage)
+endif()
 target_include_directories(vexil_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(VEXIL_MALLOC_PASSTHROUGH)
   target_compile_definitions(vexil_options INTERFACE VEXIL_MALLOC_PASSTHROUGH=1)
@@ -37,17 +41,11 @@ set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed_SUPPORTED TRUE)
 # more than the parse it saves when several compiles run at once; the default (g++) build also stays without
 # it, so that there a file that forgets an include still fails to compile.
 function(vexil_test_precompiled_headers target)
-  # VEXIL_UNITY_TESTS (CI's default build): the test files in the sanitizer presets' batches, the libraries still
-  # one file at a time, so that a library file that forgets an include still fails.
   # Test programs whose files open namespaces of script classes named like engine classes, or repeat file-local
   # helpers, batch in no build yet: they compile file by file.
   set(unbatched_tests PlatformTransilTests TransilTests TextTests PackagesTweenTests)
-  if(VEXIL_UNITY_TESTS AND NOT target IN_LIST unbatched_tests)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-    # g++ takes a batched file for a header: a test fixture of an anonymous namespace would warn as one.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
+  if(target IN_LIST unbatched_tests)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${target} PRIVATE

@@ -84,8 +84,6 @@ const FlightRunner::Credit FlightRunner::kCredits[kCreditCount] = {
 
 namespace {
 
-VexilEngine::WaitForSeconds* Seconds(float seconds) { return Transil::New<VexilEngine::WaitForSeconds>(seconds); }
-
 // Whole seconds of a clear time; a time of no meaning (below 0, not a number) counts as none.
 int64_t WholeSeconds(float seconds)
 {

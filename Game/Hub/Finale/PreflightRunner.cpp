@@ -1,5 +1,6 @@
 #include "Game/Hub/Finale/PreflightRunner.h"
 
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
@@ -72,15 +73,11 @@ const PreflightRunner::WindThreshold PreflightRunner::kWindThresholds[10] = {
 
 namespace {
 
-void Log(const std::string& line) { VexilEngine::Debug::Log(String::New(line)); }
-
 void Play(const char* clip, float volume, float pitch)
 {
     if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), volume, pitch);
 }
-
-VexilEngine::WaitForSeconds* Seconds(float seconds) { return Transil::New<VexilEngine::WaitForSeconds>(seconds); }
 
 Transform* MainCameraTransform()
 {

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/InteractionController.h"
 
@@ -37,10 +38,6 @@ TRANSIL_DEFINE_CLASS(Filter, "", "Filter", "Game", VexilEngine::TransilBehaviour
 namespace {
 
 using Transil::String;
-
-String* S(const char* text) { return String::New(text); }
-
-void Log(const std::string& line) { VexilEngine::Debug::Log(String::New(line.c_str())); }
 
 }  // namespace
 
@@ -105,9 +102,9 @@ void Filter::Init()
                 continue;
             const std::string unlock = String::ToUtf8(quest->UnlockInformation);
             if (unlock == "Ruby Lens")
-                GrantToken(S("Uberchests"));
+                GrantToken(Key("Uberchests"));
             else if (unlock == "Idol")
-                GrantToken(S("Multipliers"));
+                GrantToken(Key("Multipliers"));
         }
     }
     if (ThePlayer* p = Player(); p != nullptr) {
@@ -157,14 +154,14 @@ bool Filter::WeHaveEffect(String* name) { return name != nullptr && effects->Con
 
 bool Filter::HasToken(String* name) { return name != nullptr && tokens->ContainsKey(name); }
 
-bool Filter::Effect(const char* name) { return effects->ContainsKey(S(name)); }
+bool Filter::Effect(const char* name) { return effects->ContainsKey(Key(name)); }
 
-bool Filter::Token(const char* name) { return tokens->ContainsKey(S(name)); }
+bool Filter::Token(const char* name) { return tokens->ContainsKey(Key(name)); }
 
 bool Filter::PotionActive(const char* name)
 {
     ThePlayer* p = Player();
-    return p != nullptr && p->GetPotionTimeFor(S(name)) >= 1;
+    return p != nullptr && p->GetPotionTimeFor(Key(name)) >= 1;
 }
 
 bool Filter::QuestComplete(int32_t index)
@@ -178,7 +175,7 @@ bool Filter::QuestComplete(int32_t index)
 bool Filter::ArtifactBought(const char* name)
 {
     ThePlayer* p = Player();
-    return p != nullptr && p->HasBoughtArtifact(S(name));
+    return p != nullptr && p->HasBoughtArtifact(Key(name));
 }
 
 void Filter::RecomputeBoardAnswers()

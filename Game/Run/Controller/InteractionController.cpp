@@ -9,6 +9,7 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/Internal/ControllerParts.h"
 #include "Game/Run/Controller/RunEventLog.h"
 #include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Effects/TwentyEndLevel.h"
@@ -89,28 +90,12 @@ using Transil::String;
 using VexilEngine::Object;
 using VexilEngine::Vector3;
 
-String* Key(const char* text) { return String::New(text); }
-
-void Log(const std::string& line) { VexilEngine::Debug::Log(String::New(line.c_str())); }
-
-template <class T>
-bool Alive(T* object)
-{
-    return Object::op_Implicit(object);
-}
-
 float Evaluate(VexilEngine::AnimationCurve* curve, float t) { return curve != nullptr ? curve->Evaluate(t) : 0.0f; }
 
 RoomController* Rooms()
 {
     RoomController* rooms = RoomController::Get();
     return Alive(rooms) ? rooms : nullptr;
-}
-
-Filter* Rules()
-{
-    Filter* filter = Filter::Get();
-    return Alive(filter) ? filter : nullptr;
 }
 
 bool HasToken(const char* name)
@@ -123,12 +108,6 @@ void PlayOn(SpriteToolkit::sk2dSpriteAnimator* animator, const char* clip)
 {
     if (Alive(animator))
         animator->PlayByName(Key(clip));
-}
-
-void Emit(VexilEngine::ParticleSystem* particles, bool on)
-{
-    if (Alive(particles))
-        particles->set_enableEmission(on);
 }
 
 // The character sprite's transform, or null in a scene without a party.

@@ -6,6 +6,7 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Controller/Internal/ControllerParts.h"
 #include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Foes/Mob.h"
@@ -33,22 +34,6 @@ using Transil::String;
 using VexilEngine::Object;
 using VexilEngine::Vector3;
 
-String* Key(const char* text) { return String::New(text); }
-
-void Log(const char* line) { VexilEngine::Debug::Log(String::New(line)); }
-
-template <class T>
-bool Alive(T* object)
-{
-    return Object::op_Implicit(object);
-}
-
-Filter* Rules()
-{
-    Filter* filter = Filter::Get();
-    return Alive(filter) ? filter : nullptr;
-}
-
 // A clip the jukebox lacks is logged and skipped: a missing sound must not stop what the party suffers.
 void Sound(const char* clip, float pitch = 1.0f)
 {
@@ -61,12 +46,6 @@ void Sound(const char* clip, float pitch = 1.0f)
         return;
     }
     jukebox->PlayWithPitch(name, 1.0f, pitch);
-}
-
-void Emit(VexilEngine::ParticleSystem* particles, bool on)
-{
-    if (Alive(particles))
-        particles->set_enableEmission(on);
 }
 
 void Tint(SpriteToolkit::sk2dSpriteAnimator* animator, VexilEngine::Color color)

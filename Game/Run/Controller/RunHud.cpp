@@ -4,6 +4,7 @@
 #include "Game/Framework/FancyCounter.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
@@ -64,16 +65,6 @@ namespace {
 using Transil::String;
 using VexilEngine::Object;
 using VexilEngine::Vector3;
-
-String* Key(const char* text) { return String::New(text); }
-
-void Log(const char* line) { VexilEngine::Debug::Log(String::New(line)); }
-
-template <class T>
-bool Alive(T* object)
-{
-    return Object::op_Implicit(object);
-}
 
 void ShowRenderer(VexilEngine::Component* component, bool shown)
 {

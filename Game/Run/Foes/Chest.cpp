@@ -32,8 +32,6 @@ using VexilEngine::Vector3;
 
 namespace Game {
 
-using Foes::IsLive;
-using Foes::Key;
 using Foes::RunFilter;
 
 TRANSIL_DEFINE_CLASS(Chest, "", "Chest", "Game", CorridorCollidable)
@@ -118,7 +116,7 @@ void Chest::Init(int32_t level)
         dungeon->CurrentQuality >= 150)
         IsUltra = VexilEngine::Random::Range(1, 101) > 95;
     RoomController* rooms = RoomController::Get();
-    if (IsLive(rooms) && rooms->liveDistanceRan > 65.0f && dungeon != nullptr && !dungeon->DoneUltraMythic &&
+    if (Alive(rooms) && rooms->liveDistanceRan > 65.0f && dungeon != nullptr && !dungeon->DoneUltraMythic &&
         dungeon->CurrentlyIncludedQuests != nullptr) {
         for (Quest* quest : *dungeon->CurrentlyIncludedQuests) {
             if (quest != nullptr && quest->UltraMythicForce) {
@@ -129,7 +127,7 @@ void Chest::Init(int32_t level)
             }
         }
     }
-    if (IsUltra && IsLive(UltraParticles)) {
+    if (IsUltra && Alive(UltraParticles)) {
         UltraParticles->get_gameObject()->SetActive(true);
         UltraParticles->Play();
     }
@@ -138,13 +136,13 @@ void Chest::Init(int32_t level)
 
 void Chest::SetClosedSprite()
 {
-    if (IsLive(ChestSprite))
+    if (Alive(ChestSprite))
         ChestSprite->SetSpriteByName(ClosedSpriteName(ChestLevel));
 }
 
 void Chest::SetOpenSprite()
 {
-    if (IsLive(ChestSprite))
+    if (Alive(ChestSprite))
         ChestSprite->SetSpriteByName(OpenSpriteName(ChestLevel));
 }
 
@@ -171,7 +169,7 @@ void Chest::SetLocks()
     PrefabManager* prefabs = PrefabManager::Get();
     for (int32_t i = 0; i < LockCount; ++i) {
         Lock* lock = nullptr;
-        if (IsLive(prefabs) && IsLive(prefabs->LockPrefab)) {
+        if (Alive(prefabs) && Alive(prefabs->LockPrefab)) {
             lock = Object::Instantiate<Lock>(prefabs->LockPrefab);
         } else {
             // Without the padlock's prefab the lock still counts; it only has no halves to show.
@@ -193,14 +191,14 @@ void Chest::LocksSeekToCorrect(float extraDelay)
     int32_t i = 0;
     for (Lock* lock : *LocksRemaining) {
         const int32_t index = i++;
-        if (!IsLive(lock))
+        if (!Alive(lock))
             continue;
         const Vector3 start = lock->get_transform()->get_localPosition();
         const Vector3 target{0.6f + float(index) * SpaceBetweenLocks, 0.6f, 0.0f};
         const Color base = BaseLockColor;
         auto* step = Transil::NewDelegateFromLambda<Transil::Action<Transil::Object*>>(
             [lock, start, target, base](Transil::Object* value) {
-                if (!IsLive(lock))
+                if (!Alive(lock))
                     return;
                 const float e = LockSlideEase(Transil::UnboxValue<float>(value));
                 lock->get_transform()->set_localPosition(
@@ -230,7 +228,7 @@ bool Chest::Unlock(int32_t count)
     }
     for (int32_t i = 0; i < count && LocksRemaining->get_Count() > 0; ++i) {
         Lock* lock = LocksRemaining->Dequeue();
-        if (IsLive(lock))
+        if (Alive(lock))
             lock->Unlock();
         LocksSeekToCorrect(0.3f);
     }
@@ -247,7 +245,7 @@ void Chest::OpenChest()
 {
     Handled = true;
     SetOpenSprite();
-    if (QuestObserver* quests = QuestObserver::Get(); IsLive(quests)) {
+    if (QuestObserver* quests = QuestObserver::Get(); Alive(quests)) {
         auto* data = Transil::New<ChestOpenData>();
         data->timeEngaged = TimeEngaged;
         data->wasUltra = IsUltra;
@@ -284,7 +282,7 @@ Transil::Enumerator Chest::ShowLoot()
         const bool currency = items == 0 || (currencies > 0 && VexilEngine::Random::Range(0, 2) == 1);
         ItemNotification* notice = nullptr;
         PrefabManager* prefabs = PrefabManager::Get();
-        if (IsLive(prefabs) && IsLive(prefabs->ItemNotificationPrefab)) {
+        if (Alive(prefabs) && Alive(prefabs->ItemNotificationPrefab)) {
             notice = Object::Instantiate<ItemNotification>(prefabs->ItemNotificationPrefab);
             notice->get_transform()->set_parent(get_transform());
             notice->get_transform()->set_position(
@@ -301,9 +299,9 @@ Transil::Enumerator Chest::ShowLoot()
                 const CurrencyType type = dungeon->ChestCurrencyRollchart->Roll();
                 const int32_t amount = int32_t(float(dungeon->GetCurrencyAmountFor(type, ChestLevel)) *
                                                (filter != nullptr ? filter->GoldAmountMod() : 1.0f));
-                if (IsLive(notice))
+                if (Alive(notice))
                     notice->GoWith(type, amount);
-                if (PlayerBar* bar = PlayerBar::Get(); IsLive(bar))
+                if (PlayerBar* bar = PlayerBar::Get(); Alive(bar))
                     bar->FlashCurrency(type);
                 if (player != nullptr)
                     player->AddCurrency(type, amount, true);
@@ -315,7 +313,7 @@ Transil::Enumerator Chest::ShowLoot()
                 for (int32_t rerolls = filter != nullptr ? filter->LootRerolls() : 0;
                      rerolls > 0 && item != nullptr && item->Rarity == LootRarity::Common; --rerolls)
                     item = dungeon->LootRollchart->Roll();
-                if (IsLive(notice) && item != nullptr)
+                if (Alive(notice) && item != nullptr)
                     notice->GoWith(item);
                 if (player != nullptr && item != nullptr)
                     player->AddLootItem(item);
@@ -323,7 +321,7 @@ Transil::Enumerator Chest::ShowLoot()
         }
         co_yield Transil::New<VexilEngine::WaitForSeconds>(pause);
     }
-    if (InteractionController* party = InteractionController::Get(); IsLive(party))
+    if (InteractionController* party = InteractionController::Get(); Alive(party))
         party->NotifyChestAndLootComplete(this);
 }
 

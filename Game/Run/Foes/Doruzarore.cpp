@@ -41,8 +41,6 @@ using VexilEngine::Vector3;
 
 namespace Game {
 
-using Foes::IsLive;
-using Foes::Key;
 using Foes::TextIs;
 
 TRANSIL_DEFINE_CLASS(DoruzaroreEffect, "", "DoruzaroreEffect", "Game", VexilEngine::TransilBehaviour)
@@ -77,7 +75,7 @@ void DoruzaroreEffect::Start() { StartCoroutine(Blow()); }
 
 void DoruzaroreEffect::UpdateHorn(float t)
 {
-    if (!IsLive(HammerSprite))
+    if (!Alive(HammerSprite))
         return;
     HammerSprite->get_transform()->set_localScale(Vector3::get_one() * Curves::easeOutCirc(8.0f, 24.0f, t));
     const float alpha = DoruzaroreAlpha != nullptr ? DoruzaroreAlpha->Evaluate(t) : 1.0f;
@@ -86,17 +84,17 @@ void DoruzaroreEffect::UpdateHorn(float t)
 
 Transil::Enumerator DoruzaroreEffect::Blow()
 {
-    if (Jukebox* jukebox = Jukebox::Get(); IsLive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithDuck(Key("DoruzaroreBlow"));
     const float timeToWatch = 1.0f;
-    if (Fricter* fricter = Fricter::Get(); IsLive(fricter))
+    if (Fricter* fricter = Fricter::Get(); Alive(fricter))
         fricter->RequestFriction(fricter->BackupHornPrefire, JuicePriority::MostImportant, timeToWatch + 0.5f);
     Foes::ShakeCamera(JuicePriority::MostImportant, false, Vector3{0.4f, 0.2f, 0.0f}, timeToWatch + 0.7f);
     get_transform()->set_localPosition(Locator::Portrait() ? Vector3{0.0f, 0.0f, -100.0f}
                                                            : Vector3{-2.0f, -3.0f, -100.0f});
     DoruzaroreEffect* self = this;
     auto* step = Transil::NewDelegateFromLambda<Transil::Action<Transil::Object*>>([self](Transil::Object* value) {
-        if (IsLive(self))
+        if (Alive(self))
             self->UpdateHorn(Transil::UnboxValue<float>(value));
     });
     HashTween::ValueTo(
@@ -117,16 +115,16 @@ Transil::Enumerator DoruzaroreEffect::Blow()
     const int32_t count = names->get_Count();
     InteractionController* party = InteractionController::Get();
     RoomController* rooms = RoomController::Get();
-    VexilEngine::GameObject* roomParent = IsLive(rooms) ? rooms->RoomParent : nullptr;
+    VexilEngine::GameObject* roomParent = Alive(rooms) ? rooms->RoomParent : nullptr;
     const float timeToSummon = TimeToSummon(count);
     const float summonDelay = count > 0 ? timeToSummon / float(count) : 0.0f;
     VexilEngine::Debug::Log(Key(("Summon a backup of " + std::to_string(count) + "mobs").c_str()));
-    if (QuestObserver* quests = QuestObserver::Get(); IsLive(quests))
+    if (QuestObserver* quests = QuestObserver::Get(); Alive(quests))
         quests->NotifyDoruzaroreUse(Transil::New<DoruzaroreData>());
     for (Transil::String* name : *names) {
-        if (IsLive(DoruzarorePrefab)) {
+        if (Alive(DoruzarorePrefab)) {
             DoruzaroreMob* summon = Object::Instantiate<DoruzaroreMob>(DoruzarorePrefab);
-            if (IsLive(roomParent))
+            if (Alive(roomParent))
                 summon->get_transform()->set_parent(roomParent->get_transform());
             if (summon->IChooseYou(name))
                 m_Summoned->Add(summon);
@@ -135,7 +133,7 @@ Transil::Enumerator DoruzaroreEffect::Blow()
             VexilEngine::Random::Range(0.2f * summonDelay, 0.7f * summonDelay));
     }
     party = InteractionController::Get();
-    if (IsLive(party))
+    if (Alive(party))
         party->DoruzaroreProtect = false;
 }
 
@@ -170,7 +168,7 @@ bool DoruzaroreMob::IChooseYou(Transil::String* mobName)
         return false;
     }
     myTemplate = repository->GetMobByName(mobName);
-    if (IsLive(mySprite)) {
+    if (Alive(mySprite)) {
         mySprite->SetSpriteByName(myTemplate->SpriteName);
         mySprite->set_FlipX(true);
     }
@@ -188,19 +186,19 @@ bool DoruzaroreMob::IChooseYou(Transil::String* mobName)
 
 void DoruzaroreMob::OnTriggerEnter(VexilEngine::Collider* other)
 {
-    if (Fired || !IsLive(other))
+    if (Fired || !Alive(other))
         return;
-    if (Mob* mob = other->GetComponent<Mob>(); IsLive(mob)) {
+    if (Mob* mob = other->GetComponent<Mob>(); Alive(mob)) {
         HitMob(mob);
         return;
     }
-    if (Chest* chest = other->GetComponent<Chest>(); IsLive(chest))
+    if (Chest* chest = other->GetComponent<Chest>(); Alive(chest))
         HitChest(chest);
 }
 
 void DoruzaroreMob::HitMob(Mob* mob)
 {
-    if (!IsLive(mob) || mob->Handled || IsThief(myTemplate))
+    if (!Alive(mob) || mob->Handled || IsThief(myTemplate))
         return;
     VexilEngine::Debug::Log(Key("and im attacking"));
     auto* attack = Transil::New<Attack>(AttackSource::Doruzarore);
@@ -213,7 +211,7 @@ void DoruzaroreMob::HitMob(Mob* mob)
 
 void DoruzaroreMob::HitChest(Chest* chest)
 {
-    if (!IsLive(chest) || chest->Handled || !IsThief(myTemplate))
+    if (!Alive(chest) || chest->Handled || !IsThief(myTemplate))
         return;
     chest->SetEngaged();
     chest->Unlock(1);
@@ -231,12 +229,12 @@ void DoruzaroreAttentionDrawer::Start()
     Dungeon* dungeon = Dungeon::GetCurrentDungeon();
     if (player == nullptr || player->data == nullptr || player->data->CurrentBackupAmount != 70 ||
         repository == nullptr || repository->AllQuests == nullptr || dungeon == nullptr ||
-        dungeon->Template == nullptr || dungeon->Template->DungeonIndex != 3 || !IsLive(theSprite))
+        dungeon->Template == nullptr || dungeon->Template->DungeonIndex != 3 || !Alive(theSprite))
         return;
     const int32_t questId = repository->DoruzaroreUnlockQuestID;
     if (!repository->AllQuests->ContainsKey(questId) || !repository->GetQuestByIndex(questId)->IsQuestComplete())
         return;
-    if (VexilEngine::Renderer* renderer = theSprite->GetComponent<VexilEngine::Renderer>(); IsLive(renderer))
+    if (VexilEngine::Renderer* renderer = theSprite->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
         renderer->set_enabled(true);
     theSprite->set_color(VexilEngine::Color{1.0f, 1.0f, 1.0f, 0.0f});
     theSprite->get_transform()->set_localScale(Vector3{80.0f, 80.0f, 80.0f});

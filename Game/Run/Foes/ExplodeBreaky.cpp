@@ -16,9 +16,6 @@ using VexilEngine::Vector3;
 
 namespace Game {
 
-using Foes::IsLive;
-using Foes::Key;
-
 TRANSIL_DEFINE_CLASS(ExplodeBreaky, "", "ExplodeBreaky", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_CONSTRUCTOR(Ctor);
@@ -51,7 +48,7 @@ void ExplodeBreaky::SetVisuals(Transil::String* spriteName)
     shownSprite = spriteName;
     TileInfo* info = TileInfo::Get();
     const std::string name = spriteName != nullptr ? spriteName->ToUtf8() : std::string("(null)");
-    if (!IsLive(info) || info->vt == nullptr || info->TileUVLookup == nullptr || spriteName == nullptr ||
+    if (!Alive(info) || info->vt == nullptr || info->TileUVLookup == nullptr || spriteName == nullptr ||
         !info->vt->ContainsKey(spriteName)) {
         LogMissing("no texture coordinates for " + name);
         return;
@@ -68,10 +65,10 @@ void ExplodeBreaky::SetVisuals(Transil::String* spriteName)
     for (int32_t i = 0; i < pieces; ++i) {
         VexilEngine::MeshFilter* filter = subMeshes->get_Item(i);
         UVSet* set = table->theList->get_Item(i);
-        if (!IsLive(filter) || set == nullptr || set->theList == nullptr)
+        if (!Alive(filter) || set == nullptr || set->theList == nullptr)
             continue;
         VexilEngine::Mesh* mesh = filter->get_mesh();
-        if (!IsLive(mesh))
+        if (!Alive(mesh))
             continue;
         // A new array of the mesh's length, filled vertex by vertex from the table (a short list leaves zeros).
         const int32_t count = mesh->get_vertexCount();
@@ -89,7 +86,7 @@ void ExplodeBreaky::Splode(Transil::String* spriteName)
     const Vector3 centre = get_transform()->get_position() + Vector3::get_up() + Vector3::get_forward();
     for (int32_t i = 0; i < children->Length(); ++i) {
         VexilEngine::Rigidbody* piece = (*children)[i];
-        if (!IsLive(piece))
+        if (!Alive(piece))
             continue;
         const float force = hasDefinedExplosionForce ? definedExplosionForce : VexilEngine::Random::Range(60.0f, 80.0f);
         Vector3 point = definedExplosionPoint;

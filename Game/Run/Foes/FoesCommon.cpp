@@ -13,7 +13,7 @@ namespace Game::Foes {
 Filter* RunFilter()
 {
     Filter* filter = Filter::Get();
-    return IsLive(filter) ? filter : nullptr;
+    return Alive(filter) ? filter : nullptr;
 }
 
 bool TextIs(Transil::String* text, const char* wanted)
@@ -23,20 +23,20 @@ bool TextIs(Transil::String* text, const char* wanted)
 
 void PlaySound(const char* clip, float volume, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); IsLive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(Key(clip), volume, pitch);
 }
 
 void ShakeCamera(JuicePriority priority, bool punch, VexilEngine::Vector3 amount, float time)
 {
-    if (Shaker* shaker = Shaker::Get(); IsLive(shaker))
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker))
         shaker->RequestCameraShake(amount, time, priority, punch);
 }
 
 void ShowSmallNotice(const char* text, VexilEngine::Vector3 position)
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!IsLive(prefabs) || !IsLive(prefabs->GenericSmallNotifier))
+    if (!Alive(prefabs) || !Alive(prefabs->GenericSmallNotifier))
         return;
     auto* notice = Transil::Cast<SdfText::SdfTextMesh>(VexilEngine::Object::Instantiate(prefabs->GenericSmallNotifier));
     notice->get_transform()->set_position(ExtensionMethods::OnLayer(position, Layers::CorridorNotifications));

@@ -38,8 +38,6 @@ using VexilEngine::Vector3;
 
 namespace Game {
 
-using Foes::IsLive;
-using Foes::Key;
 using Foes::RunFilter;
 using Foes::TextIs;
 
@@ -79,7 +77,7 @@ bool HasToken(Filter* filter, const char* token) { return filter != nullptr && f
 InteractionController* Party()
 {
     InteractionController* party = InteractionController::Get();
-    return IsLive(party) ? party : nullptr;
+    return Alive(party) ? party : nullptr;
 }
 
 void DiscoverLibraryEntry(Transil::String* name)
@@ -128,7 +126,7 @@ void Enchant::GoWith(EnchantType type)
 {
     const Color color = ColorFor(type);
     MyEnchantType = type;
-    if (IsLive(EnchantParticles))
+    if (Alive(EnchantParticles))
         EnchantParticles->set_startColor(color);
 }
 
@@ -147,9 +145,9 @@ void Mob::Init(MobTemplate* mobTemplate)
         return;
     }
     m_Template = mobTemplate;
-    if (IsLive(mySprite))
+    if (Alive(mySprite))
         mySprite->SetSpriteByName(m_Template->SpriteName);
-    if (IsLive(HealthBar))
+    if (Alive(HealthBar))
         HealthBar->get_gameObject()->SetActive(false);
     Filter* filter = RunFilter();
     StartHP = CurrentHP =
@@ -157,12 +155,12 @@ void Mob::Init(MobTemplate* mobTemplate)
     const float speed = filter != nullptr ? filter->EnemyAttackSpeed() : 1.0f;
     MyAttackInterval = m_Template->AttackInterval * (1.0f / speed);
     timeSinceLastAttack = VexilEngine::Random::Range(0.0f, MyAttackInterval);
-    if (auto* box = GetComponent<VexilEngine::BoxCollider>(); IsLive(box) && IsLive(mySprite)) {
-        if (VexilEngine::Renderer* renderer = mySprite->GetComponent<VexilEngine::Renderer>(); IsLive(renderer))
+    if (auto* box = GetComponent<VexilEngine::BoxCollider>(); Alive(box) && Alive(mySprite)) {
+        if (VexilEngine::Renderer* renderer = mySprite->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
             box->set_size(Vector3{renderer->get_bounds().get_size().x + 0.8f, 1.0f, 0.2f});
     }
     RollEnchant();
-    if (IsWanderer && IsLive(mySprite))
+    if (IsWanderer && Alive(mySprite))
         mySprite->set_color(ExtensionMethods::WithA(mySprite->get_color(), kWandererAlpha));
 }
 
@@ -212,25 +210,25 @@ void Mob::RollEnchant()
 
 void Mob::EnchantWith(EnchantType type)
 {
-    if (type == EnchantType::Iron && IsLive(HealthBar) && IsLive(HealthBar->slicedSpriteBar))
+    if (type == EnchantType::Iron && Alive(HealthBar) && Alive(HealthBar->slicedSpriteBar))
         HealthBar->slicedSpriteBar->set_color(Color::get_grey());
     PrefabManager* prefabs = PrefabManager::Get();
     Enchant* mark = nullptr;
-    if (IsLive(prefabs) && IsLive(prefabs->EnchantIndicator)) {
+    if (Alive(prefabs) && Alive(prefabs->EnchantIndicator)) {
         mark = Object::Instantiate<Enchant>(prefabs->EnchantIndicator);
     } else {
         // Without the mark's prefab the enchantment still holds; only its particles are missing.
         auto* holder = Transil::New<VexilEngine::GameObject>(Key("Enchant"));
         mark = holder->AddComponent<Enchant>();
     }
-    VexilEngine::Transform* parent = IsLive(mySprite) ? mySprite->get_transform() : get_transform();
+    VexilEngine::Transform* parent = Alive(mySprite) ? mySprite->get_transform() : get_transform();
     mark->get_transform()->set_parent(parent);
     mark->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, -0.04f});
     MyEnchant = mark;
     mark->GoWith(type);
 }
 
-bool Mob::HasEnchant(EnchantType type) { return IsLive(MyEnchant) && MyEnchant->MyEnchantType == type; }
+bool Mob::HasEnchant(EnchantType type) { return Alive(MyEnchant) && MyEnchant->MyEnchantType == type; }
 
 float Mob::BlowDamage()
 {
@@ -269,7 +267,7 @@ void Mob::Update()
     if (shocked && shockTime <= 0.0f) {
         shockTime = 0.0f;
         shocked = false;
-        if (IsLive(CurrentShockParticles)) {
+        if (Alive(CurrentShockParticles)) {
             CurrentShockParticles->set_enableEmission(false);
             Object::Destroy(CurrentShockParticles->get_gameObject(), 3.0f);
         }
@@ -313,27 +311,27 @@ void Mob::Update()
             return;
         ++TotalHits;
         timeSinceLastAttack = 0.0f;
-        if (!IsLive(party->CharacterParent))
+        if (!Alive(party->CharacterParent))
             return;
         const Vector3 from = get_transform()->get_position();
         const Vector3 to = party->CharacterParent->get_position();
         if (Vector3::Distance(from, to) > MaxRangedAttackDistance)
             return;
         currentlyAttacking = true;
-        if (IsLive(animation))
+        if (Alive(animation))
             animation->Play(Key("RangedMonsterAttack"));
         PrefabManager* prefabs = PrefabManager::Get();
-        if (!IsLive(prefabs) || !IsLive(prefabs->EnemyProjectile))
+        if (!Alive(prefabs) || !Alive(prefabs->EnemyProjectile))
             return;
         auto* thrown = Transil::Cast<VexilEngine::GameObject>(Object::Instantiate(prefabs->EnemyProjectile));
         thrown->get_transform()->set_position(from + Vector3::get_up() * 0.3f);
         auto* flight = thrown->GetComponent<ParabolicMovement>();
         auto* projectile = thrown->GetComponent<Projectile>();
-        if (IsLive(flight))
+        if (Alive(flight))
             flight->set_Target(to + Vector3::get_up() * 0.3f);
-        if (IsLive(projectile))
+        if (Alive(projectile))
             projectile->SetThrower(this);
-        if (IsLive(flight))
+        if (Alive(flight))
             flight->DoAnimation(m_Template, this);
         return;
     }
@@ -342,7 +340,7 @@ void Mob::Update()
     ++TotalHits;
     timeSinceLastAttack = 0.0f;
     currentlyAttacking = true;
-    if (IsLive(animation))
+    if (Alive(animation))
         animation->Play(Key("MonsterAttack"));
 }
 
@@ -366,7 +364,7 @@ void Mob::AttackFinished()
     currentlyAttacking = false;
     if (frozen)
         return;
-    if (auto* animation = GetComponent<VexilEngine::Animation>(); IsLive(animation))
+    if (auto* animation = GetComponent<VexilEngine::Animation>(); Alive(animation))
         animation->Play(Key("MonsterIdle"));
 }
 
@@ -445,13 +443,13 @@ bool Mob::Hit(Attack* attack)
         if (TakeDamage(record, damage)) {
             DoDeath(false);
             StartCoroutine(DoWhiteFlash(0.2f));
-            if (IsLive(GotHitParticles))
+            if (Alive(GotHitParticles))
                 GotHitParticles->Play();
             return true;
         }
         StartCoroutine(DoWhiteFlash(0.2f));
         StartCoroutine(LittleKnockback());
-        if (IsLive(GotHitParticles))
+        if (Alive(GotHitParticles))
             GotHitParticles->Play();
         UpdateHealthBar();
         return false;
@@ -479,7 +477,7 @@ bool Mob::Hit(Attack* attack)
         damage = int32_t(f * float(damage));
         ShowNumber(Element::Physical, float(damage));
         Foes::ShakeCamera(JuicePriority::MostImportant, true, Vector3::get_right() * 0.2f, 0.2f);
-        if (PrefabManager* prefabs = PrefabManager::Get(); IsLive(prefabs) && IsLive(prefabs->BigFlash)) {
+        if (PrefabManager* prefabs = PrefabManager::Get(); Alive(prefabs) && Alive(prefabs->BigFlash)) {
             FullScreenFlash* flash = Object::Instantiate<FullScreenFlash>(prefabs->BigFlash);
             flash->alphaTarget = 0.1f;
             flash->endTime = 0.15f;
@@ -518,7 +516,7 @@ bool Mob::TakeDamage(AttackEvents* record, int32_t damage)
 
 void Mob::ShowNumber(Element element, float amount)
 {
-    if (IsLive(hitEmitter))
+    if (Alive(hitEmitter))
         hitEmitter->GoWith(element, amount);
 }
 
@@ -527,7 +525,7 @@ void Mob::ShowNumber(Element element, float amount)
 void Mob::RaiseStatusChange(bool toFrozen, bool toShocked, bool toBurning)
 {
     QuestObserver* quests = QuestObserver::Get();
-    if (!IsLive(quests))
+    if (!Alive(quests))
         return;
     auto* data = Transil::New<MobStatusChangeData>();
     data->TheMob = this;
@@ -542,7 +540,7 @@ void Mob::RaiseStatusChange(bool toFrozen, bool toShocked, bool toBurning)
 
 void Mob::Tint(Color color)
 {
-    if (!IsLive(mySprite))
+    if (!Alive(mySprite))
         return;
     mySprite->set_color(color);
     if (IsWanderer)
@@ -566,22 +564,22 @@ void Mob::Shocked(float seconds)
     RaiseStatusChange(false, true, false);
     shockTime += seconds;
     shocked = true;
-    if (IsLive(CurrentShockParticles))
+    if (Alive(CurrentShockParticles))
         return;
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!IsLive(prefabs) || !IsLive(prefabs->ShockParticles))
+    if (!Alive(prefabs) || !Alive(prefabs->ShockParticles))
         return;
     CurrentShockParticles = Object::Instantiate<VexilEngine::ParticleSystem>(prefabs->ShockParticles);
-    CurrentShockParticles->get_transform()->set_parent(IsLive(mySprite) ? mySprite->get_transform() : get_transform());
+    CurrentShockParticles->get_transform()->set_parent(Alive(mySprite) ? mySprite->get_transform() : get_transform());
     CurrentShockParticles->get_transform()->set_localPosition(Vector3{0.0f, 0.2f, -0.04f});
 }
 
 void Mob::FlashFrozen(float seconds)
 {
     RaiseStatusChange(true, false, false);
-    if (auto* animation = GetComponent<VexilEngine::Animation>(); IsLive(animation)) {
+    if (auto* animation = GetComponent<VexilEngine::Animation>(); Alive(animation)) {
         VexilEngine::AnimationClip* clip = animation->get_clip();
-        if (IsLive(clip) && TextIs(clip->get_name(), "MonsterIdle"))
+        if (Alive(clip) && TextIs(clip->get_name(), "MonsterIdle"))
             animation->Stop();
     }
     Filter* filter = RunFilter();
@@ -620,11 +618,11 @@ void Mob::DoDeath(bool notify)
     Handled = true;
     if (m_Template == nullptr)
         return;
-    if (IsLive(mySprite))
+    if (Alive(mySprite))
         mySprite->SetSpriteByName(m_Template->DeadSpriteName);
-    if (IsLive(HealthBar))
+    if (Alive(HealthBar))
         HealthBar->get_gameObject()->SetActive(false);
-    if (auto* collider = GetComponent<VexilEngine::Collider>(); IsLive(collider))
+    if (auto* collider = GetComponent<VexilEngine::Collider>(); Alive(collider))
         collider->set_enabled(false);
     if (TextIs(m_Template->MobName, "Wraith")) {
         bool struck = false;
@@ -637,7 +635,7 @@ void Mob::DoDeath(bool notify)
             player->data->capturedMobs->set_Item(Key("Wraith"), true);
             PrefabManager* prefabs = PrefabManager::Get();
             Repository* repository = Repository::Get();
-            if (IsLive(prefabs) && IsLive(prefabs->CollectPrefab) && repository != nullptr) {
+            if (Alive(prefabs) && Alive(prefabs->CollectPrefab) && repository != nullptr) {
                 SecretCollectNotifier* notice = Object::Instantiate<SecretCollectNotifier>(prefabs->CollectPrefab);
                 notice->GoWith(repository->GetMobByName(Key("Wraith")),
                                Key("You have mastered magic|We will fight together"));
@@ -647,7 +645,7 @@ void Mob::DoDeath(bool notify)
     if (notify)
         if (InteractionController* party = Party())
             party->NotifyComponentComplete(this);
-    if (auto* animation = GetComponent<VexilEngine::Animation>(); IsLive(animation))
+    if (auto* animation = GetComponent<VexilEngine::Animation>(); Alive(animation))
         animation->Stop();
     auto* data = Transil::New<MobKilledData>();
     data->MobName = m_Template->MobName;
@@ -658,7 +656,7 @@ void Mob::DoDeath(bool notify)
     data->WasBurning = burning;
     data->WasFrozen = frozen;
     data->WasShocked = shocked;
-    data->WasEnchanted = IsLive(MyEnchant);
+    data->WasEnchanted = Alive(MyEnchant);
     StartCoroutine(DoLoot(data));
 }
 
@@ -672,7 +670,7 @@ Transil::Enumerator Mob::DoLoot(MobKilledData* data)
             const int32_t amount =
                 int32_t(float(dungeon->GetCurrencyAmountFor(currency, 99)) * CurrencyModifier(RunFilter(), currency));
             PrefabManager* prefabs = PrefabManager::Get();
-            if (IsLive(prefabs) && IsLive(prefabs->ItemNotificationPrefab)) {
+            if (Alive(prefabs) && Alive(prefabs->ItemNotificationPrefab)) {
                 ItemNotification* notice = Object::Instantiate<ItemNotification>(prefabs->ItemNotificationPrefab);
                 notice->get_transform()->set_parent(get_transform());
                 notice->get_transform()->set_position(
@@ -681,7 +679,7 @@ Transil::Enumerator Mob::DoLoot(MobKilledData* data)
                 notice->GoWith(currency, amount);
             }
             Foes::PlaySound("ChestLoot");
-            if (PlayerBar* bar = PlayerBar::Get(); IsLive(bar))
+            if (PlayerBar* bar = PlayerBar::Get(); Alive(bar))
                 bar->FlashCurrency(currency);
             RunEventLog::Event("Mob.Payout({0}, {1} of {2})", m_Template->MobName, i + 1, instances);
             if (ThePlayer* player = ThePlayer::Get()) {
@@ -700,7 +698,7 @@ Transil::Enumerator Mob::DoLoot(MobKilledData* data)
                         Transil::String::ToUtf8(Transil::String::Format("{0} {1}", e->source, e->Damage));
         RunEventLog::Event("NotifyMobKill({0}, history: {1})", data->MobName, hits.c_str());
     }
-    if (QuestObserver* quests = QuestObserver::Get(); IsLive(quests))
+    if (QuestObserver* quests = QuestObserver::Get(); Alive(quests))
         quests->NotifyMobKill(data);
 }
 
@@ -709,45 +707,45 @@ Transil::Enumerator Mob::DoLoot(MobKilledData* data)
 Transil::Enumerator Mob::DoWhiteFlash(float frictionTime)
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!IsLive(prefabs) || !IsLive(prefabs->NoColliderSimpleSprite) || !IsLive(mySprite))
+    if (!Alive(prefabs) || !Alive(prefabs->NoColliderSimpleSprite) || !Alive(mySprite))
         co_return;
     SpriteToolkit::sk2dSprite* copy = Object::Instantiate<SpriteToolkit::sk2dSprite>(prefabs->NoColliderSimpleSprite);
     copy->get_transform()->set_parent(mySprite->get_transform());
     copy->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, -0.1f});
     copy->SetSpriteInCollection(mySprite->get_Collection(), mySprite->get_spriteId());
     if (VexilEngine::Renderer* renderer = copy->GetComponent<VexilEngine::Renderer>();
-        IsLive(renderer) && IsLive(MobFlashMaterial))
+        Alive(renderer) && Alive(MobFlashMaterial))
         renderer->set_material(MobFlashMaterial);
     co_yield nullptr;
-    if (Fricter* fricter = Fricter::Get(); IsLive(fricter))
+    if (Fricter* fricter = Fricter::Get(); Alive(fricter))
         fricter->RequestFriction(fricter->MobHitCurve, JuicePriority::CriticallyImportant, frictionTime);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.01f);
-    if (IsLive(copy))
+    if (Alive(copy))
         Object::Destroy(copy->get_gameObject());
 }
 
 Transil::Enumerator Mob::LittleKnockback()
 {
-    if (currentlyAttacking || !IsLive(mySprite))
+    if (currentlyAttacking || !Alive(mySprite))
         co_return;
     VexilEngine::Transform* sprite = mySprite->get_transform();
     const Vector3 start = sprite->get_localPosition();
     float elapsed = 0.0f;
     while (elapsed < 0.8f) {
-        if (!IsLive(sprite))
+        if (!Alive(sprite))
             co_return;
         const float offset = KnockbackCurve != nullptr ? KnockbackCurve->Evaluate(elapsed / 0.8f) : 0.0f;
         sprite->set_localPosition(Vector3{start.x + offset * 1.0f, start.y, start.z});
         co_yield nullptr;
         elapsed += VexilEngine::Time::get_deltaTime();
     }
-    if (IsLive(sprite))
+    if (Alive(sprite))
         sprite->set_localPosition(start);
 }
 
 void Mob::UpdateHealthBar()
 {
-    if (!IsLive(HealthBar))
+    if (!Alive(HealthBar))
         return;
     HealthBar->get_gameObject()->SetActive(true);
     HealthBar->set_Value(StartHP != 0 ? float(CurrentHP) / float(StartHP) : 0.0f);

@@ -31,9 +31,6 @@ using VexilEngine::Vector3;
 
 namespace Game {
 
-using Foes::IsLive;
-using Foes::Key;
-
 TRANSIL_DEFINE_CLASS(MonsterHitEmitter, "", "MonsterHitEmitter", "Game", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(GoWith);
@@ -68,7 +65,7 @@ void MonsterHitEmitter::FlightPath(Vector3 p, float c, Vector3 (&path)[3])
 
 SdfText::SdfTextMesh* MonsterHitEmitter::GoWith(Element element, float amount)
 {
-    if (!IsLive(HitPrefab))
+    if (!Alive(HitPrefab))
         return nullptr;
     SdfText::SdfTextMesh* hitText = Object::Instantiate<SdfText::SdfTextMesh>(HitPrefab);
     hitText->set_text(Transil::NumberToString(amount));
@@ -82,7 +79,7 @@ SdfText::SdfTextMesh* MonsterHitEmitter::GoWith(Element element, float amount)
     MonsterHitEmitter* emitter = this;
     auto* step = Transil::NewDelegateFromLambda<Transil::Action<Transil::Object*>>(
         [hitText, path, emitter](Transil::Object* value) {
-            if (!IsLive(hitText) || !IsLive(emitter))
+            if (!Alive(hitText) || !Alive(emitter))
                 return;
             const float t = Transil::UnboxValue<float>(value);
             const float along = emitter->positionCurve != nullptr ? emitter->positionCurve->Evaluate(t) : t;
@@ -124,10 +121,10 @@ Transil::String* ParabolicMovement::ProjectileSpriteName(Transil::String* mobNam
 
 void ParabolicMovement::DoAnimation(MobTemplate* mobTemplate, Mob* originator)
 {
-    if (IsLive(_sprite))
-        if (VexilEngine::Renderer* renderer = _sprite->GetComponent<VexilEngine::Renderer>(); IsLive(renderer))
+    if (Alive(_sprite))
+        if (VexilEngine::Renderer* renderer = _sprite->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
             renderer->set_enabled(false);
-    if (auto* collider = GetComponent<VexilEngine::Collider>(); IsLive(collider))
+    if (auto* collider = GetComponent<VexilEngine::Collider>(); Alive(collider))
         collider->set_enabled(false);
     SetForMob(mobTemplate);
     StartCoroutine(WaitForAnimThenDoIt(originator));
@@ -137,7 +134,7 @@ void ParabolicMovement::SetForMob(MobTemplate* mobTemplate)
 {
     if (mobTemplate == nullptr)
         return;
-    if (IsLive(_sprite))
+    if (Alive(_sprite))
         _sprite->SetSpriteByName(ProjectileSpriteName(mobTemplate->MobName));
     std::string name = mobTemplate->MobName != nullptr ? mobTemplate->MobName->ToUtf8() : std::string();
     std::erase(name, ' ');
@@ -148,25 +145,25 @@ void ParabolicMovement::SetForMob(MobTemplate* mobTemplate)
 Transil::Enumerator ParabolicMovement::WaitForAnimThenDoIt(Mob* originator)
 {
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.9f);
-    if (!IsLive(originator) || originator->Handled) {
+    if (!Alive(originator) || originator->Handled) {
         Object::Destroy(get_gameObject());
         co_return;
     }
-    if (IsLive(_sprite)) {
-        if (auto* collider = _sprite->GetComponent<VexilEngine::Collider>(); IsLive(collider))
+    if (Alive(_sprite)) {
+        if (auto* collider = _sprite->GetComponent<VexilEngine::Collider>(); Alive(collider))
             collider->set_enabled(true);
-        if (VexilEngine::Renderer* renderer = _sprite->GetComponent<VexilEngine::Renderer>(); IsLive(renderer))
+        if (VexilEngine::Renderer* renderer = _sprite->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
             renderer->set_enabled(true);
-    } else if (auto* collider = GetComponent<VexilEngine::Collider>(); IsLive(collider)) {
+    } else if (auto* collider = GetComponent<VexilEngine::Collider>(); Alive(collider)) {
         // Without a sprite the projectile's own trigger is the one that hits: it would stay off for good.
         collider->set_enabled(true);
     }
     RoomController* rooms = RoomController::Get();
-    roomParent = IsLive(rooms) ? rooms->RoomParent : nullptr;
+    roomParent = Alive(rooms) ? rooms->RoomParent : nullptr;
     const Vector3 here = get_transform()->get_position();
     _maxHeight = here.y + _maxHeight;
     const float half = _flyTime * 0.5f;
-    startRoomParentPosition = IsLive(roomParent) ? roomParent->get_transform()->get_position() : Vector3{};
+    startRoomParentPosition = Alive(roomParent) ? roomParent->get_transform()->get_position() : Vector3{};
     VexilEngine::GameObject* self = get_gameObject();
     HashTween::ValueTo(self, HashTween::HashOf(Key("from"), BoxValue(here.y), Key("to"), BoxValue(_maxHeight),
                                                Key("space"), Key("world"), Key("easetype"), Key("easeOutCirc"),
@@ -196,10 +193,10 @@ void ParabolicMovement::UpdateYPos(float y) { ExtensionMethods::SetY(get_transfo
 void ParabolicMovement::UpdateXPos(float x)
 {
     const float drift =
-        IsLive(roomParent) ? roomParent->get_transform()->get_position().x - startRoomParentPosition.x : 0.0f;
+        Alive(roomParent) ? roomParent->get_transform()->get_position().x - startRoomParentPosition.x : 0.0f;
     const Vector3 here = get_transform()->get_position();
     const Vector3 next{x + drift, here.y, here.z};
-    if (auto* body = GetComponent<VexilEngine::Rigidbody>(); IsLive(body))
+    if (auto* body = GetComponent<VexilEngine::Rigidbody>(); Alive(body))
         body->MovePosition(next);
     else
         get_transform()->set_position(next);
@@ -223,34 +220,34 @@ Transil::Enumerator ParabolicMovement::RotateRoutine()
 void Projectile::SetThrower(Mob* thrower)
 {
     MobType = thrower;
-    m_ThrowerTemplate = IsLive(thrower) ? thrower->m_Template : nullptr;
-    m_ThrowerPowered = IsLive(thrower) && thrower->HasEnchant(EnchantType::Power);
+    m_ThrowerTemplate = Alive(thrower) ? thrower->m_Template : nullptr;
+    m_ThrowerPowered = Alive(thrower) && thrower->HasEnchant(EnchantType::Power);
 }
 
 void Projectile::OnTriggerEnter(VexilEngine::Collider* other)
 {
-    if (!IsLive(other) || !IsLive(other->GetComponent<EngagementWatcher>()))
+    if (!Alive(other) || !Alive(other->GetComponent<EngagementWatcher>()))
         return;
-    if (m_ThrowerTemplate == nullptr && IsLive(MobType))
+    if (m_ThrowerTemplate == nullptr && Alive(MobType))
         SetThrower(MobType);
     MobTemplate* thrower = m_ThrowerTemplate;
     Filter* filter = Filter::Get();
     float damage =
-        (thrower != nullptr ? thrower->AttackDamage : 0.0f) * (IsLive(filter) ? filter->MobHitDamageMod() : 1.0f);
+        (thrower != nullptr ? thrower->AttackDamage : 0.0f) * (Alive(filter) ? filter->MobHitDamageMod() : 1.0f);
     if (m_ThrowerPowered)
         damage *= 1.5f;
     VexilEngine::Debug::Log(Key(("Hitting player for " + Transil::NumberToString(damage)->ToUtf8()).c_str()));
     InteractionController* party = InteractionController::Get();
     const int32_t roll = VexilEngine::Random::Range(1, 101);
-    const int32_t threshold = IsLive(filter) ? filter->DeflectChance() : 100;
+    const int32_t threshold = Alive(filter) ? filter->DeflectChance() : 100;
     if (threshold < roll) {
         Foes::PlaySound("Dodge", 1.0f);
-        if (IsLive(party) && IsLive(party->CharacterParent))
+        if (Alive(party) && Alive(party->CharacterParent))
             Foes::ShowSmallNotice("Deflect!", party->CharacterParent->get_position());
         Object::Destroy(get_gameObject());
         return;
     }
-    if (IsLive(party))
+    if (Alive(party))
         party->NotifyEnemyHasHitPlayer(damage);
     if (thrower != nullptr && thrower->IsBoss)
         Foes::ShakeCamera(JuicePriority::Important, true, Vector3::get_left() * 0.2f, 0.4f);

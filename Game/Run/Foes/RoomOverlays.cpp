@@ -16,8 +16,6 @@ using VexilEngine::Vector3;
 
 namespace Game {
 
-using Foes::IsLive;
-using Foes::Key;
 using Foes::TextIs;
 
 TRANSIL_DEFINE_CLASS(DarkChecker, "", "DarkChecker", "Game", VexilEngine::TransilBehaviour)
@@ -60,7 +58,7 @@ std::string PositionText(Vector3 p)
 
 void DarkChecker::Start()
 {
-    if (auto* renderer = GetComponent<VexilEngine::Renderer>(); IsLive(renderer))
+    if (auto* renderer = GetComponent<VexilEngine::Renderer>(); Alive(renderer))
         renderer->set_enabled(false);
     Check();
 }
@@ -68,7 +66,7 @@ void DarkChecker::Start()
 void DarkChecker::Check()
 {
     ForEachModifierNamed("Dark", [this] {
-        if (auto* renderer = GetComponent<VexilEngine::Renderer>(); IsLive(renderer))
+        if (auto* renderer = GetComponent<VexilEngine::Renderer>(); Alive(renderer))
             renderer->set_enabled(true);
         LandscapeCheck();
     });
@@ -85,7 +83,7 @@ void DarkChecker::LandscapeCheck()
 
 void MistyChecker::Start()
 {
-    if (IsLive(particles))
+    if (Alive(particles))
         particles->set_enableEmission(false);
     Check();
 }
@@ -93,7 +91,7 @@ void MistyChecker::Start()
 void MistyChecker::Check()
 {
     ForEachModifierNamed("Misty", [this] {
-        if (IsLive(particles))
+        if (Alive(particles))
             particles->set_enableEmission(true);
         LandscapeCheck();
     });
@@ -101,7 +99,7 @@ void MistyChecker::Check()
 
 void MistyChecker::LandscapeCheck()
 {
-    if (doneMod || Locator::Portrait() || !IsLive(particles))
+    if (doneMod || Locator::Portrait() || !Alive(particles))
         return;
     VexilEngine::Transform* place = particles->get_transform();
     VexilEngine::Debug::Log(Key(("pos was " + PositionText(place->get_position())).c_str()));

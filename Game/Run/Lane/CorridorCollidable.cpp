@@ -5,6 +5,7 @@
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
@@ -59,19 +60,9 @@ TRANSIL_DEFINE_CLASS(CorridorArtifact, "", "CorridorArtifact", "Game", CorridorC
 
 namespace {
 
-String* S(const char* text) { return String::New(text); }
-
-bool Live(Object* object) { return Object::op_Implicit(object); }
-
-void PlayClip(const char* clip, float volume)
-{
-    if (Jukebox* jukebox = Jukebox::Get(); Live(jukebox))
-        jukebox->Play(S(clip), volume);
-}
-
 }  // namespace
 
-void CorridorCollidable::SetEngagedSlot() { VexilEngine::Debug::LogError(S("BWOOP BWOOP THIS SHOULDNT HAPPEN")); }
+void CorridorCollidable::SetEngagedSlot() { VexilEngine::Debug::LogError(Key("BWOOP BWOOP THIS SHOULDNT HAPPEN")); }
 
 void CorridorCollidable::Update()
 {
@@ -107,13 +98,13 @@ void CorridorArtifact::Init()
     isSingle = Random::Range(1, 101) > 79;
     TileType pool[4] = {TileType::Sword, TileType::Staff, TileType::Shield, TileType::Key};
     int32_t poolSize = 4;
-    if (String::Equals(ContainedArtifact, S("Idol")) || String::Equals(ContainedArtifact, S("East Wind"))) {
+    if (String::Equals(ContainedArtifact, Key("Idol")) || String::Equals(ContainedArtifact, Key("East Wind"))) {
         isSingle = false;
         poolSize = 3;
     }
     const TileType first = pool[Random::Range(0, poolSize)];
     Dungeon* dungeon = Dungeon::GetCurrentDungeon();
-    const int32_t index = Live(dungeon) && dungeon->Template != nullptr ? dungeon->Template->DungeonIndex : 0;
+    const int32_t index = Alive(dungeon) && dungeon->Template != nullptr ? dungeon->Template->DungeonIndex : 0;
     // Mathf.RoundToInt: halves to even.
     const int32_t m = static_cast<int32_t>(std::nearbyint(static_cast<float>(index) / 13.0f * 4.0f));
     ContractDisplay* one = Transil::CheckNull(FirstContract);
@@ -144,16 +135,16 @@ Transil::Enumerator CorridorArtifact::PhaseInContracts()
     const Vector3 at = get_transform()->get_position();
     ContractDisplay* one = FirstContract;
     ContractDisplay* two = SecondContract;
-    if (Live(two) && Live(two->TheParent))
+    if (Alive(two) && Alive(two->TheParent))
         two->TheParent->SetActive(!isSingle);
     one->get_gameObject()->SetActive(true);
-    if (Live(one->TheParent))
+    if (Alive(one->TheParent))
         one->TheParent->get_transform()->set_position(at);
     one->targetPos = isSingle ? Vector3{-0.168f, 0.708f, -0.15f} : Vector3{-0.512f, 0.708f, -0.15f};
     one->PhaseIn();
     if (isSingle)
         co_return;
-    if (Live(two->TheParent)) {
+    if (Alive(two->TheParent)) {
         two->TheParent->get_transform()->set_position(at);
         two->TheParent->get_transform()->set_localScale(Vector3{0.01f, 0.01f, 0.01f});
     }
@@ -164,9 +155,9 @@ Transil::Enumerator CorridorArtifact::PhaseInContracts()
 
 bool CorridorArtifact::WillAccept(TileType type)
 {
-    if (Live(FirstContract) && FirstContract->ofType == type && FirstContract->CurrentAmount > 0)
+    if (Alive(FirstContract) && FirstContract->ofType == type && FirstContract->CurrentAmount > 0)
         return true;
-    return !isSingle && Live(SecondContract) && SecondContract->ofType == type && SecondContract->CurrentAmount > 0;
+    return !isSingle && Alive(SecondContract) && SecondContract->ofType == type && SecondContract->CurrentAmount > 0;
 }
 
 bool CorridorArtifact::CountDown(ContractDisplay* contract, MatchAttack* attack, bool second)
@@ -176,14 +167,14 @@ bool CorridorArtifact::CountDown(ContractDisplay* contract, MatchAttack* attack,
     if (second)
         VexilEngine::Debug::Log(String::New(
             ("received matchattack for second, decrementing to " + std::to_string(contract->CurrentAmount)).c_str()));
-    if (Live(contract->Fancy)) {
+    if (Alive(contract->Fancy)) {
         const bool done = contract->CurrentAmount == 0;
         auto* green = Transil::NewDelegateFromLambda<CounterColorReader>([](int32_t) { return Color::get_green(); });
         auto* white = Transil::NewDelegateFromLambda<CounterColorReader>([](int32_t) { return Color::get_white(); });
         contract->Fancy->BoostTo(contract->CurrentAmount, 0.7f, green, done ? green : white, false);
     }
-    const int32_t other =
-        second ? FirstContract->CurrentAmount : (!isSingle && Live(SecondContract) ? SecondContract->CurrentAmount : 0);
+    const int32_t other = second ? FirstContract->CurrentAmount
+                                 : (!isSingle && Alive(SecondContract) ? SecondContract->CurrentAmount : 0);
     return contract->CurrentAmount == 0 && other == 0;
 }
 
@@ -192,9 +183,9 @@ bool CorridorArtifact::NotifyTiles(MatchAttack* attack)
     if (Handled || attack == nullptr)
         return false;
     bool complete = false;
-    if (Live(FirstContract) && FirstContract->ofType == attack->tileType && FirstContract->CurrentAmount > 0)
+    if (Alive(FirstContract) && FirstContract->ofType == attack->tileType && FirstContract->CurrentAmount > 0)
         complete = CountDown(FirstContract, attack, false);
-    else if (!isSingle && Live(SecondContract) && SecondContract->ofType == attack->tileType &&
+    else if (!isSingle && Alive(SecondContract) && SecondContract->ofType == attack->tileType &&
              SecondContract->CurrentAmount > 0)
         complete = CountDown(SecondContract, attack, true);
     if (!complete)
@@ -208,14 +199,14 @@ Transil::Enumerator CorridorArtifact::FinishArtifact()
 {
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.2f);
     for (ContractDisplay* contract : {FirstContract, SecondContract}) {
-        if (!Live(contract))
+        if (!Alive(contract))
             continue;
         HashTween::ScaleTo(contract->get_gameObject(), Vector3{1.0f, 0.0f, 1.0f}, 0.4f);
         Object::Destroy(contract->get_gameObject(), 2.0f);
     }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.2f);
     PlayClip("ChoirAah", 1.0f);
-    if (Live(CrateSprite)) {
+    if (Alive(CrateSprite)) {
         auto* bounce = CrateSprite->get_gameObject()->AddComponent<Bouncedown>();
         bounce->distanceUp = 1.2f;
         bounce->timeToApex = 1.0f;
@@ -226,7 +217,7 @@ Transil::Enumerator CorridorArtifact::FinishArtifact()
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.4f);
     auto* found = Transil::New<ArtifactFoundData>();
     found->ArtifactName = ContainedArtifact;
-    if (QuestObserver* quests = QuestObserver::Get(); Live(quests))
+    if (QuestObserver* quests = QuestObserver::Get(); Alive(quests))
         quests->NotifyArtifactFound(found);
 }
 

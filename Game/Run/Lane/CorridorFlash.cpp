@@ -3,6 +3,7 @@
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Lane/FinalArtifactNotifier.h"
 #include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/Locator.h"
@@ -41,26 +42,21 @@ TRANSIL_DEFINE_CLASS(FinalArtifactNotifier, "", "FinalArtifactNotifier", "Game",
 
 int32_t FinalArtifactNotifier::FinalArtifactDistance = 250;
 
-namespace {
-
-String* S(const char* text) { return String::New(text); }
-
-}  // namespace
-
 void CorridorFlash::Go(bool flag, VexilEngine::Color color)
 {
     Transil::CheckNull(_sprite)->set_color(ExtensionMethods::WithA(color, 0.0f));
     _sprite->set_scale(Vector3{Locator::CorridorFlashXScale(), Locator::CorridorFlashYScale(), 1.0f});
     _flashColor = color;
     HashTween::ValueTo(get_gameObject(),
-                       HashTween::HashOf(S("from"), Transil::BoxValue(0.0f), S("to"), Transil::BoxValue(targetAlpha),
-                                         S("time"), Transil::BoxValue(alphaTimeIn), S("easetype"), S("easeInCirc"),
-                                         S("onupdate"), S("DoFadeIn")));
-    HashTween::ValueTo(get_gameObject(),
-                       HashTween::HashOf(S("from"), Transil::BoxValue(targetAlpha), S("to"), Transil::BoxValue(0.0f),
-                                         S("time"), Transil::BoxValue(alphaTimeOut), S("delay"),
-                                         Transil::BoxValue(alphaTimeIn + timeAlphaHold), S("easetype"), S("easeInCirc"),
-                                         S("onupdate"), S("DoFadeIn"), S("oncomplete"), S("FlashComplete")));
+                       HashTween::HashOf(Key("from"), Transil::BoxValue(0.0f), Key("to"),
+                                         Transil::BoxValue(targetAlpha), Key("time"), Transil::BoxValue(alphaTimeIn),
+                                         Key("easetype"), Key("easeInCirc"), Key("onupdate"), Key("DoFadeIn")));
+    HashTween::ValueTo(
+        get_gameObject(),
+        HashTween::HashOf(Key("from"), Transil::BoxValue(targetAlpha), Key("to"), Transil::BoxValue(0.0f), Key("time"),
+                          Transil::BoxValue(alphaTimeOut), Key("delay"), Transil::BoxValue(alphaTimeIn + timeAlphaHold),
+                          Key("easetype"), Key("easeInCirc"), Key("onupdate"), Key("DoFadeIn"), Key("oncomplete"),
+                          Key("FlashComplete")));
     if (flag)
         DoFadeIn(0.0f);
 }
@@ -79,7 +75,7 @@ void FinalArtifactNotifier::Start()
     bool carriesFinal = false;
     if (Object::op_Implicit(dungeon) && dungeon->CurrentlyIncludedQuests != nullptr)
         for (Quest* quest : *dungeon->CurrentlyIncludedQuests)
-            if (quest != nullptr && String::Equals(quest->Title, S("The Final Quest")))
+            if (quest != nullptr && String::Equals(quest->Title, Key("The Final Quest")))
                 carriesFinal = true;
     if (!carriesFinal) {
         Object::Destroy(get_gameObject());

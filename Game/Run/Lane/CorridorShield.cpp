@@ -3,6 +3,7 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Run/Controller/Filter.h"
@@ -32,11 +33,9 @@ TRANSIL_DEFINE_CLASS(CorridorShield, "", "CorridorShield", "Game", VexilEngine::
 
 namespace {
 
-bool Live(Object* object) { return Object::op_Implicit(object); }
-
 void EmitFrom(VexilEngine::ParticleSystem* particles, int32_t count)
 {
-    if (Live(particles) && count > 0)
+    if (Alive(particles) && count > 0)
         particles->Emit(count);
 }
 
@@ -45,11 +44,11 @@ void EmitFrom(VexilEngine::ParticleSystem* particles, int32_t count)
 void CorridorShield::SetTo(int32_t newAmount, int32_t max)
 {
     Filter* filter = Filter::Get();
-    const int32_t maxShields = Live(filter) ? filter->MaxShields() : max;
-    if (myLastDisplay == maxShields && newAmount == maxShields && Live(MaxNotifierPrefab)) {
+    const int32_t maxShields = Alive(filter) ? filter->MaxShields() : max;
+    if (myLastDisplay == maxShields && newAmount == maxShields && Alive(MaxNotifierPrefab)) {
         Vector3 at = get_transform()->get_position();
-        if (auto* renderer = Live(ShieldSprite) ? ShieldSprite->GetComponent<VexilEngine::Renderer>() : nullptr;
-            Live(renderer))
+        if (auto* renderer = Alive(ShieldSprite) ? ShieldSprite->GetComponent<VexilEngine::Renderer>() : nullptr;
+            Alive(renderer))
             at = renderer->get_bounds().get_center();
         Object::Instantiate(MaxNotifierPrefab, ExtensionMethods::OnLayer(at, Layers::CorridorNotifications),
                             VexilEngine::Quaternion::get_identity());
@@ -61,11 +60,11 @@ void CorridorShield::SetTo(int32_t newAmount, int32_t max)
     change->OldShield = old;
     change->NewShield = newAmount;
     change->MaxShield = max;
-    if (QuestObserver* quests = QuestObserver::Get(); Live(quests))
+    if (QuestObserver* quests = QuestObserver::Get(); Alive(quests))
         quests->NotifyShieldChange(change);
     UpdateShieldColor(newAmount, max);
     if (newAmount > old) {
-        if (Jukebox* jukebox = Jukebox::Get(); Live(jukebox))
+        if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
             jukebox->Play(Transil::String::New("ShieldCharge"), 1.0f);
         EmitFrom(ShieldBoostParticles, 20);
         auto* later = Transil::NewDelegateFromLambda<Transil::Action<>>(
@@ -84,7 +83,7 @@ void CorridorShield::FlashShield(int32_t current, int32_t max) { StartCoroutine(
 
 Transil::Enumerator CorridorShield::DoShieldFlash(int32_t current, int32_t max)
 {
-    if (Live(ShieldSprite))
+    if (Alive(ShieldSprite))
         ShieldSprite->set_color(Color::get_white());
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
     UpdateShieldColor(current, max);
@@ -92,10 +91,10 @@ Transil::Enumerator CorridorShield::DoShieldFlash(int32_t current, int32_t max)
 
 void CorridorShield::UpdateShieldColor(int32_t current, int32_t max)
 {
-    if (!Live(ShieldSprite))
+    if (!Alive(ShieldSprite))
         return;
     Filter* filter = Filter::Get();
-    const Color color = Live(filter) ? filter->ShieldColor() : Color::get_white();
+    const Color color = Alive(filter) ? filter->ShieldColor() : Color::get_white();
     const float alpha =
         current == 0 || max <= 0
             ? 0.0f

@@ -7,6 +7,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Foes/RoomOverlays.h"
 #include "Game/Run/Lane/RoomGenerator.h"
@@ -48,9 +49,7 @@ namespace {
 
 // Draws for a name other than the one shown before a repeat is taken: with two or more names a run of this many
 // repeats has a chance below 2^-64, and a list of one name would otherwise never let the roll end.
-constexpr int32_t kMaxRedraws = 64;
-
-String* S(const char* text) { return String::New(text); }
+constexpr int32_t kMaxModifierRedraws = 64;
 
 void SetRendererEnabled(VexilEngine::Component* mesh, bool enabled)
 {
@@ -58,18 +57,11 @@ void SetRendererEnabled(VexilEngine::Component* mesh, bool enabled)
         renderer->set_enabled(enabled);
 }
 
-void PlayClip(const char* clip, float volume)
-{
-    Jukebox* jukebox = Jukebox::Get();
-    if (Object::op_Implicit(jukebox))
-        jukebox->Play(S(clip), volume);
-}
-
 void MoveTween(VexilEngine::GameObject* target, Vector3 to, float time, float delay, const char* ease)
 {
-    HashTween::MoveTo(
-        target, HashTween::HashOf(S("position"), Transil::BoxValue(to), S("time"), Transil::BoxValue(time), S("delay"),
-                                  Transil::BoxValue(delay), S("easetype"), S(ease)));
+    HashTween::MoveTo(target,
+                      HashTween::HashOf(Key("position"), Transil::BoxValue(to), Key("time"), Transil::BoxValue(time),
+                                        Key("delay"), Transil::BoxValue(delay), Key("easetype"), Key(ease)));
 }
 
 }  // namespace
@@ -85,16 +77,16 @@ String* DungeonUpdater::SegmentNumeral(int32_t segment)
 {
     static const char* const kNumerals[] = {"III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
     if (segment > 12)
-        return S("???");
+        return Key("???");
     if (segment >= 3)
-        return S(kNumerals[segment - 3]);
-    return S("II");
+        return Key(kNumerals[segment - 3]);
+    return Key("II");
 }
 
 void DungeonUpdater::SetHeaderText(Dungeon* dungeon, int32_t segment)
 {
     String* name = Transil::CheckNull(Transil::CheckNull(dungeon)->Template)->DungeonName;
-    Transil::CheckNull(HeaderText)->set_text(String::Concat(String::Concat(name, S(" ")), SegmentNumeral(segment)));
+    Transil::CheckNull(HeaderText)->set_text(String::Concat(String::Concat(name, Key(" ")), SegmentNumeral(segment)));
 }
 
 void DungeonUpdater::SetModifierMesh(SdfText::SdfTextMesh* mesh, DungeonModifierTemplate* mod)
@@ -149,7 +141,7 @@ DungeonModifierTemplate* DungeonUpdater::DrawDifferent(ModifierCandidates* candi
     if (count == 0)
         return nullptr;
     DungeonModifierTemplate* pick = nullptr;
-    for (int32_t draw = 0; draw < kMaxRedraws; ++draw) {
+    for (int32_t draw = 0; draw < kMaxModifierRedraws; ++draw) {
         pick = candidates->get_Item(VexilEngine::Random::Range(0, count));
         if (!String::Equals(pick->ModifierName, shown))
             return pick;
@@ -215,9 +207,10 @@ Transil::Enumerator DungeonUpdater::DoSegementRoll(Dungeon* dungeon)
             shown = DrawDifferent(candidates, nullptr);
         PlayClip("ModifierAdded", 0.5f);
         SetModifierMesh(mesh, shown);
-        HashTween::PunchScale(mesh->get_gameObject(),
-                              HashTween::HashOf(S("amount"), Transil::BoxValue(Vector3{1.1f, 1.1f, 1.1f}), S("time"),
-                                                Transil::BoxValue(1.0f), S("easetype"), S("easeInCirc")));
+        HashTween::PunchScale(
+            mesh->get_gameObject(),
+            HashTween::HashOf(Key("amount"), Transil::BoxValue(Vector3{1.1f, 1.1f, 1.1f}), Key("time"),
+                              Transil::BoxValue(1.0f), Key("easetype"), Key("easeInCirc")));
         dungeon->CurrentDifficulty += shown->DifficultyMod;
         dungeon->CurrentQuality += shown->QualityMod;
         current->set_Item(slot, shown);

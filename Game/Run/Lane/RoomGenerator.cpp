@@ -5,6 +5,7 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"
@@ -75,10 +76,6 @@ namespace {
 // choices a run of this many repeats is vanishingly rare, and with one the draw would never end.
 constexpr int32_t kMaxRedraws = 64;
 
-String* S(const char* text) { return String::New(text); }
-
-void Log(const std::string& text) { Debug::Log(String::New(text.c_str())); }
-
 std::string Utf8(String* text) { return text != nullptr ? String::ToUtf8(text) : std::string(); }
 
 Filter* LiveFilter()
@@ -125,7 +122,7 @@ void RoomGenerator::Ctor()
     statefulBossRoll = 93;
     StatefulWandererChance = 100;
     desiredRollsDistanceBetweenSpawns = 3.0f;
-    lastRoll = S("##");
+    lastRoll = Key("##");
 }
 
 void RoomGenerator::Init()
@@ -165,7 +162,7 @@ void RoomGenerator::Init()
             "Chest", "Asp",   nullptr, nullptr, "Pharoah", nullptr, nullptr, nullptr,       "Mummy",   nullptr, nullptr,
             nullptr, "Chest", nullptr, nullptr, nullptr,   nullptr, nullptr, "White Dragon"};
         for (const char* entry : kSpawns)
-            TutorialCollidables->Enqueue(entry != nullptr ? S(entry) : nullptr);
+            TutorialCollidables->Enqueue(entry != nullptr ? Key(entry) : nullptr);
     }
 }
 
@@ -254,7 +251,7 @@ bool RoomGenerator::ShouldSpawnArtifact()
     const int32_t pending = PendingArtifactQuests->get_Count();
     if (pending == 0)
         return false;
-    if (pending == 1 && String::Equals(PendingArtifactQuests->get_Item(0)->UnlockInformation, S("East Wind")))
+    if (pending == 1 && String::Equals(PendingArtifactQuests->get_Item(0)->UnlockInformation, Key("East Wind")))
         return TotalDistance() > static_cast<float>(FinalArtifactNotifier::FinalArtifactDistance);
     const float live = LiveDistance();
     if (live > ForceArtifactBy)
@@ -268,7 +265,7 @@ void RoomGenerator::JustInTimeSpawn(Room* room, Vector3 position)
         String* entry = TutorialCollidables->Dequeue();
         if (entry == nullptr)
             return;
-        if (String::Equals(entry, S("Chest")))
+        if (String::Equals(entry, Key("Chest")))
             SpawnChest(room, position);
         else
             SpawnMob(room, entry, position);
@@ -429,14 +426,14 @@ void RoomGenerator::SpawnArtifact(Room* room, Vector3 position)
 {
     const int32_t count = PendingArtifactQuests->get_Count();
     if (count == 0) {
-        Debug::LogWarning(S("Asked to spawn artifact, but we dont have any"));
+        Debug::LogWarning(Key("Asked to spawn artifact, but we dont have any"));
         return;
     }
     // The final artifact always comes last.
     Quest* picked = PendingArtifactQuests->get_Item(Random::Range(0, count));
     // Bounded: a list of nothing but final artifacts would never let the redraw end.
     for (int32_t draw = 0;
-         draw < kMaxRedraws && count >= 2 && String::Equals(picked->UnlockInformation, S("East Wind")); ++draw)
+         draw < kMaxRedraws && count >= 2 && String::Equals(picked->UnlockInformation, Key("East Wind")); ++draw)
         picked = PendingArtifactQuests->get_Item(Random::Range(0, count));
     PendingArtifactQuests->Remove(picked);
     const float live = LiveDistance();
@@ -456,7 +453,7 @@ void RoomGenerator::SpawnArtifact(Room* room, Vector3 position)
 Room* RoomGenerator::GetInitialRoom()
 {
     Room* room = Object::Instantiate<Room>(Transil::CheckNull(Transil::CheckNull(PrefabManager::Get())->FirstRoom));
-    room->get_gameObject()->set_name(S("FirstRoom"));
+    room->get_gameObject()->set_name(Key("FirstRoom"));
     DecorateRoom(room);
     return room;
 }
@@ -523,8 +520,8 @@ void RoomGenerator::DecorateRoom(Room* room)
         const float doodadWidth = RendererWidth(sprite);
         sprite->get_transform()->set_localPosition(
             Vector3{x + doodadWidth * 0.5f - 0.64f, bottom + 0.12f + Random::Range(doodad->minY, doodad->maxY), -0.1f});
-        if (String::Equals(Transil::CheckNull(dungeon->Template)->DungeonName, S("Gallery")) &&
-            String::Equals(doodad->spriteName, S("Gallery_Goo"))) {
+        if (String::Equals(Transil::CheckNull(dungeon->Template)->DungeonName, Key("Gallery")) &&
+            String::Equals(doodad->spriteName, Key("Gallery_Goo"))) {
             auto* box = sprite->get_gameObject()->AddComponent<VexilEngine::BoxCollider>();
             box->set_size(Vector3{1.0f, 1.0f, 1.0f});
             box->set_center(Vector3{0.0f, 0.5f, 0.0f});
@@ -541,14 +538,14 @@ void RoomGenerator::DecorateRoom(Room* room)
 void RoomGenerator::TapGalleryGoo()
 {
     ThePlayer* player = ThePlayer::Get();
-    Transil::String* dragon = S("Black Dragon");
+    Transil::String* dragon = Key("Black Dragon");
     if (!Object::op_Implicit(player) || player->HasCapturedMob(dragon))
         return;
     PrefabManager* prefabs = Transil::CheckNull(PrefabManager::Get());
     auto* notifier = Object::Instantiate<SecretCollectNotifier>(Transil::CheckNull(prefabs->CollectPrefab));
     Transil::CheckNull(player->data)->capturedMobs->set_Item(dragon, true);
     notifier->StartCoroutine(notifier->GoWithForReal(Transil::CheckNull(Repository::Get())->GetMobByName(dragon),
-                                                     S("*snort*|Excellent Find")));
+                                                     Key("*snort*|Excellent Find")));
 }
 
 void RoomGenerator::TrapRoom()

@@ -8,6 +8,12 @@
 
 namespace Game {
 
+// A wait of scaled game time, for a coroutine to yield.
+inline VexilEngine::WaitForSeconds* Seconds(float seconds)
+{
+    return Transil::New<VexilEngine::WaitForSeconds>(seconds);
+}
+
 inline void FadeSpriteOver(SpriteToolkit::sk2dSprite* sprite, float from, float to, float time)
 {
     if (!ShopAlive(sprite))

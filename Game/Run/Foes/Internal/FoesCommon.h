@@ -1,6 +1,7 @@
 #pragma once
-// Small calls the monsters, chests, projectiles and the hammerhorn share: liveness, names, sound, shakes and the
+// Small calls the monsters, chests, projectiles and the hammerhorn share: the filter, sound, shakes and the
 // small corridor notice ("Critical!", "Deflect!", "Lockpick!").
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -14,8 +15,6 @@ struct Filter;
 
 namespace Game::Foes {
 
-inline bool IsLive(VexilEngine::Object* object) { return VexilEngine::Object::op_Implicit(object); }
-inline Transil::String* Key(const char* text) { return Transil::String::New(text); }
 // The run's modifier filter; null in a scene without one, where callers use the neutral answers.
 Filter* RunFilter();
 // Ordinal; a null text matches nothing.
