@@ -1,9 +1,9 @@
 # The flight asked for at the helm: "Debug_EndGallery" (docked at the tenth dungeon, its quests done) headless at
-# 1120 x 700 on the virtual clock, seeded, plays FinaleHelm.json: "Continue" on the title menu (frame 30), the
-# helm (frame 420), the dungeon select's next button (frame 620), which opens the flight's confirmation, and its
-# "Go" (frame 700). The pre-flight then sails the boat back through the scenery of all ten dungeons, the tenth to
-# the first, by frame 4000. The run ends with status 0 and logs no script exception, no error line and no
-# missing tag.
+# 560 x 350 (a quarter of the pixels: only the log is checked) on the virtual clock, seeded, plays FinaleHelm.json:
+# "Continue" on the title menu (frame 30), the helm (frame 420), the dungeon select's next button (frame 620),
+# which opens the flight's confirmation, and its "Go" (frame 700). The pre-flight then sails the boat back through
+# the scenery of all ten dungeons, the tenth to the first, by frame 4000. The run ends with status 0 and logs no
+# script exception, no error line and no missing tag.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<FinaleHelm.json> -DOUT=<folder> -P FinaleHelm.cmake
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM BUNDLE INPUT OUT)
@@ -17,7 +17,7 @@ file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
                         MESA_SHADER_CACHE_DISABLE=true
                         ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --now 2024-05-01T12:00:00Z
-                        --screen 1120x700 --frames 4000 --profile Debug_EndGallery --input ${INPUT}
+                        --screen 560x350 --frames 4000 --profile Debug_EndGallery --input ${INPUT}
                         --screenshot ${OUT}/Helm.png
                 OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 400)
 file(WRITE ${OUT}/Helm.output "${output}")
