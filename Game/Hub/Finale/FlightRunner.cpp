@@ -1,12 +1,12 @@
 #include "Game/Hub/Finale/FlightRunner.h"
 
-#include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 

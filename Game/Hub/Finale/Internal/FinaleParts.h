@@ -5,6 +5,7 @@
 #include "Game/Hub/Screens/Internal/ShopParts.h"
 
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 namespace Game {
 
