@@ -2,6 +2,7 @@
 #include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Foes/Chest.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/TestSupport/RunContentJson.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
@@ -330,6 +331,31 @@ TEST_F(RunControllerTest, TheSegmentStaysOutOfReachUntilItsQuestIsDone)
     Frame(1.0 / 60.0);
     EXPECT_FLOAT_EQ(m_Rooms->nextSegementAt, 9999.0f);
     EXPECT_EQ(m_Run->TutorialExceptions, Game::TutorialState::None);
+}
+
+// The party's sprite (its atlas anchors it at its lower left) stands on the party's place, and in both layouts that
+// place clears the board's top row: the sprite once hung half a unit below it, over the row's tiles.
+TEST(RunSceneLayout, ThePartyStandsOnItsPlaceAboveTheBoard)
+{
+    const rapidjson::Document scene = RunContentJson::Read("Scenes/DungeonRun.json");
+    ASSERT_FALSE(scene.HasParseError());
+    const rapidjson::Value* character = RunContentJson::Find(scene, "DungeonRun/Run/Party/Character");
+    ASSERT_NE(RunContentJson::Component(character, "sk2dSpriteAnimator"), nullptr);
+    const float feet = RunContentJson::LocalPosition(character, "y");
+    EXPECT_FLOAT_EQ(feet, 0.0f);
+    struct Layout {
+        bool portrait;
+        int32_t rows;
+        float tileSize;  // the scene's 1.0, nine tenths in landscape
+    };
+    for (const Layout layout : {Layout{false, 6, 0.9f}, Layout{true, 8, 1.0f}}) {
+        SCOPED_TRACE(layout.portrait ? "portrait" : "landscape");
+        Game::Locator::SetPortraitForTests(layout.portrait);
+        const float topRowEdge = Game::Locator::GridLivePosition().y + Game::Locator::GridOrigin().y +
+                                 float(layout.rows - 1) * layout.tileSize + layout.tileSize * 0.5f;
+        EXPECT_GE(Game::Locator::LevelFailPosition().y + feet, topRowEdge);
+    }
+    Game::Locator::ResetForTests();
 }
 
 }  // namespace
