@@ -1,16 +1,23 @@
 #include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Foes/Chest.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/TestSupport/RunContentJson.h"
 
+#include "Packages/SpriteToolkit/Sprite.h"
+#include "Packages/SpriteToolkit/SpriteAnimation.h"
+
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -298,6 +305,72 @@ TEST_F(RunControllerTest, TheShellLastsTenSecondsAndReactsOnlyWithAToken)
     EXPECT_TRUE(m_Run->Shelled);
     Seconds(10.1);
     EXPECT_FALSE(m_Run->Shelled);
+}
+
+// The shock's sparks sit on the party's sprite and the shell's motes on its shield, one set each however often the
+// state is renewed, and they go when the state runs out.
+TEST_F(RunControllerTest, TheShockAndTheShellWearOneSetOfParticlesEachWhileTheyLast)
+{
+    auto* prefabs = Object("Prefabs")->AddComponent<Game::PrefabManager>();
+    Game::PrefabManager::instance = prefabs;
+    prefabs->ShockParticles = Object("Sparks")->AddComponent<VexilEngine::ParticleSystem>();
+    prefabs->ShellParticles = Object("Motes")->AddComponent<VexilEngine::ParticleSystem>();
+    VexilEngine::GameObject* character = Object("Character");
+    character->get_transform()->set_parent(m_Run->CharacterParent);
+    character->AddComponent<VexilEngine::MeshFilter>();
+    character->AddComponent<VexilEngine::MeshRenderer>();
+    character->AddComponent<SpriteToolkit::sk2dSprite>();
+    m_Run->characterAnimation = character->AddComponent<SpriteToolkit::sk2dSpriteAnimator>();
+    VexilEngine::GameObject* shield = Object("Shield");
+    shield->AddComponent<VexilEngine::MeshFilter>();
+    shield->AddComponent<VexilEngine::MeshRenderer>();
+    m_Run->ShieldSprite = shield->AddComponent<SpriteToolkit::sk2dSprite>();
+    m_Filter->GrantToken(S("ShellBurning"));
+    StartRunning();
+
+    struct Case {
+        const char* what;
+        std::function<void()> renew;
+        VexilEngine::ParticleSystem* Game::InteractionController::*current;
+        VexilEngine::Transform* parent;
+        VexilEngine::Vector3 local;
+        float seconds;  // the two renewals' sum
+    };
+    const Case kCases[] = {
+        {"shock",
+         [&] { m_Run->ShockPlayer(6.0f); },
+         &Game::InteractionController::CurrentShockParticles,
+         character->get_transform(),
+         {0.0f, 0.4f, -0.1f},
+         12.0f},
+        {"shell",
+         [&] { m_Run->ShellUp(); },
+         &Game::InteractionController::CurrentShellParticles,
+         shield->get_transform(),
+         {0.0f, 0.0f, -0.1f},
+         20.0f},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        c.renew();
+        VexilEngine::ParticleSystem* worn = m_Run->*c.current;
+        ASSERT_TRUE(VexilEngine::Object::op_Implicit(worn));
+        c.renew();
+        EXPECT_EQ(m_Run->*c.current, worn);
+        EXPECT_EQ(c.parent->get_childCount(), 1);
+        EXPECT_EQ(worn->get_transform()->get_parent(), c.parent);
+        const VexilEngine::Vector3 at = worn->get_transform()->get_localPosition();
+        EXPECT_FLOAT_EQ(at.x, c.local.x);
+        EXPECT_FLOAT_EQ(at.y, c.local.y);
+        EXPECT_FLOAT_EQ(at.z, c.local.z);
+        Seconds(c.seconds - 0.2);
+        EXPECT_TRUE(VexilEngine::Object::op_Implicit(worn));
+        Seconds(0.4);
+        EXPECT_EQ(m_Run->*c.current, nullptr);
+        EXPECT_FALSE(VexilEngine::Object::op_Implicit(worn));
+        EXPECT_EQ(c.parent->get_childCount(), 0);
+    }
+    Game::PrefabManager::instance = nullptr;
 }
 
 TEST_F(RunControllerTest, ProgressAtZeroEndsTheRunUnlessTheLessonForbidsIt)
