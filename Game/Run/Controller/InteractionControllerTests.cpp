@@ -1,15 +1,23 @@
 #include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Foes/Chest.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/TestSupport/RunContentJson.h"
+
+#include "Packages/SpriteToolkit/Sprite.h"
+#include "Packages/SpriteToolkit/SpriteAnimation.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -299,6 +307,72 @@ TEST_F(RunControllerTest, TheShellLastsTenSecondsAndReactsOnlyWithAToken)
     EXPECT_FALSE(m_Run->Shelled);
 }
 
+// The shock's sparks sit on the party's sprite and the shell's motes on its shield, one set each however often the
+// state is renewed, and they go when the state runs out.
+TEST_F(RunControllerTest, TheShockAndTheShellWearOneSetOfParticlesEachWhileTheyLast)
+{
+    auto* prefabs = Object("Prefabs")->AddComponent<Game::PrefabManager>();
+    Game::PrefabManager::instance = prefabs;
+    prefabs->ShockParticles = Object("Sparks")->AddComponent<VexilEngine::ParticleSystem>();
+    prefabs->ShellParticles = Object("Motes")->AddComponent<VexilEngine::ParticleSystem>();
+    VexilEngine::GameObject* character = Object("Character");
+    character->get_transform()->set_parent(m_Run->CharacterParent);
+    character->AddComponent<VexilEngine::MeshFilter>();
+    character->AddComponent<VexilEngine::MeshRenderer>();
+    character->AddComponent<SpriteToolkit::sk2dSprite>();
+    m_Run->characterAnimation = character->AddComponent<SpriteToolkit::sk2dSpriteAnimator>();
+    VexilEngine::GameObject* shield = Object("Shield");
+    shield->AddComponent<VexilEngine::MeshFilter>();
+    shield->AddComponent<VexilEngine::MeshRenderer>();
+    m_Run->ShieldSprite = shield->AddComponent<SpriteToolkit::sk2dSprite>();
+    m_Filter->GrantToken(S("ShellBurning"));
+    StartRunning();
+
+    struct Case {
+        const char* what;
+        std::function<void()> renew;
+        VexilEngine::ParticleSystem* Game::InteractionController::*current;
+        VexilEngine::Transform* parent;
+        VexilEngine::Vector3 local;
+        float seconds;  // the two renewals' sum
+    };
+    const Case kCases[] = {
+        {"shock",
+         [&] { m_Run->ShockPlayer(6.0f); },
+         &Game::InteractionController::CurrentShockParticles,
+         character->get_transform(),
+         {0.0f, 0.4f, -0.1f},
+         12.0f},
+        {"shell",
+         [&] { m_Run->ShellUp(); },
+         &Game::InteractionController::CurrentShellParticles,
+         shield->get_transform(),
+         {0.0f, 0.0f, -0.1f},
+         20.0f},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        c.renew();
+        VexilEngine::ParticleSystem* worn = m_Run->*c.current;
+        ASSERT_TRUE(VexilEngine::Object::op_Implicit(worn));
+        c.renew();
+        EXPECT_EQ(m_Run->*c.current, worn);
+        EXPECT_EQ(c.parent->get_childCount(), 1);
+        EXPECT_EQ(worn->get_transform()->get_parent(), c.parent);
+        const VexilEngine::Vector3 at = worn->get_transform()->get_localPosition();
+        EXPECT_FLOAT_EQ(at.x, c.local.x);
+        EXPECT_FLOAT_EQ(at.y, c.local.y);
+        EXPECT_FLOAT_EQ(at.z, c.local.z);
+        Seconds(c.seconds - 0.2);
+        EXPECT_TRUE(VexilEngine::Object::op_Implicit(worn));
+        Seconds(0.4);
+        EXPECT_EQ(m_Run->*c.current, nullptr);
+        EXPECT_FALSE(VexilEngine::Object::op_Implicit(worn));
+        EXPECT_EQ(c.parent->get_childCount(), 0);
+    }
+    Game::PrefabManager::instance = nullptr;
+}
+
 TEST_F(RunControllerTest, ProgressAtZeroEndsTheRunUnlessTheLessonForbidsIt)
 {
     StartRunning();
@@ -330,6 +404,31 @@ TEST_F(RunControllerTest, TheSegmentStaysOutOfReachUntilItsQuestIsDone)
     Frame(1.0 / 60.0);
     EXPECT_FLOAT_EQ(m_Rooms->nextSegementAt, 9999.0f);
     EXPECT_EQ(m_Run->TutorialExceptions, Game::TutorialState::None);
+}
+
+// The party's sprite (its atlas anchors it at its lower left) stands on the party's place, and in both layouts that
+// place clears the board's top row: the sprite once hung half a unit below it, over the row's tiles.
+TEST(RunSceneLayout, ThePartyStandsOnItsPlaceAboveTheBoard)
+{
+    const rapidjson::Document scene = RunContentJson::Read("Scenes/DungeonRun.json");
+    ASSERT_FALSE(scene.HasParseError());
+    const rapidjson::Value* character = RunContentJson::Find(scene, "DungeonRun/Run/Party/Character");
+    ASSERT_NE(RunContentJson::Component(character, "sk2dSpriteAnimator"), nullptr);
+    const float feet = RunContentJson::LocalPosition(character, "y");
+    EXPECT_FLOAT_EQ(feet, 0.0f);
+    struct Layout {
+        bool portrait;
+        int32_t rows;
+        float tileSize;  // the scene's 1.0, nine tenths in landscape
+    };
+    for (const Layout layout : {Layout{false, 6, 0.9f}, Layout{true, 8, 1.0f}}) {
+        SCOPED_TRACE(layout.portrait ? "portrait" : "landscape");
+        Game::Locator::SetPortraitForTests(layout.portrait);
+        const float topRowEdge = Game::Locator::GridLivePosition().y + Game::Locator::GridOrigin().y +
+                                 float(layout.rows - 1) * layout.tileSize + layout.tileSize * 0.5f;
+        EXPECT_GE(Game::Locator::LevelFailPosition().y + feet, topRowEdge);
+    }
+    Game::Locator::ResetForTests();
 }
 
 }  // namespace

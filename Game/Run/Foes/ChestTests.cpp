@@ -4,6 +4,11 @@
 #include "Game/Framework/RollChart.h"
 #include "Game/Run/Lane/RoomController.h"
 
+#include "Packages/SpriteToolkit/Sprite.h"
+
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
 #include "Platform/Transil/HashCollections.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +17,7 @@ namespace {
 
 using namespace Game;
 using FoesTest::FoesEngineTest;
+using VexilEngine::Vector3;
 
 class ChestTest : public FoesEngineTest {};
 
@@ -128,6 +134,58 @@ TEST_F(ChestTest, LootPayouts)
             }
         }
     }
+}
+
+// A lock opening: both halves' white overlays shown a frame, then the halves set loose and burst apart (the top
+// half up, the bottom one down), the overlays gone after 0.116 s and the lock 0.8 s later.
+TEST_F(ChestTest, AnOpenedLockBurstsInTwoWhiteHalves)
+{
+    Lock* lock = MakeObject("Lock")->AddComponent<Lock>();
+    lock->get_transform()->set_position(Vector3{1.0f, 2.0f, -12.5f});
+    struct Half {
+        VexilEngine::Rigidbody* body;
+        SpriteToolkit::sk2dSprite* flash;
+    };
+    auto makeHalf = [&](const char* name, float y) {
+        VexilEngine::GameObject* half = MakeObject(name);
+        half->get_transform()->set_parent(lock->get_transform());
+        half->get_transform()->set_localPosition(Vector3{-0.12f, y, 0.0f});
+        auto* body = half->AddComponent<VexilEngine::Rigidbody>();
+        body->set_isKinematic(true);
+        VexilEngine::GameObject* flash = MakeObject("Flash");
+        flash->get_transform()->set_parent(half->get_transform());
+        flash->AddComponent<VexilEngine::MeshFilter>();
+        flash->AddComponent<VexilEngine::MeshRenderer>()->set_enabled(false);
+        return Half{body, flash->AddComponent<SpriteToolkit::sk2dSprite>()};
+    };
+    const Half top = makeHalf("TopHalf", 0.0f);
+    const Half bottom = makeHalf("BottomHalf", -0.18f);
+    lock->TopHalf = top.body;
+    lock->BottomHalf = bottom.body;
+    lock->TopFlash = top.flash;
+    lock->BottomFlash = bottom.flash;
+    const float topStart = top.body->get_transform()->get_position().y;
+    const float bottomStart = bottom.body->get_transform()->get_position().y;
+
+    lock->Unlock();
+    for (const Half& half : {top, bottom}) {
+        auto* renderer = half.flash->GetComponent<VexilEngine::Renderer>();
+        EXPECT_TRUE(renderer->get_enabled());
+        EXPECT_TRUE(half.body->get_isKinematic());  // loose only from the next frame
+    }
+    FramesAt60(6);  // the burst, then 0.1 s of flight under gravity
+    EXPECT_FALSE(top.body->get_isKinematic());
+    EXPECT_FALSE(bottom.body->get_isKinematic());
+    EXPECT_GT(top.body->get_transform()->get_position().y, topStart + 0.2f);
+    EXPECT_LT(bottom.body->get_transform()->get_position().y, bottomStart - 0.2f);
+    EXPECT_TRUE(top.flash->GetComponent<VexilEngine::Renderer>()->get_enabled());
+    FramesAt60(3);
+    EXPECT_FALSE(top.flash->GetComponent<VexilEngine::Renderer>()->get_enabled());
+    EXPECT_FALSE(bottom.flash->GetComponent<VexilEngine::Renderer>()->get_enabled());
+    FramesAt60(46);
+    EXPECT_TRUE(VexilEngine::Object::op_Implicit(lock));
+    FramesAt60(4);
+    EXPECT_FALSE(VexilEngine::Object::op_Implicit(lock));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "Game/Run/Foes/Doruzarore.h"
 
+#include "Packages/SpriteToolkit/Sprite.h"
+
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
 #include "Platform/Transil/HashCollections.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +122,40 @@ TEST_F(DoruzaroreTest, BlowSummonsEveryKnownRecruit)
         names.insert(summon->myTemplate->MobName->ToUtf8());
     EXPECT_EQ(names, (std::set<std::string>{"Orc", "Ninja", "Golem"}));
     EXPECT_FALSE(m_Run->DoruzaroreProtect);
+}
+
+// The horn grows from 8 to 24 times its size along an ease-out circle and shows by its alpha curve.
+TEST_F(DoruzaroreTest, TheHornGrowsAndFadesByItsCurve)
+{
+    DoruzaroreEffect* effect = MakeObject("Blow")->AddComponent<DoruzaroreEffect>();
+    effect->set_enabled(false);  // its Start would blow the horn
+    VexilEngine::GameObject* horn = MakeObject("Horn");
+    horn->get_transform()->set_parent(effect->get_transform());
+    horn->AddComponent<VexilEngine::MeshFilter>();
+    horn->AddComponent<VexilEngine::MeshRenderer>();
+    effect->HammerSprite = horn->AddComponent<SpriteToolkit::sk2dSprite>();
+    effect->DoruzaroreAlpha = Transil::New<VexilEngine::AnimationCurve>();
+    auto* keys = Transil::Array<VexilEngine::Keyframe>::New(3);
+    const float kKeys[3][2] = {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}};
+    for (int32_t i = 0; i < 3; ++i) {
+        VexilEngine::Keyframe key{};
+        key.m_Time = kKeys[i][0];
+        key.m_Value = kKeys[i][1];
+        keys->Set(i, key);
+    }
+    effect->DoruzaroreAlpha->SetKeys(keys);
+    struct Case {
+        float t, scale, alpha;
+    };
+    // easeOutCirc: 8 + 16 sqrt(1 - (t - 1)^2)
+    for (const Case c : {Case{0.0f, 8.0f, 0.0f}, Case{0.5f, 21.856406f, 1.0f}, Case{1.0f, 24.0f, 0.0f}}) {
+        SCOPED_TRACE(c.t);
+        effect->UpdateHorn(c.t);
+        const VexilEngine::Vector3 scale = horn->get_transform()->get_localScale();
+        EXPECT_NEAR(scale.x, c.scale, 1e-4f);
+        EXPECT_NEAR(scale.y, c.scale, 1e-4f);
+        EXPECT_NEAR(effect->HammerSprite->get_color().a, c.alpha, 1e-4f);
+    }
 }
 
 }  // namespace

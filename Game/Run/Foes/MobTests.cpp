@@ -5,7 +5,11 @@
 
 #include "Game/Framework/PrefabManager.h"
 
+#include "Packages/SpriteToolkit/Sprite.h"
+
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/HashCollections.h"
@@ -308,6 +312,56 @@ TEST_F(MobTest, EnchantRejectsUnknownType)
     EXPECT_NE(raised.find("type"), std::string::npos);
     mark->GoWith(EnchantType::Magic);
     EXPECT_EQ(mark->MyEnchantType, EnchantType::Magic);
+}
+
+// The enchantment's mark and the shock's sparks sit on the monster's sprite: the mark in its enchantment's colour,
+// one set of sparks however often the shock is renewed, stopped when it wears off and gone 3 s later.
+TEST_F(MobTest, ItsMarkAndSparksSitOnItsSprite)
+{
+    auto* markPrefab = MakeObject("Mark")->AddComponent<Enchant>();
+    VexilEngine::GameObject* markSparks = MakeObject("Sparks");
+    markSparks->get_transform()->set_parent(markPrefab->get_transform());
+    markPrefab->EnchantParticles = markSparks->AddComponent<VexilEngine::ParticleSystem>();
+    m_Prefabs->EnchantIndicator = markPrefab;
+    m_Prefabs->ShockParticles = MakeObject("Shock")->AddComponent<VexilEngine::ParticleSystem>();
+    Mob* mob = MakeMob(MobNamed("Skeleton", 100));
+    VexilEngine::GameObject* body = MakeObject("Body");
+    body->get_transform()->set_parent(mob->get_transform());
+    body->AddComponent<VexilEngine::MeshFilter>();
+    body->AddComponent<VexilEngine::MeshRenderer>();
+    mob->mySprite = body->AddComponent<SpriteToolkit::sk2dSprite>();
+    mob->EnchantWith(EnchantType::Life);
+
+    auto expectOn = [&](VexilEngine::Component* worn, Vector3 local) {
+        ASSERT_TRUE(VexilEngine::Object::op_Implicit(worn));
+        EXPECT_EQ(worn->get_transform()->get_parent(), body->get_transform());
+        const Vector3 at = worn->get_transform()->get_localPosition();
+        EXPECT_FLOAT_EQ(at.x, local.x);
+        EXPECT_FLOAT_EQ(at.y, local.y);
+        EXPECT_FLOAT_EQ(at.z, local.z);
+    };
+    expectOn(mob->MyEnchant, {0.0f, 0.0f, -0.04f});
+    ASSERT_EQ(mob->MyEnchant->MyEnchantType, EnchantType::Life);
+    VexilEngine::ParticleSystem* sparks = mob->MyEnchant->EnchantParticles;
+    ASSERT_NE(sparks, markPrefab->EnchantParticles);  // the mark's own copy
+    sparks->Emit(1);
+    auto* particles = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(1);
+    ASSERT_EQ(sparks->GetParticles(particles), 1);
+    const VexilEngine::Color32 tint = (*particles)[0].get_color();
+    EXPECT_EQ(tint.r, 102);  // (0.4, 1, 0.4)
+    EXPECT_EQ(tint.g, 255);
+    EXPECT_EQ(tint.b, 102);
+
+    mob->Shocked(2.0f);
+    VexilEngine::ParticleSystem* shock = mob->CurrentShockParticles;
+    expectOn(shock, {0.0f, 0.2f, -0.04f});
+    mob->Shocked(2.0f);
+    EXPECT_EQ(mob->CurrentShockParticles, shock);
+    FramesAt60(60 * 4 + 6);
+    EXPECT_EQ(mob->CurrentShockParticles, nullptr);
+    EXPECT_TRUE(VexilEngine::Object::op_Implicit(shock));
+    FramesAt60(60 * 3 + 6);
+    EXPECT_FALSE(VexilEngine::Object::op_Implicit(shock));
 }
 
 }  // namespace

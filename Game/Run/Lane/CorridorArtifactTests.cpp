@@ -2,13 +2,19 @@
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
+#include "Game/Run/Lane/CorridorFlash.h"
 #include "Game/Run/Lane/CorridorShield.h"
 #include "Game/Run/Lane/FinalArtifactNotifier.h"
 #include "Game/Run/Lane/TestSupport/LaneTestSupport.h"
+#include "Game/Run/Locator.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
+#include "Packages/SpriteToolkit/Sprite.h"
+#include "Packages/SpriteToolkit/SpriteCollectionData.h"
 
+#include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "Platform/Transil/String.h"
 
@@ -182,6 +188,56 @@ TEST_F(CorridorArtifactTest, TheFinalArtifactCountdownShowsTwiceTheDistanceAndFa
     lane->totalDistanceRan = 210.5f;
     FramesAt60(1);
     EXPECT_TRUE(notifier->doneFade);
+}
+
+// The lane flash's sprite, anchored at its lower left as the atlases' are, is set off on its child so that the
+// flash, scaled by the layout, stands centred on its place in both layouts.
+TEST_F(CorridorArtifactTest, TheLaneFlashStandsCentredOnItsPlace)
+{
+    auto vectors = [](std::initializer_list<VexilEngine::Vector3> values) {
+        auto* array = Transil::Array<VexilEngine::Vector3>::New(int32_t(values.size()));
+        int32_t i = 0;
+        for (VexilEngine::Vector3 v : values)
+            array->Set(i++, v);
+        return array;
+    };
+    // An 8 x 8 texel picture from its lower-left corner, one unit a texel.
+    auto* white = Transil::New<SpriteToolkit::sk2dSpriteDefinition>();
+    white->name = String::New("Flash_White");
+    white->positions = vectors({{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}});
+    white->uvs = Transil::Array<VexilEngine::Vector2>::New(4);
+    white->boundsData = white->untrimmedBoundsData = vectors({{4, 4, 0}, {8, 8, 0}});
+    GameObject* atlasHolder = MakeObject("Atlas");
+    auto* atlas = atlasHolder->AddComponent<SpriteToolkit::sk2dSpriteCollectionData>();
+    atlas->version = SpriteToolkit::sk2dSpriteCollectionData::CURRENT_VERSION;
+    atlas->spriteDefinitions = Transil::Array<SpriteToolkit::sk2dSpriteDefinition*>::New(1);
+    atlas->spriteDefinitions->Set(0, white);
+
+    for (const bool portrait : {false, true}) {
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
+        Locator::SetPortraitForTests(portrait);
+        GameObject* root = MakeObject("CorridorFlash");
+        root->get_transform()->set_position(Locator::CorridorFlashPosition());
+        GameObject* child = MakeObject("Sprite");
+        child->get_transform()->set_parent(root->get_transform());
+        child->get_transform()->set_localScale(VexilEngine::Vector3{0.0025f, 0.0025f, 1.0f});
+        child->AddComponent<VexilEngine::MeshFilter>();
+        auto* renderer = child->AddComponent<VexilEngine::MeshRenderer>();
+        auto* sprite = child->AddComponent<SpriteToolkit::sk2dSprite>();
+        sprite->collection = sprite->collectionInst = atlas;
+        sprite->set_spriteId(0);
+        auto* flash = root->AddComponent<CorridorFlash>();
+        flash->_sprite = sprite;
+        flash->Go(true, VexilEngine::Color::get_green());
+        sprite->ForceBuild();
+        VexilEngine::Bounds drawn = renderer->get_bounds();
+        EXPECT_NEAR(drawn.get_center().x, Locator::CorridorFlashPosition().x, 1e-3f);
+        EXPECT_NEAR(drawn.get_center().y, Locator::CorridorFlashPosition().y, 1e-3f);
+        // The layout's scale: 470 (314 upright) by 68 texels of a fiftieth of a unit.
+        EXPECT_NEAR(drawn.get_size().x, (portrait ? 314.0f : 470.0f) * 8.0f * 0.0025f, 1e-2f);
+        EXPECT_NEAR(drawn.get_size().y, 68.0f * 8.0f * 0.0025f, 1e-2f);
+    }
+    Locator::ResetForTests();
 }
 
 }  // namespace

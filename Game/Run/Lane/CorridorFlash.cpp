@@ -12,6 +12,7 @@
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
+#include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
 #include "Platform/Transil/String.h"
@@ -46,6 +47,14 @@ void CorridorFlash::Go(bool flag, VexilEngine::Color color)
 {
     Transil::CheckNull(_sprite)->set_color(ExtensionMethods::WithA(color, 0.0f));
     _sprite->set_scale(Vector3{Locator::CorridorFlashXScale(), Locator::CorridorFlashYScale(), 1.0f});
+    // The atlases anchor a sprite at its lower left: a sprite on a child of the flash is set off by its scaled
+    // middle, so the flash stands centred on its place in either layout's scale.
+    if (VexilEngine::Transform* sprite = _sprite->get_transform();
+        sprite != get_transform() && Object::op_Implicit(_sprite->collection)) {
+        const Vector3 middle = _sprite->GetUntrimmedBounds().get_center();
+        const Vector3 scale = sprite->get_localScale();
+        sprite->set_localPosition(Vector3{-middle.x * scale.x, -middle.y * scale.y, sprite->get_localPosition().z});
+    }
     _flashColor = color;
     HashTween::ValueTo(get_gameObject(),
                        HashTween::HashOf(Key("from"), Transil::BoxValue(0.0f), Key("to"),

@@ -1,4 +1,5 @@
 #include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
+#include "Game/Run/TestSupport/RunParticlesModule.h"
 
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
@@ -30,6 +31,12 @@ void RunControllerTest::SetUp()
     m_Run->ExCurve = Curve(0.0f, 1.0f);
     m_Run->AttackCurve = Curve(0.0f, 0.0f);
     m_Run->ReturnCurve = Curve(0.0f, 0.0f);
+}
+
+void RunControllerTest::AddModules(EngineTestScope::Modules& modules) const
+{
+    GameDataEngineTest::AddModules(modules);
+    modules.push_back(RunTest::kParticlesModule);
 }
 
 void RunControllerTest::TearDown()

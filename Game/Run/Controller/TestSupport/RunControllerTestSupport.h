@@ -1,7 +1,7 @@
 #pragma once
 // The run controller's fixture: the content and a fresh profile (tutorials off), the modifier filter, the lane's
 // room controller standing still (its rooms under "RoomParent", none generated), the party's root and the
-// controller with a linear place curve and flat lunge curves; frames at 60 a second.
+// controller with a linear place curve and flat lunge curves; frames at 60 a second; particle systems.
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
@@ -14,6 +14,8 @@ class RunControllerTest : public GameDataTest::GameDataEngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The party's shock and shell wear particle systems.
+    void AddModules(EngineTestScope::Modules& modules) const override;
 
     static VexilEngine::GameObject* Object(const char* name);
     // A two-key curve from `from` at 0 to `to` at 1.

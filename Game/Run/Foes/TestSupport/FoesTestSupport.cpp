@@ -3,6 +3,7 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/RollChart.h"
 #include "Game/Run/Lane/RoomController.h"
+#include "Game/Run/TestSupport/RunParticlesModule.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 
@@ -53,6 +54,7 @@ void FoesEngineTest::AddModules(EngineTestScope::Modules& modules) const
 {
     BoardEngineTest::AddModules(modules);
     modules.push_back(Module::Physics);
+    modules.push_back(RunTest::kParticlesModule);
 }
 
 void FoesEngineTest::AddManagers()

@@ -14,7 +14,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // The 3D physics too, with its manager, stepped in each fixed step: the projectiles, the summons and the locks'
-    // halves are 3D bodies and triggers, and the spells find monsters by ray and trigger.
+    // halves are 3D bodies and triggers, and the spells find monsters by ray and trigger. And particle systems: the
+    // marks and sparks the foes wear.
     void AddModules(EngineTestScope::Modules& modules) const override;
     void AddManagers() override;
 
