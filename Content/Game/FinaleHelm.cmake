@@ -11,25 +11,10 @@ foreach(variable PROGRAM BUNDLE INPUT OUT)
     message(FATAL_ERROR "FinaleHelm.cmake needs -D${variable}=...")
   endif()
 endforeach()
-set(root ${OUT}/Helm-root)
-file(REMOVE_RECURSE ${root})
-file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
-                        MESA_SHADER_CACHE_DISABLE=true
-                        ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --now 2024-05-01T12:00:00Z
-                        --screen 560x350 --frames 4000 --profile Debug_EndGallery --input ${INPUT}
-                        --screenshot ${OUT}/Helm.png
-                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 400)
-file(WRITE ${OUT}/Helm.output "${output}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the hub ended with status ${status}; its output:\n${output}")
-endif()
-foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*")
-  string(REGEX MATCH "${bad}" found "${output}")
-  if(found)
-    message(SEND_ERROR "the hub logged \"${found}\" (output in ${OUT}/Helm.output)")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_run(Helm output 400 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
+         --now 2024-05-01T12:00:00Z --screen 560x350 --frames 4000 --profile Debug_EndGallery --input ${INPUT}
+         --screenshot ${OUT}/Helm.png)
 # The hub's dressing at the start, then one per dungeon of the pre-flight's montage, in this order.
 string(REGEX MATCHALL "loading to[^\n]*" dressed "${output}")
 string(REPLACE ";" "|" dressed "${dressed}")

@@ -3,6 +3,7 @@
 # the virtual clock with the fixture laid into a fresh application folder (SaveFixture.cmake), and the output's
 # error lines. Include it after PROGRAM, BUNDLE and OUT are set.
 set(fixture_here ${CMAKE_CURRENT_LIST_DIR})
+include(${fixture_here}/GameRun.cmake)
 
 # Appends a tap to the touch list in the variable `list`: finger 0 down at the frame and up two frames on, at the
 # same pixel (origin lower left), as the play-through bot taps.
@@ -57,12 +58,7 @@ function(fixture_run profile seed frames touches)
     if(NOT status STREQUAL "0")
       message(FATAL_ERROR "the ${name} run ended with status ${status} (output in ${OUT}/${name}.output)")
     endif()
-    foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*")
-      string(REGEX MATCH "${bad}" found "${output}")
-      if(found)
-        message(SEND_ERROR "the ${name} run logged \"${found}\" (output in ${OUT}/${name}.output)")
-      endif()
-    endforeach()
+    game_log_clean(${name} "${output}")
     file(GLOB saves ${root}/Documents/save/*.sav)
     list(LENGTH saves save_count)
     if(NOT save_count EQUAL 1)
@@ -74,21 +70,6 @@ function(fixture_run profile seed frames touches)
     set(${name}_frame ${frame} PARENT_SCOPE)
     set(${name}_save ${saves} PARENT_SCOPE)
     set(${name}_save_hash ${save_hash} PARENT_SCOPE)
-  endforeach()
-endfunction()
-
-# Fails unless each line is in the text after the ones before it.
-function(fixture_expect_in_order text where)
-  set(from 0)
-  foreach(line IN LISTS ARGN)
-    string(SUBSTRING "${text}" ${from} -1 rest)
-    string(FIND "${rest}" "${line}" at)
-    if(at LESS 0)
-      message(SEND_ERROR "\"${line}\" missing after the lines before it (${where})")
-      return()
-    endif()
-    string(LENGTH "${line}" length)
-    math(EXPR from "${from} + ${at} + ${length}")
   endforeach()
 endfunction()
 

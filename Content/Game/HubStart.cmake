@@ -12,40 +12,17 @@ foreach(variable PROGRAM BUNDLE INPUT OUT)
     message(FATAL_ERROR "HubStart.cmake needs -D${variable}=...")
   endif()
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 set(root ${OUT}/Begin-root)
-file(REMOVE_RECURSE ${root})
-file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
-                        ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --now 2024-05-01T12:00:00Z
-                        --screen 1120x700 --frames 1150 --input ${INPUT} --screenshot ${OUT}/Begin.png
-                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
-file(WRITE ${OUT}/Begin.output "${output}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the hub ended with status ${status}; its output:\n${output}")
-endif()
-foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*" "[^\n]*Font Asset[^\n]*"
-        "The referenced script on this Behaviour is missing!")
-  string(REGEX MATCH "${bad}" found "${output}")
-  if(found)
-    message(SEND_ERROR "the hub logged \"${found}\" (output in ${OUT}/Begin.output)")
-  endif()
-endforeach()
-set(from 0)
+game_run(Begin output 240 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
+         --now 2024-05-01T12:00:00Z --screen 1120x700 --frames 1150 --input ${INPUT} --screenshot ${OUT}/Begin.png)
 string(FIND "${output}" "No dungeon token in the run scene" tokenless)
 if(tokenless GREATER_EQUAL 0)
   message(SEND_ERROR "the run scene started without the dungeon select's token (output in ${OUT}/Begin.output)")
 endif()
-foreach(line "Raw number premod is 1" "Index is 1whcih comes back as Pyramid" "loading toPyramid"
-        "Tutorial07CantCross:Start()" "Tutorial01EnterDungeon:Start()" "dont worry mate, got a load pacakge")
-  string(SUBSTRING "${output}" ${from} -1 rest)
-  string(FIND "${rest}" "${line}" at)
-  if(at LESS 0)
-    message(SEND_ERROR "\"${line}\" missing after the lines before it (output in ${OUT}/Begin.output)")
-    break()
-  endif()
-  string(LENGTH "${line}" length)
-  math(EXPR from "${from} + ${at} + ${length}")
-endforeach()
+game_expect_in_order("${output}" "output in ${OUT}/Begin.output" "Raw number premod is 1"
+                     "Index is 1whcih comes back as Pyramid" "loading toPyramid" "Tutorial07CantCross:Start()"
+                     "Tutorial01EnterDungeon:Start()" "dont worry mate, got a load pacakge")
 
 # The profile the start flushed to disk.
 file(GLOB saves ${root}/Documents/save/*.sav)

@@ -42,25 +42,10 @@ if(NOT DEFINED INPUT)
  {\"frame\": 420, \"finger\": 0, \"phase\": \"began\", \"x\": ${x}, \"y\": ${y}},
  {\"frame\": 423, \"finger\": 0, \"phase\": \"ended\", \"x\": ${x}, \"y\": ${y}}]\n")
 endif()
-set(root ${OUT}/${NAME}-root)
-file(REMOVE_RECURSE ${root})
-file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
-                        MESA_SHADER_CACHE_DISABLE=true
-                        ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --now 2024-05-01T12:00:00Z
-                        --screen ${SCREEN} --frames ${FRAMES} --profile Debug_MidJail --input ${INPUT}
-                        --screenshot ${OUT}/${NAME}.png
-                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
-file(WRITE ${OUT}/${NAME}.output "${output}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the hub ended with status ${status}; its output:\n${output}")
-endif()
-foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*")
-  string(REGEX MATCH "${bad}" found "${output}")
-  if(found)
-    message(SEND_ERROR "the hub logged \"${found}\" (output in ${OUT}/${NAME}.output)")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_run(${NAME} output 240 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
+         --now 2024-05-01T12:00:00Z --screen ${SCREEN} --frames ${FRAMES} --profile Debug_MidJail --input ${INPUT}
+         --screenshot ${OUT}/${NAME}.png)
 string(FIND "${output}" "loading toJail" dressed)
 if(dressed LESS 0)
   message(SEND_ERROR "the boat was not dressed for the Jail (output in ${OUT}/${NAME}.output)")

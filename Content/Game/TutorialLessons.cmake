@@ -66,22 +66,9 @@ foreach(frame 1985 2015 2045)
 endforeach()
 file(WRITE ${OUT}/FirstStart.json "[${first}]\n")
 set(root ${OUT}/FirstStart-root)
-file(REMOVE_RECURSE ${root})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
-                        MESA_SHADER_CACHE_DISABLE=true ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1
-                        --virtual-clock --now 2024-05-01T12:00:00Z --screen ${FIXTURE_SCREEN} --frames 2360
-                        --input ${OUT}/FirstStart.json --screenshot ${OUT}/FirstStart.png
-                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 900)
-file(WRITE ${OUT}/FirstStart.output "${output}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the first start ended with status ${status} (output in ${OUT}/FirstStart.output)")
-endif()
-foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*")
-  string(REGEX MATCH "${bad}" found "${output}")
-  if(found)
-    message(SEND_ERROR "the first start logged \"${found}\" (output in ${OUT}/FirstStart.output)")
-  endif()
-endforeach()
+game_run(FirstStart output 900 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
+         --now 2024-05-01T12:00:00Z --screen ${FIXTURE_SCREEN} --frames 2360 --input ${OUT}/FirstStart.json
+         --screenshot ${OUT}/FirstStart.png)
 
 set(skipped "We must build a bigger boat")
 set(untouched "We can't cross the ocean in this thing" "Let's go on a run to find some crew" "A Monster!"
@@ -94,7 +81,7 @@ list(SUBLIST untouched 1 -1 rest)
 foreach(line IN LISTS rest)
   list(APPEND expected "): ${line}\n")
 endforeach()
-fixture_expect_in_order("${output}" "output in ${OUT}/FirstStart.output" ${expected})
+game_expect_in_order("${output}" "output in ${OUT}/FirstStart.output" ${expected})
 foreach(line IN LISTS untouched)
   string(REGEX REPLACE "<#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]>" "" letters "${line}")
   string(REPLACE " " "" letters "${letters}")

@@ -38,7 +38,7 @@ file(WRITE ${OUT}/Voyage.json "[${touches}]\n")
 # The map's frame, then the dock's twice.
 fixture_run(Voyage-Profile.json 9 ${MAP_FRAME} ${OUT}/Voyage.json map)
 fixture_run(Voyage-Profile.json 9 ${FRAMES} ${OUT}/Voyage.json first second)
-fixture_expect_in_order("${first_output}" "output in ${OUT}/first.output" "loading toPyramid" "Route: " "Helm\n"
+game_expect_in_order("${first_output}" "output in ${OUT}/first.output" "loading toPyramid" "Route: " "Helm\n"
                         "Current dock updated to 2" "loading toThicket")
 
 file(STRINGS ${first_save} save REGEX "CurrentlyDockedAt")

@@ -11,57 +11,21 @@ foreach(variable PROGRAM PLAYER BUNDLE OUT)
     message(FATAL_ERROR "WholeGame.cmake needs -D${variable}=...")
   endif()
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 
 # One run with the arguments after name: its output in the variable named by out, its last frame in
 # OUT/<name>.png, each in an application folder of its own. A name beginning with "Player" runs the headless
 # player instead, which draws nothing (no screenshot).
 function(run_game name out)
-  set(root ${OUT}/${name}-root)
-  file(REMOVE_RECURSE ${root})
   if(name MATCHES "^Player")
     set(command ${PLAYER} --bundle ${BUNDLE} --seed 7 --now 2024-05-01T12:00:00Z ${ARGN})
   else()
     set(command ${PROGRAM} --bundle ${BUNDLE} --headless --seed 7 --virtual-clock --now 2024-05-01T12:00:00Z
                 --screenshot ${OUT}/${name}.png ${ARGN})
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2 ${command}
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
-  file(WRITE ${OUT}/${name}.output "${output}")
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${name} ended with status ${status}; its output:\n${output}")
-  endif()
-  string(REGEX MATCH "[A-Za-z]*Exception[^\n]*" exception "${output}")
-  if(exception)
-    message(SEND_ERROR "${name} raised ${exception} (output in ${OUT}/${name}.output)")
-  endif()
-  # A package's error line (the save-file library's start-up prefab missing, ...).
-  string(REGEX MATCH "[A-Za-z]+ Error: [^\n]*" error "${output}")
-  if(error)
-    message(SEND_ERROR "${name} logged \"${error}\" (output in ${OUT}/${name}.output)")
-  endif()
-  # A text that found no font (the default one is loaded by resource path whichever level started), or a
-  # behaviour read without its script class.
-  string(REGEX MATCH "[^\n]*(Font Asset|script on this Behaviour is missing)[^\n]*" unbound "${output}")
-  if(unbound)
-    message(SEND_ERROR "${name} logged \"${unbound}\" (output in ${OUT}/${name}.output)")
-  endif()
+  game_run(${name} output 240 ${command})
   set(${out} "${output}" PARENT_SCOPE)
-endfunction()
-
-# The lines, each after the one before it in text.
-function(expect_in_order name text)
-  set(from 0)
-  foreach(line IN LISTS ARGN)
-    string(SUBSTRING "${text}" ${from} -1 rest)
-    string(FIND "${rest}" "${line}" at)
-    if(at LESS 0)
-      message(SEND_ERROR "${name}: \"${line}\" missing after the lines before it (output in ${OUT}/${name}.output)")
-      return()
-    endif()
-    string(LENGTH "${line}" length)
-    math(EXPR from "${from} + ${at} + ${length}")
-  endforeach()
 endfunction()
 
 # Each seeded run of the hub twice: the frames it ends on (1, 60 and 120) must hash the same.
@@ -76,7 +40,8 @@ foreach(frames IN ITEMS 1 60)
 endforeach()
 run_game(Hub-1 first --frames 120)
 run_game(Hub-2 second --frames 120)
-expect_in_order(Hub-1 "${first}" "Checking load package" "Shit, no load pacakge.. better make one")
+game_expect_in_order("${first}" "output in ${OUT}/Hub-1.output" "Checking load package"
+                     "Shit, no load pacakge.. better make one")
 string(FIND "${first}" "dont worry mate" again)
 if(again GREATER_EQUAL 0)
   message(SEND_ERROR "Hub-1: a single scene start found a load package it did not make")
@@ -92,9 +57,10 @@ file(WRITE ${OUT}/EmptyTap.json "[{\"frame\": 30, \"finger\": 0, \"phase\": \"be
 run_game(Hub-Tap ignored --frames 60 --input ${OUT}/EmptyTap.json)
 
 run_game(Run run --frames 30 --level DungeonRun)
-expect_in_order(Run "${run}" "Checking load package" "Shit, no load pacakge.. better make one"
-                "GennedDungeonToken plays Clockwork Ruins")
+game_expect_in_order("${run}" "output in ${OUT}/Run.output" "Checking load package"
+                     "Shit, no load pacakge.. better make one" "GennedDungeonToken plays Clockwork Ruins")
 
 # The headless player starts the game as the application does.
 run_game(Player player --frames 60)
-expect_in_order(Player "${player}" "Checking load package" "Shit, no load pacakge.. better make one")
+game_expect_in_order("${player}" "output in ${OUT}/Player.output" "Checking load package"
+                     "Shit, no load pacakge.. better make one")

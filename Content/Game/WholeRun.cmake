@@ -17,30 +17,11 @@ endforeach()
 if(NOT DEFINED FRAMES)
   set(FRAMES 2600)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 
-# The lines no run may log.
-function(expect_clean name output)
-  foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "[^\n]*Font Asset[^\n]*"
-          "The referenced script on this Behaviour is missing!")
-    string(REGEX MATCH "${bad}" found "${output}")
-    if(found)
-      message(SEND_ERROR "${name} logged \"${found}\" (output in ${OUT}/${name}.output)")
-    endif()
-  endforeach()
-endfunction()
-
 function(run_harness name out)
-  set(root ${OUT}/${name}-root)
-  file(REMOVE_RECURSE ${root})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} ${HARNESS} --bundle ${BUNDLE} --seed 5
-                          --dungeon Pyramid --moves 40
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
-  file(WRITE ${OUT}/${name}.output "${output}")
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${name} ended with status ${status}; its output:\n${output}")
-  endif()
-  expect_clean(${name} "${output}")
+  game_run(${name} output 240 ${HARNESS} --bundle ${BUNDLE} --seed 5 --dungeon Pyramid --moves 40)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
@@ -48,19 +29,11 @@ run_harness(Run-1 first)
 run_harness(Run-2 second)
 
 # The lines, each after the one before it.
-set(from 0)
-foreach(line "WholeRun: playing Pyramid" "RunEvent: NotifyAction(Sword, " "RunEvent: Mob.Hit(" "SwordTile, damage "
-        "RunEvent: Mob.Payout(" "RunEvent: AddCurrency(" "RunEvent: NotifyMobKill(" "history: SwordTile "
-        "RunEvent: NotifyDungeonComplete(distance " "RunEvent: EndScreen(distance " "WholeRun: end screen after")
-  string(SUBSTRING "${first}" ${from} -1 rest)
-  string(FIND "${rest}" "${line}" at)
-  if(at LESS 0)
-    message(SEND_ERROR "\"${line}\" missing after the lines before it (output in ${OUT}/Run-1.output)")
-    break()
-  endif()
-  string(LENGTH "${line}" length)
-  math(EXPR from "${from} + ${at} + ${length}")
-endforeach()
+game_expect_in_order("${first}" "output in ${OUT}/Run-1.output" "WholeRun: playing Pyramid"
+                     "RunEvent: NotifyAction(Sword, " "RunEvent: Mob.Hit(" "SwordTile, damage " "RunEvent: Mob.Payout("
+                     "RunEvent: AddCurrency(" "RunEvent: NotifyMobKill(" "history: SwordTile "
+                     "RunEvent: NotifyDungeonComplete(distance " "RunEvent: EndScreen(distance "
+                     "WholeRun: end screen after")
 # The bot's first match, made once the first monster engaged, is a sword match, and it lands first.
 string(REGEX MATCH "RunEvent: NotifyAction\\([A-Za-z]+" first_match "${first}")
 string(REGEX MATCH "RunEvent: Mob.Hit\\([^,]+, [A-Za-z]+" first_hit "${first}")
@@ -80,18 +53,9 @@ endif()
 if(NOT DEFINED REFERENCE)
   return()
 endif()
-set(root ${OUT}/EndScreen-root)
-file(REMOVE_RECURSE ${root})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
-                        ${PROGRAM} --bundle ${BUNDLE} --headless --seed 5 --virtual-clock --now 2024-05-01T12:00:00Z
-                        --level DungeonRun --profile Debug_StartSewer --frames ${FRAMES}
-                        --screenshot ${OUT}/EndScreen.png
-                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 300)
-file(WRITE ${OUT}/EndScreen.output "${output}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the end screen's run ended with status ${status}; its output:\n${output}")
-endif()
-expect_clean(EndScreen "${output}")
+game_run(EndScreen output 300 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 5 --virtual-clock
+         --now 2024-05-01T12:00:00Z --level DungeonRun --profile Debug_StartSewer --frames ${FRAMES}
+         --screenshot ${OUT}/EndScreen.png)
 if("$ENV{VEXIL_SCENE_REFERENCES}" STREQUAL "write" AND NOT DEFINED ENV{CI})
   configure_file(${OUT}/EndScreen.png ${REFERENCE} COPYONLY)
   message(STATUS "wrote ${REFERENCE}")

@@ -1,0 +1,48 @@
+# What the whole-game test scripts share (include()d with OUT, their output folder, set).
+
+# game_run(<name> <output variable> <timeout> <command>...): runs the program (or a harness) with its application
+# folder at ${OUT}/<name>-root (emptied first), OpenGL errors failing, llvmpipe on two threads and no shader cache;
+# writes what it printed to ${OUT}/<name>.output and returns it. A status other than 0 fails the test at once, a
+# line no run may print (game_log_clean) fails it at the end.
+function(game_run name out timeout)
+  set(root ${OUT}/${name}-root)
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${OUT})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
+                          MESA_SHADER_CACHE_DISABLE=true ${ARGN}
+                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT ${timeout})
+  file(WRITE ${OUT}/${name}.output "${output}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name} ended with status ${status}; its output:\n${output}")
+  endif()
+  game_log_clean(${name} "${output}")
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+# game_log_clean(<name> <output>): fails the test on a line no run of the game may print: a script exception, a
+# package's error line, a missing tag, a text that found no font, a behaviour read without its script class.
+function(game_log_clean name output)
+  foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*" "[^\n]*Font Asset[^\n]*"
+          "The referenced script on this Behaviour is missing!")
+    string(REGEX MATCH "${bad}" found "${output}")
+    if(found)
+      message(SEND_ERROR "${name} logged \"${found}\" (output in ${OUT}/${name}.output)")
+    endif()
+  endforeach()
+endfunction()
+
+# game_expect_in_order(<text> <where> <line>...): fails unless each line is in the text after the ones before it;
+# <where> says where the text is.
+function(game_expect_in_order text where)
+  set(from 0)
+  foreach(line IN LISTS ARGN)
+    string(SUBSTRING "${text}" ${from} -1 rest)
+    string(FIND "${rest}" "${line}" at)
+    if(at LESS 0)
+      message(SEND_ERROR "\"${line}\" missing after the lines before it (${where})")
+      return()
+    endif()
+    string(LENGTH "${line}" length)
+    math(EXPR from "${from} + ${at} + ${length}")
+  endforeach()
+endfunction()
