@@ -79,6 +79,50 @@ protected:
         curve->SetKeys(keys);
         return curve;
     }
+    // The voyage's scene: the registry with the map (two beads on each route, so that its animation completes
+    // on the second) and lesson 14 (entry 13), a boat, the crew member, a disabled loader (found by the voyage,
+    // building no boat of its own) and the voyage, whose strokes push by `push` against the current.
+    struct VoyageScene {
+        Game::Ark* ark;
+        Progressor* progressor;
+    };
+    VoyageScene MakeVoyage(float push)
+    {
+        MakeGestures();
+        GameObject* holder = MakeObject("Prefabs");
+        holder->SetActive(false);
+        auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
+        GameObject* mapPrefab = MakeObject("Map");
+        mapPrefab->get_transform()->set_parent(holder->get_transform());
+        registry->Map = mapPrefab->AddComponent<Game::TheMap>();
+        registry->Map->DungeonBeads = Transil::Array<Game::BeadList*>::New(3);
+        for (int i = 0; i < 3; ++i) {
+            auto* route = Transil::New<Game::BeadList>();
+            route->Beads = Transil::Array<SpriteToolkit::sk2dSprite*>::New(2);
+            for (int k = 0; k < 2; ++k) {
+                GameObject* bead = MakeObject("Bead");
+                bead->get_transform()->set_parent(mapPrefab->get_transform());
+                (*route->Beads)[k] = bead->AddComponent<SpriteToolkit::sk2dSprite>();
+            }
+            (*registry->Map->DungeonBeads)[i] = route;
+        }
+        registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
+        for (int i = 0; i < 14; ++i) {
+            GameObject* lesson = MakeObject(i == 13 ? "Lesson14" : "Lesson");
+            lesson->get_transform()->set_parent(holder->get_transform());
+            registry->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
+        }
+        auto* ark = MakeObject("ArkLevel1")->AddComponent<Game::Ark>();
+        MakeObject("Trial")->AddComponent<Game::TrialCharacter>();
+        auto* loader = MakeObject("Loader")->AddComponent<Game::ArkLoader>();
+        loader->set_enabled(false);
+        loader->OverworldLoader = MakeObject("Riverside")->AddComponent<Game::OverworldElementLoader>();
+        auto* progressor = MakeObject("Progressor")->AddComponent<Progressor>();
+        progressor->ArkXModToSwitch = -3.0f;
+        progressor->JumpBoostCurve = Ramp(push);
+        Frame();
+        return {ark, progressor};
+    }
     Game::Repository* m_Repository = nullptr;
     Game::ThePlayer* m_Player = nullptr;
     Game::MainInputManager* m_Input = nullptr;
@@ -93,43 +137,7 @@ TEST_F(VoyageTest, StrokesEmitByTheParticleSetting)
 
 TEST_F(VoyageTest, AVoyageRowsOutShowsTheMapAndRowsIntoTheNextDockWithLessonFourteen)
 {
-    MakeGestures();
-    // The registry: the map and lesson 14 (entry 13) as prefabs.
-    GameObject* holder = MakeObject("Prefabs");
-    holder->SetActive(false);
-    auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
-    GameObject* mapPrefab = MakeObject("Map");
-    mapPrefab->get_transform()->set_parent(holder->get_transform());
-    registry->Map = mapPrefab->AddComponent<Game::TheMap>();
-    // Two beads on each route: the map's animation completes on its last bead.
-    registry->Map->DungeonBeads = Transil::Array<Game::BeadList*>::New(3);
-    for (int i = 0; i < 3; ++i) {
-        auto* route = Transil::New<Game::BeadList>();
-        route->Beads = Transil::Array<SpriteToolkit::sk2dSprite*>::New(2);
-        for (int k = 0; k < 2; ++k) {
-            GameObject* bead = MakeObject("Bead");
-            bead->get_transform()->set_parent(mapPrefab->get_transform());
-            (*route->Beads)[k] = bead->AddComponent<SpriteToolkit::sk2dSprite>();
-        }
-        (*registry->Map->DungeonBeads)[i] = route;
-    }
-    registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
-    for (int i = 0; i < 14; ++i) {
-        GameObject* lesson = MakeObject(i == 13 ? "Lesson14" : "Lesson");
-        lesson->get_transform()->set_parent(holder->get_transform());
-        registry->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
-    }
-    auto* ark = MakeObject("ArkLevel1")->AddComponent<Game::Ark>();
-    MakeObject("Trial")->AddComponent<Game::TrialCharacter>();
-    // The scene's loader, found by the voyage; disabled so that it does not build a boat of its own.
-    auto* loader = MakeObject("Loader")->AddComponent<Game::ArkLoader>();
-    loader->set_enabled(false);
-    loader->OverworldLoader = MakeObject("Riverside")->AddComponent<Game::OverworldElementLoader>();
-    auto* progressor = MakeObject("Progressor")->AddComponent<Progressor>();
-    progressor->ArkXModToSwitch = -3.0f;
-    progressor->JumpBoostCurve = Ramp(0.4f);
-    Frame();
-
+    auto [ark, progressor] = MakeVoyage(0.4f);
     ConsoleCapture log;
     m_Player->SetCurrentlyDockedAt(2);  // as the dungeon select does
     progressor->MakeReadyForProgess(ark);
@@ -157,6 +165,24 @@ TEST_F(VoyageTest, AVoyageRowsOutShowsTheMapAndRowsIntoTheNextDockWithLessonFour
             ++lessons;
     EXPECT_GE(lessons, 1);
     EXPECT_EQ(Game::SaveGameManager::GetLatestSave()->CurrentlyDockedAt, 2);
+}
+
+// Strokes that never beat the current: past the bound the boat counts as out, so the voyage goes on to the map
+// with an error, where it would row for ever.
+TEST_F(VoyageTest, ABoatThatCannotRowOutStopsAtTheBoundAndTheMapComesUp)
+{
+    auto [ark, progressor] = MakeVoyage(0.0f);
+    ark->WaterBoostBonus = 1.0f;
+    ConsoleCapture log;
+    m_Player->SetCurrentlyDockedAt(2);
+    progressor->MakeReadyForProgess(ark);
+    Frames(60, 0.05);  // the anchor up
+    Frames(Progressor::kMaxStrokesOut * 7 + 10, 0.2);
+    EXPECT_GT(progressor->CurrentArkXMod, 0.0f);  // the current has carried it the other way
+    EXPECT_NE(VexilEngine::Object::FindObjectOfType<Game::TheMap>(), nullptr);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Voyage: the boat is not out of view after 40 strokes"), std::string::npos) << text;
+    EXPECT_NE(text.find("Voyage: rowed out in 40 strokes"), std::string::npos);
 }
 
 }  // namespace
