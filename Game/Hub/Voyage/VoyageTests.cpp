@@ -1,6 +1,6 @@
 // The voyage: the strokes' particles by the setting, a whole voyage from dock 1 to dock 2 (the map up, the hub
 // dressed for the new dock, a touch, the boat rowed in with lesson 14 on every inward pass while it is not done),
-// and the helm's marker by the dock's quests.
+// the bound on the strokes out, and every dungeon's backdrop (the occluder's picture) in the lane's atlas.
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Boat/ArkLoader.h"
@@ -18,6 +18,8 @@
 
 #include "Platform/Transil/String.h"
 
+#include <fstream>
+#include <set>
 #include <string>
 
 using Game::Progressor;
@@ -183,6 +185,23 @@ TEST_F(VoyageTest, ABoatThatCannotRowOutStopsAtTheBoundAndTheMapComesUp)
     const std::string text = log.Text();
     EXPECT_NE(text.find("Voyage: the boat is not out of view after 40 strokes"), std::string::npos) << text;
     EXPECT_NE(text.find("Voyage: rowed out in 40 strokes"), std::string::npos);
+}
+
+// The occluder shows the departing dungeon's backdrop from the lane's atlas: each dungeon's backdrop must be one
+// of its sprites, or that voyage shows the atlas's first and logs a missing sprite.
+TEST_F(VoyageTest, EveryDungeonsBackdropIsInTheLanesAtlas)
+{
+    std::ifstream list(std::string(VEXIL_GAME_LISTS_DIR) + "/../Atlases/Lane.txt");
+    ASSERT_TRUE(list.good());
+    std::set<std::string> sprites;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#')
+            sprites.insert(line.substr(0, line.rfind(' ')));
+    for (int32_t index = 1; index <= 10; ++index) {
+        Game::DungeonTemplate* dungeon = m_Repository->GetDungeonByIndex(index);
+        ASSERT_NE(dungeon, nullptr) << index;
+        EXPECT_EQ(sprites.count(dungeon->TileBackName->ToUtf8()), 1u) << dungeon->DungeonName->ToUtf8();
+    }
 }
 
 }  // namespace
