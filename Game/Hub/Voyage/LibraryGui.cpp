@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 using Transil::String;
 using VexilEngine::Object;
@@ -241,8 +242,13 @@ void LibraryGui::SynctoEntry(LibraryTemplate* toDisplay)
     const std::string type = LibraryText(toDisplay->EntryType);
     auto enchant = [this](bool active) {
         if (LibraryAlive(EnchantParticles))
-            EnchantParticles->SetActive(active);
+            EnchantParticles->get_gameObject()->SetActive(active);
     };
+    if (!KnowsEntryType(toDisplay->EntryType)) {
+        VexilEngine::Debug::LogWarning(
+            String::New("Library: entry " + headline + " has the unknown type \"" + type + "\""));
+        return;
+    }
     if (type == "Monster" || type == "Enchantment") {
         const bool monster = type == "Monster";
         std::string sprite = "RoomMob_Zombie";
@@ -258,6 +264,15 @@ void LibraryGui::SynctoEntry(LibraryTemplate* toDisplay)
         ShowLines(toDisplay, 3);
         LibraryShow(SingleLineMesh, false);
         enchant(!monster);
+        // The effect once for each kind the headline names, in this order.
+        const std::pair<const char*, EnchantType> kinds[] = {{"Power", EnchantType::Power},
+                                                             {"Life", EnchantType::Life},
+                                                             {"Iron", EnchantType::Iron},
+                                                             {"Magic", EnchantType::Magic}};
+        if (!monster && LibraryAlive(EnchantParticles))
+            for (const auto& [word, kind] : kinds)
+                if (headline.find(word) != std::string::npos)
+                    EnchantParticles->GoWith(kind);
     } else if (type == "DungeonModifier") {
         LibrarySet(HeadlineMesh, "Woodwardopedia: " + headline);
         ShowPicture(MonsterSprite, false, 0, 0, nullptr);
@@ -281,6 +296,15 @@ void LibraryGui::SynctoEntry(LibraryTemplate* toDisplay)
         LibraryShow(SingleLineMesh, false);
         enchant(false);
     }
+}
+
+bool LibraryGui::KnowsEntryType(String* type)
+{
+    const std::string name = LibraryText(type);
+    for (const char* known : {"Monster", "DungeonModifier", "Spell", "Item", "Trap", "Enchantment"})
+        if (name == known)
+            return true;
+    return false;
 }
 
 void LibraryNotifier::Start()

@@ -1,5 +1,7 @@
 #pragma once
-// The library (Woodward's): the discovered entries of the content's library list. With new entries it presents
+// The library (Woodward's): the discovered entries of the content's library list, each laid out by its type
+// ("Monster", "DungeonModifier", "Spell", "Item", "Trap", "Enchantment"; another type is logged and leaves the page
+// as it was). With new entries it presents
 // them one by one ("Next", then "Close"), each marked viewed as it shows; without, it browses from the last entry
 // with the paging buttons. Empty, it reads "Nothing available yet". The 77th discovered entry earns the
 // "Catapult" monster, captured and saved at once. LibraryNotifier bobs over the station while discovered entries
@@ -8,6 +10,7 @@
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/SimpleButton.h"
+#include "Game/Run/Foes/Mob.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -30,8 +33,8 @@ struct LibraryGui : ClosableGui {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, FirstMonsterLine, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, SecondMonsterLine, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, ThirdMonsterLine, .Flags(Transil::kFieldPublic));
-    // The enchantment effect's object, active for enchantment entries only.
-    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, EnchantParticles, .Flags(Transil::kFieldPublic));
+    // The enchantment effect, active for enchantment entries only.
+    TRANSIL_DECLARE_FIELD(Enchant*, EnchantParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, SingleLineMesh, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, NumberMesh, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, CurrentlyDisplayedIndex, .Flags(Transil::kFieldPublic));
@@ -48,6 +51,8 @@ struct LibraryGui : ClosableGui {
     void Update() {}
     void SyncToNewDiscovery();
     void SynctoEntry(LibraryTemplate* toDisplay);
+    // Whether the screen lays out entries of the type.
+    static bool KnowsEntryType(Transil::String* type);
     void SyncButtons();
     void close_OnTap(Transil::Object* sender, EventArgs* e);
     void back_OnTap(Transil::Object* sender, EventArgs* e);

@@ -1,11 +1,12 @@
 // The library: the empty shelf, new entries presented one by one with their labels and viewed marks, browsing
-// from the last entry, the marker's count, and the reward of the 77th entry saved at once and granted once.
+// from the last entry, each type's page, the shipped list laid out without an unknown type or a picture the
+// atlas lacks, the marker's count, and the reward of the 77th entry saved at once and granted once.
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Voyage/LibraryGui.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/SecretCollect.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
@@ -13,6 +14,8 @@
 
 #include "Platform/Transil/String.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,22 +25,8 @@ using VexilEngine::GameObject;
 
 namespace {
 
-class LibraryTest : public ProfileTest::ProfileEngineTest {
+class LibraryTest : public StallsTest::StallsEngineTest {
 protected:
-    void SetUp() override
-    {
-        ProfileEngineTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_Repository = LoadedRepository();
-        m_Player = Game::ThePlayer::Get();
-    }
-    SdfText::SdfTextMesh* Text(const char* name)
-    {
-        GameObject* object = MakeObject(name);
-        object->AddComponent<VexilEngine::MeshRenderer>();
-        return object->AddComponent<SdfText::SdfTextMesh>();
-    }
     Game::SimpleButton* Button(const char* name)
     {
         auto* button = MakeObject("Button")->AddComponent<Game::SimpleButton>();
@@ -45,11 +34,15 @@ protected:
         button->ButtonText = Text(name);
         return button;
     }
-    LibraryGui* Open()
+    // The screen, its two pictures on an atlas of the names given.
+    LibraryGui* Open(std::initializer_list<std::string> pictures = {"Card"})
     {
         GameObject* holder = MakeObject("LibraryGui");
         holder->SetActive(false);
         auto* library = holder->AddComponent<LibraryGui>();
+        library->MonsterSprite = Sprite(MakeObject("Picture"), pictures);
+        library->SupplementalSprite = Sprite(MakeObject("Supplement"), pictures);
+        library->EnchantParticles = MakeObject("Enchant")->AddComponent<Game::Enchant>();
         library->HeadlineMesh = Text("Headline");
         library->SingleLineMesh = Text("Single");
         library->NumberMesh = Text("Number");
@@ -74,11 +67,18 @@ protected:
         }
         return names;
     }
-    static std::string Of(SdfText::SdfTextMesh* mesh) { return mesh->get_text()->ToUtf8(); }
     static bool Active(Game::SimpleButton* button) { return button->tappable->get_gameObject()->get_activeSelf(); }
-
-    Game::Repository* m_Repository = nullptr;
-    Game::ThePlayer* m_Player = nullptr;
+    static Game::LibraryTemplate* Entry(const char* type, const char* headline, const char* sprite)
+    {
+        auto* entry = Transil::New<Game::LibraryTemplate>();
+        entry->IndexNumber = 7;
+        entry->EntryType = S(type);
+        entry->Headline = S(headline);
+        entry->FirstLine = S("first");
+        entry->SecondLine = S("second");  // the third absent
+        entry->SpriteName = S(sprite);
+        return entry;
+    }
 };
 
 TEST_F(LibraryTest, AnEmptyLibraryWelcomesAndCloses)
@@ -182,6 +182,132 @@ TEST_F(LibraryTest, TheCatapultsCaptureIsAnnouncedByTheSecretNotice)
     EXPECT_EQ(Transil::ArrayBase::LengthOf(VexilEngine::Object::FindObjectsOfType<Game::SecretCollectNotifier>()), 1);
     EXPECT_TRUE(m_Player->HasCapturedMob(S("Catapult")));
     Game::PrefabManager::instance = nullptr;
+}
+
+// Each type's page: the headline, the two pictures (shown, name, height, scale), the lines, the large line and the
+// enchantment's effect. Another type leaves the page as it was and is logged.
+TEST_F(LibraryTest, EachEntryTypeLaysOutItsPage)
+{
+    struct Picture {
+        const char* name;  // nullptr: hidden
+        float y, scale;
+    };
+    struct Case {
+        const char* type;
+        const char* headline;
+        const char* sprite;
+        const char* title;
+        Picture picture, supplement;
+        int lines;
+        bool single, enchant;
+    };
+    const Case kCases[] = {
+        {"Monster",
+         "White Dragon",
+         "",
+         "Monster Analysis: White Dragon",
+         {"RoomMob_WhiteDragon", -0.12f, 2},
+         {},
+         3,
+         false,
+         false},
+        {"DungeonModifier", "Long", "", "Woodwardopedia: Long", {}, {}, 0, true, false},
+        {"Spell",
+         "Fireball",
+         "Special_Fireball",
+         "Spell Analysis: Fireball",
+         {"Special_Fireball", 0.75f, 2},
+         {},
+         1,
+         false,
+         false},
+        {"Item",
+         "Sword Tile",
+         "Tile_Sword",
+         "Item Analysis: Sword Tile",
+         {"Tile_Sword", 0.75f, 2},
+         {},
+         1,
+         false,
+         false},
+        {"Trap",
+         "Ice Trap",
+         "Trap_Ice",
+         "Trap Analysis: Ice Trap",
+         {"Trapbat/0", 1.1f, 6},
+         {"Trap_Ice", 0.92f, 1.5f},
+         1,
+         false,
+         false},
+        {"Enchantment", "Life Enchant", "", "Life Enchant", {"RoomMob_Zombie", -0.12f, 2}, {}, 3, false, true},
+    };
+    LibraryGui* library = Open(
+        {"Card", "RoomMob_WhiteDragon", "Special_Fireball", "Tile_Sword", "Trapbat/0", "Trap_Ice", "RoomMob_Zombie"});
+    auto expectPicture = [&](SpriteToolkit::sk2dSprite* sprite, const Picture& picture, const char* type) {
+        EXPECT_EQ(Drawn(sprite), picture.name != nullptr) << type;
+        if (picture.name == nullptr)
+            return;
+        EXPECT_EQ(SpriteName(sprite), picture.name) << type;
+        EXPECT_FLOAT_EQ(sprite->get_transform()->get_localPosition().y, picture.y) << type;
+        EXPECT_FLOAT_EQ(sprite->get_transform()->get_localScale().x, picture.scale) << type;
+    };
+    SdfText::SdfTextMesh* lines[3] = {library->FirstMonsterLine, library->SecondMonsterLine, library->ThirdMonsterLine};
+    const char* texts[3] = {"first", "second", ""};
+    for (const Case& c : kCases) {
+        library->SynctoEntry(Entry(c.type, c.headline, c.sprite));
+        EXPECT_EQ(Of(library->HeadlineMesh), c.title);
+        EXPECT_EQ(Of(library->NumberMesh), "007");
+        expectPicture(library->MonsterSprite, c.picture, c.type);
+        expectPicture(library->SupplementalSprite, c.supplement, c.type);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Drawn(lines[i]), i < c.lines) << c.type << i;
+            if (i < c.lines) {
+                EXPECT_EQ(Of(lines[i]), texts[i]) << c.type << i;
+            }
+        }
+        EXPECT_EQ(Drawn(library->SingleLineMesh), c.single) << c.type;
+        if (c.single) {
+            EXPECT_EQ(Of(library->SingleLineMesh), "first");
+        }
+        EXPECT_EQ(ActiveSelf(library->EnchantParticles), c.enchant) << c.type;
+    }
+    EXPECT_EQ(library->EnchantParticles->MyEnchantType, Game::EnchantType::Life);
+    // The effect for each kind the headline names, in order: the last started is the magic one.
+    library->SynctoEntry(Entry("Enchantment", "Magic and Life", ""));
+    EXPECT_EQ(library->EnchantParticles->MyEnchantType, Game::EnchantType::Magic);
+
+    ConsoleCapture log;
+    library->SynctoEntry(Entry("Potion", "Bounty", ""));
+    EXPECT_EQ(Of(library->HeadlineMesh), "Magic and Life");
+    EXPECT_NE(log.Text().find("Library: entry Bounty has the unknown type \"Potion\""), std::string::npos);
+}
+
+// Every entry of the shipped list, shown on pictures from the shops' atlas the library's prefab draws: none of an
+// unknown type, none naming a picture the atlas lacks.
+TEST_F(LibraryTest, TheShippedListShowsEveryEntryWithPicturesTheAtlasHolds)
+{
+    std::ifstream list(std::string(VEXIL_GAME_LISTS_DIR) + "/../Atlases/Shops.txt");
+    ASSERT_TRUE(list.good());
+    std::vector<std::string> names;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#')
+            names.push_back(line.substr(0, line.rfind(' ')));
+    LibraryGui* library = Open();
+    library->MonsterSprite = Sprite(MakeObject("Picture"), {});
+    library->SupplementalSprite = Sprite(MakeObject("Supplement"), {});
+    for (SpriteToolkit::sk2dSprite* sprite : {library->MonsterSprite, library->SupplementalSprite}) {
+        auto* atlas = sprite->collection;
+        atlas->spriteDefinitions = Transil::Array<SpriteToolkit::sk2dSpriteDefinition*>::New(int32_t(names.size()));
+        for (int32_t i = 0; i < int32_t(names.size()); ++i)
+            atlas->spriteDefinitions->Set(i, StallsTest::StallsQuad(names[i]));
+        atlas->InitDictionary();
+    }
+    ConsoleCapture log;
+    for (Game::LibraryTemplate* entry : *m_Repository->GetAllLibraryEntries())
+        library->SynctoEntry(entry);
+    const std::string text = log.Text();
+    EXPECT_EQ(text.find("unknown type"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Sprite not found"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using Transil::String;
 using VexilEngine::Object;
@@ -91,6 +93,15 @@ void VoyageAnchor(Ark* ark, const char* clip)
         ark->AnchorParent->get_gameObject()->SetActive(true);
         ark->AnchorParent->Play(String::New(clip));
     }
+}
+
+// The voyage's steps in the log, each "Voyage: " and the step.
+void VoyageLog(const std::string& step) { VexilEngine::Debug::Log(String::New("Voyage: " + step)); }
+
+std::string VoyageName(DungeonTemplate* dungeon)
+{
+    return dungeon == nullptr || dungeon->DungeonName == nullptr ? std::string("no dungeon")
+                                                                 : dungeon->DungeonName->ToUtf8();
 }
 
 }  // namespace
@@ -181,11 +192,21 @@ Transil::Enumerator Progressor::DoProgress()
     DungeonTemplate* currentDungeon = repository->GetDungeonByIndex(dock);
     BoostPower = 80.0f + TheArk->ArkBoostBonus;
     WaterPower = TheArk->WaterBoostBonus * 0.45f;
+    VoyageLog("anchor up at " + VoyageName(previousDungeon));
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.5f);
+    int32_t strokes = 0;
     while (CurrentArkXMod > ArkXModToSwitch) {
+        // A boat whose strokes never beat the current would row for ever: past the bound it counts as out.
+        if (strokes == kMaxStrokesOut) {
+            VexilEngine::Debug::LogError(String::New("Voyage: the boat is not out of view after " +
+                                                     std::to_string(kMaxStrokesOut) + " strokes"));
+            break;
+        }
         Stroke(particles);
+        ++strokes;
         co_yield Transil::New<VexilEngine::WaitForSeconds>(1.4f);
     }
+    VoyageLog("rowed out in " + std::to_string(strokes) + " strokes");
     VoyageRenderer(occluder, true);
     if (VoyageAlive(occluder) && previousDungeon != nullptr) {
         occluder->SetSpriteByName(previousDungeon->TileBackName);
@@ -213,6 +234,7 @@ Transil::Enumerator Progressor::DoProgress()
         marker->Recheck();
     if (VoyageAlive(theMap))
         co_yield StartCoroutine(theMap->WaitForCompleteInput());
+    VoyageLog("the map touched");
     CurrentArkXMod = -1.4f;
     BoostPower = 50.0f;
     WaterPower = 0.8f;
@@ -229,13 +251,16 @@ Transil::Enumerator Progressor::DoProgress()
     Stroke(particles);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.4f);
     VoyageRenderer(occluder, false);
+    strokes = 1;
     while (CurrentArkXMod < -0.2f) {
         TutorialBase::SpawnUnlessDone(14);
         Stroke(particles);
+        ++strokes;
         co_yield Transil::New<VexilEngine::WaitForSeconds>(1.4f);
         WaterPower += 0.04f;
     }
     Stroke(particles);
+    VoyageLog("rowed in to " + VoyageName(currentDungeon) + " in " + std::to_string(strokes + 1) + " strokes");
     VoyageAnchor(TheArk, "DropAnchor");
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
     VoyagePlay("AnchorDown", 1.0f);
@@ -243,6 +268,7 @@ Transil::Enumerator Progressor::DoProgress()
     if (Shaker* shaker = Shaker::Get(); VoyageAlive(shaker))
         shaker->RequestCameraShake(Vector3{0.0f, -0.35f, 0.0f}, 0.4f, JuicePriority::CriticallyImportant, true);
     AnchorUp = false;
+    VoyageLog("anchor down at " + VoyageName(currentDungeon));
     VoyageCollider(occluder, false);
     for (BoatShopkeeper* keeper : *Shopkeepers)
         if (VoyageAlive(keeper))

@@ -38,6 +38,8 @@ struct Progressor : VexilEngine::TransilBehaviour {
     VOYAGE_FIELD(VexilEngine::AnimationCurve*, JumpBoostCurve);
     VOYAGE_FIELD(float, BoostPower);
     static Progressor* instance;
+    // Strokes out at most: a boat that is not out of view by then counts as out, with an error logged.
+    static constexpr int32_t kMaxStrokesOut = 40;
 
     static Progressor* Get();
     void Start() {}

@@ -1,6 +1,6 @@
 // The voyage: the strokes' particles by the setting, a whole voyage from dock 1 to dock 2 (the map up, the hub
 // dressed for the new dock, a touch, the boat rowed in with lesson 14 on every inward pass while it is not done),
-// and the helm's marker by the dock's quests.
+// the bound on the strokes out, and every dungeon's backdrop (the occluder's picture) in the lane's atlas.
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Boat/ArkLoader.h"
@@ -18,6 +18,8 @@
 
 #include "Platform/Transil/String.h"
 
+#include <fstream>
+#include <set>
 #include <string>
 
 using Game::Progressor;
@@ -79,6 +81,50 @@ protected:
         curve->SetKeys(keys);
         return curve;
     }
+    // The voyage's scene: the registry with the map (two beads on each route, so that its animation completes
+    // on the second) and lesson 14 (entry 13), a boat, the crew member, a disabled loader (found by the voyage,
+    // building no boat of its own) and the voyage, whose strokes push by `push` against the current.
+    struct VoyageScene {
+        Game::Ark* ark;
+        Progressor* progressor;
+    };
+    VoyageScene MakeVoyage(float push)
+    {
+        MakeGestures();
+        GameObject* holder = MakeObject("Prefabs");
+        holder->SetActive(false);
+        auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
+        GameObject* mapPrefab = MakeObject("Map");
+        mapPrefab->get_transform()->set_parent(holder->get_transform());
+        registry->Map = mapPrefab->AddComponent<Game::TheMap>();
+        registry->Map->DungeonBeads = Transil::Array<Game::BeadList*>::New(3);
+        for (int i = 0; i < 3; ++i) {
+            auto* route = Transil::New<Game::BeadList>();
+            route->Beads = Transil::Array<SpriteToolkit::sk2dSprite*>::New(2);
+            for (int k = 0; k < 2; ++k) {
+                GameObject* bead = MakeObject("Bead");
+                bead->get_transform()->set_parent(mapPrefab->get_transform());
+                (*route->Beads)[k] = bead->AddComponent<SpriteToolkit::sk2dSprite>();
+            }
+            (*registry->Map->DungeonBeads)[i] = route;
+        }
+        registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
+        for (int i = 0; i < 14; ++i) {
+            GameObject* lesson = MakeObject(i == 13 ? "Lesson14" : "Lesson");
+            lesson->get_transform()->set_parent(holder->get_transform());
+            registry->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
+        }
+        auto* ark = MakeObject("ArkLevel1")->AddComponent<Game::Ark>();
+        MakeObject("Trial")->AddComponent<Game::TrialCharacter>();
+        auto* loader = MakeObject("Loader")->AddComponent<Game::ArkLoader>();
+        loader->set_enabled(false);
+        loader->OverworldLoader = MakeObject("Riverside")->AddComponent<Game::OverworldElementLoader>();
+        auto* progressor = MakeObject("Progressor")->AddComponent<Progressor>();
+        progressor->ArkXModToSwitch = -3.0f;
+        progressor->JumpBoostCurve = Ramp(push);
+        Frame();
+        return {ark, progressor};
+    }
     Game::Repository* m_Repository = nullptr;
     Game::ThePlayer* m_Player = nullptr;
     Game::MainInputManager* m_Input = nullptr;
@@ -93,43 +139,7 @@ TEST_F(VoyageTest, StrokesEmitByTheParticleSetting)
 
 TEST_F(VoyageTest, AVoyageRowsOutShowsTheMapAndRowsIntoTheNextDockWithLessonFourteen)
 {
-    MakeGestures();
-    // The registry: the map and lesson 14 (entry 13) as prefabs.
-    GameObject* holder = MakeObject("Prefabs");
-    holder->SetActive(false);
-    auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
-    GameObject* mapPrefab = MakeObject("Map");
-    mapPrefab->get_transform()->set_parent(holder->get_transform());
-    registry->Map = mapPrefab->AddComponent<Game::TheMap>();
-    // Two beads on each route: the map's animation completes on its last bead.
-    registry->Map->DungeonBeads = Transil::Array<Game::BeadList*>::New(3);
-    for (int i = 0; i < 3; ++i) {
-        auto* route = Transil::New<Game::BeadList>();
-        route->Beads = Transil::Array<SpriteToolkit::sk2dSprite*>::New(2);
-        for (int k = 0; k < 2; ++k) {
-            GameObject* bead = MakeObject("Bead");
-            bead->get_transform()->set_parent(mapPrefab->get_transform());
-            (*route->Beads)[k] = bead->AddComponent<SpriteToolkit::sk2dSprite>();
-        }
-        (*registry->Map->DungeonBeads)[i] = route;
-    }
-    registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
-    for (int i = 0; i < 14; ++i) {
-        GameObject* lesson = MakeObject(i == 13 ? "Lesson14" : "Lesson");
-        lesson->get_transform()->set_parent(holder->get_transform());
-        registry->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
-    }
-    auto* ark = MakeObject("ArkLevel1")->AddComponent<Game::Ark>();
-    MakeObject("Trial")->AddComponent<Game::TrialCharacter>();
-    // The scene's loader, found by the voyage; disabled so that it does not build a boat of its own.
-    auto* loader = MakeObject("Loader")->AddComponent<Game::ArkLoader>();
-    loader->set_enabled(false);
-    loader->OverworldLoader = MakeObject("Riverside")->AddComponent<Game::OverworldElementLoader>();
-    auto* progressor = MakeObject("Progressor")->AddComponent<Progressor>();
-    progressor->ArkXModToSwitch = -3.0f;
-    progressor->JumpBoostCurve = Ramp(0.4f);
-    Frame();
-
+    auto [ark, progressor] = MakeVoyage(0.4f);
     ConsoleCapture log;
     m_Player->SetCurrentlyDockedAt(2);  // as the dungeon select does
     progressor->MakeReadyForProgess(ark);
@@ -157,6 +167,41 @@ TEST_F(VoyageTest, AVoyageRowsOutShowsTheMapAndRowsIntoTheNextDockWithLessonFour
             ++lessons;
     EXPECT_GE(lessons, 1);
     EXPECT_EQ(Game::SaveGameManager::GetLatestSave()->CurrentlyDockedAt, 2);
+}
+
+// Strokes that never beat the current: past the bound the boat counts as out, so the voyage goes on to the map
+// with an error, where it would row for ever.
+TEST_F(VoyageTest, ABoatThatCannotRowOutStopsAtTheBoundAndTheMapComesUp)
+{
+    auto [ark, progressor] = MakeVoyage(0.0f);
+    ark->WaterBoostBonus = 1.0f;
+    ConsoleCapture log;
+    m_Player->SetCurrentlyDockedAt(2);
+    progressor->MakeReadyForProgess(ark);
+    Frames(60, 0.05);  // the anchor up
+    Frames(Progressor::kMaxStrokesOut * 7 + 10, 0.2);
+    EXPECT_GT(progressor->CurrentArkXMod, 0.0f);  // the current has carried it the other way
+    EXPECT_NE(VexilEngine::Object::FindObjectOfType<Game::TheMap>(), nullptr);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Voyage: the boat is not out of view after 40 strokes"), std::string::npos) << text;
+    EXPECT_NE(text.find("Voyage: rowed out in 40 strokes"), std::string::npos);
+}
+
+// The occluder shows the departing dungeon's backdrop from the lane's atlas: each dungeon's backdrop must be one
+// of its sprites, or that voyage shows the atlas's first and logs a missing sprite.
+TEST_F(VoyageTest, EveryDungeonsBackdropIsInTheLanesAtlas)
+{
+    std::ifstream list(std::string(VEXIL_GAME_LISTS_DIR) + "/../Atlases/Lane.txt");
+    ASSERT_TRUE(list.good());
+    std::set<std::string> sprites;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#')
+            sprites.insert(line.substr(0, line.rfind(' ')));
+    for (int32_t index = 1; index <= 10; ++index) {
+        Game::DungeonTemplate* dungeon = m_Repository->GetDungeonByIndex(index);
+        ASSERT_NE(dungeon, nullptr) << index;
+        EXPECT_EQ(sprites.count(dungeon->TileBackName->ToUtf8()), 1u) << dungeon->DungeonName->ToUtf8();
+    }
 }
 
 }  // namespace

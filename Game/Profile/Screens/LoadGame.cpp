@@ -6,6 +6,7 @@
 
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
 #include <string>
 
 using Transil::String;
@@ -31,6 +32,8 @@ TRANSIL_DEFINE_CLASS(LoadGameGui, "", "LoadGameGui", "Game", ClosableGui)
     TRANSIL_METHOD(tappable_OnTap);
     TRANSIL_METHOD_AS(CloseSlot, "Close").Virtual();
     TRANSIL_METHOD(HideNew);
+    TRANSIL_METHOD(ShowRowsInWindow);
+    TRANSIL_METHOD(ScrollableArea_OnScroll);
 }
 
 void SaveGamePanel::SetToGame(PlayerData* profile)
@@ -50,6 +53,9 @@ void LoadGameGui::Start()
     CloseButton->add_OnTap(Transil::NewDelegate<EventHandler, &LoadGameGui::CloseButton_OnTap>(this));
     DoLoadButton->add_OnTap(Transil::NewDelegate<EventHandler, &LoadGameGui::DoLoadButton_OnTap>(this));
     StartNewTappable->add_OnTap(Transil::NewDelegate<EventHandler, &LoadGameGui::StartNewTappable_OnTap>(this));
+    if (Object::op_Implicit(ScrollableArea))
+        ScrollableArea->OnScroll += Transil::NewDelegate<Transil::Action<SpriteToolkit::sk2dUIScrollableArea*>,
+                                                         &LoadGameGui::ScrollableArea_OnScroll>(this);
     LoadSaves();
     if (MainInputManager* input = MainInputManager::Get(); Object::op_Implicit(input))
         input->DisablePan = true;
@@ -71,7 +77,7 @@ void LoadGameGui::LoadSaves()
         panel->get_transform()->set_parent(ScrollableContentParent->get_transform());
         panel->get_transform()->set_localPosition({2.9f, y, 0.0f});
         panel->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &LoadGameGui::tappable_OnTap>(this));
-        y -= 1.4f;
+        y -= kRowSpacing;
     }
     if (!hideNew && Locator::Portrait()) {
         StartNewGameParent->get_transform()->set_parent(ScrollableContentParent->get_transform());
@@ -79,8 +85,32 @@ void LoadGameGui::LoadSaves()
     } else {
         StartNewGameParent->SetActive(false);
     }
+    // An empty list has nothing to measure: it is no longer than nothing.
     if (Object::op_Implicit(ScrollableArea))
-        ScrollableArea->set_ContentLength(ScrollableArea->MeasureContentLength());
+        ScrollableArea->set_ContentLength(ScrollableContentParent->get_transform()->get_childCount() > 0
+                                              ? ScrollableArea->MeasureContentLength()
+                                              : 0.0f);
+    ShowRowsInWindow();
+}
+
+void LoadGameGui::ShowRowsInWindow()
+{
+    if (!Object::op_Implicit(ScrollableArea) || !Object::op_Implicit(ScrollableContentParent))
+        return;
+    // The window runs from the area's origin down its visible length; the content is scrolled up by the share of
+    // its range the area's value says (read from the value: the area tells of a scroll before it moves the content).
+    constexpr float kHalfRow = kRowSpacing / 2.0f;
+    constexpr float kSlack = 0.15f;
+    const float window = ScrollableArea->get_VisibleAreaLength();
+    const float offset = std::max(0.0f, (ScrollableArea->get_ContentLength() - window) * ScrollableArea->get_Value());
+    VexilEngine::Transform* content = ScrollableContentParent->get_transform();
+    for (int32_t i = 0; i < content->get_childCount(); ++i) {
+        VexilEngine::Transform* row = content->GetChild(i);
+        const float y = row->get_localPosition().y + offset;
+        const bool inside = y + kHalfRow <= kSlack && y - kHalfRow >= -window - kSlack;
+        if (row->get_gameObject()->get_activeSelf() != inside)
+            row->get_gameObject()->SetActive(inside);
+    }
 }
 
 void LoadGameGui::tappable_OnTap(Transil::Object* sender, EventArgs*)

@@ -1,7 +1,8 @@
 #pragma once
 // The load-game screen: the profile in play on a fixed entry, every other profile of the store as a list entry
 // (quests complete, captures, ace level), an entry that starts a new game (portrait only, unless hidden), and the
-// load button that switches to the entry tapped and reloads the game.
+// load button that switches to the entry tapped and reloads the game. The list scrolls in its area's window
+// (swiped upright, by the scroll bar both ways); only the rows wholly inside the window show and take taps.
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/SceneStartup.h"
@@ -55,6 +56,12 @@ struct LoadGameGui : ClosableGui {
     void tappable_OnTap(Transil::Object* sender, EventArgs* e);
     void CloseSlot();
     void HideNew();
+    // Shows the list's rows that lie wholly inside the scroll area's window and hides the others.
+    void ShowRowsInWindow();
+    void ScrollableArea_OnScroll(SpriteToolkit::sk2dUIScrollableArea* area) { ShowRowsInWindow(); }
+
+    // The rows' spacing in the list.
+    static constexpr float kRowSpacing = 1.4f;
 };
 
 }  // namespace Game

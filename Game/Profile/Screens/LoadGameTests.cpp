@@ -1,12 +1,16 @@
 // The load-game screen: the profile in play on its own entry and left out of the list, the other profiles 1.4
-// apart with their three lines, the new-game entry only in portrait and not after HideNew, and a tapped entry
-// that becomes the profile in play on load.
+// apart with their three lines, the new-game entry only in portrait and not after HideNew, a list longer than its
+// window scrolled with only the rows inside it shown, and a tapped entry that becomes the profile in play on load.
 #include "Game/Profile/Screens/LoadGame.h"
 
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Run/Locator.h"
+
+#include "Packages/SpriteToolkit/UI/UIScrolling.h"
+
+#include "TestSupport/LogCapture.h"
 
 #include "Platform/Transil/String.h"
 
@@ -174,4 +178,55 @@ TEST_F(LoadGameTest, ATappedEntryBecomesTheProfileInPlayOnLoad)
         found |= Transil::String::ToUtf8(all->get_Item(i)->id) == Transil::String::ToUtf8(m_Live->id);
     EXPECT_TRUE(found);
     SceneObject::Destroy(screen->resetter->get_gameObject());
+}
+
+// Six other profiles in a window of three units: the list measures all six rows (1.4 apart, each 1.2 high), shows
+// the rows wholly inside the window wherever it is scrolled and hides the others, so a hidden row takes no tap.
+// With no other profile the empty list is measured as nothing, without an error.
+TEST_F(LoadGameTest, AListLongerThanItsWindowScrollsAndShowsOnlyTheRowsInside)
+{
+    auto open = [this]() {
+        LoadGameGui* screen = MakeScreen();
+        screen->Glowback = AddIconSprite(MakeObject("Glowback"));
+        GameObject* look = MakeObject("Look");
+        AddIconSprite(look);
+        look->get_transform()->set_parent(screen->PanelPrefab->get_transform());
+        look->get_transform()->set_localPosition({0, -0.6f, 0});
+        look->get_transform()->set_localScale({1, 1.2f, 1});
+        GameObject* list = MakeObject("List");
+        list->SetActive(false);
+        screen->ScrollableArea = list->AddComponent<SpriteToolkit::sk2dUIScrollableArea>();
+        screen->ScrollableArea->contentContainer = screen->ScrollableContentParent;
+        screen->ScrollableContentParent->get_transform()->set_parent(list->get_transform());
+        list->SetActive(true);
+        screen->ScrollableArea->set_VisibleAreaLength(3.0f);
+        Frame();
+        return screen;
+    };
+    {
+        ConsoleCapture log;
+        LoadGameGui* empty = open();
+        EXPECT_EQ(empty->ScrollableArea->get_ContentLength(), 0.0f);
+        EXPECT_EQ(log.Text().find("Unable to measure"), std::string::npos);
+    }
+    for (int i = 0; i < 6; ++i)
+        SaveOther(i, 0, 0);
+    LoadGameGui* screen = open();
+    const std::vector<SaveGamePanel*> rows = Entries(screen);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_NEAR(screen->ScrollableArea->get_ContentLength(), 0.8f + 1.4f * 5 + 0.6f, 1e-4f);
+    auto shown = [&rows]() {
+        std::vector<int> at;
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (rows[i]->get_gameObject()->get_activeSelf())
+                at.push_back(i);
+        return at;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1}));
+    screen->ScrollableArea->set_Value(0.5f);
+    EXPECT_EQ(shown(), (std::vector<int>{2, 3}));
+    screen->ScrollableArea->set_Value(1.0f);
+    EXPECT_EQ(shown(), (std::vector<int>{4, 5}));
+    screen->ScrollableArea->set_Value(0.0f);
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1}));
 }
