@@ -258,7 +258,7 @@ void CreateJobScheduler(int32_t workerCount)
         workerCount = s_DefaultWorkerCount;
     s_GroupPool = AtomicStack::Create();
     s_JobPool = AtomicStack::Create();
-    int32_t workers = std::min(workerCount < 0 ? GetProcessorCount() - 1 : workerCount, kMaximumWorkers);
+    int32_t workers = std::min(workerCount < 0 ? GetUsableProcessorCount() - 1 : workerCount, kMaximumWorkers);
     s_Scheduler = VexilNew<JobScheduler>(kMemThread, std::max(workers, 0));
 }
 

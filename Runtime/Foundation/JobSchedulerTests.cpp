@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -412,4 +414,31 @@ TEST(JobSchedulerLifetime, TheProgramsWorkerCountStandsForTheDefault)
     EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), 7);
     DestroyJobScheduler();
     SetProcessorCountOverride(0);
+}
+
+// A program limited to one processor (taskset, a container's CPU set) gets no workers by default: extra threads
+// there only take turns with the main thread. The device's count stays what the system reports.
+TEST(JobSchedulerLifetime, TheDefaultCountFollowsTheProcessorsTheProgramMayUse)
+{
+    const int device = GetProcessorCount();
+    std::thread pinned([device] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        ASSERT_EQ(sched_getaffinity(0, sizeof(one), &one), 0);
+        int first = 0;
+        while (!CPU_ISSET(first, &one))
+            ++first;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        EXPECT_EQ(GetUsableProcessorCount(), 1);
+        EXPECT_EQ(GetProcessorCount(), device);
+        CreateJobScheduler();
+        EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), 0);
+        DestroyJobScheduler();
+        SetProcessorCountOverride(3);
+        EXPECT_EQ(GetUsableProcessorCount(), 3) << "a test's pretended device wins";
+        SetProcessorCountOverride(0);
+    });
+    pinned.join();
 }
