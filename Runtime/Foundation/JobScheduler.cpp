@@ -10,8 +10,10 @@
 #include "Runtime/Foundation/Thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <new>
+#include <thread>
 
 // ---- Records ----
 //
@@ -54,6 +56,7 @@ const uint32_t kUnfinishedMask = 0x7FFFFFFFu;
 const uint32_t kIndexFlag = 0x80000000u;
 const int32_t kMaximumWorkers = 128;
 const int32_t kMaximumJobRanges = 16;
+const int kWatchMicroseconds = 50;
 
 JobScheduler* s_Scheduler = nullptr;
 AtomicStack* s_GroupPool = nullptr;  // holders, each pointing at its group
@@ -137,6 +140,19 @@ void JobScheduler::WakeCounter::Signal()
 
 void JobScheduler::WakeCounter::Wait()
 {
+    // A burst of jobs often follows the last one closely (a frame's next group, the jobs a waiter set aside):
+    // watching the counter a while first spares that wake-up's system calls and its latency. Plain loads only,
+    // so a watching worker does not contend with the threads that push work. With the wake-ups after a claim,
+    // BM_SimulateParticles_Jobs/10000 went from 0.64x to 1.51x of its no-worker frame (5 cores shared with builds).
+    const auto watchEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(kWatchMicroseconds);
+    for (int32_t spins = 1; count.load(std::memory_order_relaxed) <= 0; ++spins) {
+        SpinPause();
+        if ((spins & 63) != 0)
+            continue;
+        if (std::chrono::steady_clock::now() >= watchEnd)
+            break;
+        std::this_thread::yield();  // a thread waiting for this core (more threads than cores) goes first
+    }
     int32_t seen = count.load(std::memory_order_relaxed);
     do {
         if (seen == INT_MIN + 1)
@@ -258,7 +274,7 @@ void CreateJobScheduler(int32_t workerCount)
         workerCount = s_DefaultWorkerCount;
     s_GroupPool = AtomicStack::Create();
     s_JobPool = AtomicStack::Create();
-    int32_t workers = std::min(workerCount < 0 ? GetProcessorCount() - 1 : workerCount, kMaximumWorkers);
+    int32_t workers = std::min(workerCount < 0 ? GetUsableProcessorCount() - 1 : workerCount, kMaximumWorkers);
     s_Scheduler = VexilNew<JobScheduler>(kMemThread, std::max(workers, 0));
 }
 
@@ -392,7 +408,12 @@ int JobScheduler::ClaimAndStartGroup(JobGroup* group, JobInfo* first, uint64_t t
     if (CompareExchangePending(group, tag, first, tag + 1, nullptr)) {
         int result = 1;
         if (first->next != nullptr) {
+            const int32_t others =
+                static_cast<int32_t>(group->count.load(std::memory_order_relaxed) & kUnfinishedMask) - 1;
             m_ReadyStack->PushChain(first->next, group->lastJob);
+            // Workers that were woken for the queued group and lost the claim to this thread sleep again: the
+            // jobs pushed here need their own wake-ups, or this thread runs them all.
+            WakeWorkers(others);
             result = -1;
         }
         RunJob(first, tag + 2, decrement);

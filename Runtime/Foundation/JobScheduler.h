@@ -95,7 +95,7 @@ private:
     std::atomic<int32_t> m_Quit;
 };
 
-// Lifetime of the process-wide scheduler and its record pools. Worker count: processors - 1 when negative, else
+// Lifetime of the process-wide scheduler and its record pools. Worker count: usable processors - 1 when negative, else
 // the count given; at most 128. A scheduler already created is kept as it is.
 void CreateJobScheduler(int32_t workerCount = -1);
 // The count a negative workerCount stands for from now on (the programs' --workers), 0 to 128; negative again:

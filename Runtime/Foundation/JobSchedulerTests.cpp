@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -412,4 +414,66 @@ TEST(JobSchedulerLifetime, TheProgramsWorkerCountStandsForTheDefault)
     EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), 7);
     DestroyJobScheduler();
     SetProcessorCountOverride(0);
+}
+
+namespace {
+// Each job of the group waits, up to a second, until every job of the group has started.
+struct Rendezvous {
+    std::atomic<int> started{0};
+    std::atomic<int> met{0};
+    int jobs = 0;
+};
+void MeetTheOthers(void* userData, unsigned)
+{
+    Rendezvous* rendezvous = static_cast<Rendezvous*>(userData);
+    rendezvous->started.fetch_add(1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (rendezvous->started.load() < rendezvous->jobs && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    if (rendezvous->started.load() == rendezvous->jobs)
+        rendezvous->met.fetch_add(1);
+}
+}  // namespace
+
+// A waiter that claims a queued group pushes its other jobs for the workers. The workers woken for the group
+// that found it claimed must be woken again for them: else they sleep, and the jobs that wait for one another
+// never all run at once.
+TEST(JobScheduler, JobsOfAGroupTheWaiterClaimedReachTheWorkers)
+{
+    SchedulerScope scheduler(3);
+    for (int round = 0; round < 100; ++round) {
+        Rendezvous rendezvous;
+        rendezvous.jobs = 4;
+        JobGroupRef ref;
+        ScheduleJobForEach(ref, MeetTheOthers, &rendezvous, rendezvous.jobs);
+        WaitForJobGroup(ref);
+        ASSERT_EQ(rendezvous.met.load(), rendezvous.jobs) << "round " << round;
+    }
+}
+
+// A program limited to one processor (taskset, a container's CPU set) gets no workers by default: extra threads
+// there only take turns with the main thread. The device's count stays what the system reports.
+TEST(JobSchedulerLifetime, TheDefaultCountFollowsTheProcessorsTheProgramMayUse)
+{
+    const int device = GetProcessorCount();
+    std::thread pinned([device] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        ASSERT_EQ(sched_getaffinity(0, sizeof(one), &one), 0);
+        int first = 0;
+        while (!CPU_ISSET(first, &one))
+            ++first;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        EXPECT_EQ(GetUsableProcessorCount(), 1);
+        EXPECT_EQ(GetProcessorCount(), device);
+        CreateJobScheduler();
+        EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), 0);
+        DestroyJobScheduler();
+        SetProcessorCountOverride(3);
+        EXPECT_EQ(GetUsableProcessorCount(), 3) << "a test's pretended device wins";
+        SetProcessorCountOverride(0);
+    });
+    pinned.join();
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/ProcessorCount.h"
 
 #include <atomic>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -23,3 +24,16 @@ int GetProcessorCount()
 }
 
 void SetProcessorCountOverride(int count) { s_OverrideCount.store(count > 0 ? count : 0, std::memory_order_relaxed); }
+
+int GetUsableProcessorCount()
+{
+    const int processors = GetProcessorCount();
+    if (s_OverrideCount.load(std::memory_order_relaxed) > 0)
+        return processors;
+    // Read each time: the mask can change while the program runs.
+    cpu_set_t mask;
+    if (sched_getaffinity(0, sizeof(mask), &mask) != 0)
+        return processors;
+    const int usable = CPU_COUNT(&mask);
+    return usable > 0 && usable < processors ? usable : processors;
+}

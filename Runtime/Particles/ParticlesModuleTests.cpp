@@ -1,6 +1,7 @@
 // The particles module's frame: the active list's constant-time removal, systems dropped when their object is
 // inactive, a paused frame that runs nothing, finished systems leaving the list, the module's frame slots, and
-// the same particles whether the jobs run on the main thread alone or on seven workers.
+// the same particles, byte for byte, whether the jobs run on the main thread alone or on one, four or seven
+// workers.
 #include "Runtime/Particles/ParticlesModule.h"
 
 #include "Runtime/Foundation/JobScheduler.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -141,29 +143,61 @@ uint64_t ParticleChecksum(size_t& total)
     return checksum;
 }
 
+// Every listed system's particles as their script records, then its clock, emission and bounds, as bytes.
+std::vector<uint8_t> ParticleStateBytes()
+{
+    std::vector<uint8_t> bytes;
+    auto append = [&bytes](const void* data, size_t size) {
+        const uint8_t* begin = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), begin, begin + size);
+    };
+    for (size_t i = 0; i < GetActiveParticleSystemCount(); ++i) {
+        ParticleSystem& system = *GetActiveParticleSystem(i);
+        const ParticleArrays& particles = system.GetMainParticles();
+        std::vector<ParticleRecord> records(particles.Count());
+        std::memset(records.data(), 0, records.size() * sizeof(ParticleRecord));
+        particles.CopyToRecords(records.data(), records.size());
+        append(records.data(), records.size() * sizeof(ParticleRecord));
+        const ParticlePlaybackState& state = system.GetState();
+        const float scalars[] = {state.time, state.accumulatedTime, state.emissionAccumulator, state.emissionInterval};
+        append(scalars, sizeof(scalars));
+        append(&state.loopCount, sizeof(state.loopCount));
+        append(&state.boundsMin, sizeof(state.boundsMin));
+        append(&state.boundsMax, sizeof(state.boundsMax));
+    }
+    return bytes;
+}
+
+// However many workers share the jobs (and whichever thread runs each), every particle and every system's clock
+// and bounds come out byte for byte as on the main thread alone.
 TEST_F(ParticlesModuleTest, WorkersChangeNothingInTheParticles)
 {
     InstallGravity();
-    uint64_t checksums[2] = {0, 0};
-    const int workerCounts[2] = {0, 7};
-    for (int run = 0; run < 2; ++run) {
+    const int workerCounts[] = {0, 1, 4, 7};
+    std::vector<uint8_t> alone;
+    for (int workers : workerCounts) {
+        SCOPED_TRACE(workers);
         DestroyJobScheduler();
-        CreateJobScheduler(workerCounts[run]);
+        CreateJobScheduler(workers);
         RestartTime();
-        ASSERT_EQ(GetJobScheduler()->GetWorkerCount(), workerCounts[run]);
+        ASSERT_EQ(GetJobScheduler()->GetWorkerCount(), workers);
         ParticleSystem* systems[4];
         for (int i = 0; i < 4; ++i)
             systems[i] = &Playing("System", uint32_t(100 + i));
         for (int frame = 0; frame < 600; ++frame)
             PlayerFrame();
         size_t total = 0;
-        checksums[run] = ParticleChecksum(total);
+        ParticleChecksum(total);
         EXPECT_GT(total, 4u * 200u) << "every system holds over a second of its emission";
+        const std::vector<uint8_t> bytes = ParticleStateBytes();
+        if (workers == 0)
+            alone = bytes;
+        else
+            EXPECT_TRUE(bytes == alone) << bytes.size() << " bytes against " << alone.size();
         for (ParticleSystem* system : systems)
             system->GetGameObject().SetActive(false);
         EXPECT_EQ(GetActiveParticleSystemCount(), 0u);
     }
-    EXPECT_EQ(checksums[0], checksums[1]);
 }
 
 // The main thread edits, and simulates, a system that no job of the frame holds (one not on the list) while the jobs of four others run on seven
