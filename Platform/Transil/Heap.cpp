@@ -11,6 +11,7 @@
 #include "Platform/Transil/Internal/Gc.h"
 #include "Platform/Transil/Log.h"
 #include <gc/gc_mark.h>
+#include <gc/javaxfc.h>
 
 namespace Transil {
 namespace {
@@ -37,6 +38,15 @@ struct ThreadState {
     }
 };
 thread_local ThreadState t_Thread;
+
+// The process's end: what the program's statics still reach is never collected (the scripts' singletons keep the
+// last scene's objects), and its finalizers free engine memory (a coroutine's record, a curve's keys). Run after
+// main returns, before the statics made before the collector are destroyed; only where finalizers run.
+void FinalizeAllAtExit()
+{
+    if (pthread_equal(pthread_self(), g_MainThread))
+        Heap::FinalizeAll();
+}
 
 void StressTick()
 {
@@ -121,6 +131,7 @@ void Initialize() noexcept
     t_Thread.isMain = true;
     t_Thread.attachCount = 1;
     g_Initialized.store(true, std::memory_order_release);
+    std::atexit(&FinalizeAllAtExit);
 }
 
 bool IsInitialized() noexcept { return g_Initialized.load(std::memory_order_acquire); }
@@ -165,6 +176,13 @@ int RunPendingFinalizers() noexcept
         total += ran;
     }
     return total;
+}
+
+void FinalizeAll() noexcept
+{
+    if (!g_Initialized.load(std::memory_order_acquire) || !pthread_equal(pthread_self(), g_MainThread))
+        return;
+    GC_finalize_all();
 }
 
 size_t HeapSize() noexcept { return GC_get_heap_size(); }
