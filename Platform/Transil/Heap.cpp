@@ -1,6 +1,7 @@
 #include "Platform/Transil/Heap.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -123,6 +124,13 @@ void Initialize() noexcept
 {
     if (g_Initialized.load(std::memory_order_acquire))
         return;
+    // As many markers as the processors the process may run on (the collector counts the machine's: pinned to 2
+    // of 15 cores, 14 helper threads took turns on 2 cores in every collection); GC_MARKERS still decides.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (std::getenv("GC_MARKERS") == nullptr && sched_getaffinity(0, sizeof(usable), &usable) == 0 &&
+        CPU_COUNT(&usable) > 0)
+        GC_set_markers_count(static_cast<unsigned>(CPU_COUNT(&usable)));
     GC_INIT();
     GC_allow_register_threads();
     // Finalizers run only when the main thread asks, so they never interrupt engine code.
