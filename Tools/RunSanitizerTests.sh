@@ -28,8 +28,10 @@ for preset in "${presets[@]}"; do
   labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal|Audio|PlatformAudioKit|Physics|PlatformPhysicsKit|Animation|Physics2D|PlatformTessKit|Particles)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
-    # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
-    candidates+=(VexilPlayer BuiltinData)
+    # The whole player on the built-in data, from start-up to shutdown, under the leak checker too; and the game
+    # played by its bot on the game's data (one journey of three round trips from the hub).
+    candidates+=(VexilPlayer BuiltinData PlayThroughTests)
+    labels="${labels%')$'}|GamePlayThroughLeaks)\$"
     # The stand-in's window tests leave blocks of the X libraries SDL unloads before the leak report, which
     # then can't name (or suppress) them.
     exclude='^WindowTest\.'

@@ -1,6 +1,7 @@
 #include "Platform/Transil/Heap.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "Platform/Transil/Internal/Gc.h"
 #include "Platform/Transil/Log.h"
 #include <gc/gc_mark.h>
+#include <gc/javaxfc.h>
 
 namespace Transil {
 namespace {
@@ -37,6 +39,15 @@ struct ThreadState {
     }
 };
 thread_local ThreadState t_Thread;
+
+// The process's end: what the program's statics still reach is never collected (the scripts' singletons keep the
+// last scene's objects), and its finalizers free engine memory (a coroutine's record, a curve's keys). Run after
+// main returns, before the statics made before the collector are destroyed; only where finalizers run.
+void FinalizeAllAtExit()
+{
+    if (pthread_equal(pthread_self(), g_MainThread))
+        Heap::FinalizeAll();
+}
 
 void StressTick()
 {
@@ -113,6 +124,13 @@ void Initialize() noexcept
 {
     if (g_Initialized.load(std::memory_order_acquire))
         return;
+    // As many markers as the processors the process may run on (the collector counts the machine's: pinned to 2
+    // of 15 cores, 14 helper threads took turns on 2 cores in every collection); GC_MARKERS still decides.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (std::getenv("GC_MARKERS") == nullptr && sched_getaffinity(0, sizeof(usable), &usable) == 0 &&
+        CPU_COUNT(&usable) > 0)
+        GC_set_markers_count(static_cast<unsigned>(CPU_COUNT(&usable)));
     GC_INIT();
     GC_allow_register_threads();
     // Finalizers run only when the main thread asks, so they never interrupt engine code.
@@ -121,6 +139,7 @@ void Initialize() noexcept
     t_Thread.isMain = true;
     t_Thread.attachCount = 1;
     g_Initialized.store(true, std::memory_order_release);
+    std::atexit(&FinalizeAllAtExit);
 }
 
 bool IsInitialized() noexcept { return g_Initialized.load(std::memory_order_acquire); }
@@ -165,6 +184,13 @@ int RunPendingFinalizers() noexcept
         total += ran;
     }
     return total;
+}
+
+void FinalizeAll() noexcept
+{
+    if (!g_Initialized.load(std::memory_order_acquire) || !pthread_equal(pthread_self(), g_MainThread))
+        return;
+    GC_finalize_all();
 }
 
 size_t HeapSize() noexcept { return GC_get_heap_size(); }

@@ -28,7 +28,7 @@ void NativeFree(void* pointer) noexcept;
 namespace Heap {
 
 // Starts the collector on the calling thread, which becomes the main thread (the thread
-// finalizers run on). Idempotent.
+// finalizers run on). Idempotent. When the process exits from that thread, FinalizeAll runs.
 void Initialize() noexcept;
 bool IsInitialized() noexcept;
 bool IsMainThread() noexcept;
@@ -48,6 +48,10 @@ void Collect() noexcept;
 // Runs the finalizers of collected objects; only on the main thread (elsewhere: nothing).
 // The engine calls it once a frame. Returns the number run.
 int RunPendingFinalizers() noexcept;
+// Runs the finalizer of every object that still has one, reachable or not, once each (main thread
+// only: elsewhere nothing). For the process's end, when no script code runs again: the objects
+// stay readable, but what their finalizers released is gone.
+void FinalizeAll() noexcept;
 size_t HeapSize() noexcept;
 // The heap's bytes in use: its size less its free bytes (right after a collection, what the live objects take).
 // The heap itself only grows, so a leak check across scene loads compares these.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -131,6 +133,45 @@ TEST(Finalizers, ObjectsReachableFromAFinalizableObjectSurviveUntilItRuns)
     });
     TestSupport::CollectFully();
     EXPECT_TRUE(intact);
+}
+
+// What a static still reaches is never collected (the scripts' singletons keep their last scene's objects),
+// and the finalizers free engine memory: at the process's end they run, each once. In a child process: the
+// finalizers of every object of the process run.
+TEST(Finalizers, ThoseOfObjectsStaticsStillReachRunOnceAtTheProcesssEnd)
+{
+    struct Kept {
+        static void Report(void* object, void*)
+        {
+            ++Finalized::s_Count;
+            std::fprintf(stderr, "finalized tag %d\n", static_cast<Finalized*>(object)->m_Tag);
+        }
+    };
+    static Finalized* s_First = nullptr;
+    static Finalized* s_Last = nullptr;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            s_First = static_cast<Finalized*>(NewObject(Finalized::StaticClass()));
+            s_First->m_Tag = 1;
+            Heap::RegisterFinalizer(s_First, &Kept::Report, nullptr);
+            const int32_t before = Finalized::s_Count;
+            TestSupport::CollectFully();
+            if (Finalized::s_Count != before)
+                std::_Exit(1);
+            Heap::FinalizeAll();
+            if (Finalized::s_Count != before + 1 || s_First->m_Tag != 1)
+                std::_Exit(2);
+            TestSupport::CollectFully();
+            Heap::FinalizeAll();
+            if (Finalized::s_Count != before + 1)
+                std::_Exit(3);
+            s_Last = static_cast<Finalized*>(NewObject(Finalized::StaticClass()));
+            s_Last->m_Tag = 2;
+            Heap::RegisterFinalizer(s_Last, &Kept::Report, nullptr);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "finalized tag 1\nfinalized tag 2\n");
 }
 
 TEST(Threads, AttachIsCountedAndObjectsOnAttachedStacksSurvive)

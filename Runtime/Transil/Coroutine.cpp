@@ -131,14 +131,13 @@ bool IsOfClass(ScriptingClassPtr klass, ScriptingClassPtr base)
 }
 
 // The handle's finalizer (main thread: the runtime runs finalizers there only). The record pointer is taken
-// out of the handle first, so it is released once.
+// out of the handle first, so it is released once. The field is found through the handle's own class: the
+// handles collected at the runtime's shutdown and at the process's end are finalized after the script manager
+// (and its common classes) is gone, and their records would leak.
 void CoroutineHandleFinalizer(void* object, void*)
 {
     ScriptingObjectPtr handle = static_cast<ScriptingObjectPtr>(object);
-    const CommonScriptingClasses* common = Common();
-    if (common == nullptr || common->m_Coroutine == nullptr)
-        return;
-    const int offset = FieldOffset(common->m_Coroutine, "m_Ptr", s_CoroutinePtrOffset);
+    const int offset = FieldOffset(ScriptingObjectGetClass(handle), "m_Ptr", s_CoroutinePtrOffset);
     if (offset < 0)
         return;
     NativeCoroutine* coroutine = nullptr;

@@ -20,6 +20,15 @@ namespace {
 
 class NativeCoroutineTest : public CoroutineFixture {};
 
+// A script's release of a handle, as the binding and the handle's finalizer do it: the record taken out of the
+// handle first, so that the handle's finalizer, when the handle is collected later, finds none.
+void ReleaseHandle(ScriptingObjectPtr handle)
+{
+    NativeCoroutine* record = GetNativeCoroutine(handle);
+    static_cast<VexilEngine::Coroutine*>(handle)->m_Ptr = nullptr;
+    NativeCoroutine::ReleaseFromScripts(record);
+}
+
 TEST_F(NativeCoroutineTest, FirstStepRunsInsideTheStartAndNullResumesNextFrameAfterUpdate)
 {
     // Started before Update (at frame start) and during Update: both resume in the next frame's Update pass.
@@ -121,14 +130,14 @@ TEST_F(NativeCoroutineTest, AWaiterForgetsACoroutineStoppedUnderIt)
     NativeCoroutine* child = Start(Steps::Nulls(9, 5));
     ScriptingObjectPtr childHandle = WrapCoroutineForScripts(child);
     NativeCoroutine* waiter = Start(Steps::Yields(1, static_cast<Transil::Object*>(childHandle), 1));
-    WrapCoroutineForScripts(waiter);
+    ScriptingObjectPtr waiterHandle = WrapCoroutineForScripts(waiter);
     m_Owner->StopCoroutine(child);
     // The child's finalization released its waiter, which never resumes and no longer points at the child.
     EXPECT_TRUE(waiter->m_DoneRunning);
     EXPECT_EQ(waiter->m_WaitingFor, nullptr);
-    NativeCoroutine::ReleaseFromScripts(child);  // the child is freed
-    m_Owner->StopCoroutine(waiter);              // must not reach the freed child
-    NativeCoroutine::ReleaseFromScripts(waiter);
+    ReleaseHandle(childHandle);      // the child is freed
+    m_Owner->StopCoroutine(waiter);  // must not reach the freed child
+    ReleaseHandle(waiterHandle);
     EXPECT_EQ(LiveRecords(), 0);
     RunFrame();
     EXPECT_EQ(TakeTrace(), (Trace{"9:0@f1.update", "1:0@f1.update"}));
@@ -267,15 +276,14 @@ TEST_F(NativeCoroutineTest, StopAllUnlinksEverythingAndDropsEveryReference)
     EXPECT_EQ(TakeTrace().size(), 5u);  // only the first steps ran
     // Stopping through a handle that outlived its record only unlinks and cancels.
     m_Owner->StopCoroutine(GetNativeCoroutine(handle));
-    NativeCoroutine::ReleaseFromScripts(child);
+    ReleaseHandle(handle);
     EXPECT_EQ(LiveRecords(), 1);
 }
 
 TEST_F(NativeCoroutineTest, ScriptReleaseOfARunningRecordLeavesTheFreeToItsLastReference)
 {
     NativeCoroutine* record = Start(Steps::Nulls(1, 2));
-    WrapCoroutineForScripts(record);
-    NativeCoroutine::ReleaseFromScripts(record);
+    ReleaseHandle(WrapCoroutineForScripts(record));
     EXPECT_EQ(record->m_IsReferencedByScript, 0);
     EXPECT_EQ(LiveRecords(), 1);
     RunFrames(2);
@@ -287,12 +295,12 @@ TEST_F(NativeCoroutineTest, ALinkedRecordReleasedByScriptIsUnlinkedBeforeItIsFre
     // A record whose count reached 0 while it was still linked: only a fault elsewhere leaves one, and the
     // ring must not keep a freed node.
     NativeCoroutine* record = Start(Steps::Nulls(1, 2));
-    WrapCoroutineForScripts(record);
+    ScriptingObjectPtr handle = WrapCoroutineForScripts(record);
     m_Calls->ClearAll();  // the continuation's clean-up drops the last reference; the record is unlinked then
     ASSERT_TRUE(record->m_DoneRunning);
     record->m_CoroutineListNode.InsertBefore(Ring());
     LogCapture log;
-    NativeCoroutine::ReleaseFromScripts(record);
+    ReleaseHandle(handle);
     EXPECT_TRUE(TransilTest::Contains(log.Stop(), "coroutine->IsInList()"));
     EXPECT_TRUE(Ring().IsListEmpty());
     EXPECT_EQ(LiveRecords(), 0);
@@ -301,13 +309,13 @@ TEST_F(NativeCoroutineTest, ALinkedRecordReleasedByScriptIsUnlinkedBeforeItIsFre
 TEST_F(NativeCoroutineTest, ContinuationForAStoppedRecordLogsTheFailure)
 {
     NativeCoroutine* record = Start(Steps::Nulls(1, 2));
-    WrapCoroutineForScripts(record);
+    ScriptingObjectPtr handle = WrapCoroutineForScripts(record);
     NativeCoroutine::Stop(record);  // stopped without cancelling, as for a web-request wait
     LogCapture log;
     RunFrame();
     EXPECT_TRUE(TransilTest::Contains(log.Stop(), "Coroutine continue failure"));
     EXPECT_TRUE(record->m_DoneRunning);
-    NativeCoroutine::ReleaseFromScripts(record);
+    ReleaseHandle(handle);
     EXPECT_EQ(LiveRecords(), 0);
 }
 
@@ -355,6 +363,21 @@ TEST_F(NativeCoroutineTest, HandleFinalizersFreeFinishedRecordsOnTheMainThread)
         Transil::Heap::RunPendingFinalizers();
     }
     // The collector is conservative: a stray word may keep a handle or two.
+    EXPECT_LT(LiveRecords(), 20);
+}
+
+// At the runtime's shutdown (and the process's end) the script manager is gone before the handles are finalized:
+// they still free their records.
+TEST_F(NativeCoroutineTest, HandleFinalizersFreeFinishedRecordsOnceTheScriptManagerIsGone)
+{
+    WrapManyFinished(*this, 200);
+    RunFrames(2);
+    EXPECT_EQ(LiveRecords(), 200);
+    DropManager();
+    for (int i = 0; i < 3; ++i) {
+        Transil::Heap::Collect();
+        Transil::Heap::RunPendingFinalizers();
+    }
     EXPECT_LT(LiveRecords(), 20);
 }
 

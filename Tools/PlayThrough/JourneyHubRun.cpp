@@ -119,3 +119,5 @@ bool JourneyHubRunDone(const PlayThroughOptions&, const PlayThroughState& state)
 {
     return s_HubRun.returnFrame >= 0 && state.frame - s_HubRun.returnFrame >= kHubRunSettleFrames;
 }
+
+void JourneyHubRunAgain() { s_HubRun = {}; }

@@ -7,6 +7,8 @@
 
 void JourneyHubRunTurn(const PlayThroughOptions& options, PlayThroughState& state);
 bool JourneyHubRunDone(const PlayThroughOptions& options, const PlayThroughState& state);
+// Starts the journey over from the hub it ended in: the next turns open the helm again and play another run.
+void JourneyHubRunAgain();
 
 // A tap on the shown object of that name (PlayBot::PlanTapOnObject) when the last tap's pause is over; the next
 // waits `pause` frames. False when nothing was queued.

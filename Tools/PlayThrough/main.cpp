@@ -29,8 +29,10 @@
 // 120 frames after each return to it, the engine's live objects and the script heap's bytes in use (after a full
 // collection) are logged ("PlayThrough: objects <n>, script heap <bytes> bytes at frame <f>"). A return with more
 // objects than the first scene had by more than the margin fails the run, and so does a script heap above the
-// first return's by more than the margin: the scripts' singletons keep the last scene's graph until the next one
-// replaces it, so the heap's level is the one after a first round trip.
+// second return's by more than the margin: the scripts' singletons keep the last scene's graph until the next one
+// replaces it, and what the game makes once (its pools, its caches, the profile's records) is made during the
+// first two round trips, so the heap's level is the one after a second round trip (journey "hub-returns": 4.2 to
+// 4.4 MB from the second return on, 3.7 MB after the first).
 // Exit status 0 when the journey ended, 1 when it failed or a cap was reached, 2 for a refused command line.
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -94,6 +96,8 @@ int s_PlayThroughKillAtSave = 0;
 long s_PlayThroughObjectMargin = 0;
 // Frames into a scene before its objects are counted: its start has run and settled.
 constexpr long kPlayThroughCountAfterFrames = 120;
+// The return to the first scene whose script heap sets the level the later returns are held to.
+constexpr int kPlayThroughHeapLevelReturn = 2;
 
 // The errors the engine and the scripts logged (a script exception, a missing content name): each fails the run,
 // the first said at its end. Every line still reaches the console.
@@ -319,7 +323,8 @@ int main(int argc, char** argv)
     std::string failure;
     long sceneSince = 0;
     size_t firstObjects = 0;
-    size_t firstHeap = 0;
+    size_t heapLevel = 0;
+    int returns = 0;
     for (;; ++state.frame) {
         const std::string scene = Game::PlayBot::SceneName();
         if (scene != state.scene)
@@ -341,12 +346,12 @@ int main(int argc, char** argv)
                           std::to_string(firstObjects) + " at the first " + state.firstScene + " (margin " +
                           std::to_string(s_PlayThroughObjectMargin) + "%)";
                 break;
-            } else if (firstHeap == 0) {
-                firstHeap = heap;
-            } else if (heap * 100 > firstHeap * allowed) {
+            } else if (++returns == kPlayThroughHeapLevelReturn) {
+                heapLevel = heap;
+            } else if (returns > kPlayThroughHeapLevelReturn && heap * 100 > heapLevel * allowed) {
                 failure = "the script heap grew across scene loads: " + std::to_string(heap) + " bytes against " +
-                          std::to_string(firstHeap) + " at the first return (margin " +
-                          std::to_string(s_PlayThroughObjectMargin) + "%)";
+                          std::to_string(heapLevel) + " at return " + std::to_string(kPlayThroughHeapLevelReturn) +
+                          " (margin " + std::to_string(s_PlayThroughObjectMargin) + "%)";
                 break;
             }
         }
