@@ -8,7 +8,11 @@
 # thirteen credit balloons each popped, the rank "????" (a clear time of 3600 s) and the end card's "You recruited
 # every monster"; the save holds "HasTookFlight":true. (That the same flight replays to the frame, at one worker
 # and at eight, is journey 6's test: Tools/PlayThrough/JourneyFinaleTests.cpp.)
-#   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P FinaleFlight.cmake
+# With -DREFERENCE=<picture> the same start is run to frame 4520 only, the first credit's balloon in the view:
+# the balloon with its payload and its three lines, the undead team's taunt on its banner and its three monsters
+# below, the progress bar and its marker at the right edge, the boat drifting at the lower left. That frame must
+# be the picture to the byte.
+#   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> [-DREFERENCE=<picture>] -P FinaleFlight.cmake
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM BUNDLE OUT)
   if(NOT DEFINED ${variable})
@@ -30,6 +34,14 @@ foreach(frame RANGE 3040 3800 4)
   fixture_tap(touches ${frame} 280 145)
 endforeach()
 file(WRITE ${OUT}/Flight.json "[${touches}]\n")
+
+if(DEFINED REFERENCE)
+  fixture_run(FinaleFlight-Profile.json 1 4520 ${OUT}/Flight.json picture)
+  fixture_expect_in_order("${picture_output}" "output in ${OUT}/picture.output" "The boat takes flight"
+                          "Credit balloon 1, A Maren Oakhollow Game")
+  fixture_expect_picture(${OUT}/picture.png ${REFERENCE})
+  return()
+endif()
 
 fixture_run(FinaleFlight-Profile.json 1 9800 ${OUT}/Flight.json first)
 
