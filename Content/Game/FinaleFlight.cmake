@@ -8,7 +8,11 @@
 # thirteen credit balloons each popped, the rank "????" (a clear time of 3600 s) and the end card's "You recruited
 # every monster"; the save holds "HasTookFlight":true. (That the same flight replays to the frame, at one worker
 # and at eight, is journey 6's test: Tools/PlayThrough/JourneyFinaleTests.cpp.)
-#   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P FinaleFlight.cmake
+# With -DREFERENCE=<picture> the same start is run at 280 x 175 to frame 4520 only, the first credit balloon in view:
+# the balloon with its payload and its three lines, the undead team's taunt on its banner and its three monsters
+# below, the progress bar and its marker at the right edge, the boat drifting at the lower left. That frame must
+# be the picture to the byte.
+#   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> [-DREFERENCE=<picture>] -P FinaleFlight.cmake
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM BUNDLE OUT)
   if(NOT DEFINED ${variable})
@@ -19,17 +23,38 @@ include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 
 # Drawn at a quarter of the pixels (560 x 350, the same shape: the taps at half the places): the run's 9,800
-# frames are what it checks, not their picture.
+# frames are what it checks, not their picture. The picture is drawn at a sixteenth (280 x 175, the taps at a
+# quarter of the places), which halves the run's time; its sizes and places are what it checks.
 set(FIXTURE_SCREEN 560x350)
+set(tap_divisor 2)
+if(DEFINED REFERENCE)
+  set(FIXTURE_SCREEN 280x175)
+  set(tap_divisor 4)
+endif()
+# A tap at a pixel of the 1120 x 700 screen, at its place on the screen drawn.
+function(flight_tap frame x y)
+  math(EXPR x "${x} / ${tap_divisor}")
+  math(EXPR y "(${y} + ${tap_divisor} / 2) / ${tap_divisor}")
+  fixture_tap(touches ${frame} ${x} ${y})
+  set(touches "${touches}" PARENT_SCOPE)
+endfunction()
 set(touches "")
-fixture_tap(touches 30 280 151)
-fixture_tap(touches 420 460 148)
-fixture_tap(touches 588 476 306)
-fixture_tap(touches 651 350 131)
+flight_tap(30 560 302)
+flight_tap(420 920 296)
+flight_tap(588 952 612)
+flight_tap(651 700 262)
 foreach(frame RANGE 3040 3800 4)
-  fixture_tap(touches ${frame} 280 145)
+  flight_tap(${frame} 560 290)
 endforeach()
 file(WRITE ${OUT}/Flight.json "[${touches}]\n")
+
+if(DEFINED REFERENCE)
+  fixture_run(FinaleFlight-Profile.json 1 4520 ${OUT}/Flight.json picture)
+  fixture_expect_in_order("${picture_output}" "output in ${OUT}/picture.output" "The boat takes flight"
+                          "Credit balloon 1, A Maren Oakhollow Game")
+  fixture_expect_picture(${OUT}/picture.png ${REFERENCE})
+  return()
+endif()
 
 fixture_run(FinaleFlight-Profile.json 1 9800 ${OUT}/Flight.json first)
 

@@ -84,6 +84,9 @@ SpriteToolkit::sk2dSprite* WhiteOverlay(SpriteToolkit::sk2dSprite* sprite, Vexil
     overlay->get_transform()->set_parent(covered);
     overlay->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, -0.1f});
     overlay->SetSpriteInCollection(sprite->get_Collection(), sprite->get_spriteId());
+    // The sprite's own scale too: the balloon's pictures are drawn at a fraction of their texels, and a copy at the
+    // overlay's own scale covered the screen.
+    overlay->set_scale(sprite->get_scale());
     if (auto* renderer = overlay->GetComponent<VexilEngine::Renderer>(); ShopAlive(renderer) && ShopAlive(material))
         renderer->set_material(material);
     return overlay;

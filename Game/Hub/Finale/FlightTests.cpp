@@ -1,6 +1,8 @@
 // The flight and its credit balloons: the rank and clear time of the roll, the progress marker's share by the
 // iron levels, the attacks on a balloon by a complete, an incomplete and an unrecruited team (pop, escape,
-// release after 4 s), a team the content lacks, and a whole flight of thirteen credits to the end card.
+// release after 4 s), a blow's white copies of the balloon's pictures at their own size, a team the content lacks,
+// and a whole flight of thirteen credits to the end card.
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Boat/VeryEnder.h"
 #include "Game/Hub/Finale/CreditBaloon.h"
 #include "Game/Hub/Finale/FlightRunner.h"
@@ -181,6 +183,39 @@ TEST_F(FlightTest, ABalloonShowsItsCreditCrossesTheScreenAndPopsOnce)
         EXPECT_FLOAT_EQ(flight->BoffProgress, 0.07692308f);
         Engine::DestroyImmediate(single->get_gameObject());
     }
+}
+
+TEST_F(FlightTest, ABlowLaysAWhiteCopyOfEachSpriteAtItsOwnSizeForAMoment)
+{
+    IdleFlight();
+    // The registry's overlay as its prefab holds it: a sprite at the toolkit's scale of 1.
+    auto* prefabs = MakeObject("Prefabs")->AddComponent<Game::PrefabManager>();
+    GameObject* held = MakeObject("Held");
+    held->SetActive(false);
+    prefabs->OverworldNoColliderSimpleSprite = AtlasSprite("Overlay", held);
+    Game::PrefabManager::instance = prefabs;
+    Frame();
+    CreditBaloon* balloon = Launch();
+    balloon->MainSprite = AtlasSprite("Main", balloon->get_gameObject());
+    // The balloon's pictures drawn at a hundredth or so of their texels, as the prefab lays them out.
+    balloon->MainSprite->set_scale({0.008f, 0.008f, 1.0f});
+    balloon->PayloadSprite->set_scale({0.01f, -0.01f, 1.0f});
+    balloon->Hit(false);
+    for (SpriteToolkit::sk2dSprite* covered : {balloon->MainSprite, balloon->PayloadSprite}) {
+        VexilEngine::Transform* at = covered->get_transform();
+        ASSERT_EQ(at->get_childCount(), 1);
+        auto* flash = at->GetChild(0)->GetComponent<SpriteToolkit::sk2dSprite>();
+        ASSERT_TRUE(Engine::op_Implicit(flash));
+        EXPECT_EQ(flash->get_scale().x, covered->get_scale().x);
+        EXPECT_EQ(flash->get_scale().y, covered->get_scale().y);
+        EXPECT_EQ(flash->get_spriteId(), covered->get_spriteId());
+        EXPECT_EQ(at->GetChild(0)->get_localPosition().z, -0.1f);
+        EXPECT_EQ(at->GetChild(0)->get_localScale().x, 1.0f);
+    }
+    Frames(2);  // a frame, then a hundredth of a second
+    EXPECT_EQ(balloon->MainSprite->get_transform()->get_childCount(), 0);
+    EXPECT_EQ(balloon->PayloadSprite->get_transform()->get_childCount(), 0);
+    EXPECT_NEAR(balloon->hitPosition, 0.1f, 1e-6f);
 }
 
 TEST_F(FlightTest, ACompleteTeamPopsItsBalloonWithItsLastMonster)
