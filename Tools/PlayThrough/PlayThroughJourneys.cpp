@@ -14,6 +14,7 @@
 // The journeys of files of their own.
 extern const PlayThroughJourney kPlayThroughFirstStart;
 extern const PlayThroughJourney kPlayThroughJourneyFinale;
+extern const PlayThroughJourney kPlayThroughJourneyTreasure;
 
 namespace {
 
@@ -29,7 +30,7 @@ bool PlayThroughRunDone(const PlayThroughOptions& options, const PlayThroughStat
     return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
-const std::array<PlayThroughJourney, 7> kPlayThroughJourneys = {{
+const std::array<PlayThroughJourney, 8> kPlayThroughJourneys = {{
     {"run", &PlayThroughBoardTurn, &PlayThroughRunDone},
     kPlayThroughFirstStart,
     {"hub-run", &JourneyHubRunTurn, &JourneyHubRunDone},
@@ -37,6 +38,7 @@ const std::array<PlayThroughJourney, 7> kPlayThroughJourneys = {{
     {"import", &JourneyImportTurn, &JourneyImportDone},
     {"endless", &JourneyEndlessTurn, &JourneyEndlessDone},
     kPlayThroughJourneyFinale,
+    kPlayThroughJourneyTreasure,
 }};
 
 }  // namespace

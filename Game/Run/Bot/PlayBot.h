@@ -113,5 +113,8 @@ bool PlanTapOnDungeonStart(BotMove& move);
 // The way out of the run's end: the end screen's return (or collect) button once its tally is shown, then on the
 // reward screen its prize to open while it waits for a tap, else its return button; false while none waits.
 bool PlanTapOnRunExit(BotMove& move);
+// The reward screen's treasure bar slid open: its thumb dragged from where it stands past the bar's end over
+// dragFrames frames, once the bar has grown in; false (move empty) while no bar with closed locks waits.
+bool PlanTreasureSlide(int32_t dragFrames, BotMove& move);
 
 }  // namespace Game::PlayBot
