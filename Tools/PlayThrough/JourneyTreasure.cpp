@@ -19,6 +19,7 @@ struct TreasureProgress {
     bool objectiveAdded = false;
     bool sawRun = false;
     bool slid = false;
+    bool noticeSeen = false;
     long returnFrame = -1;
 };
 TreasureProgress s_Treasure;
@@ -40,6 +41,12 @@ void TreasureThroughTheRun(const PlayThroughOptions& options, PlayThroughState& 
             return;
         }
         state.step = s_Treasure.slid ? "waiting for the treasure's pieces" : "waiting for the treasure bar";
+        // Each piece rises from the chest as a gain notice: the first one seen is recorded.
+        if (!s_Treasure.noticeSeen &&
+            Game::PlayBot::ObjectShown("RewardAnimationScreen(Clone)/Reward/ItemNotification(Clone)")) {
+            s_Treasure.noticeSeen = true;
+            state.record.push_back("shown " + std::to_string(state.frame) + " a gain notice on the chest");
+        }
         if (s_Treasure.slid)
             HubTap("RewardAnimationScreen(Clone)/ReturnHome", state, kTreasureTapPause);
         return;

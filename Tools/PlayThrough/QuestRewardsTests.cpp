@@ -102,6 +102,7 @@ TEST(PlayThroughJourneys, ATreasureQuestsBarSlidesOpenAndItsChestPaysEachPieceSa
         << run.output;
     EXPECT_NE(run.output.find("Quests settled: 35 complete\n"), std::string::npos) << run.output;
     EXPECT_NE(run.record.find(" slide of the treasure bar\n"), std::string::npos) << run.record;
+    EXPECT_NE(run.record.find(" a gain notice on the chest\n"), std::string::npos) << run.record;
 
     // Gold in 4 to 7 pieces of 360 / (n x r), r from 0.7 to 1.3; the dust in one piece of 1.
     int gold = 0;
