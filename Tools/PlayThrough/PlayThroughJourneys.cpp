@@ -15,6 +15,7 @@
 extern const PlayThroughJourney kPlayThroughFirstStart;
 extern const PlayThroughJourney kPlayThroughJourneyFinale;
 extern const PlayThroughJourney kPlayThroughHubReturns;
+extern const PlayThroughJourney kPlayThroughJourneyTreasure;
 
 namespace {
 
@@ -30,7 +31,7 @@ bool PlayThroughRunDone(const PlayThroughOptions& options, const PlayThroughStat
     return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
-const std::array<PlayThroughJourney, 8> kPlayThroughJourneys = {{
+const std::array<PlayThroughJourney, 9> kPlayThroughJourneys = {{
     {"run", &PlayThroughBoardTurn, &PlayThroughRunDone},
     kPlayThroughFirstStart,
     {"hub-run", &JourneyHubRunTurn, &JourneyHubRunDone},
@@ -39,6 +40,7 @@ const std::array<PlayThroughJourney, 8> kPlayThroughJourneys = {{
     {"endless", &JourneyEndlessTurn, &JourneyEndlessDone},
     kPlayThroughJourneyFinale,
     kPlayThroughHubReturns,
+    kPlayThroughJourneyTreasure,
 }};
 
 }  // namespace

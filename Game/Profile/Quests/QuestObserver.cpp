@@ -66,12 +66,14 @@ void QuestBusSettle()
         return;
     }
     PlayerData* profile = player->data;
+    std::string settled;
     if (Transil::List<Quest*>* included = dungeon->CurrentlyIncludedQuests) {
         for (int32_t i = 0; i < included->Count(); ++i) {
             Quest* quest = included->get_Item(i);
             if (quest == nullptr || !quest->IsComplete)
                 continue;
             profile->completedQuests->set_Item(quest->QuestIndex, true);
+            settled += (settled.empty() ? "" : ", ") + std::to_string(quest->QuestIndex);
             Quest* listed = nullptr;
             if (repository->AllQuests != nullptr && repository->AllQuests->TryGetValue(quest->QuestIndex, listed))
                 listed->SetComplete(true);
@@ -82,6 +84,8 @@ void QuestBusSettle()
                 profile->capturedMobs->set_Item(quest->UnlockInformation, true);
         }
     }
+    VexilEngine::Debug::Log(Transil::String::New(
+        ("Quests settled: " + (settled.empty() ? std::string("none") : settled) + " complete").c_str()));
     if (dungeon->Template != nullptr) {
         int32_t open = 0;
         for (Quest* quest : *repository->getQuestsForDungeon(dungeon->Template->DungeonIndex))

@@ -22,6 +22,7 @@
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
+#include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
@@ -240,13 +241,23 @@ void RewardAnimationScreen::PayPiece(VexilEngine::Transform* parent, CurrencyTyp
     if (PrefabManager* prefabs = PrefabManager::Get();
         Object::op_Implicit(prefabs) && Object::op_Implicit(prefabs->ItemNotificationPrefab)) {
         auto* notice = Object::Instantiate<ItemNotification>(prefabs->ItemNotificationPrefab);
-        notice->get_transform()->set_parent(parent);
-        notice->get_transform()->set_localPosition(at);
-        notice->get_transform()->Translate(Vector3{0.0f, 0.0f, -1.0f - 0.1f * float(shown)});
-        if (currency == CurrencyType::Dust && bigDust)
-            notice->ScaleExaggeration = 2.0f;
+        VexilEngine::Transform* placed = notice->get_transform();
+        // The prize's transform carries its atlas's texel scale and stands at its picture's lower left corner:
+        // the notice is placed from the picture's middle, and placed and sized in the screen's units.
+        const float screenScale = get_transform()->get_lossyScale().x;
+        const float texels = parent->get_lossyScale().x / screenScale;
+        Vector3 middle = parent->get_position();
+        if (auto* renderer = parent->GetComponent<VexilEngine::Renderer>(); Object::op_Implicit(renderer))
+            middle = renderer->get_bounds().get_center();
+        placed->set_parent(parent);
+        placed->set_position(Vector3::op_Addition(middle, Vector3::op_Multiply(at, screenScale)));
+        placed->Translate(Vector3{0.0f, 0.0f, -1.0f - 0.1f * float(shown)});
+        notice->ScaleExaggeration = (currency == CurrencyType::Dust && bigDust ? 2.0f : 1.0f) / texels;
         notice->GoWith(currency, amount);
     }
+    VexilEngine::Debug::Log(
+        String::Concat(String::New("Reward paid: " + std::to_string(amount) + " "),
+                       Transil::EnumToString(Transil::ClassOf<CurrencyType>(), int64_t(currency), u"G", 1)));
     if (PlayerBar* bar = PlayerBar::Get(); Object::op_Implicit(bar))
         bar->FlashCurrency(currency);
     ThePlayer* player = ThePlayer::Get();
@@ -576,6 +587,7 @@ void RewardAnimationScreen::returnHomeButton_OnTap(Transil::Object*, EventArgs*)
     else
         player->AddSceneTime(index, VexilEngine::Time::get_timeSinceLevelLoad());
     PurgeDungeonToken();
+    VexilEngine::Debug::Log(String::New("Rewards collected: loading Overworld"));
     VexilEngine::Application::LoadLevel(String::New("Overworld"));
 }
 

@@ -5,6 +5,8 @@
 #include "Game/Profile/Screens/RewardScreen.h"
 
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/ItemNotification.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
@@ -13,13 +15,22 @@
 
 #include "TestSupport/LogCapture.h"
 
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
+
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace Game;
 using GameDataTest::S;
@@ -30,6 +41,20 @@ namespace {
 
 class RewardScreenTest : public ProfileTest::ProfileEngineTest {
 protected:
+    // The broken crate's pieces are rigid bodies; the doors' and the crate's bursts are particles.
+    void AddModules(EngineTestScope::Modules& modules) const override
+    {
+        ProfileEngineTest::AddModules(modules);
+        modules.push_back(Module::Physics);
+        modules.push_back(ProfileTest::kParticlesModule);
+    }
+    void AddManagers() override
+    {
+        ProfileEngineTest::AddManagers();
+        auto* physics = MakeEngineObject<PhysicsManager>();
+        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+        GetManagerContext().SetManager(ManagerContext::kPhysicsManager, physics);
+    }
     void SetUp() override
     {
         ProfileEngineTest::SetUp();
@@ -43,6 +68,7 @@ protected:
     void TearDown() override
     {
         Jukebox::instance = nullptr;
+        PrefabManager::instance = nullptr;
         Dungeon::ClearCache();
         ProfileEngineTest::TearDown();
     }
@@ -107,6 +133,42 @@ protected:
         auto* token = MakeObject("TokenFromOverworld")->AddComponent<DungeonToken>();
         token->DungeonToPlay = dungeon;
         return dungeon;
+    }
+
+    // The registry's gain notice: its scale curve settles at 0.5, it does not rise, and it stays fully shown.
+    void RegisterNotice()
+    {
+        GameObject* object = MakeObject("Notice");
+        auto* notice = object->AddComponent<ItemNotification>();
+        notice->itemMesh = Part<SdfText::SdfTextMesh>(object, "Item");
+        notice->currencyMesh = Part<SdfText::SdfTextMesh>(object, "Amount");
+        notice->currencyIcon = SpritePart(object, "Icon");
+        auto curve = [](float start, float end) {
+            auto* made = Transil::New<VexilEngine::AnimationCurve>();
+            auto* keys = Transil::Array<VexilEngine::Keyframe>::New(2);
+            VexilEngine::Keyframe key{};
+            key.m_Value = start;
+            keys->Set(0, key);
+            key.m_Time = 1.0f;
+            key.m_Value = end;
+            keys->Set(1, key);
+            made->SetKeys(keys);
+            return made;
+        };
+        notice->TextScaleCurve = curve(0.5f, 0.5f);
+        notice->YCurve = curve(0.0f, 0.0f);
+        notice->AlphaCurve = curve(1.0f, 1.0f);
+        MakeObject("Prefabs")->AddComponent<PrefabManager>()->ItemNotificationPrefab = notice;
+    }
+    // The notices shown on the prize (the registry's own one aside).
+    static std::vector<ItemNotification*> NoticesOn(RewardAnimationScreen* screen)
+    {
+        std::vector<ItemNotification*> found;
+        Transil::Array<ItemNotification*>* all = SceneObject::FindObjectsOfType<ItemNotification>();
+        for (int32_t i = 0; i < all->Length(); ++i)
+            if (all->Get(i)->get_transform()->get_parent() == screen->rewardSprite->get_transform())
+                found.push_back(all->Get(i));
+        return found;
     }
 
     Repository* m_Repo = nullptr;
@@ -255,4 +317,82 @@ TEST_F(RewardScreenTest, TheTreasureOpensOnTheBarsReleaseAndPaysItsDustPieceByPi
     PlayerData* saved = SaveGameManager::GetLatestSave();
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->CurrentDust, dust + 10);
+}
+
+// The prize's transform may carry its atlas's texel scale (a prefab's sprite at a hundredth): the capture's gold
+// notice still rises from the middle of the monster's picture, at the screen's size, whatever that scale.
+TEST_F(RewardScreenTest, ThePayoutsNoticeStandsOnThePrizesMiddleAtTheScreensSizeWhateverItsTexelScale)
+{
+    RegisterNotice();
+    for (float texel : {1.0f, 0.0125f}) {
+        SCOPED_TRACE(texel);
+        RewardAnimationScreen* screen = MakeScreen({QuestOf(QuestType::Capture, 30)});
+        screen->rewardSprite->get_transform()->set_localScale({texel, texel, 1.0f});
+        Frames(300, 0.05);  // the doors, the burst, the words, the payout and the notice's two seconds
+        const std::vector<ItemNotification*> notices = NoticesOn(screen);
+        ASSERT_EQ(notices.size(), 1u);
+        VexilEngine::Bounds picture = screen->rewardSprite->GetComponent<VexilEngine::Renderer>()->get_bounds();
+        const VexilEngine::Vector3 at = notices[0]->get_transform()->get_position();
+        EXPECT_NEAR(at.x, picture.get_center().x, 1e-3);
+        EXPECT_NEAR(at.y, picture.get_center().y, 1e-3);
+        EXPECT_NEAR(at.z, picture.get_center().z - 1.0f, 1e-3);  // in front of the prize
+        EXPECT_NEAR(notices[0]->get_transform()->get_lossyScale().x, 0.5f, 1e-3);
+        SceneObject::Destroy(screen->get_gameObject());
+        Frame();
+    }
+}
+
+// The doors' burst is as large as the particle setting asks; the crate breaks into the screen's copy of its broken
+// pieces, pushed apart from behind, with its burst three units nearer the camera.
+TEST_F(RewardScreenTest, TheDoorsBurstAndTheCrateBreaksIntoPiecesPushedApartWithItsBurstBeforeIt)
+{
+    RewardAnimationScreen* capture = MakeScreen({QuestOf(QuestType::Capture)});
+    capture->SidingOpenParticles = Part<VexilEngine::ParticleSystem>(capture->SidingParent, "Burst");
+    Frames(140, 0.05);  // past the knocks and the doors' opening
+    auto* particles = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(64);
+    EXPECT_EQ(capture->SidingOpenParticles->GetParticles(particles),
+              RewardAnimationScreen::CaptureBurstSize(SaveGameManager::GetGameSettings()->ParticleCount));
+    SceneObject::Destroy(capture->get_gameObject());
+    Frame();
+
+    RewardAnimationScreen* screen = MakeScreen({QuestOf(QuestType::Capture)});
+    GameObject* broken = MakeObject("Broken");
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject* piece = MakeObject("Piece");
+        piece->get_transform()->set_parent(broken->get_transform());
+        piece->get_transform()->set_localPosition({x, 0.0f, 0.0f});
+        piece->AddComponent<VexilEngine::Rigidbody>()->set_useGravity(false);
+    }
+    screen->fracturedPrefab = broken;
+    screen->crateDestroyParticles = MakeObject("CrateBurst")->AddComponent<VexilEngine::ParticleSystem>();
+    screen->theCube = MakeObject("Crate");
+    screen->theCube->get_transform()->set_position({2.0f, 1.0f, -4.0f});
+    while (!screen->revealing)
+        screen->DoPowerup();
+    Frames(10, 0.05);
+    GameObject* copy = nullptr;
+    GameObject* burst = nullptr;
+    Transil::Array<GameObject*>* all = SceneObject::FindObjectsOfType<GameObject>();
+    for (int32_t i = 0; i < all->Length(); ++i) {
+        const std::string name = Transil::String::ToUtf8(all->Get(i)->get_name());
+        if (all->Get(i)->get_transform()->get_parent() != screen->get_transform())
+            continue;
+        if (name == "Broken(Clone)")
+            copy = all->Get(i);
+        else if (name == "CrateBurst(Clone)")
+            burst = all->Get(i);
+    }
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_NEAR(copy->get_transform()->get_position().z, -4.0f, 1e-4);
+    EXPECT_NEAR(burst->get_transform()->get_position().z, -7.0f, 1e-4);
+    // Each piece pushed away from the crate's middle, the left one left and the right one right.
+    Transil::Array<VexilEngine::Rigidbody*>* pieces = copy->GetComponentsInChildren<VexilEngine::Rigidbody>();
+    ASSERT_EQ(pieces->Length(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        const float startX = i == 0 ? 1.0f : 3.0f;
+        const float movedX = pieces->Get(i)->get_transform()->get_position().x - startX;
+        EXPECT_GT(std::abs(movedX), 1e-3) << i;
+        EXPECT_EQ(movedX > 0, startX > 2.0f) << i;
+    }
 }

@@ -6,6 +6,9 @@
 
 #include "Packages/SpriteToolkit/Sprite.h"
 
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
+#include "Runtime/Particles/ParticlesModule.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +19,13 @@ struct DungeonSelectGui;
 }  // namespace Game
 
 namespace ProfileTest {
+
+// The engine's particle systems, for the fixtures whose screens hold sparkles and bursts (AddModules).
+inline constexpr EngineTestModule kParticlesModule{
+    .name = "Particles",
+    .needs = {&Module::Objects, &Module::Meshes},
+    .registerClasses = &RegisterParticleClassLifecycles,
+};
 
 class ProfileEngineTest : public GameDataTest::GameDataEngineTest {
 protected:

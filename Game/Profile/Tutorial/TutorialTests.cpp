@@ -47,13 +47,6 @@ using VexilEngine::Vector3;
 
 namespace {
 
-// The particle systems the lessons' sparkles are.
-constexpr EngineTestModule kParticlesModule{
-    .name = "Particles",
-    .needs = {&Module::Objects, &Module::Meshes},
-    .registerClasses = &RegisterParticleClassLifecycles,
-};
-
 // Runs a coroutine to its end and notes when it ended.
 Transil::Enumerator RunAndMark(VexilEngine::TransilBehaviour* owner, Transil::IEnumerator* routine, bool* done)
 {
@@ -105,7 +98,7 @@ protected:
     {
         ProfileEngineTest::AddModules(modules);
         modules.push_back(Module::Physics);
-        modules.push_back(kParticlesModule);
+        modules.push_back(ProfileTest::kParticlesModule);
     }
     void SetUp() override
     {

@@ -575,6 +575,30 @@ bool PlanTapOnRunExit(BotMove& move)
     return BotPlanTap(BotTappableObject(screen->returnHomeButton), "tap on the end screen's return", move);
 }
 
+bool PlanTreasureSlide(int32_t dragFrames, BotMove& move)
+{
+    move = BotMove();
+    TreasureUnlockBar* bar = Object::FindObjectOfType<TreasureUnlockBar>();
+    if (!BotAlive(bar) || !bar->get_gameObject()->get_activeInHierarchy() || bar->LocksRemaining() == 0 ||
+        !BotAlive(bar->sliderUIItem) || !BotAlive(bar->theSlideBar))
+        return false;
+    // The bar grows in from a sliver: its thumb is not there to press before.
+    if (bar->get_transform()->get_localScale().y < 0.999f)
+        return false;
+    VexilEngine::Transform* thumb = bar->sliderUIItem->get_transform();
+    VexilEngine::Collider* collider = bar->sliderUIItem->GetComponent<VexilEngine::Collider>();
+    const Vector3 from = BotAlive(collider) ? collider->get_bounds().get_center() : thumb->get_position();
+    // Along the bar from the thumb to a little past the track's end.
+    SpriteToolkit::sk2dUIScrollbar* slide = bar->theSlideBar;
+    const float left = (slide->scrollBarLength - slide->thumbLength) * (1.0f - slide->get_Value()) + 0.5f;
+    const Vector3 along = Vector3::op_Subtraction(thumb->get_parent()->TransformPoint(Vector3{left, 0.0f, 0.0f}),
+                                                  thumb->get_parent()->TransformPoint(Vector3{0.0f, 0.0f, 0.0f}));
+    if (!BotPlanDrag(from, Vector3::op_Addition(from, along), dragFrames, move))
+        return false;
+    move.what = "slide of the treasure bar";
+    return true;
+}
+
 std::string ProfileJson()
 {
     ThePlayer* player = ThePlayer::Get();

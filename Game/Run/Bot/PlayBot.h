@@ -116,5 +116,8 @@ bool PlanTapOnRunExit(BotMove& move);
 // Whether every cell holds a settled tile and the board lines three or more up (the runs as FindBestShift scores
 // them): a match is on the board that the matcher has not taken yet.
 bool BoardHoldsMatch();
+// The reward screen's treasure bar slid open: its thumb dragged from where it stands past the bar's end over
+// dragFrames frames, once the bar has grown in; false (move empty) while no bar with closed locks waits.
+bool PlanTreasureSlide(int32_t dragFrames, BotMove& move);
 
 }  // namespace Game::PlayBot
