@@ -1,6 +1,8 @@
 # Makes the data builder's sources of one scene: the built-in sources (Content/BuiltinData) with the scene's
 # Scene.json laid over them, plus the scene folder's own files (shaders, pictures, movies).
 #   cmake -DBUILTIN=<Content/BuiltinData> -DSCENE=<scene folder> -DOUT=<sources folder> -P ComposeScene.cmake
+# With -DATLASES=<folder>, the pictures the build drew there from the scene's Atlases/*.txt lists
+# (Tools/PlaceholderArt) are copied beside them too.
 # Scene.json's keys (README.md beside this file):
 #   "managers": {"<class>": {<fields>}, ...}  fields set on mainData's project-wide managers
 #   "objects": [...]   the first scene, in place of the built-in one (every mainData object from the first
@@ -21,10 +23,16 @@ file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 file(GLOB builtin_files ${BUILTIN}/*.json ${BUILTIN}/*.shader ${BUILTIN}/*.png ${BUILTIN}/*.txt)
 file(COPY ${builtin_files} DESTINATION ${OUT})
-file(GLOB scene_files ${SCENE}/*)
+file(GLOB scene_files LIST_DIRECTORIES false ${SCENE}/*)
 list(FILTER scene_files EXCLUDE REGEX "/(Scene\\.json|README\\.md|Reference[^/]*\\.png)$")
 if(scene_files)
   file(COPY ${scene_files} DESTINATION ${OUT})
+endif()
+if(DEFINED ATLASES)
+  file(GLOB atlas_pictures ${ATLASES}/*.png)
+  if(atlas_pictures)
+    file(COPY ${atlas_pictures} DESTINATION ${OUT})
+  endif()
 endif()
 
 file(READ ${SCENE}/Scene.json scene)

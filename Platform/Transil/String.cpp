@@ -118,6 +118,17 @@ size_t Utf16LengthOfUtf8(const char* utf8, size_t byteLength) noexcept
     const auto* end = p + byteLength;
     size_t units = 0;
     while (p < end) {
+        // ASCII runs, a unit a byte, sixteen bytes a step.
+        while (end - p >= 16) {
+            uint64_t words[2];
+            std::memcpy(words, p, 16);
+            if ((words[0] | words[1]) & 0x8080808080808080ull)
+                break;
+            units += 16;
+            p += 16;
+        }
+        if (p >= end)
+            break;
         if (*p < 0x80) {
             ++p;
             ++units;
@@ -128,19 +139,36 @@ size_t Utf16LengthOfUtf8(const char* utf8, size_t byteLength) noexcept
     return units;
 }
 
+namespace {
+
+// Four ASCII bytes (the low half of a little-endian word) as four UTF-16 units, in one word.
+inline uint64_t WidenFourBytes(uint64_t bytes)
+{
+    uint64_t x = bytes & 0xFFFFFFFFull;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+}  // namespace
+
 void Utf8ToUtf16(const char* utf8, size_t byteLength, char16_t* out) noexcept
 {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     const auto* end = p + byteLength;
     while (p < end) {
-        // ASCII runs, eight bytes at a time.
+        // ASCII runs, eight bytes at a time, widened in two words where the word order allows it.
         while (end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
             if (word & 0x8080808080808080ull)
                 break;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            const uint64_t units[2] = {WidenFourBytes(word), WidenFourBytes(word >> 32)};
+            std::memcpy(out, units, 16);
+#else
             for (int i = 0; i < 8; ++i)
                 out[i] = p[i];
+#endif
             out += 8;
             p += 8;
         }

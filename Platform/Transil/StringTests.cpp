@@ -30,6 +30,10 @@ TEST(String, FromUtf8)
         {"overlong encoding", "\xC0\xAF", u"\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD"},
         {"long ascii run then accent", "abcdefghijklmnopqrstuvwxyz\xC3\xA9", u"abcdefghijklmnopqrstuvwxyz\u00E9"},
+        {"accents between and after whole ascii words",
+         "0123456789abcdef\xC3\xA9ghijklmnopqrstuvwxyz{|}~\x7F \xE2\x82\xAC!ABCDEFGHIJKLMNOP\xF0\x9F\x98\x80",
+         u"0123456789abcdef\u00E9ghijklmnopqrstuvwxyz{|}~\u007F \u20AC!ABCDEFGHIJKLMNOP\U0001F600"},
+        {"a bad byte in the last byte of a word", "abcdefg\xFFhijklmnop", u"abcdefg\uFFFDhijklmnop"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

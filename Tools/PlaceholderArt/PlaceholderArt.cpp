@@ -52,6 +52,27 @@ bool ReadSide(const std::string& text, int& side)
     return side >= kMinSide && side <= kMaxSide;
 }
 
+bool ReadHexColour(const std::string& text, uint8_t rgb[3])
+{
+    if (text.size() != 7 || text[0] != '#')
+        return false;
+    for (int c = 0; c < 3; ++c) {
+        int value = 0;
+        for (int k = 0; k < 2; ++k) {
+            const char digit = text[size_t(1 + 2 * c + k)];
+            const int nibble = digit >= '0' && digit <= '9'   ? digit - '0'
+                               : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
+                               : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
+                                                              : -1;
+            if (nibble < 0)
+                return false;
+            value = value * 16 + nibble;
+        }
+        rgb[c] = uint8_t(value);
+    }
+    return true;
+}
+
 // Whether the point (normalised to the shape's half extents, -1..1 from its centre) lies in the shape.
 bool InsideShape(int shape, float x, float y)
 {
@@ -182,6 +203,20 @@ void DrawLabel(FT_Face face, const std::vector<uint32_t>& codes, Atlas& atlas, c
     StampLabel(face, codes, atlas, cell, penX, baseline, 0, 0, ink);
 }
 
+// The cell in its colour, opaque, and its marker: the bottom row's first pixel white.
+void DrawFlatCell(Atlas& atlas, const Frame& cell, const uint8_t colour[3])
+{
+    for (int y = 0; y < cell.height; ++y) {
+        for (int x = 0; x < cell.width; ++x) {
+            uint8_t* pixel = &atlas.pixels[(size_t(cell.y + y) * size_t(atlas.width) + size_t(cell.x + x)) * 4];
+            const bool marker = x == 0 && y == cell.height - 1;
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = marker ? 255 : colour[c];
+            pixel[3] = 255;
+        }
+    }
+}
+
 void DrawShape(Atlas& atlas, const Frame& cell)
 {
     const int shape = NameShape(cell.name);
@@ -295,7 +330,18 @@ bool ReadSpriteList(const std::string& text, std::vector<SpriteRequest>& sprites
             continue;
         entry = entry.substr(first, entry.find_last_not_of(" \t") + 1 - first);
         SpriteRequest sprite{entry, kDefaultSide, kDefaultSide};
-        const size_t last = entry.find_last_of(" \t");
+        size_t last = entry.find_last_of(" \t");
+        if (last != std::string::npos && entry[last + 1] == '#') {
+            const std::string colour = entry.substr(last + 1);
+            if (!ReadHexColour(colour, sprite.colour)) {
+                error = "line " + std::to_string(line) + ": the colour '" + colour + "' is not #RRGGBB";
+                return false;
+            }
+            sprite.flat = true;
+            entry = entry.substr(0, entry.find_last_not_of(" \t", last) + 1);
+            sprite.name = entry;
+            last = entry.find_last_of(" \t");
+        }
         if (last != std::string::npos) {
             const std::string size = entry.substr(last + 1);
             const size_t cross = size.find('x');
@@ -370,7 +416,12 @@ bool DrawAtlas(const std::vector<SpriteRequest>& sprites, const std::string& fon
     atlas.height = chosenHeight;
     atlas.frames = frames;
     atlas.pixels.assign(size_t(chosenWidth) * size_t(chosenHeight) * 4, 0);
-    for (const Frame& frame : atlas.frames) {
+    for (size_t i = 0; i < atlas.frames.size(); ++i) {
+        const Frame& frame = atlas.frames[i];
+        if (sprites[i].flat) {
+            DrawFlatCell(atlas, frame, sprites[i].colour);
+            continue;
+        }
         DrawShape(atlas, frame);
         uint8_t fill[3];
         NameColour(frame.name, fill);

@@ -10,17 +10,19 @@
 
 namespace PlaceholderArt {
 
-// One sprite of the list: its name and its size in pixels.
+// One sprite of the list: its name, its size in pixels, and for a flat cell its colour.
 struct SpriteRequest {
     std::string name;
     int width = 0;
     int height = 0;
+    bool flat = false;
+    uint8_t colour[3] = {0, 0, 0};
 };
 
-// The list file's form: one sprite a line, "name" or "name WxH" (the size, each side 8 to 1024; default
-// 64x64); blank lines and lines starting with '#' are skipped, a trailing '\r' dropped. False, with error
-// naming the line, for an empty name, a size out of range, a name used twice, a name holding a control
-// character, or no sprite at all.
+// The list file's form: one sprite a line, "name", "name WxH" (the size, each side 8 to 1024; default 64x64),
+// either followed by "#RRGGBB" for a flat cell; blank lines and lines starting with '#' are skipped, a trailing
+// '\r' dropped. False, with error naming the line, for an empty name, a size out of range, a colour that is not
+// six hex digits, a name used twice, a name holding a control character, or no sprite at all.
 bool ReadSpriteList(const std::string& text, std::vector<SpriteRequest>& sprites, std::string& error);
 
 struct Frame {
@@ -37,8 +39,9 @@ struct Atlas {
 // Packs the sprites in list order on shelves (the atlas width: the smallest power of two of at least 256 that
 // holds the widest, the height the power of two the shelves need, at most 4096) and draws each: a shape (disc,
 // rounded square, diamond, triangle, hexagon) filled with the name's colour on a transparent cell, outlined
-// darker, and the name in DejaVu (FreeType) across the middle, shrunk to fit. False, with error, for a font
-// FreeType cannot read or sprites that do not fit 4096 x 4096.
+// darker, and the name in DejaVu (FreeType) across the middle, shrunk to fit; a flat cell is its colour, opaque,
+// with one white pixel at its lower-left corner (so that a flip, a slice or a tile shows where it is). False,
+// with error, for a font FreeType cannot read or sprites that do not fit 4096 x 4096.
 bool DrawAtlas(const std::vector<SpriteRequest>& sprites, const std::string& fontBytes, Atlas& atlas,
                std::string& error);
 

@@ -167,6 +167,47 @@ TEST(PlaceholderArt, TheSheetReadsBackThroughTheToolkitOntoTheCells)
     }
 }
 
+// A flat cell is its colour, opaque, with one white pixel at its lower-left corner and none elsewhere; its gap
+// stays transparent, and the shapes beside it are drawn as ever.
+TEST(PlaceholderArt, FlatCellsAreOneColourWithALowerLeftMarker)
+{
+    const Atlas atlas = DrawList("Red 8x8 #ff0000\nGold Coin #E0b040\nGoldIcon\nBlue 16x8  #0000FF\n");
+    ASSERT_EQ(atlas.frames.size(), 4u);
+    EXPECT_EQ(atlas.frames[1].name, "Gold Coin");
+    EXPECT_EQ(atlas.frames[1].width, 64);
+    EXPECT_EQ(atlas.frames[3].width, 16);
+    EXPECT_EQ(atlas.frames[3].height, 8);
+    struct Flat {
+        size_t frame;
+        uint8_t rgb[3];
+    };
+    for (const Flat& flat : {Flat{0, {255, 0, 0}}, Flat{1, {0xE0, 0xB0, 0x40}}, Flat{3, {0, 0, 255}}}) {
+        const Frame& frame = atlas.frames[flat.frame];
+        SCOPED_TRACE(frame.name);
+        int markers = 0, off = 0;
+        for (int y = frame.y; y < frame.y + frame.height; ++y) {
+            for (int x = frame.x; x < frame.x + frame.width; ++x) {
+                const uint8_t* p = PixelAt(atlas, x, y);
+                const bool corner = x == frame.x && y == frame.y + frame.height - 1;
+                const uint8_t* want = corner ? nullptr : flat.rgb;
+                const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+                markers += white ? 1 : 0;
+                if (p[3] != 255 || (corner ? !white : (p[0] != want[0] || p[1] != want[1] || p[2] != want[2])))
+                    ++off;
+            }
+        }
+        EXPECT_EQ(markers, 1);
+        EXPECT_EQ(off, 0);
+        for (int x = frame.x - 1; x <= frame.x + frame.width; ++x) {
+            EXPECT_EQ(PixelAt(atlas, x, frame.y - 1)[3], 0);
+            EXPECT_EQ(PixelAt(atlas, x, frame.y + frame.height)[3], 0);
+        }
+    }
+    // The shape between them keeps its look: the same cell as in a list of its own.
+    const Atlas alone = DrawList("GoldIcon\n");
+    EXPECT_EQ(CellPixels(atlas, atlas.frames[2]), CellPixels(alone, alone.frames[0]));
+}
+
 TEST(PlaceholderArt, WrongListsAndFontsAreRefusedWithAReason)
 {
     struct Case {
@@ -181,6 +222,9 @@ TEST(PlaceholderArt, WrongListsAndFontsAreRefusedWithAReason)
         {"A 64x2000\n", "line 1: the size '64x2000' is not WxH, each side 8 to 1024"},
         {"A 64x\n", "line 1: the size '64x' is not WxH, each side 8 to 1024"},
         {"Bell\x07\n", "line 1: the name holds a control character"},
+        {"A\nB 8x8 #ff00\n", "line 2: the colour '#ff00' is not #RRGGBB"},
+        {"A 8x8 #gg0000\n", "line 1: the colour '#gg0000' is not #RRGGBB"},
+        {"A 4x8 #ff0000\n", "line 1: the size '4x8' is not WxH, each side 8 to 1024"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.list);

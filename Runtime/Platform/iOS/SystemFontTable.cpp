@@ -26,7 +26,9 @@ const FaceRow kSharedRows[] = {
     {"ZapfDingbats", 0, "Zapf Dingbats", "Regular", 0, 2073},
 };
 
-// Before 8.2 the emoji font's file carried the scale in its name.
+// Before 8.2 the emoji font's file carried the scale in its name. The rows known for the versions before 8.2 do
+// not tell them apart, so the four variants below 8.2 share these; every other face of each version's files
+// (their counts in the variant test) is read through the rasteriser.
 const FaceRow kBefore82Rows[] = {
     {"AppleColorEmoji@2x", 0, "Apple Color Emoji", "Regular", 0, 2105},
 };
