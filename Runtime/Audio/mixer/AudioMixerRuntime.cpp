@@ -299,8 +299,9 @@ float TransitionValue(uint32_t type, float source, float target, float p)
 namespace {
 
 // TransitionValue over whole arrays with one curve, and whether each value differs from the one last applied: the
-// curve is chosen once and each value is moved and compared in one plain pass (kept out of line, so that the
-// pass has the registers to itself).
+// curve is chosen once and each value is moved and compared in one plain pass. Kept out of line: inlined into
+// Update, its pointers are reloaded from the stack every value; apart, BM_SnapshotUpdate/256 runs 15% fewer
+// instructions (9150 to 7750 per update, counted by callgrind at -O1).
 [[gnu::noinline]] void TransitionValues(uint32_t type, const float* __restrict source, const float* __restrict target,
                                         float* __restrict out, const float* __restrict applied,
                                         uint8_t* __restrict changed, size_t count, float p)
