@@ -65,6 +65,21 @@ void MixerCue::Update()
                                .c_str()));
 }
 
+TRANSIL_DEFINE_CLASS(PlaceCue, "SceneTests", "PlaceCue", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Update);
+}
+
+void PlaceCue::Update()
+{
+    if (VexilEngine::Time::get_frameCount() != m_Frame)
+        return;
+    get_transform()->set_position(m_Position);
+    Debug::Log(String::New(
+        ("PlaceCue: " + get_gameObject()->get_name()->ToUtf8() + " placed in frame " + std::to_string(m_Frame))
+            .c_str()));
+}
+
 void FieldProbe::Ctor()
 {
     m_Untouched = 99;

@@ -95,6 +95,16 @@ struct MixerCue : VexilEngine::TransilBehaviour {
     void Update();
 };
 
+// Puts its transform at m_Position in frame m_Frame (Time.frameCount), as a game moves a zone or a prop on a cue:
+// the AudioMixer scene brings its reverb zone within the listener's reach so.
+struct PlaceCue : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(PlaceCue);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, m_Position);
+    TRANSIL_DECLARE_FIELD(int32_t, m_Frame);
+
+    void Update();
+};
+
 }  // namespace SceneTests
 
 TRANSIL_DECLARE_ENUM(SceneTests::ProbeMode);

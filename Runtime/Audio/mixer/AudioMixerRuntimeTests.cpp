@@ -145,6 +145,10 @@ TEST(AudioMixerRuntimeMath, DecibelsAndTransitionCurves)
         EXPECT_EQ(memory.currentValues[1], 10.0f) << "curve 4 jumps on the first frame";
         EXPECT_EQ(memory.currentValues[2], frame == 3 ? 10.0f : 0.0f) << "curve 5 on the last";
         EXPECT_FLOAT_EQ(memory.currentValues[3], 10.0f * (3 * p * p - 2 * p * p * p));
+        // A value on a curve of its own counts as changed by that curve, not by the default one.
+        EXPECT_EQ(memory.changed[1], frame == 0 ? 1 : 0);
+        EXPECT_EQ(memory.changed[2], frame == 3 ? 1 : 0);
+        EXPECT_EQ(memory.changed[0], 1);
     }
     EXPECT_FLOAT_EQ(MR::TransitionValue(2, 0.0f, 4.0f, 0.5f), 1.0f);
     EXPECT_FLOAT_EQ(MR::TransitionValue(3, 0.0f, 4.0f, 0.25f), 2.0f);
