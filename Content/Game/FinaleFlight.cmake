@@ -1,6 +1,6 @@
 # The finale flown to its end card: the fixture FinaleFlight-Profile.json (docked at the tenth dungeon with quests 1
 # to 78 done, the 39 monsters of the thirteen teams recruited, scene times of 3599 s, not flown) laid into a fresh
-# application folder (SaveFixture.cmake), the hub headless at 560 x 350 on the virtual clock, seeded, with the
+# application folder (SaveFixture.cmake), the hub headless at 280 x 175 on the virtual clock, seeded, with the
 # touches written here: "Continue" on the title menu (frame 30), the helm (420), the dungeon select's next button
 # (588), which opens the flight's confirmation, its "Go" (651), then the wind button every four frames from frame
 # 3040, as it fades in after the montage, to 3800, past the take-off. The run ends with status 0 and logs no
@@ -8,7 +8,7 @@
 # thirteen credit balloons each popped, the rank "????" (a clear time of 3600 s) and the end card's "You recruited
 # every monster"; the save holds "HasTookFlight":true. (That the same flight replays to the frame, at one worker
 # and at eight, is journey 6's test: Tools/PlayThrough/JourneyFinaleTests.cpp.)
-# With -DREFERENCE=<picture> the same start is run at 280 x 175 to frame 4520 only, the first credit balloon in view:
+# With -DREFERENCE=<picture> the same start is run to frame 4520 only, the first credit balloon in view:
 # the balloon with its payload and its three lines, the undead team's taunt on its banner and its three monsters
 # below, the progress bar and its marker at the right edge, the boat drifting at the lower left. That frame must
 # be the picture to the byte.
@@ -22,15 +22,10 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 
-# Drawn at a quarter of the pixels (560 x 350, the same shape: the taps at half the places): the run's 9,800
-# frames are what it checks, not their picture. The picture is drawn at a sixteenth (280 x 175, the taps at a
-# quarter of the places), which halves the run's time; its sizes and places are what it checks.
-set(FIXTURE_SCREEN 560x350)
-set(tap_divisor 2)
-if(DEFINED REFERENCE)
-  set(FIXTURE_SCREEN 280x175)
-  set(tap_divisor 4)
-endif()
+# Drawn at a sixteenth of the pixels (280 x 175, the same shape: the taps at a quarter of the places): the run's
+# 9,800 frames are what it checks, not their picture; the picture's sizes and places are what it checks.
+set(FIXTURE_SCREEN 280x175)
+set(tap_divisor 4)
 # A tap at a pixel of the 1120 x 700 screen, at its place on the screen drawn.
 function(flight_tap frame x y)
   math(EXPR x "${x} / ${tap_divisor}")
@@ -50,8 +45,8 @@ file(WRITE ${OUT}/Flight.json "[${touches}]\n")
 
 if(DEFINED REFERENCE)
   fixture_run(FinaleFlight-Profile.json 1 4520 ${OUT}/Flight.json picture)
-  fixture_expect_in_order("${picture_output}" "output in ${OUT}/picture.output" "The boat takes flight"
-                          "Credit balloon 1, A Maren Oakhollow Game")
+  game_expect_in_order("${picture_output}" "output in ${OUT}/picture.output" "The boat takes flight"
+                       "Credit balloon 1, A Maren Oakhollow Game")
   fixture_expect_picture(${OUT}/picture.png ${REFERENCE})
   return()
 endif()

@@ -32,9 +32,9 @@ endforeach()
 file(WRITE ${OUT}/Rewards.json "[${touches}]\n")
 fixture_run(QuestRewards-Profile.json 3 5712 ${OUT}/Rewards.json Rewards)
 
-fixture_expect_in_order("${Rewards_output}" "output in ${OUT}/Rewards.output" "NotifyItemUsed Shell\n"
-                        "Quests settled: 1, 2 complete\n" "Reward paid: 30 Gold\n"
-                        "Rewards collected: loading Overworld\n")
+game_expect_in_order("${Rewards_output}" "output in ${OUT}/Rewards.output" "NotifyItemUsed Shell\n"
+                     "Quests settled: 1, 2 complete\n" "Reward paid: 30 Gold\n"
+                     "Rewards collected: loading Overworld\n")
 
 # The record's frame, byte by byte (two hexadecimal digits a byte).
 file(READ ${Rewards_save} bytes HEX)
