@@ -1,14 +1,21 @@
 // The boats' checks: a broken boat per rule (each refused with one line naming the boat and the fault), the
 // rowing out by the voyage's numbers and its 40-stroke bound, the loader's boats read from their objects, and
 // every boat the game ships as its sources give it.
+#include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/BoatCheck.h"
 #include "Game/Hub/Boat/NavPoint.h"
+#include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Hub/Voyage/Progressor.h"
+#include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 
+#include "Packages/SpriteToolkit/ToolkitCamera.h"
+
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
 #include "Platform/Transil/String.h"
@@ -24,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -149,6 +157,11 @@ protected:
     void TearDown() override
     {
         Game::Progressor::instance = nullptr;
+        Game::MainInputManager::instance = nullptr;
+        Game::Ark::instance = nullptr;
+        Game::PrefabManager::instance = nullptr;
+        Game::TrialCharacter::instance = nullptr;
+        SpriteToolkit::sk2dCamera::ResetStatics();
         ProfileEngineTest::TearDown();
     }
     // A boat of the three points: Start and the helm linked both ways, the helm on an inactive child.
@@ -221,6 +234,67 @@ TEST_F(BoatObjectsTest, TheScenesLoaderIsCheckedBoatByBoatFromTheBoatsObjects)
     Game::Repository::ClearCache();
     Game::Repository* repository = MakeRepository();
     EXPECT_EQ(repository->SafeInit(), 2);
+}
+
+// The check's rowing against the voyage's own: the real voyage, at 60 frames a second, brings its map up after
+// one frame, 3 s and 1.4 s a stroke; the check must count the strokes it takes, with and without a current.
+TEST_F(BoatObjectsTest, TheRowingCountMatchesTheVoyagesOwnStrokes)
+{
+    MakeGestures();
+    VexilEngine::GameObject* rig = MakeObject("CameraParent");
+    VexilEngine::GameObject* cameraObject = MakeObject("Main Camera");
+    cameraObject->get_transform()->set_parent(rig->get_transform());
+    cameraObject->AddComponent<VexilEngine::Camera>();
+    cameraObject->set_tag(GameDataTest::S("MainCamera"));
+    auto* toolkitCamera = cameraObject->AddComponent<SpriteToolkit::sk2dCamera>();
+    toolkitCamera->version = SpriteToolkit::sk2dCamera::CURRENT_VERSION;
+    toolkitCamera->cameraSettings = Transil::New<SpriteToolkit::sk2dCameraSettings>();
+    toolkitCamera->UpdateCameraMatrix();
+    auto* input = MakeObject("Input")->AddComponent<Game::MainInputManager>();
+    input->inOverworld = true;
+    input->CameraParent = rig;
+    VexilEngine::GameObject* holder = MakeObject("Prefabs");
+    holder->SetActive(false);
+    auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
+    VexilEngine::GameObject* map = MakeObject("Map");
+    map->get_transform()->set_parent(holder->get_transform());
+    registry->Map = map->AddComponent<Game::TheMap>();
+    MakeObject("Trial")->AddComponent<Game::TrialCharacter>();
+    LoadedRepository();
+    Game::ThePlayer::Get()->SetCurrentlyDockedAt(2);
+    struct Case {
+        float waterBonus;
+        float strokeBonus;
+        float switchOffset;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, -4.0f}, Case{1.0f, 0.0f, -5.0f}, Case{1.5f, 20.0f, -6.0f}}) {
+        SCOPED_TRACE(c.waterBonus);
+        Game::Progressor::instance = nullptr;
+        Game::Ark::instance = nullptr;
+        Game::Ark* ark = MakeObject("ArkLevel1")->AddComponent<Game::Ark>();
+        ark->WaterBoostBonus = c.waterBonus;
+        ark->ArkBoostBonus = c.strokeBonus;
+        auto* progressor = MakeObject("Voyage")->AddComponent<Game::Progressor>();
+        progressor->ArkXModToSwitch = c.switchOffset;
+        Frame();
+        const std::optional<int32_t> expected =
+            BoatCheck::StrokesToRowOut(BoatCheck::ShapeOf(ark), BoatCheck::RowingOf(progressor));
+        ASSERT_TRUE(expected.has_value());
+        progressor->MakeReadyForProgess(ark);
+        int32_t frames = 0;
+        while (VexilEngine::Object::FindObjectOfType<Game::TheMap>() == nullptr && frames < 60 * 80) {
+            Frames(1, 1.0 / 60.0);
+            ++frames;
+        }
+        const double rowing = frames / 60.0 - 3.0;
+        EXPECT_EQ(static_cast<int32_t>(std::lround(rowing / 1.4)), *expected)
+            << "the map after " << frames << " frames";
+        progressor->StopAllCoroutines();
+        VexilEngine::Object::DestroyImmediate(progressor->get_gameObject());
+        VexilEngine::Object::DestroyImmediate(ark->get_gameObject());
+        if (auto* shown = VexilEngine::Object::FindObjectOfType<Game::TheMap>())
+            VexilEngine::Object::DestroyImmediate(shown->get_gameObject());
+    }
 }
 
 // The shipped boats as the sources give them: the hub's loader names each boat among the scene's assets, each an
