@@ -108,7 +108,9 @@ TEST(BoatCheck, EachBrokenBoatIsRefusedWithOneLineNamingItAndTheFault)
          },
          "the station \"Smithy\" (the point Smithy) cannot be reached from \"Start\""},
         {"a station behind a plain point out of reach",
-         [](BoatShape& b) { b.points[3].links.clear(), b.points[3].animations = 0; },
+         [](BoatShape& b) {
+             b.points[3] = {"Ladder", "", {}, 0};
+         },
          "the station \"Bank\" (the point Bank) cannot be reached from \"Start\""},
         {"a current the strokes cannot beat", [](BoatShape& b) { b.waterBoostBonus = 2.2f; },
          "rowing out against the current takes more than 40 strokes (stroke bonus 0, water bonus 2.2, from 0 to -5)"},
