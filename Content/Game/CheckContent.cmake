@@ -1,7 +1,7 @@
 # The check of the game's content lists as the game reads them: the application starts on the built bundle at the
 # hub and at the run (headless, no frame run, in an application folder of its own) and its repository reads the
-# lists; every line it logs about them ("Repository: " ..., one per problem: unknown names, loot levels, doodads,
-# monsters) fails the build, and clean starts write the stamp.
+# lists and checks the hub's boats; every line it logs about them ("Repository: " ..., one per problem: unknown
+# names, loot levels, doodads, monsters, boats) fails the build, and clean starts write the stamp.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -DSTAMP=<file> -P CheckContent.cmake
 cmake_minimum_required(VERSION 3.19)
 foreach(variable PROGRAM BUNDLE OUT STAMP)
@@ -24,7 +24,7 @@ foreach(level IN ITEMS Overworld DungeonRun)
   string(REGEX MATCHALL "Repository: [^\n]*" problems "${output}")
   if(problems)
     list(JOIN problems "\n  " listed)
-    message(FATAL_ERROR "The game's content lists have problems (read at ${level}):\n  ${listed}")
+    message(FATAL_ERROR "The game's content has problems (read at ${level}):\n  ${listed}")
   endif()
 endforeach()
 file(WRITE ${STAMP} "checked\n")

@@ -1,5 +1,6 @@
 #include "Game/Framework/Repository.h"
 
+#include "Game/Hub/Boat/BoatCheck.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/Canned/CannedProfiles.h"
 
@@ -340,6 +341,8 @@ int32_t Repository::ValidateContent()
         }
     // The prepared profiles name content too: a development start must find all of it.
     problems += ValidateCannedProfiles(this, RepositoryLog);
+    // So do the scene's boats, which the hub builds on.
+    problems += BoatCheck::CheckScene(RepositoryError);
     return problems;
 }
 
