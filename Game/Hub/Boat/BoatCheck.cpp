@@ -17,6 +17,9 @@
 
 namespace Game {
 
+// The check refuses the boats the voyage would give up on.
+static_assert(BoatCheck::kMaxStrokesOut == Progressor::kMaxStrokesOut);
+
 namespace {
 
 // The tags the stations' dispatch opens a screen for.
