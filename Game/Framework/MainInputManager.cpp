@@ -70,14 +70,16 @@ namespace {
 
 bool InputAlive(Object* object) { return Object::op_Implicit(object); }
 
+// A scene without a main camera, or one without the toolkit's camera on it, raises NullReferenceException here
+// (as a script's call on a missing component does), not a crash.
 Vector3 InputWorldPoint(float x, float y, float depth)
 {
-    return Camera::get_main()->ScreenToWorldPoint(Vector3{x, y, depth});
+    return Transil::CheckNull(Camera::get_main())->ScreenToWorldPoint(Vector3{x, y, depth});
 }
 
 SpriteToolkit::sk2dCamera* InputToolkitCamera()
 {
-    return Camera::get_main()->GetComponent<SpriteToolkit::sk2dCamera>();
+    return Transil::CheckNull(Transil::CheckNull(Camera::get_main())->GetComponent<SpriteToolkit::sk2dCamera>());
 }
 
 bool InputAnyLineSlider() { return InputAlive(Object::FindObjectOfType<HexlyScroller>()); }

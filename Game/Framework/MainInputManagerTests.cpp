@@ -328,6 +328,23 @@ TEST_F(InputTest, AnEmptyTapInTheHubWhooshesAndSparksWakesTheSleeperAndInTheRunD
 
 // A hub without the jukebox or the prefab registry: an empty tap raises the null reference the engine logs, and
 // never reads through a null pointer.
+TEST_F(InputTest, ZoomingWithoutTheToolkitsCameraRaisesANullReference)
+{
+    VexilEngine::Object::DestroyImmediate(m_Camera);
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        std::string raised = "nothing";
+        try {
+            if (zoom == 0)
+                m_Input->QuickZoom(1.5f, {500, 500, 0}, false);
+            else
+                m_Input->JustZoom(1.5f);
+        } catch (const Transil::ScriptException& e) {
+            raised = Transil::DescribeException(e.Get());
+        }
+        EXPECT_NE(raised.find("NullReferenceException"), std::string::npos) << zoom << raised;
+    }
+}
+
 TEST_F(InputTest, AnEmptyTapInAHubWithoutTheRegistryRaisesANullReference)
 {
     auto* tap = Transil::New<Packages::TapGesture>();
