@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingAPI/GUISkinClasses.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/Internal/GUIEventTypeNames.h"
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
@@ -108,51 +109,6 @@ TRANSIL_DEFINE_CLASS(GUISkin, "VexilEngine", "GUISkin", "VexilEngine", Scriptabl
     TRANSIL_METHOD(GetStyle);
     TRANSIL_METHOD(GetEnumerator);
 }
-
-namespace {
-
-const char* GUISkinEventTypeName(EventType type)
-{
-    switch (type) {
-    case EventType::MouseDown:
-        return "MouseDown";
-    case EventType::MouseUp:
-        return "MouseUp";
-    case EventType::MouseMove:
-        return "MouseMove";
-    case EventType::MouseDrag:
-        return "MouseDrag";
-    case EventType::KeyDown:
-        return "KeyDown";
-    case EventType::KeyUp:
-        return "KeyUp";
-    case EventType::ScrollWheel:
-        return "ScrollWheel";
-    case EventType::Repaint:
-        return "Repaint";
-    case EventType::Layout:
-        return "Layout";
-    case EventType::DragUpdated:
-        return "DragUpdated";
-    case EventType::DragPerform:
-        return "DragPerform";
-    case EventType::DragExited:
-        return "DragExited";
-    case EventType::Ignore:
-        return "Ignore";
-    case EventType::Used:
-        return "Used";
-    case EventType::ValidateCommand:
-        return "ValidateCommand";
-    case EventType::ExecuteCommand:
-        return "ExecuteCommand";
-    case EventType::ContextClick:
-        return "ContextClick";
-    }
-    return "";
-}
-
-}  // namespace
 
 void GUISkin::Ctor()
 {
@@ -273,7 +229,7 @@ GUIStyle* GUISkin::GetStyle(String* styleName)
     if (GUIStyle* style = FindStyle(styleName))
         return style;
     Event* event = Event::get_current();
-    const char* type = event != nullptr ? GUISkinEventTypeName(event->get_type()) : "";
+    const char* type = event != nullptr ? EventTypeName(event->get_type()) : "";
     const std::string text = "Unable to find style '" + (styleName != nullptr ? String::ToUtf8(styleName) : "") +
                              "' in skin '" + String::ToUtf8(get_name()) + "' " + type;
     Debug::LogWarning(String::New(text.c_str()));
