@@ -228,6 +228,104 @@ const ::RectOffset& MarginOf(GUILayoutEntry* entry)
     return NativeOf(entry->m_Style).m_Margin;
 }
 
+// The two axes a group lays out along, so that one sweep serves the width and the height. A group stacks its
+// children along its direction (a vertical group along the height) and stretches each across the other.
+struct LayoutWidthAxis {
+    static constexpr float GUILayoutEntry::*kMin = &GUILayoutEntry::minWidth;
+    static constexpr float GUILayoutEntry::*kMax = &GUILayoutEntry::maxWidth;
+    static constexpr int32_t GUILayoutEntry::*kStretch = &GUILayoutEntry::stretchWidth;
+    static constexpr float GUILayoutGroup::*kChildMin = &GUILayoutGroup::childMinWidth;
+    static constexpr float GUILayoutGroup::*kChildMax = &GUILayoutGroup::childMaxWidth;
+    static constexpr int32_t GUILayoutGroup::*kStretchableCount = &GUILayoutGroup::stretchableCountX;
+    static constexpr bool GUILayoutGroup::*kUserSpecified = &GUILayoutGroup::userSpecifiedWidth;
+    static constexpr int32_t ::RectOffset::*kLead = &::RectOffset::left;
+    static constexpr int32_t ::RectOffset::*kTrail = &::RectOffset::right;
+    static constexpr float Rect::*kPosition = &Rect::m_XMin;
+    static constexpr float Rect::*kSize = &Rect::m_Width;
+    // Across a vertical group, the children's widths are measured with their margins.
+    static constexpr bool kCrossCountsMargins = true;
+    static bool Stacks(const GUILayoutGroup* group) { return !group->isVertical; }
+    static constexpr void (GUIScrollGroup::*kScrollCalc)() = &GUIScrollGroup::ScrollCalcWidth;
+    static constexpr void (GUILayoutGroup::*kGroupCalc)() = &GUILayoutGroup::GroupCalcWidth;
+    static constexpr void (GUIWordWrapSizer::*kSizerCalc)() = &GUIWordWrapSizer::SizerCalcWidth;
+    static constexpr void (GUIScrollGroup::*kScrollSet)(float, float) = &GUIScrollGroup::ScrollSetHorizontal;
+    static constexpr void (GUILayoutGroup::*kGroupSet)(float, float) = &GUILayoutGroup::GroupSetHorizontal;
+    static void Calc(GUILayoutEntry* entry) { entry->CalcWidth(); }
+    static void Set(GUILayoutEntry* entry, float position, float size) { entry->SetHorizontal(position, size); }
+    static float Fixed(GUIStyle* style) { return style->get_fixedWidth(); }
+    static bool StyleStretches(GUIStyle* style) { return style->get_stretchWidth(); }
+    static void SetMargin(GUILayoutGroup* group, int32_t lead, int32_t trail)
+    {
+        SetGroupMargin(group, lead, trail, 0, 0, true, false);
+    }
+};
+struct LayoutHeightAxis {
+    static constexpr float GUILayoutEntry::*kMin = &GUILayoutEntry::minHeight;
+    static constexpr float GUILayoutEntry::*kMax = &GUILayoutEntry::maxHeight;
+    static constexpr int32_t GUILayoutEntry::*kStretch = &GUILayoutEntry::stretchHeight;
+    static constexpr float GUILayoutGroup::*kChildMin = &GUILayoutGroup::childMinHeight;
+    static constexpr float GUILayoutGroup::*kChildMax = &GUILayoutGroup::childMaxHeight;
+    static constexpr int32_t GUILayoutGroup::*kStretchableCount = &GUILayoutGroup::stretchableCountY;
+    static constexpr bool GUILayoutGroup::*kUserSpecified = &GUILayoutGroup::userSpecifiedHeight;
+    static constexpr int32_t ::RectOffset::*kLead = &::RectOffset::top;
+    static constexpr int32_t ::RectOffset::*kTrail = &::RectOffset::bottom;
+    static constexpr float Rect::*kPosition = &Rect::m_YMin;
+    static constexpr float Rect::*kSize = &Rect::m_Height;
+    // Across a horizontal group, the children's heights are measured without their margins.
+    static constexpr bool kCrossCountsMargins = false;
+    static bool Stacks(const GUILayoutGroup* group) { return group->isVertical; }
+    static constexpr void (GUIScrollGroup::*kScrollCalc)() = &GUIScrollGroup::ScrollCalcHeight;
+    static constexpr void (GUILayoutGroup::*kGroupCalc)() = &GUILayoutGroup::GroupCalcHeight;
+    static constexpr void (GUIWordWrapSizer::*kSizerCalc)() = &GUIWordWrapSizer::SizerCalcHeight;
+    static constexpr void (GUIScrollGroup::*kScrollSet)(float, float) = &GUIScrollGroup::ScrollSetVertical;
+    static constexpr void (GUILayoutGroup::*kGroupSet)(float, float) = &GUILayoutGroup::GroupSetVertical;
+    static void Calc(GUILayoutEntry* entry) { entry->CalcHeight(); }
+    static void Set(GUILayoutEntry* entry, float position, float size) { entry->SetVertical(position, size); }
+    static float Fixed(GUIStyle* style) { return style->get_fixedHeight(); }
+    static bool StyleStretches(GUIStyle* style) { return style->get_stretchHeight(); }
+    static void SetMargin(GUILayoutGroup* group, int32_t lead, int32_t trail)
+    {
+        SetGroupMargin(group, 0, 0, lead, trail, false, true);
+    }
+};
+
+// An entry measured along the axis by its class's own sweep (a plain entry keeps its sizes).
+template <typename Axis>
+inline __attribute__((always_inline)) void CalcEntryAxis(GUILayoutEntry* entry)
+{
+    switch (KindOf(entry)) {
+    case LayoutKind::Scroll:
+        (static_cast<GUIScrollGroup*>(entry)->*Axis::kScrollCalc)();
+        break;
+    case LayoutKind::Group:
+        (static_cast<GUILayoutGroup*>(entry)->*Axis::kGroupCalc)();
+        break;
+    case LayoutKind::Sizer:
+        (static_cast<GUIWordWrapSizer*>(entry)->*Axis::kSizerCalc)();
+        break;
+    case LayoutKind::Entry:
+        break;
+    }
+}
+// An entry placed along the axis: a group places its children too.
+template <typename Axis>
+inline __attribute__((always_inline)) void SetEntryAxis(GUILayoutEntry* entry, float position, float size)
+{
+    switch (KindOf(entry)) {
+    case LayoutKind::Scroll:
+        (static_cast<GUIScrollGroup*>(entry)->*Axis::kScrollSet)(position, size);
+        return;
+    case LayoutKind::Group:
+        (static_cast<GUILayoutGroup*>(entry)->*Axis::kGroupSet)(position, size);
+        return;
+    case LayoutKind::Entry:
+    case LayoutKind::Sizer:
+        break;
+    }
+    entry->rect.*Axis::kPosition = position;
+    entry->rect.*Axis::kSize = size;
+}
+
 }  // namespace
 
 // ---- GUI ----
@@ -467,70 +565,10 @@ RectOffset* GUILayoutEntry::get_margin()
         Transil::ThrowNullReference();
     return m_Style->get_margin();
 }
-void GUILayoutEntry::CalcWidth()
-{
-    switch (KindOf(this)) {
-    case LayoutKind::Scroll:
-        static_cast<GUIScrollGroup*>(this)->ScrollCalcWidth();
-        break;
-    case LayoutKind::Group:
-        static_cast<GUILayoutGroup*>(this)->GroupCalcWidth();
-        break;
-    case LayoutKind::Sizer:
-        static_cast<GUIWordWrapSizer*>(this)->SizerCalcWidth();
-        break;
-    case LayoutKind::Entry:
-        break;
-    }
-}
-void GUILayoutEntry::CalcHeight()
-{
-    switch (KindOf(this)) {
-    case LayoutKind::Scroll:
-        static_cast<GUIScrollGroup*>(this)->ScrollCalcHeight();
-        break;
-    case LayoutKind::Group:
-        static_cast<GUILayoutGroup*>(this)->GroupCalcHeight();
-        break;
-    case LayoutKind::Sizer:
-        static_cast<GUIWordWrapSizer*>(this)->SizerCalcHeight();
-        break;
-    case LayoutKind::Entry:
-        break;
-    }
-}
-void GUILayoutEntry::SetHorizontal(float x, float width)
-{
-    switch (KindOf(this)) {
-    case LayoutKind::Scroll:
-        static_cast<GUIScrollGroup*>(this)->ScrollSetHorizontal(x, width);
-        return;
-    case LayoutKind::Group:
-        static_cast<GUILayoutGroup*>(this)->GroupSetHorizontal(x, width);
-        return;
-    case LayoutKind::Entry:
-    case LayoutKind::Sizer:
-        break;
-    }
-    rect.m_XMin = x;
-    rect.m_Width = width;
-}
-void GUILayoutEntry::SetVertical(float y, float height)
-{
-    switch (KindOf(this)) {
-    case LayoutKind::Scroll:
-        static_cast<GUIScrollGroup*>(this)->ScrollSetVertical(y, height);
-        return;
-    case LayoutKind::Group:
-        static_cast<GUILayoutGroup*>(this)->GroupSetVertical(y, height);
-        return;
-    case LayoutKind::Entry:
-    case LayoutKind::Sizer:
-        break;
-    }
-    rect.m_YMin = y;
-    rect.m_Height = height;
-}
+void GUILayoutEntry::CalcWidth() { CalcEntryAxis<LayoutWidthAxis>(this); }
+void GUILayoutEntry::CalcHeight() { CalcEntryAxis<LayoutHeightAxis>(this); }
+void GUILayoutEntry::SetHorizontal(float x, float width) { SetEntryAxis<LayoutWidthAxis>(this, x, width); }
+void GUILayoutEntry::SetVertical(float y, float height) { SetEntryAxis<LayoutHeightAxis>(this, y, height); }
 void GUILayoutEntry::ApplyStyleSettings(GUIStyle* style)
 {
     if (IsLayoutGroup(this))
@@ -680,57 +718,6 @@ void GUILayoutGroup::GroupApplyStyleSettings(GUIStyle* style)
 }
 
 namespace {
-
-// The two axes a group lays out along, so that one sweep serves the width and the height. A group stacks its
-// children along its direction (a vertical group along the height) and stretches each across the other.
-struct LayoutWidthAxis {
-    static constexpr float GUILayoutEntry::*kMin = &GUILayoutEntry::minWidth;
-    static constexpr float GUILayoutEntry::*kMax = &GUILayoutEntry::maxWidth;
-    static constexpr int32_t GUILayoutEntry::*kStretch = &GUILayoutEntry::stretchWidth;
-    static constexpr float GUILayoutGroup::*kChildMin = &GUILayoutGroup::childMinWidth;
-    static constexpr float GUILayoutGroup::*kChildMax = &GUILayoutGroup::childMaxWidth;
-    static constexpr int32_t GUILayoutGroup::*kStretchableCount = &GUILayoutGroup::stretchableCountX;
-    static constexpr bool GUILayoutGroup::*kUserSpecified = &GUILayoutGroup::userSpecifiedWidth;
-    static constexpr int32_t ::RectOffset::*kLead = &::RectOffset::left;
-    static constexpr int32_t ::RectOffset::*kTrail = &::RectOffset::right;
-    static constexpr float Rect::*kPosition = &Rect::m_XMin;
-    static constexpr float Rect::*kSize = &Rect::m_Width;
-    // Across a vertical group, the children's widths are measured with their margins.
-    static constexpr bool kCrossCountsMargins = true;
-    static bool Stacks(const GUILayoutGroup* group) { return !group->isVertical; }
-    static void Calc(GUILayoutEntry* entry) { entry->CalcWidth(); }
-    static void Set(GUILayoutEntry* entry, float position, float size) { entry->SetHorizontal(position, size); }
-    static float Fixed(GUIStyle* style) { return style->get_fixedWidth(); }
-    static bool StyleStretches(GUIStyle* style) { return style->get_stretchWidth(); }
-    static void SetMargin(GUILayoutGroup* group, int32_t lead, int32_t trail)
-    {
-        SetGroupMargin(group, lead, trail, 0, 0, true, false);
-    }
-};
-struct LayoutHeightAxis {
-    static constexpr float GUILayoutEntry::*kMin = &GUILayoutEntry::minHeight;
-    static constexpr float GUILayoutEntry::*kMax = &GUILayoutEntry::maxHeight;
-    static constexpr int32_t GUILayoutEntry::*kStretch = &GUILayoutEntry::stretchHeight;
-    static constexpr float GUILayoutGroup::*kChildMin = &GUILayoutGroup::childMinHeight;
-    static constexpr float GUILayoutGroup::*kChildMax = &GUILayoutGroup::childMaxHeight;
-    static constexpr int32_t GUILayoutGroup::*kStretchableCount = &GUILayoutGroup::stretchableCountY;
-    static constexpr bool GUILayoutGroup::*kUserSpecified = &GUILayoutGroup::userSpecifiedHeight;
-    static constexpr int32_t ::RectOffset::*kLead = &::RectOffset::top;
-    static constexpr int32_t ::RectOffset::*kTrail = &::RectOffset::bottom;
-    static constexpr float Rect::*kPosition = &Rect::m_YMin;
-    static constexpr float Rect::*kSize = &Rect::m_Height;
-    // Across a horizontal group, the children's heights are measured without their margins.
-    static constexpr bool kCrossCountsMargins = false;
-    static bool Stacks(const GUILayoutGroup* group) { return group->isVertical; }
-    static void Calc(GUILayoutEntry* entry) { entry->CalcHeight(); }
-    static void Set(GUILayoutEntry* entry, float position, float size) { entry->SetVertical(position, size); }
-    static float Fixed(GUIStyle* style) { return style->get_fixedHeight(); }
-    static bool StyleStretches(GUIStyle* style) { return style->get_stretchHeight(); }
-    static void SetMargin(GUILayoutGroup* group, int32_t lead, int32_t trail)
-    {
-        SetGroupMargin(group, 0, 0, lead, trail, false, true);
-    }
-};
 
 template <typename Axis>
 int32_t LayoutSpan(const ::RectOffset& o)

@@ -126,54 +126,40 @@ void GUISkin::Apply()
 
 void GUISkin::BuildStyleCache()
 {
-    GUIStyle** builtin[] = {&m_box,
-                            &m_button,
-                            &m_toggle,
-                            &m_label,
-                            &m_window,
-                            &m_textField,
-                            &m_textArea,
-                            &m_horizontalSlider,
-                            &m_horizontalSliderThumb,
-                            &m_verticalSlider,
-                            &m_verticalSliderThumb,
-                            &m_horizontalScrollbar,
-                            &m_horizontalScrollbarThumb,
-                            &m_horizontalScrollbarLeftButton,
-                            &m_horizontalScrollbarRightButton,
-                            &m_verticalScrollbar,
-                            &m_verticalScrollbarThumb,
-                            &m_verticalScrollbarUpButton,
-                            &m_verticalScrollbarDownButton,
-                            &m_ScrollView};
-    static const char* const kNames[] = {"box",
-                                         "button",
-                                         "toggle",
-                                         "label",
-                                         "window",
-                                         "textfield",
-                                         "textarea",
-                                         "horizontalslider",
-                                         "horizontalsliderthumb",
-                                         "verticalslider",
-                                         "verticalsliderthumb",
-                                         "horizontalscrollbar",
-                                         "horizontalscrollbarthumb",
-                                         "horizontalscrollbarleftbutton",
-                                         "horizontalscrollbarrightbutton",
-                                         "verticalscrollbar",
-                                         "verticalscrollbarthumb",
-                                         "verticalscrollbarupbutton",
-                                         "verticalscrollbardownbutton",
-                                         "scrollview"};
-    for (GUIStyle** style : builtin)
-        if (*style == nullptr)
-            *style = Transil::New<GUIStyle>();
+    // The built-in styles, in the order the table takes them, each under its name there.
+    static constexpr struct {
+        GUIStyle* GUISkin::*member;
+        const char* name;
+    } kBuiltinStyles[] = {
+        {&GUISkin::m_box, "box"},
+        {&GUISkin::m_button, "button"},
+        {&GUISkin::m_toggle, "toggle"},
+        {&GUISkin::m_label, "label"},
+        {&GUISkin::m_window, "window"},
+        {&GUISkin::m_textField, "textfield"},
+        {&GUISkin::m_textArea, "textarea"},
+        {&GUISkin::m_horizontalSlider, "horizontalslider"},
+        {&GUISkin::m_horizontalSliderThumb, "horizontalsliderthumb"},
+        {&GUISkin::m_verticalSlider, "verticalslider"},
+        {&GUISkin::m_verticalSliderThumb, "verticalsliderthumb"},
+        {&GUISkin::m_horizontalScrollbar, "horizontalscrollbar"},
+        {&GUISkin::m_horizontalScrollbarThumb, "horizontalscrollbarthumb"},
+        {&GUISkin::m_horizontalScrollbarLeftButton, "horizontalscrollbarleftbutton"},
+        {&GUISkin::m_horizontalScrollbarRightButton, "horizontalscrollbarrightbutton"},
+        {&GUISkin::m_verticalScrollbar, "verticalscrollbar"},
+        {&GUISkin::m_verticalScrollbarThumb, "verticalscrollbarthumb"},
+        {&GUISkin::m_verticalScrollbarUpButton, "verticalscrollbarupbutton"},
+        {&GUISkin::m_verticalScrollbarDownButton, "verticalscrollbardownbutton"},
+        {&GUISkin::m_ScrollView, "scrollview"},
+    };
+    for (const auto& builtin : kBuiltinStyles)
+        if (this->*builtin.member == nullptr)
+            this->*builtin.member = Transil::New<GUIStyle>();
     styles = StyleTable::New(Transil::StringComparer::get_OrdinalIgnoreCase());
-    for (size_t i = 0; i < std::size(builtin); ++i) {
-        String* name = String::New(kNames[i]);
-        styles->set_Item(name, *builtin[i]);
-        (*builtin[i])->set_name(name);
+    for (const auto& builtin : kBuiltinStyles) {
+        String* name = String::New(builtin.name);
+        styles->set_Item(name, this->*builtin.member);
+        (this->*builtin.member)->set_name(name);
     }
     if (m_CustomStyles != nullptr) {
         for (int32_t i = 0; i < m_CustomStyles->Length(); ++i) {
