@@ -289,6 +289,37 @@ struct LayoutHeightAxis {
     }
 };
 
+// The size options along an axis: a fixed size stops stretching, a least size raises the most, a most size
+// lowers the least and stops stretching.
+template <typename Axis>
+void ApplyFixedOption(GUILayoutEntry* entry, float value)
+{
+    entry->*Axis::kMin = entry->*Axis::kMax = value;
+    entry->*Axis::kStretch = 0;
+}
+template <typename Axis>
+void ApplyMinOption(GUILayoutEntry* entry, float value)
+{
+    entry->*Axis::kMin = value;
+    if (entry->*Axis::kMax < entry->*Axis::kMin)
+        entry->*Axis::kMax = entry->*Axis::kMin;
+}
+template <typename Axis>
+void ApplyMaxOption(GUILayoutEntry* entry, float value)
+{
+    entry->*Axis::kMax = value;
+    if (entry->*Axis::kMin > entry->*Axis::kMax)
+        entry->*Axis::kMin = entry->*Axis::kMax;
+    entry->*Axis::kStretch = 0;
+}
+// A most size set (not zero) below the least is raised to it.
+template <typename Axis>
+void KeepMaxAboveMin(GUILayoutEntry* entry)
+{
+    if (entry->*Axis::kMax != 0.0f && entry->*Axis::kMax < entry->*Axis::kMin)
+        entry->*Axis::kMax = entry->*Axis::kMin;
+}
+
 // An entry measured along the axis by its class's own sweep (a plain entry keeps its sizes).
 template <typename Axis>
 inline __attribute__((always_inline)) void CalcEntryAxis(GUILayoutEntry* entry)
@@ -601,34 +632,22 @@ void GUILayoutEntry::EntryApplyOptions(GUILayoutOptions* options)
             Transil::ThrowNullReference();
         switch (option->type) {
         case GUILayoutOption::fixedWidth:
-            minWidth = maxWidth = Transil::UnboxValue<float>(option->value);
-            stretchWidth = 0;
+            ApplyFixedOption<LayoutWidthAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::fixedHeight:
-            minHeight = maxHeight = Transil::UnboxValue<float>(option->value);
-            stretchHeight = 0;
+            ApplyFixedOption<LayoutHeightAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::minWidth:
-            minWidth = Transil::UnboxValue<float>(option->value);
-            if (maxWidth < minWidth)
-                maxWidth = minWidth;
+            ApplyMinOption<LayoutWidthAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::maxWidth:
-            maxWidth = Transil::UnboxValue<float>(option->value);
-            if (minWidth > maxWidth)
-                minWidth = maxWidth;
-            stretchWidth = 0;
+            ApplyMaxOption<LayoutWidthAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::minHeight:
-            minHeight = Transil::UnboxValue<float>(option->value);
-            if (maxHeight < minHeight)
-                maxHeight = minHeight;
+            ApplyMinOption<LayoutHeightAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::maxHeight:
-            maxHeight = Transil::UnboxValue<float>(option->value);
-            if (minHeight > maxHeight)
-                minHeight = maxHeight;
-            stretchHeight = 0;
+            ApplyMaxOption<LayoutHeightAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::stretchWidth:
             stretchWidth = Transil::UnboxValue<int32_t>(option->value);
@@ -640,10 +659,8 @@ void GUILayoutEntry::EntryApplyOptions(GUILayoutOptions* options)
             break;
         }
     }
-    if (maxWidth != 0.0f && maxWidth < minWidth)
-        maxWidth = minWidth;
-    if (maxHeight != 0.0f && maxHeight < minHeight)
-        maxHeight = minHeight;
+    KeepMaxAboveMin<LayoutWidthAxis>(this);
+    KeepMaxAboveMin<LayoutHeightAxis>(this);
 }
 
 // ---- Groups ----
