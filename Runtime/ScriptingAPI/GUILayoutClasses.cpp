@@ -244,6 +244,11 @@ struct LayoutWidthAxis {
     static constexpr float Rect::*kSize = &Rect::m_Width;
     // Across a vertical group, the children's widths are measured with their margins.
     static constexpr bool kCrossCountsMargins = true;
+    static constexpr bool GUIScrollGroup::*kAllowScroll = &GUIScrollGroup::allowHorizontalScroll;
+    static constexpr float GUIScrollGroup::*kCalcMin = &GUIScrollGroup::calcMinWidth;
+    static constexpr float GUIScrollGroup::*kCalcMax = &GUIScrollGroup::calcMaxWidth;
+    // A scroll view's content needs no room in its width for the bar along its bottom.
+    static constexpr bool kRoomForOtherBar = false;
     static bool Stacks(const GUILayoutGroup* group) { return !group->isVertical; }
     static constexpr void (GUIScrollGroup::*kScrollCalc)() = &GUIScrollGroup::ScrollCalcWidth;
     static constexpr void (GUILayoutGroup::*kGroupCalc)() = &GUILayoutGroup::GroupCalcWidth;
@@ -273,6 +278,11 @@ struct LayoutHeightAxis {
     static constexpr float Rect::*kSize = &Rect::m_Height;
     // Across a horizontal group, the children's heights are measured without their margins.
     static constexpr bool kCrossCountsMargins = false;
+    static constexpr bool GUIScrollGroup::*kAllowScroll = &GUIScrollGroup::allowVerticalScroll;
+    static constexpr float GUIScrollGroup::*kCalcMin = &GUIScrollGroup::calcMinHeight;
+    static constexpr float GUIScrollGroup::*kCalcMax = &GUIScrollGroup::calcMaxHeight;
+    // Its height makes room for a horizontal bar it already needs.
+    static constexpr bool kRoomForOtherBar = true;
     static bool Stacks(const GUILayoutGroup* group) { return group->isVertical; }
     static constexpr void (GUIScrollGroup::*kScrollCalc)() = &GUIScrollGroup::ScrollCalcHeight;
     static constexpr void (GUILayoutGroup::*kGroupCalc)() = &GUILayoutGroup::GroupCalcHeight;
@@ -946,6 +956,42 @@ float ScrollbarHeight(GUIStyle* style)
     return s.get_fixedHeight() + float(s.Native().m_Margin.top);
 }
 
+// A scroll view measured along the axis: its content unconstrained where it scrolls (the content's sizes
+// noted for placing it), the view itself at most 32 or the sizes it was given.
+template <typename Axis>
+void CalcScrollAxis(GUIScrollGroup* group)
+{
+    float& ownMin = group->*Axis::kMin;
+    float& ownMax = group->*Axis::kMax;
+    const bool scrolls = group->*Axis::kAllowScroll;
+    const float notedMin = ownMin;
+    const float notedMax = ownMax;
+    if (scrolls) {
+        ownMin = 0.0f;
+        ownMax = 0.0f;
+    }
+    CalcGroupAxis<Axis>(group);
+    group->*Axis::kCalcMin = ownMin;
+    group->*Axis::kCalcMax = ownMax;
+    if constexpr (Axis::kRoomForOtherBar) {
+        if (group->needsHorizontalScrollbar) {
+            const float bar = ScrollbarHeight(group->horizontalScrollbar);
+            ownMin += bar;
+            ownMax += bar;
+        }
+    }
+    if (scrolls) {
+        if (ownMin > 32.0f)
+            ownMin = 32.0f;
+        if (notedMin != 0.0f)
+            ownMin = notedMin;
+        if (notedMax != 0.0f) {
+            ownMax = notedMax;
+            group->*Axis::kStretch = 0;
+        }
+    }
+}
+
 }  // namespace
 
 void GUIScrollGroup::Ctor()
@@ -954,28 +1000,7 @@ void GUIScrollGroup::Ctor()
     allowVerticalScroll = true;
     GUILayoutGroup::Ctor();
 }
-void GUIScrollGroup::ScrollCalcWidth()
-{
-    const float notedMin = minWidth;
-    const float notedMax = maxWidth;
-    if (allowHorizontalScroll) {
-        minWidth = 0.0f;
-        maxWidth = 0.0f;
-    }
-    GroupCalcWidth();
-    calcMinWidth = minWidth;
-    calcMaxWidth = maxWidth;
-    if (allowHorizontalScroll) {
-        if (minWidth > 32.0f)
-            minWidth = 32.0f;
-        if (notedMin != 0.0f)
-            minWidth = notedMin;
-        if (notedMax != 0.0f) {
-            maxWidth = notedMax;
-            stretchWidth = 0;
-        }
-    }
-}
+void GUIScrollGroup::ScrollCalcWidth() { CalcScrollAxis<LayoutWidthAxis>(this); }
 void GUIScrollGroup::ScrollSetHorizontal(float x, float width)
 {
     const float client = needsVerticalScrollbar ? width - ScrollbarWidth(verticalScrollbar) : width;
@@ -997,33 +1022,7 @@ void GUIScrollGroup::ScrollSetHorizontal(float x, float width)
     rect.m_Width = width;
     clientWidth = client;
 }
-void GUIScrollGroup::ScrollCalcHeight()
-{
-    const float notedMin = minHeight;
-    const float notedMax = maxHeight;
-    if (allowVerticalScroll) {
-        minHeight = 0.0f;
-        maxHeight = 0.0f;
-    }
-    GroupCalcHeight();
-    calcMinHeight = minHeight;
-    calcMaxHeight = maxHeight;
-    if (needsHorizontalScrollbar) {
-        const float bar = ScrollbarHeight(horizontalScrollbar);
-        minHeight += bar;
-        maxHeight += bar;
-    }
-    if (allowVerticalScroll) {
-        if (minHeight > 32.0f)
-            minHeight = 32.0f;
-        if (notedMin != 0.0f)
-            minHeight = notedMin;
-        if (notedMax != 0.0f) {
-            maxHeight = notedMax;
-            stretchHeight = 0;
-        }
-    }
-}
+void GUIScrollGroup::ScrollCalcHeight() { CalcScrollAxis<LayoutHeightAxis>(this); }
 void GUIScrollGroup::ScrollSetVertical(float y, float height)
 {
     const float client = needsHorizontalScrollbar ? height - ScrollbarHeight(horizontalScrollbar) : height;
