@@ -199,12 +199,9 @@ void GfxDeviceClient::AfterPluginRender() {}
 void GfxDeviceClient::SetStoredModeValue(SInt32 value)
 {
     m_StoredModeValue = value;
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetStoredModeValue);
-        Write<SInt32>(value);
-    } else {
-        m_RealDevice->SetStoredModeValue(value);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetStoredModeValue, [&](GfxThreadableDevice& real) { real.SetStoredModeValue(value); },
+        SInt32(value));
 }
 
 void GfxDeviceClient::Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil)
@@ -219,12 +216,9 @@ void GfxDeviceClient::SetInvertProjectionMatrix(bool invert)
     if (invert == m_InvertProjectionMatrix)
         return;
     GfxDevice::SetInvertProjectionMatrix(invert);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetInvertProjectionMatrix);
-        Write<SInt32>(invert ? 1 : 0);
-    } else {
-        m_RealDevice->SetInvertProjectionMatrix(invert);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetInvertProjectionMatrix,
+        [&](GfxThreadableDevice& real) { real.SetInvertProjectionMatrix(invert); }, SInt32(invert ? 1 : 0));
 }
 
 // ---- Render state ----
@@ -346,12 +340,9 @@ void GfxDeviceClient::SetStencilRefBits(SInt32 bits)
 void GfxDeviceClient::SetSRGBWrite(bool enable)
 {
     m_SRGBWrite = enable;
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetSRGBWrite);
-        Write<SInt32>(enable ? 1 : 0);
-    } else {
-        m_RealDevice->SetSRGBWrite(enable);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetSRGBWrite, [&](GfxThreadableDevice& real) { real.SetSRGBWrite(enable); },
+        SInt32(enable ? 1 : 0));
 }
 
 bool GfxDeviceClient::GetSRGBWrite() { return m_SRGBWrite; }
@@ -359,34 +350,25 @@ bool GfxDeviceClient::GetSRGBWrite() { return m_SRGBWrite; }
 void GfxDeviceClient::SetUserBackfaceMode(bool enable)
 {
     m_UserBackfaceMode = enable;
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetUserBackfaceMode);
-        Write<SInt32>(enable ? 1 : 0);
-    } else {
-        m_RealDevice->SetUserBackfaceMode(enable);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetUserBackfaceMode, [&](GfxThreadableDevice& real) { real.SetUserBackfaceMode(enable); },
+        SInt32(enable ? 1 : 0));
 }
 
 void GfxDeviceClient::SetForceCullMode(GfxCullMode mode)
 {
     m_ForcedCullMode = mode;
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetForceCullMode);
-        Write<SInt32>(mode);
-    } else {
-        m_RealDevice->SetForceCullMode(mode);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetForceCullMode, [&](GfxThreadableDevice& real) { real.SetForceCullMode(mode); },
+        SInt32(mode));
 }
 
 void GfxDeviceClient::SetWireframe(bool wire)
 {
     m_Wireframe = wire;
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetWireframe);
-        Write<SInt32>(wire ? 1 : 0);
-    } else {
-        m_RealDevice->SetWireframe(wire);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetWireframe, [&](GfxThreadableDevice& real) { real.SetWireframe(wire); },
+        SInt32(wire ? 1 : 0));
 }
 
 bool GfxDeviceClient::GetWireframe() const { return m_Wireframe; }
@@ -397,12 +379,8 @@ void GfxDeviceClient::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_World = matrix;
     m_MatrixDirty |= kMatrixDirtyWorld;
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetWorldMatrix);
-        Write(matrix);
-    } else {
-        m_RealDevice->SetWorldMatrix(matrix);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetWorldMatrix, [&](GfxThreadableDevice& real) { real.SetWorldMatrix(matrix); }, matrix);
 }
 
 void GfxDeviceClient::SetViewMatrix(const Matrix4x4f& matrix)
@@ -411,12 +389,8 @@ void GfxDeviceClient::SetViewMatrix(const Matrix4x4f& matrix)
     m_View = matrix;
     MultiplyMatrices4x4(m_DeviceProjection.m_Data, m_View.m_Data, m_ViewProjection.m_Data);
     m_World.SetIdentity();
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetViewMatrix);
-        Write(matrix);
-    } else {
-        m_RealDevice->SetViewMatrix(matrix);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetViewMatrix, [&](GfxThreadableDevice& real) { real.SetViewMatrix(matrix); }, matrix);
 }
 
 void GfxDeviceClient::SetProjectionMatrix(const Matrix4x4f& matrix)
@@ -429,12 +403,9 @@ void GfxDeviceClient::SetProjectionMatrix(const Matrix4x4f& matrix)
         const bool native = m_Renderer == kGfxRendererOpenGLES20 || m_Renderer == kGfxRendererOpenGLES30;
         m_RealDevice->CalculateDeviceProjectionMatrix(m_DeviceProjection, native ? 1u : 0u, false);
     }
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetProjectionMatrix);
-        Write(matrix);
-    } else {
-        m_RealDevice->SetProjectionMatrix(matrix);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetProjectionMatrix, [&](GfxThreadableDevice& real) { real.SetProjectionMatrix(matrix); },
+        matrix);
 }
 
 const Matrix4x4f& GfxDeviceClient::GetWorldViewMatrix() const
@@ -454,23 +425,17 @@ const Matrix4x4f& GfxDeviceClient::GetDeviceProjectionMatrix() const { return m_
 void GfxDeviceClient::SetLODFade(float fade)
 {
     GfxDevice::SetLODFade(fade);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetLODFade);
-        Write<float>(fade);
-    } else {
-        m_RealDevice->SetLODFade(fade);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetLODFade, [&](GfxThreadableDevice& real) { real.SetLODFade(fade); }, float(fade));
 }
 
 void GfxDeviceClient::SetScaleOffsetVector(const Vector4f& scaleOffset)
 {
     GfxDevice::SetScaleOffsetVector(scaleOffset);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetScaleOffsetVector);
-        Write(GfxCmdFloat4{{scaleOffset.x, scaleOffset.y, scaleOffset.z, scaleOffset.w}});
-    } else {
-        m_RealDevice->SetScaleOffsetVector(scaleOffset);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetScaleOffsetVector,
+        [&](GfxThreadableDevice& real) { real.SetScaleOffsetVector(scaleOffset); },
+        GfxCmdFloat4{{scaleOffset.x, scaleOffset.y, scaleOffset.z, scaleOffset.w}});
 }
 
 void GfxDeviceClient::SetOddNegativeScale(bool oddNegativeScale)
@@ -592,12 +557,9 @@ void GfxDeviceClient::SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 heigh
     m_Viewport[1] = y;
     m_Viewport[2] = width;
     m_Viewport[3] = height;
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetViewport);
-        Write(GfxCmdRect{x, y, width, height});
-    } else {
-        m_RealDevice->SetViewport(x, y, width, height);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetViewport, [&](GfxThreadableDevice& real) { real.SetViewport(x, y, width, height); },
+        GfxCmdRect{x, y, width, height});
 }
 
 void GfxDeviceClient::GetViewport(SInt32 rect[4]) const { std::memcpy(rect, m_Viewport, sizeof(m_Viewport)); }
@@ -609,12 +571,9 @@ void GfxDeviceClient::SetScissorRect(SInt32 x, SInt32 y, SInt32 width, SInt32 he
     m_Scissor[2] = width;
     m_Scissor[3] = height;
     m_ScissorState = 1;
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetScissorRect);
-        Write(GfxCmdRect{x, y, width, height});
-    } else {
-        m_RealDevice->SetScissorRect(x, y, width, height);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetScissorRect,
+        [&](GfxThreadableDevice& real) { real.SetScissorRect(x, y, width, height); }, GfxCmdRect{x, y, width, height});
 }
 
 void GfxDeviceClient::DisableScissor()
@@ -632,12 +591,9 @@ void GfxDeviceClient::DisableLights(SInt32 startLight)
 {
     for (SInt32 i = std::max(startLight, SInt32(0)); i < kMaxSupportedVertexLights; ++i)
         m_Lights[i] = GfxVertexLight{};
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_DisableLights);
-        Write<SInt32>(startLight);
-    } else {
-        m_RealDevice->DisableLights(startLight);
-    }
+    Send(
+        kNoPublish, kGfxCmd_DisableLights, [&](GfxThreadableDevice& real) { real.DisableLights(startLight); },
+        SInt32(startLight));
 }
 
 void GfxDeviceClient::SetLight(SInt32 light, const GfxVertexLight& data)
@@ -646,24 +602,17 @@ void GfxDeviceClient::SetLight(SInt32 light, const GfxVertexLight& data)
         return;
     m_Lights[light] = data;
     SetBuiltinLight(light, data);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetLight);
-        Write<SInt32>(light);
-        Write(data);
-    } else {
-        m_RealDevice->SetLight(light, data);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetLight, [&](GfxThreadableDevice& real) { real.SetLight(light, data); }, SInt32(light),
+        data);
 }
 
 void GfxDeviceClient::SetAmbient(const float ambient[4])
 {
     std::memcpy(m_Ambient, ambient, sizeof(m_Ambient));
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetAmbient);
-        Write(GfxCmdFloat4{{ambient[0], ambient[1], ambient[2], ambient[3]}});
-    } else {
-        m_RealDevice->SetAmbient(ambient);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetAmbient, [&](GfxThreadableDevice& real) { real.SetAmbient(ambient); },
+        GfxCmdFloat4{{ambient[0], ambient[1], ambient[2], ambient[3]}});
 }
 
 // ---- Frames and presents ----

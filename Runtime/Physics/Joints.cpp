@@ -46,6 +46,23 @@ float JointContactDistance(float degrees, float fallback)
 constexpr float kJointLowestTwist = -3.0892329f;  // -177 degrees
 constexpr float kJointHighestTwist = 3.0892329f;
 
+// Sets one end of a character joint's twist limit (the low end or the high end) on its kit joint; equal ends
+// lock the twist.
+void JointApplyTwistEnd(PkD6Joint* d6, const Vexil::SoftJointLimit& end, bool low)
+{
+    PkJointAngularLimitPair pair = d6->getTwistLimit();
+    pair.restitution = end.bounciness;
+    if (low)
+        pair.lower = end.limit > -177.0f ? JointRadians(end.limit) : kJointLowestTwist;
+    else
+        pair.upper = end.limit < 177.0f ? JointRadians(end.limit) : kJointHighestTwist;
+    pair.contactDistance = JointContactDistance(end.contactDistance, std::min(0.49f * (pair.upper - pair.lower), 0.1f));
+    d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLIMITED);
+    d6->setTwistLimit(pair);
+    if (pair.upper == pair.lower)
+        d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLOCKED);
+}
+
 // The axis and the second direction made perpendicular to it, the axis (1, 0, 0) when too short.
 void JointOrthoFrame(const Vector3f& storedAxis, const Vector3f& second, Vector3f& axis, Vector3f& normal)
 {
@@ -54,7 +71,12 @@ void JointOrthoFrame(const Vector3f& storedAxis, const Vector3f& second, Vector3
     OrthoNormalize(axis, normal);
 }
 
-PkD6Joint* JointMakeD6(PkPhysics* physics, Rigidbody* own, Rigidbody* connected)
+// A kit joint made by `create` (one of the kit's joint makers) between the own body's actor (made if missing)
+// and the connected body's (none: the world); null without a physics object or an own body, or when both
+// bodies share one actor.
+template <class Kit>
+Kit* JointMake(Kit* (*create)(PkPhysics&, PkRigidActor*, const PkTransform&, PkRigidActor*, const PkTransform&),
+               PkPhysics* physics, Rigidbody* own, Rigidbody* connected)
 {
     if (physics == nullptr || own == nullptr)
         return nullptr;
@@ -63,7 +85,27 @@ PkD6Joint* JointMakeD6(PkPhysics* physics, Rigidbody* own, Rigidbody* connected)
     PkRigidActor* actor1 = connected != nullptr ? connected->GetActor() : nullptr;
     if (actor0 == nullptr || actor0 == actor1)
         return nullptr;
-    return PkD6JointCreate(*physics, actor0, PkTransform(), actor1, PkTransform());
+    return create(*physics, actor0, PkTransform(), actor1, PkTransform());
+}
+PkD6Joint* JointMakeD6(PkPhysics* physics, Rigidbody* own, Rigidbody* connected)
+{
+    return JointMake(&PkD6JointCreate, physics, own, connected);
+}
+
+// A frame computed in the joint's local space, placed in the world by its transform (the axes stay as they are
+// when `axesToo` is false); without a transform the anchor stays local too.
+void JointFrameToWorld(const Transform* transform, const Vector3f& localAnchor, bool axesToo, Vector3f& anchor,
+                       Vector3f& axis, Vector3f& normal)
+{
+    if (transform == nullptr) {
+        anchor = localAnchor;
+        return;
+    }
+    anchor = transform->TransformPoint(localAnchor);
+    if (axesToo) {
+        axis = transform->TransformDirection(axis);
+        normal = transform->TransformDirection(normal);
+    }
 }
 
 bool JointActiveInHierarchy(const Vexil::Component& component)
@@ -255,14 +297,7 @@ void Joint::ComputeWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal
     axis = SqrMagnitude(m_Axis) < 1e-5f ? Vector3f(1, 0, 0) : m_Axis;
     normal = Cross(axis, m_Anchor);
     OrthoNormalize(axis, normal);
-    const Transform* transform = TransformOf(*this);
-    if (transform == nullptr) {
-        anchor = m_Anchor;
-        return;
-    }
-    anchor = transform->TransformPoint(m_Anchor);
-    axis = transform->TransformDirection(axis);
-    normal = transform->TransformDirection(normal);
+    JointFrameToWorld(TransformOf(*this), m_Anchor, true, anchor, axis, normal);
 }
 
 Vector3f Joint::GetWorldConnectedAnchor(bool autoConfigure)
@@ -578,19 +613,8 @@ void FixedJoint::Reset()
 
 void FixedJoint::Create()
 {
-    if (m_PhysicsJoint == nullptr) {
-        PkPhysics* physics = GetPhysicsObject();
-        Rigidbody* own = OwnBody();
-        if (physics == nullptr || own == nullptr)
-            return;
-        own->EnsureActor(true);
-        Rigidbody* connected = ConnectedBody();
-        PkRigidActor* actor0 = own->GetActor();
-        PkRigidActor* actor1 = connected != nullptr ? connected->GetActor() : nullptr;
-        if (actor0 == nullptr || actor0 == actor1)
-            return;
-        m_PhysicsJoint = PkFixedJointCreate(*physics, actor0, PkTransform(), actor1, PkTransform());
-    }
+    if (m_PhysicsJoint == nullptr)
+        m_PhysicsJoint = JointMake(&PkFixedJointCreate, GetPhysicsObject(), OwnBody(), ConnectedBody());
     FinishCreate(0);
 }
 
@@ -626,17 +650,7 @@ void SpringJoint::Reset()
 void SpringJoint::Create()
 {
     if (m_PhysicsJoint == nullptr) {
-        PkPhysics* physics = GetPhysicsObject();
-        Rigidbody* own = OwnBody();
-        if (physics == nullptr || own == nullptr)
-            return;
-        own->EnsureActor(true);
-        Rigidbody* connected = ConnectedBody();
-        PkRigidActor* actor0 = own->GetActor();
-        PkRigidActor* actor1 = connected != nullptr ? connected->GetActor() : nullptr;
-        if (actor0 == nullptr || actor0 == actor1)
-            return;
-        m_PhysicsJoint = PkDistanceJointCreate(*physics, actor0, PkTransform(), actor1, PkTransform());
+        m_PhysicsJoint = JointMake(&PkDistanceJointCreate, GetPhysicsObject(), OwnBody(), ConnectedBody());
         if (m_PhysicsJoint == nullptr)
             return;
     }
@@ -785,14 +799,7 @@ void CharacterJoint::Reset()
 void CharacterJoint::ComputeWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
 {
     JointOrthoFrame(m_Axis, m_SwingAxis, axis, normal);
-    const Transform* transform = TransformOf(*this);
-    if (transform == nullptr) {
-        anchor = m_Anchor;
-        return;
-    }
-    anchor = transform->TransformPoint(m_Anchor);
-    axis = transform->TransformDirection(axis);
-    normal = transform->TransformDirection(normal);
+    JointFrameToWorld(TransformOf(*this), m_Anchor, true, anchor, axis, normal);
 }
 
 void CharacterJoint::SetSwingAxis(const Vector3f& axis)
@@ -829,36 +836,16 @@ void CharacterJoint::SetLowTwistLimit(const SoftJointLimit& limit)
 {
     m_LowTwistLimit = limit;
     ClampTwistLimits(m_LowTwistLimit.limit, m_HighTwistLimit.limit);
-    if (m_PhysicsJoint == nullptr)
-        return;
-    auto* d6 = static_cast<PkD6Joint*>(m_PhysicsJoint);
-    PkJointAngularLimitPair pair = d6->getTwistLimit();
-    pair.restitution = m_LowTwistLimit.bounciness;
-    pair.lower = m_LowTwistLimit.limit > -177.0f ? JointRadians(m_LowTwistLimit.limit) : kJointLowestTwist;
-    pair.contactDistance =
-        JointContactDistance(m_LowTwistLimit.contactDistance, std::min(0.49f * (pair.upper - pair.lower), 0.1f));
-    d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLIMITED);
-    d6->setTwistLimit(pair);
-    if (pair.upper == pair.lower)
-        d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLOCKED);
+    if (m_PhysicsJoint != nullptr)
+        JointApplyTwistEnd(static_cast<PkD6Joint*>(m_PhysicsJoint), m_LowTwistLimit, true);
 }
 
 void CharacterJoint::SetHighTwistLimit(const SoftJointLimit& limit)
 {
     m_HighTwistLimit = limit;
     ClampTwistLimits(m_LowTwistLimit.limit, m_HighTwistLimit.limit);
-    if (m_PhysicsJoint == nullptr)
-        return;
-    auto* d6 = static_cast<PkD6Joint*>(m_PhysicsJoint);
-    PkJointAngularLimitPair pair = d6->getTwistLimit();
-    pair.restitution = m_HighTwistLimit.bounciness;
-    pair.upper = m_HighTwistLimit.limit < 177.0f ? JointRadians(m_HighTwistLimit.limit) : kJointHighestTwist;
-    pair.contactDistance =
-        JointContactDistance(m_HighTwistLimit.contactDistance, std::min(0.49f * (pair.upper - pair.lower), 0.1f));
-    d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLIMITED);
-    d6->setTwistLimit(pair);
-    if (pair.upper == pair.lower)
-        d6->setMotion(PkD6Axis::eTWIST, PkD6Motion::eLOCKED);
+    if (m_PhysicsJoint != nullptr)
+        JointApplyTwistEnd(static_cast<PkD6Joint*>(m_PhysicsJoint), m_HighTwistLimit, false);
 }
 
 void CharacterJoint::SetSwingLimit(SoftJointLimit& stored, const SoftJointLimit& limit, bool first)
@@ -1006,16 +993,7 @@ void ConfigurableJoint::Reset()
 void ConfigurableJoint::ComputeWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
 {
     JointOrthoFrame(m_Axis, m_SecondaryAxis, axis, normal);
-    const Transform* transform = TransformOf(*this);
-    if (transform == nullptr) {
-        anchor = m_Anchor;
-        return;
-    }
-    anchor = transform->TransformPoint(m_Anchor);
-    if (!m_ConfiguredInWorldSpace) {
-        axis = transform->TransformDirection(axis);
-        normal = transform->TransformDirection(normal);
-    }
+    JointFrameToWorld(TransformOf(*this), m_Anchor, !m_ConfiguredInWorldSpace, anchor, axis, normal);
 }
 
 void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)

@@ -50,6 +50,43 @@ float Scaled(const Vexil::Component& component, float value)
 PkVec3 Add(const PkVec3& a, const PkVec3& b) { return PkVec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
 PkVec3 Scale(const PkVec3& v, float s) { return PkVec3{v.x * s, v.y * s, v.z * s}; }
 
+// A slot's centre and the point its suspension and tyre forces act at.
+void SetWheelOffsets(PkVehicleWheelsSimData& wheels, UInt32 slot, const PkVec3& centre, const PkVec3& forcePoint)
+{
+    wheels.setWheelCentreOffset(slot, centre);
+    wheels.setSuspForceAppPointOffset(slot, forcePoint);
+    wheels.setTireForceAppPointOffset(slot, forcePoint);
+}
+// The force point moved along the slot's suspension travel to `fromCentre` past its centre.
+void SetWheelForcePoint(PkVehicleWheelsSimData& wheels, UInt32 slot, float fromCentre)
+{
+    const PkVec3 forcePoint =
+        Add(wheels.getWheelCentreOffset(slot), Scale(wheels.getSuspTravelDirection(slot), fromCentre));
+    wheels.setSuspForceAppPointOffset(slot, forcePoint);
+    wheels.setTireForceAppPointOffset(slot, forcePoint);
+}
+// A slot's wheel radius, and the moment of inertia of a disc of its mass.
+void SetWheelRadiusData(PkVehicleWheelsSimData& wheels, UInt32 slot, float radius)
+{
+    PkVehicleWheelData wheel = wheels.getWheelData(slot);
+    wheel.mRadius = radius;
+    wheel.mMOI = 0.5f * wheel.mMass * radius * radius;
+    wheels.setWheelData(slot, wheel);
+}
+// A slot's suspension travel (the distance split at the target position) and, when given, its spring.
+void SetSuspensionTravel(PkVehicleWheelsSimData& wheels, UInt32 slot, float distance, float target,
+                         const Vexil::JointSpring* spring)
+{
+    PkVehicleSuspensionData suspension = wheels.getSuspensionData(slot);
+    if (spring != nullptr) {
+        suspension.mSpringStrength = spring->spring;
+        suspension.mSpringDamperRate = spring->damper;
+    }
+    suspension.mMaxCompression = distance * (1.0f - target);
+    suspension.mMaxDroop = distance * target;
+    wheels.setSuspensionData(slot, suspension);
+}
+
 }  // namespace
 
 template <class TransferFunction>
@@ -304,9 +341,7 @@ void WheelCollider::SetupWheel(Rigidbody& body, PkVehicleNoDrive& vehicle, UInt3
     PkVec3 centre, forcePoint;
     ComputeWheelOffsets(body, direction, centre, forcePoint);
     wheels.setSuspTravelDirection(slot, direction);
-    wheels.setWheelCentreOffset(slot, centre);
-    wheels.setSuspForceAppPointOffset(slot, forcePoint);
-    wheels.setTireForceAppPointOffset(slot, forcePoint);
+    SetWheelOffsets(wheels, slot, centre, forcePoint);
     vehicle.mWheelsDynData.setUserData(slot, this);
     wheels.setWheelShapeMapping(slot, -1);
     UInt32 low = 0, high = 0;
@@ -329,9 +364,7 @@ void WheelCollider::RecomputeSprungMasses(Rigidbody& body, PkVehicleNoDrive& veh
             continue;
         PkVec3 centre, forcePoint;
         wheel->ComputeWheelOffsets(body, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-        wheels.setWheelCentreOffset(slot, centre);
-        wheels.setSuspForceAppPointOffset(slot, forcePoint);
-        wheels.setTireForceAppPointOffset(slot, forcePoint);
+        SetWheelOffsets(wheels, slot, centre, forcePoint);
         centres[count] = centre;
         slots[count++] = slot;
     }
@@ -400,20 +433,11 @@ void WheelCollider::HandleTransformChange(int mask)
     PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
     PkVec3 centre, forcePoint;
     ComputeWheelOffsets(*body, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-    wheels.setWheelCentreOffset(slot, centre);
-    wheels.setSuspForceAppPointOffset(slot, forcePoint);
-    wheels.setTireForceAppPointOffset(slot, forcePoint);
+    SetWheelOffsets(wheels, slot, centre, forcePoint);
     RecomputeSprungMasses(*body, *vehicle, body->GetMass());
     if ((mask & 8) != 0) {
-        const float R = ScaledRadius(), D = ScaledSuspensionDistance(), t = m_SuspensionSpring.targetPosition;
-        PkVehicleWheelData wheel = wheels.getWheelData(slot);
-        wheel.mRadius = R;
-        wheel.mMOI = 0.5f * wheel.mMass * R * R;
-        wheels.setWheelData(slot, wheel);
-        PkVehicleSuspensionData suspension = wheels.getSuspensionData(slot);
-        suspension.mMaxCompression = D * (1.0f - t);
-        suspension.mMaxDroop = D * t;
-        wheels.setSuspensionData(slot, suspension);
+        SetWheelRadiusData(wheels, slot, ScaledRadius());
+        SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, nullptr);
     }
     WakeBody();
 }
@@ -447,14 +471,8 @@ void WheelCollider::SetRadius(float radius)
         const UInt32 slot = UInt32(m_WheelIndex);
         PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
         const float R = ScaledRadius();
-        const PkVec3 forcePoint = Add(wheels.getWheelCentreOffset(slot),
-                                      Scale(wheels.getSuspTravelDirection(slot), R - ScaledForceAppPointDistance()));
-        wheels.setSuspForceAppPointOffset(slot, forcePoint);
-        wheels.setTireForceAppPointOffset(slot, forcePoint);
-        PkVehicleWheelData wheel = wheels.getWheelData(slot);
-        wheel.mRadius = R;
-        wheel.mMOI = 0.5f * wheel.mMass * R * R;
-        wheels.setWheelData(slot, wheel);
+        SetWheelForcePoint(wheels, slot, R - ScaledForceAppPointDistance());
+        SetWheelRadiusData(wheels, slot, R);
         WakeBody();
     }
 }
@@ -470,16 +488,8 @@ void WheelCollider::SetSuspensionSpring(const Vexil::JointSpring& spring)
         PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
         PkVec3 centre, forcePoint;
         ComputeWheelOffsets(*m_AttachedBody, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-        wheels.setWheelCentreOffset(slot, centre);
-        wheels.setSuspForceAppPointOffset(slot, forcePoint);
-        wheels.setTireForceAppPointOffset(slot, forcePoint);
-        const float D = ScaledSuspensionDistance(), t = m_SuspensionSpring.targetPosition;
-        PkVehicleSuspensionData suspension = wheels.getSuspensionData(slot);
-        suspension.mSpringStrength = spring.spring;
-        suspension.mSpringDamperRate = spring.damper;
-        suspension.mMaxCompression = D * (1.0f - t);
-        suspension.mMaxDroop = D * t;
-        wheels.setSuspensionData(slot, suspension);
+        SetWheelOffsets(wheels, slot, centre, forcePoint);
+        SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, &spring);
         WakeBody();
     }
 }
@@ -494,14 +504,8 @@ void WheelCollider::SetSuspensionDistance(float distance)
         PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
         PkVec3 centre, forcePoint;
         ComputeWheelOffsets(*m_AttachedBody, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-        wheels.setWheelCentreOffset(slot, centre);
-        wheels.setSuspForceAppPointOffset(slot, forcePoint);
-        wheels.setTireForceAppPointOffset(slot, forcePoint);
-        const float D = ScaledSuspensionDistance(), t = m_SuspensionSpring.targetPosition;
-        PkVehicleSuspensionData suspension = wheels.getSuspensionData(slot);
-        suspension.mMaxCompression = D * (1.0f - t);
-        suspension.mMaxDroop = D * t;
-        wheels.setSuspensionData(slot, suspension);
+        SetWheelOffsets(wheels, slot, centre, forcePoint);
+        SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, nullptr);
         WakeBody();
     }
 }
@@ -514,11 +518,7 @@ void WheelCollider::SetForceAppPointDistance(float distance)
     if (PkVehicleNoDrive* vehicle = LiveVehicle()) {
         const UInt32 slot = UInt32(m_WheelIndex);
         PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
-        const PkVec3 forcePoint =
-            Add(wheels.getWheelCentreOffset(slot),
-                Scale(wheels.getSuspTravelDirection(slot), ScaledRadius() - ScaledForceAppPointDistance()));
-        wheels.setSuspForceAppPointOffset(slot, forcePoint);
-        wheels.setTireForceAppPointOffset(slot, forcePoint);
+        SetWheelForcePoint(wheels, slot, ScaledRadius() - ScaledForceAppPointDistance());
         WakeBody();
     }
 }

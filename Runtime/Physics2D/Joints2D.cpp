@@ -59,6 +59,26 @@ void Ordered(float& lower, float& upper)
         std::swap(lower, upper);
 }
 
+// A motor's speed and force kept within the joints' range (the force not below zero).
+void ClampMotor(JointMotor2D& motor)
+{
+    motor.m_MotorSpeed = Clamp(motor.m_MotorSpeed, -kJointLimit, kJointLimit);
+    motor.m_MaximumMotorForce = Clamp(motor.m_MaximumMotorForce, 0.0f, kJointLimit);
+}
+
+// A joint about to go: a rebuild keeps the live joint's reference angle for the next one; going away for good
+// forgets it.
+template <class KitJoint>
+void KeepReferenceAngle(b2Joint* joint, bool goingAway, bool& hasSaved, float& saved)
+{
+    if (goingAway) {
+        hasSaved = false;
+    } else if (joint != nullptr) {
+        saved = static_cast<KitJoint*>(joint)->GetReferenceAngle();
+        hasSaved = true;
+    }
+}
+
 }  // namespace
 
 Joint2D* JointOwner(const b2Joint* joint)
@@ -332,8 +352,7 @@ void HingeJoint2D::Transfer(TransferFunction& transfer)
 void HingeJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Motor.m_MotorSpeed = Clamp(m_Motor.m_MotorSpeed, -kJointLimit, kJointLimit);
-    m_Motor.m_MaximumMotorForce = Clamp(m_Motor.m_MaximumMotorForce, 0.0f, kJointLimit);
+    ClampMotor(m_Motor);
     m_AngleLimits.m_LowerAngle = Clamp(m_AngleLimits.m_LowerAngle, -kJointLimit, kJointLimit);
     m_AngleLimits.m_UpperAngle = Clamp(m_AngleLimits.m_UpperAngle, -kJointLimit, kJointLimit);
 }
@@ -370,12 +389,7 @@ void HingeJoint2D::CreateJoint()
 
 void HingeJoint2D::DestroyJoint(bool goingAway)
 {
-    if (goingAway) {
-        m_HasSavedReferenceAngle = false;
-    } else if (m_Joint != nullptr) {
-        m_SavedReferenceAngle = static_cast<b2RevoluteJoint*>(m_Joint)->GetReferenceAngle();
-        m_HasSavedReferenceAngle = true;
-    }
+    KeepReferenceAngle<b2RevoluteJoint>(m_Joint, goingAway, m_HasSavedReferenceAngle, m_SavedReferenceAngle);
     Super::DestroyJoint(goingAway);
 }
 
@@ -410,8 +424,7 @@ void SliderJoint2D::Transfer(TransferFunction& transfer)
 void SliderJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Motor.m_MotorSpeed = Clamp(m_Motor.m_MotorSpeed, -kJointLimit, kJointLimit);
-    m_Motor.m_MaximumMotorForce = Clamp(m_Motor.m_MaximumMotorForce, 0.0f, kJointLimit);
+    ClampMotor(m_Motor);
     JointTranslationLimits2D& limits = m_TranslationLimits;
     limits.m_LowerTranslation = Clamp(limits.m_LowerTranslation, -kJointLimit, kJointLimit);
     limits.m_UpperTranslation =
@@ -454,12 +467,7 @@ void SliderJoint2D::CreateJoint()
 
 void SliderJoint2D::DestroyJoint(bool goingAway)
 {
-    if (goingAway) {
-        m_HasSavedReferenceAngle = false;
-    } else if (m_Joint != nullptr) {
-        m_SavedReferenceAngle = static_cast<b2PrismaticJoint*>(m_Joint)->GetReferenceAngle();
-        m_HasSavedReferenceAngle = true;
-    }
+    KeepReferenceAngle<b2PrismaticJoint>(m_Joint, goingAway, m_HasSavedReferenceAngle, m_SavedReferenceAngle);
     Super::DestroyJoint(goingAway);
 }
 
@@ -567,8 +575,7 @@ void WheelJoint2D::Transfer(TransferFunction& transfer)
 void WheelJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Motor.m_MotorSpeed = Clamp(m_Motor.m_MotorSpeed, -kJointLimit, kJointLimit);
-    m_Motor.m_MaximumMotorForce = Clamp(m_Motor.m_MaximumMotorForce, 0.0f, kJointLimit);
+    ClampMotor(m_Motor);
     m_Suspension.m_DampingRatio = Clamp(m_Suspension.m_DampingRatio, 0.0f, 1.0f);
     m_Suspension.m_Frequency = Clamp(m_Suspension.m_Frequency, 0.0f, kJointLimit);
     m_Suspension.m_Angle = Clamp(m_Suspension.m_Angle, -kJointLimit, kJointLimit);

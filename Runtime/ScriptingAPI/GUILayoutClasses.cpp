@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingAPI/GUILayoutClasses.h"
 
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/Internal/GUIEventTypeNames.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
@@ -132,6 +133,8 @@ bool IsSpaceEntry(GUILayoutEntry* entry)
 }
 bool IsStyleNone(GUIStyle* style) { return style == GUIStyle::get_none(); }
 
+}  // namespace
+
 const char* EventTypeName(EventType type)
 {
     switch (type) {
@@ -172,6 +175,8 @@ const char* EventTypeName(EventType type)
     }
     return "";
 }
+
+namespace {
 
 EventType CurrentEventType()
 {
@@ -222,8 +227,145 @@ const ::RectOffset& MarginOf(GUILayoutEntry* entry)
         Transil::ThrowNullReference();
     return NativeOf(entry->m_Style).m_Margin;
 }
-int32_t Horizontal(const ::RectOffset& o) { return o.left + o.right; }
-int32_t Vertical(const ::RectOffset& o) { return o.top + o.bottom; }
+
+// The two axes a group lays out along, so that one sweep serves the width and the height. A group stacks its
+// children along its direction (a vertical group along the height) and stretches each across the other.
+struct LayoutWidthAxis {
+    static constexpr float GUILayoutEntry::*kMin = &GUILayoutEntry::minWidth;
+    static constexpr float GUILayoutEntry::*kMax = &GUILayoutEntry::maxWidth;
+    static constexpr int32_t GUILayoutEntry::*kStretch = &GUILayoutEntry::stretchWidth;
+    static constexpr float GUILayoutGroup::*kChildMin = &GUILayoutGroup::childMinWidth;
+    static constexpr float GUILayoutGroup::*kChildMax = &GUILayoutGroup::childMaxWidth;
+    static constexpr int32_t GUILayoutGroup::*kStretchableCount = &GUILayoutGroup::stretchableCountX;
+    static constexpr bool GUILayoutGroup::*kUserSpecified = &GUILayoutGroup::userSpecifiedWidth;
+    static constexpr int32_t ::RectOffset::*kLead = &::RectOffset::left;
+    static constexpr int32_t ::RectOffset::*kTrail = &::RectOffset::right;
+    static constexpr float Rect::*kPosition = &Rect::m_XMin;
+    static constexpr float Rect::*kSize = &Rect::m_Width;
+    // Across a vertical group, the children's widths are measured with their margins.
+    static constexpr bool kCrossCountsMargins = true;
+    static constexpr bool GUIScrollGroup::*kAllowScroll = &GUIScrollGroup::allowHorizontalScroll;
+    static constexpr float GUIScrollGroup::*kCalcMin = &GUIScrollGroup::calcMinWidth;
+    static constexpr float GUIScrollGroup::*kCalcMax = &GUIScrollGroup::calcMaxWidth;
+    // A scroll view's content needs no room in its width for the bar along its bottom.
+    static constexpr bool kRoomForOtherBar = false;
+    static bool Stacks(const GUILayoutGroup* group) { return !group->isVertical; }
+    static constexpr void (GUIScrollGroup::*kScrollCalc)() = &GUIScrollGroup::ScrollCalcWidth;
+    static constexpr void (GUILayoutGroup::*kGroupCalc)() = &GUILayoutGroup::GroupCalcWidth;
+    static constexpr void (GUIWordWrapSizer::*kSizerCalc)() = &GUIWordWrapSizer::SizerCalcWidth;
+    static constexpr void (GUIScrollGroup::*kScrollSet)(float, float) = &GUIScrollGroup::ScrollSetHorizontal;
+    static constexpr void (GUILayoutGroup::*kGroupSet)(float, float) = &GUILayoutGroup::GroupSetHorizontal;
+    static void Calc(GUILayoutEntry* entry) { entry->CalcWidth(); }
+    static void Set(GUILayoutEntry* entry, float position, float size) { entry->SetHorizontal(position, size); }
+    static float Fixed(GUIStyle* style) { return style->get_fixedWidth(); }
+    static bool StyleStretches(GUIStyle* style) { return style->get_stretchWidth(); }
+    static void SetMargin(GUILayoutGroup* group, int32_t lead, int32_t trail)
+    {
+        SetGroupMargin(group, lead, trail, 0, 0, true, false);
+    }
+};
+struct LayoutHeightAxis {
+    static constexpr float GUILayoutEntry::*kMin = &GUILayoutEntry::minHeight;
+    static constexpr float GUILayoutEntry::*kMax = &GUILayoutEntry::maxHeight;
+    static constexpr int32_t GUILayoutEntry::*kStretch = &GUILayoutEntry::stretchHeight;
+    static constexpr float GUILayoutGroup::*kChildMin = &GUILayoutGroup::childMinHeight;
+    static constexpr float GUILayoutGroup::*kChildMax = &GUILayoutGroup::childMaxHeight;
+    static constexpr int32_t GUILayoutGroup::*kStretchableCount = &GUILayoutGroup::stretchableCountY;
+    static constexpr bool GUILayoutGroup::*kUserSpecified = &GUILayoutGroup::userSpecifiedHeight;
+    static constexpr int32_t ::RectOffset::*kLead = &::RectOffset::top;
+    static constexpr int32_t ::RectOffset::*kTrail = &::RectOffset::bottom;
+    static constexpr float Rect::*kPosition = &Rect::m_YMin;
+    static constexpr float Rect::*kSize = &Rect::m_Height;
+    // Across a horizontal group, the children's heights are measured without their margins.
+    static constexpr bool kCrossCountsMargins = false;
+    static constexpr bool GUIScrollGroup::*kAllowScroll = &GUIScrollGroup::allowVerticalScroll;
+    static constexpr float GUIScrollGroup::*kCalcMin = &GUIScrollGroup::calcMinHeight;
+    static constexpr float GUIScrollGroup::*kCalcMax = &GUIScrollGroup::calcMaxHeight;
+    // Its height makes room for a horizontal bar it already needs.
+    static constexpr bool kRoomForOtherBar = true;
+    static bool Stacks(const GUILayoutGroup* group) { return group->isVertical; }
+    static constexpr void (GUIScrollGroup::*kScrollCalc)() = &GUIScrollGroup::ScrollCalcHeight;
+    static constexpr void (GUILayoutGroup::*kGroupCalc)() = &GUILayoutGroup::GroupCalcHeight;
+    static constexpr void (GUIWordWrapSizer::*kSizerCalc)() = &GUIWordWrapSizer::SizerCalcHeight;
+    static constexpr void (GUIScrollGroup::*kScrollSet)(float, float) = &GUIScrollGroup::ScrollSetVertical;
+    static constexpr void (GUILayoutGroup::*kGroupSet)(float, float) = &GUILayoutGroup::GroupSetVertical;
+    static void Calc(GUILayoutEntry* entry) { entry->CalcHeight(); }
+    static void Set(GUILayoutEntry* entry, float position, float size) { entry->SetVertical(position, size); }
+    static float Fixed(GUIStyle* style) { return style->get_fixedHeight(); }
+    static bool StyleStretches(GUIStyle* style) { return style->get_stretchHeight(); }
+    static void SetMargin(GUILayoutGroup* group, int32_t lead, int32_t trail)
+    {
+        SetGroupMargin(group, 0, 0, lead, trail, false, true);
+    }
+};
+
+// The size options along an axis: a fixed size stops stretching, a least size raises the most, a most size
+// lowers the least and stops stretching.
+template <typename Axis>
+void ApplyFixedOption(GUILayoutEntry* entry, float value)
+{
+    entry->*Axis::kMin = entry->*Axis::kMax = value;
+    entry->*Axis::kStretch = 0;
+}
+template <typename Axis>
+void ApplyMinOption(GUILayoutEntry* entry, float value)
+{
+    entry->*Axis::kMin = value;
+    if (entry->*Axis::kMax < entry->*Axis::kMin)
+        entry->*Axis::kMax = entry->*Axis::kMin;
+}
+template <typename Axis>
+void ApplyMaxOption(GUILayoutEntry* entry, float value)
+{
+    entry->*Axis::kMax = value;
+    if (entry->*Axis::kMin > entry->*Axis::kMax)
+        entry->*Axis::kMin = entry->*Axis::kMax;
+    entry->*Axis::kStretch = 0;
+}
+// A most size set (not zero) below the least is raised to it.
+template <typename Axis>
+void KeepMaxAboveMin(GUILayoutEntry* entry)
+{
+    if (entry->*Axis::kMax != 0.0f && entry->*Axis::kMax < entry->*Axis::kMin)
+        entry->*Axis::kMax = entry->*Axis::kMin;
+}
+
+// An entry measured along the axis by its class's own sweep (a plain entry keeps its sizes).
+template <typename Axis>
+inline __attribute__((always_inline)) void CalcEntryAxis(GUILayoutEntry* entry)
+{
+    switch (KindOf(entry)) {
+    case LayoutKind::Scroll:
+        (static_cast<GUIScrollGroup*>(entry)->*Axis::kScrollCalc)();
+        break;
+    case LayoutKind::Group:
+        (static_cast<GUILayoutGroup*>(entry)->*Axis::kGroupCalc)();
+        break;
+    case LayoutKind::Sizer:
+        (static_cast<GUIWordWrapSizer*>(entry)->*Axis::kSizerCalc)();
+        break;
+    case LayoutKind::Entry:
+        break;
+    }
+}
+// An entry placed along the axis: a group places its children too.
+template <typename Axis>
+inline __attribute__((always_inline)) void SetEntryAxis(GUILayoutEntry* entry, float position, float size)
+{
+    switch (KindOf(entry)) {
+    case LayoutKind::Scroll:
+        (static_cast<GUIScrollGroup*>(entry)->*Axis::kScrollSet)(position, size);
+        return;
+    case LayoutKind::Group:
+        (static_cast<GUILayoutGroup*>(entry)->*Axis::kGroupSet)(position, size);
+        return;
+    case LayoutKind::Entry:
+    case LayoutKind::Sizer:
+        break;
+    }
+    entry->rect.*Axis::kPosition = position;
+    entry->rect.*Axis::kSize = size;
+}
 
 }  // namespace
 
@@ -464,70 +606,10 @@ RectOffset* GUILayoutEntry::get_margin()
         Transil::ThrowNullReference();
     return m_Style->get_margin();
 }
-void GUILayoutEntry::CalcWidth()
-{
-    switch (KindOf(this)) {
-    case LayoutKind::Scroll:
-        static_cast<GUIScrollGroup*>(this)->ScrollCalcWidth();
-        break;
-    case LayoutKind::Group:
-        static_cast<GUILayoutGroup*>(this)->GroupCalcWidth();
-        break;
-    case LayoutKind::Sizer:
-        static_cast<GUIWordWrapSizer*>(this)->SizerCalcWidth();
-        break;
-    case LayoutKind::Entry:
-        break;
-    }
-}
-void GUILayoutEntry::CalcHeight()
-{
-    switch (KindOf(this)) {
-    case LayoutKind::Scroll:
-        static_cast<GUIScrollGroup*>(this)->ScrollCalcHeight();
-        break;
-    case LayoutKind::Group:
-        static_cast<GUILayoutGroup*>(this)->GroupCalcHeight();
-        break;
-    case LayoutKind::Sizer:
-        static_cast<GUIWordWrapSizer*>(this)->SizerCalcHeight();
-        break;
-    case LayoutKind::Entry:
-        break;
-    }
-}
-void GUILayoutEntry::SetHorizontal(float x, float width)
-{
-    switch (KindOf(this)) {
-    case LayoutKind::Scroll:
-        static_cast<GUIScrollGroup*>(this)->ScrollSetHorizontal(x, width);
-        return;
-    case LayoutKind::Group:
-        static_cast<GUILayoutGroup*>(this)->GroupSetHorizontal(x, width);
-        return;
-    case LayoutKind::Entry:
-    case LayoutKind::Sizer:
-        break;
-    }
-    rect.m_XMin = x;
-    rect.m_Width = width;
-}
-void GUILayoutEntry::SetVertical(float y, float height)
-{
-    switch (KindOf(this)) {
-    case LayoutKind::Scroll:
-        static_cast<GUIScrollGroup*>(this)->ScrollSetVertical(y, height);
-        return;
-    case LayoutKind::Group:
-        static_cast<GUILayoutGroup*>(this)->GroupSetVertical(y, height);
-        return;
-    case LayoutKind::Entry:
-    case LayoutKind::Sizer:
-        break;
-    }
-    rect.m_YMin = y;
-    rect.m_Height = height;
-}
+void GUILayoutEntry::CalcWidth() { CalcEntryAxis<LayoutWidthAxis>(this); }
+void GUILayoutEntry::CalcHeight() { CalcEntryAxis<LayoutHeightAxis>(this); }
+void GUILayoutEntry::SetHorizontal(float x, float width) { SetEntryAxis<LayoutWidthAxis>(this, x, width); }
+void GUILayoutEntry::SetVertical(float y, float height) { SetEntryAxis<LayoutHeightAxis>(this, y, height); }
 void GUILayoutEntry::ApplyStyleSettings(GUIStyle* style)
 {
     if (IsLayoutGroup(this))
@@ -560,34 +642,22 @@ void GUILayoutEntry::EntryApplyOptions(GUILayoutOptions* options)
             Transil::ThrowNullReference();
         switch (option->type) {
         case GUILayoutOption::fixedWidth:
-            minWidth = maxWidth = Transil::UnboxValue<float>(option->value);
-            stretchWidth = 0;
+            ApplyFixedOption<LayoutWidthAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::fixedHeight:
-            minHeight = maxHeight = Transil::UnboxValue<float>(option->value);
-            stretchHeight = 0;
+            ApplyFixedOption<LayoutHeightAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::minWidth:
-            minWidth = Transil::UnboxValue<float>(option->value);
-            if (maxWidth < minWidth)
-                maxWidth = minWidth;
+            ApplyMinOption<LayoutWidthAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::maxWidth:
-            maxWidth = Transil::UnboxValue<float>(option->value);
-            if (minWidth > maxWidth)
-                minWidth = maxWidth;
-            stretchWidth = 0;
+            ApplyMaxOption<LayoutWidthAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::minHeight:
-            minHeight = Transil::UnboxValue<float>(option->value);
-            if (maxHeight < minHeight)
-                maxHeight = minHeight;
+            ApplyMinOption<LayoutHeightAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::maxHeight:
-            maxHeight = Transil::UnboxValue<float>(option->value);
-            if (minHeight > maxHeight)
-                minHeight = maxHeight;
-            stretchHeight = 0;
+            ApplyMaxOption<LayoutHeightAxis>(this, Transil::UnboxValue<float>(option->value));
             break;
         case GUILayoutOption::stretchWidth:
             stretchWidth = Transil::UnboxValue<int32_t>(option->value);
@@ -599,10 +669,8 @@ void GUILayoutEntry::EntryApplyOptions(GUILayoutOptions* options)
             break;
         }
     }
-    if (maxWidth != 0.0f && maxWidth < minWidth)
-        maxWidth = minWidth;
-    if (maxHeight != 0.0f && maxHeight < minHeight)
-        maxHeight = minHeight;
+    KeepMaxAboveMin<LayoutWidthAxis>(this);
+    KeepMaxAboveMin<LayoutHeightAxis>(this);
 }
 
 // ---- Groups ----
@@ -676,291 +744,190 @@ void GUILayoutGroup::GroupApplyStyleSettings(GUIStyle* style)
     SetGroupMargin(this, margin->get_left(), margin->get_right(), margin->get_top(), margin->get_bottom(), true, true);
 }
 
-void GUILayoutGroup::GroupCalcWidth()
+namespace {
+
+template <typename Axis>
+int32_t LayoutSpan(const ::RectOffset& o)
 {
-    const ::RectOffset& padding = PaddingOf(m_Style);
+    return o.*Axis::kLead + o.*Axis::kTrail;
+}
+
+// The group's least and most size along the axis, from its children's (measured first) and its padding.
+template <typename Axis>
+inline __attribute__((always_inline)) void CalcGroupAxis(GUILayoutGroup* group)
+{
+    GUIStyle* const style = group->m_Style;
+    const ::RectOffset& padding = PaddingOf(style);
+    Transil::List<GUILayoutEntry*>* const entries = group->entries;
     const int32_t count = entries->Count();
+    float& ownMin = group->*Axis::kMin;
+    float& ownMax = group->*Axis::kMax;
+    int32_t& ownStretch = group->*Axis::kStretch;
     if (count == 0) {
-        minWidth = maxWidth = float(Horizontal(padding));
+        ownMin = ownMax = float(LayoutSpan<Axis>(padding));
         return;
     }
-    childMinWidth = childMaxWidth = 0.0f;
-    stretchableCountX = 0;
-    int32_t left = 0, right = 0;
-    if (isVertical) {
+    float& childMin = group->*Axis::kChildMin;
+    float& childMax = group->*Axis::kChildMax;
+    int32_t& stretchable = group->*Axis::kStretchableCount;
+    const float spacing = group->spacing;
+    childMin = childMax = 0.0f;
+    stretchable = 0;
+    int32_t lead = 0, trail = 0;
+    if (!Axis::Stacks(group)) {
         bool first = true;
         for (int32_t i = 0; i < count; ++i) {
             GUILayoutEntry* child = entries->get_Item(i);
-            child->CalcWidth();
+            Axis::Calc(child);
             const ::RectOffset& m = MarginOf(child);
             if (!IsSpaceEntry(child)) {
                 if (first) {
-                    left = m.left;
-                    right = m.right;
+                    lead = m.*Axis::kLead;
+                    trail = m.*Axis::kTrail;
                     first = false;
                 } else {
-                    left = std::min(left, m.left);
-                    right = std::min(right, m.right);
+                    lead = std::min(lead, m.*Axis::kLead);
+                    trail = std::min(trail, m.*Axis::kTrail);
                 }
-                childMinWidth = std::max(childMinWidth, child->minWidth + float(Horizontal(m)));
-                childMaxWidth = std::max(childMaxWidth, child->maxWidth + float(Horizontal(m)));
+                const float margins = Axis::kCrossCountsMargins ? float(LayoutSpan<Axis>(m)) : 0.0f;
+                childMin = std::max(childMin, child->*Axis::kMin + margins);
+                childMax = std::max(childMax, child->*Axis::kMax + margins);
             }
-            stretchableCountX += child->stretchWidth;
+            stretchable += child->*Axis::kStretch;
         }
-        childMinWidth -= float(left + right);
-        childMaxWidth -= float(left + right);
+        if (Axis::kCrossCountsMargins) {
+            childMin -= float(lead + trail);
+            childMax -= float(lead + trail);
+        }
     } else {
         int32_t lastMargin = 0;
         bool first = true;
         for (int32_t i = 0; i < count; ++i) {
             GUILayoutEntry* child = entries->get_Item(i);
-            child->CalcWidth();
+            Axis::Calc(child);
             const ::RectOffset& m = MarginOf(child);
             if (!IsSpaceEntry(child)) {
-                const int32_t gap = first ? 0 : std::max(lastMargin, m.left);
+                const int32_t gap = first ? 0 : std::max(lastMargin, m.*Axis::kLead);
                 first = false;
-                childMinWidth += child->minWidth + spacing + float(gap);
-                childMaxWidth += child->maxWidth + spacing + float(gap);
-                lastMargin = m.right;
+                childMin += child->*Axis::kMin + spacing + float(gap);
+                childMax += child->*Axis::kMax + spacing + float(gap);
+                lastMargin = m.*Axis::kTrail;
             } else {
-                childMinWidth += child->minWidth;
-                childMaxWidth += child->maxWidth;
+                childMin += child->*Axis::kMin;
+                childMax += child->*Axis::kMax;
             }
-            stretchableCountX += child->stretchWidth;
+            stretchable += child->*Axis::kStretch;
         }
-        childMinWidth -= spacing;
-        childMaxWidth -= spacing;
-        left = MarginOf(entries->get_Item(0)).left;
-        right = lastMargin;
+        childMin -= spacing;
+        childMax -= spacing;
+        lead = MarginOf(entries->get_Item(0)).*Axis::kLead;
+        trail = lastMargin;
     }
-    float leftPadding = 0.0f, rightPadding = 0.0f;
-    if (!IsStyleNone(m_Style) || userSpecifiedWidth) {
-        leftPadding = float(std::max(padding.left, left));
-        rightPadding = float(std::max(padding.right, right));
+    float leadPadding = 0.0f, trailPadding = 0.0f;
+    if (!IsStyleNone(style) || group->*Axis::kUserSpecified) {
+        leadPadding = float(std::max(padding.*Axis::kLead, lead));
+        trailPadding = float(std::max(padding.*Axis::kTrail, trail));
     } else {
-        SetGroupMargin(this, left, right, 0, 0, true, false);
+        Axis::SetMargin(group, lead, trail);
     }
-    minWidth = std::max(minWidth, childMinWidth + leftPadding + rightPadding);
-    if (maxWidth == 0.0f) {
-        stretchWidth += stretchableCountX + (m_Style->get_stretchWidth() ? 1 : 0);
-        maxWidth = childMaxWidth + leftPadding + rightPadding;
+    ownMin = std::max(ownMin, childMin + leadPadding + trailPadding);
+    if (ownMax == 0.0f) {
+        ownStretch += stretchable + (Axis::StyleStretches(style) ? 1 : 0);
+        ownMax = childMax + leadPadding + trailPadding;
     } else {
-        stretchWidth = 0;
+        ownStretch = 0;
     }
-    maxWidth = std::max(maxWidth, minWidth);
-    if (m_Style->get_fixedWidth() != 0.0f) {
-        minWidth = maxWidth = m_Style->get_fixedWidth();
-        stretchWidth = 0;
+    ownMax = std::max(ownMax, ownMin);
+    if (Axis::Fixed(style) != 0.0f) {
+        ownMin = ownMax = Axis::Fixed(style);
+        ownStretch = 0;
     }
 }
 
-void GUILayoutGroup::GroupCalcHeight()
+// A child's size across the group: all the room when it stretches, else the room within its own bounds.
+template <typename Axis>
+float FitAcross(const GUILayoutEntry* child, float room)
 {
-    const ::RectOffset& padding = PaddingOf(m_Style);
-    const int32_t count = entries->Count();
-    if (count == 0) {
-        minHeight = maxHeight = float(Vertical(padding));
-        return;
-    }
-    childMinHeight = childMaxHeight = 0.0f;
-    stretchableCountY = 0;
-    int32_t top = 0, bottom = 0;
-    if (isVertical) {
-        int32_t lastMargin = 0;
-        bool first = true;
-        for (int32_t i = 0; i < count; ++i) {
-            GUILayoutEntry* child = entries->get_Item(i);
-            child->CalcHeight();
-            const ::RectOffset& m = MarginOf(child);
-            if (!IsSpaceEntry(child)) {
-                const int32_t gap = first ? 0 : std::max(lastMargin, m.top);
-                first = false;
-                childMinHeight += child->minHeight + spacing + float(gap);
-                childMaxHeight += child->maxHeight + spacing + float(gap);
-                lastMargin = m.bottom;
-            } else {
-                childMinHeight += child->minHeight;
-                childMaxHeight += child->maxHeight;
-            }
-            stretchableCountY += child->stretchHeight;
-        }
-        childMinHeight -= spacing;
-        childMaxHeight -= spacing;
-        top = MarginOf(entries->get_Item(0)).top;
-        bottom = lastMargin;
-    } else {
-        bool first = true;
-        for (int32_t i = 0; i < count; ++i) {
-            GUILayoutEntry* child = entries->get_Item(i);
-            child->CalcHeight();
-            const ::RectOffset& m = MarginOf(child);
-            if (!IsSpaceEntry(child)) {
-                if (first) {
-                    top = m.top;
-                    bottom = m.bottom;
-                    first = false;
-                } else {
-                    top = std::min(top, m.top);
-                    bottom = std::min(bottom, m.bottom);
-                }
-                childMinHeight = std::max(childMinHeight, child->minHeight);
-                childMaxHeight = std::max(childMaxHeight, child->maxHeight);
-            }
-            stretchableCountY += child->stretchHeight;
-        }
-    }
-    float topPadding = 0.0f, bottomPadding = 0.0f;
-    if (!IsStyleNone(m_Style) || userSpecifiedHeight) {
-        topPadding = float(std::max(padding.top, top));
-        bottomPadding = float(std::max(padding.bottom, bottom));
-    } else {
-        SetGroupMargin(this, 0, 0, top, bottom, false, true);
-    }
-    minHeight = std::max(minHeight, childMinHeight + topPadding + bottomPadding);
-    if (maxHeight == 0.0f) {
-        stretchHeight += stretchableCountY + (m_Style->get_stretchHeight() ? 1 : 0);
-        maxHeight = childMaxHeight + topPadding + bottomPadding;
-    } else {
-        stretchHeight = 0;
-    }
-    maxHeight = std::max(maxHeight, minHeight);
-    if (m_Style->get_fixedHeight() != 0.0f) {
-        minHeight = maxHeight = m_Style->get_fixedHeight();
-        stretchHeight = 0;
-    }
+    return child->*Axis::kStretch != 0 ? room : LayoutClamp(room, child->*Axis::kMin, child->*Axis::kMax);
 }
 
-void GUILayoutGroup::GroupSetHorizontal(float x, float width)
+// Places the group along the axis at (position, size) and its children within it: one after another along the
+// group's direction, shared out between their least and most sizes; each across the whole group otherwise.
+template <typename Axis>
+inline __attribute__((always_inline)) void SetGroupAxis(GUILayoutGroup* group, float position, float size)
 {
-    rect.m_XMin = x;
-    rect.m_Width = width;
-    if (resetCoords)
-        x = 0.0f;
-    const ::RectOffset& padding = PaddingOf(m_Style);
-    const int32_t count = entries->Count();
-    if (isVertical) {
-        if (!IsStyleNone(m_Style)) {
-            for (int32_t i = 0; i < count; ++i) {
-                GUILayoutEntry* child = entries->get_Item(i);
-                const ::RectOffset& m = MarginOf(child);
-                const float left = float(std::max(m.left, padding.left));
-                const float childX = x + left;
-                const float childWidth = width - float(std::max(m.right, padding.right)) - left;
-                child->SetHorizontal(childX, child->stretchWidth != 0
-                                                 ? childWidth
-                                                 : LayoutClamp(childWidth, child->minWidth, child->maxWidth));
-            }
-        } else {
-            const float baseX = x - float(GroupMargin(this).left);
-            const float baseWidth = width + float(Horizontal(GroupMargin(this)));
-            for (int32_t i = 0; i < count; ++i) {
-                GUILayoutEntry* child = entries->get_Item(i);
-                const ::RectOffset& m = MarginOf(child);
-                const float childWidth = baseWidth - float(Horizontal(m));
-                child->SetHorizontal(
-                    baseX + float(m.left),
-                    child->stretchWidth != 0 ? childWidth : LayoutClamp(childWidth, child->minWidth, child->maxWidth));
-            }
-        }
-        return;
-    }
-    if (!IsStyleNone(m_Style)) {
-        float left = float(padding.left);
-        float right = float(padding.right);
-        if (count > 0) {
-            left = std::max(left, float(MarginOf(entries->get_Item(0)).left));
-            right = std::max(right, float(MarginOf(entries->get_Item(count - 1)).right));
-        }
-        x += left;
-        width -= right + left;
-    }
-    const float total = width - spacing * float(count - 1);
-    const float t = childMinWidth == childMaxWidth
-                        ? 0.0f
-                        : LayoutClamp((total - childMinWidth) / (childMaxWidth - childMinWidth), 0.0f, 1.0f);
-    const float surplus =
-        total > childMaxWidth && stretchableCountX >= 1 ? (total - childMaxWidth) / float(stretchableCountX) : 0.0f;
-    int32_t lastMargin = 0;
-    bool first = true;
-    for (int32_t i = 0; i < count; ++i) {
-        GUILayoutEntry* child = entries->get_Item(i);
-        const float w = LayoutLerp(child->minWidth, child->maxWidth, t) + surplus * float(child->stretchWidth);
-        if (!IsSpaceEntry(child)) {
-            const ::RectOffset& m = MarginOf(child);
-            const int32_t gap = std::max(first ? 0 : m.left, lastMargin);
-            first = false;
-            x += float(gap);
-            lastMargin = m.right;
-        }
-        child->SetHorizontal(LayoutRound(x), LayoutRound(w));
-        x += w + spacing;
-    }
-}
-
-void GUILayoutGroup::GroupSetVertical(float y, float height)
-{
-    rect.m_YMin = y;
-    rect.m_Height = height;
+    group->rect.*Axis::kPosition = position;
+    group->rect.*Axis::kSize = size;
+    Transil::List<GUILayoutEntry*>* const entries = group->entries;
     const int32_t count = entries->Count();
     if (count == 0)
         return;
-    if (resetCoords)
-        y = 0.0f;
-    const ::RectOffset& padding = PaddingOf(m_Style);
-    if (isVertical) {
-        if (!IsStyleNone(m_Style)) {
-            const float top = std::max(float(padding.top), float(MarginOf(entries->get_Item(0)).top));
-            const float bottom = std::max(float(padding.bottom), float(MarginOf(entries->get_Item(count - 1)).bottom));
-            y += top;
-            height -= bottom + top;
+    if (group->resetCoords)
+        position = 0.0f;
+    GUIStyle* const style = group->m_Style;
+    const ::RectOffset& padding = PaddingOf(style);
+    if (Axis::Stacks(group)) {
+        if (!IsStyleNone(style)) {
+            const float lead =
+                std::max(float(padding.*Axis::kLead), float(MarginOf(entries->get_Item(0)).*Axis::kLead));
+            const float trail =
+                std::max(float(padding.*Axis::kTrail), float(MarginOf(entries->get_Item(count - 1)).*Axis::kTrail));
+            position += lead;
+            size -= trail + lead;
         }
-        const float total = height - spacing * float(count - 1);
-        const float t = childMinHeight == childMaxHeight
-                            ? 0.0f
-                            : LayoutClamp((total - childMinHeight) / (childMaxHeight - childMinHeight), 0.0f, 1.0f);
-        const float surplus = total > childMaxHeight && stretchableCountY >= 1
-                                  ? (total - childMaxHeight) / float(stretchableCountY)
-                                  : 0.0f;
+        const float spacing = group->spacing;
+        const float childMin = group->*Axis::kChildMin;
+        const float childMax = group->*Axis::kChildMax;
+        const int32_t stretchable = group->*Axis::kStretchableCount;
+        const float total = size - spacing * float(count - 1);
+        const float t =
+            childMin == childMax ? 0.0f : LayoutClamp((total - childMin) / (childMax - childMin), 0.0f, 1.0f);
+        const float surplus = total > childMax && stretchable >= 1 ? (total - childMax) / float(stretchable) : 0.0f;
         int32_t lastMargin = 0;
         bool first = true;
         for (int32_t i = 0; i < count; ++i) {
             GUILayoutEntry* child = entries->get_Item(i);
-            const float h = LayoutLerp(child->minHeight, child->maxHeight, t) + surplus * float(child->stretchHeight);
+            const float s =
+                LayoutLerp(child->*Axis::kMin, child->*Axis::kMax, t) + surplus * float(child->*Axis::kStretch);
             if (!IsSpaceEntry(child)) {
                 const ::RectOffset& m = MarginOf(child);
-                const int32_t gap = std::max(first ? 0 : m.top, lastMargin);
+                const int32_t gap = std::max(first ? 0 : m.*Axis::kLead, lastMargin);
                 first = false;
-                y += float(gap);
-                lastMargin = m.bottom;
+                position += float(gap);
+                lastMargin = m.*Axis::kTrail;
             }
-            child->SetVertical(LayoutRound(y), LayoutRound(h));
-            y += h + spacing;
+            Axis::Set(child, LayoutRound(position), LayoutRound(s));
+            position += s + spacing;
         }
         return;
     }
-    if (!IsStyleNone(m_Style)) {
+    if (!IsStyleNone(style)) {
         for (int32_t i = 0; i < count; ++i) {
             GUILayoutEntry* child = entries->get_Item(i);
             const ::RectOffset& m = MarginOf(child);
-            const float top = float(std::max(m.top, padding.top));
-            const float childHeight = height - float(std::max(m.bottom, padding.bottom)) - top;
-            child->SetVertical(y + top, child->stretchHeight != 0
-                                            ? childHeight
-                                            : LayoutClamp(childHeight, child->minHeight, child->maxHeight));
+            const float lead = float(std::max(m.*Axis::kLead, padding.*Axis::kLead));
+            const float childSize = size - float(std::max(m.*Axis::kTrail, padding.*Axis::kTrail)) - lead;
+            Axis::Set(child, position + lead, FitAcross<Axis>(child, childSize));
         }
         return;
     }
-    const float baseY = y - float(GroupMargin(this).top);
-    const float baseHeight = height + float(Vertical(GroupMargin(this)));
+    const ::RectOffset& groupMargin = GroupMargin(group);
+    const float basePosition = position - float(groupMargin.*Axis::kLead);
+    const float baseSize = size + float(LayoutSpan<Axis>(groupMargin));
     for (int32_t i = 0; i < count; ++i) {
         GUILayoutEntry* child = entries->get_Item(i);
         const ::RectOffset& m = MarginOf(child);
-        const float childHeight = baseHeight - float(Vertical(m));
-        child->SetVertical(baseY + float(m.top), child->stretchHeight != 0
-                                                     ? childHeight
-                                                     : LayoutClamp(childHeight, child->minHeight, child->maxHeight));
+        const float childSize = baseSize - float(LayoutSpan<Axis>(m));
+        Axis::Set(child, basePosition + float(m.*Axis::kLead), FitAcross<Axis>(child, childSize));
     }
 }
+
+}  // namespace
+
+void GUILayoutGroup::GroupCalcWidth() { CalcGroupAxis<LayoutWidthAxis>(this); }
+void GUILayoutGroup::GroupCalcHeight() { CalcGroupAxis<LayoutHeightAxis>(this); }
+void GUILayoutGroup::GroupSetHorizontal(float x, float width) { SetGroupAxis<LayoutWidthAxis>(this, x, width); }
+void GUILayoutGroup::GroupSetVertical(float y, float height) { SetGroupAxis<LayoutHeightAxis>(this, y, height); }
 
 // ---- Word-wrapping entry ----
 
@@ -989,6 +956,42 @@ float ScrollbarHeight(GUIStyle* style)
     return s.get_fixedHeight() + float(s.Native().m_Margin.top);
 }
 
+// A scroll view measured along the axis: its content unconstrained where it scrolls (the content's sizes
+// noted for placing it), the view itself at most 32 or the sizes it was given.
+template <typename Axis>
+void CalcScrollAxis(GUIScrollGroup* group)
+{
+    float& ownMin = group->*Axis::kMin;
+    float& ownMax = group->*Axis::kMax;
+    const bool scrolls = group->*Axis::kAllowScroll;
+    const float notedMin = ownMin;
+    const float notedMax = ownMax;
+    if (scrolls) {
+        ownMin = 0.0f;
+        ownMax = 0.0f;
+    }
+    CalcGroupAxis<Axis>(group);
+    group->*Axis::kCalcMin = ownMin;
+    group->*Axis::kCalcMax = ownMax;
+    if constexpr (Axis::kRoomForOtherBar) {
+        if (group->needsHorizontalScrollbar) {
+            const float bar = ScrollbarHeight(group->horizontalScrollbar);
+            ownMin += bar;
+            ownMax += bar;
+        }
+    }
+    if (scrolls) {
+        if (ownMin > 32.0f)
+            ownMin = 32.0f;
+        if (notedMin != 0.0f)
+            ownMin = notedMin;
+        if (notedMax != 0.0f) {
+            ownMax = notedMax;
+            group->*Axis::kStretch = 0;
+        }
+    }
+}
+
 }  // namespace
 
 void GUIScrollGroup::Ctor()
@@ -997,28 +1000,7 @@ void GUIScrollGroup::Ctor()
     allowVerticalScroll = true;
     GUILayoutGroup::Ctor();
 }
-void GUIScrollGroup::ScrollCalcWidth()
-{
-    const float notedMin = minWidth;
-    const float notedMax = maxWidth;
-    if (allowHorizontalScroll) {
-        minWidth = 0.0f;
-        maxWidth = 0.0f;
-    }
-    GroupCalcWidth();
-    calcMinWidth = minWidth;
-    calcMaxWidth = maxWidth;
-    if (allowHorizontalScroll) {
-        if (minWidth > 32.0f)
-            minWidth = 32.0f;
-        if (notedMin != 0.0f)
-            minWidth = notedMin;
-        if (notedMax != 0.0f) {
-            maxWidth = notedMax;
-            stretchWidth = 0;
-        }
-    }
-}
+void GUIScrollGroup::ScrollCalcWidth() { CalcScrollAxis<LayoutWidthAxis>(this); }
 void GUIScrollGroup::ScrollSetHorizontal(float x, float width)
 {
     const float client = needsVerticalScrollbar ? width - ScrollbarWidth(verticalScrollbar) : width;
@@ -1040,33 +1022,7 @@ void GUIScrollGroup::ScrollSetHorizontal(float x, float width)
     rect.m_Width = width;
     clientWidth = client;
 }
-void GUIScrollGroup::ScrollCalcHeight()
-{
-    const float notedMin = minHeight;
-    const float notedMax = maxHeight;
-    if (allowVerticalScroll) {
-        minHeight = 0.0f;
-        maxHeight = 0.0f;
-    }
-    GroupCalcHeight();
-    calcMinHeight = minHeight;
-    calcMaxHeight = maxHeight;
-    if (needsHorizontalScrollbar) {
-        const float bar = ScrollbarHeight(horizontalScrollbar);
-        minHeight += bar;
-        maxHeight += bar;
-    }
-    if (allowVerticalScroll) {
-        if (minHeight > 32.0f)
-            minHeight = 32.0f;
-        if (notedMin != 0.0f)
-            minHeight = notedMin;
-        if (notedMax != 0.0f) {
-            maxHeight = notedMax;
-            stretchHeight = 0;
-        }
-    }
-}
+void GUIScrollGroup::ScrollCalcHeight() { CalcScrollAxis<LayoutHeightAxis>(this); }
 void GUIScrollGroup::ScrollSetVertical(float y, float height)
 {
     const float client = needsHorizontalScrollbar ? height - ScrollbarHeight(horizontalScrollbar) : height;

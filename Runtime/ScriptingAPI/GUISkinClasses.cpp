@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingAPI/GUISkinClasses.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/Internal/GUIEventTypeNames.h"
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
@@ -109,51 +110,6 @@ TRANSIL_DEFINE_CLASS(GUISkin, "VexilEngine", "GUISkin", "VexilEngine", Scriptabl
     TRANSIL_METHOD(GetEnumerator);
 }
 
-namespace {
-
-const char* GUISkinEventTypeName(EventType type)
-{
-    switch (type) {
-    case EventType::MouseDown:
-        return "MouseDown";
-    case EventType::MouseUp:
-        return "MouseUp";
-    case EventType::MouseMove:
-        return "MouseMove";
-    case EventType::MouseDrag:
-        return "MouseDrag";
-    case EventType::KeyDown:
-        return "KeyDown";
-    case EventType::KeyUp:
-        return "KeyUp";
-    case EventType::ScrollWheel:
-        return "ScrollWheel";
-    case EventType::Repaint:
-        return "Repaint";
-    case EventType::Layout:
-        return "Layout";
-    case EventType::DragUpdated:
-        return "DragUpdated";
-    case EventType::DragPerform:
-        return "DragPerform";
-    case EventType::DragExited:
-        return "DragExited";
-    case EventType::Ignore:
-        return "Ignore";
-    case EventType::Used:
-        return "Used";
-    case EventType::ValidateCommand:
-        return "ValidateCommand";
-    case EventType::ExecuteCommand:
-        return "ExecuteCommand";
-    case EventType::ContextClick:
-        return "ContextClick";
-    }
-    return "";
-}
-
-}  // namespace
-
 void GUISkin::Ctor()
 {
     ScriptableObject::Ctor();
@@ -170,54 +126,40 @@ void GUISkin::Apply()
 
 void GUISkin::BuildStyleCache()
 {
-    GUIStyle** builtin[] = {&m_box,
-                            &m_button,
-                            &m_toggle,
-                            &m_label,
-                            &m_window,
-                            &m_textField,
-                            &m_textArea,
-                            &m_horizontalSlider,
-                            &m_horizontalSliderThumb,
-                            &m_verticalSlider,
-                            &m_verticalSliderThumb,
-                            &m_horizontalScrollbar,
-                            &m_horizontalScrollbarThumb,
-                            &m_horizontalScrollbarLeftButton,
-                            &m_horizontalScrollbarRightButton,
-                            &m_verticalScrollbar,
-                            &m_verticalScrollbarThumb,
-                            &m_verticalScrollbarUpButton,
-                            &m_verticalScrollbarDownButton,
-                            &m_ScrollView};
-    static const char* const kNames[] = {"box",
-                                         "button",
-                                         "toggle",
-                                         "label",
-                                         "window",
-                                         "textfield",
-                                         "textarea",
-                                         "horizontalslider",
-                                         "horizontalsliderthumb",
-                                         "verticalslider",
-                                         "verticalsliderthumb",
-                                         "horizontalscrollbar",
-                                         "horizontalscrollbarthumb",
-                                         "horizontalscrollbarleftbutton",
-                                         "horizontalscrollbarrightbutton",
-                                         "verticalscrollbar",
-                                         "verticalscrollbarthumb",
-                                         "verticalscrollbarupbutton",
-                                         "verticalscrollbardownbutton",
-                                         "scrollview"};
-    for (GUIStyle** style : builtin)
-        if (*style == nullptr)
-            *style = Transil::New<GUIStyle>();
+    // The built-in styles, in the order the table takes them, each under its name there.
+    static constexpr struct {
+        GUIStyle* GUISkin::*member;
+        const char* name;
+    } kBuiltinStyles[] = {
+        {&GUISkin::m_box, "box"},
+        {&GUISkin::m_button, "button"},
+        {&GUISkin::m_toggle, "toggle"},
+        {&GUISkin::m_label, "label"},
+        {&GUISkin::m_window, "window"},
+        {&GUISkin::m_textField, "textfield"},
+        {&GUISkin::m_textArea, "textarea"},
+        {&GUISkin::m_horizontalSlider, "horizontalslider"},
+        {&GUISkin::m_horizontalSliderThumb, "horizontalsliderthumb"},
+        {&GUISkin::m_verticalSlider, "verticalslider"},
+        {&GUISkin::m_verticalSliderThumb, "verticalsliderthumb"},
+        {&GUISkin::m_horizontalScrollbar, "horizontalscrollbar"},
+        {&GUISkin::m_horizontalScrollbarThumb, "horizontalscrollbarthumb"},
+        {&GUISkin::m_horizontalScrollbarLeftButton, "horizontalscrollbarleftbutton"},
+        {&GUISkin::m_horizontalScrollbarRightButton, "horizontalscrollbarrightbutton"},
+        {&GUISkin::m_verticalScrollbar, "verticalscrollbar"},
+        {&GUISkin::m_verticalScrollbarThumb, "verticalscrollbarthumb"},
+        {&GUISkin::m_verticalScrollbarUpButton, "verticalscrollbarupbutton"},
+        {&GUISkin::m_verticalScrollbarDownButton, "verticalscrollbardownbutton"},
+        {&GUISkin::m_ScrollView, "scrollview"},
+    };
+    for (const auto& builtin : kBuiltinStyles)
+        if (this->*builtin.member == nullptr)
+            this->*builtin.member = Transil::New<GUIStyle>();
     styles = StyleTable::New(Transil::StringComparer::get_OrdinalIgnoreCase());
-    for (size_t i = 0; i < std::size(builtin); ++i) {
-        String* name = String::New(kNames[i]);
-        styles->set_Item(name, *builtin[i]);
-        (*builtin[i])->set_name(name);
+    for (const auto& builtin : kBuiltinStyles) {
+        String* name = String::New(builtin.name);
+        styles->set_Item(name, this->*builtin.member);
+        (this->*builtin.member)->set_name(name);
     }
     if (m_CustomStyles != nullptr) {
         for (int32_t i = 0; i < m_CustomStyles->Length(); ++i) {
@@ -273,7 +215,7 @@ GUIStyle* GUISkin::GetStyle(String* styleName)
     if (GUIStyle* style = FindStyle(styleName))
         return style;
     Event* event = Event::get_current();
-    const char* type = event != nullptr ? GUISkinEventTypeName(event->get_type()) : "";
+    const char* type = event != nullptr ? EventTypeName(event->get_type()) : "";
     const std::string text = "Unable to find style '" + (styleName != nullptr ? String::ToUtf8(styleName) : "") +
                              "' in skin '" + String::ToUtf8(get_name()) + "' " + type;
     Debug::LogWarning(String::New(text.c_str()));

@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <climits>
+#include <cstddef>
 
 namespace VexilEngine {
 
@@ -31,6 +32,18 @@ V* BoxedAs(Transil::Object* other)
     return static_cast<V*>(Transil::UnboxAddress(other));
 }
 
+// A vector's component by index, for its indexer; an index past its components raises with the message.
+template <class V, size_t N>
+float& ComponentAt(V& vector, float V::*const (&components)[N], int32_t index, const char* message)
+{
+    if (index < 0 || index >= int32_t(N))
+        Transil::Raise<Transil::IndexOutOfRangeException>(message);
+    return vector.*components[index];
+}
+constexpr float Vector2::*kVector2Components[] = {&Vector2::x, &Vector2::y};
+constexpr float Vector3::*kVector3Components[] = {&Vector3::x, &Vector3::y, &Vector3::z};
+constexpr float Vector4::*kVector4Components[] = {&Vector4::x, &Vector4::y, &Vector4::z, &Vector4::w};
+
 int32_t SaturatingInt(float f)
 {
     if (f != f)
@@ -48,28 +61,12 @@ int32_t SaturatingInt(float f)
 
 float Vector2::get_Item(int32_t index)
 {
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    default:
-        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid Vector2 index!");
-    }
+    return ComponentAt(*this, kVector2Components, index, "Invalid Vector2 index!");
 }
 
 void Vector2::set_Item(int32_t index, float value)
 {
-    switch (index) {
-    case 0:
-        x = value;
-        break;
-    case 1:
-        y = value;
-        break;
-    default:
-        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid Vector2 index!");
-    }
+    ComponentAt(*this, kVector2Components, index, "Invalid Vector2 index!") = value;
 }
 
 Vector2 Vector2::Lerp(Vector2 from, Vector2 to, float t)
@@ -136,33 +133,12 @@ TRANSIL_DEFINE_STRUCT(Vector2, "VexilEngine", "Vector2", "VexilEngine")
 
 float Vector3::get_Item(int32_t index)
 {
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    default:
-        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid Vector3 index!");
-    }
+    return ComponentAt(*this, kVector3Components, index, "Invalid Vector3 index!");
 }
 
 void Vector3::set_Item(int32_t index, float value)
 {
-    switch (index) {
-    case 0:
-        x = value;
-        break;
-    case 1:
-        y = value;
-        break;
-    case 2:
-        z = value;
-        break;
-    default:
-        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid Vector3 index!");
-    }
+    ComponentAt(*this, kVector3Components, index, "Invalid Vector3 index!") = value;
 }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta)
@@ -277,38 +253,12 @@ VEXIL_DEFINE_BOUND_MEMBERS(Vector3)
 
 float Vector4::get_Item(int32_t index)
 {
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    case 3:
-        return w;
-    default:
-        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid Vector4 index!");
-    }
+    return ComponentAt(*this, kVector4Components, index, "Invalid Vector4 index!");
 }
 
 void Vector4::set_Item(int32_t index, float value)
 {
-    switch (index) {
-    case 0:
-        x = value;
-        break;
-    case 1:
-        y = value;
-        break;
-    case 2:
-        z = value;
-        break;
-    case 3:
-        w = value;
-        break;
-    default:
-        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid Vector4 index!");
-    }
+    ComponentAt(*this, kVector4Components, index, "Invalid Vector4 index!") = value;
 }
 
 bool Vector4::EqualsImpl(Transil::Object* other)

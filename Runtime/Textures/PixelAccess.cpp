@@ -380,6 +380,26 @@ ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int32_t width, int32_t hei
                       mix(samples[0].a, samples[1].a, samples[2].a, samples[3].a));
 }
 
+namespace {
+
+// Calls visit(pixel, colour) for each pixel of the rectangle (x, y, w, h) of an uncompressed image, row by row
+// from the bottom, with the colour at the same place in a w-wide array.
+template <class Byte, class Colour, class Visit>
+void ForEachRectPixel(Byte* data, int32_t width, TextureFormat format, int32_t x, int32_t y, int32_t w, int32_t h,
+                      Colour* colours, Visit visit)
+{
+    const size_t pixelBytes = size_t(TextureFormatBytesPerPixel(format));
+    const size_t rowBytes = size_t(TextureFormatRowBytes(width, format));
+    for (int32_t row = 0; row < h; ++row) {
+        Byte* pixel = data + size_t(y + row) * rowBytes + size_t(x) * pixelBytes;
+        Colour* line = colours + size_t(row) * size_t(w);
+        for (int32_t i = 0; i < w; ++i, pixel += pixelBytes)
+            visit(pixel, line[i]);
+    }
+}
+
+}  // namespace
+
 bool SetImagePixels(uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x, int32_t y, int32_t w,
                     int32_t h, int32_t arraySize, const ColorRGBAf* colours)
 {
@@ -390,14 +410,8 @@ bool SetImagePixels(uint8_t* data, int32_t width, int32_t height, TextureFormat 
     VEXIL_FAIL_IF_V(x < 0 || y < 0 || int64_t(x) + w > width || int64_t(y) + h > height, false,
                     "Texture rectangle is out of bounds");
     VEXIL_FAIL_IF_V(!IsRectWriteFormat(format) || data == nullptr, false, kPixelWriteFormatMessage);
-    const size_t pixelBytes = size_t(TextureFormatBytesPerPixel(format));
-    const size_t rowBytes = size_t(TextureFormatRowBytes(width, format));
-    for (int32_t row = 0; row < h; ++row) {
-        uint8_t* pixel = data + size_t(y + row) * rowBytes + size_t(x) * pixelBytes;
-        const ColorRGBAf* source = colours + size_t(row) * size_t(w);
-        for (int32_t i = 0; i < w; ++i, pixel += pixelBytes)
-            WritePixel(pixel, format, source[i]);
-    }
+    ForEachRectPixel(data, width, format, x, y, w, h, colours,
+                     [format](uint8_t* pixel, const ColorRGBAf& colour) { WritePixel(pixel, format, colour); });
     return true;
 }
 
@@ -423,14 +437,8 @@ bool GetImagePixels(const uint8_t* data, int32_t width, int32_t height, TextureF
         VEXIL_ERROR(kPixelReadFormatMessage);
         return false;
     }
-    const size_t pixelBytes = size_t(TextureFormatBytesPerPixel(format));
-    const size_t rowBytes = size_t(TextureFormatRowBytes(width, format));
-    for (int32_t row = 0; row < h; ++row) {
-        const uint8_t* pixel = data + size_t(y + row) * rowBytes + size_t(x) * pixelBytes;
-        ColorRGBAf* out = colours + size_t(row) * size_t(w);
-        for (int32_t i = 0; i < w; ++i, pixel += pixelBytes)
-            ReadPixel(pixel, format, out[i]);
-    }
+    ForEachRectPixel(data, width, format, x, y, w, h, colours,
+                     [format](const uint8_t* pixel, ColorRGBAf& colour) { ReadPixel(pixel, format, colour); });
     return true;
 }
 
@@ -449,14 +457,8 @@ bool GetImagePixels32(const uint8_t* data, int32_t width, int32_t height, Textur
         VEXIL_ERROR(kPixelReadFormatMessage);
         return false;
     }
-    const size_t pixelBytes = size_t(TextureFormatBytesPerPixel(format));
-    const size_t rowBytes = size_t(TextureFormatRowBytes(width, format));
-    for (int32_t row = 0; row < h; ++row) {
-        const uint8_t* pixel = data + size_t(y + row) * rowBytes + size_t(x) * pixelBytes;
-        ColorRGBA32* out = colours + size_t(row) * size_t(w);
-        for (int32_t i = 0; i < w; ++i, pixel += pixelBytes)
-            ReadPixel32(pixel, format, out[i]);
-    }
+    ForEachRectPixel(data, width, format, x, y, w, h, colours,
+                     [format](const uint8_t* pixel, ColorRGBA32& colour) { ReadPixel32(pixel, format, colour); });
     return true;
 }
 
