@@ -228,6 +228,9 @@ const ::RectOffset& MarginOf(GUILayoutEntry* entry)
     return NativeOf(entry->m_Style).m_Margin;
 }
 
+// The engine's offsets by a name of their own: clang reads `int32_t ::RectOffset::*` as a member of int32_t.
+using NativeRectOffset = ::RectOffset;
+
 // The two axes a group lays out along, so that one sweep serves the width and the height. A group stacks its
 // children along its direction (a vertical group along the height) and stretches each across the other.
 struct LayoutWidthAxis {
@@ -238,8 +241,8 @@ struct LayoutWidthAxis {
     static constexpr float GUILayoutGroup::*kChildMax = &GUILayoutGroup::childMaxWidth;
     static constexpr int32_t GUILayoutGroup::*kStretchableCount = &GUILayoutGroup::stretchableCountX;
     static constexpr bool GUILayoutGroup::*kUserSpecified = &GUILayoutGroup::userSpecifiedWidth;
-    static constexpr int32_t ::RectOffset::*kLead = &::RectOffset::left;
-    static constexpr int32_t ::RectOffset::*kTrail = &::RectOffset::right;
+    static constexpr int32_t NativeRectOffset::*kLead = &::RectOffset::left;
+    static constexpr int32_t NativeRectOffset::*kTrail = &::RectOffset::right;
     static constexpr float Rect::*kPosition = &Rect::m_XMin;
     static constexpr float Rect::*kSize = &Rect::m_Width;
     // Across a vertical group, the children's widths are measured with their margins.
@@ -272,8 +275,8 @@ struct LayoutHeightAxis {
     static constexpr float GUILayoutGroup::*kChildMax = &GUILayoutGroup::childMaxHeight;
     static constexpr int32_t GUILayoutGroup::*kStretchableCount = &GUILayoutGroup::stretchableCountY;
     static constexpr bool GUILayoutGroup::*kUserSpecified = &GUILayoutGroup::userSpecifiedHeight;
-    static constexpr int32_t ::RectOffset::*kLead = &::RectOffset::top;
-    static constexpr int32_t ::RectOffset::*kTrail = &::RectOffset::bottom;
+    static constexpr int32_t NativeRectOffset::*kLead = &::RectOffset::top;
+    static constexpr int32_t NativeRectOffset::*kTrail = &::RectOffset::bottom;
     static constexpr float Rect::*kPosition = &Rect::m_YMin;
     static constexpr float Rect::*kSize = &Rect::m_Height;
     // Across a horizontal group, the children's heights are measured without their margins.
