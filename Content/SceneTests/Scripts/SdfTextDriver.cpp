@@ -29,7 +29,7 @@ namespace {
 enum SdfSceneText { kTags, kWrapped, kUnderline, kOutline, kMasked, kCounter, kSdfSceneTexts };
 
 // One text of the scene: where it stands, its box, and what it must lay out.
-struct SdfSceneTextSpec {
+struct SdfSceneTextEntry {
     const char* name;
     const char* text;
     float x, y;
@@ -39,7 +39,7 @@ struct SdfSceneTextSpec {
     int32_t lines;
 };
 
-const SdfSceneTextSpec kSdfSceneSpecs[kSdfSceneTexts] = {
+const SdfSceneTextEntry kSdfSceneEntries[kSdfSceneTexts] = {
     {"Tags", "<b>Bold</b> and <#ff8000>orange</color>", -2.5f, 9.5f, 26, 3, 24, 15, 1},
     {"Wrapped", "Wrapped and centred in a narrow box", -9.0f, -6.0f, 12, 11.5f, 20, 35, 5},
     {"Underline", "<u>Underlined</u> text", -2.5f, 6.0f, 26, 3, 24, 15, 1},
@@ -70,15 +70,15 @@ int32_t SdfSceneDigits(int32_t value)
 void SdfTextDriver::Start()
 {
     for (int32_t i = 0; i < kSdfSceneTexts; ++i) {
-        const SdfSceneTextSpec& spec = kSdfSceneSpecs[i];
-        auto* owner = Transil::New<GameObject>(String::New(spec.name));
-        owner->get_transform()->set_position(Vector3{spec.x, spec.y, 0});
+        const SdfSceneTextEntry& entry = kSdfSceneEntries[i];
+        auto* owner = Transil::New<GameObject>(String::New(entry.name));
+        owner->get_transform()->set_position(Vector3{entry.x, entry.y, 0});
         // Its container, renderer and mesh filter come with it; the font is the built-in default.
         SdfTextMesh* text = owner->AddComponent<SdfTextMesh>();
-        text->get_textContainer()->set_size(Vector2{spec.width, spec.height});
-        text->set_fontSize(spec.size);
-        if (spec.text != nullptr)
-            text->set_text(String::New(spec.text));
+        text->get_textContainer()->set_size(Vector2{entry.width, entry.height});
+        text->set_fontSize(entry.size);
+        if (entry.text != nullptr)
+            text->set_text(String::New(entry.text));
         m_Texts[i] = text;
     }
     m_Texts[kWrapped]->set_enableWordWrapping(true);
@@ -113,37 +113,37 @@ void SdfTextDriver::Fail(const std::string& text)
 void SdfTextDriver::Check()
 {
     for (int32_t i = 0; i < kSdfSceneTexts; ++i) {
-        const SdfSceneTextSpec& spec = kSdfSceneSpecs[i];
+        const SdfSceneTextEntry& entry = kSdfSceneEntries[i];
         SdfTextMesh* text = m_Texts[i];
         SdfText::TextInfo* info = text->get_textInfo();
         // The counter was laid out at the last frame's render, with that frame's number.
-        const int32_t characters = i == kCounter ? 6 + SdfSceneDigits(m_Frames - 1) : spec.characters;
+        const int32_t characters = i == kCounter ? 6 + SdfSceneDigits(m_Frames - 1) : entry.characters;
         const SdfText::Extents extents = text->m_meshExtents;
-        Debug::Log(String::New("SdfTextDriver: " + std::string(spec.name) + " characters " +
+        Debug::Log(String::New("SdfTextDriver: " + std::string(entry.name) + " characters " +
                                std::to_string(info->characterCount) + " lines " + std::to_string(info->lineCount) +
                                " extents (" + SdfSceneNumber(extents.min.x) + ", " + SdfSceneNumber(extents.min.y) +
                                ") (" + SdfSceneNumber(extents.max.x) + ", " + SdfSceneNumber(extents.max.y) + ")"));
         if (info->characterCount != characters)
-            Fail(std::string(spec.name) + " laid out " + std::to_string(info->characterCount) +
+            Fail(std::string(entry.name) + " laid out " + std::to_string(info->characterCount) +
                  " characters, expected " + std::to_string(characters));
-        if (info->lineCount != spec.lines)
-            Fail(std::string(spec.name) + " has " + std::to_string(info->lineCount) + " lines, expected " +
-                 std::to_string(spec.lines));
+        if (info->lineCount != entry.lines)
+            Fail(std::string(entry.name) + " has " + std::to_string(info->lineCount) + " lines, expected " +
+                 std::to_string(entry.lines));
         if (!(extents.max.x > extents.min.x && extents.max.y > extents.min.y))
-            Fail(std::string(spec.name) + " has empty extents");
+            Fail(std::string(entry.name) + " has empty extents");
         // Every text starts inside its box's left and top edges (the box is centred on the object).
         const Bounds bounds = text->get_bounds();
-        const float left = -spec.width / 2, top = spec.height / 2;
+        const float left = -entry.width / 2, top = entry.height / 2;
         if (bounds.m_Center.x - bounds.m_Extents.x < left - 0.5f || bounds.m_Center.y + bounds.m_Extents.y > top + 0.5f)
-            Fail(std::string(spec.name) + " starts outside its box");
+            Fail(std::string(entry.name) + " starts outside its box");
         if (text->get_mesh()->get_vertices()->Length() < 4 * (info->characterCount - info->spaceCount))
-            Fail(std::string(spec.name) + " has fewer than four vertices a visible character");
+            Fail(std::string(entry.name) + " has fewer than four vertices a visible character");
     }
     // The wrapped text: each line within the box and centred on it.
     SdfText::TextInfo* wrapped = m_Texts[kWrapped]->get_textInfo();
     for (int32_t line = 0; line < wrapped->lineCount; ++line) {
         const SdfText::Extents& e = (*wrapped->lineInfo)[line].lineExtents;
-        const float width = kSdfSceneSpecs[kWrapped].width;
+        const float width = kSdfSceneEntries[kWrapped].width;
         const float centre = (e.min.x + e.max.x) / 2;
         Debug::Log(String::New("SdfTextDriver: Wrapped line " + std::to_string(line) + " from " +
                                SdfSceneNumber(e.min.x) + " to " + SdfSceneNumber(e.max.x)));
@@ -151,7 +151,7 @@ void SdfTextDriver::Check()
             Fail("Wrapped line " + std::to_string(line) + " is not centred within its box");
     }
     // The masked text runs below its box: the part outside is cut by the mask.
-    if (!(m_Texts[kMasked]->m_meshExtents.min.y < -kSdfSceneSpecs[kMasked].height / 2))
+    if (!(m_Texts[kMasked]->m_meshExtents.min.y < -kSdfSceneEntries[kMasked].height / 2))
         Fail("Masked does not run out of its box");
     if (!m_Texts[kMasked]->m_isMaskingEnabled)
         Fail("Masked is not masked");
