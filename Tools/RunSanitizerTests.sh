@@ -36,6 +36,9 @@ for preset in "${presets[@]}"; do
     # then can't name (or suppress) them.
     exclude='^WindowTest\.'
   else
+    # Journey 2 played by the bot under the race checker.
+    candidates+=(PlayThroughTests)
+    labels="${labels%')$'}|GamePlayThroughThreads)\$"
     exclude='^VexilPlayer\.'
   fi
   # The list is read whole first: grep -q stopping early would kill ninja with SIGPIPE and, under pipefail,
