@@ -9,8 +9,7 @@
 # the same frame hashes (the engine's own timings aside). The end screen's picture: the run scene started alone by
 # the program, a profile past the lessons ("Debug_StartSewer"), held up from its first monster on, its frame
 # FRAMES (2600) against REFERENCE (VEXIL_SCENE_REFERENCES=write writes it instead, outside CI), on the full
-# 1136 x 640: at half of it the end screen's quest and distance lines shrink to far less than half and the picture
-# loses them.
+# 1136 x 640: at half of it the end screen's quest and distance lines are a few pixels high, too thin to read.
 cmake_minimum_required(VERSION 3.19)
 foreach(variable HARNESS PROGRAM BUNDLE OUT)
   if(NOT DEFINED ${variable})
