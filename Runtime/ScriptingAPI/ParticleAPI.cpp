@@ -178,12 +178,7 @@ TRANSIL_DEFINE_STRUCT(Particle, "VexilEngine", "Particle", "VexilEngine")
     TRANSIL_METHOD(set_color);
 }
 
-TRANSIL_DEFINE_CLASS(ParticleSystemRenderer, "VexilEngine", "ParticleSystemRenderer", "VexilEngine", Renderer)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(ParticleSystemRenderer);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(ParticleSystemRenderer)
+VEXIL_DEFINE_BOUND_CLASS(ParticleSystemRenderer, "VexilEngine", "ParticleSystemRenderer", "VexilEngine", Renderer)
 
 }  // namespace VexilEngine
 
