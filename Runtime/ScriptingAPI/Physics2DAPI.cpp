@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 
+#include "Runtime/ScriptingAPI/Internal/ContactOwner.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include <limits>
@@ -17,15 +18,7 @@ Rigidbody2D* RaycastHit2D::get_rigidbody()
     return Object::op_Implicit(m_Collider) ? m_Collider->get_attachedRigidbody() : nullptr;
 }
 
-Transform* RaycastHit2D::get_transform()
-{
-    Rigidbody2D* body = get_rigidbody();
-    if (Object::op_Implicit(body))
-        return body->get_transform();
-    if (Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
-}
+Transform* RaycastHit2D::get_transform() { return ContactTransform(get_rigidbody(), m_Collider); }
 
 TRANSIL_DEFINE_STRUCT(RaycastHit2D, "VexilEngine", "RaycastHit2D", "VexilEngine")
 {
@@ -153,23 +146,8 @@ TRANSIL_DEFINE_STRUCT(ContactPoint2D, "VexilEngine", "ContactPoint2D", "VexilEng
     TRANSIL_METHOD(get_otherCollider);
 }
 
-Transform* Collision2D::get_transform()
-{
-    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
-        return m_Rigidbody->get_transform();
-    if (VexilEngine::Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
-}
-
-GameObject* Collision2D::get_gameObject()
-{
-    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
-        return m_Rigidbody->get_gameObject();
-    if (VexilEngine::Object::op_Implicit(m_Collider))
-        return m_Collider->get_gameObject();
-    return nullptr;
-}
+Transform* Collision2D::get_transform() { return ContactTransform(m_Rigidbody, m_Collider); }
+GameObject* Collision2D::get_gameObject() { return ContactGameObject(m_Rigidbody, m_Collider); }
 
 TRANSIL_DEFINE_CLASS(Collision2D, "VexilEngine", "Collision2D", "VexilEngine", Transil::Object)
 {

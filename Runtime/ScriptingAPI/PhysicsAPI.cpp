@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 
+#include "Runtime/ScriptingAPI/Internal/ContactOwner.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 
@@ -18,15 +19,7 @@ Rigidbody* RaycastHit::get_rigidbody()
     return Object::op_Implicit(m_Collider) ? m_Collider->get_attachedRigidbody() : nullptr;
 }
 
-Transform* RaycastHit::get_transform()
-{
-    Rigidbody* body = get_rigidbody();
-    if (Object::op_Implicit(body))
-        return body->get_transform();
-    if (Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
-}
+Transform* RaycastHit::get_transform() { return ContactTransform(get_rigidbody(), m_Collider); }
 
 TRANSIL_DEFINE_STRUCT(RaycastHit, "VexilEngine", "RaycastHit", "VexilEngine")
 {
@@ -325,23 +318,8 @@ TRANSIL_DEFINE_STRUCT(ContactPoint, "VexilEngine", "ContactPoint", "VexilEngine"
     TRANSIL_METHOD(get_normal);
 }
 
-Transform* Collision::get_transform()
-{
-    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
-        return m_Rigidbody->get_transform();
-    if (VexilEngine::Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
-}
-
-GameObject* Collision::get_gameObject()
-{
-    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
-        return m_Rigidbody->get_gameObject();
-    if (VexilEngine::Object::op_Implicit(m_Collider))
-        return m_Collider->get_gameObject();
-    return nullptr;
-}
+Transform* Collision::get_transform() { return ContactTransform(m_Rigidbody, m_Collider); }
+GameObject* Collision::get_gameObject() { return ContactGameObject(m_Rigidbody, m_Collider); }
 
 TRANSIL_DEFINE_CLASS(Collision, "VexilEngine", "Collision", "VexilEngine", Transil::Object)
 {
