@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/Internal/ContactOwner.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
@@ -89,48 +90,15 @@ TRANSIL_DEFINE_CLASS(Rigidbody2D, "VexilEngine", "Rigidbody2D", "VexilEngine", C
     TRANSIL_METHOD(AddForceAtPosition);
 }
 
-void Collider2D::set_offset(Vector2 value) { VEXIL_INTERNAL_CALL(Collider2D_INTERNAL_set_offset)(this, &value); }
-Rigidbody2D* Collider2D::get_attachedRigidbody() { return VEXIL_INTERNAL_CALL(Collider2D_get_attachedRigidbody)(this); }
-void Collider2D::set_sharedMaterial(PhysicsMaterial2D* value)
-{
-    VEXIL_INTERNAL_CALL(Collider2D_set_sharedMaterial)(this, value);
-}
+VEXIL_DEFINE_BOUND_CLASS(Collider2D, "VexilEngine", "Collider2D", "VexilEngine", Behaviour)
 
-TRANSIL_DEFINE_CLASS(Collider2D, "VexilEngine", "Collider2D", "VexilEngine", Behaviour)
-{
-    TRANSIL_METHOD(set_offset);
-    TRANSIL_METHOD(get_attachedRigidbody);
-    TRANSIL_METHOD(set_sharedMaterial);
-}
-
-void BoxCollider2D::set_size(Vector2 value) { VEXIL_INTERNAL_CALL(BoxCollider2D_INTERNAL_set_size)(this, &value); }
-
-TRANSIL_DEFINE_CLASS(BoxCollider2D, "VexilEngine", "BoxCollider2D", "VexilEngine", Collider2D)
-{
-    TRANSIL_METHOD(set_size);
-}
+VEXIL_DEFINE_BOUND_CLASS(BoxCollider2D, "VexilEngine", "BoxCollider2D", "VexilEngine", Collider2D)
 
 TRANSIL_DEFINE_CLASS(CircleCollider2D, "VexilEngine", "CircleCollider2D", "VexilEngine", Collider2D) {}
 
-void EdgeCollider2D::set_points(Transil::Array<Vector2>* value)
-{
-    VEXIL_INTERNAL_CALL(EdgeCollider2D_set_points)(this, value);
-}
+VEXIL_DEFINE_BOUND_CLASS(EdgeCollider2D, "VexilEngine", "EdgeCollider2D", "VexilEngine", Collider2D)
 
-TRANSIL_DEFINE_CLASS(EdgeCollider2D, "VexilEngine", "EdgeCollider2D", "VexilEngine", Collider2D)
-{
-    TRANSIL_METHOD(set_points);
-}
-
-void PolygonCollider2D::set_points(Transil::Array<Vector2>* value)
-{
-    VEXIL_INTERNAL_CALL(PolygonCollider2D_set_points)(this, value);
-}
-
-TRANSIL_DEFINE_CLASS(PolygonCollider2D, "VexilEngine", "PolygonCollider2D", "VexilEngine", Collider2D)
-{
-    TRANSIL_METHOD(set_points);
-}
+VEXIL_DEFINE_BOUND_CLASS(PolygonCollider2D, "VexilEngine", "PolygonCollider2D", "VexilEngine", Collider2D)
 
 // ---- Collision2D ----
 
