@@ -191,7 +191,10 @@ void JobScheduler::WakeCounter::Wait()
             continue;
         if (std::chrono::steady_clock::now() >= watchEnd)
             break;
-        std::this_thread::yield();  // a thread waiting for this core (more threads than cores) goes first
+        // A thread waiting for this core (more threads than cores) goes first. On cores shared with other
+        // programs, watching without yielding, or only after the first 10-25 us, made the frame of
+        // BM_SimulateParticles_Jobs/10000 slower (48-129 us against 40-50 us): the watchers held the main thread off.
+        std::this_thread::yield();
     }
     int32_t seen = count.load(std::memory_order_relaxed);
     do {
