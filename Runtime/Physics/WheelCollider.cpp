@@ -483,15 +483,7 @@ void WheelCollider::SetSuspensionSpring(const Vexil::JointSpring& spring)
         spring.targetPosition == m_SuspensionSpring.targetPosition)
         return;
     m_SuspensionSpring = spring;
-    if (PkVehicleNoDrive* vehicle = LiveVehicle()) {
-        const UInt32 slot = UInt32(m_WheelIndex);
-        PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
-        PkVec3 centre, forcePoint;
-        ComputeWheelOffsets(*m_AttachedBody, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-        SetWheelOffsets(wheels, slot, centre, forcePoint);
-        SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, &spring);
-        WakeBody();
-    }
+    ApplySuspension(&m_SuspensionSpring);
 }
 
 void WheelCollider::SetSuspensionDistance(float distance)
@@ -499,15 +491,21 @@ void WheelCollider::SetSuspensionDistance(float distance)
     if (distance == m_SuspensionDistance)
         return;
     m_SuspensionDistance = distance;
-    if (PkVehicleNoDrive* vehicle = LiveVehicle()) {
-        const UInt32 slot = UInt32(m_WheelIndex);
-        PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
-        PkVec3 centre, forcePoint;
-        ComputeWheelOffsets(*m_AttachedBody, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-        SetWheelOffsets(wheels, slot, centre, forcePoint);
-        SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, nullptr);
-        WakeBody();
-    }
+    ApplySuspension(nullptr);
+}
+
+void WheelCollider::ApplySuspension(const Vexil::JointSpring* spring)
+{
+    PkVehicleNoDrive* vehicle = LiveVehicle();
+    if (vehicle == nullptr)
+        return;
+    const UInt32 slot = UInt32(m_WheelIndex);
+    PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
+    PkVec3 centre, forcePoint;
+    ComputeWheelOffsets(*m_AttachedBody, wheels.getSuspTravelDirection(slot), centre, forcePoint);
+    SetWheelOffsets(wheels, slot, centre, forcePoint);
+    SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, spring);
+    WakeBody();
 }
 
 void WheelCollider::SetForceAppPointDistance(float distance)

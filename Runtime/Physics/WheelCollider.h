@@ -94,6 +94,8 @@ private:
     // The vehicle while the wheel, its body and the body's actor exist; else null.
     physicskit::PkVehicleNoDrive* LiveVehicle() const;
     void WakeBody() const;
+    // A live wheel's offsets and suspension travel set again (with the spring's rates when given), the body woken.
+    void ApplySuspension(const Vexil::JointSpring* spring);
 
     Vector3f m_Center{0, 0, 0};
     float m_Radius = 0.5f;
