@@ -7,6 +7,7 @@
 #include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CacheWriter.h"
+#include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeTree.h"
 
@@ -131,6 +132,22 @@ void ReadObjectChecked(Object& object, const std::vector<UInt8>& bytes, const Ty
     CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
     transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
     object.VirtualRedirectTransfer(transfer);
+}
+
+int CountRemapVisits(Object& object)
+{
+    struct Counter : GenerateIDFunctor {
+        int visits = 0;
+        SInt32 GenerateInstanceID(SInt32 id, UInt32) override
+        {
+            ++visits;
+            return id;
+        }
+    } counter;
+    PPtrRemapTransfer transfer(0, true);
+    transfer.SetGenerateIDFunctor(&counter);
+    object.VirtualRedirectTransfer(transfer);
+    return counter.visits;
 }
 
 }  // namespace ObjectTest

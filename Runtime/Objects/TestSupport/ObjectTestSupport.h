@@ -104,5 +104,7 @@ SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes, UInt32 flags 
     return transfer.GetCache().AbsolutePosition();
 }
 void ReadObjectChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored);
+// The references a write-back pointer remap of the object visits (each kept as it is).
+int CountRemapVisits(Object& object);
 
 }  // namespace ObjectTest
