@@ -18,6 +18,19 @@ namespace Vexil {
 class GameObject;
 }
 
+// A test class that adds nothing to its base: its own class ID (VEXIL_IMPLEMENT_OBJECT_CLASS), its base's fields.
+#define OBJECT_TEST_PLAIN_CLASS(Name, Base)                                     \
+    class Name : public Base {                                                  \
+        VEXIL_DECLARE_OBJECT_CLASS(Name, Base)                                  \
+    public:                                                                     \
+        Name(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {} \
+        template <class TransferFunction>                                       \
+        void Transfer(TransferFunction& transfer)                               \
+        {                                                                       \
+            Super::Transfer(transfer);                                          \
+        }                                                                       \
+    };
+
 namespace ObjectTest {
 
 // Class IDs the engine's table leaves free.
