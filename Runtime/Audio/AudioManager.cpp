@@ -19,6 +19,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectsOfType.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -401,27 +402,15 @@ void AudioManager::CloseAudioKit()
             customFilter != nullptr)
             SOUND_REPORT(kManagerFile, result = dsp->getBypass(&customFilter->m_SavedBypassState));
     }
-    std::vector<Object*> sources;
-    FindObjectsOfType(AudioSource::GetClassIDStatic(), &sources, false);
-    for (Object* source : sources)
-        static_cast<AudioSource*>(source)->Cleanup();
+    ForEachObjectOfType<AudioSource>([](AudioSource& source) { source.Cleanup(); });
     // The kit's close frees every unit: no filter may keep one, wherever it sits (the listener's game object, or
     // one with neither a source nor a listener).
-    std::vector<Object*> filters;
-    FindObjectsOfType(AudioFilter::GetClassIDStatic(), &filters, false);
-    for (Object* filter : filters)
-        static_cast<AudioFilter*>(filter)->ReleaseDSP();
+    ForEachObjectOfType<AudioFilter>([](AudioFilter& filter) { filter.ReleaseDSP(); });
     for (Object* object : behaviours)
         if (AudioCustomFilter* customFilter = static_cast<TransilBehaviour*>(object)->m_AudioCustomFilter)
             customFilter->ReleaseDSP();
-    std::vector<Object*> mixers;
-    FindObjectsOfType(AudioMixer::GetClassIDStatic(), &mixers, false);
-    for (Object* mixer : mixers)
-        static_cast<AudioMixer*>(mixer)->ReleaseRuntime();
-    std::vector<Object*> zones;
-    FindObjectsOfType(AudioReverbZone::GetClassIDStatic(), &zones, false);
-    for (Object* zone : zones)
-        static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
+    ForEachObjectOfType<AudioMixer>([](AudioMixer& mixer) { mixer.ReleaseRuntime(); });
+    ForEachObjectOfType<AudioReverbZone>([](AudioReverbZone& zone) { zone.ReleaseReverb(); });
     for (AudioKit::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                            &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume}) {
         if (*group != nullptr)
@@ -439,10 +428,7 @@ void AudioManager::ReloadAudioKit()
 {
     CloseAudioKit();
     InitAudioKit();
-    std::vector<Object*> sources;
-    FindObjectsOfType(AudioSource::GetClassIDStatic(), &sources, false);
-    for (Object* source : sources)
-        static_cast<AudioSource*>(source)->AwakeFromLoad(0);
+    ForEachObjectOfType<AudioSource>([](AudioSource& source) { source.AwakeFromLoad(0); });
     ForEachInList(m_Listeners, [](AudioListener& listener) { listener.ApplyFilters(); });
     ForEachInList(m_ReverbZones, [](AudioReverbZone& zone) { zone.InitReverb(); });
     std::vector<Object*> behaviours;

@@ -8,11 +8,11 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectsOfType.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TransferKinds.h"
@@ -155,10 +155,7 @@ Canvas::~Canvas()
 {
     DestroyBatches();
     // Renderers keep the canvas they last found: none may keep this one.
-    std::vector<Object*> renderers;
-    FindObjectsOfType(CanvasRenderer::GetClassIDStatic(), &renderers, false);
-    for (Object* object : renderers)
-        static_cast<CanvasRenderer*>(object)->ForgetCanvas(this);
+    ForEachObjectOfType<CanvasRenderer>([this](CanvasRenderer& renderer) { renderer.ForgetCanvas(this); });
     if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->RemoveRoot(this);
     for (Canvas* child : m_Children)

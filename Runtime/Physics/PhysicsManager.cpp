@@ -18,6 +18,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectsOfType.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/BaseObject.h"
@@ -338,20 +339,14 @@ void PhysicsManager::CleanupModule()
     SetPlayerPhysicsHooks({.physicsAfterLoad = PlayerPhysicsHooks{}.physicsAfterLoad});
     // Meshes give their cooked collision meshes back while the interface is still there, and whatever else
     // was cooked goes with the kit: no mesh keeps a kit mesh across the module's life.
-    std::vector<Object*> meshes;
-    FindObjectsOfType(Mesh::GetClassIDStatic(), &meshes, false);
-    for (Object* mesh : meshes)
-        static_cast<Mesh*>(mesh)->ReleaseCollisionMeshes();
+    ForEachObjectOfType<Mesh>([](Mesh& mesh) { mesh.ReleaseCollisionMeshes(); });
     ReleaseAllCollisionMeshes();
     RemovePhysicsServices();
     if (s_Cooking != nullptr)
         s_Cooking->release();
     s_Cooking = nullptr;
     if (s_Physics != nullptr) {
-        std::vector<Object*> materials;
-        FindObjectsOfType(PhysicMaterial::GetClassIDStatic(), &materials, false);
-        for (Object* material : materials)
-            static_cast<PhysicMaterial*>(material)->ReleaseKitMaterial();
+        ForEachObjectOfType<PhysicMaterial>([](PhysicMaterial& material) { material.ReleaseKitMaterial(); });
         if (s_Scene != nullptr)
             s_Scene->setSimulationEventCallback(nullptr);
         ReleasePhysicsScene();
