@@ -101,12 +101,7 @@ void BehaviourFixture::TearDown()
             continue;
         Vexil::GameObject& gameObject = *static_cast<Vexil::GameObject*>(object);
         gameObject.WillDestroyGameObject();
-        while (gameObject.GetComponentCount() > 0) {
-            Vexil::Component* component = &gameObject.GetComponentAtIndex(gameObject.GetComponentCount() - 1);
-            gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-            DeleteObject(component);
-        }
-        DeleteObject(&gameObject);
+        ObjectTest::DeleteGameObjectWithComponents(gameObject);
     }
     m_Made.clear();
     m_Engine.Stop();

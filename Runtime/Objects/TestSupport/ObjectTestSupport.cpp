@@ -5,6 +5,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CacheWriter.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
@@ -61,6 +62,19 @@ void RegisterTestClasses()
 {
     RegisterTestClassLifecycles();
     InitializeClassRegistry();
+}
+
+void UnlinkTransform(Vexil::GameObject& gameObject)
+{
+    Transform* transform = gameObject.FindTransform();
+    if (transform == nullptr)
+        return;
+    if (transform->GetParent() != nullptr)
+        transform->GetParent()->RemoveChild(transform);
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        transform->GetChild(i).SetFatherInternal(nullptr);
+    transform->GetChildrenInternal().clear();
+    transform->SetFatherInternal(nullptr);
 }
 
 void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject)

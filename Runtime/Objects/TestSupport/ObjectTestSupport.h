@@ -93,6 +93,9 @@ DelayedCallManager* CreateTestDelayedCallManager();
 // Deletes a game object made by hand and its components, last first (each removed from it before it goes),
 // for tests that build objects without the destruction the scene graph does.
 void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject);
+// Takes the game object's transform out of its parent's children and its children's parents out of it, with no
+// messages, so that a test can delete it alone.
+void UnlinkTransform(Vexil::GameObject& gameObject);
 
 // A fresh object system per test: registry, map, event pool, default seams; everything torn down after.
 class ObjectSystemTest : public ::testing::Test {
