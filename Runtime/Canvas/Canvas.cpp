@@ -49,23 +49,14 @@ Vector3f CanvasRotate(const Quaternionf& q, const Vector3f& v)
     return Vector3f(p.x, p.y, p.z);
 }
 
-void BroadcastDimensionsChange(Canvas& canvas)
+// The message, with no data, to the canvas's transform and everything below it.
+void Broadcast(Canvas& canvas, const MessageIdentifier& message)
 {
     if (!canvas.IsAttached())
         return;
     if (Transform* transform = canvas.GetGameObject().GetTransformPtr()) {
         MessageData none;
-        transform->BroadcastMessage(kOnRectTransformDimensionsChange, none);
-    }
-}
-
-void BroadcastHierarchyChanged(Canvas& canvas)
-{
-    if (!canvas.IsAttached())
-        return;
-    if (Transform* transform = canvas.GetGameObject().GetTransformPtr()) {
-        MessageData none;
-        transform->BroadcastMessage(kOnCanvasHierarchyChanged, none);
+        transform->BroadcastMessage(message, none);
     }
 }
 
@@ -252,7 +243,7 @@ void Canvas::SetScaleFactor(float value)
         return;
     m_ScaleFactor = value;
     DriveRootRectTransform(true);
-    BroadcastDimensionsChange(*this);
+    Broadcast(*this, kOnRectTransformDimensionsChange);
 }
 
 void Canvas::SetReferencePixelsPerUnit(float value)
@@ -267,7 +258,7 @@ void Canvas::SetReferencePixelsPerUnit(float value)
     if (value == m_ReferencePixelsPerUnit)
         return;
     m_ReferencePixelsPerUnit = value;
-    BroadcastDimensionsChange(*this);
+    Broadcast(*this, kOnRectTransformDimensionsChange);
 }
 
 bool Canvas::GetPixelPerfect() const
@@ -490,7 +481,7 @@ void Canvas::AwakeFromLoad(int awakeMode)
     m_ElementsDirty = m_BatchesDirty = true;
     if (IsAddedToManager() && awakeMode == 0) {
         DriveRootRectTransform(true);
-        BroadcastDimensionsChange(*this);
+        Broadcast(*this, kOnRectTransformDimensionsChange);
     }
     if ((awakeMode & (0x1 | 0x4 | 0x8)) != 0)
         SetSortingLayerID(m_SortingLayerID);
@@ -520,7 +511,7 @@ void Canvas::AddToManager()
 {
     if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->AddRoot(this);
-    BroadcastHierarchyChanged(*this);
+    Broadcast(*this, kOnCanvasHierarchyChanged);
     UpdateRootWorldToLocal();
     m_ElementsDirty = m_BatchesDirty = true;
     if (m_ParentCanvas != nullptr)
@@ -539,7 +530,7 @@ void Canvas::RemoveFromManager()
     Canvas* oldParent = m_ParentCanvas;
     m_ParentCanvas = nullptr;
     // Nested canvases below look for another parent: this one no longer counts.
-    BroadcastHierarchyChanged(*this);
+    Broadcast(*this, kOnCanvasHierarchyChanged);
     for (Canvas* child : std::vector<Canvas*>(m_Children))
         if (child->m_ParentCanvas == this)
             child->UpdateParentCanvas();
