@@ -20,7 +20,7 @@ SInt32 ClockFrame() { return s_Clock->frameCount; }
 template <class T>
 T* Make()
 {
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    return ObjectTest::MakeObject<T>();
 }
 }  // namespace
 

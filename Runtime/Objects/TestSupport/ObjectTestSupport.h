@@ -97,11 +97,24 @@ void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject);
 // messages, so that a test can delete it alone.
 void UnlinkTransform(Vexil::GameObject& gameObject);
 
+// A new object of the class as the engine makes one (default label and mode), not awakened.
+template <class T>
+T* MakeObject()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
 // A fresh object system per test: registry, map, event pool, default seams; everything torn down after.
 class ObjectSystemTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    template <class T>
+    static T* Make()
+    {
+        return MakeObject<T>();
+    }
 };
 
 using ::LogCapture;
