@@ -47,6 +47,15 @@ struct OutputDriverData {
     bool forceMixWithOthers;
 };
 
+// The custom filter a script's unit carries as its user data; null when it carries none.
+AudioCustomFilter* CustomFilterOf(AudioKit::DSP* dsp)
+{
+    AudioCustomFilter* customFilter = nullptr;
+    if (SOUND_REPORT(kManagerFile, dsp->getUserData((void**)&customFilter)) != AUDIOKIT_OK)
+        return nullptr;
+    return customFilter;
+}
+
 }  // namespace
 
 AudioDSPClock& GetAudioDSPClock() { return s_DSPClock; }
@@ -396,11 +405,8 @@ void AudioManager::CloseAudioKit()
         AudioKit::DSP* dsp = ToAudioKitDSP(static_cast<TransilBehaviour*>(object)->GetAudioFilterDSP());
         if (dsp == nullptr)
             continue;
-        AudioCustomFilter* customFilter = nullptr;
-        RESULT result = AUDIOKIT_OK;
-        if (SOUND_REPORT(kManagerFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
-            customFilter != nullptr)
-            SOUND_REPORT(kManagerFile, result = dsp->getBypass(&customFilter->m_SavedBypassState));
+        if (AudioCustomFilter* customFilter = CustomFilterOf(dsp))
+            SOUND_REPORT(kManagerFile, dsp->getBypass(&customFilter->m_SavedBypassState));
     }
     ForEachObjectOfType<AudioSource>([](AudioSource& source) { source.Cleanup(); });
     // The kit's close frees every unit: no filter may keep one, wherever it sits (the listener's game object, or
@@ -440,10 +446,7 @@ void AudioManager::ReloadAudioKit()
         AudioKit::DSP* dsp = ToAudioKitDSP(behaviour->GetOrCreateAudioFilterDSP());
         if (dsp == nullptr)
             continue;
-        AudioCustomFilter* customFilter = nullptr;
-        RESULT result = AUDIOKIT_OK;
-        if (SOUND_REPORT(kManagerFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
-            customFilter != nullptr)
+        if (AudioCustomFilter* customFilter = CustomFilterOf(dsp))
             SOUND_REPORT(kManagerFile, dsp->setBypass(customFilter->m_SavedBypassState));
         else
             SOUND_REPORT(kManagerFile, dsp->setBypass(!behaviour->GetEnabled()));
@@ -647,8 +650,13 @@ Sound* AudioManager::CreateAudioKitSoundFromQueue(SOUND_PCMREADCALLBACK reader, 
     exinfo.decodebuffersize = 4096;
     exinfo.pcmreadcallback = reader;
     exinfo.userdata = userData;
+    return CreateSound(nullptr, 0x020004D2u, exinfo);
+}
+
+Sound* AudioManager::CreateSound(const char* nameOrData, MODE mode, AUDIOKIT_CREATESOUNDEXINFO& exinfo)
+{
     Sound* sound = nullptr;
-    const RESULT result = m_System->createSound(nullptr, 0x020004D2u, &exinfo, &sound);
+    const RESULT result = m_System->createSound(nameOrData, mode, &exinfo, &sound);
     if (result != AUDIOKIT_OK) {
         m_LastErrorString = ErrorString(result);
         m_LastErrorCode = result;
