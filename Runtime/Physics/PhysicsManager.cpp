@@ -6,7 +6,6 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 
-#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Objects/GameObject.h"
@@ -38,7 +37,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 using namespace physicskit;
 
@@ -580,17 +578,8 @@ void PhysicsManager::SimulateStep()
         }
     }
     UpdateVehicles(dt);
-    CompletionTask& completion = GetMainCompletionTask();
-    completion.Prepare(*s_Scene);
-    if (s_Scene->simulate(dt, &completion)) {
-        completion.removeReference();
-        JobScheduler* scheduler = GetJobScheduler();
-        while (!completion.done.load(std::memory_order_acquire)) {
-            if (scheduler == nullptr || !scheduler->HelpRunJobs())
-                std::this_thread::yield();
-        }
+    if (GetMainCompletionTask().Simulate(*s_Scene, dt))
         s_Scene->fetchResults(true);
-    }
     m_SimulatedTime += double(dt);
     WritePosesBack();
 }
@@ -606,18 +595,8 @@ void PhysicsManager::EndFrame()
     }
     TimeManager* time = GetTimeManagerPtr();
     const float dt = time != nullptr ? time->GetDeltaTime() : 0.0f;
-    if (IsInPlayMode() && dt > 0.0f) {
-        CompletionTask& completion = GetClothCompletionTask();
-        completion.Prepare(*s_ClothScene);
-        if (s_ClothScene->simulate(dt, &completion)) {
-            completion.removeReference();
-            JobScheduler* scheduler = GetJobScheduler();
-            while (!completion.done.load(std::memory_order_acquire)) {
-                if (scheduler == nullptr || !scheduler->HelpRunJobs())
-                    std::this_thread::yield();
-            }
-        }
-    }
+    if (IsInPlayMode() && dt > 0.0f)
+        GetClothCompletionTask().Simulate(*s_ClothScene, dt);
     s_ClothScene->fetchResults(true);
     const UInt32 count = s_ClothScene->getNbActors(eSELECT_CLOTH);
     dynamic_array<PkCloth*> cloths(kMemTempAlloc);
