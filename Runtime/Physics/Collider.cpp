@@ -96,13 +96,13 @@ UInt32 Collider::ContactReportRequest(UInt32 messageMask)
     return 0;
 }
 
-Rigidbody* Collider::FindOwningRigidbody(Rigidbody* ignore) const
+Rigidbody* Collider::FindOwningRigidbody(Rigidbody* ignore, bool activeOnly) const
 {
     if (!IsAttached())
         return nullptr;
-    auto usable = [ignore](Vexil::GameObject& gameObject) -> Rigidbody* {
+    auto usable = [ignore, activeOnly](Vexil::GameObject& gameObject) -> Rigidbody* {
         Rigidbody* body = static_cast<Rigidbody*>(gameObject.FindComponentByClassID(Rigidbody::GetClassIDStatic()));
-        if (body != nullptr && body != ignore && gameObject.IsActiveInHierarchy())
+        if (body != nullptr && body != ignore && (!activeOnly || gameObject.IsActiveInHierarchy()))
             return body;
         return nullptr;
     };

@@ -73,7 +73,9 @@ public:
     void PlaceStaticActorAtCenter(const Vector3f& centre);
     void ComputeWorldPoseMatrixWithCenter(const Transform& transform, const Vector3f& centre, Matrix4x4f& out) const;
     void SetCollisionsDisabledFlag(bool disabled);
-    Rigidbody* FindOwningRigidbody(Rigidbody* ignore) const;
+    // The nearest Rigidbody but `ignore` on the collider's game object or above it; with `activeOnly`, only one on a
+    // game object active in the hierarchy counts.
+    Rigidbody* FindOwningRigidbody(Rigidbody* ignore, bool activeOnly = true) const;
     // For Rigidbody.
     void RebuildWithout(Rigidbody* rigidbody);
     void ApplyLayer();

@@ -189,24 +189,6 @@ float WheelCollider::ScaledRadius() const { return Scaled(*this, m_Radius); }
 float WheelCollider::ScaledSuspensionDistance() const { return Scaled(*this, m_SuspensionDistance); }
 float WheelCollider::ScaledForceAppPointDistance() const { return Scaled(*this, m_ForceAppPointDistance); }
 
-Rigidbody* WheelCollider::FindWheelRigidbody(Rigidbody* ignore) const
-{
-    if (!IsAttached())
-        return nullptr;
-    auto bodyOf = [ignore](Vexil::GameObject& gameObject) -> Rigidbody* {
-        auto* body = static_cast<Rigidbody*>(gameObject.FindComponentByClassID(Rigidbody::GetClassIDStatic()));
-        return body != ignore ? body : nullptr;
-    };
-    if (Rigidbody* own = bodyOf(GetGameObject()))
-        return own;
-    Transform* transform = TransformOf(*this);
-    for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
-         parent = parent->GetParent())
-        if (Rigidbody* body = bodyOf(parent->GetGameObject()))
-            return body;
-    return nullptr;
-}
-
 PkVehicleNoDrive* WheelCollider::LiveVehicle() const
 {
     if (m_WheelIndex == -1 || m_AttachedBody == nullptr || m_AttachedBody->GetActor() == nullptr)
@@ -224,14 +206,14 @@ void WheelCollider::BuildShape(Rigidbody* ignore)
 {
     if (m_WheelIndex != -1)
         ReleaseShape();
-    VEXIL_FAIL_IF_OBJECT(FindWheelRigidbody(ignore) == nullptr, GetInstanceID(),
+    VEXIL_FAIL_IF_OBJECT(FindOwningRigidbody(ignore, false) == nullptr, GetInstanceID(),
                          "WheelCollider requires an attached Rigidbody to function.");
     AttachWheel(ignore);
 }
 
 void WheelCollider::AttachWheel(Rigidbody* ignore)
 {
-    Rigidbody* body = FindWheelRigidbody(ignore);
+    Rigidbody* body = FindOwningRigidbody(ignore, false);
     body->EnsureActor(true);
     m_AttachedBody = body;
     VEXIL_FAIL_IF_OBJECT(
@@ -422,7 +404,7 @@ void WheelCollider::HandleTransformChange(int mask)
 {
     Rigidbody* body = m_AttachedBody;
     if ((mask & 0x20) != 0) {
-        if (FindWheelRigidbody(nullptr) != body)
+        if (FindOwningRigidbody(nullptr, false) != body)
             RebuildWithout(nullptr);
         return;
     }

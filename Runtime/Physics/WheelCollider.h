@@ -85,7 +85,6 @@ public:
     static float CurveValue(const WheelFrictionCurve& curve, float slip);
 
 private:
-    Rigidbody* FindWheelRigidbody(Rigidbody* ignore) const;
     void AttachWheel(Rigidbody* ignore);
     void GrowVehicle(Rigidbody& body);
     void SetupWheel(Rigidbody& body, physicskit::PkVehicleNoDrive& vehicle, UInt32 slot);
