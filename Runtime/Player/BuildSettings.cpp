@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/StoredArrayTransfer.h"
 
 #include <cstdio>
 #include <type_traits>
@@ -14,11 +15,6 @@ namespace {
 
 constexpr const char* kDefaultVersion = "1.6.0";
 constexpr const char* kMainDataFileName = "mainData";
-
-template <class TransferFunction>
-inline constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, TypeTreeTransfer>;
-template <class TransferFunction>
-inline constexpr bool kIsRemap = std::is_same_v<TransferFunction, PPtrRemapTransfer>;
 
 // Bytes of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
 // and from the checked read.
@@ -50,16 +46,8 @@ struct SerializedMap {
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        if constexpr (kIsTypeTree<TransferFunction>) {
-            transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);
-            Entry entry;
-            transfer.Transfer(entry, CommonString(kCommonStringData));
-            transfer.LeaveArray();
-        } else if constexpr (kIsRemap<TransferFunction>) {
-            // Hashes and class IDs hold no reference.
-        } else {
-            transfer.TransferSTLArray(entries);
-        }
+        // Hashes and class IDs hold no reference.
+        TransferStoredArray(transfer, entries, [](TransferFunction&, Entry&) {});
     }
 };
 
@@ -67,7 +55,7 @@ template <class TransferFunction, class Entry>
 void TransferMap(TransferFunction& transfer, std::vector<Entry>& entries, const char* name)
 {
     SerializedMap<Entry> map{entries};
-    if constexpr (kIsTypeTree<TransferFunction>) {
+    if constexpr (kIsTypeTreeKind<TransferFunction>) {
         // Entered by hand so the node carries the container's offset, not the wrapper's.
         transfer.EnterField(name, SerializedMap<Entry>::GetTypeString(), &entries, 0);
         map.Transfer(transfer);

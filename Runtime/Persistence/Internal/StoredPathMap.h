@@ -2,7 +2,7 @@
 // The stored form of a container from paths to values ("map" of "pair" {"first" string, "second" value}), shared
 // by the classes that keep one (the resource manager, asset bundles). Held as a vector while it is transferred:
 // the array walks refuse a stored count the remaining bytes cannot hold before anything grows.
-#include "Runtime/Objects/TransferKinds.h"
+#include "Runtime/Objects/StoredArrayTransfer.h"
 #include "Runtime/Serialization/CommonString.h"
 
 #include <string>
@@ -30,17 +30,9 @@ struct StoredPathMap {
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        if constexpr (kIsTypeTreeKind<TransferFunction>) {
-            transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);
-            StoredPathPair<Second> entry;
-            transfer.Transfer(entry, CommonString(kCommonStringData));
-            transfer.LeaveArray();
-        } else if constexpr (kIsRemapKind<TransferFunction>) {
-            // Only the values can hold references.
-            for (StoredPathPair<Second>& entry : entries)
-                transfer.Transfer(entry.second, CommonString(kCommonStringData));
-        } else {
-            transfer.TransferSTLArray(entries);
-        }
+        // Only the values can hold references.
+        TransferStoredArray(transfer, entries, [](TransferFunction& remap, StoredPathPair<Second>& entry) {
+            remap.Transfer(entry.second, CommonString(kCommonStringData));
+        });
     }
 };
