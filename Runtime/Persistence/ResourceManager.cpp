@@ -36,19 +36,7 @@ void ResourceManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 
-    StoredPathMap<PPtr<Object>> container;
-    if constexpr (!TransferFunction::kIsReading || kIsCheckedReadKind<TransferFunction>) {
-        // Written, visited, or kept when the stored data lacks the field.
-        container.entries.reserve(m_Container.size());
-        for (const auto& entry : m_Container)
-            container.entries.push_back({entry.first, entry.second});
-    }
-    transfer.Transfer(container, "m_Container");
-    if constexpr (TransferFunction::kIsReading || kIsRemapKind<TransferFunction>) {
-        m_Container.clear();
-        for (StoredPathPair<PPtr<Object>>& entry : container.entries)
-            m_Container.emplace_hint(m_Container.end(), std::move(entry.first), entry.second);
-    }
+    TransferPathMap(transfer, m_Container, "m_Container");
 
     transfer.Transfer(m_DependentAssets, "m_DependentAssets");
     if constexpr (TransferFunction::kIsReading)

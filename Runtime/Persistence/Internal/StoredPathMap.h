@@ -6,6 +6,7 @@
 #include "Runtime/Serialization/CommonString.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 template <class Second>
@@ -36,3 +37,23 @@ struct StoredPathMap {
         });
     }
 };
+
+// The walk of a sorted map from paths to values (a std::map or multimap) in its stored form: copied out when it
+// is written, visited or kept (a checked read of data without the field), and rebuilt in stored order when it is
+// read or remapped.
+template <class TransferFunction, class Map>
+void TransferPathMap(TransferFunction& transfer, Map& map, const char* name)
+{
+    StoredPathMap<typename Map::mapped_type> stored;
+    if constexpr (!TransferFunction::kIsReading || kIsCheckedReadKind<TransferFunction>) {
+        stored.entries.reserve(map.size());
+        for (const auto& entry : map)
+            stored.entries.push_back({entry.first, entry.second});
+    }
+    transfer.Transfer(stored, name);
+    if constexpr (TransferFunction::kIsReading || kIsRemapKind<TransferFunction>) {
+        map.clear();
+        for (StoredPathPair<typename Map::mapped_type>& entry : stored.entries)
+            map.emplace_hint(map.end(), std::move(entry.first), entry.second);
+    }
+}
