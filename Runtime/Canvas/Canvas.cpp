@@ -355,14 +355,9 @@ void Canvas::UpdateParentCanvas()
     SetBoundsDirtyUpwards();
     if (found != nullptr)
         found->SetBoundsDirtyUpwards();
-    CanvasManager* manager = GetCanvasManagerPtr();
-    if (m_ParentCanvas == nullptr || m_OverrideSorting) {
-        if (manager != nullptr)
-            manager->RemoveRoot(this);
-    } else {
-        m_ParentCanvas->RemoveChild(this);
-    }
+    LeaveSortingParent();
     m_ParentCanvas = found;
+    CanvasManager* manager = GetCanvasManagerPtr();
     if (found == nullptr || m_OverrideSorting) {
         if (manager != nullptr)
             manager->AddRoot(this);
@@ -518,15 +513,17 @@ void Canvas::AddToManager()
         m_ParentCanvas->m_ElementsDirty = m_ParentCanvas->m_BatchesDirty = true;
 }
 
+void Canvas::LeaveSortingParent()
+{
+    if (m_ParentCanvas != nullptr && !m_OverrideSorting)
+        m_ParentCanvas->RemoveChild(this);
+    else if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->RemoveRoot(this);
+}
+
 void Canvas::RemoveFromManager()
 {
-    CanvasManager* manager = GetCanvasManagerPtr();
-    if (m_ParentCanvas == nullptr || m_OverrideSorting) {
-        if (manager != nullptr)
-            manager->RemoveRoot(this);
-    } else {
-        m_ParentCanvas->RemoveChild(this);
-    }
+    LeaveSortingParent();
     Canvas* oldParent = m_ParentCanvas;
     m_ParentCanvas = nullptr;
     // Nested canvases below look for another parent: this one no longer counts.
