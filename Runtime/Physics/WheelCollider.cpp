@@ -534,20 +534,16 @@ void WheelCollider::SetWheelDampingRate(float rate)
     }
 }
 
-void WheelCollider::SetForwardFriction(const WheelFrictionCurve& curve)
-{
-    if (curve == m_ForwardFriction)
-        return;
-    m_ForwardFriction = curve;
-    if (LiveVehicle() != nullptr)
-        WakeBody();
-}
+void WheelCollider::SetForwardFriction(const WheelFrictionCurve& curve) { SetFriction(m_ForwardFriction, curve); }
 
-void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve)
+void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve) { SetFriction(m_SidewaysFriction, curve); }
+
+void WheelCollider::SetFriction(WheelFrictionCurve& friction, const WheelFrictionCurve& curve)
 {
-    if (curve == m_SidewaysFriction)
+    if (curve == friction)
         return;
-    m_SidewaysFriction = curve;
+    friction = curve;
+    // The tyre force reads the curves each step: a live wheel only needs its body awake.
     if (LiveVehicle() != nullptr)
         WakeBody();
 }

@@ -95,6 +95,7 @@ private:
     void WakeBody() const;
     // A live wheel's offsets and suspension travel set again (with the spring's rates when given), the body woken.
     void ApplySuspension(const Vexil::JointSpring* spring);
+    void SetFriction(WheelFrictionCurve& friction, const WheelFrictionCurve& curve);
 
     Vector3f m_Center{0, 0, 0};
     float m_Radius = 0.5f;
