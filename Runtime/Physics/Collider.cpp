@@ -269,6 +269,30 @@ void Collider::SetShapeLocalPose(const Matrix4x4f& matrix)
         static_cast<PkRigidDynamic*>(actor)->wakeUp();
 }
 
+void Collider::SetShapeCenter(Vector3f& center, const Vector3f& value)
+{
+    if (value == center)
+        return;
+    center = value;
+    if (m_Shape != nullptr)
+        HandleTransformChange(int(0x80000003u));
+}
+
+template <class Dimension>
+void Collider::AssignShapeDimension(Dimension& dimension, const Dimension& value)
+{
+    if (value == dimension)
+        return;
+    dimension = value;
+    if (m_Shape == nullptr)
+        return;
+    ApplyScale();
+    RefreshRigidbodyMass();
+}
+
+void Collider::SetShapeDimension(Vector3f& dimension, const Vector3f& value) { AssignShapeDimension(dimension, value); }
+void Collider::SetShapeDimension(float& dimension, float value) { AssignShapeDimension(dimension, value); }
+
 void Collider::RefreshRigidbodyMass()
 {
     if (Rigidbody* body = GetAttachedRigidbody())

@@ -84,6 +84,12 @@ public:
     static UInt32 ContactReportRequest(UInt32 messageMask);
 
 protected:
+    // The primitives' setters; an unchanged value does nothing. A new centre poses a built shape again; a new
+    // size or radius gives it the new geometry (ApplyScale) and the body its new mass.
+    void SetShapeCenter(Vector3f& center, const Vector3f& value);
+    void SetShapeDimension(Vector3f& dimension, const Vector3f& value);
+    void SetShapeDimension(float& dimension, float value);
+
     PPtr<PhysicMaterial> m_Material;
     physicskit::PkShape* m_Shape = nullptr;
     bool m_IsTrigger = false;
@@ -92,6 +98,8 @@ protected:
     float m_ContactOffset = 0.0f;
 
 private:
+    template <class Dimension>
+    void AssignShapeDimension(Dimension& dimension, const Dimension& value);
     void AddShapeToActor(const physicskit::PkGeometry& geometry, physicskit::PkRigidActor& actor, int ccdMode,
                          bool collisionsDisabled);
     void ApplyShapeFlags(bool trigger);
