@@ -408,16 +408,13 @@ void WheelCollider::HandleTransformChange(int mask)
             RebuildWithout(nullptr);
         return;
     }
-    PkVehicleNoDrive* vehicle = LiveVehicle();
+    PkVehicleNoDrive* vehicle = PlaceLiveWheel();
     if (vehicle == nullptr)
         return;
-    const UInt32 slot = UInt32(m_WheelIndex);
-    PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
-    PkVec3 centre, forcePoint;
-    ComputeWheelOffsets(*body, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-    SetWheelOffsets(wheels, slot, centre, forcePoint);
     RecomputeSprungMasses(*body, *vehicle, body->GetMass());
     if ((mask & 8) != 0) {
+        const UInt32 slot = UInt32(m_WheelIndex);
+        PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
         SetWheelRadiusData(wheels, slot, ScaledRadius());
         SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, nullptr);
     }
@@ -476,17 +473,26 @@ void WheelCollider::SetSuspensionDistance(float distance)
     ApplySuspension(nullptr);
 }
 
-void WheelCollider::ApplySuspension(const Vexil::JointSpring* spring)
+PkVehicleNoDrive* WheelCollider::PlaceLiveWheel()
 {
     PkVehicleNoDrive* vehicle = LiveVehicle();
     if (vehicle == nullptr)
-        return;
+        return nullptr;
     const UInt32 slot = UInt32(m_WheelIndex);
     PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
     PkVec3 centre, forcePoint;
     ComputeWheelOffsets(*m_AttachedBody, wheels.getSuspTravelDirection(slot), centre, forcePoint);
     SetWheelOffsets(wheels, slot, centre, forcePoint);
-    SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, spring);
+    return vehicle;
+}
+
+void WheelCollider::ApplySuspension(const Vexil::JointSpring* spring)
+{
+    PkVehicleNoDrive* vehicle = PlaceLiveWheel();
+    if (vehicle == nullptr)
+        return;
+    SetSuspensionTravel(vehicle->mWheelsSimData, UInt32(m_WheelIndex), ScaledSuspensionDistance(),
+                        m_SuspensionSpring.targetPosition, spring);
     WakeBody();
 }
 
