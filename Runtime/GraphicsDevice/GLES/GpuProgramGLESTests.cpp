@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -40,14 +41,7 @@ int CaptureConsole(int, const char* format, va_list arguments)
     return 0;
 }
 
-const char kQuadSource[] =
-    "!!GLES3"
-    "#version 300 es\n"
-    "#ifdef VERTEX\n"
-    "in highp vec4 _glesVertex;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
+const char kQuadSource[] = VEXIL_GLES3_MVP_VERTEX_STAGE
     "#ifdef FRAGMENT\n"
     "uniform lowp vec4 _Color;\n"
     "out lowp vec4 fragColor;\n"
@@ -166,22 +160,15 @@ TEST_F(GpuProgramGLESTest, ConstantBufferMembersAndTexturesFollowTheGlobals)
 {
     // A global vector before the block, two block members, then a sampler: a reader that skipped the block's
     // records would take the texture record for the tint and the wrong offset for the texture.
-    GlslGpuProgramGLES* program = Create(
-        "!!GLES3"
-        "#version 300 es\n"
-        "#ifdef VERTEX\n"
-        "in highp vec4 _glesVertex;\n"
-        "uniform highp mat4 glstate_matrix_mvp;\n"
-        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-        "#endif\n"
-        "#ifdef FRAGMENT\n"
-        "uniform Block { lowp vec4 _Tint; highp vec4 _Scale; };\n"
-        "uniform lowp vec4 _Color;\n"
-        "uniform sampler2D _MainTex;\n"
-        "out lowp vec4 fragColor;\n"
-        "void main() { fragColor = _Color * 0.0001 + _Tint * _Scale.x\n"
-        "    + texture(_MainTex, vec2(0.5)) * 0.0001; }\n"
-        "#endif\n");
+    GlslGpuProgramGLES* program = Create(VEXIL_GLES3_MVP_VERTEX_STAGE
+                                         "#ifdef FRAGMENT\n"
+                                         "uniform Block { lowp vec4 _Tint; highp vec4 _Scale; };\n"
+                                         "uniform lowp vec4 _Color;\n"
+                                         "uniform sampler2D _MainTex;\n"
+                                         "out lowp vec4 fragColor;\n"
+                                         "void main() { fragColor = _Color * 0.0001 + _Tint * _Scale.x\n"
+                                         "    + texture(_MainTex, vec2(0.5)) * 0.0001; }\n"
+                                         "#endif\n");
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->IsSupported());
     ASSERT_EQ(Params().GetConstantBuffers().size(), 1u);
