@@ -1,10 +1,10 @@
 # A station's screen from a prepared profile: "Debug_MidJail" (1200 gold, docked at the Jail) headless at
-# 1120 x 700 on the virtual clock, seeded, plays HubStation.json: "Continue" on the title menu at frame 30, then
+# 560 x 350 on the virtual clock, seeded, plays HubStation.json: "Continue" on the title menu at frame 30, then
 # (the camera down and input back) a tap on the tavern's sign at frame 420; the crew member jumps out of bed and
 # walks there, and the tavern's screen opens. Frame 520 must be Reference-HubTavern.png to the byte
 # (VEXIL_SCENE_REFERENCES=write writes it instead, outside CI); no script exception or error line is logged.
 # Another station: -DNAME=<station> -DTAP=<x>,<y> (its sign, tapped at frame 420 after the same "Continue") and
-# -DFRAMES=<n> in place of INPUT; its frame n must be REFERENCE. -DSCREEN=640x1136 runs it upright, where a returning
+# -DFRAMES=<n> in place of INPUT; its frame n must be REFERENCE. -DSCREEN=320x568 runs it upright, where a returning
 # player's boat is in view at once and the first tap lands on the empty water below it.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<HubStation.json> -DREFERENCE=<png> -DOUT=<folder>
 #         -P HubStation.cmake
@@ -21,11 +21,13 @@ if(NOT DEFINED FRAMES)
   set(FRAMES 520)
 endif()
 if(NOT DEFINED SCREEN)
-  set(SCREEN 1120x700)
+  set(SCREEN 560x350)
 endif()
-set(first 560,275)
-if(SCREEN STREQUAL "640x1136")
-  set(first 320,1100)
+set(first 280,137)
+if(SCREEN STREQUAL "320x568")
+  set(first 160,550)
+elseif(SCREEN STREQUAL "1120x700")
+  set(first 560,275)
 endif()
 if(NOT DEFINED INPUT)
   if(NOT TAP MATCHES "^([0-9]+),([0-9]+)$")

@@ -1,4 +1,5 @@
-# The whole game, headless: the application on the game's bundle, seeded and on the virtual clock.
+# The whole game, headless: the application on the game's bundle, seeded and on the virtual clock, drawn at
+# 568 x 320 (half the default 1136 x 640 each way).
 #   cmake -DPROGRAM=<Vexil> -DPLAYER=<VexilPlayer> -DBUNDLE=<folder> -DOUT=<folder> -P WholeGame.cmake
 # Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 1, 60 and 120 frames must give the same
 # screenshots to the byte and log the start-up lines in order; an empty tap on the hub must raise nothing; a run
@@ -22,7 +23,7 @@ function(run_game name out)
     set(command ${PLAYER} --bundle ${BUNDLE} --seed 7 --now 2024-05-01T12:00:00Z ${ARGN})
   else()
     set(command ${PROGRAM} --bundle ${BUNDLE} --headless --seed 7 --virtual-clock --now 2024-05-01T12:00:00Z
-                --screenshot ${OUT}/${name}.png ${ARGN})
+                --screen 568x320 --screenshot ${OUT}/${name}.png ${ARGN})
   endif()
   game_run(${name} output 240 ${command})
   set(${out} "${output}" PARENT_SCOPE)
@@ -52,8 +53,8 @@ if(NOT differ EQUAL 0)
 endif()
 
 # A tap on an empty spot of the hub (it whooshes and sparks) raises nothing.
-file(WRITE ${OUT}/EmptyTap.json "[{\"frame\": 30, \"finger\": 0, \"phase\": \"began\", \"x\": 600, \"y\": 300},
- {\"frame\": 33, \"finger\": 0, \"phase\": \"ended\", \"x\": 600, \"y\": 300}]\n")
+file(WRITE ${OUT}/EmptyTap.json "[{\"frame\": 30, \"finger\": 0, \"phase\": \"began\", \"x\": 300, \"y\": 150},
+ {\"frame\": 33, \"finger\": 0, \"phase\": \"ended\", \"x\": 300, \"y\": 150}]\n")
 run_game(Hub-Tap ignored --frames 60 --input ${OUT}/EmptyTap.json)
 
 run_game(Run run --frames 30 --level DungeonRun)

@@ -1,13 +1,15 @@
 # A whole run: the harness (Game/Run/Effects/Harness/WholeRun.cpp) plays "Pyramid" on its token in the run scene
-# of the game's bundle, headless, seed 5, on the virtual clock, past the lessons, the bot's moves starting when the
-# first monster engages, until the end screen has tallied the run.
+# of the game's bundle, headless at 568 x 320 (half the default 1136 x 640 each way), seed 5, on the virtual clock,
+# past the lessons, the bot's moves starting when the first monster engages, until the end screen has tallied the
+# run.
 #   cmake -DHARNESS=<WholeRun> -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DREFERENCE=<png> -DOUT=<folder> -P WholeRun.cmake
 # Each run ends with status 0, logs no script exception and no error line, and its run events come in the run's
 # order: the first match is a sword match and the first hit a sword's with its damage, a monster's payout and the
 # currency it adds, its kill with its hits, then the run's end and its end screen. Two runs log the same lines and
 # the same frame hashes (the engine's own timings aside). The end screen's picture: the run scene started alone by
 # the program, a profile past the lessons ("Debug_StartSewer"), held up from its first monster on, its frame
-# FRAMES (2600) against REFERENCE (VEXIL_SCENE_REFERENCES=write writes it instead, outside CI).
+# FRAMES (2600) against REFERENCE (VEXIL_SCENE_REFERENCES=write writes it instead, outside CI), on the full
+# 1136 x 640: at half of it the end screen's quest and distance lines are a few pixels high, too thin to read.
 cmake_minimum_required(VERSION 3.19)
 foreach(variable HARNESS PROGRAM BUNDLE OUT)
   if(NOT DEFINED ${variable})
@@ -21,7 +23,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 
 function(run_harness name out)
-  game_run(${name} output 240 ${HARNESS} --bundle ${BUNDLE} --seed 5 --dungeon Pyramid --moves 40)
+  game_run(${name} output 240 ${HARNESS} --bundle ${BUNDLE} --seed 5 --screen 568x320 --dungeon Pyramid --moves 40)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 

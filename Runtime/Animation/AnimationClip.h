@@ -54,6 +54,17 @@ struct Vector3Curve {
     }
 };
 
+// The stored form of a curve bound to a property by name: the curve, then its attribute, path, class and script.
+template <class TransferFunction, class BoundCurve>
+void TransferBoundCurve(TransferFunction& transfer, BoundCurve& bound)
+{
+    transfer.Transfer(bound.curve, "curve");
+    transfer.Transfer(bound.attribute, "attribute");
+    transfer.Transfer(bound.path, "path");
+    transfer.Transfer(bound.classID, "classID");
+    transfer.Transfer(bound.script, "script", 1);
+}
+
 struct FloatCurve {
     AnimationCurve curve;
     std::string attribute;
@@ -66,11 +77,7 @@ struct FloatCurve {
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(curve, "curve");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Transfer(path, "path");
-        transfer.Transfer(classID, "classID");
-        transfer.Transfer(script, "script", 1);
+        TransferBoundCurve(transfer, *this);
     }
 };
 
@@ -98,11 +105,7 @@ struct PPtrCurve {
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(curve, "curve");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Transfer(path, "path");
-        transfer.Transfer(classID, "classID");
-        transfer.Transfer(script, "script", 1);
+        TransferBoundCurve(transfer, *this);
     }
 };
 

@@ -443,13 +443,5 @@ Sound* AudioManager::CreateAudioKitSoundFromWWW(WWW* request, int audioType, int
         mode = (mode & ~AUDIOKIT_IGNORETAGS) | AUDIOKIT_MPEGSEARCH;
     if (audioType == AUDIOKIT_SOUND_TYPE_RAW)
         mode |= AUDIOKIT_OPENRAW;
-    Sound* sound = nullptr;
-    const RESULT result = m_System->createSound(reinterpret_cast<const char*>(request), mode, &exinfo, &sound);
-    if (result != AUDIOKIT_OK) {
-        m_LastErrorString = ErrorString(result);
-        m_LastErrorCode = result;
-        return nullptr;
-    }
-    sound->setMode(AUDIOKIT_LOOP_OFF);
-    return sound;
+    return CreateSound(reinterpret_cast<const char*>(request), mode, exinfo);
 }

@@ -65,11 +65,7 @@ protected:
     void SetUp() override
     {
         ObjectSystemTest::SetUp();
-        GetManagerContext() = ManagerContext();
-        RegisterManagerClassLifecycles();
-        RegisterAudioClassLifecycles();
-        InitializeClassRegistry();
-        GetManagerContext().InitializeClassIDs();
+        AudioTest::RegisterAudioClasses();
         m_Audio = AudioTest::MakeOfflineAudioManager();
         ASSERT_NE(m_Audio->GetSoundManager(), nullptr);
 

@@ -68,6 +68,15 @@ void AudioFilter::ReleaseDSP()
     m_DSP = nullptr;
 }
 
+void AudioFilter::SetParameters(int first, std::initializer_list<float> values)
+{
+    if (m_DSP == nullptr)
+        return;
+    int index = first;
+    for (float value : values)
+        m_DSP->setParameter(index++, value);
+}
+
 AudioFilter* AudioFilter::AsAudioFilter(Vexil::Component* component)
 {
     if (component == nullptr || !IsDerivedFromClassID(component->GetClassID(), GetClassIDStatic()))

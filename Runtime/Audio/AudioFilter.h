@@ -7,6 +7,8 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Platform/AudioKit/AudioKit.h"
 
+#include <initializer_list>
+
 class AudioFilter : public Behaviour {
     VEXIL_DECLARE_OBJECT_CLASS(AudioFilter, Behaviour)
 public:
@@ -44,6 +46,9 @@ public:
     void Transfer(TransferFunction& transfer);
 
 protected:
+    // Writes the values into the unit's parameters `first`, `first` + 1, ... in that order (nothing without a unit).
+    void SetParameters(int first, std::initializer_list<float> values);
+
     int m_DSPType = kNoDSP;  // set by the subclass constructor
 
 private:

@@ -15,6 +15,7 @@
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/TestSupport/OfflineAudio.h"
+#include "Runtime/Audio/TestSupport/OfflineAudioSceneTest.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/AudioModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -177,27 +178,13 @@ protected:
     }
     AudioClip* Clip()
     {
-        auto* clip = Make<AudioClip>();
-        clip->m_Channels = 1;
-        clip->m_Frequency = 48000;
-        clip->m_Length = 1.0f;
-        clip->m_Resource.m_Source = LabeledString(m_Path.c_str(), m_Path.size());
-        clip->m_Resource.m_Size = 44 + 96000;
-        clip->AwakeFromLoad(kDefaultAwakeFromLoad);
-        m_Clips.push_back(clip);
-        return clip;
+        m_Clips.push_back(AudioTest::MakeFileClip(m_Path, 44 + 96000));
+        return m_Clips.back();
     }
     // A looping source of the clip (none: a source that plays its script filter).
     AudioSource& Source(GameObject& gameObject, AudioClip* clip)
     {
-        auto* source = Make<AudioSource>();
-        source->Reset();
-        source->SetPlayOnAwake(false);
-        source->SetAudioClip(clip);
-        source->SetLoop(true);
-        gameObject.AddComponentInternal(source);
-        source->AwakeFromLoad(kDefaultAwakeFromLoad);
-        return *source;
+        return AudioTest::AddSource(gameObject, clip, true);
     }
     template <class ScriptClass>
     TransilBehaviour& Script(GameObject& gameObject)

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <type_traits>
 
-using AudioKit::DSP;
-
 namespace {
 
 void ClampField(float& value, float low, float high) { value = std::clamp(value, low, high); }
@@ -77,13 +75,7 @@ void AudioLowPassFilter::AwakeFromLoad(int awakeMode)
     m_NeedsCurveConversion = false;
 }
 
-void AudioLowPassFilter::UpdateParameters()
-{
-    if (DSP* dsp = GetDSP()) {
-        dsp->setParameter(0, m_CutoffFrequency);
-        dsp->setParameter(1, m_LowpassResonanceQ);
-    }
-}
+void AudioLowPassFilter::UpdateParameters() { SetParameters(0, {m_CutoffFrequency, m_LowpassResonanceQ}); }
 
 void AudioLowPassFilter::ApplyDistance(float normalizedDistance)
 {
@@ -129,13 +121,7 @@ void AudioHighPassFilter::CheckConsistency()
     ClampField(m_HighpassResonanceQ, 1.0f, 10.0f);
 }
 
-void AudioHighPassFilter::UpdateParameters()
-{
-    if (DSP* dsp = GetDSP()) {
-        dsp->setParameter(0, m_CutoffFrequency);
-        dsp->setParameter(1, m_HighpassResonanceQ);
-    }
-}
+void AudioHighPassFilter::UpdateParameters() { SetParameters(0, {m_CutoffFrequency, m_HighpassResonanceQ}); }
 
 VEXIL_INSTANTIATE_TRANSFERS(AudioHighPassFilter)
 VEXIL_IMPLEMENT_OBJECT_CLASS(AudioHighPassFilter, 165, false)
@@ -180,12 +166,8 @@ void AudioEchoFilter::CheckConsistency()
 void AudioEchoFilter::UpdateParameters()
 {
     // Parameter 2 (the maximum channels) stays at the kit's default.
-    if (DSP* dsp = GetDSP()) {
-        dsp->setParameter(0, float(m_Delay));
-        dsp->setParameter(1, m_DecayRatio);
-        dsp->setParameter(3, m_DryMix);
-        dsp->setParameter(4, m_WetMix);
-    }
+    SetParameters(0, {float(m_Delay), m_DecayRatio});
+    SetParameters(3, {m_DryMix, m_WetMix});
 }
 
 VEXIL_INSTANTIATE_TRANSFERS(AudioEchoFilter)
@@ -219,11 +201,7 @@ void AudioDistortionFilter::CheckConsistency()
     ClampField(m_DistortionLevel, 0.0f, 1.0f);
 }
 
-void AudioDistortionFilter::UpdateParameters()
-{
-    if (DSP* dsp = GetDSP())
-        dsp->setParameter(0, m_DistortionLevel);
-}
+void AudioDistortionFilter::UpdateParameters() { SetParameters(0, {m_DistortionLevel}); }
 
 VEXIL_INSTANTIATE_TRANSFERS(AudioDistortionFilter)
 VEXIL_IMPLEMENT_OBJECT_CLASS(AudioDistortionFilter, 170, false)
@@ -271,15 +249,7 @@ void AudioChorusFilter::CheckConsistency()
 void AudioChorusFilter::UpdateParameters()
 {
     // Parameter 7 (the feedback) stays at the kit's default.
-    if (DSP* dsp = GetDSP()) {
-        dsp->setParameter(0, m_DryMix);
-        dsp->setParameter(1, m_WetMix1);
-        dsp->setParameter(2, m_WetMix2);
-        dsp->setParameter(3, m_WetMix3);
-        dsp->setParameter(4, m_Delay);
-        dsp->setParameter(5, m_Rate);
-        dsp->setParameter(6, m_Depth);
-    }
+    SetParameters(0, {m_DryMix, m_WetMix1, m_WetMix2, m_WetMix3, m_Delay, m_Rate, m_Depth});
 }
 
 VEXIL_INSTANTIATE_TRANSFERS(AudioChorusFilter)
@@ -370,14 +340,8 @@ void AudioReverbFilter::UpdateParameters()
         m_RoomLF = float(preset->RoomLF);
         m_LFReference = preset->LFReference;
     }
-    DSP* dsp = GetDSP();
-    if (dsp == nullptr)
-        return;
-    const float values[14] = {
-        m_DryLevel,    m_Room,        m_RoomHF,    m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel, m_ReflectionsDelay,
-        m_ReverbLevel, m_ReverbDelay, m_Diffusion, m_Density,   m_HFReference,  m_RoomLF,           m_LFReference};
-    for (int i = 0; i < 14; ++i)
-        dsp->setParameter(i, values[i]);
+    SetParameters(0, {m_DryLevel, m_Room, m_RoomHF, m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel, m_ReflectionsDelay,
+                      m_ReverbLevel, m_ReverbDelay, m_Diffusion, m_Density, m_HFReference, m_RoomLF, m_LFReference});
 }
 
 VEXIL_INSTANTIATE_TRANSFERS(AudioReverbFilter)

@@ -8,7 +8,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/AudioSource.h"
-#include "Runtime/Audio/TestSupport/OfflineAudio.h"
+#include "Runtime/Audio/TestSupport/OfflineAudioSceneTest.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
@@ -25,54 +25,17 @@ using Vexil::GameObject;
 
 namespace {
 
-class AudioFiltersTest : public SceneTest::SceneGraphTest {
+class AudioFiltersTest : public AudioTest::OfflineAudioSceneTest {
 protected:
     void SetUp() override
     {
-        GetManagerContext() = ManagerContext();
-        RegisterManagerClassLifecycles();
-        RegisterAudioClassLifecycles();
-        SceneGraphTest::SetUp();
-        GetManagerContext().InitializeClassIDs();
-        m_Audio = AudioTest::MakeOfflineAudioManager();
-        ASSERT_NE(m_Audio->GetAudioKitSystem(), nullptr);
+        OfflineAudioSceneTest::SetUp();
         // A second of an 8 kHz sine at half of full scale.
-        m_Wav = AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(8000.0f, 0.5f, 48000, 48000), 1, 48000);
-        m_Path = AudioTest::WriteTemporaryFile(m_Wav, "audiofilters");
-        ASSERT_FALSE(m_Path.empty());
-    }
-    void TearDown() override
-    {
-        for (GameObject* gameObject : m_Made)
-            if (gameObject != nullptr)
-                gameObject->Deactivate(kNormalDeactivate);
-        SceneGraphTest::TearDown();
-        for (AudioClip* clip : m_Clips)
-            DeleteObject(clip);
-        AudioTest::DeleteOfflineAudioManager(m_Audio);
-        GetManagerContext() = ManagerContext();
-        std::remove(m_Path.c_str());
+        WriteClipFile(AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(8000.0f, 0.5f, 48000, 48000), 1, 48000),
+                      "audiofilters");
     }
     GameObject& Object(const char* name) { return MakeGameObject(name); }
-    AudioSource& Source(GameObject& gameObject)
-    {
-        auto* clip = Make<AudioClip>();
-        clip->m_Channels = 1;
-        clip->m_Frequency = 48000;
-        clip->m_Length = 1.0f;
-        clip->m_Resource.m_Source = LabeledString(m_Path.c_str(), m_Path.size());
-        clip->m_Resource.m_Size = m_Wav.size();
-        clip->AwakeFromLoad(kDefaultAwakeFromLoad);
-        m_Clips.push_back(clip);
-        auto* source = Make<AudioSource>();
-        source->Reset();
-        source->SetPlayOnAwake(false);
-        source->SetAudioClip(clip);
-        source->SetLoop(true);
-        gameObject.AddComponentInternal(source);
-        source->AwakeFromLoad(kDefaultAwakeFromLoad);
-        return *source;
-    }
+    AudioSource& Source(GameObject& gameObject) { return AudioTest::AddSource(gameObject, Clip(), true); }
     template <class Filter>
     Filter& Add(GameObject& gameObject)
     {
@@ -81,16 +44,7 @@ protected:
         filter->AwakeFromLoad(kDefaultAwakeFromLoad);
         return *filter;
     }
-    // The RMS of the left channel over the second half of `frames`.
-    float PullRMS(unsigned frames)
-    {
-        std::vector<float> out(size_t(frames) * 2);
-        EXPECT_EQ(m_Audio->GetAudioKitSystem()->mixOffline(out.data(), frames), AUDIOKIT_OK);
-        double sum = 0.0;
-        for (size_t i = frames / 2; i < frames; ++i)
-            sum += double(out[2 * i]) * double(out[2 * i]);
-        return float(std::sqrt(sum / double(frames - frames / 2)));
-    }
+    float PullRMS(unsigned frames) { return AudioTest::PullRMS(*m_Audio, frames); }
     static float Parameter(AudioFilter& filter, int index)
     {
         float value = -1.0f;
@@ -107,11 +61,6 @@ protected:
             filter.GetDSP()->getInfo(name, nullptr, nullptr);
         return name;
     }
-
-    AudioManager* m_Audio = nullptr;
-    std::vector<uint8_t> m_Wav;
-    std::string m_Path;
-    std::vector<AudioClip*> m_Clips;
 };
 
 TEST_F(AudioFiltersTest, EachFilterMakesItsUnitAndPushesItsClampedFields)

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectsOfType.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -45,6 +46,15 @@ struct OutputDriverData {
     bool forceSpeakerOutput;
     bool forceMixWithOthers;
 };
+
+// The custom filter a script's unit carries as its user data; null when it carries none.
+AudioCustomFilter* CustomFilterOf(AudioKit::DSP* dsp)
+{
+    AudioCustomFilter* customFilter = nullptr;
+    if (SOUND_REPORT(kManagerFile, dsp->getUserData((void**)&customFilter)) != AUDIOKIT_OK)
+        return nullptr;
+    return customFilter;
+}
 
 }  // namespace
 
@@ -395,33 +405,18 @@ void AudioManager::CloseAudioKit()
         AudioKit::DSP* dsp = ToAudioKitDSP(static_cast<TransilBehaviour*>(object)->GetAudioFilterDSP());
         if (dsp == nullptr)
             continue;
-        AudioCustomFilter* customFilter = nullptr;
-        RESULT result = AUDIOKIT_OK;
-        if (SOUND_REPORT(kManagerFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
-            customFilter != nullptr)
-            SOUND_REPORT(kManagerFile, result = dsp->getBypass(&customFilter->m_SavedBypassState));
+        if (AudioCustomFilter* customFilter = CustomFilterOf(dsp))
+            SOUND_REPORT(kManagerFile, dsp->getBypass(&customFilter->m_SavedBypassState));
     }
-    std::vector<Object*> sources;
-    FindObjectsOfType(AudioSource::GetClassIDStatic(), &sources, false);
-    for (Object* source : sources)
-        static_cast<AudioSource*>(source)->Cleanup();
+    ForEachObjectOfType<AudioSource>([](AudioSource& source) { source.Cleanup(); });
     // The kit's close frees every unit: no filter may keep one, wherever it sits (the listener's game object, or
     // one with neither a source nor a listener).
-    std::vector<Object*> filters;
-    FindObjectsOfType(AudioFilter::GetClassIDStatic(), &filters, false);
-    for (Object* filter : filters)
-        static_cast<AudioFilter*>(filter)->ReleaseDSP();
+    ForEachObjectOfType<AudioFilter>([](AudioFilter& filter) { filter.ReleaseDSP(); });
     for (Object* object : behaviours)
         if (AudioCustomFilter* customFilter = static_cast<TransilBehaviour*>(object)->m_AudioCustomFilter)
             customFilter->ReleaseDSP();
-    std::vector<Object*> mixers;
-    FindObjectsOfType(AudioMixer::GetClassIDStatic(), &mixers, false);
-    for (Object* mixer : mixers)
-        static_cast<AudioMixer*>(mixer)->ReleaseRuntime();
-    std::vector<Object*> zones;
-    FindObjectsOfType(AudioReverbZone::GetClassIDStatic(), &zones, false);
-    for (Object* zone : zones)
-        static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
+    ForEachObjectOfType<AudioMixer>([](AudioMixer& mixer) { mixer.ReleaseRuntime(); });
+    ForEachObjectOfType<AudioReverbZone>([](AudioReverbZone& zone) { zone.ReleaseReverb(); });
     for (AudioKit::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                            &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume}) {
         if (*group != nullptr)
@@ -439,10 +434,7 @@ void AudioManager::ReloadAudioKit()
 {
     CloseAudioKit();
     InitAudioKit();
-    std::vector<Object*> sources;
-    FindObjectsOfType(AudioSource::GetClassIDStatic(), &sources, false);
-    for (Object* source : sources)
-        static_cast<AudioSource*>(source)->AwakeFromLoad(0);
+    ForEachObjectOfType<AudioSource>([](AudioSource& source) { source.AwakeFromLoad(0); });
     ForEachInList(m_Listeners, [](AudioListener& listener) { listener.ApplyFilters(); });
     ForEachInList(m_ReverbZones, [](AudioReverbZone& zone) { zone.InitReverb(); });
     std::vector<Object*> behaviours;
@@ -454,10 +446,7 @@ void AudioManager::ReloadAudioKit()
         AudioKit::DSP* dsp = ToAudioKitDSP(behaviour->GetOrCreateAudioFilterDSP());
         if (dsp == nullptr)
             continue;
-        AudioCustomFilter* customFilter = nullptr;
-        RESULT result = AUDIOKIT_OK;
-        if (SOUND_REPORT(kManagerFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
-            customFilter != nullptr)
+        if (AudioCustomFilter* customFilter = CustomFilterOf(dsp))
             SOUND_REPORT(kManagerFile, dsp->setBypass(customFilter->m_SavedBypassState));
         else
             SOUND_REPORT(kManagerFile, dsp->setBypass(!behaviour->GetEnabled()));
@@ -661,8 +650,13 @@ Sound* AudioManager::CreateAudioKitSoundFromQueue(SOUND_PCMREADCALLBACK reader, 
     exinfo.decodebuffersize = 4096;
     exinfo.pcmreadcallback = reader;
     exinfo.userdata = userData;
+    return CreateSound(nullptr, 0x020004D2u, exinfo);
+}
+
+Sound* AudioManager::CreateSound(const char* nameOrData, MODE mode, AUDIOKIT_CREATESOUNDEXINFO& exinfo)
+{
     Sound* sound = nullptr;
-    const RESULT result = m_System->createSound(nullptr, 0x020004D2u, &exinfo, &sound);
+    const RESULT result = m_System->createSound(nameOrData, mode, &exinfo, &sound);
     if (result != AUDIOKIT_OK) {
         m_LastErrorString = ErrorString(result);
         m_LastErrorCode = result;

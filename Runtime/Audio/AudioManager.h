@@ -155,6 +155,9 @@ public:
 private:
     bool InitOutput();
     bool ValidateAudioKitResult(AudioKit::RESULT result, const char* message);
+    // The kit's createSound with the sound's looping off; a failure is kept as the last error and answers null.
+    AudioKit::Sound* CreateSound(const char* nameOrData, AudioKit::MODE mode,
+                                 AudioKit::AUDIOKIT_CREATESOUNDEXINFO& exinfo);
     void UpdatePauseTracking();
     Configuration SerializedConfiguration() const;
 

@@ -25,11 +25,7 @@ protected:
     void SetUp() override
     {
         ObjectSystemTest::SetUp();
-        GetManagerContext() = ManagerContext();
-        RegisterManagerClassLifecycles();
-        RegisterAudioClassLifecycles();
-        InitializeClassRegistry();
-        GetManagerContext().InitializeClassIDs();
+        AudioTest::RegisterAudioClasses();
         m_Audio = AudioTest::MakeOfflineAudioManager(false);
     }
     void TearDown() override

@@ -8,7 +8,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/AudioSource.h"
-#include "Runtime/Audio/TestSupport/OfflineAudio.h"
+#include "Runtime/Audio/TestSupport/OfflineAudioSceneTest.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
@@ -25,32 +25,13 @@ using Vexil::GameObject;
 
 namespace {
 
-class AudioReverbZoneTest : public SceneTest::SceneGraphTest {
+class AudioReverbZoneTest : public AudioTest::OfflineAudioSceneTest {
 protected:
     void SetUp() override
     {
-        GetManagerContext() = ManagerContext();
-        RegisterManagerClassLifecycles();
-        RegisterAudioClassLifecycles();
-        SceneGraphTest::SetUp();
-        GetManagerContext().InitializeClassIDs();
-        m_Audio = AudioTest::MakeOfflineAudioManager();
-        ASSERT_NE(m_Audio->GetAudioKitSystem(), nullptr);
-        m_Wav = AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(440.0f, 0.5f, 48000, 48000), 1, 48000);
-        m_Path = AudioTest::WriteTemporaryFile(m_Wav, "reverbzone");
-        ASSERT_FALSE(m_Path.empty());
-    }
-    void TearDown() override
-    {
-        for (GameObject* gameObject : m_Made)
-            if (gameObject != nullptr)
-                gameObject->Deactivate(kNormalDeactivate);
-        SceneGraphTest::TearDown();
-        if (m_Clip != nullptr)
-            DeleteObject(m_Clip);
-        AudioTest::DeleteOfflineAudioManager(m_Audio);
-        GetManagerContext() = ManagerContext();
-        std::remove(m_Path.c_str());
+        OfflineAudioSceneTest::SetUp();
+        WriteClipFile(AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(440.0f, 0.5f, 48000, 48000), 1, 48000),
+                      "reverbzone");
     }
     AudioReverbZone& Zone(GameObject& gameObject)
     {
@@ -59,37 +40,12 @@ protected:
         zone->AwakeFromLoad(kDefaultAwakeFromLoad);
         return *zone;
     }
-    AudioSource& LoopingSource(GameObject& gameObject)
-    {
-        m_Clip = Make<AudioClip>();
-        m_Clip->m_Channels = 1;
-        m_Clip->m_Frequency = 48000;
-        m_Clip->m_Length = 1.0f;
-        m_Clip->m_Resource.m_Source = LabeledString(m_Path.c_str(), m_Path.size());
-        m_Clip->m_Resource.m_Size = m_Wav.size();
-        m_Clip->AwakeFromLoad(kDefaultAwakeFromLoad);
-        auto* source = Make<AudioSource>();
-        source->Reset();
-        source->SetPlayOnAwake(false);
-        source->SetAudioClip(m_Clip);
-        source->SetLoop(true);
-        gameObject.AddComponentInternal(source);
-        source->AwakeFromLoad(kDefaultAwakeFromLoad);
-        return *source;
-    }
+    AudioSource& LoopingSource(GameObject& gameObject) { return AudioTest::AddSource(gameObject, Clip(), true); }
     void ListenAt(float x)
     {
         m_Audio->UpdateListener({x, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
     }
-    float PullRMS(unsigned frames)
-    {
-        std::vector<float> out(size_t(frames) * 2);
-        EXPECT_EQ(m_Audio->GetAudioKitSystem()->mixOffline(out.data(), frames), AUDIOKIT_OK);
-        double sum = 0.0;
-        for (size_t i = frames / 2; i < frames; ++i)
-            sum += double(out[2 * i]) * double(out[2 * i]);
-        return float(std::sqrt(sum / double(frames - frames / 2)));
-    }
+    float PullRMS(unsigned frames) { return AudioTest::PullRMS(*m_Audio, frames); }
     static bool Active(AudioReverbZone& zone)
     {
         bool active = false;
@@ -99,11 +55,6 @@ protected:
         }
         return active;
     }
-
-    AudioManager* m_Audio = nullptr;
-    std::vector<uint8_t> m_Wav;
-    std::string m_Path;
-    AudioClip* m_Clip = nullptr;
 };
 
 TEST_F(AudioReverbZoneTest, ZonesStartGenericCopyTheirPresetAndClamp)

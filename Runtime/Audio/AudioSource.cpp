@@ -722,18 +722,26 @@ void AudioSource::InitializeClass()
 
 // ---- playing ----
 
-void AudioSource::Play(double time)
+AudioManager* AudioSource::PrepareToPlay()
 {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->m_DisableAudio)
-        return;
+        return nullptr;
     if (!IsActiveAndEnabled()) {
         VEXIL_WARNING_OBJECT("Can not play a disabled audio source", GetInstanceID());
-        return;
+        return nullptr;
     }
     EnsureGroups();
     RouteGroups();
     WakeOutputMixers();
+    return manager;
+}
+
+void AudioSource::Play(double time)
+{
+    AudioManager* manager = PrepareToPlay();
+    if (manager == nullptr)
+        return;
 
     AudioClip* clip = m_AudioClip;
     if (clip != nullptr && clip->GetLoadState() == SoundHandle::None)
@@ -845,16 +853,9 @@ void AudioSource::ApplyScheduledStart(uint64_t startTick)
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
 {
-    AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr || manager->m_DisableAudio)
+    AudioManager* manager = PrepareToPlay();
+    if (manager == nullptr)
         return;
-    if (!IsActiveAndEnabled()) {
-        VEXIL_WARNING_OBJECT("Can not play a disabled audio source", GetInstanceID());
-        return;
-    }
-    EnsureGroups();
-    RouteGroups();
-    WakeOutputMixers();
     if (clip == nullptr)
         return;
     if (clip->GetLoadState() == SoundHandle::None)

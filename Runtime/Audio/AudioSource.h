@@ -16,6 +16,7 @@
 #include <vector>
 
 class AudioClip;
+class AudioManager;
 namespace Vexil {
 class GameObject;
 }
@@ -172,6 +173,9 @@ private:
         SoundChannel channel;
     };
     void ConvertVersion1Rolloff(float minVolume, float maxVolume, float rolloffFactor);
+    // The manager when a sound may start (audio on; a disabled source is warned about), after the groups are
+    // made and routed and the output mixers woken; else null.
+    AudioManager* PrepareToPlay();
     void EnsureGroups();
     // A suspended output mixer, and those it leads to, wake before a sound starts.
     void WakeOutputMixers();

@@ -7,7 +7,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
-#include "Runtime/Audio/TestSupport/OfflineAudio.h"
+#include "Runtime/Audio/TestSupport/OfflineAudioSceneTest.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
@@ -37,56 +37,20 @@ std::vector<uint8_t> MakeSourceWAV(int frames, int rate)
     return AudioKitTest::MakeWAVFile(samples, 1, rate);
 }
 
-class AudioSourceTest : public SceneTest::SceneGraphTest {
+class AudioSourceTest : public AudioTest::OfflineAudioSceneTest {
 protected:
     void SetUp() override
     {
-        GetManagerContext() = ManagerContext();
-        RegisterManagerClassLifecycles();
-        RegisterAudioClassLifecycles();
-        SceneGraphTest::SetUp();
-        GetManagerContext().InitializeClassIDs();
-        m_Audio = AudioTest::MakeOfflineAudioManager();
+        OfflineAudioSceneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(m_Audio->GetSoundManager(), nullptr);
         m_Audio->GetAudioKitSystem()->getSoftwareFormat(&m_Rate, nullptr, nullptr, nullptr, nullptr, nullptr);
-
-        m_Wav = MakeSourceWAV(48000, 48000);
-        m_Path = AudioTest::WriteTemporaryFile(m_Wav, "audiosource");
-        ASSERT_FALSE(m_Path.empty());
-    }
-    void TearDown() override
-    {
-        for (GameObject* gameObject : m_Made)
-            if (gameObject != nullptr)
-                gameObject->Deactivate(kNormalDeactivate);
-        SceneGraphTest::TearDown();
-        for (AudioClip* clip : m_Clips)
-            DeleteObject(clip);
-        AudioTest::DeleteOfflineAudioManager(m_Audio);
-        GetManagerContext() = ManagerContext();
-        std::remove(m_Path.c_str());
-    }
-    AudioClip* Clip()
-    {
-        auto* clip = Make<AudioClip>();
-        clip->m_Channels = 1;
-        clip->m_Frequency = 48000;
-        clip->m_Length = 1.0f;
-        clip->m_Resource.m_Source = LabeledString(m_Path.c_str(), m_Path.size());
-        clip->m_Resource.m_Size = m_Wav.size();
-        clip->AwakeFromLoad(kDefaultAwakeFromLoad);
-        m_Clips.push_back(clip);
-        return clip;
+        WriteClipFile(MakeSourceWAV(48000, 48000), "audiosource");
     }
     AudioSource& Source(GameObject& gameObject, AudioClip* clip)
     {
-        auto* source = Make<AudioSource>();
-        source->Reset();
-        source->SetPlayOnAwake(false);
-        source->SetAudioClip(clip);
-        gameObject.AddComponentInternal(source);
-        source->AwakeFromLoad(kDefaultAwakeFromLoad);
-        return *source;
+        return AudioTest::AddSource(gameObject, clip, false);
     }
     AudioListener& Listener(GameObject& gameObject)
     {
@@ -106,11 +70,7 @@ protected:
         source.GetMainChannel().Get()->GetAudioKitChannel()->getDelay(AUDIOKIT_DELAYTYPE_DSPCLOCK_START, &hi, &lo);
         return (uint64_t(hi) << 32) | lo;
     }
-    AudioManager* m_Audio = nullptr;
     int m_Rate = 0;
-    std::vector<AudioClip*> m_Clips;
-    std::string m_Path;
-    std::vector<uint8_t> m_Wav;
 };
 
 TEST_F(AudioSourceTest, PlayRestartsTheMainVoiceWhileOneShotsPlayOnUntilStoppedWithThem)

@@ -8,11 +8,11 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectsOfType.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TransferKinds.h"
@@ -49,23 +49,14 @@ Vector3f CanvasRotate(const Quaternionf& q, const Vector3f& v)
     return Vector3f(p.x, p.y, p.z);
 }
 
-void BroadcastDimensionsChange(Canvas& canvas)
+// The message, with no data, to the canvas's transform and everything below it.
+void Broadcast(Canvas& canvas, const MessageIdentifier& message)
 {
     if (!canvas.IsAttached())
         return;
     if (Transform* transform = canvas.GetGameObject().GetTransformPtr()) {
         MessageData none;
-        transform->BroadcastMessage(kOnRectTransformDimensionsChange, none);
-    }
-}
-
-void BroadcastHierarchyChanged(Canvas& canvas)
-{
-    if (!canvas.IsAttached())
-        return;
-    if (Transform* transform = canvas.GetGameObject().GetTransformPtr()) {
-        MessageData none;
-        transform->BroadcastMessage(kOnCanvasHierarchyChanged, none);
+        transform->BroadcastMessage(message, none);
     }
 }
 
@@ -155,10 +146,7 @@ Canvas::~Canvas()
 {
     DestroyBatches();
     // Renderers keep the canvas they last found: none may keep this one.
-    std::vector<Object*> renderers;
-    FindObjectsOfType(CanvasRenderer::GetClassIDStatic(), &renderers, false);
-    for (Object* object : renderers)
-        static_cast<CanvasRenderer*>(object)->ForgetCanvas(this);
+    ForEachObjectOfType<CanvasRenderer>([this](CanvasRenderer& renderer) { renderer.ForgetCanvas(this); });
     if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->RemoveRoot(this);
     for (Canvas* child : m_Children)
@@ -255,7 +243,7 @@ void Canvas::SetScaleFactor(float value)
         return;
     m_ScaleFactor = value;
     DriveRootRectTransform(true);
-    BroadcastDimensionsChange(*this);
+    Broadcast(*this, kOnRectTransformDimensionsChange);
 }
 
 void Canvas::SetReferencePixelsPerUnit(float value)
@@ -270,7 +258,7 @@ void Canvas::SetReferencePixelsPerUnit(float value)
     if (value == m_ReferencePixelsPerUnit)
         return;
     m_ReferencePixelsPerUnit = value;
-    BroadcastDimensionsChange(*this);
+    Broadcast(*this, kOnRectTransformDimensionsChange);
 }
 
 bool Canvas::GetPixelPerfect() const
@@ -367,14 +355,9 @@ void Canvas::UpdateParentCanvas()
     SetBoundsDirtyUpwards();
     if (found != nullptr)
         found->SetBoundsDirtyUpwards();
-    CanvasManager* manager = GetCanvasManagerPtr();
-    if (m_ParentCanvas == nullptr || m_OverrideSorting) {
-        if (manager != nullptr)
-            manager->RemoveRoot(this);
-    } else {
-        m_ParentCanvas->RemoveChild(this);
-    }
+    LeaveSortingParent();
     m_ParentCanvas = found;
+    CanvasManager* manager = GetCanvasManagerPtr();
     if (found == nullptr || m_OverrideSorting) {
         if (manager != nullptr)
             manager->AddRoot(this);
@@ -493,7 +476,7 @@ void Canvas::AwakeFromLoad(int awakeMode)
     m_ElementsDirty = m_BatchesDirty = true;
     if (IsAddedToManager() && awakeMode == 0) {
         DriveRootRectTransform(true);
-        BroadcastDimensionsChange(*this);
+        Broadcast(*this, kOnRectTransformDimensionsChange);
     }
     if ((awakeMode & (0x1 | 0x4 | 0x8)) != 0)
         SetSortingLayerID(m_SortingLayerID);
@@ -523,26 +506,28 @@ void Canvas::AddToManager()
 {
     if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->AddRoot(this);
-    BroadcastHierarchyChanged(*this);
+    Broadcast(*this, kOnCanvasHierarchyChanged);
     UpdateRootWorldToLocal();
     m_ElementsDirty = m_BatchesDirty = true;
     if (m_ParentCanvas != nullptr)
         m_ParentCanvas->m_ElementsDirty = m_ParentCanvas->m_BatchesDirty = true;
 }
 
+void Canvas::LeaveSortingParent()
+{
+    if (m_ParentCanvas != nullptr && !m_OverrideSorting)
+        m_ParentCanvas->RemoveChild(this);
+    else if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->RemoveRoot(this);
+}
+
 void Canvas::RemoveFromManager()
 {
-    CanvasManager* manager = GetCanvasManagerPtr();
-    if (m_ParentCanvas == nullptr || m_OverrideSorting) {
-        if (manager != nullptr)
-            manager->RemoveRoot(this);
-    } else {
-        m_ParentCanvas->RemoveChild(this);
-    }
+    LeaveSortingParent();
     Canvas* oldParent = m_ParentCanvas;
     m_ParentCanvas = nullptr;
     // Nested canvases below look for another parent: this one no longer counts.
-    BroadcastHierarchyChanged(*this);
+    Broadcast(*this, kOnCanvasHierarchyChanged);
     for (Canvas* child : std::vector<Canvas*>(m_Children))
         if (child->m_ParentCanvas == this)
             child->UpdateParentCanvas();

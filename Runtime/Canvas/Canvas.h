@@ -118,6 +118,8 @@ private:
     void AssignAbsoluteDepthsFrom(Canvas& canvas, int32_t& counter);
     void AppendNestedPlaceholder(Canvas& nested);
     void DestroyBatches();
+    // Off the list it sorts in: the manager's roots (no parent, or sorting on its own) or its parent's children.
+    void LeaveSortingParent();
 
     int32_t m_RenderMode;
     PPtr<Camera> m_Camera;

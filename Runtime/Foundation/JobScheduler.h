@@ -1,7 +1,8 @@
 #pragma once
 // Runs short functions (jobs) on a pool of worker threads "VexilWorker", grouped into job groups that can be
 // waited for and can depend on one another. A thread that waits for a group never sleeps: it runs that group's
-// jobs itself, so the scheduler also works without any worker. Lock-free apart from the idle workers' sleep.
+// jobs itself, so the scheduler also works without any worker. Lock-free apart from the idle workers' sleep, a
+// counting semaphore whose one post can wake several workers.
 //
 // Jobs must not block on locks held by a thread that waits for them: a waiter runs jobs of its own group only.
 #include <atomic>
@@ -13,7 +14,6 @@ struct AtomicQueue;
 struct AtomicQueueNode;
 struct JobGroup;
 struct JobInfo;
-class Semaphore;
 class Thread;
 
 typedef void JobFunc(void* userData);
@@ -69,11 +69,17 @@ public:
     void EnqueueGroupChain(AtomicQueueNode* first, AtomicQueueNode* last, int32_t jobCount);
 
 private:
+    // A counting semaphore on one word: Post(n) adds n and wakes up to n sleepers in one system call.
+    struct WorkerSleep {
+        int32_t tokens;
+        void Post(int32_t n);
+        void Take();
+    };
     struct WakeCounter {
         std::atomic<int32_t> count;  // > 0: wake-ups pending; < 0: number of sleeping workers
         int32_t maximum;
-        Semaphore* semaphore;
-        void Signal();
+        WorkerSleep sleep;
+        void Signal(int32_t n);  // n wake-ups at once, capped at maximum pending
         void Wait();
     };
 

@@ -451,6 +451,22 @@ TEST(JobScheduler, JobsOfAGroupTheWaiterClaimedReachTheWorkers)
     }
 }
 
+// Workers idle for longer than they watch fall asleep; one post wakes all that a group asks for. Waking only
+// some of them leaves the others asleep with wake-ups pending, and the jobs never all run at once.
+TEST(JobScheduler, SleepingWorkersAllWakeForAGroup)
+{
+    SchedulerScope scheduler(3);
+    for (int round = 0; round < 20; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Rendezvous rendezvous;
+        rendezvous.jobs = 4;
+        JobGroupRef ref;
+        ScheduleJobForEach(ref, MeetTheOthers, &rendezvous, rendezvous.jobs, nullptr, kJobFlagKick);
+        WaitForJobGroup(ref);
+        ASSERT_EQ(rendezvous.met.load(), rendezvous.jobs) << "round " << round;
+    }
+}
+
 // A program limited to one processor (taskset, a container's CPU set) gets no workers by default: extra threads
 // there only take turns with the main thread. The device's count stays what the system reports.
 TEST(JobSchedulerLifetime, TheDefaultCountFollowsTheProcessorsTheProgramMayUse)

@@ -373,31 +373,32 @@ void TransformDirections(const Matrix4x4f& m, const Vector3f* in, Vector3f* out,
         out[i] = m.MultiplyVector3(in[i]);
 }
 
+namespace {
 // Strided vectors are copied in and out, so any alignment of the caller's vertex data is fine.
-void TransformDirectionsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride,
-                                size_t count)
+template <class Transform>
+void TransformStrided(const void* in, size_t inStride, void* out, size_t outStride, size_t count, Transform transform)
 {
     const unsigned char* source = static_cast<const unsigned char*>(in);
     unsigned char* destination = static_cast<unsigned char*>(out);
     for (size_t i = 0; i < count; ++i, source += inStride, destination += outStride) {
         Vector3f v;
         std::memcpy(&v, source, sizeof v);
-        v = m.MultiplyVector3(v);
+        v = transform(v);
         std::memcpy(destination, &v, sizeof v);
     }
+}
+}  // namespace
+
+void TransformDirectionsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride,
+                                size_t count)
+{
+    TransformStrided(in, inStride, out, outStride, count, [&m](const Vector3f& v) { return m.MultiplyVector3(v); });
 }
 
 void TransformPointsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride,
                             size_t count)
 {
-    const unsigned char* source = static_cast<const unsigned char*>(in);
-    unsigned char* destination = static_cast<unsigned char*>(out);
-    for (size_t i = 0; i < count; ++i, source += inStride, destination += outStride) {
-        Vector3f v;
-        std::memcpy(&v, source, sizeof v);
-        v = m.MultiplyPoint3(v);
-        std::memcpy(destination, &v, sizeof v);
-    }
+    TransformStrided(in, inStride, out, outStride, count, [&m](const Vector3f& v) { return m.MultiplyPoint3(v); });
 }
 
 void CopyMatrix4x4(const float* source, float* destination) { std::memcpy(destination, source, 16 * sizeof(float)); }

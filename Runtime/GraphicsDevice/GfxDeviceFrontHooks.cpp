@@ -2,13 +2,4 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 
-namespace {
-GfxDeviceFrontHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
-}  // namespace
-
-void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
-const GfxDeviceFrontHooks& GetGfxDeviceFrontHooks() { return s_Hooks; }
+VEXIL_DEFINE_SEAM_TABLE(GfxDeviceFrontHooks)

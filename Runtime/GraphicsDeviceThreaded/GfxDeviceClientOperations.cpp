@@ -123,13 +123,9 @@ void GfxDeviceClient::Reserved151(void* data)
 void GfxDeviceClient::SetDepthBias(float constantBias, float slopeBias)
 {
     GfxDevice::SetDepthBias(constantBias, slopeBias);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetDepthBias);
-        Write<float>(constantBias);
-        Write<float>(slopeBias);
-    } else {
-        m_RealDevice->SetDepthBias(constantBias, slopeBias);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetDepthBias,
+        [&](GfxThreadableDevice& real) { real.SetDepthBias(constantBias, slopeBias); }, constantBias, slopeBias);
 }
 
 void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)

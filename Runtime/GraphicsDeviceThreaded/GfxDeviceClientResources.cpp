@@ -274,23 +274,19 @@ void GfxDeviceClient::FinishAllAsyncJobs()
 void GfxDeviceClient::AddBatchingStats(SInt32 primitives, SInt32 vertices, SInt32 objects)
 {
     GfxDevice::AddBatchingStats(primitives, vertices, objects);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_AddBatchingStats);
-        Write(GfxCmdRect{primitives, vertices, objects, 0});
-    } else {
-        m_RealDevice->AddBatchingStats(primitives, vertices, objects);
-    }
+    Send(
+        kNoPublish, kGfxCmd_AddBatchingStats,
+        [&](GfxThreadableDevice& real) { real.AddBatchingStats(primitives, vertices, objects); },
+        GfxCmdRect{primitives, vertices, objects, 0});
 }
 
 void GfxDeviceClient::AddStaticBatchingStats(SInt32 primitives, SInt32 vertices, SInt32 objects)
 {
     GfxDevice::AddStaticBatchingStats(primitives, vertices, objects);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_AddStaticBatchingStats);
-        Write(GfxCmdRect{primitives, vertices, objects, 0});
-    } else {
-        m_RealDevice->AddStaticBatchingStats(primitives, vertices, objects);
-    }
+    Send(
+        kNoPublish, kGfxCmd_AddStaticBatchingStats,
+        [&](GfxThreadableDevice& real) { real.AddStaticBatchingStats(primitives, vertices, objects); },
+        GfxCmdRect{primitives, vertices, objects, 0});
 }
 
 void GfxDeviceClient::IncrementStatCounter()
@@ -541,13 +537,9 @@ void GfxDeviceClient::SetRenderTargets(const RenderTargetSetup& setup)
     if (setup.depth != nullptr && color != nullptr && setup.depth->backBuffer == 0 && color->backBuffer == 0 &&
         (setup.depth->width != color->width || setup.depth->height != color->height))
         VEXIL_ERROR("Dimensions of color surface does not match dimensions of depth surface");
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetRenderTargets);
-        Write(setup);
-        Submit();
-    } else {
-        m_RealDevice->SetRenderTargets(RealRenderTargetSetup(setup, *m_RealDevice));
-    }
+    Send(
+        kPublish, kGfxCmd_SetRenderTargets,
+        [&](GfxThreadableDevice& real) { real.SetRenderTargets(RealRenderTargetSetup(setup, real)); }, setup);
 }
 
 void GfxDeviceClient::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)

@@ -5,6 +5,7 @@
 
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
@@ -85,18 +86,11 @@ TEST(PackedBitVector, IntegersAndTheirValidity)
     EXPECT_FALSE(bad.IsValid());
 }
 
-class CompressedMeshTest : public ObjectTest::ObjectSystemTest {
+class CompressedMeshTest : public MeshTesting::MeshObjectTest {
 protected:
-    void SetUp() override
-    {
-        ObjectSystemTest::SetUp();
-        RegisterMeshClassLifecycles();
-        InitializeClassRegistry();
-    }
     Mesh* Make(UInt32 vertices)
     {
-        Mesh* mesh = static_cast<Mesh*>(
-            CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         std::vector<Vector3f> positions(vertices);
         for (UInt32 v = 0; v < vertices; ++v)
             positions[v] = Vector3f(float(v), 0, 1);

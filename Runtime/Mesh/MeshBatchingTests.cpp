@@ -9,6 +9,7 @@
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 #include "Runtime/Renderers/BatchGroup.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
@@ -38,25 +39,8 @@ ShaderChannelAssignment PassReading(UInt32 mask)
     return channels;
 }
 
-class MeshBatchingTest : public SceneTest::SceneGraphTest {
+class MeshBatchingTest : public MeshTesting::MeshSceneTest {
 protected:
-    void SetUp() override
-    {
-        RegisterRendererClassLifecycles();
-        RegisterMeshClassLifecycles();
-        RegisterMeshRendererClassLifecycles();
-        SceneGraphTest::SetUp();
-        m_SavedCaps = GetGraphicsCaps();
-        SetGfxDevice(&m_Device);
-    }
-    void TearDown() override
-    {
-        for (Mesh* mesh : m_Meshes)
-            DeleteObject(mesh);
-        SceneGraphTest::TearDown();
-        SetGfxDevice(nullptr);
-        GetGraphicsCaps() = m_SavedCaps;
-    }
     // A mesh of `vertices` vertices along x (normals, colours and UVs as asked) drawn with the given indices.
     Mesh* MakeMesh(UInt32 vertices, UInt32 channels, const std::vector<SInt32>& indices, SInt32 topology)
     {
@@ -111,9 +95,6 @@ protected:
         m_Device.ClearRecord();
         DynamicBatchMeshes(BatchGroup{entries.data(), entries.size()}, PassReading(passChannels));
     }
-    RecordingGfxDevice m_Device;
-    GraphicsCaps m_SavedCaps;
-    std::vector<Mesh*> m_Meshes;  // the scene's clean-up deletes the game objects only
 };
 
 // Two meshes of the same kind: one batch, or each on its own past a limit.

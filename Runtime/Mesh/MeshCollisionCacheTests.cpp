@@ -1,6 +1,7 @@
 #include "Runtime/Mesh/Mesh.h"
 
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/PhysicsModule.h"
@@ -30,24 +31,21 @@ public:
     uintptr_t cooked = 0;
 };
 
-class MeshCollisionCacheTest : public ObjectTest::ObjectSystemTest {
+class MeshCollisionCacheTest : public MeshTesting::MeshObjectTest {
 protected:
     void SetUp() override
     {
-        ObjectSystemTest::SetUp();
-        RegisterMeshClassLifecycles();
-        InitializeClassRegistry();
+        MeshObjectTest::SetUp();
         SetPhysicsModuleInterface(&physics);
     }
     void TearDown() override
     {
         SetPhysicsModuleInterface(nullptr);
-        ObjectSystemTest::TearDown();
+        MeshObjectTest::TearDown();
     }
     Mesh* MakeTriangle(SInt32 usage)
     {
-        Mesh* mesh = static_cast<Mesh*>(
-            CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         const Vector3f positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
         const SInt32 triangle[3] = {0, 1, 2};
         mesh->SetVertices(positions, 3);

@@ -1,6 +1,7 @@
 #include "Runtime/Mesh/Mesh.h"
 
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -20,24 +21,13 @@
 
 namespace {
 
-class MeshFileTest : public ObjectTest::ObjectSystemTest {
+class MeshFileTest : public MeshTesting::MeshObjectTest {
 protected:
-    void SetUp() override
-    {
-        ObjectSystemTest::SetUp();
-        RegisterMeshClassLifecycles();
-        InitializeClassRegistry();
-    }
-    Mesh* Make()
-    {
-        return static_cast<Mesh*>(
-            CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    }
     // 6 vertices with normals, uv and colours over a strip and a quad list; optionally bone weights and blend
     // shapes.
     Mesh* MakeMesh(UInt8 compression, bool skinned, bool shapes)
     {
-        Mesh* mesh = Make();
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         mesh->SetName("seed");
         Vector3f positions[6], normals[6];
         Vector2f uvs[6];
@@ -139,7 +129,7 @@ TEST_F(MeshFileTest, SerializedFilesOfMeshesReadBackInBothByteOrders)
                 << file->GetRefusalReason();
             for (size_t i = 0; i < expected.size(); ++i) {
                 SCOPED_TRACE(i);
-                Mesh* read = Make();
+                Mesh* read = MeshTesting::MakeEmptyMesh();
                 LogCapture log;
                 file->LoadObjectData(SInt64(i + 1), kSerializedLoadOnMainThread, true, *read);
                 EXPECT_EQ(log.Stop(), "");
@@ -207,7 +197,7 @@ class MeshFileCheckTest : public MeshFileTest {
 protected:
     TwoSubMeshFile Write()
     {
-        Mesh* mesh = Make();
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         mesh->SetName("checked");
         Vector3f positions[6];
         BoneInfluence skin[6];
@@ -248,7 +238,7 @@ protected:
         EXPECT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
                                          ResourceImageGroup(), 0, 0, -1))
             << file->GetRefusalReason();
-        Mesh* mesh = Make();
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         file->LoadObjectData(1, kSerializedLoadOnMainThread, true, *mesh);
         file->Release();
         return mesh;
@@ -432,7 +422,7 @@ TEST_F(MeshFileTest, DamagedFilesAreReadSafely)
             for (const SerializedObjectEntry& entry : file->GetObjects()) {
                 if (entry.classID != Mesh::GetClassIDStatic())
                     continue;
-                Mesh* mesh = Make();
+                Mesh* mesh = MeshTesting::MakeEmptyMesh();
                 file->LoadObjectData(entry.pathID, kSerializedLoadOnMainThread, true, *mesh);
                 EXPECT_LE(mesh->GetIndexBuffer().size(), bytes.size() * 16);
                 DeleteObject(mesh);

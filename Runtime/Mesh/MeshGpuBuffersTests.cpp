@@ -3,6 +3,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
@@ -35,8 +36,7 @@ protected:
     }
     Mesh* MakeStrip(const std::vector<UInt16>& strip)
     {
-        Mesh* mesh = static_cast<Mesh*>(
-            CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
         mesh->SetVertices(positions, 4);
         EXPECT_TRUE(
@@ -99,8 +99,7 @@ TEST_F(MeshGpuBuffersTest, MissingChannelsComeFromDefaultStreams)
     const ChannelInfoArray borrowed = BuildDrawChannels(layout, 1u << kShaderChannelTexCoord1, nullptr, 0x8E);
     EXPECT_EQ(borrowed[kShaderChannelTexCoord1].offset, 12);
     // An empty mesh prepares nothing.
-    Mesh* empty =
-        static_cast<Mesh*>(CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    Mesh* empty = MeshTesting::MakeEmptyMesh();
     EXPECT_FALSE(empty->PrepareDrawBuffers(buffers, 1));
     EXPECT_EQ(buffers.streamCount, 0u);
     DeleteObject(empty);

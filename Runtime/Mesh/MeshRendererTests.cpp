@@ -5,6 +5,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/IntermediateRendererMeshHooks.h"
@@ -18,23 +19,8 @@
 
 namespace {
 
-class MeshRendererTest : public SceneTest::SceneGraphTest {
+class MeshRendererTest : public MeshTesting::MeshSceneTest {
 protected:
-    void SetUp() override
-    {
-        RegisterRendererClassLifecycles();
-        RegisterMeshClassLifecycles();
-        RegisterMeshRendererClassLifecycles();
-        SceneGraphTest::SetUp();
-        m_SavedCaps = GetGraphicsCaps();
-        SetGfxDevice(&m_Device);
-    }
-    void TearDown() override
-    {
-        SceneGraphTest::TearDown();
-        SetGfxDevice(nullptr);
-        GetGraphicsCaps() = m_SavedCaps;
-    }
     // Two sub-meshes: a triangle near the origin and one far along x.
     Mesh* MakeMesh(const char* name)
     {
@@ -59,8 +45,6 @@ protected:
         gameObject.AddComponentInternal(renderer);
         return {filter, renderer};
     }
-    RecordingGfxDevice m_Device;
-    GraphicsCaps m_SavedCaps;
 };
 
 TEST_F(MeshRendererTest, FilterHandsItsMeshToTheRendererAddedBeforeOrAfter)

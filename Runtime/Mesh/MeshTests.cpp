@@ -2,6 +2,7 @@
 
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
@@ -13,23 +14,12 @@
 
 namespace {
 
-class MeshTest : public ObjectTest::ObjectSystemTest {
+class MeshTest : public MeshTesting::MeshObjectTest {
 protected:
-    void SetUp() override
-    {
-        ObjectSystemTest::SetUp();
-        RegisterMeshClassLifecycles();
-        InitializeClassRegistry();
-    }
-    Mesh* Make()
-    {
-        return static_cast<Mesh*>(
-            CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    }
     // A quad of two triangles with normals, uv and colours.
     Mesh* MakeQuad()
     {
-        Mesh* mesh = Make();
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
         const Vector3f normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
         const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -46,7 +36,7 @@ protected:
 
 TEST_F(MeshTest, NewMeshIsEmptyReadableAndDirty)
 {
-    Mesh* mesh = Make();
+    Mesh* mesh = MeshTesting::MakeEmptyMesh();
     EXPECT_EQ(mesh->GetSubMeshCount(), 1u);
     EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 0u);
     EXPECT_EQ(mesh->GetVertexCount(), 0u);
@@ -217,7 +207,7 @@ TEST_F(MeshTest, BoneIndexCheckFindsTheOffenderWherever)
         {5, 4, 8, 9, true}, {5, 4, -1, 9, false}, {1, 0, 2, 3, true},   {1, 0, 3, 3, false},
     };
     for (const Case& c : cases) {
-        Mesh* mesh = Make();
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         std::vector<Vector3f> positions(c.vertices, Vector3f(0, 0, 0));
         mesh->SetVertices(positions.data(), c.vertices);
         std::vector<BoneInfluence> weights(c.vertices);
@@ -306,7 +296,7 @@ TEST_F(MeshTest, TrianglesReadBackFromStripsAndQuads)
 
 TEST_F(MeshTest, RecalculatedNormalsOfOneCounterClockwiseTriangleFaceZ)
 {
-    Mesh* mesh = Make();
+    Mesh* mesh = MeshTesting::MakeEmptyMesh();
     const Vector3f positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     const SInt32 triangle[3] = {0, 1, 2};
     mesh->SetVertices(positions, 3);

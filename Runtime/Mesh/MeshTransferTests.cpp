@@ -2,6 +2,7 @@
 
 #include "Runtime/Mesh/CompressedMesh.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
@@ -17,23 +18,12 @@
 
 namespace {
 
-class MeshTransferTest : public ObjectTest::ObjectSystemTest {
+class MeshTransferTest : public MeshTesting::MeshObjectTest {
 protected:
-    void SetUp() override
-    {
-        ObjectSystemTest::SetUp();
-        RegisterMeshClassLifecycles();
-        InitializeClassRegistry();
-    }
-    Mesh* Make()
-    {
-        return static_cast<Mesh*>(
-            CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    }
     // Positions, normals, tangents, uv, colours, a 4-bone skin and bind poses over a strip and a triangle list.
     Mesh* MakeFull()
     {
-        Mesh* mesh = Make();
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         const UInt32 n = 8;
         std::vector<Vector3f> positions, normals;
         std::vector<float> tangents, uvs;
@@ -81,7 +71,7 @@ protected:
 
 TEST_F(MeshTransferTest, NewMeshWrites340Bytes)
 {
-    Mesh* mesh = Make();
+    Mesh* mesh = MeshTesting::MakeEmptyMesh();
     EXPECT_EQ(ObjectTest::WriteObject(*mesh).size(), 340u);
     DeleteObject(mesh);
 }
@@ -90,7 +80,7 @@ TEST_F(MeshTransferTest, UncompressedMeshReadsBackNativeAndSwapped)
 {
     Mesh* mesh = MakeFull();
     const std::vector<UInt8> bytes = ObjectTest::WriteObject(*mesh);
-    Mesh* read = Make();
+    Mesh* read = MeshTesting::MakeEmptyMesh();
     LogCapture log;
     ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
     EXPECT_EQ(log.Stop(), "");
@@ -116,7 +106,7 @@ TEST_F(MeshTransferTest, CompressedMeshRoundTripsWithinTheQuantisationStep)
         Mesh* mesh = MakeFull();
         mesh->SetMeshCompression(level);
         const std::vector<UInt8> bytes = ObjectTest::WriteObject(*mesh);
-        Mesh* read = Make();
+        Mesh* read = MeshTesting::MakeEmptyMesh();
         LogCapture log;
         ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
         EXPECT_EQ(log.Stop(), "");
@@ -130,7 +120,7 @@ TEST_F(MeshTransferTest, CompressedMeshRoundTripsWithinTheQuantisationStep)
         EXPECT_NEAR(read->GetSkin()[0].weight[3], 4.0f / 31.0f, 1e-6f);
         // A clone copies the uncompressed fields.
         const std::vector<UInt8> clone = ObjectTest::WriteObject(*mesh, kSerializeForCopy);
-        Mesh* copy = Make();
+        Mesh* copy = MeshTesting::MakeEmptyMesh();
         ObjectTest::ReadObject<BinaryReadTransfer>(*copy, clone, kSerializeForCopy);
         EXPECT_EQ(Positions(*copy), expected);
         DeleteObject(copy);
@@ -149,7 +139,7 @@ TEST_F(MeshTransferTest, CorruptStoredDataIsDroppedWithAMessage)
     auto at = std::search(bytes.begin(), bytes.end(), record, record + 8);
     ASSERT_NE(at, bytes.end());
     at[6] = 9;  // format 9
-    Mesh* read = Make();
+    Mesh* read = MeshTesting::MakeEmptyMesh();
     LogCapture log;
     ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
     const std::string messages = log.Stop();
@@ -227,7 +217,7 @@ TEST_F(MeshTransferTest, VersionFiveArraysAndVersionOneSubMeshesAreRead)
         TypeTree tree;
         SerializationTest::GenerateTypeTree(old, "Mesh", tree);
         const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(old, "Mesh");
-        Mesh* mesh = Make();
+        Mesh* mesh = MeshTesting::MakeEmptyMesh();
         LogCapture log;
         ObjectTest::ReadObjectChecked(*mesh, bytes, tree);
         EXPECT_EQ(log.Stop(), "");
@@ -259,7 +249,7 @@ TEST_F(MeshTransferTest, IndexBeyondTheVerticesIsFoundAtEveryPosition)
     for (UInt32 length : {3u, 15u, 18u, 33u, 48u, 51u}) {
         for (UInt32 at : {0u, length / 2, length - 1}) {
             SCOPED_TRACE(testing::Message() << length << " indices, the largest at " << at);
-            Mesh* mesh = Make();
+            Mesh* mesh = MeshTesting::MakeEmptyMesh();
             std::vector<Vector3f> positions(kVertices, Vector3f(0, 0, 0));
             mesh->SetVertices(positions.data(), kVertices);
             std::vector<UInt16> indices(length);
@@ -276,7 +266,7 @@ TEST_F(MeshTransferTest, IndexBeyondTheVerticesIsFoundAtEveryPosition)
             ASSERT_NE(found, bytes.end());
             const size_t offset = size_t(found - bytes.begin()) + 2 * at;
             {
-                Mesh* read = Make();
+                Mesh* read = MeshTesting::MakeEmptyMesh();
                 LogCapture log;
                 ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
                 EXPECT_EQ(log.Stop(), "");
@@ -286,7 +276,7 @@ TEST_F(MeshTransferTest, IndexBeyondTheVerticesIsFoundAtEveryPosition)
             if (low != at) {
                 std::vector<UInt8> below = bytes;
                 below[offset - 2 * at + 2 * low] = 4;
-                Mesh* read = Make();
+                Mesh* read = MeshTesting::MakeEmptyMesh();
                 LogCapture log;
                 ObjectTest::ReadObject<BinaryReadTransfer>(*read, below);
                 EXPECT_NE(log.Stop().find("its vertex range is taken from its indices"), std::string::npos);
@@ -297,7 +287,7 @@ TEST_F(MeshTransferTest, IndexBeyondTheVerticesIsFoundAtEveryPosition)
             for (UInt16 above : kAbove) {
                 SCOPED_TRACE(testing::Message() << "index " << above);
                 std::memcpy(&bytes[offset], &above, 2);
-                Mesh* read = Make();
+                Mesh* read = MeshTesting::MakeEmptyMesh();
                 LogCapture log;
                 ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
                 EXPECT_NE(log.Stop().find("has indices beyond its 300 vertices"), std::string::npos);

@@ -8,6 +8,7 @@
 #include "Runtime/Mesh/BlendshapePropertyBinding.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 #include "Runtime/Objects/Transform.h"
@@ -44,27 +45,17 @@ public:
 
 UInt32 NameHash(const char* name) { return Crc32End(Crc32Update(Crc32Begin(), name, std::strlen(name))); }
 
-class SkinnedMeshRendererTest : public SceneTest::SceneGraphTest {
+class SkinnedMeshRendererTest : public MeshTesting::MeshSceneTest {
 protected:
     void SetUp() override
     {
         SetKinetraAnimationInterface(&m_Animation);
-        RegisterRendererClassLifecycles();
-        RegisterMeshClassLifecycles();
-        RegisterMeshRendererClassLifecycles();
-        SceneGraphTest::SetUp();
-        m_SavedCaps = GetGraphicsCaps();
-        SetGfxDevice(&m_Device);
+        MeshSceneTest::SetUp();
     }
     void TearDown() override
     {
         // The renderers' game objects go with the scene graph's tear-down; the meshes are the fixture's.
-        for (Mesh* mesh : m_Meshes)
-            DeleteObject(mesh);
-        m_Meshes.clear();
-        SceneGraphTest::TearDown();
-        SetGfxDevice(nullptr);
-        GetGraphicsCaps() = m_SavedCaps;
+        MeshSceneTest::TearDown();
         SetKinetraAnimationInterface(nullptr);
     }
 
@@ -141,9 +132,6 @@ protected:
     }
 
     FakeAnimation m_Animation;
-    RecordingGfxDevice m_Device;
-    GraphicsCaps m_SavedCaps;
-    std::vector<Mesh*> m_Meshes;
 };
 
 void ExpectNear(const Vector3f& actual, const Vector3f& expected)

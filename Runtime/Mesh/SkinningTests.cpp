@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/ProcessorCount.h"
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
@@ -361,13 +362,11 @@ TEST(Skinning, DeformAppliesBlendShapesThenBonesAndClothPlacement)
     FreeSkinMeshInfo(nullptr);
 }
 
-class SkinJobTest : public ObjectTest::ObjectSystemTest {
+class SkinJobTest : public MeshTesting::MeshObjectTest {
 protected:
     void SetUp() override
     {
-        ObjectSystemTest::SetUp();
-        RegisterMeshClassLifecycles();
-        InitializeClassRegistry();
+        MeshObjectTest::SetUp();
         SetProcessorCountOverride(4);
         CreateJobScheduler();
     }
@@ -375,7 +374,7 @@ protected:
     {
         DestroyJobScheduler();
         SetProcessorCountOverride(0);
-        ObjectSystemTest::TearDown();
+        MeshObjectTest::TearDown();
     }
 };
 
@@ -385,8 +384,7 @@ TEST_F(SkinJobTest, JobsReadTheDataTheyHoldWhileTheMeshIsEdited)
 {
     constexpr UInt32 kVertices = 300;
     constexpr int kJobs = 24;
-    Mesh* mesh =
-        static_cast<Mesh*>(CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    Mesh* mesh = MeshTesting::MakeEmptyMesh();
     std::vector<Vector3f> positions(kVertices), normals(kVertices, Vector3f(0, 0, 1));
     for (UInt32 v = 0; v < kVertices; ++v)
         positions[v] = Vector3f(float(v), 0, 0);

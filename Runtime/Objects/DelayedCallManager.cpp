@@ -118,18 +118,16 @@ void DelayedCallManager::Update(int mask)
     m_NextPosition = m_Calls.end();
 }
 
-void DelayedCallManager::CancelCallDelayed(PPtr<Object> object, DelayedCall callback, ShouldCancelCall predicate,
-                                           void* userData)
+template <class Match>
+void DelayedCallManager::CancelWhere(const Match& match)
 {
     // Clean-ups run once the set is consistent again: one that cancels or schedules calls cannot meet a
     // half-walked set.
     std::vector<Callback> removed;
     for (Container::iterator it = m_Calls.begin(); it != m_Calls.end();) {
         const Callback& call = it->second;
-        const bool match = call.object == object.GetInstanceID() && call.call == callback &&
-                           (predicate == nullptr || predicate(call.userData, userData));
         Container::iterator next = std::next(it);
-        if (match) {
+        if (match(call)) {
             removed.push_back(call);
             Remove(it);
         }
@@ -141,22 +139,20 @@ void DelayedCallManager::CancelCallDelayed(PPtr<Object> object, DelayedCall call
     }
 }
 
+void DelayedCallManager::CancelCallDelayed(PPtr<Object> object, DelayedCall callback, ShouldCancelCall predicate,
+                                           void* userData)
+{
+    CancelWhere([&](const Callback& call) {
+        return call.object == object.GetInstanceID() && call.call == callback &&
+               (predicate == nullptr || predicate(call.userData, userData));
+    });
+}
+
 void DelayedCallManager::CancelCallDelayed2(PPtr<Object> object, DelayedCall callbackA, DelayedCall callbackB)
 {
-    std::vector<Callback> removed;
-    for (Container::iterator it = m_Calls.begin(); it != m_Calls.end();) {
-        const Callback& call = it->second;
-        Container::iterator next = std::next(it);
-        if (call.object == object.GetInstanceID() && (call.call == callbackA || call.call == callbackB)) {
-            removed.push_back(call);
-            Remove(it);
-        }
-        it = next;
-    }
-    for (const Callback& call : removed) {
-        if (call.cleanup != nullptr)
-            call.cleanup(call.userData);
-    }
+    CancelWhere([&](const Callback& call) {
+        return call.object == object.GetInstanceID() && (call.call == callbackA || call.call == callbackB);
+    });
 }
 
 void DelayedCallManager::ClearAll()

@@ -84,6 +84,9 @@ private:
         Container;
 
     void Remove(Container::iterator it);
+    // Removes every call the match accepts, then runs their clean-ups.
+    template <class Match>
+    void CancelWhere(const Match& match);
 
     Container m_Calls;
     Container::iterator m_NextPosition;  // what the running pass examines next; end outside passes

@@ -40,31 +40,20 @@ public:
     SInt32 m_ExecutionOrder = 0;  // read by the script hook below for script behaviours
 };
 
-#define QUEUE_TEST_CLASS(Name, Base)                                            \
-    class Name : public Base {                                                  \
-        VEXIL_DECLARE_OBJECT_CLASS(Name, Base)                                  \
-    public:                                                                     \
-        Name(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {} \
-        template <class TransferFunction>                                       \
-        void Transfer(TransferFunction& transfer)                               \
-        {                                                                       \
-            Super::Transfer(transfer);                                          \
-        }                                                                       \
-    };
-QUEUE_TEST_CLASS(GameObject_, QueuedObject)
-QUEUE_TEST_CLASS(Component_, QueuedObject)
-QUEUE_TEST_CLASS(Transform_, Component_)
-QUEUE_TEST_CLASS(GameManager_, QueuedObject)
-QUEUE_TEST_CLASS(TagManager_, GameManager_)
-QUEUE_TEST_CLASS(Texture2D_, QueuedObject)
-QUEUE_TEST_CLASS(Rigidbody_, Component_)
-QUEUE_TEST_CLASS(Rigidbody2D_, Component_)
-QUEUE_TEST_CLASS(Collider2D_, Component_)
-QUEUE_TEST_CLASS(BoxCollider2D_, Collider2D_)
-QUEUE_TEST_CLASS(Canvas_, Component_)
-QUEUE_TEST_CLASS(Animator_, Component_)
-QUEUE_TEST_CLASS(TerrainData_, QueuedObject)
-QUEUE_TEST_CLASS(TransilBehaviour_, Component_)
+OBJECT_TEST_PLAIN_CLASS(GameObject_, QueuedObject)
+OBJECT_TEST_PLAIN_CLASS(Component_, QueuedObject)
+OBJECT_TEST_PLAIN_CLASS(Transform_, Component_)
+OBJECT_TEST_PLAIN_CLASS(GameManager_, QueuedObject)
+OBJECT_TEST_PLAIN_CLASS(TagManager_, GameManager_)
+OBJECT_TEST_PLAIN_CLASS(Texture2D_, QueuedObject)
+OBJECT_TEST_PLAIN_CLASS(Rigidbody_, Component_)
+OBJECT_TEST_PLAIN_CLASS(Rigidbody2D_, Component_)
+OBJECT_TEST_PLAIN_CLASS(Collider2D_, Component_)
+OBJECT_TEST_PLAIN_CLASS(BoxCollider2D_, Collider2D_)
+OBJECT_TEST_PLAIN_CLASS(Canvas_, Component_)
+OBJECT_TEST_PLAIN_CLASS(Animator_, Component_)
+OBJECT_TEST_PLAIN_CLASS(TerrainData_, QueuedObject)
+OBJECT_TEST_PLAIN_CLASS(TransilBehaviour_, Component_)
 VEXIL_IMPLEMENT_OBJECT_CLASS(QueuedObject, 270, true)
 VEXIL_IMPLEMENT_OBJECT_CLASS(GameObject_, 1, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(Component_, 2, false)

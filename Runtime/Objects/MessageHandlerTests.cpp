@@ -15,22 +15,11 @@ constexpr int kSkinnedRendererID = 282;  // derives from the renderer, handles "
 constexpr int kPlainID = 283;            // handles nothing
 constexpr int kScriptBehaviourID = 114;  // default handler only
 
-#define MESSAGE_TEST_CLASS(Name, Base)                                          \
-    class Name : public Base {                                                  \
-        VEXIL_DECLARE_OBJECT_CLASS(Name, Base)                                  \
-    public:                                                                     \
-        Name(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {} \
-        template <class TransferFunction>                                       \
-        void Transfer(TransferFunction& transfer)                               \
-        {                                                                       \
-            Super::Transfer(transfer);                                          \
-        }                                                                       \
-    };
-MESSAGE_TEST_CLASS(StandInRenderer, Object)
-MESSAGE_TEST_CLASS(StandInMeshRenderer, StandInRenderer)
-MESSAGE_TEST_CLASS(StandInSkinnedRenderer, StandInRenderer)
-MESSAGE_TEST_CLASS(StandInPlain, Object)
-MESSAGE_TEST_CLASS(StandInScriptBehaviour, Object)
+OBJECT_TEST_PLAIN_CLASS(StandInRenderer, Object)
+OBJECT_TEST_PLAIN_CLASS(StandInMeshRenderer, StandInRenderer)
+OBJECT_TEST_PLAIN_CLASS(StandInSkinnedRenderer, StandInRenderer)
+OBJECT_TEST_PLAIN_CLASS(StandInPlain, Object)
+OBJECT_TEST_PLAIN_CLASS(StandInScriptBehaviour, Object)
 VEXIL_IMPLEMENT_OBJECT_CLASS(StandInRenderer, kRendererID, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(StandInMeshRenderer, kMeshRendererID, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(StandInSkinnedRenderer, kSkinnedRendererID, false)

@@ -26,11 +26,6 @@ protected:
         ObjectSystemTest::SetUp();
         RegisterTestClasses();
     }
-    template <class T>
-    static T* Make()
-    {
-        return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    }
     static void Fill(TestDerivedThing& thing, SInt32 otherID)
     {
         thing.m_Count = -77;

@@ -5,7 +5,7 @@
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheWriter.h"
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
 
@@ -249,20 +249,7 @@ TEST_F(TagManagerTest, CorruptedCountsAreRefusedBeforeAnythingGrows)
 
 TEST_F(TagManagerTest, RemapVisitsNothing)
 {
-    class Counter : public GenerateIDFunctor {
-    public:
-        SInt32 GenerateInstanceID(SInt32 id, UInt32) override
-        {
-            ++visits;
-            return id;
-        }
-        int visits = 0;
-    } counter;
-    PPtrRemapTransfer transfer(0, true);
-    transfer.SetGenerateIDFunctor(&counter);
-    Object& object = *m_Tags;
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_EQ(counter.visits, 0);
+    EXPECT_EQ(ObjectTest::CountRemapVisits(*m_Tags), 0);
     EXPECT_EQ(m_Tags->StringToTag("Player"), 6);
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
+#include "Runtime/Objects/StoredArrayTransfer.h"
 
 #include "Runtime/Foundation/Thread.h"
 
@@ -391,17 +392,9 @@ struct ScriptReferenceSet {
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        if constexpr (kIsTypeTreeKind<TransferFunction>) {
-            transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);
-            ScriptReference element;
-            transfer.Transfer(element, CommonString(kCommonStringData));
-            transfer.LeaveArray();
-        } else if constexpr (kIsRemapKind<TransferFunction>) {
-            for (ScriptReference& element : elements)
-                transfer.Transfer(element, CommonString(kCommonStringData));
-        } else {
-            transfer.TransferSTLArray(elements);
-        }
+        TransferStoredArray(transfer, elements, [](TransferFunction& remap, ScriptReference& element) {
+            remap.Transfer(element, CommonString(kCommonStringData));
+        });
     }
 };
 

@@ -63,6 +63,8 @@ public:
     // Main thread: spawn requests, scratch release, merge, renderer bounds.
     void FinishUpdate();
     void UpdateBounds();
+    // The transform's matrices taken again (the frame update does it; a frame too short to update does only this).
+    void RefreshTransform();
     // At most 0.03 s per step: dt / ceil(dt / 0.03) for longer frames; the fixed delta time when asked.
     static float GetTimeStep(bool fixedStep, float dt);
     // Whether the motion replays in closed form now (procedural mode).
@@ -136,7 +138,6 @@ private:
     // The span actually simulated for a requested time t (prewarm, restarted simulation); false when the system
     // can not be simulated that far (a non-looping system past its end, or a precision problem, logged).
     bool ComputeSimulationTime(float t, float& span);
-    void RefreshTransform();
     void MakeAlive();
     void ReleaseFrameData();
     void RecomputeSupportsProcedural();

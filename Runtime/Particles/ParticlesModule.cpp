@@ -131,8 +131,14 @@ ParticleSystem* GetActiveParticleSystem(size_t index) { return s_ActiveList[inde
 void ParticlesBeginUpdate()
 {
     const float dt = FrameDeltaTime();
-    if (dt < 0.0001f)
+    if (dt < 0.0001f) {
+        // Nothing moves on, but a local-space system is drawn through the matrix it last took: one moved while
+        // the time stands nearly still must still draw where its object now is.
+        for (ParticleSystem* system : s_ActiveList)
+            if (IsActiveSystem(*system))
+                system->RefreshTransform();
         return;
+    }
     for (size_t i = 0; i < s_ActiveList.size();) {
         ParticleSystem& system = *s_ActiveList[i];
         if (IsActiveSystem(system)) {

@@ -1,5 +1,5 @@
 // The particles module's frame: the active list's constant-time removal, systems dropped when their object is
-// inactive, a paused frame that runs nothing, finished systems leaving the list, the module's frame slots, and
+// inactive, a paused frame that runs nothing but follows a moved transform, finished systems leaving the list, the module's frame slots, and
 // the same particles, byte for byte, whether the jobs run on the main thread alone or on one, four or seven
 // workers.
 #include "Runtime/Particles/ParticlesModule.h"
@@ -103,6 +103,26 @@ TEST_F(ParticlesModuleTest, PausedFrameRunsNothing)
     PlayerFrame();
     EXPECT_EQ(system.GetState().time, 0.0f);
     EXPECT_EQ(system.GetParticleCount(), 0u);
+}
+
+// Its particles stay put, but a system moved in such a frame is drawn where its object now is: the drawing reads
+// the matrix the frame takes.
+TEST_F(ParticlesModuleTest, PausedFrameFollowsTheMovedTransform)
+{
+    ParticleSystem& system = MakeSystem();
+    system.Play();
+    system.Emit(3);
+    PlayerFrame();
+    const float time = system.GetState().time;
+    m_Time->SetTimeScale(0.0f);
+    TransformOf(system.GetGameObject()).SetPosition(Vector3f(0.0f, -500.0f, 2.0f));
+    PlayerFrame();
+    const Matrix4x4f& drawn = system.GetState().localToWorld;
+    EXPECT_EQ(drawn[12], 0.0f);
+    EXPECT_EQ(drawn[13], -500.0f);
+    EXPECT_EQ(drawn[14], 2.0f);
+    EXPECT_EQ(system.GetState().time, time);
+    EXPECT_EQ(system.GetParticleCount(), 3u);
 }
 
 TEST_F(ParticlesModuleTest, FinishedSystemLeavesTheList)

@@ -107,20 +107,7 @@ void AssetBundle::Transfer(TransferFunction& transfer)
                 m_PreloadTable.push_back(entry.GetInstanceID());
         }
     }
-    {
-        StoredPathMap<AssetInfo> container;
-        if constexpr (!TransferFunction::kIsReading || kIsCheckedReadKind<TransferFunction>) {
-            container.entries.reserve(m_Container.size());
-            for (const auto& entry : m_Container)
-                container.entries.push_back({entry.first, entry.second});
-        }
-        transfer.Transfer(container, "m_Container");
-        if constexpr (TransferFunction::kIsReading || kIsRemapKind<TransferFunction>) {
-            m_Container.clear();
-            for (StoredPathPair<AssetInfo>& entry : container.entries)
-                m_Container.emplace_hint(m_Container.end(), std::move(entry.first), entry.second);
-        }
-    }
+    TransferPathMap(transfer, m_Container, "m_Container");
     transfer.Transfer(m_MainAsset, "m_MainAsset");
     if constexpr (kIsRemapKind<TransferFunction>)
         return;  // no other references

@@ -1,6 +1,7 @@
 #include "Runtime/Persistence/Internal/PreloadData.h"
 
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/TransferKinds.h"
 
 #include <string>
 #include <type_traits>
@@ -8,11 +9,6 @@
 namespace {
 
 constexpr int kPreloadDataClassID = 150;
-
-template <class TransferFunction>
-inline constexpr bool kIsCheckedRead = std::is_same_v<TransferFunction, CheckedReadTransfer>;
-template <class TransferFunction>
-inline constexpr bool kIsRemap = std::is_same_v<TransferFunction, PPtrRemapTransfer>;
 
 // The checked read of one array field: read directly when the stored type is the same, through the
 // converter the read hands back otherwise, not at all when the stored data lacks the field. True when the
@@ -57,14 +53,14 @@ void PreloadData::Transfer(TransferFunction& transfer)
 template <class TransferFunction>
 void PreloadData::TransferAssets(TransferFunction& transfer)
 {
-    if constexpr (kIsRemap<TransferFunction>) {
+    if constexpr (kIsRemapKind<TransferFunction>) {
         for (PPtr<Object>& asset : m_Assets)
             transfer.Transfer(asset, "data");
         return;
     } else {
         // The transfers walk standard vectors; the references themselves are plain instance IDs.
         std::vector<PPtr<Object>> assets(m_Assets.begin(), m_Assets.end());
-        if constexpr (kIsCheckedRead<TransferFunction>) {
+        if constexpr (kIsCheckedReadKind<TransferFunction>) {
             if (!CheckedReadArrayField(transfer, assets, "m_Assets"))
                 return;
         } else {
@@ -80,14 +76,14 @@ void PreloadData::TransferAssets(TransferFunction& transfer)
 template <class TransferFunction>
 void PreloadData::TransferDependencies(TransferFunction& transfer)
 {
-    if constexpr (kIsRemap<TransferFunction>) {
+    if constexpr (kIsRemapKind<TransferFunction>) {
         return;  // names hold no references
     } else {
         std::vector<std::string> names;
         names.reserve(m_Dependencies.size());
         for (const ConstantString& name : m_Dependencies)
             names.emplace_back(name.c_str() != nullptr ? name.c_str() : "");
-        if constexpr (kIsCheckedRead<TransferFunction>) {
+        if constexpr (kIsCheckedReadKind<TransferFunction>) {
             if (!CheckedReadArrayField(transfer, names, "m_Dependencies"))
                 return;
         } else {

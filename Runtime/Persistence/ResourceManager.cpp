@@ -4,6 +4,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Persistence/Internal/StoredPathMap.h"
 #include "Runtime/Persistence/PersistentManager.h"
 
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr int kTransilScriptClassID = 115;
-
-template <class TransferFunction>
-inline constexpr bool kIsCheckedRead = std::is_same_v<TransferFunction, CheckedReadTransfer>;
-template <class TransferFunction>
-inline constexpr bool kIsRemap = std::is_same_v<TransferFunction, PPtrRemapTransfer>;
 
 }  // namespace
 
@@ -40,19 +36,7 @@ void ResourceManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 
-    StoredPathMap<PPtr<Object>> container;
-    if constexpr (!TransferFunction::kIsReading || kIsCheckedRead<TransferFunction>) {
-        // Written, visited, or kept when the stored data lacks the field.
-        container.entries.reserve(m_Container.size());
-        for (const auto& entry : m_Container)
-            container.entries.push_back({entry.first, entry.second});
-    }
-    transfer.Transfer(container, "m_Container");
-    if constexpr (TransferFunction::kIsReading || kIsRemap<TransferFunction>) {
-        m_Container.clear();
-        for (StoredPathPair<PPtr<Object>>& entry : container.entries)
-            m_Container.emplace_hint(m_Container.end(), std::move(entry.first), entry.second);
-    }
+    TransferPathMap(transfer, m_Container, "m_Container");
 
     transfer.Transfer(m_DependentAssets, "m_DependentAssets");
     if constexpr (TransferFunction::kIsReading)

@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -817,12 +818,7 @@ namespace {
 std::vector<SInt32> LiveInstanceIDs()
 {
     std::vector<SInt32> ids;
-    GetInstanceIDMap()->ForEachEntry(
-        [](SInt32 id, Object* object, void* list) {
-            if (object != nullptr)
-                static_cast<std::vector<SInt32>*>(list)->push_back(id);
-        },
-        &ids);
+    FindObjectIDsOfType(Object::GetClassIDStatic(), &ids, false);
     return ids;
 }
 }  // namespace

@@ -216,20 +216,8 @@ protected:
 
     static void DeleteGameObject(Vexil::GameObject& gameObject)
     {
-        if (Transform* transform = gameObject.FindTransform()) {
-            if (transform->GetParent() != nullptr)
-                transform->GetParent()->RemoveChild(transform);
-            for (int i = 0; i < transform->GetChildrenCount(); ++i)
-                transform->GetChild(i).SetFatherInternal(nullptr);
-            transform->GetChildrenInternal().clear();
-            transform->SetFatherInternal(nullptr);
-        }
-        while (gameObject.GetComponentCount() > 0) {
-            Vexil::Component* component = &gameObject.GetComponentAtIndex(gameObject.GetComponentCount() - 1);
-            gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-            DeleteObject(component);
-        }
-        DeleteObject(&gameObject);
+        ObjectTest::UnlinkTransform(gameObject);
+        ObjectTest::DeleteGameObjectWithComponents(gameObject);
     }
 
     static bool Alive(const Object* object) { return Alive(object->GetInstanceID()); }

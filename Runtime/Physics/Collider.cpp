@@ -96,13 +96,13 @@ UInt32 Collider::ContactReportRequest(UInt32 messageMask)
     return 0;
 }
 
-Rigidbody* Collider::FindOwningRigidbody(Rigidbody* ignore) const
+Rigidbody* Collider::FindOwningRigidbody(Rigidbody* ignore, bool activeOnly) const
 {
     if (!IsAttached())
         return nullptr;
-    auto usable = [ignore](Vexil::GameObject& gameObject) -> Rigidbody* {
+    auto usable = [ignore, activeOnly](Vexil::GameObject& gameObject) -> Rigidbody* {
         Rigidbody* body = static_cast<Rigidbody*>(gameObject.FindComponentByClassID(Rigidbody::GetClassIDStatic()));
-        if (body != nullptr && body != ignore && gameObject.IsActiveInHierarchy())
+        if (body != nullptr && body != ignore && (!activeOnly || gameObject.IsActiveInHierarchy()))
             return body;
         return nullptr;
     };
@@ -268,6 +268,30 @@ void Collider::SetShapeLocalPose(const Matrix4x4f& matrix)
         (static_cast<PkRigidDynamic*>(actor)->getRigidBodyFlags() & eKINEMATIC) == 0)
         static_cast<PkRigidDynamic*>(actor)->wakeUp();
 }
+
+void Collider::SetShapeCenter(Vector3f& center, const Vector3f& value)
+{
+    if (value == center)
+        return;
+    center = value;
+    if (m_Shape != nullptr)
+        HandleTransformChange(int(0x80000003u));
+}
+
+template <class Dimension>
+void Collider::AssignShapeDimension(Dimension& dimension, const Dimension& value)
+{
+    if (value == dimension)
+        return;
+    dimension = value;
+    if (m_Shape == nullptr)
+        return;
+    ApplyScale();
+    RefreshRigidbodyMass();
+}
+
+void Collider::SetShapeDimension(Vector3f& dimension, const Vector3f& value) { AssignShapeDimension(dimension, value); }
+void Collider::SetShapeDimension(float& dimension, float value) { AssignShapeDimension(dimension, value); }
 
 void Collider::RefreshRigidbodyMass()
 {

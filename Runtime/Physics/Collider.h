@@ -73,7 +73,9 @@ public:
     void PlaceStaticActorAtCenter(const Vector3f& centre);
     void ComputeWorldPoseMatrixWithCenter(const Transform& transform, const Vector3f& centre, Matrix4x4f& out) const;
     void SetCollisionsDisabledFlag(bool disabled);
-    Rigidbody* FindOwningRigidbody(Rigidbody* ignore) const;
+    // The nearest Rigidbody but `ignore` on the collider's game object or above it; with `activeOnly`, only one on a
+    // game object active in the hierarchy counts.
+    Rigidbody* FindOwningRigidbody(Rigidbody* ignore, bool activeOnly = true) const;
     // For Rigidbody.
     void RebuildWithout(Rigidbody* rigidbody);
     void ApplyLayer();
@@ -82,6 +84,12 @@ public:
     static UInt32 ContactReportRequest(UInt32 messageMask);
 
 protected:
+    // The primitives' setters; an unchanged value does nothing. A new centre poses a built shape again; a new
+    // size or radius gives it the new geometry (ApplyScale) and the body its new mass.
+    void SetShapeCenter(Vector3f& center, const Vector3f& value);
+    void SetShapeDimension(Vector3f& dimension, const Vector3f& value);
+    void SetShapeDimension(float& dimension, float value);
+
     PPtr<PhysicMaterial> m_Material;
     physicskit::PkShape* m_Shape = nullptr;
     bool m_IsTrigger = false;
@@ -90,6 +98,8 @@ protected:
     float m_ContactOffset = 0.0f;
 
 private:
+    template <class Dimension>
+    void AssignShapeDimension(Dimension& dimension, const Dimension& value);
     void AddShapeToActor(const physicskit::PkGeometry& geometry, physicskit::PkRigidActor& actor, int ccdMode,
                          bool collisionsDisabled);
     void ApplyShapeFlags(bool trigger);

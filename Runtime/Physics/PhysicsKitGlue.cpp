@@ -4,6 +4,8 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 
+#include <thread>
+
 using namespace physicskit;
 
 namespace {
@@ -61,6 +63,20 @@ void CompletionTask::Prepare(PkScene& owner)
     m_RefCount = 1;
     done.store(false, std::memory_order_relaxed);
     scene = &owner;
+}
+
+bool CompletionTask::Simulate(PkScene& owner, float dt)
+{
+    Prepare(owner);
+    if (!owner.simulate(dt, this))
+        return false;
+    removeReference();
+    JobScheduler* scheduler = GetJobScheduler();
+    while (!done.load(std::memory_order_acquire)) {
+        if (scheduler == nullptr || !scheduler->HelpRunJobs())
+            std::this_thread::yield();
+    }
+    return true;
 }
 
 PhysicsKitAllocator& GetPhysicsKitAllocator() { return s_Allocator; }

@@ -6,7 +6,6 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 
-#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Objects/GameObject.h"
@@ -18,6 +17,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectsOfType.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/BaseObject.h"
@@ -37,7 +37,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 using namespace physicskit;
 
@@ -338,20 +337,14 @@ void PhysicsManager::CleanupModule()
     SetPlayerPhysicsHooks({.physicsAfterLoad = PlayerPhysicsHooks{}.physicsAfterLoad});
     // Meshes give their cooked collision meshes back while the interface is still there, and whatever else
     // was cooked goes with the kit: no mesh keeps a kit mesh across the module's life.
-    std::vector<Object*> meshes;
-    FindObjectsOfType(Mesh::GetClassIDStatic(), &meshes, false);
-    for (Object* mesh : meshes)
-        static_cast<Mesh*>(mesh)->ReleaseCollisionMeshes();
+    ForEachObjectOfType<Mesh>([](Mesh& mesh) { mesh.ReleaseCollisionMeshes(); });
     ReleaseAllCollisionMeshes();
     RemovePhysicsServices();
     if (s_Cooking != nullptr)
         s_Cooking->release();
     s_Cooking = nullptr;
     if (s_Physics != nullptr) {
-        std::vector<Object*> materials;
-        FindObjectsOfType(PhysicMaterial::GetClassIDStatic(), &materials, false);
-        for (Object* material : materials)
-            static_cast<PhysicMaterial*>(material)->ReleaseKitMaterial();
+        ForEachObjectOfType<PhysicMaterial>([](PhysicMaterial& material) { material.ReleaseKitMaterial(); });
         if (s_Scene != nullptr)
             s_Scene->setSimulationEventCallback(nullptr);
         ReleasePhysicsScene();
@@ -585,17 +578,8 @@ void PhysicsManager::SimulateStep()
         }
     }
     UpdateVehicles(dt);
-    CompletionTask& completion = GetMainCompletionTask();
-    completion.Prepare(*s_Scene);
-    if (s_Scene->simulate(dt, &completion)) {
-        completion.removeReference();
-        JobScheduler* scheduler = GetJobScheduler();
-        while (!completion.done.load(std::memory_order_acquire)) {
-            if (scheduler == nullptr || !scheduler->HelpRunJobs())
-                std::this_thread::yield();
-        }
+    if (GetMainCompletionTask().Simulate(*s_Scene, dt))
         s_Scene->fetchResults(true);
-    }
     m_SimulatedTime += double(dt);
     WritePosesBack();
 }
@@ -611,18 +595,8 @@ void PhysicsManager::EndFrame()
     }
     TimeManager* time = GetTimeManagerPtr();
     const float dt = time != nullptr ? time->GetDeltaTime() : 0.0f;
-    if (IsInPlayMode() && dt > 0.0f) {
-        CompletionTask& completion = GetClothCompletionTask();
-        completion.Prepare(*s_ClothScene);
-        if (s_ClothScene->simulate(dt, &completion)) {
-            completion.removeReference();
-            JobScheduler* scheduler = GetJobScheduler();
-            while (!completion.done.load(std::memory_order_acquire)) {
-                if (scheduler == nullptr || !scheduler->HelpRunJobs())
-                    std::this_thread::yield();
-            }
-        }
-    }
+    if (IsInPlayMode() && dt > 0.0f)
+        GetClothCompletionTask().Simulate(*s_ClothScene, dt);
     s_ClothScene->fetchResults(true);
     const UInt32 count = s_ClothScene->getNbActors(eSELECT_CLOTH);
     dynamic_array<PkCloth*> cloths(kMemTempAlloc);

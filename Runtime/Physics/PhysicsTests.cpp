@@ -139,7 +139,7 @@ using namespace PhysicsTest;
 template <class T>
 T* Make()
 {
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    return ObjectTest::MakeObject<T>();
 }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }

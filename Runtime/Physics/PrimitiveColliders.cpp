@@ -116,25 +116,9 @@ void BoxCollider::ApplyScale()
     m_Shape->setGeometry(PkBoxGeometry(h.x, h.y, h.z));
 }
 
-void BoxCollider::SetSize(const Vector3f& size)
-{
-    if (size == m_Size)
-        return;
-    m_Size = size;
-    if (m_Shape == nullptr)
-        return;
-    ApplyScale();
-    RefreshRigidbodyMass();
-}
+void BoxCollider::SetSize(const Vector3f& size) { SetShapeDimension(m_Size, size); }
 
-void BoxCollider::SetCenter(const Vector3f& centre)
-{
-    if (centre == m_Center)
-        return;
-    m_Center = centre;
-    if (m_Shape != nullptr)
-        HandleTransformChange(int(0x80000003u));
-}
+void BoxCollider::SetCenter(const Vector3f& centre) { SetShapeCenter(m_Center, centre); }
 
 void BoxCollider::ComputeWorldPoseMatrix(const Transform& transform, Matrix4x4f& out) const
 {
@@ -219,25 +203,9 @@ AABB SphereCollider::GetBounds()
     return AABB(GetWorldCenter(), Vector3f(r, r, r));
 }
 
-void SphereCollider::SetRadius(float radius)
-{
-    if (radius == m_Radius)
-        return;
-    m_Radius = radius;
-    if (m_Shape == nullptr)
-        return;
-    ApplyScale();
-    RefreshRigidbodyMass();
-}
+void SphereCollider::SetRadius(float radius) { SetShapeDimension(m_Radius, radius); }
 
-void SphereCollider::SetCenter(const Vector3f& centre)
-{
-    if (centre == m_Center)
-        return;
-    m_Center = centre;
-    if (m_Shape != nullptr)
-        HandleTransformChange(int(0x80000003u));
-}
+void SphereCollider::SetCenter(const Vector3f& centre) { SetShapeCenter(m_Center, centre); }
 
 void SphereCollider::ComputeWorldPoseMatrix(const Transform& transform, Matrix4x4f& out) const
 {
@@ -388,14 +356,7 @@ void CapsuleCollider::SetDirection(int direction)
     HandleTransformChange(kColliderLocalPoseChanged);
 }
 
-void CapsuleCollider::SetCenter(const Vector3f& centre)
-{
-    if (centre == m_Center)
-        return;
-    m_Center = centre;
-    if (m_Shape != nullptr)
-        HandleTransformChange(int(0x80000003u));
-}
+void CapsuleCollider::SetCenter(const Vector3f& centre) { SetShapeCenter(m_Center, centre); }
 
 void CapsuleCollider::ComputeWorldPoseMatrix(const Transform& transform, Matrix4x4f& out) const
 {

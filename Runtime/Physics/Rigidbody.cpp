@@ -24,6 +24,22 @@ namespace {
 
 Vector3f Rotate(const Quaternionf& q, const Vector3f& v) { return ToVector(PkRotate(ToKit(q), ToKit(v))); }
 
+// The freeze bits of m_Constraints for x: position 2, rotation 16; y and z take the next two bits of each.
+constexpr int kFreezePositionX = 2;
+constexpr int kFreezeRotationX = 16;
+
+// The vector with each component whose freeze bit is set zeroed (x's bit given, y's and z's the next two).
+Vector3f WithoutFrozen(Vector3f v, int constraints, int xBit)
+{
+    if (constraints & xBit)
+        v.x = 0;
+    if (constraints & (xBit << 1))
+        v.y = 0;
+    if (constraints & (xBit << 2))
+        v.z = 0;
+    return v;
+}
+
 std::vector<Collider*> CollidersOf(PkRigidActor& actor)
 {
     std::vector<PkShape*> shapes(actor.getNbShapes());
@@ -405,16 +421,8 @@ void Rigidbody::SetInertiaTensor(const Vector3f& tensor)
 
 void Rigidbody::SetVelocity(const Vector3f& velocity)
 {
-    if (m_Actor == nullptr)
-        return;
-    Vector3f v = velocity;
-    if (m_Constraints & 2)
-        v.x = 0;
-    if (m_Constraints & 4)
-        v.y = 0;
-    if (m_Constraints & 8)
-        v.z = 0;
-    m_Actor->setLinearVelocity(ToKit(v), true);
+    if (m_Actor != nullptr)
+        m_Actor->setLinearVelocity(ToKit(WithoutFrozen(velocity, m_Constraints, kFreezePositionX)), true);
 }
 
 Vector3f Rigidbody::GetVelocity() const
@@ -424,16 +432,8 @@ Vector3f Rigidbody::GetVelocity() const
 
 void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
 {
-    if (m_Actor == nullptr)
-        return;
-    Vector3f w = velocity;
-    if (m_Constraints & 16)
-        w.x = 0;
-    if (m_Constraints & 32)
-        w.y = 0;
-    if (m_Constraints & 64)
-        w.z = 0;
-    m_Actor->setAngularVelocity(ToKit(w), true);
+    if (m_Actor != nullptr)
+        m_Actor->setAngularVelocity(ToKit(WithoutFrozen(velocity, m_Constraints, kFreezeRotationX)), true);
 }
 
 Vector3f Rigidbody::GetAngularVelocity() const

@@ -189,24 +189,6 @@ float WheelCollider::ScaledRadius() const { return Scaled(*this, m_Radius); }
 float WheelCollider::ScaledSuspensionDistance() const { return Scaled(*this, m_SuspensionDistance); }
 float WheelCollider::ScaledForceAppPointDistance() const { return Scaled(*this, m_ForceAppPointDistance); }
 
-Rigidbody* WheelCollider::FindWheelRigidbody(Rigidbody* ignore) const
-{
-    if (!IsAttached())
-        return nullptr;
-    auto bodyOf = [ignore](Vexil::GameObject& gameObject) -> Rigidbody* {
-        auto* body = static_cast<Rigidbody*>(gameObject.FindComponentByClassID(Rigidbody::GetClassIDStatic()));
-        return body != ignore ? body : nullptr;
-    };
-    if (Rigidbody* own = bodyOf(GetGameObject()))
-        return own;
-    Transform* transform = TransformOf(*this);
-    for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
-         parent = parent->GetParent())
-        if (Rigidbody* body = bodyOf(parent->GetGameObject()))
-            return body;
-    return nullptr;
-}
-
 PkVehicleNoDrive* WheelCollider::LiveVehicle() const
 {
     if (m_WheelIndex == -1 || m_AttachedBody == nullptr || m_AttachedBody->GetActor() == nullptr)
@@ -224,14 +206,14 @@ void WheelCollider::BuildShape(Rigidbody* ignore)
 {
     if (m_WheelIndex != -1)
         ReleaseShape();
-    VEXIL_FAIL_IF_OBJECT(FindWheelRigidbody(ignore) == nullptr, GetInstanceID(),
+    VEXIL_FAIL_IF_OBJECT(FindOwningRigidbody(ignore, false) == nullptr, GetInstanceID(),
                          "WheelCollider requires an attached Rigidbody to function.");
     AttachWheel(ignore);
 }
 
 void WheelCollider::AttachWheel(Rigidbody* ignore)
 {
-    Rigidbody* body = FindWheelRigidbody(ignore);
+    Rigidbody* body = FindOwningRigidbody(ignore, false);
     body->EnsureActor(true);
     m_AttachedBody = body;
     VEXIL_FAIL_IF_OBJECT(
@@ -422,20 +404,17 @@ void WheelCollider::HandleTransformChange(int mask)
 {
     Rigidbody* body = m_AttachedBody;
     if ((mask & 0x20) != 0) {
-        if (FindWheelRigidbody(nullptr) != body)
+        if (FindOwningRigidbody(nullptr, false) != body)
             RebuildWithout(nullptr);
         return;
     }
-    PkVehicleNoDrive* vehicle = LiveVehicle();
+    PkVehicleNoDrive* vehicle = PlaceLiveWheel();
     if (vehicle == nullptr)
         return;
-    const UInt32 slot = UInt32(m_WheelIndex);
-    PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
-    PkVec3 centre, forcePoint;
-    ComputeWheelOffsets(*body, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-    SetWheelOffsets(wheels, slot, centre, forcePoint);
     RecomputeSprungMasses(*body, *vehicle, body->GetMass());
     if ((mask & 8) != 0) {
+        const UInt32 slot = UInt32(m_WheelIndex);
+        PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
         SetWheelRadiusData(wheels, slot, ScaledRadius());
         SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, nullptr);
     }
@@ -483,15 +462,7 @@ void WheelCollider::SetSuspensionSpring(const Vexil::JointSpring& spring)
         spring.targetPosition == m_SuspensionSpring.targetPosition)
         return;
     m_SuspensionSpring = spring;
-    if (PkVehicleNoDrive* vehicle = LiveVehicle()) {
-        const UInt32 slot = UInt32(m_WheelIndex);
-        PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
-        PkVec3 centre, forcePoint;
-        ComputeWheelOffsets(*m_AttachedBody, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-        SetWheelOffsets(wheels, slot, centre, forcePoint);
-        SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, &spring);
-        WakeBody();
-    }
+    ApplySuspension(&m_SuspensionSpring);
 }
 
 void WheelCollider::SetSuspensionDistance(float distance)
@@ -499,15 +470,30 @@ void WheelCollider::SetSuspensionDistance(float distance)
     if (distance == m_SuspensionDistance)
         return;
     m_SuspensionDistance = distance;
-    if (PkVehicleNoDrive* vehicle = LiveVehicle()) {
-        const UInt32 slot = UInt32(m_WheelIndex);
-        PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
-        PkVec3 centre, forcePoint;
-        ComputeWheelOffsets(*m_AttachedBody, wheels.getSuspTravelDirection(slot), centre, forcePoint);
-        SetWheelOffsets(wheels, slot, centre, forcePoint);
-        SetSuspensionTravel(wheels, slot, ScaledSuspensionDistance(), m_SuspensionSpring.targetPosition, nullptr);
-        WakeBody();
-    }
+    ApplySuspension(nullptr);
+}
+
+PkVehicleNoDrive* WheelCollider::PlaceLiveWheel()
+{
+    PkVehicleNoDrive* vehicle = LiveVehicle();
+    if (vehicle == nullptr)
+        return nullptr;
+    const UInt32 slot = UInt32(m_WheelIndex);
+    PkVehicleWheelsSimData& wheels = vehicle->mWheelsSimData;
+    PkVec3 centre, forcePoint;
+    ComputeWheelOffsets(*m_AttachedBody, wheels.getSuspTravelDirection(slot), centre, forcePoint);
+    SetWheelOffsets(wheels, slot, centre, forcePoint);
+    return vehicle;
+}
+
+void WheelCollider::ApplySuspension(const Vexil::JointSpring* spring)
+{
+    PkVehicleNoDrive* vehicle = PlaceLiveWheel();
+    if (vehicle == nullptr)
+        return;
+    SetSuspensionTravel(vehicle->mWheelsSimData, UInt32(m_WheelIndex), ScaledSuspensionDistance(),
+                        m_SuspensionSpring.targetPosition, spring);
+    WakeBody();
 }
 
 void WheelCollider::SetForceAppPointDistance(float distance)
@@ -554,20 +540,16 @@ void WheelCollider::SetWheelDampingRate(float rate)
     }
 }
 
-void WheelCollider::SetForwardFriction(const WheelFrictionCurve& curve)
-{
-    if (curve == m_ForwardFriction)
-        return;
-    m_ForwardFriction = curve;
-    if (LiveVehicle() != nullptr)
-        WakeBody();
-}
+void WheelCollider::SetForwardFriction(const WheelFrictionCurve& curve) { SetFriction(m_ForwardFriction, curve); }
 
-void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve)
+void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve) { SetFriction(m_SidewaysFriction, curve); }
+
+void WheelCollider::SetFriction(WheelFrictionCurve& friction, const WheelFrictionCurve& curve)
 {
-    if (curve == m_SidewaysFriction)
+    if (curve == friction)
         return;
-    m_SidewaysFriction = curve;
+    friction = curve;
+    // The tyre force reads the curves each step: a live wheel only needs its body awake.
     if (LiveVehicle() != nullptr)
         WakeBody();
 }

@@ -85,7 +85,6 @@ public:
     static float CurveValue(const WheelFrictionCurve& curve, float slip);
 
 private:
-    Rigidbody* FindWheelRigidbody(Rigidbody* ignore) const;
     void AttachWheel(Rigidbody* ignore);
     void GrowVehicle(Rigidbody& body);
     void SetupWheel(Rigidbody& body, physicskit::PkVehicleNoDrive& vehicle, UInt32 slot);
@@ -94,6 +93,12 @@ private:
     // The vehicle while the wheel, its body and the body's actor exist; else null.
     physicskit::PkVehicleNoDrive* LiveVehicle() const;
     void WakeBody() const;
+    // The live vehicle, this wheel's centre and force point set again from its body; null when the wheel is not
+    // live.
+    physicskit::PkVehicleNoDrive* PlaceLiveWheel();
+    // A live wheel's offsets and suspension travel set again (with the spring's rates when given), the body woken.
+    void ApplySuspension(const Vexil::JointSpring* spring);
+    void SetFriction(WheelFrictionCurve& friction, const WheelFrictionCurve& curve);
 
     Vector3f m_Center{0, 0, 0};
     float m_Radius = 0.5f;

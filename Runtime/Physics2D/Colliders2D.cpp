@@ -17,6 +17,14 @@
 namespace {
 
 constexpr float kEdgeWeldDistanceSquared = 5.0249997e-5f;
+constexpr float kMinimumRadius = 0.0001f;
+constexpr float kMaximumRadius = 1000000.0f;
+
+// A circle's radius within the range the library takes; NaN becomes the smallest.
+float ValidRadius(float radius)
+{
+    return std::isnan(radius) ? kMinimumRadius : std::clamp(radius, kMinimumRadius, kMaximumRadius);
+}
 
 float SkinRadius()
 {
@@ -130,7 +138,7 @@ void CircleCollider2D::Transfer(TransferFunction& transfer)
 void CircleCollider2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Radius = std::isnan(m_Radius) ? 0.0001f : std::clamp(m_Radius, 0.0001f, 1000000.0f);
+    m_Radius = ValidRadius(m_Radius);
 }
 
 void CircleCollider2D::Reset()
@@ -144,13 +152,13 @@ void CircleCollider2D::ResetFromContext()
     AABB bounds;
     if (!RendererBounds(*this, bounds))
         return;
-    m_Radius = std::clamp(std::max(bounds.m_Extent.x, bounds.m_Extent.y), 0.0001f, 1000000.0f);
+    m_Radius = std::clamp(std::max(bounds.m_Extent.x, bounds.m_Extent.y), kMinimumRadius, kMaximumRadius);
     m_Offset = Vector2f(bounds.m_Center.x, bounds.m_Center.y);
 }
 
 void CircleCollider2D::SetRadius(float radius)
 {
-    m_Radius = std::isnan(radius) ? 0.0001f : std::clamp(radius, 0.0001f, 1000000.0f);
+    m_Radius = ValidRadius(radius);
     RecreateShapes(true, nullptr);
 }
 
@@ -161,8 +169,7 @@ void CircleCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
     Matrix4x4f matrix;
     b2Body* body = ComputeShapeMatrix(ignoredBody, matrix);
     const Vector3f scale = GetGameObject().GetTransformPtr()->GetLossyScale();
-    float radius = m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
-    radius = std::isnan(radius) ? 0.0001f : std::clamp(radius, 0.0001f, 1000000.0f);
+    const float radius = ValidRadius(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
     b2CircleShape shape;
     shape.m_p = ToB2(TransformPoint(matrix, m_Offset));
     shape.m_radius = radius;

@@ -251,6 +251,14 @@ Vector2f AnchoredJoint2D::LocalAnchorA() const
     return Vector2f(m_Anchor.x * scale.x, m_Anchor.y * scale.y);
 }
 
+template <class Definition>
+void AnchoredJoint2D::CreateAnchoredJoint(Definition& def)
+{
+    def.localAnchorA = ToB2(LocalAnchorA());
+    def.localAnchorB = ToB2(LocalAnchorB());
+    CreateJointFromDefinition(def);
+}
+
 Vector2f AnchoredJoint2D::LocalAnchorB() const
 {
     Rigidbody2D* connected = ConnectedBody();
@@ -317,15 +325,13 @@ void DistanceJoint2D::CreateJoint()
     if (!PassesConnectedBodyGate())
         return;
     b2DistanceJointDef def;
-    def.localAnchorA = ToB2(LocalAnchorA());
-    def.localAnchorB = ToB2(LocalAnchorB());
     def.length = m_Distance;
     // A rope holds only the longest distance; otherwise the distance is held rigidly.
     def.minLength = m_MaxDistanceOnly ? 0.0f : m_Distance;
     def.maxLength = m_Distance;
     def.stiffness = 0.0f;
     def.damping = 0.0f;
-    CreateJointFromDefinition(def);
+    CreateAnchoredJoint(def);
 }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(DistanceJoint2D, 232, false)
@@ -368,9 +374,7 @@ void HingeJoint2D::Reset()
 
 void HingeJoint2D::CreateJoint()
 {
-    if (!PassesConnectedBodyGate())
-        return;
-    Rigidbody2D* own = OwnBody();
+    Rigidbody2D* own = PassesConnectedBodyGate() ? OwnBody() : nullptr;
     if (own == nullptr)
         return;
     b2RevoluteJointDef def;
@@ -382,9 +386,7 @@ void HingeJoint2D::CreateJoint()
     def.enableMotor = m_UseMotor;
     def.motorSpeed = m_Motor.m_MotorSpeed * kDegreesToRadians;
     def.maxMotorTorque = m_Motor.m_MaximumMotorForce;
-    def.localAnchorA = ToB2(LocalAnchorA());
-    def.localAnchorB = ToB2(LocalAnchorB());
-    CreateJointFromDefinition(def);
+    CreateAnchoredJoint(def);
 }
 
 void HingeJoint2D::DestroyJoint(bool goingAway)
@@ -444,9 +446,7 @@ void SliderJoint2D::Reset()
 
 void SliderJoint2D::CreateJoint()
 {
-    if (!PassesConnectedBodyGate())
-        return;
-    Rigidbody2D* own = OwnBody();
+    Rigidbody2D* own = PassesConnectedBodyGate() ? OwnBody() : nullptr;
     if (own == nullptr)
         return;
     b2PrismaticJointDef def;
@@ -460,9 +460,7 @@ void SliderJoint2D::CreateJoint()
     def.enableMotor = m_UseMotor;
     def.maxMotorForce = m_Motor.m_MaximumMotorForce;
     def.motorSpeed = m_Motor.m_MotorSpeed * kDegreesToRadians;
-    def.localAnchorA = ToB2(LocalAnchorA());
-    def.localAnchorB = ToB2(LocalAnchorB());
-    CreateJointFromDefinition(def);
+    CreateAnchoredJoint(def);
 }
 
 void SliderJoint2D::DestroyJoint(bool goingAway)
@@ -510,8 +508,6 @@ void SpringJoint2D::CreateJoint()
     if (!PassesConnectedBodyGate())
         return;
     b2DistanceJointDef def;
-    def.localAnchorA = ToB2(LocalAnchorA());
-    def.localAnchorB = ToB2(LocalAnchorB());
     def.length = m_Distance;
     if (m_Frequency > 0.0f) {
         // A spring of the frequency and damping ratio over the two bodies' masses, free of limits.
@@ -532,7 +528,7 @@ void SpringJoint2D::CreateJoint()
         def.minLength = def.maxLength = m_Distance;
         def.stiffness = def.damping = 0.0f;
     }
-    CreateJointFromDefinition(def);
+    CreateAnchoredJoint(def);
 }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(SpringJoint2D, 231, false)
@@ -607,9 +603,7 @@ void WheelJoint2D::CreateJoint()
     def.motorSpeed = m_Motor.m_MotorSpeed * kDegreesToRadians;
     b2LinearStiffness(def.stiffness, def.damping, m_Suspension.m_Frequency, m_Suspension.m_DampingRatio, own->GetBody(),
                       connected->GetBody());
-    def.localAnchorA = ToB2(LocalAnchorA());
-    def.localAnchorB = ToB2(LocalAnchorB());
-    CreateJointFromDefinition(def);
+    CreateAnchoredJoint(def);
 }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(WheelJoint2D, 235, false)

@@ -84,6 +84,10 @@ public:
     Vector2f LocalAnchorB() const;
 
 protected:
+    // The local anchors into the library's definition, then the joint made from it (CreateJointFromDefinition).
+    template <class Definition>
+    void CreateAnchoredJoint(Definition& def);
+
     Vector2f m_Anchor{0, 0};
     Vector2f m_ConnectedAnchor{0, 0};
 };

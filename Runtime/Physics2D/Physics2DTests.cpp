@@ -115,7 +115,7 @@ using namespace Physics2DTest;
 template <class T>
 T* Make()
 {
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    return ObjectTest::MakeObject<T>();
 }
 
 constexpr float kPi = 3.14159265f;

@@ -6,6 +6,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/StoredArrayTransfer.h"
+#include "Runtime/Player/Internal/ReservedBytes.h"
 
 #include <cstdio>
 #include <type_traits>
@@ -14,31 +16,6 @@ namespace {
 
 constexpr const char* kDefaultVersion = "1.6.0";
 constexpr const char* kMainDataFileName = "mainData";
-
-template <class TransferFunction>
-inline constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, TypeTreeTransfer>;
-template <class TransferFunction>
-inline constexpr bool kIsRemap = std::is_same_v<TransferFunction, PPtrRemapTransfer>;
-
-// Bytes of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
-// and from the checked read.
-// Hazard: the stored layout gives the reserved bytes no type-tree node, so the tree does not describe the
-// native bytes exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over
-// natively written bytes (the checked read of a future layout, a byte swap by tree) would see every later
-// field shifted.
-template <class TransferFunction>
-void TransferReservedBytes(TransferFunction& transfer, int count)
-{
-    constexpr bool kBinary = std::is_same_v<TransferFunction, BinaryWriteTransfer> ||
-                             std::is_same_v<TransferFunction, BinaryReadTransfer> ||
-                             std::is_same_v<TransferFunction, SwappedBinaryReadTransfer>;
-    if constexpr (kBinary) {
-        for (int i = 0; i < count; ++i) {
-            UInt8 byte = 0;  // a read overwrites it and it is dropped
-            transfer.Transfer(byte, "reserved");
-        }
-    }
-}
 
 // A stored "map": an "Array" of "pair" entries straight under the map node, in stored order. The array
 // walks refuse a stored count the remaining bytes cannot hold before anything grows.
@@ -50,16 +27,8 @@ struct SerializedMap {
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        if constexpr (kIsTypeTree<TransferFunction>) {
-            transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);
-            Entry entry;
-            transfer.Transfer(entry, CommonString(kCommonStringData));
-            transfer.LeaveArray();
-        } else if constexpr (kIsRemap<TransferFunction>) {
-            // Hashes and class IDs hold no reference.
-        } else {
-            transfer.TransferSTLArray(entries);
-        }
+        // Hashes and class IDs hold no reference.
+        TransferStoredArray(transfer, entries, [](TransferFunction&, Entry&) {});
     }
 };
 
@@ -67,7 +36,7 @@ template <class TransferFunction, class Entry>
 void TransferMap(TransferFunction& transfer, std::vector<Entry>& entries, const char* name)
 {
     SerializedMap<Entry> map{entries};
-    if constexpr (kIsTypeTree<TransferFunction>) {
+    if constexpr (kIsTypeTreeKind<TransferFunction>) {
         // Entered by hand so the node carries the container's offset, not the wrapper's.
         transfer.EnterField(name, SerializedMap<Entry>::GetTypeString(), &entries, 0);
         map.Transfer(transfer);

@@ -2,7 +2,7 @@
 
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -162,21 +162,9 @@ TEST_F(BuildSettingsTest, NativeFormIsTheStoredLayoutInBothByteOrders)
 
 TEST_F(BuildSettingsTest, ReferenceWalkHasNothingToVisit)
 {
-    struct Count : GenerateIDFunctor {
-        int visits = 0;
-        SInt32 GenerateInstanceID(SInt32 id, UInt32) override
-        {
-            ++visits;
-            return id;
-        }
-    };
     BuildSettings& b = *Make<BuildSettings>();
     FillDistinct(b);
-    Count functor;
-    PPtrRemapTransfer remap(0, true);
-    remap.SetGenerateIDFunctor(&functor);
-    b.VirtualRedirectTransfer(remap);
-    EXPECT_EQ(functor.visits, 0);
+    EXPECT_EQ(ObjectTest::CountRemapVisits(b), 0);
     EXPECT_EQ(WriteObject(b), ExpectedNativeForm(b, false, 0));
 }
 

@@ -236,26 +236,20 @@ float InputManager::GetJoystickAxis(int joystick, int axis) const
     return row[size_t(axis)];
 }
 
-float InputManager::GetAxis(const std::string& name) const
+float InputManager::LargestValue(const std::string& name, float (InputAxis::*value)() const) const
 {
     // Equal magnitudes keep the earlier axis.
     float result = 0.0f;
     for (const InputAxis& axis : m_Axes) {
-        if (axis.m_Name == name && std::fabs(axis.GetValue()) > std::fabs(result))
-            result = axis.GetValue();
+        if (axis.m_Name == name && std::fabs((axis.*value)()) > std::fabs(result))
+            result = (axis.*value)();
     }
     return result;
 }
 
-float InputManager::GetAxisRaw(const std::string& name) const
-{
-    float result = 0.0f;
-    for (const InputAxis& axis : m_Axes) {
-        if (axis.m_Name == name && std::fabs(axis.GetValueRaw()) > std::fabs(result))
-            result = axis.GetValueRaw();
-    }
-    return result;
-}
+float InputManager::GetAxis(const std::string& name) const { return LargestValue(name, &InputAxis::GetValue); }
+
+float InputManager::GetAxisRaw(const std::string& name) const { return LargestValue(name, &InputAxis::GetValueRaw); }
 
 bool InputManager::GetButtonDown(const std::string& name) const
 {

@@ -96,6 +96,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
 private:
+    // Of the axes of that name, the value (as the getter reads it) largest in magnitude; 0 when there is none.
+    float LargestValue(const std::string& name, float (InputAxis::*value)() const) const;
     static bool TestBit(const UInt32* bits, KeyCode key);
     static void SetBit(UInt32* bits, KeyCode key, bool on);
 

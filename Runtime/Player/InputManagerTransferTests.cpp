@@ -7,7 +7,7 @@
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheWriter.h"
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
@@ -433,19 +433,6 @@ TEST_F(InputManagerTransferTest, DamagedCountIsRefusedWithoutAHugeList)
 
 TEST_F(InputManagerTransferTest, RemapVisitsNothing)
 {
-    class Counter : public GenerateIDFunctor {
-    public:
-        SInt32 GenerateInstanceID(SInt32 id, UInt32) override
-        {
-            ++visits;
-            return id;
-        }
-        int visits = 0;
-    } counter;
-    PPtrRemapTransfer transfer(0, true);
-    transfer.SetGenerateIDFunctor(&counter);
-    Object& object = *m_Input;
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_EQ(counter.visits, 0);
+    EXPECT_EQ(ObjectTest::CountRemapVisits(*m_Input), 0);
     EXPECT_EQ(m_Input->GetAxes().size(), 18u);
 }

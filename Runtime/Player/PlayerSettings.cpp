@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/Internal/ReservedBytes.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 
 #include <atomic>
@@ -21,30 +22,6 @@ constexpr UInt32 kCursorHotspotMetaFlags = 0x200000;
 bool AwakeModeSetsCursor(int awakeMode) { return awakeMode == 1 || awakeMode == 2; }
 
 std::atomic<bool> s_GraphicsSupportsLinearColorSpace{false};
-
-template <class TransferFunction>
-inline constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, TypeTreeTransfer>;
-template <class TransferFunction>
-inline constexpr bool kIsBinaryRead =
-    std::is_same_v<TransferFunction, BinaryReadTransfer> || std::is_same_v<TransferFunction, SwappedBinaryReadTransfer>;
-
-// A byte of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
-// and from the checked read.
-// Hazard: the stored layout gives the reserved bytes no type-tree node, so the tree does not describe the
-// native bytes exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over
-// natively written bytes (the checked read of a future layout, a byte swap by tree) would see every later
-// field shifted.
-template <class TransferFunction>
-void TransferReservedByte(TransferFunction& transfer)
-{
-    if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>) {
-        UInt8 zero = 0;
-        transfer.Transfer(zero, "reserved");
-    } else if constexpr (kIsBinaryRead<TransferFunction>) {
-        UInt8 ignored = 0;
-        transfer.Transfer(ignored, "reserved");
-    }
-}
 
 // "Vector2f" {"x", "y"}.
 struct Vector2fField {
@@ -63,7 +40,7 @@ template <class TransferFunction>
 void TransferVector2f(TransferFunction& transfer, Vector2f& value, const char* name, UInt32 metaFlags)
 {
     Vector2fField field{value};
-    if constexpr (kIsTypeTree<TransferFunction>) {
+    if constexpr (kIsTypeTreeKind<TransferFunction>) {
         // Entered by hand so the node carries the vector's offset, not the wrapper's.
         transfer.EnterField(name, Vector2fField::GetTypeString(), &value, metaFlags);
         field.Transfer(transfer);
@@ -251,7 +228,7 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
 
     transfer.Transfer(defaultCursor, "defaultCursor");
     TransferVector2f(transfer, cursorHotspot, "cursorHotspot", kCursorHotspotMetaFlags);
-    TransferReservedByte(transfer);
+    TransferReservedBytes(transfer, 1);
     transfer.AlignTo4();
 
     transfer.Transfer(defaultScreenWidth, "defaultScreenWidth");
@@ -293,7 +270,7 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(bakeCollisionMeshes, "bakeCollisionMeshes");
     transfer.Transfer(forceSingleInstance, "forceSingleInstance");
     transfer.Transfer(resizableWindow, "resizableWindow");
-    TransferReservedByte(transfer);
+    TransferReservedBytes(transfer, 1);
 
     transfer.Transfer(gpuSkinning, "gpuSkinning");
     transfer.Transfer(xboxPIXTextureCapture, "xboxPIXTextureCapture");

@@ -395,32 +395,17 @@ void ProceduralMaterialQueue::WaitForWork()
     m_Wake.WaitForSignal();
 }
 
-size_t ProceduralMaterialQueue::GetPendingCount()
+namespace {
+template <class Container>
+size_t LockedSize(Mutex& lock, const Container& container)
 {
-    AutoLock lock(m_PendingLock);
-    return m_Pending.size();
+    AutoLock hold(lock);
+    return container.size();
 }
+}  // namespace
 
-size_t ProceduralMaterialQueue::GetWaitingCount()
-{
-    AutoLock lock(m_WaitingLock);
-    return m_WaitingJobs.size();
-}
-
-size_t ProceduralMaterialQueue::GetSubmittedCount()
-{
-    AutoLock lock(m_WorkerLock);
-    return m_WorkerJobs.size();
-}
-
-size_t ProceduralMaterialQueue::GetFinishedCount()
-{
-    AutoLock lock(m_FinishedLock);
-    return m_FinishedJobs.size();
-}
-
-size_t ProceduralMaterialQueue::GetAnimatedCount()
-{
-    AutoLock lock(m_AnimatedLock);
-    return m_Animated.size();
-}
+size_t ProceduralMaterialQueue::GetPendingCount() { return LockedSize(m_PendingLock, m_Pending); }
+size_t ProceduralMaterialQueue::GetWaitingCount() { return LockedSize(m_WaitingLock, m_WaitingJobs); }
+size_t ProceduralMaterialQueue::GetSubmittedCount() { return LockedSize(m_WorkerLock, m_WorkerJobs); }
+size_t ProceduralMaterialQueue::GetFinishedCount() { return LockedSize(m_FinishedLock, m_FinishedJobs); }
+size_t ProceduralMaterialQueue::GetAnimatedCount() { return LockedSize(m_AnimatedLock, m_Animated); }

@@ -297,11 +297,11 @@ void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& parameters
     // percentage level fades from the previous switch distance (the group's world size for level 0) to its
     // own. Every lane computes every step, and the selects keep each lane's answer.
     const float scaleSquared = scale * scale;
-#if !VEXIL_SIMD_SSE2
     const size_t stride = m_LevelStride;
     const size_t blockCount = m_Blocks.size();
     const SelectionBlock* blocks = m_Blocks.data();
     const LevelBlock* levelBlocks = m_LevelBlocks.data();
+#if !VEXIL_SIMD_SSE2
     // The scalar twin: each lane's steps as the vector code makes them, with its selects as branches.
     for (size_t b = 0; b < blockCount; ++b) {
         const SelectionBlock& block = blocks[b];
@@ -356,10 +356,6 @@ void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& parameters
     const __m128 factor = _mm_set1_ps(scaleSquared);
     const __m128 zero = _mm_setzero_ps();
     const __m128i lowByte = _mm_set1_epi32(0xFF);
-    const size_t stride = m_LevelStride;
-    const size_t blockCount = m_Blocks.size();
-    const SelectionBlock* blocks = m_Blocks.data();
-    const LevelBlock* levelBlocks = m_LevelBlocks.data();
     for (size_t b = 0; b < blockCount; ++b) {
         const SelectionBlock& block = blocks[b];
         const LevelBlock* levels = levelBlocks + b * stride;

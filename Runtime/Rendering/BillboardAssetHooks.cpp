@@ -2,13 +2,4 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 
-namespace {
-BillboardAssetHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
-}  // namespace
-
-void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
-const BillboardAssetHooks& GetBillboardAssetHooks() { return s_Hooks; }
+VEXIL_DEFINE_SEAM_TABLE(BillboardAssetHooks)

@@ -216,35 +216,18 @@ void Camera::SetBackgroundColor(const ColorRGBAf& color)
     m_BackGroundColor = SerializedColorRGBAf(color.r, color.g, color.b, color.a);
 }
 
-void Camera::SetNear(float value)
+template <class T>
+void Camera::SetProjectionInput(T& field, T value)
 {
-    m_NearClip = value;
+    field = value;
     SetProjectionDirty();
 }
 
-void Camera::SetFar(float value)
-{
-    m_FarClip = value;
-    SetProjectionDirty();
-}
-
-void Camera::SetFieldOfView(float degrees)
-{
-    m_FieldOfView = degrees;
-    SetProjectionDirty();
-}
-
-void Camera::SetOrthographic(bool orthographic)
-{
-    m_Orthographic = orthographic;
-    SetProjectionDirty();
-}
-
-void Camera::SetOrthographicSize(float size)
-{
-    m_OrthographicSize = size;
-    SetProjectionDirty();
-}
+void Camera::SetNear(float value) { SetProjectionInput(m_NearClip, value); }
+void Camera::SetFar(float value) { SetProjectionInput(m_FarClip, value); }
+void Camera::SetFieldOfView(float degrees) { SetProjectionInput(m_FieldOfView, degrees); }
+void Camera::SetOrthographic(bool orthographic) { SetProjectionInput(m_Orthographic, orthographic); }
+void Camera::SetOrthographicSize(float size) { SetProjectionInput(m_OrthographicSize, size); }
 
 void Camera::SetAspect(float aspect)
 {

@@ -276,6 +276,9 @@ private:
     void RenderDepthNormalsTexture(CameraCullResults& results);
     void ReleaseDepthTextures();
     void SetProjectionDirty() { m_DirtyProjection = m_DirtyWorldToClip = true; }
+    // Sets one of the values the projection is built from.
+    template <class T>
+    void SetProjectionInput(T& field, T value);
     Matrix4x4f ProjectionFromParameters(float zNear, float zFar) const;
 
     // Serialized, in transfer order.

@@ -14,6 +14,7 @@
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/Rendering/TestSupport/RenderLoopTestSupport.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -65,37 +66,21 @@ std::string ShaderWith(const char* name, const std::string& passes, const char* 
     return std::string("Shader \"") + name + "\" { SubShader { Tags { \"Queue\"=\"" + queue + "\" } " + passes + " } }";
 }
 
-class ForwardRenderLoopTest : public ObjectTest::ObjectSystemTest {
+class ForwardRenderLoopTest : public RenderLoopTest {
 protected:
     void SetUp() override
     {
-        m_SavedCaps = GetGraphicsCaps();
-        m_Scope = std::make_unique<ShaderPropertyTestScope>();
-        m_Device = std::make_unique<TessaryTest::Device>();
-        SetGfxDevice(m_Device.get());
-        GetGraphicsCaps().hasFixedFunctionPasses = true;
-        ObjectSystemTest::SetUp();
-        InitializeDefaultResourceRegistry();
-        RegisterShaderAssetClassLifecycles();
-        RegisterMeshClassLifecycles();
-        InitializeClassRegistry();
-        InstallShaderAssetHooks();
+        RenderLoopTest::SetUp();
         InstallIntermediateRendererMeshHooks();
         CreateIntermediateRendererPools();
     }
+    void RegisterClasses() override { RegisterMeshClassLifecycles(); }
     void TearDown() override
     {
         m_IntermediateRenderers.Clear(0);
         m_Renderers.clear();
         DestroyIntermediateRendererPools();
-        MaterialTest::DeleteAllObjects();
-        ObjectSystemTest::TearDown();
-        CleanupDefaultResourceRegistry();
-        ResetSeamTable<TessaryShaderHooks>();
-        SetGfxDevice(nullptr);
-        m_Device.reset();
-        m_Scope.reset();
-        GetGraphicsCaps() = m_SavedCaps;
+        RenderLoopTest::TearDown();
     }
 
     Vexil::Material* MakeMaterial(const std::string& shaderSource, int customQueue = -1)
@@ -170,9 +155,6 @@ protected:
         return names;
     }
 
-    GraphicsCaps m_SavedCaps;
-    std::unique_ptr<ShaderPropertyTestScope> m_Scope;
-    std::unique_ptr<TessaryTest::Device> m_Device;
     std::vector<std::string> m_Trace;
     std::vector<std::unique_ptr<NamedRenderer>> m_Renderers;
     IntermediateRendererList m_IntermediateRenderers;

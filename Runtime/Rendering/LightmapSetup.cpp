@@ -9,10 +9,9 @@
 #include "Runtime/Textures/PixelAccess.h"
 #include "Runtime/Textures/Texture.h"
 
-namespace {
+VEXIL_DEFINE_SEAM_TABLE(LightmapSettingsHooks)
 
-LightmapSettingsHooks s_Hooks;
-const SeamTableRegistration kSeamTable(s_Hooks);
+namespace {
 
 // The lightmap mode for rendering: never dual lightmaps here.
 constexpr int kLightmapModeForRendering = 0;
@@ -51,12 +50,6 @@ int DirectionalKeyword(bool anyLightmap)
 }
 
 }  // namespace
-
-const LightmapSettingsHooks& GetLightmapSettingsHooks() { return s_Hooks; }
-void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
 
 void SetupLightmaps(uint32_t lightmapIndices)
 {

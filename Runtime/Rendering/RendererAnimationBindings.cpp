@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+VEXIL_DEFINE_SEAM_TABLE(RendererAnimationBindingHooks)
+
 namespace {
 
-RendererAnimationBindingHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
 RendererAnimationBinding* s_MaterialReferences = nullptr;
 RendererMaterialAnimationBinding* s_MaterialProperties = nullptr;
 
@@ -58,12 +58,6 @@ void CleanupRendererClass()
 }
 
 }  // namespace
-
-const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks() { return s_Hooks; }
-void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
 
 // ---- Material references ----
 

@@ -24,10 +24,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+VEXIL_DEFINE_SEAM_TABLE(VertexLightingHooks)
 
-VertexLightingHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
+namespace {
 
 constexpr size_t kBlockBytesPerRecord = 28;
 
@@ -155,12 +154,6 @@ void PrepareItems(dynamic_array<RenderObjectRecord>& records, bool opaque, const
 }
 
 }  // namespace
-
-const VertexLightingHooks& GetVertexLightingHooks() { return s_Hooks; }
-void SetVertexLightingHooks(const VertexLightingHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
 
 bool IsVertexLitPassEnabled(bool softVegetation, bool requiredOptions, int passType, bool lightmapped,
                             bool rgbmLightmaps)

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Renderers/SceneCulling.h"
+#include "Runtime/Rendering/TestSupport/RenderLoopTestSupport.h"
 #include "Runtime/Rendering/VertexLightingHooks.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/ShaderAssets/Material.h"
@@ -55,33 +56,13 @@ std::string ShaderOf(const char* name, const std::string& subShaders)
     return std::string("Shader \"") + name + "\" { " + subShaders + "}";
 }
 
-class VertexLitRenderLoopTest : public ObjectTest::ObjectSystemTest {
+class VertexLitRenderLoopTest : public RenderLoopTest {
 protected:
-    void SetUp() override
-    {
-        m_SavedCaps = GetGraphicsCaps();
-        m_Scope = std::make_unique<ShaderPropertyTestScope>();
-        m_Device = std::make_unique<TessaryTest::Device>();
-        SetGfxDevice(m_Device.get());
-        GetGraphicsCaps().hasFixedFunctionPasses = true;
-        ObjectSystemTest::SetUp();
-        InitializeDefaultResourceRegistry();
-        RegisterShaderAssetClassLifecycles();
-        InitializeClassRegistry();
-        InstallShaderAssetHooks();
-    }
     void TearDown() override
     {
         SetVertexLightingHooks({.hasLightmapTexture = [](int) { return false; }});
         m_Renderers.clear();
-        MaterialTest::DeleteAllObjects();
-        ObjectSystemTest::TearDown();
-        CleanupDefaultResourceRegistry();
-        ResetSeamTable<TessaryShaderHooks>();
-        SetGfxDevice(nullptr);
-        m_Device.reset();
-        m_Scope.reset();
-        GetGraphicsCaps() = m_SavedCaps;
+        RenderLoopTest::TearDown();
     }
 
     Vexil::Material* MakeMaterial(const std::string& shaderSource)
@@ -139,9 +120,6 @@ protected:
         return drawn;
     }
 
-    GraphicsCaps m_SavedCaps;
-    std::unique_ptr<ShaderPropertyTestScope> m_Scope;
-    std::unique_ptr<TessaryTest::Device> m_Device;
     std::vector<std::unique_ptr<NamedRenderer>> m_Renderers;
     dynamic_array<VisibleRendererEntry> m_Visible;
     dynamic_array<RenderObjectRecord> m_Opaque, m_Transparent;

@@ -7,17 +7,9 @@
 
 namespace VexilEngine {
 
-TRANSIL_DEFINE_CLASS(AnimationClip, "VexilEngine", "AnimationClip", "VexilEngine", Object)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(AnimationClip);
-}
-VEXIL_DEFINE_BOUND_MEMBERS(AnimationClip)
+VEXIL_DEFINE_BOUND_CLASS(AnimationClip, "VexilEngine", "AnimationClip", "VexilEngine", Object)
 
-TRANSIL_DEFINE_CLASS(AnimationState, "VexilEngine", "AnimationState", "VexilEngine", TrackedReference)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(AnimationState);
-}
-VEXIL_DEFINE_BOUND_MEMBERS(AnimationState)
+VEXIL_DEFINE_BOUND_CLASS(AnimationState, "VexilEngine", "AnimationState", "VexilEngine", TrackedReference)
 
 TRANSIL_DEFINE_CLASS(Animation, "VexilEngine", "Animation", "VexilEngine", Behaviour)
 {

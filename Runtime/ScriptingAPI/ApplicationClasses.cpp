@@ -112,19 +112,9 @@ void Debug::DrawLine(Vector3 start, Vector3 end, Color color, float duration)
     INTERNAL_CALL_DrawLine(start, end, color, duration, true);
 }
 
-TRANSIL_DEFINE_CLASS(SystemInfo, "VexilEngine", "SystemInfo", "VexilEngine", Transil::Object)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(SystemInfo);
-}
+VEXIL_DEFINE_BOUND_CLASS(SystemInfo, "VexilEngine", "SystemInfo", "VexilEngine", Transil::Object)
 
-VEXIL_DEFINE_BOUND_MEMBERS(SystemInfo)
-
-TRANSIL_DEFINE_CLASS(iOSDevice, "VexilEngine.iOS", "Device", "VexilEngine", Transil::Object)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(iOSDevice);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(iOSDevice)
+VEXIL_DEFINE_BOUND_CLASS(iOSDevice, "VexilEngine.iOS", "Device", "VexilEngine", Transil::Object)
 
 TRANSIL_DEFINE_CLASS(VexilString, "VexilEngine", "VexilString", "VexilEngine", Transil::Object)
 {

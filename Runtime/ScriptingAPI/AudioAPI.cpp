@@ -51,12 +51,7 @@ void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
 
 namespace Audio {
 
-TRANSIL_DEFINE_CLASS(AudioMixer, "VexilEngine.Audio", "AudioMixer", "VexilEngine", Object)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(AudioMixer);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(AudioMixer)
+VEXIL_DEFINE_BOUND_CLASS(AudioMixer, "VexilEngine.Audio", "AudioMixer", "VexilEngine", Object)
 
 }  // namespace Audio
 
@@ -71,12 +66,7 @@ TRANSIL_DEFINE_CLASS(AudioSource, "VexilEngine", "AudioSource", "VexilEngine", A
 
 VEXIL_DEFINE_BOUND_MEMBERS(AudioSource)
 
-TRANSIL_DEFINE_CLASS(AudioListener, "VexilEngine", "AudioListener", "VexilEngine", AudioBehaviour)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(AudioListener);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(AudioListener)
+VEXIL_DEFINE_BOUND_CLASS(AudioListener, "VexilEngine", "AudioListener", "VexilEngine", AudioBehaviour)
 
 TRANSIL_DEFINE_CLASS(AudioSettings, "VexilEngine", "AudioSettings", "VexilEngine", Transil::Object)
 {

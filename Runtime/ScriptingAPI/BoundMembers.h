@@ -266,3 +266,7 @@ std::vector<std::string> UnrecordedMembers(const std::vector<EntryRecord>& entri
 #define VEXIL_RECORD_BOUND_MEMBERS(C) VEXIL_CALLS_##C(VEXIL_BOUND_RECORD, VEXIL_BOUND_IGNORE)
 // In the class's .cpp, at namespace scope: the body of every B entry of the class's list.
 #define VEXIL_DEFINE_BOUND_MEMBERS(C) VEXIL_CALLS_##C(VEXIL_BOUND_DEFINE, VEXIL_BOUND_IGNORE)
+// A class whose record holds its bound members and nothing else: the record and their bodies in one line.
+#define VEXIL_DEFINE_BOUND_CLASS(C, Namespace, Name, Image, Parent)                            \
+    TRANSIL_DEFINE_CLASS(C, Namespace, Name, Image, Parent) { VEXIL_RECORD_BOUND_MEMBERS(C); } \
+    VEXIL_DEFINE_BOUND_MEMBERS(C)

@@ -1,5 +1,7 @@
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 
+#include "Runtime/ScriptingAPI/Internal/BoxedValues.h"
+
 #include "Platform/Transil/String.h"
 
 namespace VexilEngine {
@@ -43,10 +45,7 @@ bool Color::op_Inequality(Color lhs, Color rhs) { return SquaredDifference(lhs, 
 
 bool Color::EqualsImpl(Transil::Object* other)
 {
-    if (other == nullptr || other->m_Class != StaticClass())
-        return false;
-    const Color& value = *static_cast<Color*>(Transil::UnboxAddress(other));
-    return FloatEquals(r, value.r) && FloatEquals(g, value.g) && FloatEquals(b, value.b) && FloatEquals(a, value.a);
+    return BoxedComponentsEqual(*this, other, &Color::r, &Color::g, &Color::b, &Color::a);
 }
 
 int32_t Color::GetHashCodeImpl() { return op_Implicit(*this).GetHashCodeImpl(); }

@@ -85,47 +85,43 @@ Transil::Array<Display*>* Display::get_displays()
     return displays;
 }
 
-int32_t Display::get_renderingWidth()
-{
+namespace {
+
+// The engine answers a display's sizes and buffers in pairs, one call each.
+struct DisplayExtent {
     int32_t width = 0, height = 0;
-    VEXIL_INTERNAL_CALL(Display_GetRenderingExtImpl)(nativeDisplay, &width, &height);
-    return width;
+};
+DisplayExtent RenderingExtent(void* display)
+{
+    DisplayExtent extent;
+    VEXIL_INTERNAL_CALL(Display_GetRenderingExtImpl)(display, &extent.width, &extent.height);
+    return extent;
+}
+DisplayExtent SystemExtent(void* display)
+{
+    DisplayExtent extent;
+    VEXIL_INTERNAL_CALL(Display_GetSystemExtImpl)(display, &extent.width, &extent.height);
+    return extent;
 }
 
-int32_t Display::get_renderingHeight()
-{
-    int32_t width = 0, height = 0;
-    VEXIL_INTERNAL_CALL(Display_GetRenderingExtImpl)(nativeDisplay, &width, &height);
-    return height;
-}
-
-int32_t Display::get_systemWidth()
-{
-    int32_t width = 0, height = 0;
-    VEXIL_INTERNAL_CALL(Display_GetSystemExtImpl)(nativeDisplay, &width, &height);
-    return width;
-}
-
-int32_t Display::get_systemHeight()
-{
-    int32_t width = 0, height = 0;
-    VEXIL_INTERNAL_CALL(Display_GetSystemExtImpl)(nativeDisplay, &width, &height);
-    return height;
-}
-
-RenderBuffer Display::get_colorBuffer()
-{
+struct DisplayBuffers {
     RenderBuffer color{}, depth{};
-    VEXIL_INTERNAL_CALL(Display_GetRenderingBuffersImpl)(nativeDisplay, &color, &depth);
-    return color;
+};
+DisplayBuffers RenderingBuffers(void* display)
+{
+    DisplayBuffers buffers;
+    VEXIL_INTERNAL_CALL(Display_GetRenderingBuffersImpl)(display, &buffers.color, &buffers.depth);
+    return buffers;
 }
 
-RenderBuffer Display::get_depthBuffer()
-{
-    RenderBuffer color{}, depth{};
-    VEXIL_INTERNAL_CALL(Display_GetRenderingBuffersImpl)(nativeDisplay, &color, &depth);
-    return depth;
-}
+}  // namespace
+
+int32_t Display::get_renderingWidth() { return RenderingExtent(nativeDisplay).width; }
+int32_t Display::get_renderingHeight() { return RenderingExtent(nativeDisplay).height; }
+int32_t Display::get_systemWidth() { return SystemExtent(nativeDisplay).width; }
+int32_t Display::get_systemHeight() { return SystemExtent(nativeDisplay).height; }
+RenderBuffer Display::get_colorBuffer() { return RenderingBuffers(nativeDisplay).color; }
+RenderBuffer Display::get_depthBuffer() { return RenderingBuffers(nativeDisplay).depth; }
 
 void Display::Activate() { VEXIL_INTERNAL_CALL(Display_ActivateDisplayImpl)(nativeDisplay, 0, 0, 60); }
 void Display::Activate(int32_t width, int32_t height, int32_t refreshRate)

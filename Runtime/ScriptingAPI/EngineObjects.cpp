@@ -462,12 +462,7 @@ bool TransformEnumerator::MoveNext()
 
 Transil::Object* TransformEnumerator::get_Current() { return Transil::CheckNull(outer)->GetChild(currentIndex); }
 
-TRANSIL_DEFINE_CLASS(Behaviour, "VexilEngine", "Behaviour", "VexilEngine", Component)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(Behaviour);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(Behaviour)
+VEXIL_DEFINE_BOUND_CLASS(Behaviour, "VexilEngine", "Behaviour", "VexilEngine", Component)
 
 TRANSIL_DEFINE_CLASS(TransilBehaviour, "VexilEngine", "TransilBehaviour", "VexilEngine", Behaviour)
 {

@@ -54,6 +54,16 @@ static_assert(offsetof(CastHelper<Transil::Object>, onePointerFurtherThanT) ==
                   offsetof(CastHelper<Transil::Object>, t) + sizeof(void*),
               "the reference slot directly precedes the address passed");
 
+// The typed GetComponent of a game object or a component: its fast path writes the found component into the
+// helper's slot.
+template <class T, class Owner>
+T* GetComponentThroughFastPath(Owner* owner)
+{
+    CastHelper<T> helper{};
+    owner->GetComponentFastPath(Transil::TypeObjectOf<T>(), reinterpret_cast<intptr_t>(&helper.onePointerFurtherThanT));
+    return helper.t;
+}
+
 // The array as an array of T: null stays null, an array of another element type raises InvalidCastException.
 template <class T>
 Transil::Array<T*>* CastArray(Transil::ArrayBase* array)
@@ -158,9 +168,7 @@ struct Component : Object {
     template <class T>
     T* GetComponent()
     {
-        CastHelper<T> helper{};
-        GetComponentFastPath(Transil::TypeObjectOf<T>(), reinterpret_cast<intptr_t>(&helper.onePointerFurtherThanT));
-        return helper.t;
+        return GetComponentThroughFastPath<T>(this);
     }
     template <class T>
     T* GetComponentInChildren()
@@ -208,9 +216,7 @@ struct GameObject : Object {
     template <class T>
     T* GetComponent()
     {
-        CastHelper<T> helper{};
-        GetComponentFastPath(Transil::TypeObjectOf<T>(), reinterpret_cast<intptr_t>(&helper.onePointerFurtherThanT));
-        return helper.t;
+        return GetComponentThroughFastPath<T>(this);
     }
     template <class T>
     Transil::Array<T*>* GetComponents()

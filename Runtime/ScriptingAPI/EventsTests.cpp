@@ -5,6 +5,7 @@
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingAPI/TestSupport/RaisedText.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/RuntimeApi.h"
@@ -18,23 +19,14 @@
 
 namespace {
 
+using TestSupport::RaisedText;
+
 using namespace VexilEngine::Events;
 using Transil::String;
 using FloatEvent = VexilEvent<float>;
 using FloatAction = VexilAction<float>;
 
 std::vector<std::string> s_Calls;
-
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& exception) {
-        Transil::Exception* raised = exception.Get();
-        return raised->m_Class->FullName() + ": " + String::ToUtf8(raised->m_Message);
-    }
-    return "";
-}
 
 std::string Joined()
 {
@@ -223,7 +215,7 @@ TEST_F(EventsTest, AListenerThatRaisesStopsTheInvocationAndTheNextOneCallsEachOn
     }));
     event->AddListener(Recorder("C"));
 
-    EXPECT_EQ(Raised([&] { event->Invoke(1); }), "System.InvalidOperationException: listener failed");
+    EXPECT_EQ(RaisedText([&] { event->Invoke(1); }), "System.InvalidOperationException: listener failed");
     EXPECT_EQ(Joined(), "A:1 B");
     raise = false;
     s_Calls.clear();
@@ -250,7 +242,7 @@ TEST_F(EventsTest, RemoveListenerTakesEveryRuntimeEntryOfTheTargetAndMethodOnly)
     event->RemoveListener(onA);
     event->Invoke(2);
     EXPECT_EQ(Joined(), "A:2 B:2");  // the stored listener of A stays
-    EXPECT_EQ(Raised([&] { event->RemoveListener(static_cast<FloatAction*>(nullptr)); }),
+    EXPECT_EQ(RaisedText([&] { event->RemoveListener(static_cast<FloatAction*>(nullptr)); }),
               "System.NullReferenceException: ");
 }
 
@@ -260,7 +252,7 @@ TEST_F(EventsTest, ANullListenerIsAcceptedAndRaisesWhenItsTurnComes)
     event->AddListener(Recorder("A"));
     event->AddListener(nullptr);
     event->AddListener(Recorder("B"));
-    EXPECT_EQ(Raised([&] { event->Invoke(1); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedText([&] { event->Invoke(1); }), "System.NullReferenceException: ");
     EXPECT_EQ(Joined(), "A:1");
 }
 
@@ -294,13 +286,13 @@ TEST_F(EventsTest, TypedCallsCheckTheArgumentArrayBeforeCalling)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         s_Calls.clear();
-        EXPECT_EQ(Raised([&] { call->Invoke(c.args); }), c.raised);
+        EXPECT_EQ(RaisedText([&] { call->Invoke(c.args); }), c.raised);
         EXPECT_EQ(Joined(), c.raised.empty() ? "A:0.5" : "");
     }
     // A string is an object; a boxed float is not a string.
     InvokableCall<String*>* text = InvokableCall<String*>::New(Transil::NewDelegateFromLambda<VexilAction<String*>>(
         [](String* value) { s_Calls.push_back(value->ToUtf8()); }));
-    EXPECT_EQ(Raised([&] { text->Invoke(array({Transil::Box(Transil::ClassOf<float>(), &half)})); }),
+    EXPECT_EQ(RaisedText([&] { text->Invoke(array({Transil::Box(Transil::ClassOf<float>(), &half)})); }),
               "System.ArgumentException: Passed argument 'args[0]' is of the wrong type. Type:System.Single "
               "Expected:System.String");
 }
@@ -393,7 +385,7 @@ TEST_F(EventsTest, StoredListenersBecomeEntriesByTheirModeAndMethod)
         PersistentCall* call = AddPersistent(event, a, c.method, c.mode);
         if (c.setUp)
             c.setUp(call);
-        EXPECT_EQ(Raised([&] { event->Invoke(4); }), "");
+        EXPECT_EQ(RaisedText([&] { event->Invoke(4); }), "");
         EXPECT_EQ(Joined(), c.calls);
     }
 }
@@ -402,7 +394,7 @@ TEST_F(EventsTest, ACachedModeWithoutArgumentsRaisesFromTheInvocationThatBuildsI
 {
     FloatEvent* event = FloatEvent::New();
     AddPersistent(event, Listener::Make("A"), "OnInt", PersistentListenerMode::Int)->m_Arguments = nullptr;
-    EXPECT_EQ(Raised([&] { event->Invoke(1); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedText([&] { event->Invoke(1); }), "System.NullReferenceException: ");
 }
 
 TEST_F(EventsTest, DeserializingRebuildsTheStoredListenersAndKeepsTheRuntimeOnes)

@@ -202,16 +202,6 @@ int32_t ControlHint(const char* name)
     return int32_t(hash);
 }
 
-Rect MakeRect(float x, float y, float width, float height)
-{
-    Rect rect;
-    rect.m_XMin = x;
-    rect.m_YMin = y;
-    rect.m_Width = width;
-    rect.m_Height = height;
-    return rect;
-}
-
 GUILayoutGroup* TopLevel() { return GUILayoutUtility::current->topLevel; }
 
 Transil::TypeObject* GroupType()
@@ -571,7 +561,7 @@ TRANSIL_DEFINE_CLASS(GUILayoutEntry, "VexilEngine", "GUILayoutEntry", "VexilEngi
 
 void GUILayoutEntry::StaticInit()
 {
-    kDummyRect = MakeRect(0, 0, 1, 1);
+    kDummyRect = Rect{0, 0, 1, 1};
     indent = 0;
 }
 void GUILayoutEntry::Ctor(float minW, float maxW, float minH, float maxH, GUIStyle* style)
@@ -1145,7 +1135,7 @@ void GUILayoutUtility::StaticInit()
     storedLayouts = Transil::New<CacheMap>();
     storedWindows = Transil::New<CacheMap>();
     current = Transil::New<LayoutCache>();
-    kDummyRect = MakeRect(0, 0, 1, 1);
+    kDummyRect = Rect{0, 0, 1, 1};
     s_SpaceStyle = nullptr;
 }
 
@@ -1449,8 +1439,7 @@ void GUILayout::BeginAreaStyled(Rect screenRect, GUIContent* content, GUIStyle* 
         group->minHeight = group->maxHeight = screenRect.m_Height;
         const float right = group->rect.m_XMin + group->rect.m_Width;
         const float bottom = group->rect.m_YMin + group->rect.m_Height;
-        group->rect =
-            MakeRect(screenRect.m_XMin, screenRect.m_YMin, right - screenRect.m_XMin, bottom - screenRect.m_YMin);
+        group->rect = Rect{screenRect.m_XMin, screenRect.m_YMin, right - screenRect.m_XMin, bottom - screenRect.m_YMin};
     }
     GUI::BeginGroup(group->rect, content, style);
 }

@@ -1,6 +1,6 @@
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 
-#include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/ScriptingAPI/Internal/OwnedNativeValue.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
@@ -17,7 +17,6 @@ using Transil::String;
 
 namespace {
 
-constexpr MemoryLabel kGUIStyleLabel = kMemScriptingNativeRuntime;
 constexpr uint32_t kNativePointer = Transil::kFieldPrivate | Transil::kFieldNotSerialized;
 
 [[noreturn]] void RaiseGetRef() { Transil::Raise<Transil::NullReferenceException>("GetRef"); }
@@ -74,13 +73,7 @@ TRANSIL_DEFINE_CLASS(RectOffset, "VexilEngine", "RectOffset", "VexilEngine", Tra
     TRANSIL_METHOD(ToString);
 }
 
-void RectOffset::Ctor()
-{
-    if (m_Ptr == nullptr)
-        m_Ptr = VexilNew<::RectOffset>(kGUIStyleLabel);
-    if (m_Ptr == nullptr)
-        Transil::ThrowOutOfMemory();
-}
+void RectOffset::Ctor() { MakeOwnedNativeValue<::RectOffset>(m_Ptr); }
 void RectOffset::CtorValues(int32_t left, int32_t right, int32_t top, int32_t bottom)
 {
     Ctor();
@@ -90,8 +83,7 @@ void RectOffset::Finalize()
 {
     if (m_SourceStyle != nullptr)
         return;
-    VexilDelete(static_cast<::RectOffset*>(m_Ptr), kGUIStyleLabel);
-    m_Ptr = nullptr;
+    FreeOwnedNativeValue<::RectOffset>(m_Ptr);
 }
 RectOffset* RectOffset::Wrap(GUIStyle* sourceStyle, void* source)
 {
@@ -149,19 +141,12 @@ TRANSIL_DEFINE_CLASS(GUIStyleState, "VexilEngine", "GUIStyleState", "VexilEngine
     TRANSIL_METHOD(set_textColor);
 }
 
-void GUIStyleState::Ctor()
-{
-    if (m_Ptr == nullptr)
-        m_Ptr = VexilNew<::GUIStyleState>(kGUIStyleLabel);
-    if (m_Ptr == nullptr)
-        Transil::ThrowOutOfMemory();
-}
+void GUIStyleState::Ctor() { MakeOwnedNativeValue<::GUIStyleState>(m_Ptr); }
 void GUIStyleState::Finalize()
 {
     if (m_SourceStyle != nullptr)
         return;
-    VexilDelete(static_cast<::GUIStyleState*>(m_Ptr), kGUIStyleLabel);
-    m_Ptr = nullptr;
+    FreeOwnedNativeValue<::GUIStyleState>(m_Ptr);
 }
 GUIStyleState* GUIStyleState::Wrap(GUIStyle* sourceStyle, void* source)
 {
@@ -251,10 +236,7 @@ TRANSIL_DEFINE_CLASS(GUIStyle, "VexilEngine", "GUIStyle", "VexilEngine", Transil
 void GUIStyle::StaticInit() { showKeyboardFocus = true; }
 void GUIStyle::Ctor()
 {
-    if (m_Ptr == nullptr)
-        m_Ptr = VexilNew<::GUIStyle>(kGUIStyleLabel);
-    if (m_Ptr == nullptr)
-        Transil::ThrowOutOfMemory();
+    MakeOwnedNativeValue<::GUIStyle>(m_Ptr);
     Transil::Heap::RegisterFinalizer(this, &FinalizeGUIStyleUnordered, nullptr, true);
 }
 void GUIStyle::CtorCopy(GUIStyle* other)
@@ -264,11 +246,7 @@ void GUIStyle::CtorCopy(GUIStyle* other)
         Transil::ThrowNullReference();
     *static_cast<::GUIStyle*>(m_Ptr) = other->Native();
 }
-void GUIStyle::Finalize()
-{
-    VexilDelete(static_cast<::GUIStyle*>(m_Ptr), kGUIStyleLabel);
-    m_Ptr = nullptr;
-}
+void GUIStyle::Finalize() { FreeOwnedNativeValue<::GUIStyle>(m_Ptr); }
 ::GUIStyle& GUIStyle::Native() { return NativePart<::GUIStyle>(m_Ptr); }
 
 GUIStyle* GUIStyle::get_none()

@@ -25,6 +25,16 @@ void Resize(Array<T*>*& array, int32_t size)
         array = Array<T*>::New(size);
 }
 
+// The engine's flat records as the social platform's objects; a null array raises NullReferenceException.
+template <class R, class D>
+Array<R*>* ConvertRecords(Array<D>* records, R* (D::*convert)())
+{
+    auto* converted = Array<R*>::New(Transil::CheckNull(records)->Length());
+    for (int32_t i = 0; i < records->Length(); ++i)
+        converted->Data()[i] = (records->Data()[i].*convert)();
+    return converted;
+}
+
 // A delivered image the profile can show; a missing one is replaced by a new placeholder.
 Texture2D* UsableImage(Texture2D* texture)
 {
@@ -353,20 +363,14 @@ void GameCenterPlatform::AchievementCallbackWrapper(Array<GcAchievementData>* re
         return;
     if (Transil::CheckNull(result)->Length() == 0)
         Log("No achivevements returned");
-    auto* achievements = Array<Achievement*>::New(result->Length());
-    for (int32_t i = 0; i < result->Length(); ++i)
-        achievements->Data()[i] = result->Data()[i].ToAchievement();
-    s_AchievementLoaderCallback->Invoke(achievements);
+    s_AchievementLoaderCallback->Invoke(ConvertRecords(result, &GcAchievementData::ToAchievement));
 }
 
 void GameCenterPlatform::ScoreLoaderCallbackWrapper(Array<GcScoreData>* result)
 {
     if (s_ScoreLoaderCallback == nullptr)
         return;
-    auto* scores = Array<Score*>::New(Transil::CheckNull(result)->Length());
-    for (int32_t i = 0; i < result->Length(); ++i)
-        scores->Data()[i] = result->Data()[i].ToScore();
-    s_ScoreLoaderCallback->Invoke(scores);
+    s_ScoreLoaderCallback->Invoke(ConvertRecords(result, &GcScoreData::ToScore));
 }
 
 void GameCenterPlatform::ProgressCallbackWrapper(bool success)
@@ -414,10 +418,7 @@ void GcLeaderboard::SetScores(Array<GcScoreData>* scoreDatas)
 {
     if (m_GenericLeaderboard == nullptr)
         return;
-    auto* scores = Array<Score*>::New(Transil::CheckNull(scoreDatas)->Length());
-    for (int32_t i = 0; i < scoreDatas->Length(); ++i)
-        scores->Data()[i] = scoreDatas->Data()[i].ToScore();
-    m_GenericLeaderboard->SetScores(scores);
+    m_GenericLeaderboard->SetScores(ConvertRecords(scoreDatas, &GcScoreData::ToScore));
 }
 
 void GcLeaderboard::SetLocalScore(GcScoreData scoreData)

@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/Internal/BoxedValues.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
@@ -16,16 +17,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
-
-int32_t ShiftLeft(int32_t value, int bits) { return static_cast<int32_t>(static_cast<uint32_t>(value) << bits); }
-
-template <class V>
-V* BoxedAs(Transil::Object* other)
-{
-    if (other == nullptr || other->m_Class != V::StaticClass())
-        return nullptr;
-    return static_cast<V*>(Transil::UnboxAddress(other));
-}
 
 Vector4 Column(const Matrix4x4& m, int i)
 {
@@ -60,15 +51,10 @@ Vector3 Quaternion::op_MultiplyPoint(Quaternion r, Vector3 p)
 
 bool Quaternion::EqualsImpl(Transil::Object* other)
 {
-    Quaternion* value = BoxedAs<Quaternion>(other);
-    return value != nullptr && FloatEquals(x, value->x) && FloatEquals(y, value->y) && FloatEquals(z, value->z) &&
-           FloatEquals(w, value->w);
+    return BoxedComponentsEqual(*this, other, &Quaternion::x, &Quaternion::y, &Quaternion::z, &Quaternion::w);
 }
 
-int32_t Quaternion::GetHashCodeImpl()
-{
-    return FloatHash(x) ^ ShiftLeft(FloatHash(y), 2) ^ (FloatHash(z) >> 2) ^ (FloatHash(w) >> 1);
-}
+int32_t Quaternion::GetHashCodeImpl() { return MixFloatHashes(x, y, z, w); }
 
 String* Quaternion::ToStringImpl() { return String::Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", x, y, z, w); }
 
@@ -216,8 +202,8 @@ bool Matrix4x4::EqualsImpl(Transil::Object* other)
 
 int32_t Matrix4x4::GetHashCodeImpl()
 {
-    return Column(*this, 0).GetHashCodeImpl() ^ ShiftLeft(Column(*this, 1).GetHashCodeImpl(), 2) ^
-           (Column(*this, 2).GetHashCodeImpl() >> 2) ^ (Column(*this, 3).GetHashCodeImpl() >> 1);
+    return MixHashes(Column(*this, 0).GetHashCodeImpl(), Column(*this, 1).GetHashCodeImpl(),
+                     Column(*this, 2).GetHashCodeImpl(), Column(*this, 3).GetHashCodeImpl());
 }
 
 String* Matrix4x4::ToStringImpl()
@@ -316,7 +302,7 @@ bool Bounds::EqualsImpl(Transil::Object* other)
     return value != nullptr && same(m_Center, value->m_Center) && same(m_Extents, value->m_Extents);
 }
 
-int32_t Bounds::GetHashCodeImpl() { return m_Center.GetHashCodeImpl() ^ ShiftLeft(m_Extents.GetHashCodeImpl(), 2); }
+int32_t Bounds::GetHashCodeImpl() { return MixHashes(m_Center.GetHashCodeImpl(), m_Extents.GetHashCodeImpl()); }
 
 String* Bounds::ToStringImpl()
 {
@@ -427,15 +413,10 @@ bool Rect::ContainsInverse(Vector3 point, bool allowInverse)
 
 bool Rect::EqualsImpl(Transil::Object* other)
 {
-    Rect* value = BoxedAs<Rect>(other);
-    return value != nullptr && FloatEquals(m_XMin, value->m_XMin) && FloatEquals(m_YMin, value->m_YMin) &&
-           FloatEquals(m_Width, value->m_Width) && FloatEquals(m_Height, value->m_Height);
+    return BoxedComponentsEqual(*this, other, &Rect::m_XMin, &Rect::m_YMin, &Rect::m_Width, &Rect::m_Height);
 }
 
-int32_t Rect::GetHashCodeImpl()
-{
-    return FloatHash(m_XMin) ^ ShiftLeft(FloatHash(m_Width), 2) ^ (FloatHash(m_YMin) >> 2) ^ (FloatHash(m_Height) >> 1);
-}
+int32_t Rect::GetHashCodeImpl() { return MixFloatHashes(m_XMin, m_Width, m_YMin, m_Height); }
 
 String* Rect::ToStringImpl()
 {

@@ -51,19 +51,9 @@ TRANSIL_DEFINE_CLASS(Screen, "VexilEngine", "Screen", "VexilEngine", Transil::Ob
 
 VEXIL_DEFINE_BOUND_MEMBERS(Screen)
 
-TRANSIL_DEFINE_CLASS(QualitySettings, "VexilEngine", "QualitySettings", "VexilEngine", Transil::Object)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(QualitySettings);
-}
+VEXIL_DEFINE_BOUND_CLASS(QualitySettings, "VexilEngine", "QualitySettings", "VexilEngine", Transil::Object)
 
-VEXIL_DEFINE_BOUND_MEMBERS(QualitySettings)
-
-TRANSIL_DEFINE_CLASS(Gizmos, "VexilEngine", "Gizmos", "VexilEngine", Transil::Object)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(Gizmos);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(Gizmos)
+VEXIL_DEFINE_BOUND_CLASS(Gizmos, "VexilEngine", "Gizmos", "VexilEngine", Transil::Object)
 
 }  // namespace VexilEngine
 

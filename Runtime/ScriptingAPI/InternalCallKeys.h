@@ -1343,10 +1343,10 @@ struct SphericalHarmonicsL2;
 
 // Every entry.
 #define VEXIL_ENGINE_INTERNAL_CALLS(B, X) \
-    VEXIL_PHYSICS_INTERNAL_CALLS(X) \
+    VEXIL_PHYSICS_INTERNAL_CALLS(B, X) \
     VEXIL_CALLS_Animation(B, X) \
     VEXIL_CALLS_AnimationClip(B, X) \
-    VEXIL_PHYSICS2D_INTERNAL_CALLS(X) \
+    VEXIL_PHYSICS2D_INTERNAL_CALLS(B, X) \
     VEXIL_CALLS_AnimationCurve(B, X) \
     VEXIL_CALLS_AnimationState(B, X) \
     VEXIL_CALLS_Application(B, X) \

@@ -4,16 +4,8 @@
 
 namespace VexilEngine {
 
-TRANSIL_DEFINE_CLASS(ParticleEmitter, "VexilEngine", "ParticleEmitter", "VexilEngine", Component)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(ParticleEmitter);
-}
-VEXIL_DEFINE_BOUND_MEMBERS(ParticleEmitter)
+VEXIL_DEFINE_BOUND_CLASS(ParticleEmitter, "VexilEngine", "ParticleEmitter", "VexilEngine", Component)
 
-TRANSIL_DEFINE_CLASS(ParticleAnimator, "VexilEngine", "ParticleAnimator", "VexilEngine", Component)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(ParticleAnimator);
-}
-VEXIL_DEFINE_BOUND_MEMBERS(ParticleAnimator)
+VEXIL_DEFINE_BOUND_CLASS(ParticleAnimator, "VexilEngine", "ParticleAnimator", "VexilEngine", Component)
 
 }  // namespace VexilEngine

@@ -2,18 +2,13 @@
 
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/Internal/BoxedValues.h"
 
 #include "Platform/Transil/Object.h"
 
 #include <bit>
 
 namespace VexilEngine {
-
-namespace {
-
-int32_t ShiftLeft(int32_t value, int bits) { return static_cast<int32_t>(static_cast<uint32_t>(value) << bits); }
-
-}  // namespace
 
 // ---- BoneWeight ----
 
@@ -53,13 +48,11 @@ bool BoneWeight::op_Equality(BoneWeight lhs, BoneWeight rhs)
 
 bool BoneWeight::Equals(Transil::Object* other)
 {
-    if (other == nullptr || other->m_Class != StaticClass())
-        return false;
-    const BoneWeight& value = *static_cast<BoneWeight*>(Transil::UnboxAddress(other));
-    return m_BoneIndex0 == value.m_BoneIndex0 && m_BoneIndex1 == value.m_BoneIndex1 &&
-           m_BoneIndex2 == value.m_BoneIndex2 && m_BoneIndex3 == value.m_BoneIndex3 &&
-           FloatEquals(m_Weight0, value.m_Weight0) && FloatEquals(m_Weight1, value.m_Weight1) &&
-           FloatEquals(m_Weight2, value.m_Weight2) && FloatEquals(m_Weight3, value.m_Weight3);
+    const BoneWeight* value = BoxedAs<BoneWeight>(other);
+    return value != nullptr && m_BoneIndex0 == value->m_BoneIndex0 && m_BoneIndex1 == value->m_BoneIndex1 &&
+           m_BoneIndex2 == value->m_BoneIndex2 && m_BoneIndex3 == value->m_BoneIndex3 &&
+           FloatEquals(m_Weight0, value->m_Weight0) && FloatEquals(m_Weight1, value->m_Weight1) &&
+           FloatEquals(m_Weight2, value->m_Weight2) && FloatEquals(m_Weight3, value->m_Weight3);
 }
 
 int32_t BoneWeight::GetHashCode()

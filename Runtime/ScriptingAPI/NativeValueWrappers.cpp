@@ -2,19 +2,15 @@
 
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
-#include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
 #include "Runtime/ScriptingAPI/BoundMembers.h"
+#include "Runtime/ScriptingAPI/Internal/OwnedNativeValue.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
 #include "Platform/Transil/Exception.h"
 
 namespace VexilEngine {
-
-namespace {
-constexpr MemoryLabel kNativeValueLabel = kMemScriptingNativeRuntime;
-}
 
 // The pointer is plain data to the collector, never a reference: the native value is engine memory.
 TRANSIL_DEFINE_CLASS(AnimationCurve, "VexilEngine", "AnimationCurve", "VexilEngine", Transil::Object)
@@ -47,18 +43,8 @@ TRANSIL_DEFINE_CLASS(Gradient, "VexilEngine", "Gradient", "VexilEngine", Transil
 
 VEXIL_DEFINE_BOUND_MEMBERS(Gradient)
 
-void Gradient::Ctor()
-{
-    if (m_Ptr == nullptr)
-        m_Ptr = VexilNew<::Gradient>(kNativeValueLabel);
-    if (m_Ptr == nullptr)
-        Transil::ThrowOutOfMemory();
-}
+void Gradient::Ctor() { MakeOwnedNativeValue<::Gradient>(m_Ptr); }
 
-void Gradient::Finalize()
-{
-    VexilDelete(static_cast<::Gradient*>(m_Ptr), kNativeValueLabel);
-    m_Ptr = nullptr;
-}
+void Gradient::Finalize() { FreeOwnedNativeValue<::Gradient>(m_Ptr); }
 
 }  // namespace VexilEngine

@@ -103,48 +103,60 @@ Transil::Array<ParticleSystem*>* ParticleSystem::GetParticleSystems(ParticleSyst
     return list->ToArray();
 }
 
+namespace {
+
+// Whether the call answers true for the system alone, or for any system of its tree (itself first; the walk
+// stops at the first that does).
+template <class Call>
+bool AnyInTree(ParticleSystem* system, bool withChildren, Call call)
+{
+    if (!withChildren)
+        return call(system);
+    Transil::Array<ParticleSystem*>* systems = Transil::CheckNull(ParticleSystem::GetParticleSystems(system));
+    for (int32_t i = 0; i < systems->Length(); ++i)
+        if (call((*systems)[i]))
+            return true;
+    return false;
+}
+
+// The call on the system alone, or on every system of its tree.
+template <class Call>
+void ForEachInTree(ParticleSystem* system, bool withChildren, Call call)
+{
+    AnyInTree(system, withChildren, [&](ParticleSystem* each) {
+        call(each);
+        return false;
+    });
+}
+
+}  // namespace
+
 void ParticleSystem::Play(bool withChildren)
 {
-    if (!withChildren) {
-        VEXIL_INTERNAL_CALL(ParticleSystem_Internal_Play)(this);
-        return;
-    }
-    Transil::Array<ParticleSystem*>* systems = Transil::CheckNull(GetParticleSystems(this));
-    for (int32_t i = 0; i < systems->Length(); ++i)
-        VEXIL_INTERNAL_CALL(ParticleSystem_Internal_Play)((*systems)[i]);
+    ForEachInTree(this, withChildren, [](ParticleSystem* system) {
+        VEXIL_INTERNAL_CALL(ParticleSystem_Internal_Play)(system);
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren)
 {
-    if (!withChildren) {
-        VEXIL_INTERNAL_CALL(ParticleSystem_Internal_Clear)(this);
-        return;
-    }
-    Transil::Array<ParticleSystem*>* systems = Transil::CheckNull(GetParticleSystems(this));
-    for (int32_t i = 0; i < systems->Length(); ++i)
-        VEXIL_INTERNAL_CALL(ParticleSystem_Internal_Clear)((*systems)[i]);
+    ForEachInTree(this, withChildren, [](ParticleSystem* system) {
+        VEXIL_INTERNAL_CALL(ParticleSystem_Internal_Clear)(system);
+    });
 }
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart)
 {
-    if (!withChildren) {
-        VEXIL_INTERNAL_CALL(ParticleSystem_Internal_Simulate)(this, t, restart ? 1 : 0);
-        return;
-    }
-    Transil::Array<ParticleSystem*>* systems = Transil::CheckNull(GetParticleSystems(this));
-    for (int32_t i = 0; i < systems->Length(); ++i)
-        VEXIL_INTERNAL_CALL(ParticleSystem_Internal_Simulate)((*systems)[i], t, restart ? 1 : 0);
+    ForEachInTree(this, withChildren, [t, restart](ParticleSystem* system) {
+        VEXIL_INTERNAL_CALL(ParticleSystem_Internal_Simulate)(system, t, restart ? 1 : 0);
+    });
 }
 
 bool ParticleSystem::IsAlive(bool withChildren)
 {
-    if (!withChildren)
-        return VEXIL_INTERNAL_CALL(ParticleSystem_Internal_IsAlive)(this) != 0;
-    Transil::Array<ParticleSystem*>* systems = Transil::CheckNull(GetParticleSystems(this));
-    for (int32_t i = 0; i < systems->Length(); ++i)
-        if (VEXIL_INTERNAL_CALL(ParticleSystem_Internal_IsAlive)((*systems)[i]) != 0)
-            return true;
-    return false;
+    return AnyInTree(this, withChildren, [](ParticleSystem* system) {
+        return VEXIL_INTERNAL_CALL(ParticleSystem_Internal_IsAlive)(system) != 0;
+    });
 }
 
 // Position, velocity, five floats and a float colour: 60 bytes.
@@ -178,12 +190,7 @@ TRANSIL_DEFINE_STRUCT(Particle, "VexilEngine", "Particle", "VexilEngine")
     TRANSIL_METHOD(set_color);
 }
 
-TRANSIL_DEFINE_CLASS(ParticleSystemRenderer, "VexilEngine", "ParticleSystemRenderer", "VexilEngine", Renderer)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(ParticleSystemRenderer);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(ParticleSystemRenderer)
+VEXIL_DEFINE_BOUND_CLASS(ParticleSystemRenderer, "VexilEngine", "ParticleSystemRenderer", "VexilEngine", Renderer)
 
 }  // namespace VexilEngine
 

@@ -1,5 +1,7 @@
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
+#include "Runtime/ScriptingAPI/Internal/ContactOwner.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include <limits>
@@ -17,15 +19,7 @@ Rigidbody2D* RaycastHit2D::get_rigidbody()
     return Object::op_Implicit(m_Collider) ? m_Collider->get_attachedRigidbody() : nullptr;
 }
 
-Transform* RaycastHit2D::get_transform()
-{
-    Rigidbody2D* body = get_rigidbody();
-    if (Object::op_Implicit(body))
-        return body->get_transform();
-    if (Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
-}
+Transform* RaycastHit2D::get_transform() { return ContactTransform(get_rigidbody(), m_Collider); }
 
 TRANSIL_DEFINE_STRUCT(RaycastHit2D, "VexilEngine", "RaycastHit2D", "VexilEngine")
 {
@@ -96,48 +90,15 @@ TRANSIL_DEFINE_CLASS(Rigidbody2D, "VexilEngine", "Rigidbody2D", "VexilEngine", C
     TRANSIL_METHOD(AddForceAtPosition);
 }
 
-void Collider2D::set_offset(Vector2 value) { VEXIL_INTERNAL_CALL(Collider2D_INTERNAL_set_offset)(this, &value); }
-Rigidbody2D* Collider2D::get_attachedRigidbody() { return VEXIL_INTERNAL_CALL(Collider2D_get_attachedRigidbody)(this); }
-void Collider2D::set_sharedMaterial(PhysicsMaterial2D* value)
-{
-    VEXIL_INTERNAL_CALL(Collider2D_set_sharedMaterial)(this, value);
-}
+VEXIL_DEFINE_BOUND_CLASS(Collider2D, "VexilEngine", "Collider2D", "VexilEngine", Behaviour)
 
-TRANSIL_DEFINE_CLASS(Collider2D, "VexilEngine", "Collider2D", "VexilEngine", Behaviour)
-{
-    TRANSIL_METHOD(set_offset);
-    TRANSIL_METHOD(get_attachedRigidbody);
-    TRANSIL_METHOD(set_sharedMaterial);
-}
-
-void BoxCollider2D::set_size(Vector2 value) { VEXIL_INTERNAL_CALL(BoxCollider2D_INTERNAL_set_size)(this, &value); }
-
-TRANSIL_DEFINE_CLASS(BoxCollider2D, "VexilEngine", "BoxCollider2D", "VexilEngine", Collider2D)
-{
-    TRANSIL_METHOD(set_size);
-}
+VEXIL_DEFINE_BOUND_CLASS(BoxCollider2D, "VexilEngine", "BoxCollider2D", "VexilEngine", Collider2D)
 
 TRANSIL_DEFINE_CLASS(CircleCollider2D, "VexilEngine", "CircleCollider2D", "VexilEngine", Collider2D) {}
 
-void EdgeCollider2D::set_points(Transil::Array<Vector2>* value)
-{
-    VEXIL_INTERNAL_CALL(EdgeCollider2D_set_points)(this, value);
-}
+VEXIL_DEFINE_BOUND_CLASS(EdgeCollider2D, "VexilEngine", "EdgeCollider2D", "VexilEngine", Collider2D)
 
-TRANSIL_DEFINE_CLASS(EdgeCollider2D, "VexilEngine", "EdgeCollider2D", "VexilEngine", Collider2D)
-{
-    TRANSIL_METHOD(set_points);
-}
-
-void PolygonCollider2D::set_points(Transil::Array<Vector2>* value)
-{
-    VEXIL_INTERNAL_CALL(PolygonCollider2D_set_points)(this, value);
-}
-
-TRANSIL_DEFINE_CLASS(PolygonCollider2D, "VexilEngine", "PolygonCollider2D", "VexilEngine", Collider2D)
-{
-    TRANSIL_METHOD(set_points);
-}
+VEXIL_DEFINE_BOUND_CLASS(PolygonCollider2D, "VexilEngine", "PolygonCollider2D", "VexilEngine", Collider2D)
 
 // ---- Collision2D ----
 
@@ -153,23 +114,8 @@ TRANSIL_DEFINE_STRUCT(ContactPoint2D, "VexilEngine", "ContactPoint2D", "VexilEng
     TRANSIL_METHOD(get_otherCollider);
 }
 
-Transform* Collision2D::get_transform()
-{
-    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
-        return m_Rigidbody->get_transform();
-    if (VexilEngine::Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
-}
-
-GameObject* Collision2D::get_gameObject()
-{
-    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
-        return m_Rigidbody->get_gameObject();
-    if (VexilEngine::Object::op_Implicit(m_Collider))
-        return m_Collider->get_gameObject();
-    return nullptr;
-}
+Transform* Collision2D::get_transform() { return ContactTransform(m_Rigidbody, m_Collider); }
+GameObject* Collision2D::get_gameObject() { return ContactGameObject(m_Rigidbody, m_Collider); }
 
 TRANSIL_DEFINE_CLASS(Collision2D, "VexilEngine", "Collision2D", "VexilEngine", Transil::Object)
 {

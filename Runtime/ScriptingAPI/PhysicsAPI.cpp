@@ -1,15 +1,13 @@
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
+#include "Runtime/ScriptingAPI/Internal/ContactOwner.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 
 #include <limits>
 
 namespace VexilEngine {
-
-namespace {
-constexpr int32_t Bool(bool value) { return value ? 1 : 0; }
-}  // namespace
 
 // ---- RaycastHit ----
 
@@ -18,15 +16,7 @@ Rigidbody* RaycastHit::get_rigidbody()
     return Object::op_Implicit(m_Collider) ? m_Collider->get_attachedRigidbody() : nullptr;
 }
 
-Transform* RaycastHit::get_transform()
-{
-    Rigidbody* body = get_rigidbody();
-    if (Object::op_Implicit(body))
-        return body->get_transform();
-    if (Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
-}
+Transform* RaycastHit::get_transform() { return ContactTransform(get_rigidbody(), m_Collider); }
 
 TRANSIL_DEFINE_STRUCT(RaycastHit, "VexilEngine", "RaycastHit", "VexilEngine")
 {
@@ -124,22 +114,6 @@ TRANSIL_DEFINE_CLASS(Physics, "VexilEngine", "Physics", "VexilEngine", Transil::
 
 // ---- Rigidbody ----
 
-void Rigidbody::set_velocity(Vector3 value) { VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_set_velocity)(this, &value); }
-bool Rigidbody::get_useGravity() { return VEXIL_INTERNAL_CALL(Rigidbody_get_useGravity)(this) != 0; }
-void Rigidbody::set_useGravity(bool value) { VEXIL_INTERNAL_CALL(Rigidbody_set_useGravity)(this, Bool(value)); }
-bool Rigidbody::get_isKinematic() { return VEXIL_INTERNAL_CALL(Rigidbody_get_isKinematic)(this) != 0; }
-void Rigidbody::set_isKinematic(bool value) { VEXIL_INTERNAL_CALL(Rigidbody_set_isKinematic)(this, Bool(value)); }
-void Rigidbody::set_freezeRotation(bool value) { VEXIL_INTERNAL_CALL(Rigidbody_set_freezeRotation)(this, Bool(value)); }
-void Rigidbody::set_centerOfMass(Vector3 value)
-{
-    VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_set_centerOfMass)(this, &value);
-}
-Vector3 Rigidbody::get_position()
-{
-    Vector3 value{};
-    VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_get_position)(this, &value);
-    return value;
-}
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position)
 {
     VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_CALL_AddForceAtPosition)(this, &force, &position, 0);
@@ -149,130 +123,28 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
     VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_CALL_AddExplosionForce)
     (this, explosionForce, &explosionPosition, explosionRadius, 0.0f, 0);
 }
-void Rigidbody::MovePosition(Vector3 position)
-{
-    VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_CALL_MovePosition)(this, &position);
-}
-void Rigidbody::MoveRotation(Quaternion rot) { VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_CALL_MoveRotation)(this, &rot); }
 
 TRANSIL_DEFINE_CLASS(Rigidbody, "VexilEngine", "Rigidbody", "VexilEngine", Component)
 {
-    TRANSIL_METHOD(set_velocity);
-    TRANSIL_METHOD(get_useGravity);
-    TRANSIL_METHOD(set_useGravity);
-    TRANSIL_METHOD(get_isKinematic);
-    TRANSIL_METHOD(set_isKinematic);
-    TRANSIL_METHOD(set_freezeRotation);
-    TRANSIL_METHOD(set_centerOfMass);
-    TRANSIL_METHOD(get_position);
+    VEXIL_RECORD_BOUND_MEMBERS(Rigidbody);
     TRANSIL_METHOD(AddForceAtPosition);
     TRANSIL_METHOD(AddExplosionForce);
-    TRANSIL_METHOD(MovePosition);
-    TRANSIL_METHOD(MoveRotation);
 }
+VEXIL_DEFINE_BOUND_MEMBERS(Rigidbody)
 
 // ---- Collider ----
 
-bool Collider::get_enabled() { return VEXIL_INTERNAL_CALL(Collider_get_enabled)(this) != 0; }
-void Collider::set_enabled(bool value) { VEXIL_INTERNAL_CALL(Collider_set_enabled)(this, Bool(value)); }
-Rigidbody* Collider::get_attachedRigidbody() { return VEXIL_INTERNAL_CALL(Collider_get_attachedRigidbody)(this); }
-bool Collider::get_isTrigger() { return VEXIL_INTERNAL_CALL(Collider_get_isTrigger)(this) != 0; }
-void Collider::set_isTrigger(bool value) { VEXIL_INTERNAL_CALL(Collider_set_isTrigger)(this, Bool(value)); }
-void Collider::set_sharedMaterial(PhysicMaterial* value)
-{
-    VEXIL_INTERNAL_CALL(Collider_set_sharedMaterial)(this, value);
-}
-Bounds Collider::get_bounds()
-{
-    Bounds value{};
-    VEXIL_INTERNAL_CALL(Collider_INTERNAL_get_bounds)(this, &value);
-    return value;
-}
-bool Collider::Raycast(Ray ray, RaycastHit& hitInfo, float maxDistance)
-{
-    return VEXIL_INTERNAL_CALL(Collider_INTERNAL_CALL_Internal_Raycast)(this, &ray, &hitInfo, maxDistance) != 0;
-}
+VEXIL_DEFINE_BOUND_CLASS(Collider, "VexilEngine", "Collider", "VexilEngine", Component)
 
-TRANSIL_DEFINE_CLASS(Collider, "VexilEngine", "Collider", "VexilEngine", Component)
-{
-    TRANSIL_METHOD(get_enabled);
-    TRANSIL_METHOD(set_enabled);
-    TRANSIL_METHOD(get_attachedRigidbody);
-    TRANSIL_METHOD(get_isTrigger);
-    TRANSIL_METHOD(set_isTrigger);
-    TRANSIL_METHOD(set_sharedMaterial);
-    TRANSIL_METHOD(get_bounds);
-    TRANSIL_METHOD(Raycast);
-}
+// ---- Primitive and mesh colliders ----
 
-// ---- Primitive colliders ----
+VEXIL_DEFINE_BOUND_CLASS(MeshCollider, "VexilEngine", "MeshCollider", "VexilEngine", Collider)
 
-#define VEXIL_VECTOR_PROPERTY(Class, name)                              \
-    Vector3 Class::get_##name()                                         \
-    {                                                                   \
-        Vector3 value{};                                                \
-        VEXIL_INTERNAL_CALL(Class##_INTERNAL_get_##name)(this, &value); \
-        return value;                                                   \
-    }                                                                   \
-    void Class::set_##name(Vector3 value) { VEXIL_INTERNAL_CALL(Class##_INTERNAL_set_##name)(this, &value); }
-#define VEXIL_VALUE_PROPERTY(Class, Type, name)                                        \
-    Type Class::get_##name() { return VEXIL_INTERNAL_CALL(Class##_get_##name)(this); } \
-    void Class::set_##name(Type value) { VEXIL_INTERNAL_CALL(Class##_set_##name)(this, value); }
+VEXIL_DEFINE_BOUND_CLASS(BoxCollider, "VexilEngine", "BoxCollider", "VexilEngine", Collider)
 
-VEXIL_VECTOR_PROPERTY(BoxCollider, center)
-VEXIL_VECTOR_PROPERTY(BoxCollider, size)
-VEXIL_VECTOR_PROPERTY(SphereCollider, center)
-VEXIL_VALUE_PROPERTY(SphereCollider, float, radius)
-VEXIL_VECTOR_PROPERTY(CapsuleCollider, center)
-VEXIL_VALUE_PROPERTY(CapsuleCollider, float, radius)
-VEXIL_VALUE_PROPERTY(CapsuleCollider, float, height)
-VEXIL_VALUE_PROPERTY(CapsuleCollider, int32_t, direction)
+VEXIL_DEFINE_BOUND_CLASS(SphereCollider, "VexilEngine", "SphereCollider", "VexilEngine", Collider)
 
-#undef VEXIL_VECTOR_PROPERTY
-#undef VEXIL_VALUE_PROPERTY
-
-// ---- Mesh collider ----
-
-Mesh* MeshCollider::get_sharedMesh() { return VEXIL_INTERNAL_CALL(MeshCollider_get_sharedMesh)(this); }
-void MeshCollider::set_sharedMesh(Mesh* value) { VEXIL_INTERNAL_CALL(MeshCollider_set_sharedMesh)(this, value); }
-bool MeshCollider::get_convex() { return VEXIL_INTERNAL_CALL(MeshCollider_get_convex)(this) != 0; }
-void MeshCollider::set_convex(bool value) { VEXIL_INTERNAL_CALL(MeshCollider_set_convex)(this, value ? 1 : 0); }
-
-TRANSIL_DEFINE_CLASS(MeshCollider, "VexilEngine", "MeshCollider", "VexilEngine", Collider)
-{
-    TRANSIL_METHOD(get_sharedMesh);
-    TRANSIL_METHOD(set_sharedMesh);
-    TRANSIL_METHOD(get_convex);
-    TRANSIL_METHOD(set_convex);
-}
-
-TRANSIL_DEFINE_CLASS(BoxCollider, "VexilEngine", "BoxCollider", "VexilEngine", Collider)
-{
-    TRANSIL_METHOD(get_center);
-    TRANSIL_METHOD(set_center);
-    TRANSIL_METHOD(get_size);
-    TRANSIL_METHOD(set_size);
-}
-
-TRANSIL_DEFINE_CLASS(SphereCollider, "VexilEngine", "SphereCollider", "VexilEngine", Collider)
-{
-    TRANSIL_METHOD(get_center);
-    TRANSIL_METHOD(set_center);
-    TRANSIL_METHOD(get_radius);
-    TRANSIL_METHOD(set_radius);
-}
-
-TRANSIL_DEFINE_CLASS(CapsuleCollider, "VexilEngine", "CapsuleCollider", "VexilEngine", Collider)
-{
-    TRANSIL_METHOD(get_center);
-    TRANSIL_METHOD(set_center);
-    TRANSIL_METHOD(get_radius);
-    TRANSIL_METHOD(set_radius);
-    TRANSIL_METHOD(get_height);
-    TRANSIL_METHOD(set_height);
-    TRANSIL_METHOD(get_direction);
-    TRANSIL_METHOD(set_direction);
-}
+VEXIL_DEFINE_BOUND_CLASS(CapsuleCollider, "VexilEngine", "CapsuleCollider", "VexilEngine", Collider)
 
 // ---- Character controller ----
 
@@ -325,23 +197,8 @@ TRANSIL_DEFINE_STRUCT(ContactPoint, "VexilEngine", "ContactPoint", "VexilEngine"
     TRANSIL_METHOD(get_normal);
 }
 
-Transform* Collision::get_transform()
-{
-    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
-        return m_Rigidbody->get_transform();
-    if (VexilEngine::Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
-}
-
-GameObject* Collision::get_gameObject()
-{
-    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
-        return m_Rigidbody->get_gameObject();
-    if (VexilEngine::Object::op_Implicit(m_Collider))
-        return m_Collider->get_gameObject();
-    return nullptr;
-}
+Transform* Collision::get_transform() { return ContactTransform(m_Rigidbody, m_Collider); }
+GameObject* Collision::get_gameObject() { return ContactGameObject(m_Rigidbody, m_Collider); }
 
 TRANSIL_DEFINE_CLASS(Collision, "VexilEngine", "Collision", "VexilEngine", Transil::Object)
 {

@@ -103,12 +103,7 @@ Transil::Array<Transform*>* SkinnedMeshRenderer::get_bones()
     return CastArray<Transform>(VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_get_bones)(this));
 }
 
-TRANSIL_DEFINE_CLASS(MeshFilter, "VexilEngine", "MeshFilter", "VexilEngine", Component)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(MeshFilter);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(MeshFilter)
+VEXIL_DEFINE_BOUND_CLASS(MeshFilter, "VexilEngine", "MeshFilter", "VexilEngine", Component)
 
 // ---- Shader ----
 

@@ -10,6 +10,7 @@
 #include "Runtime/ScriptingAPI/TrackedReference.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
+#include "Runtime/ScriptingAPI/TestSupport/RaisedText.h"
 
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
@@ -31,6 +32,8 @@
 using Transil::Class;
 
 namespace {
+
+using TestSupport::RaisedText;
 
 class ScriptingAPITest : public ::testing::Test {
 protected:
@@ -187,18 +190,6 @@ namespace {
 
 std::string Utf8(Transil::String* text) { return text != nullptr ? Transil::String::ToUtf8(text) : "(null)"; }
 
-// "Class: message" of what the call raised, "" when it raised nothing.
-std::string RaisedBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& exception) {
-        Transil::Exception* raised = exception.Get();
-        return raised->m_Class->FullName() + ": " + Utf8(raised->m_Message);
-    }
-    return "";
-}
-
 }  // namespace
 
 TEST_F(ScriptingAPITest, ExceptionTextNamesTheInnermostAndTracesEachWrapper)
@@ -221,14 +212,14 @@ TEST_F(ScriptingAPITest, ExceptionTextNamesTheInnermostAndTracesEachWrapper)
     EXPECT_EQ(Utf8(message), "VexilException");
     EXPECT_EQ(Utf8(StackTraceUtility::ExtractStringFromException(blank)).rfind("VexilException\n", 0), 0u);
 
-    EXPECT_EQ(RaisedBy([&] { StackTraceUtility::ExtractStringFromExceptionInternal(nullptr, message, trace); }),
+    EXPECT_EQ(RaisedText([&] { StackTraceUtility::ExtractStringFromExceptionInternal(nullptr, message, trace); }),
               "System.ArgumentException: ExtractStringFromExceptionInternal called with null exception");
-    EXPECT_EQ(RaisedBy([&] {
+    EXPECT_EQ(RaisedText([&] {
                   StackTraceUtility::ExtractStringFromExceptionInternal(Transil::String::New("x"), message, trace);
               }),
               "System.ArgumentException: ExtractStringFromExceptionInternal called with an exceptoin that was not of "
               "type System.Exception");
-    EXPECT_EQ(RaisedBy([] {
+    EXPECT_EQ(RaisedText([] {
                   StackTraceUtility::IsSystemStacktraceType(Transil::New<VexilEngine::Object>());
               }).rfind("System.InvalidCastException", 0),
               0u);
@@ -399,19 +390,11 @@ TEST_F(ScriptingAPITest, KeyCodesSpacesAndTheLayoutMembersThePackagesCall)
         EXPECT_EQ(Transil::String::ToUtf8(Transil::EnumToString(n.klass, n.value, u"G", 1)), n.name) << n.value;
 
     // A null argument raises with the caller's message; a wrapper without its engine object passes.
-    auto raisedText = [](auto&& call) -> std::string {
-        try {
-            call();
-        } catch (const Transil::ScriptException& exception) {
-            return exception.Get()->m_Class->FullName() + ": " + Transil::String::ToUtf8(exception.Get()->m_Message);
-        }
-        return "";
-    };
     auto* message = Transil::String::New("nothing to copy");
-    EXPECT_EQ(raisedText([&] { VexilEngine::Object::CheckNullArgument(nullptr, message); }),
+    EXPECT_EQ(RaisedText([&] { VexilEngine::Object::CheckNullArgument(nullptr, message); }),
               "System.ArgumentException: nothing to copy");
     Transil::Object* unbound = Transil::NewObject(VexilEngine::GameObject::StaticClass());
-    EXPECT_EQ(raisedText([&] { VexilEngine::Object::CheckNullArgument(unbound, message); }), "");
+    EXPECT_EQ(RaisedText([&] { VexilEngine::Object::CheckNullArgument(unbound, message); }), "");
 
     // The re-apply event: handlers combine in order, removal takes one out, and the send reaches what is left.
     using VexilEngine::RectTransform;

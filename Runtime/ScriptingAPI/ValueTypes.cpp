@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/Internal/BoxedValues.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
@@ -123,9 +124,8 @@ bool SphericalHarmonicsL2::op_Equality(SphericalHarmonicsL2 lhs, SphericalHarmon
 
 bool SphericalHarmonicsL2::Equals(Transil::Object* other)
 {
-    if (other == nullptr || other->m_Class != StaticClass())
-        return false;
-    return op_Equality(*this, *static_cast<SphericalHarmonicsL2*>(Transil::UnboxAddress(other)));
+    const SphericalHarmonicsL2* value = BoxedAs<SphericalHarmonicsL2>(other);
+    return value != nullptr && op_Equality(*this, *value);
 }
 
 int32_t SphericalHarmonicsL2::GetHashCode()

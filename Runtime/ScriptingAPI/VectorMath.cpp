@@ -3,6 +3,7 @@
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/Internal/BoxedValues.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
@@ -20,17 +21,6 @@ using Transil::String;
 int32_t FloatHash(float value) noexcept { return std::bit_cast<int32_t>(value); }
 
 namespace {
-
-// 32-bit shifts of the hash words: left shifts wrap, right shifts keep the sign.
-int32_t ShiftLeft(int32_t value, int bits) { return static_cast<int32_t>(static_cast<uint32_t>(value) << bits); }
-
-template <class V>
-V* BoxedAs(Transil::Object* other)
-{
-    if (other == nullptr || other->m_Class != V::StaticClass())
-        return nullptr;
-    return static_cast<V*>(Transil::UnboxAddress(other));
-}
 
 // A vector's component by index, for its indexer; an index past its components raises with the message.
 template <class V, size_t N>
@@ -88,11 +78,10 @@ Vector3 Vector2::op_ImplicitToVector3(Vector2 v) { return Vector3{v.x, v.y, 0.0f
 
 bool Vector2::EqualsImpl(Transil::Object* other)
 {
-    Vector2* value = BoxedAs<Vector2>(other);
-    return value != nullptr && FloatEquals(x, value->x) && FloatEquals(y, value->y);
+    return BoxedComponentsEqual(*this, other, &Vector2::x, &Vector2::y);
 }
 
-int32_t Vector2::GetHashCodeImpl() { return FloatHash(x) ^ ShiftLeft(FloatHash(y), 2); }
+int32_t Vector2::GetHashCodeImpl() { return MixFloatHashes(x, y); }
 String* Vector2::ToStringImpl() { return String::Format("({0:F1}, {1:F1})", x, y); }
 
 TRANSIL_DEFINE_STRUCT(Vector2, "VexilEngine", "Vector2", "VexilEngine")
@@ -186,11 +175,10 @@ Vector3 Vector3::Max(Vector3 lhs, Vector3 rhs)
 
 bool Vector3::EqualsImpl(Transil::Object* other)
 {
-    Vector3* value = BoxedAs<Vector3>(other);
-    return value != nullptr && FloatEquals(x, value->x) && FloatEquals(y, value->y) && FloatEquals(z, value->z);
+    return BoxedComponentsEqual(*this, other, &Vector3::x, &Vector3::y, &Vector3::z);
 }
 
-int32_t Vector3::GetHashCodeImpl() { return FloatHash(x) ^ ShiftLeft(FloatHash(y), 2) ^ (FloatHash(z) >> 2); }
+int32_t Vector3::GetHashCodeImpl() { return MixFloatHashes(x, y, z); }
 String* Vector3::ToStringImpl() { return String::Format("({0:F1}, {1:F1}, {2:F1})", x, y, z); }
 
 String* Vector3::ToStringFormat(String* format)
@@ -263,15 +251,10 @@ void Vector4::set_Item(int32_t index, float value)
 
 bool Vector4::EqualsImpl(Transil::Object* other)
 {
-    Vector4* value = BoxedAs<Vector4>(other);
-    return value != nullptr && FloatEquals(x, value->x) && FloatEquals(y, value->y) && FloatEquals(z, value->z) &&
-           FloatEquals(w, value->w);
+    return BoxedComponentsEqual(*this, other, &Vector4::x, &Vector4::y, &Vector4::z, &Vector4::w);
 }
 
-int32_t Vector4::GetHashCodeImpl()
-{
-    return FloatHash(x) ^ ShiftLeft(FloatHash(y), 2) ^ (FloatHash(z) >> 2) ^ (FloatHash(w) >> 1);
-}
+int32_t Vector4::GetHashCodeImpl() { return MixFloatHashes(x, y, z, w); }
 
 String* Vector4::ToStringImpl() { return String::Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", x, y, z, w); }
 

@@ -2,6 +2,7 @@
 // against exact Equals, hashes and text, the indexers' refusals, Mathf's rounding, clamping and angle rules.
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/TestSupport/RaisedText.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
@@ -18,6 +19,8 @@
 namespace VexilEngine {
 namespace {
 
+using TestSupport::RaisedText;
+
 class ScriptMathTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -28,18 +31,6 @@ protected:
 };
 
 std::string Text(Transil::String* text) { return Transil::String::ToUtf8(text); }
-
-// "Class: message" of what the call raised, "" when it raised nothing.
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& exception) {
-        Transil::Exception* raised = exception.Get();
-        return raised->m_Class->FullName() + ": " + Transil::String::ToUtf8(raised->m_Message);
-    }
-    return "";
-}
 
 template <class V>
 Transil::Object* Boxed(V value)
@@ -136,15 +127,15 @@ TEST_F(ScriptMathTest, IndexersRefuseOutOfRangeAndWriteNothing)
     EXPECT_EQ(v.get_Item(2), 3);
     v.set_Item(1, 5);
     EXPECT_EQ(v.y, 5);
-    EXPECT_EQ(Raised([&] { v.get_Item(3); }), "System.IndexOutOfRangeException: Invalid Vector3 index!");
-    EXPECT_EQ(Raised([&] { v.set_Item(-1, 9); }), "System.IndexOutOfRangeException: Invalid Vector3 index!");
+    EXPECT_EQ(RaisedText([&] { v.get_Item(3); }), "System.IndexOutOfRangeException: Invalid Vector3 index!");
+    EXPECT_EQ(RaisedText([&] { v.set_Item(-1, 9); }), "System.IndexOutOfRangeException: Invalid Vector3 index!");
     EXPECT_EQ(v.x, 1);
     EXPECT_EQ(v.z, 3);
     Vector2 v2{};
     Vector4 v4{};
-    EXPECT_EQ(Raised([&] { v2.get_Item(2); }), "System.IndexOutOfRangeException: Invalid Vector2 index!");
-    EXPECT_EQ(Raised([&] { v4.set_Item(4, 1); }), "System.IndexOutOfRangeException: Invalid Vector4 index!");
-    EXPECT_EQ(Raised([&] { v4.get_Item(3); }), "");
+    EXPECT_EQ(RaisedText([&] { v2.get_Item(2); }), "System.IndexOutOfRangeException: Invalid Vector2 index!");
+    EXPECT_EQ(RaisedText([&] { v4.set_Item(4, 1); }), "System.IndexOutOfRangeException: Invalid Vector4 index!");
+    EXPECT_EQ(RaisedText([&] { v4.get_Item(3); }), "");
 }
 
 TEST_F(ScriptMathTest, VectorOperationsFollowTheirFormulas)
@@ -244,7 +235,7 @@ TEST_F(ScriptMathTest, MathfComparisonsAndAngles)
     values->Set(3, 2);
     EXPECT_EQ(Mathf::MinOf(empty), 0);
     EXPECT_EQ(Mathf::MinOf(values), 1);
-    EXPECT_EQ(Raised([] { Mathf::MinOf(nullptr); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedText([] { Mathf::MinOf(nullptr); }), "System.NullReferenceException: ");
 }
 
 TEST_F(ScriptMathTest, SmoothDampSettlesOnTheTargetWithoutOvershoot)

@@ -84,11 +84,7 @@ Transil::ArrayBase* AssetBundleRequest::get_allAssets()
     return Transil::CheckNull(m_AssetBundle)->LoadAssetWithSubAssets_Internal(m_Path, m_Type);
 }
 
-TRANSIL_DEFINE_CLASS(AssetBundleCreateRequest, "VexilEngine", "AssetBundleCreateRequest", "VexilEngine", AsyncOperation)
-{
-    VEXIL_RECORD_BOUND_MEMBERS(AssetBundleCreateRequest);
-}
-
-VEXIL_DEFINE_BOUND_MEMBERS(AssetBundleCreateRequest)
+VEXIL_DEFINE_BOUND_CLASS(AssetBundleCreateRequest, "VexilEngine", "AssetBundleCreateRequest", "VexilEngine",
+                         AsyncOperation)
 
 }  // namespace VexilEngine

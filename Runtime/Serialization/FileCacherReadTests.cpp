@@ -45,18 +45,6 @@ int OpenDescriptors(const std::string& path)
     return count;
 }
 
-struct WidgetList {
-    std::vector<Widget> m_Widgets;
-    SInt32 m_Trailer = 0;
-    static const char* GetTypeString() { return "WidgetList"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_Widgets, "m_Widgets");
-        transfer.Transfer(m_Trailer, "m_Trailer");
-    }
-};
-
 class FileCacherReadTest : public FileSystemTest {
 protected:
     void SetUp() override

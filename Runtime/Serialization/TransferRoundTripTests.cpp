@@ -10,18 +10,6 @@
 using namespace SerializationTest;
 
 namespace {
-struct WidgetList {
-    std::vector<Widget> m_Widgets;
-    SInt32 m_Trailer = 0;
-    static const char* GetTypeString() { return "WidgetList"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_Widgets, "m_Widgets");
-        transfer.Transfer(m_Trailer, "m_Trailer");
-    }
-};
-
 WidgetList MakeWidgetList()
 {
     WidgetList list;

@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TestSupport/ShaderTestSupport.h"
+#include "Runtime/Tessary/TestSupport/TessaryTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,7 @@ namespace {
 
 using namespace Tessary;
 
-class FakeGpuProgram : public GpuProgram {
-public:
-    explicit FakeGpuProgram(bool supported) : m_Supported(supported) {}
-    void ApplyGpuProgram(const GpuProgramParameterSet&, const UInt8*) override {}
-    bool IsSupported() const override { return m_Supported; }
-
-private:
-    bool m_Supported;
-};
+using TessaryTest::FakeGpuProgram;
 
 // Sources "ok" compile, "unsupported" compile into an unsupported program, anything else fails.
 class ProgramDevice : public RecordingGfxDevice {

@@ -35,7 +35,7 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high) { return std::min(std::m
 
 int32_t ResolveInt(const FloatVal& value, const PropertySheet* sheet, const PropertySheet* global)
 {
-    return TruncateToInt32(ResolveValue(value, sheet, global));
+    return TruncateToInt32(ResolveFixedFunctionValue(value, sheet, global));
 }
 
 bool IsDefaultGroup(const FloatVal group[4])
@@ -99,16 +99,6 @@ void WriteFace(const FloatVal group[4], const PropertySheet* sheet, const Proper
     depthFail = UInt8(Clamp(ResolveInt(group[3], sheet, global), 0, 7));
 }
 
-Vector4f ResolveVector(const VectorVal& value, const PropertySheet* sheet, const PropertySheet* global)
-{
-    if (value.nameIndex != -1) {
-        int32_t source = 0;
-        return *PropertySheet::FindVectorForProgram(sheet, global, value.nameIndex, source);
-    }
-    return Vector4f(ResolveValue(value.val[0], sheet, global), ResolveValue(value.val[1], sheet, global),
-                    ResolveValue(value.val[2], sheet, global), ResolveValue(value.val[3], sheet, global));
-}
-
 void CopyVector(const Vector4f& value, float out[4])
 {
     out[0] = value.x;
@@ -123,14 +113,6 @@ const PropertySheet* GlobalSheet(const GlobalProperties* global)
 }
 
 }  // namespace
-
-float ResolveValue(const FloatVal& value, const PropertySheet* sheet, const PropertySheet* global)
-{
-    if (value.nameIndex == -1)
-        return value.val;
-    int32_t source = 0;
-    return *PropertySheet::FindFloatForProgram(sheet, global, value.nameIndex, source);
-}
 
 int32_t HashPropertyFloats(const std::vector<int32_t>& names, const PropertySheet* sheet, const PropertySheet* global)
 {
@@ -234,16 +216,16 @@ const DeviceStateSet& ShaderState::GetDeviceStates(int32_t key, const PropertySh
     blend.blendOp = UInt8(Clamp(ResolveInt(blendOperation, sheet, global), 0, 20));
     blend.blendOpAlpha = UInt8(Clamp(ResolveInt(blendOperationAlpha, sheet, global), 0, 20));
     blend.alphaTest = UInt8(Clamp(ResolveInt(alphaTestFunction, sheet, global), 0, 8));
-    blend.alphaToMask = ResolveValue(alphaToMask, sheet, global) != 0.0f ? 1 : 0;
+    blend.alphaToMask = ResolveFixedFunctionValue(alphaToMask, sheet, global) != 0.0f ? 1 : 0;
 
     GfxDepthStateDesc depth;
-    depth.depthWrite = ResolveValue(depthWrite, sheet, global) != 0.0f ? 1 : 0;
+    depth.depthWrite = ResolveFixedFunctionValue(depthWrite, sheet, global) != 0.0f ? 1 : 0;
     depth.depthFunc = UInt8(Clamp(ResolveInt(depthTest, sheet, global), 0, 8));
 
     GfxRasterStateDesc raster;
     raster.cullMode = Clamp(ResolveInt(cullMode, sheet, global), 0, 2);
     raster.depthBias = ResolveInt(offsetUnits, sheet, global);
-    raster.slopeScaledDepthBias = ResolveValue(offsetFactor, sheet, global);
+    raster.slopeScaledDepthBias = ResolveFixedFunctionValue(offsetFactor, sheet, global);
 
     // With a general group, it serves the faces that are not culled and the culled face keeps its own group.
     GfxStencilStateDesc stencil;
@@ -491,10 +473,10 @@ ShaderState::Applied ShaderState::Apply(int32_t key, const PropertySheet* sheet,
         } else {
             GfxFogParams fog;
             fog.mode = mode;
-            CopyVector(ResolveVector(fogColor, sheet, globalSheet), fog.color);
-            fog.start = ResolveValue(fogStart, sheet, globalSheet);
-            fog.end = ResolveValue(fogEnd, sheet, globalSheet);
-            fog.density = ResolveValue(fogDensity, sheet, globalSheet);
+            CopyVector(ResolveFixedFunctionVector(fogColor, sheet, globalSheet), fog.color);
+            fog.start = ResolveFixedFunctionValue(fogStart, sheet, globalSheet);
+            fog.end = ResolveFixedFunctionValue(fogEnd, sheet, globalSheet);
+            fog.density = ResolveFixedFunctionValue(fogDensity, sheet, globalSheet);
             device.EnableFog(fog);
         }
         GfxFixedFunctionLighting ffLighting;
@@ -504,15 +486,15 @@ ShaderState::Applied ShaderState::Apply(int32_t key, const PropertySheet* sheet,
         device.SetFixedFunctionLighting(ffLighting);
         if (lighting) {
             GfxMaterialParams material;
-            CopyVector(ResolveVector(materialAmbient, sheet, globalSheet), material.ambient);
-            CopyVector(ResolveVector(materialDiffuse, sheet, globalSheet), material.diffuse);
-            CopyVector(ResolveVector(materialSpecular, sheet, globalSheet), material.specular);
-            CopyVector(ResolveVector(materialEmission, sheet, globalSheet), material.emissive);
-            material.shininess = ResolveValue(shininess, sheet, globalSheet);
+            CopyVector(ResolveFixedFunctionVector(materialAmbient, sheet, globalSheet), material.ambient);
+            CopyVector(ResolveFixedFunctionVector(materialDiffuse, sheet, globalSheet), material.diffuse);
+            CopyVector(ResolveFixedFunctionVector(materialSpecular, sheet, globalSheet), material.specular);
+            CopyVector(ResolveFixedFunctionVector(materialEmission, sheet, globalSheet), material.emissive);
+            material.shininess = ResolveFixedFunctionValue(shininess, sheet, globalSheet);
             device.SetMaterial(material);
         }
         float flat[4];
-        CopyVector(ResolveVector(color, sheet, globalSheet), flat);
+        CopyVector(ResolveFixedFunctionVector(color, sheet, globalSheet), flat);
         device.SetColor(flat);
     }
 
@@ -528,7 +510,7 @@ ShaderState::Applied ShaderState::Apply(int32_t key, const PropertySheet* sheet,
         }
     }
     if (states != nullptr) {
-        device.SetBlendState(states->blend, ResolveValue(alphaTestReference, sheet, globalSheet));
+        device.SetBlendState(states->blend, ResolveFixedFunctionValue(alphaTestReference, sheet, globalSheet));
         device.SetDepthState(states->depth);
         device.SetRasterState(states->raster);
         const SInt32 reference = ResolveInt(stencilReference, sheet, globalSheet);

@@ -30,9 +30,6 @@ struct DeviceStateSet {
     const DeviceStencilState* stencil = nullptr;
 };
 
-// The float a state value resolves to: its literal, or the property through the sheet, then the global sheet
-// (built-in names read the device's values).
-float ResolveValue(const FloatVal& value, const PropertySheet* sheet, const PropertySheet* global);
 // MurmurHash2 (seed 0x9747B28C) of the floats the properties resolve to; 0 for none.
 int32_t HashPropertyFloats(const std::vector<int32_t>& names, const PropertySheet* sheet, const PropertySheet* global);
 

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/TextureObjects/Internal/ReadRect.h"
 #include "Runtime/Textures/TextureBaseHooks.h"
 #include "Runtime/TextureObjects/RenderTextureCameraHooks.h"
 
@@ -512,14 +513,7 @@ void RenderTexture::CopyFromCurrentTarget(int32_t x, int32_t y, int32_t width, i
     GfxDevice* device = Device();
     if (destination == nullptr || device == nullptr)
         return;
-    if (x < 0) {
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        height += y;
-        y = 0;
-    }
+    ClipReadRectToOrigin(x, y, width, height);
     width = std::min(width, m_Width);
     height = std::min(height, m_Height);
     if (width <= 0 || height <= 0)

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/TextureObjects/Internal/ReadRect.h"
 #include "Runtime/Textures/PixelAccess.h"
 #include "Runtime/Textures/PixelBlitter.h"
 #include "Runtime/Textures/PixelImage.h"
@@ -752,14 +753,7 @@ void Texture2D::ReadPixels(int32_t imageIndex, int32_t x, int32_t y, int32_t wid
                          "RGBAHalf");
     PixelImageView view;
     VEXIL_FAIL_IF_OBJECT(!GetWritableImage(view, imageIndex, 0), GetInstanceID(), "Unable to retrieve image reference");
-    if (x < 0) {
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        height += y;
-        y = 0;
-    }
+    ClipReadRectToOrigin(x, y, width, height);
     width = std::min(width, GetDataWidth() - destX);
     height = std::min(height, GetDataHeight() - destY);
     if (width <= 0 || height <= 0)

@@ -5,6 +5,7 @@
 #include "Runtime/Textures/PixelImage.h"
 #include "Runtime/Textures/TestSupport/ImageFileTestSupport.h"
 #include "Runtime/Textures/TestSupport/PNGTestSupport.h"
+#include "Runtime/Textures/TestSupport/PixelImageTestSupport.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A 3 x 2 image whose every pixel is distinct, so a flipped or shifted row shows.
-PixelImage MakeTestImage()
-{
-    PixelImage image(3, 2, kTexFormatRGBA32);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) {
-            uint8_t* pixel = image.GetRow(y) + x * 4;
-            pixel[0] = uint8_t(10 + x);
-            pixel[1] = uint8_t(20 + y);
-            pixel[2] = uint8_t(30 + x + 3 * y);
-            pixel[3] = uint8_t(100 + x);
-        }
-    return image;
-}
 
 // The file writes go through the engine's file system.
 class ImageEncodingFile : public FileSystemTest {};

@@ -142,6 +142,16 @@ inline const uint8_t* SourcePixel(const BlitSpan& span, size_t i)
         return span.source + i * S;
 }
 
+// Calls `convert(sourcePixel, destination)` for each pixel of a span: S-byte source pixels read as one word, the
+// destination D bytes a pixel.
+template <int S, int D, bool Scaled, class Convert>
+inline void ForEachSpanPixel(const BlitSpan& span, Convert convert)
+{
+    uint8_t* d = span.destination;
+    for (size_t i = 0; i < span.count; ++i, d += D)
+        convert(ReadPixel<S>(SourcePixel<S, Scaled>(span, i)), d);
+}
+
 template <int N>
 void PointScaleRow(const Blitter&, const BlitSpan& span)
 {
@@ -156,22 +166,18 @@ void ConvertColourRow(const Blitter& b, const BlitSpan& span)
 {
     const Blitter::Channel r = b.red, g = b.green, bl = b.blue, a = b.alpha;
     const uint32_t constant = b.constant;
-    uint8_t* d = span.destination;
-    for (size_t i = 0; i < span.count; ++i, d += D) {
-        const uint32_t p = ReadPixel<S>(SourcePixel<S, Scaled>(span, i));
+    ForEachSpanPixel<S, D, Scaled>(span, [=](uint32_t p, uint8_t* d) {
         WritePixel<D>(d, Extract(p, r) | Extract(p, g) | Extract(p, bl) | Extract(p, a) | constant);
-    }
+    });
 }
 
 template <int S, int D, bool Scaled>
 void ConvertGreyRow(const Blitter& b, const BlitSpan& span)
 {
-    uint8_t* d = span.destination;
-    for (size_t i = 0; i < span.count; ++i, d += D) {
-        const uint32_t p = ReadPixel<S>(SourcePixel<S, Scaled>(span, i));
+    ForEachSpanPixel<S, D, Scaled>(span, [&](uint32_t p, uint8_t* d) {
         const uint32_t grey = Luminance(Extract(p, b.red), Extract(p, b.green), Extract(p, b.blue));
         WritePixel<D>(d, (((grey >> b.grey.right) << b.grey.left) & b.grey.mask) | Extract(p, b.alpha) | b.constant);
-    }
+    });
 }
 
 // One channel of the generic bilinear scaler: each sample widened to 8 bits, 16-bit weights.
@@ -273,61 +279,51 @@ inline uint32_t Replicate6(uint32_t v) { return v << 2 | v >> 4; }
 template <bool Scaled>
 void RGB565ToBGR24Replicated(const Blitter&, const BlitSpan& span)
 {
-    uint8_t* d = span.destination;
-    for (size_t i = 0; i < span.count; ++i, d += 3) {
-        const uint32_t p = ReadPixel<2>(SourcePixel<2, Scaled>(span, i));
+    ForEachSpanPixel<2, 3, Scaled>(span, [](uint32_t p, uint8_t* d) {
         d[0] = uint8_t(Replicate5(p & 0x1F));
         d[1] = uint8_t(Replicate6((p >> 5) & 0x3F));
         d[2] = uint8_t(Replicate5(p >> 11));
-    }
+    });
 }
 
 void RGB565ToRGB24(const Blitter&, const BlitSpan& span)
 {
-    uint8_t* d = span.destination;
-    for (size_t i = 0; i < span.count; ++i, d += 3) {
-        const uint32_t p = ReadPixel<2>(span.source + i * 2);
+    ForEachSpanPixel<2, 3, false>(span, [](uint32_t p, uint8_t* d) {
         d[0] = uint8_t(Replicate5(p >> 11));
         d[1] = uint8_t(Replicate6((p >> 5) & 0x3F));
         d[2] = uint8_t(Replicate5(p & 0x1F));
-    }
+    });
 }
 
 template <bool Scaled>
 void ARGB1555ToARGB4444(const Blitter&, const BlitSpan& span)
 {
-    uint8_t* d = span.destination;
-    for (size_t i = 0; i < span.count; ++i, d += 2) {
-        const uint32_t p = ReadPixel<2>(SourcePixel<2, Scaled>(span, i));
+    ForEachSpanPixel<2, 2, Scaled>(span, [](uint32_t p, uint8_t* d) {
         const uint32_t out =
             ((p & 0x8000) ? 0xF000u : 0u) | ((p >> 3) & 0x0F00) | ((p >> 2) & 0x00F0) | ((p >> 1) & 0x000F);
         WritePixel<2>(d, out);
-    }
+    });
 }
 
 template <bool Scaled>
 void ARGB1555ToBGRA32(const Blitter&, const BlitSpan& span)
 {
-    uint8_t* d = span.destination;
-    for (size_t i = 0; i < span.count; ++i, d += 4) {
-        const uint32_t p = ReadPixel<2>(SourcePixel<2, Scaled>(span, i));
+    ForEachSpanPixel<2, 4, Scaled>(span, [](uint32_t p, uint8_t* d) {
         const uint32_t out =
             ((p & 0x8000) ? 0xFF000000u : 0u) | ((p & 0x7C00) << 9) | ((p & 0x03E0) << 6) | ((p & 0x001F) << 3);
         WritePixel<4>(d, out);
-    }
+    });
 }
 
 template <bool Scaled>
 void ARGB4444ToBGRA32(const Blitter&, const BlitSpan& span)
 {
-    uint8_t* d = span.destination;
-    for (size_t i = 0; i < span.count; ++i, d += 4) {
-        const uint32_t p = ReadPixel<2>(SourcePixel<2, Scaled>(span, i));
+    ForEachSpanPixel<2, 4, Scaled>(span, [](uint32_t p, uint8_t* d) {
         const uint32_t a = (p >> 12) * 0x11, r = (p >> 8) & 0xF, g = (p >> 4) & 0xF, b = p & 0xF;
         const uint32_t out =
             Scaled ? (a << 24 | r << 20 | g << 12 | b << 4) : (a << 24 | (r * 0x11) << 16 | (g * 0x11) << 8 | b * 0x11);
         WritePixel<4>(d, out);
-    }
+    });
 }
 
 // Nibbles a, r, g, b at the given shifts of the source word; output bytes red, green, blue, alpha or blue, green,
@@ -335,16 +331,14 @@ void ARGB4444ToBGRA32(const Blitter&, const BlitSpan& span)
 template <int RShift, int GShift, int BShift, int AShift, bool BGRA>
 void Nibbles16ToBytes(const Blitter&, const BlitSpan& span)
 {
-    uint8_t* d = span.destination;
-    for (size_t i = 0; i < span.count; ++i, d += 4) {
-        const uint32_t p = ReadPixel<2>(span.source + i * 2);
+    ForEachSpanPixel<2, 4, false>(span, [](uint32_t p, uint8_t* d) {
         const uint8_t r = uint8_t(((p >> RShift) & 0xF) * 0x11), g = uint8_t(((p >> GShift) & 0xF) * 0x11);
         const uint8_t b = uint8_t(((p >> BShift) & 0xF) * 0x11), a = uint8_t(((p >> AShift) & 0xF) * 0x11);
         d[0] = BGRA ? b : r;
         d[1] = g;
         d[2] = BGRA ? r : b;
         d[3] = a;
-    }
+    });
 }
 
 BlitRowFunction DedicatedConverter(int source, int destination, bool scaled)

@@ -166,34 +166,42 @@ inline void ReadFloatPixel(const uint8_t* p, const ChannelOffsets& o, bool half,
     }
 }
 
-// Integer (direct layout) into float or half, the overlapping area.
-void BytesToFloat(const PixelBuffer& destination, const PixelBuffer& source)
+// Calls `convert(sourcePixel, destinationPixel)` for every pixel of the area the two buffers share.
+template <class Convert>
+void ForEachSharedPixel(const PixelBuffer& destination, const PixelBuffer& source, Convert convert)
 {
-    const ChannelOffsets so = OffsetsOf(source.format), dO = OffsetsOf(destination.format);
-    const bool half = destination.format.IsHalf();
     const size_t sb = source.format.BytesPerPixel(), db = destination.format.BytesPerPixel();
     const size_t w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
     for (size_t y = 0; y < h; ++y) {
         const uint8_t* s = source.data + y * source.rowBytes;
         uint8_t* d = destination.data + y * destination.rowBytes;
-        for (size_t x = 0; x < w; ++x, s += sb, d += db) {
-            uint32_t v[4];
-            for (int c = 0; c < 4; ++c)
-                v[c] = so.offset[c] < 0 ? 255 : s[so.offset[c]];
-            if (dO.grey) {
-                const float grey =
-                    float(v[0]) / 255.0f * 0.299f + (float(v[1]) / 255.0f * 0.587f + float(v[2]) / 255.0f * 0.114f);
-                if (dO.offset[2] >= 0)
-                    WriteElement(d + dO.offset[2], half, grey);
-                if (dO.offset[3] >= 0)
-                    WriteElement(d + dO.offset[3], half, float(v[3]) / 255.0f);
-            } else {
-                for (int c = 0; c < 4; ++c)
-                    if (dO.offset[c] >= 0)
-                        WriteElement(d + dO.offset[c], half, float(v[c]) * 0.003921569f);
-            }
-        }
+        for (size_t x = 0; x < w; ++x, s += sb, d += db)
+            convert(s, d);
     }
+}
+
+// Integer (direct layout) into float or half, the overlapping area.
+void BytesToFloat(const PixelBuffer& destination, const PixelBuffer& source)
+{
+    const ChannelOffsets so = OffsetsOf(source.format), dO = OffsetsOf(destination.format);
+    const bool half = destination.format.IsHalf();
+    ForEachSharedPixel(destination, source, [&](const uint8_t* s, uint8_t* d) {
+        uint32_t v[4];
+        for (int c = 0; c < 4; ++c)
+            v[c] = so.offset[c] < 0 ? 255 : s[so.offset[c]];
+        if (dO.grey) {
+            const float grey =
+                float(v[0]) / 255.0f * 0.299f + (float(v[1]) / 255.0f * 0.587f + float(v[2]) / 255.0f * 0.114f);
+            if (dO.offset[2] >= 0)
+                WriteElement(d + dO.offset[2], half, grey);
+            if (dO.offset[3] >= 0)
+                WriteElement(d + dO.offset[3], half, float(v[3]) / 255.0f);
+        } else {
+            for (int c = 0; c < 4; ++c)
+                if (dO.offset[c] >= 0)
+                    WriteElement(d + dO.offset[c], half, float(v[c]) * 0.003921569f);
+        }
+    });
 }
 
 inline uint8_t ToByte(float v)
@@ -209,19 +217,13 @@ void FloatToBytes(const PixelBuffer& destination, const PixelBuffer& source)
 {
     const ChannelOffsets so = OffsetsOf(source.format), dO = OffsetsOf(destination.format);
     const bool half = source.format.IsHalf();
-    const size_t sb = source.format.BytesPerPixel(), db = destination.format.BytesPerPixel();
-    const size_t w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
-    for (size_t y = 0; y < h; ++y) {
-        const uint8_t* s = source.data + y * source.rowBytes;
-        uint8_t* d = destination.data + y * destination.rowBytes;
-        for (size_t x = 0; x < w; ++x, s += sb, d += db) {
-            float v[4];
-            ReadFloatPixel(s, so, half, v);
-            for (int c = 0; c < 4; ++c)
-                if (dO.offset[c] >= 0)
-                    d[dO.offset[c]] = ToByte(v[c]);
-        }
-    }
+    ForEachSharedPixel(destination, source, [&](const uint8_t* s, uint8_t* d) {
+        float v[4];
+        ReadFloatPixel(s, so, half, v);
+        for (int c = 0; c < 4; ++c)
+            if (dO.offset[c] >= 0)
+                d[dO.offset[c]] = ToByte(v[c]);
+    });
 }
 
 void ConvertIntegerToFloatPixels(const PixelBuffer& destination, const PixelBuffer& source)
@@ -250,24 +252,15 @@ void CopyFloatChannels(const PixelBuffer& destination, const PixelBuffer& source
 {
     const ChannelOffsets so = OffsetsOf(source.format), dO = OffsetsOf(destination.format);
     const bool sourceHalf = source.format.IsHalf(), destinationHalf = destination.format.IsHalf();
-    const size_t sb = source.format.BytesPerPixel(), db = destination.format.BytesPerPixel();
-    const size_t w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
-    for (size_t y = 0; y < h; ++y) {
-        const uint8_t* s = source.data + y * source.rowBytes;
-        uint8_t* d = destination.data + y * destination.rowBytes;
-        for (size_t x = 0; x < w; ++x, s += sb, d += db) {
-            float v[4];
-            for (int c = 0; c < 4; ++c)
-                v[c] = so.offset[c] < 0 ? 1.0f : ReadElement(s + so.offset[c], sourceHalf);
-            if (so.grey)
-                v[0] = v[1] = v[2] = so.offset[2] < 0 ? 1.0f : v[2];
-            else if (dO.grey)
-                v[2] = v[0] * 0.299f + (v[1] * 0.587f + v[2] * 0.114f);
-            for (int c = 0; c < 4; ++c)
-                if (dO.offset[c] >= 0 && (!dO.grey || c >= 2))
-                    WriteElement(d + dO.offset[c], destinationHalf, v[c]);
-        }
-    }
+    ForEachSharedPixel(destination, source, [&](const uint8_t* s, uint8_t* d) {
+        float v[4];
+        ReadFloatPixel(s, so, sourceHalf, v);
+        if (!so.grey && dO.grey)
+            v[2] = v[0] * 0.299f + (v[1] * 0.587f + v[2] * 0.114f);
+        for (int c = 0; c < 4; ++c)
+            if (dO.offset[c] >= 0 && (!dO.grey || c >= 2))
+                WriteElement(d + dO.offset[c], destinationHalf, v[c]);
+    });
 }
 
 void BilinearAxis(size_t s, size_t d, uint32_t& start, uint32_t& step)

@@ -1,23 +1,10 @@
 #include "Runtime/Textures/PixelImage.h"
 
+#include "Runtime/Textures/TestSupport/PixelImageTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// A 3 x 2 image whose every pixel is distinct, so a flipped or shifted row shows.
-PixelImage MakeTestImage()
-{
-    PixelImage image(3, 2, kTexFormatRGBA32);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) {
-            uint8_t* pixel = image.GetRow(y) + x * 4;
-            pixel[0] = uint8_t(10 + x);
-            pixel[1] = uint8_t(20 + y);
-            pixel[2] = uint8_t(30 + x + 3 * y);
-            pixel[3] = uint8_t(100 + x);
-        }
-    return image;
-}
 
 TEST(PixelImage, ConvertsRGBA32ToRGB24AndBackDroppingOnlyAlpha)
 {

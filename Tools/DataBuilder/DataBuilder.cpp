@@ -986,8 +986,22 @@ bool Build::ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, Fi
         }
         const SourceFile& file = *m_Files[targetFile];
         const auto target = file.byName.find(ref->value.GetString());
-        if (target == file.byName.end())
+        if (target == file.byName.end()) {
+            // A script asset has no source of its own: a reference to one (a clip's curve of a script field)
+            // names the script class of a behaviour in that file.
+            if (node.GetTypeName() == std::string("PPtr<TransilScript>") && targetFile == m_CurrentFile) {
+                for (const ScriptAsset& asset : file.scripts) {
+                    if (asset.object != nullptr && FullScriptName(asset.klass) == ref->value.GetString()) {
+                        StoreScalar(fileID, SInt32(asset.object->GetInstanceID()));
+                        StoreScalar(pathID, SInt64(0));
+                        return true;
+                    }
+                }
+                return FieldError(path, FormatString("no object '%s' in %s, nor a behaviour of that script class",
+                                                     ref->value.GetString(), file.output.c_str()));
+            }
             return FieldError(path, FormatString("no object '%s' in %s", ref->value.GetString(), file.output.c_str()));
+        }
         const SourceObject& targetObject = file.objects[target->second];
         if (targetObject.object == nullptr)
             return false;  // its own error is logged

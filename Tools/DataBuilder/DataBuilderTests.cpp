@@ -4,6 +4,7 @@
 #include "Runtime/Persistence/WebStream.h"
 #include "TestSupport/LogCapture.h"
 #include "Platform/AudioKit/TestSupport/ToneFiles.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
@@ -1061,6 +1062,43 @@ TEST_F(DataBuilderTest, AScriptBehaviourLoadsWithItsScriptClassAndFields)
     ASSERT_NE((*fields->m_Items)[0], nullptr);
     EXPECT_EQ(Transil::String::ToUtf8((*fields->m_Items)[0]->m_Title), "x");
     EXPECT_EQ((*fields->m_Items)[0]->m_Mode, SceneTests::ProbeMode::Run);
+}
+
+// A clip's curve of a script field names its script by the class of a behaviour in the same file (a script asset
+// has no source of its own); a class no behaviour there uses is refused.
+TEST_F(DataBuilderTest, AClipCurveNamesTheScriptOfABehaviourInItsFile)
+{
+    auto scene = [](const char* script) {
+        return std::string(R"({
+      "output": "scene",
+      "objects": [
+        {"class": "GameObject", "name": "Holder", "fields": {"m_Name": "Holder",
+          "m_Component": [{"first": 114, "second": {"ref": "Probe"}}]}},
+        {"script": "SceneTests.FieldProbe", "name": "Probe", "fields": {"m_GameObject": {"ref": "Holder"}}},
+        {"class": "AnimationClip", "name": "Clip", "fields": {"m_Name": "Clip", "m_Legacy": true,
+          "m_FloatCurves": [{"curve": {"m_Curve": [{"time": 0, "value": 1, "inSlope": 0, "outSlope": 0}]},
+            "attribute": "m_Count", "path": "", "classID": 114, "script": {"ref": ")") +
+               script + R"("}}]}}
+      ]
+    })";
+    };
+    WriteSource("scene.json", scene("SceneTests.FieldProbe"));
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output));
+    const std::string path = OutputPath("scene");
+    TransilScript* script = Load<TransilScript>(path, 1);
+    ASSERT_NE(script, nullptr);
+    LogCapture log;
+    auto* clip = Load<AnimationClip>(path, 4);
+    log.Stop();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->m_FloatCurves.size(), 1u);
+    EXPECT_EQ(clip->m_FloatCurves[0].script.GetInstanceID(), script->GetInstanceID());
+
+    WriteSource("scene.json", scene("SceneTests.ProbePartner"));
+    LogCapture refused;
+    EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
+    EXPECT_NE(refused.Stop().find("no object 'SceneTests.ProbePartner' in scene, nor a behaviour of that script class"),
+              std::string::npos);
 }
 
 // The default GUI skin is a script asset of the built-in resources whose script sits where the engine's table

@@ -1,12 +1,23 @@
 #include "Runtime/Audio/TestSupport/OfflineAudio.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 
 #include <unistd.h>
 
 namespace AudioTest {
+
+void RegisterAudioClasses()
+{
+    GetManagerContext() = ManagerContext();
+    RegisterManagerClassLifecycles();
+    RegisterAudioClassLifecycles();
+    InitializeClassRegistry();
+    GetManagerContext().InitializeClassIDs();
+}
 
 AudioManager* MakeOfflineAudioManager(bool awake)
 {

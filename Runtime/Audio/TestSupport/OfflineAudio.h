@@ -9,6 +9,9 @@ class AudioManager;
 
 namespace AudioTest {
 
+// Over a fresh object system: the manager context emptied, the manager and audio classes registered, the class
+// registry built and the context's class IDs set.
+void RegisterAudioClasses();
 // A manager on the offline output in its slot, awakened (the kit started) when asked. The audio classes must be
 // registered (RegisterAudioClassLifecycles) before the class registry was built.
 AudioManager* MakeOfflineAudioManager(bool awake = true);

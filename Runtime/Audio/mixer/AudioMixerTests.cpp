@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/TestSupport/OfflineAudio.h"
+#include "Runtime/Audio/TestSupport/OfflineAudioSceneTest.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
@@ -47,25 +48,13 @@ AudioMixerConstant TwoGroupMixerConstant(uint32_t guidBase)
     return c;
 }
 
-class AudioMixerTest : public SceneTest::SceneGraphTest {
+class AudioMixerTest : public AudioTest::OfflineAudioSceneTest {
 protected:
-    void SetUp() override
-    {
-        GetManagerContext() = ManagerContext();
-        RegisterManagerClassLifecycles();
-        RegisterAudioClassLifecycles();
-        SceneGraphTest::SetUp();
-        GetManagerContext().InitializeClassIDs();
-        m_Audio = AudioTest::MakeOfflineAudioManager();
-        ASSERT_NE(m_Audio->GetAudioKitSystem(), nullptr);
-    }
     void TearDown() override
     {
         for (Object* object : m_Objects)
             DeleteObject(object);
-        AudioTest::DeleteOfflineAudioManager(m_Audio);
-        SceneGraphTest::TearDown();
-        GetManagerContext() = ManagerContext();
+        OfflineAudioSceneTest::TearDown();
     }
     AudioMixer& Mixer(const char* name, uint32_t guidBase)
     {
@@ -91,7 +80,6 @@ protected:
             mixer.GetRuntime()->groups[0]->getParentGroup(&parent);
         return parent;
     }
-    AudioManager* m_Audio = nullptr;
     std::vector<Object*> m_Objects;
 };
 
@@ -270,22 +258,10 @@ TEST_F(AudioMixerTest, ASourcePlaysIntoItsMixerGroupAndFollowsTheGroupsVolume)
     const std::vector<uint8_t> wav = AudioKitTest::MakeWAVFile(samples, 1, 48000);
     const std::string path = AudioTest::WriteTemporaryFile(wav, "mixersource");
     ASSERT_FALSE(path.empty());
-    auto* clip = Make<AudioClip>();
-    clip->m_Channels = 1;
-    clip->m_Frequency = 48000;
-    clip->m_Length = 0.1f;
-    clip->m_Resource.m_Source = LabeledString(path.c_str(), path.size());
-    clip->m_Resource.m_Size = wav.size();
-    clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+    AudioClip* clip = AudioTest::MakeFileClip(path, wav.size(), 0.1f);
     m_Objects.push_back(clip);
     Vexil::GameObject& speaker = MakeGameObject("Speaker");
-    auto* source = Make<AudioSource>();
-    source->Reset();
-    source->SetPlayOnAwake(false);
-    source->SetAudioClip(clip);
-    source->SetLoop(true);
-    speaker.AddComponentInternal(source);
-    source->AwakeFromLoad(kDefaultAwakeFromLoad);
+    AudioSource* source = &AudioTest::AddSource(speaker, clip, true);
 
     AudioMixer& mixer = Mixer("Game", 1);
     AudioMixerGroup& sfx = Group(mixer, 2);

@@ -68,6 +68,9 @@ public:
         void LinkCloneAfter(Instance& other);
         void UnlinkClone();
         void StartPendingChannels(bool& allStopped);
+        // Whether the kit finished opening the sound (its user data then set); a failed open marks the instance
+        // failed, one still under way (or a sound that can not be asked) answers false.
+        bool FinishedOpening(AudioKit::Sound* sound);
 
         SoundManager& m_Manager;
         ListNode<Instance> m_Node;

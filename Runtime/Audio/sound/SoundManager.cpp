@@ -189,22 +189,29 @@ void SoundHandle::Instance::UnlinkClone()
     m_ClonePrev = m_CloneNext = this;
 }
 
+bool SoundHandle::Instance::FinishedOpening(AudioKit::Sound* sound)
+{
+    OPENSTATE state = AUDIOKIT_OPENSTATE_LOADING;
+    if (sound == nullptr || sound->getOpenState(&state, nullptr, nullptr, nullptr) != AUDIOKIT_OK)
+        return false;
+    if (state == AUDIOKIT_OPENSTATE_ERROR) {
+        m_LoadState = Failed;
+        return false;
+    }
+    if (state != AUDIOKIT_OPENSTATE_READY)
+        return false;
+    SOUND_REPORT(kSoundManagerFile, sound->setUserData(&m_UserData));
+    return true;
+}
+
 void SoundHandle::Instance::UpdateLoadState()
 {
     if (!SoundCheckMainThread("void SoundHandle::Instance::UpdateLoadState()"))
         return;
-    OPENSTATE state = AUDIOKIT_OPENSTATE_LOADING;
     switch (m_LoadState) {
     case LoadingContainer: {
-        if (m_FSB == nullptr || m_FSB->getOpenState(&state, nullptr, nullptr, nullptr) != AUDIOKIT_OK)
+        if (!FinishedOpening(m_FSB))
             return;
-        if (state == AUDIOKIT_OPENSTATE_ERROR) {
-            m_LoadState = Failed;
-            return;
-        }
-        if (state != AUDIOKIT_OPENSTATE_READY)
-            return;
-        SOUND_REPORT(kSoundManagerFile, m_FSB->setUserData(&m_UserData));
         int numSubSounds = 0;
         if (SOUND_REPORT(kSoundManagerFile, m_FSB->getNumSubSounds(&numSubSounds)) != AUDIOKIT_OK)
             numSubSounds = 0;
@@ -221,16 +228,8 @@ void SoundHandle::Instance::UpdateLoadState()
         return;
     }
     case LoadingSubSound:
-        if (m_Sound == nullptr || m_Sound->getOpenState(&state, nullptr, nullptr, nullptr) != AUDIOKIT_OK)
-            return;
-        if (state == AUDIOKIT_OPENSTATE_ERROR) {
-            m_LoadState = Failed;
-            return;
-        }
-        if (state != AUDIOKIT_OPENSTATE_READY)
-            return;
-        SOUND_REPORT(kSoundManagerFile, m_Sound->setUserData(&m_UserData));
-        m_LoadState = Loaded;
+        if (FinishedOpening(m_Sound))
+            m_LoadState = Loaded;
         return;
     default:
         return;

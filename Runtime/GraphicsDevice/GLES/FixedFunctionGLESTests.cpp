@@ -10,10 +10,12 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/TextureCombiner.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -245,29 +247,21 @@ TEST_F(FixedFunctionVertexTextTest, LightTypesSpecularAndColourMaterialPickTheir
 
 // ---- On the device ----
 
-std::string g_Console;
-int CaptureConsole(int, const char* format, va_list arguments)
-{
-    char line[8192];
-    std::vsnprintf(line, sizeof(line), format, arguments);
-    g_Console += line;
-    return 0;
-}
-
 class FixedFunctionGLESTest : public GLESRenderTest {
 protected:
+    // What the console printed since SetUp (or the last clear).
+    std::string Console() const { return m_Console->Text(); }
     void SetUp() override
     {
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
         ResetProgramBindingGLES();
-        g_Console.clear();
-        SetConsoleOutputHook(&CaptureConsole);
+        m_Console.emplace();
     }
     void TearDown() override
     {
-        SetConsoleOutputHook(nullptr);
+        m_Console.reset();
         ClearFFPCaches();
         ConstantBuffersGLES::Clear();
         if (m_Buffer != 0)
@@ -286,7 +280,7 @@ protected:
     void Draw(const FFPKeyGLES& key, const float color[4])
     {
         FFProgramGLES* program = GetFFProgramGLES(key);
-        ASSERT_NE(program, nullptr) << g_Console;
+        ASSERT_NE(program, nullptr) << Console();
         SetVector("_glesTextureST0", Vector4f(1, 1, 0, 0));
         ApplyFFProgram(*program, Device().GetBuiltinParamValues());
         Matrix4x4f matrices[kBuiltinInstanceMatrixCount];
@@ -345,6 +339,7 @@ protected:
 
     GLuint m_Buffer = 0;
     GLuint m_Texture = 0;
+    std::optional<ConsoleCapture> m_Console;
 };
 
 TEST_F(FixedFunctionGLESTest, CombinersFogAndAlphaTestDraw)
@@ -385,7 +380,7 @@ TEST_F(FixedFunctionGLESTest, CombinersFogAndAlphaTestDraw)
 TEST_F(FixedFunctionGLESTest, KeysShareStagesAndAreBuiltOnce)
 {
     FFPStateGLES state = Unlit(1);
-    ASSERT_NE(GetFFProgramGLES(MakeFFPKey(state, 0)), nullptr) << g_Console;
+    ASSERT_NE(GetFFProgramGLES(MakeFFPKey(state, 0)), nullptr) << Console();
     {
         GLCallCounter counter;
         ASSERT_NE(GetFFProgramGLES(MakeFFPKey(state, 0)), nullptr);
@@ -411,7 +406,7 @@ TEST_F(FixedFunctionGLESTest, AFailedKeyIsNotRetried)
         ExpectGLErrors compileErrors(2);  // both stages
         EXPECT_EQ(GetFFProgramGLES(key), nullptr);
     }
-    EXPECT_NE(g_Console.find("-------- GLSL error:"), std::string::npos);
+    EXPECT_NE(Console().find("-------- GLSL error:"), std::string::npos);
     {
         GLCallCounter counter;
         EXPECT_EQ(GetFFProgramGLES(key), nullptr);

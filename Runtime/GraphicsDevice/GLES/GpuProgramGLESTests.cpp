@@ -7,19 +7,22 @@
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "Runtime/Shaders/ShaderValues.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -31,23 +34,7 @@ using Pixel = std::array<uint8_t, 4>;
 
 FastPropertyName Name(const char* text) { return FastPropertyName::FromString(text); }
 
-std::string g_Console;
-int CaptureConsole(int, const char* format, va_list arguments)
-{
-    char line[8192];
-    std::vsnprintf(line, sizeof(line), format, arguments);
-    g_Console += line;
-    return 0;
-}
-
-const char kQuadSource[] =
-    "!!GLES3"
-    "#version 300 es\n"
-    "#ifdef VERTEX\n"
-    "in highp vec4 _glesVertex;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
+const char kQuadSource[] = VEXIL_GLES3_MVP_VERTEX_STAGE
     "#ifdef FRAGMENT\n"
     "uniform lowp vec4 _Color;\n"
     "out lowp vec4 fragColor;\n"
@@ -56,6 +43,8 @@ const char kQuadSource[] =
 
 class GpuProgramGLESTest : public GLESRenderTest {
 protected:
+    // What the console printed since SetUp (or the last clear).
+    std::string Console() const { return m_Console->Text(); }
     void SetUp() override
     {
         GLESRenderTest::SetUp();
@@ -63,12 +52,11 @@ protected:
             return;
         Tessary::CreateGlobalProperties();
         ResetProgramBindingGLES();
-        g_Console.clear();
-        SetConsoleOutputHook(&CaptureConsole);
+        m_Console.emplace();
     }
     void TearDown() override
     {
-        SetConsoleOutputHook(nullptr);
+        m_Console.reset();
         m_Programs.clear();
         m_Outputs.clear();
         ConstantBuffersGLES::Clear();
@@ -141,6 +129,7 @@ protected:
     std::vector<std::unique_ptr<CreateGpuProgramOutput>> m_Outputs;
     std::vector<std::unique_ptr<GpuProgram>> m_Programs;
     GLuint m_VertexBuffer = 0;
+    std::optional<ConsoleCapture> m_Console;
 };
 
 TEST_F(GpuProgramGLESTest, AQuadWithTheBuiltinMVPDrawsItsColour)
@@ -166,22 +155,15 @@ TEST_F(GpuProgramGLESTest, ConstantBufferMembersAndTexturesFollowTheGlobals)
 {
     // A global vector before the block, two block members, then a sampler: a reader that skipped the block's
     // records would take the texture record for the tint and the wrong offset for the texture.
-    GlslGpuProgramGLES* program = Create(
-        "!!GLES3"
-        "#version 300 es\n"
-        "#ifdef VERTEX\n"
-        "in highp vec4 _glesVertex;\n"
-        "uniform highp mat4 glstate_matrix_mvp;\n"
-        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-        "#endif\n"
-        "#ifdef FRAGMENT\n"
-        "uniform Block { lowp vec4 _Tint; highp vec4 _Scale; };\n"
-        "uniform lowp vec4 _Color;\n"
-        "uniform sampler2D _MainTex;\n"
-        "out lowp vec4 fragColor;\n"
-        "void main() { fragColor = _Color * 0.0001 + _Tint * _Scale.x\n"
-        "    + texture(_MainTex, vec2(0.5)) * 0.0001; }\n"
-        "#endif\n");
+    GlslGpuProgramGLES* program = Create(VEXIL_GLES3_MVP_VERTEX_STAGE
+                                         "#ifdef FRAGMENT\n"
+                                         "uniform Block { lowp vec4 _Tint; highp vec4 _Scale; };\n"
+                                         "uniform lowp vec4 _Color;\n"
+                                         "uniform sampler2D _MainTex;\n"
+                                         "out lowp vec4 fragColor;\n"
+                                         "void main() { fragColor = _Color * 0.0001 + _Tint * _Scale.x\n"
+                                         "    + texture(_MainTex, vec2(0.5)) * 0.0001; }\n"
+                                         "#endif\n");
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->IsSupported());
     ASSERT_EQ(Params().GetConstantBuffers().size(), 1u);
@@ -221,7 +203,7 @@ TEST_F(GpuProgramGLESTest, PerDrawMatricesOfTwoBlocksReachTheirOwnBlock)
         "void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n"
         "#endif\n");
     ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(program->IsSupported()) << g_Console;
+    ASSERT_TRUE(program->IsSupported()) << Console();
     ASSERT_EQ(Params().GetConstantBuffers().size(), 2u);
     EXPECT_NE(Params().GetBuiltinMatrixParam(kShaderInstanceMatMVP).buffer,
               Params().GetBuiltinMatrixParam(kShaderInstanceMatM).buffer);
@@ -278,7 +260,7 @@ TEST_F(GpuProgramGLESTest, AttributesBindByTheirNames)
                                    "void main() { c = vec4(1.0); }\n#endif\n";
         GlslGpuProgramGLES* program = Create(source.c_str());
         ASSERT_NE(program, nullptr);
-        ASSERT_TRUE(program->IsSupported()) << g_Console;
+        ASSERT_TRUE(program->IsSupported()) << Console();
         EXPECT_EQ(Channels().GetSourceForTarget(c.slot), c.channel);
         EXPECT_EQ(glGetAttribLocation(program->GetGLProgram(), c.attribute), c.location);
     }
@@ -312,7 +294,7 @@ TEST_F(GpuProgramGLESTest, UniformsBecomeParametersUnderEngineNames)
         "#endif\n"
         "#ifdef FRAGMENT\nout lowp vec4 c;\nvoid main() { c = vec4(1.0); }\n#endif\n");
     ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(program->IsSupported()) << g_Console;
+    ASSERT_TRUE(program->IsSupported()) << Console();
     const GLuint gl = program->GetGLProgram();
 
     for (int i = 0; i < 3; ++i) {
@@ -322,7 +304,7 @@ TEST_F(GpuProgramGLESTest, UniformsBecomeParametersUnderEngineNames)
         ASSERT_NE(param, nullptr) << name;
         EXPECT_EQ(param->index, glGetUniformLocation(gl, element.c_str()));
     }
-    EXPECT_NE(g_Console.find("GLSL: array sizes larger than 99 not supported"), std::string::npos);
+    EXPECT_NE(Console().find("GLSL: array sizes larger than 99 not supported"), std::string::npos);
     EXPECT_NE(Find("many98"), nullptr);
     EXPECT_EQ(Find("many99"), nullptr);
 
@@ -400,7 +382,7 @@ TEST_F(GpuProgramGLESTest, MoreSamplersThanUnitsIsUnsupported)
     ASSERT_NE(program, nullptr);
     EXPECT_FALSE(program->IsSupported());
     EXPECT_EQ(Params().GetTextureParams().size(), 9u);
-    EXPECT_NE(g_Console.find("Warning: Shader 'Test/Shader' exceeds the number of texture image units, marking as "
+    EXPECT_NE(Console().find("Warning: Shader 'Test/Shader' exceeds the number of texture image units, marking as "
                              "unsupported."),
               std::string::npos);
 
@@ -420,11 +402,11 @@ TEST_F(GpuProgramGLESTest, AFailedCompileLeavesAnUnsupportedProgramAndOneNote)
         "#endif\n");
     ASSERT_NE(program, nullptr);
     EXPECT_FALSE(program->IsSupported());
-    EXPECT_NE(g_Console.find("-------- failed compiling vertex program:"), std::string::npos);
+    EXPECT_NE(Console().find("-------- failed compiling vertex program:"), std::string::npos);
     const std::string note = "Note: Creation of internal variant of shader 'Test/Shader' failed.";
-    const size_t at = g_Console.find(note);
+    const size_t at = Console().find(note);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(g_Console.find(note, at + 1), std::string::npos);
+    EXPECT_EQ(Console().find(note, at + 1), std::string::npos);
 }
 
 // ---- The binary cache ----
@@ -575,14 +557,14 @@ TEST_F(ProgramBinaryCacheTest, ACacheFileThatIsNoBinaryIsRefusedUnreadAndReplace
         SCOPED_TRACE(c.what);
         ASSERT_EQ(std::remove(path.c_str()), 0);
         c.make(path);
-        g_Console.clear();
+        m_Console->Clear();
         GlslGpuProgramGLES* program = Create(kQuadSource);
         ASSERT_NE(program, nullptr);
         EXPECT_FALSE(program->LoadedFromBinaryCache());
         EXPECT_TRUE(program->IsSupported());
         const std::string line = "Warning: the shader binary cache file '" + path + "' " + c.says +
                                  "; the program is compiled and the file replaced.\n";
-        EXPECT_EQ(g_Console, line);
+        EXPECT_EQ(Console(), line);
         struct stat now;
         ASSERT_EQ(stat(path.c_str(), &now), 0);
         if (std::string(c.what) == "a folder") {

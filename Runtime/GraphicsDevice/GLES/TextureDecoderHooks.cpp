@@ -2,13 +2,4 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 
-namespace {
-TextureDecoderHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
-}  // namespace
-
-void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
-const TextureDecoderHooks& GetTextureDecoderHooks() { return s_Hooks; }
+VEXIL_DEFINE_SEAM_TABLE(TextureDecoderHooks)

@@ -140,36 +140,63 @@ void RecordingGfxDevice::DisableLights(SInt32) {}
 void RecordingGfxDevice::SetLight(SInt32 light, const GfxVertexLight& data) { SetBuiltinLight(light, data); }
 void RecordingGfxDevice::SetAmbient(const float*) {}
 
+template <class Recording>
+Recording* RecordingGfxDevice::NewBuffer(SInt32& live)
+{
+    if (failCreateBuffers)
+        return nullptr;
+    auto* buffer = new Recording();
+    LinkBuffer(buffer);
+    ++live;
+    ++s_LiveBuffers;
+    return buffer;
+}
+
+template <class Recording>
+void RecordingGfxDevice::UpdateBuffer(Recording* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data)
+{
+    if (failUpdateBuffers)
+        return;
+    buffer->data.assign(size, 0);
+    if (data != nullptr)
+        std::memcpy(buffer->data.data(), data, size);
+    RecordBufferShape(buffer, usage, mode, size);
+}
+
+template <class Recording>
+void* RecordingGfxDevice::MapBuffer(Recording* buffer, size_t offset, size_t size)
+{
+    if (failMapBuffers || offset + size > buffer->data.size())
+        return nullptr;
+    return buffer->data.data() + offset;
+}
+
+template <class Recording>
+void RecordingGfxDevice::DeleteBuffer(Recording* buffer, SInt32& live)
+{
+    UnlinkBuffer(buffer);
+    --live;
+    --s_LiveBuffers;
+    delete buffer;
+}
+
 IndexBuffer* RecordingGfxDevice::CreateIndexBuffer()
 {
     Record("CreateIndexBuffer");
-    if (failCreateBuffers)
-        return nullptr;
-    auto* buffer = new RecordingIndexBuffer();
-    LinkBuffer(buffer);
-    ++liveIndexBuffers;
-    ++s_LiveBuffers;
-    return buffer;
+    return NewBuffer<RecordingIndexBuffer>(liveIndexBuffers);
 }
 
 void RecordingGfxDevice::UpdateIndexBuffer(IndexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size,
                                            const void* data, UInt32)
 {
     Record("UpdateIndexBuffer");
-    if (failUpdateBuffers)
-        return;
-    Storage(buffer).assign(size, 0);
-    if (data != nullptr)
-        std::memcpy(Storage(buffer).data(), data, size);
-    RecordBufferShape(buffer, usage, mode, size);
+    UpdateBuffer(static_cast<RecordingIndexBuffer*>(buffer), usage, mode, size, data);
 }
 
 void* RecordingGfxDevice::BeginIndexBufferWrite(IndexBuffer* buffer, size_t offset, size_t size)
 {
     Record("BeginIndexBufferWrite");
-    if (failMapBuffers || offset + size > Storage(buffer).size())
-        return nullptr;
-    return Storage(buffer).data() + offset;
+    return MapBuffer(static_cast<RecordingIndexBuffer*>(buffer), offset, size);
 }
 
 void RecordingGfxDevice::EndIndexBufferWrite(IndexBuffer*, size_t) { Record("EndIndexBufferWrite"); }
@@ -177,42 +204,26 @@ void RecordingGfxDevice::EndIndexBufferWrite(IndexBuffer*, size_t) { Record("End
 void RecordingGfxDevice::DeleteIndexBuffer(IndexBuffer* buffer)
 {
     Record("DeleteIndexBuffer");
-    UnlinkBuffer(buffer);
-    --liveIndexBuffers;
-    --s_LiveBuffers;
-    delete static_cast<RecordingIndexBuffer*>(buffer);
+    DeleteBuffer(static_cast<RecordingIndexBuffer*>(buffer), liveIndexBuffers);
 }
 
 VertexBuffer* RecordingGfxDevice::CreateVertexBuffer()
 {
     Record("CreateVertexBuffer");
-    if (failCreateBuffers)
-        return nullptr;
-    auto* buffer = new RecordingVertexBuffer();
-    LinkBuffer(buffer);
-    ++liveVertexBuffers;
-    ++s_LiveBuffers;
-    return buffer;
+    return NewBuffer<RecordingVertexBuffer>(liveVertexBuffers);
 }
 
 void RecordingGfxDevice::UpdateVertexBuffer(VertexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size,
                                             const void* data, UInt32)
 {
     Record("UpdateVertexBuffer");
-    if (failUpdateBuffers)
-        return;
-    Storage(buffer).assign(size, 0);
-    if (data != nullptr)
-        std::memcpy(Storage(buffer).data(), data, size);
-    RecordBufferShape(buffer, usage, mode, size);
+    UpdateBuffer(static_cast<RecordingVertexBuffer*>(buffer), usage, mode, size, data);
 }
 
 void* RecordingGfxDevice::BeginVertexBufferWrite(VertexBuffer* buffer, size_t offset, size_t size)
 {
     Record("BeginVertexBufferWrite");
-    if (failMapBuffers || offset + size > Storage(buffer).size())
-        return nullptr;
-    return Storage(buffer).data() + offset;
+    return MapBuffer(static_cast<RecordingVertexBuffer*>(buffer), offset, size);
 }
 
 void RecordingGfxDevice::EndVertexBufferWrite(VertexBuffer*, size_t) { Record("EndVertexBufferWrite"); }
@@ -220,10 +231,7 @@ void RecordingGfxDevice::EndVertexBufferWrite(VertexBuffer*, size_t) { Record("E
 void RecordingGfxDevice::DeleteVertexBuffer(VertexBuffer* buffer)
 {
     Record("DeleteVertexBuffer");
-    UnlinkBuffer(buffer);
-    --liveVertexBuffers;
-    --s_LiveBuffers;
-    delete static_cast<RecordingVertexBuffer*>(buffer);
+    DeleteBuffer(static_cast<RecordingVertexBuffer*>(buffer), liveVertexBuffers);
 }
 
 VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const ChannelInfoArray& channels)

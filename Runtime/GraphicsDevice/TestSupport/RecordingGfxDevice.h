@@ -164,6 +164,15 @@ private:
         ChannelInfoArray channels;
     };
     void Record(const char* call) { calls.emplace_back(call); }
+    // What the vertex and index buffer slots share, after recording the call: Recording is the buffer's class.
+    template <class Recording>
+    Recording* NewBuffer(SInt32& live);
+    template <class Recording>
+    void UpdateBuffer(Recording* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data);
+    template <class Recording>
+    void* MapBuffer(Recording* buffer, size_t offset, size_t size);
+    template <class Recording>
+    void DeleteBuffer(Recording* buffer, SInt32& live);
 
     std::vector<std::unique_ptr<DeviceBlendState>> m_BlendStates;
     std::vector<std::unique_ptr<DeviceDepthState>> m_DepthStates;

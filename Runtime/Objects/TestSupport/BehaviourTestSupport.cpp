@@ -20,7 +20,7 @@ SInt32 ClockFrame() { return s_Clock->frameCount; }
 template <class T>
 T* Make()
 {
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    return ObjectTest::MakeObject<T>();
 }
 }  // namespace
 
@@ -101,12 +101,7 @@ void BehaviourFixture::TearDown()
             continue;
         Vexil::GameObject& gameObject = *static_cast<Vexil::GameObject*>(object);
         gameObject.WillDestroyGameObject();
-        while (gameObject.GetComponentCount() > 0) {
-            Vexil::Component* component = &gameObject.GetComponentAtIndex(gameObject.GetComponentCount() - 1);
-            gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-            DeleteObject(component);
-        }
-        DeleteObject(&gameObject);
+        ObjectTest::DeleteGameObjectWithComponents(gameObject);
     }
     m_Made.clear();
     m_Engine.Stop();

@@ -79,12 +79,6 @@ class ManagerSystemTest : public ObjectTest::ObjectSystemTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    template <class T>
-    static T* Make()
-    {
-        return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    }
 };
 
 }  // namespace ManagerTest

@@ -5,8 +5,10 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CacheWriter.h"
+#include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeTree.h"
 
@@ -60,6 +62,19 @@ void RegisterTestClasses()
 {
     RegisterTestClassLifecycles();
     InitializeClassRegistry();
+}
+
+void UnlinkTransform(Vexil::GameObject& gameObject)
+{
+    Transform* transform = gameObject.FindTransform();
+    if (transform == nullptr)
+        return;
+    if (transform->GetParent() != nullptr)
+        transform->GetParent()->RemoveChild(transform);
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        transform->GetChild(i).SetFatherInternal(nullptr);
+    transform->GetChildrenInternal().clear();
+    transform->SetFatherInternal(nullptr);
 }
 
 void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject)
@@ -131,6 +146,22 @@ void ReadObjectChecked(Object& object, const std::vector<UInt8>& bytes, const Ty
     CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
     transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
     object.VirtualRedirectTransfer(transfer);
+}
+
+int CountRemapVisits(Object& object)
+{
+    struct Counter : GenerateIDFunctor {
+        int visits = 0;
+        SInt32 GenerateInstanceID(SInt32 id, UInt32) override
+        {
+            ++visits;
+            return id;
+        }
+    } counter;
+    PPtrRemapTransfer transfer(0, true);
+    transfer.SetGenerateIDFunctor(&counter);
+    object.VirtualRedirectTransfer(transfer);
+    return counter.visits;
 }
 
 }  // namespace ObjectTest

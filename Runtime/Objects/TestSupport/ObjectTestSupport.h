@@ -18,6 +18,19 @@ namespace Vexil {
 class GameObject;
 }
 
+// A test class that adds nothing to its base: its own class ID (VEXIL_IMPLEMENT_OBJECT_CLASS), its base's fields.
+#define OBJECT_TEST_PLAIN_CLASS(Name, Base)                                     \
+    class Name : public Base {                                                  \
+        VEXIL_DECLARE_OBJECT_CLASS(Name, Base)                                  \
+    public:                                                                     \
+        Name(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {} \
+        template <class TransferFunction>                                       \
+        void Transfer(TransferFunction& transfer)                               \
+        {                                                                       \
+            Super::Transfer(transfer);                                          \
+        }                                                                       \
+    };
+
 namespace ObjectTest {
 
 // Class IDs the engine's table leaves free.
@@ -80,12 +93,28 @@ DelayedCallManager* CreateTestDelayedCallManager();
 // Deletes a game object made by hand and its components, last first (each removed from it before it goes),
 // for tests that build objects without the destruction the scene graph does.
 void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject);
+// Takes the game object's transform out of its parent's children and its children's parents out of it, with no
+// messages, so that a test can delete it alone.
+void UnlinkTransform(Vexil::GameObject& gameObject);
+
+// A new object of the class as the engine makes one (default label and mode), not awakened.
+template <class T>
+T* MakeObject()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
 
 // A fresh object system per test: registry, map, event pool, default seams; everything torn down after.
 class ObjectSystemTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    template <class T>
+    static T* Make()
+    {
+        return MakeObject<T>();
+    }
 };
 
 using ::LogCapture;
@@ -104,5 +133,7 @@ SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes, UInt32 flags 
     return transfer.GetCache().AbsolutePosition();
 }
 void ReadObjectChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored);
+// The references a write-back pointer remap of the object visits (each kept as it is).
+int CountRemapVisits(Object& object);
 
 }  // namespace ObjectTest

@@ -103,21 +103,9 @@ Vexil::GameObject& SceneGraphTest::MakeGameObject(const char* name, Vexil::GameO
 
 void SceneGraphTest::DeleteGameObject(Vexil::GameObject& gameObject)
 {
-    if (Transform* transform = gameObject.FindTransform()) {
-        if (transform->GetParent() != nullptr)
-            transform->GetParent()->RemoveChild(transform);
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-            transform->GetChild(i).SetFatherInternal(nullptr);
-        transform->GetChildrenInternal().clear();
-        transform->SetFatherInternal(nullptr);
-    }
+    ObjectTest::UnlinkTransform(gameObject);
     gameObject.WillDestroyGameObject();
-    while (gameObject.GetComponentCount() > 0) {
-        Vexil::Component* component = &gameObject.GetComponentAtIndex(gameObject.GetComponentCount() - 1);
-        gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-        DeleteObject(component);
-    }
-    DeleteObject(&gameObject);
+    ObjectTest::DeleteGameObjectWithComponents(gameObject);
 }
 
 }  // namespace SceneTest

@@ -52,11 +52,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    template <class T>
-    static T* Make()
-    {
-        return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    }
     // A game object with a reset Transform, optionally a recorder, under the parent (local values kept);
     // active when asked. Deleted at tear-down.
     Vexil::GameObject& MakeGameObject(const char* name, Vexil::GameObject* parent = nullptr, bool active = true,

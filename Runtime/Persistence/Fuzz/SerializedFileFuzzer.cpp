@@ -16,6 +16,7 @@
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
@@ -93,12 +94,7 @@ namespace {
 std::vector<SInt32> LiveInstanceIDs()
 {
     std::vector<SInt32> ids;
-    GetInstanceIDMap()->ForEachEntry(
-        [](SInt32 id, Object* object, void* list) {
-            if (object != nullptr)
-                static_cast<std::vector<SInt32>*>(list)->push_back(id);
-        },
-        &ids);
+    FindObjectIDsOfType(Object::GetClassIDStatic(), &ids, false);
     return ids;
 }
 }  // namespace

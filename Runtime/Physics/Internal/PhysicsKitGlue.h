@@ -39,6 +39,9 @@ public:
     const char* getName() const override { return "Completion Task"; }
     // For the next use: the scene's task manager, no continuation, one reference, not done.
     void Prepare(physicskit::PkScene& owner);
+    // One step of the scene by dt with this task as its completion; the main thread helps the job scheduler (or
+    // yields) until the step is done. False when the scene refused the step.
+    bool Simulate(physicskit::PkScene& owner, float dt);
 
     std::atomic<bool> done{false};
     physicskit::PkScene* scene = nullptr;

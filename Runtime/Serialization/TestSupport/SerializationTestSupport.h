@@ -136,6 +136,19 @@ public:
     }
 };
 
+// Widgets and a field after them: an array of records, then what follows it.
+struct WidgetList {
+    std::vector<Widget> m_Widgets;
+    SInt32 m_Trailer = 0;
+    static const char* GetTypeString() { return "WidgetList"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Widgets, "m_Widgets");
+        transfer.Transfer(m_Trailer, "m_Trailer");
+    }
+};
+
 inline void ExpectWidgetsEqual(const Widget& a, const Widget& b)
 {
     EXPECT_EQ(a.m_Name, b.m_Name);

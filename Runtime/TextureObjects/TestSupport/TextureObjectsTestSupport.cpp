@@ -46,6 +46,21 @@ bool TextureRecordingDevice::ReadbackImage(PixelImageView& image, SInt32 left, S
     return true;
 }
 
+namespace {
+RenderSurfaceBase* NewSurface(TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                              TextureDimension dimension, UInt32 flags)
+{
+    RenderSurfaceBase* handle = new RenderSurfaceBase;
+    handle->textureID = texture;
+    handle->width = width;
+    handle->height = height;
+    handle->samples = samples;
+    handle->flags = flags;
+    handle->dimension = dimension;
+    return handle;
+}
+}  // namespace
+
 RenderSurfaceRecordingDevice::~RenderSurfaceRecordingDevice()
 {
     for (const Surface& surface : created)
@@ -59,14 +74,8 @@ RenderSurfaceBase* RenderSurfaceRecordingDevice::CreateColorRenderSurface(Textur
                                                                           TextureDimension dimension,
                                                                           RenderTextureFormat format, UInt32 flags)
 {
-    RenderSurfaceBase* handle = new RenderSurfaceBase;
-    handle->textureID = texture;
-    handle->width = width;
-    handle->height = height;
-    handle->samples = samples;
-    handle->flags = flags;
+    RenderSurfaceBase* handle = NewSurface(texture, width, height, samples, dimension, flags);
     handle->colorSurface = 1;
-    handle->dimension = dimension;
     created.push_back({handle, texture, width, height, samples, volumeDepth, dimension, format, flags, true});
     ++liveSurfaces;
     return handle;
@@ -79,13 +88,7 @@ RenderSurfaceBase* RenderSurfaceRecordingDevice::CreateDepthRenderSurface(Textur
 {
     if (failDepthSurfaces)
         return nullptr;
-    RenderSurfaceBase* handle = new RenderSurfaceBase;
-    handle->textureID = texture;
-    handle->width = width;
-    handle->height = height;
-    handle->samples = samples;
-    handle->flags = flags;
-    handle->dimension = dimension;
+    RenderSurfaceBase* handle = NewSurface(texture, width, height, samples, dimension, flags);
     created.push_back({handle, texture, width, height, samples, 1, dimension, depthFormat, flags, false});
     ++liveSurfaces;
     return handle;

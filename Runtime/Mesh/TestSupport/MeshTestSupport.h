@@ -1,0 +1,61 @@
+#pragma once
+// Fixtures of the mesh tests: the object system with the Mesh class, and a scene graph whose mesh renderers draw
+// to a recording device.
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Objects/TestSupport/SceneTestSupport.h"
+#include "Runtime/Renderers/RenderersRegistration.h"
+
+#include <vector>
+
+namespace MeshTesting {
+
+inline Mesh* MakeEmptyMesh()
+{
+    return static_cast<Mesh*>(
+        CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+// A fresh object system with the Mesh class registered.
+class MeshObjectTest : public ObjectTest::ObjectSystemTest {
+protected:
+    void SetUp() override
+    {
+        ObjectSystemTest::SetUp();
+        RegisterMeshClassLifecycles();
+        InitializeClassRegistry();
+    }
+};
+
+// A scene graph with the renderer and mesh classes, drawing to m_Device; the graphics caps a test changes are
+// put back, and the meshes in m_Meshes deleted (the scene's clean-up deletes the game objects only).
+class MeshSceneTest : public SceneTest::SceneGraphTest {
+protected:
+    void SetUp() override
+    {
+        RegisterRendererClassLifecycles();
+        RegisterMeshClassLifecycles();
+        RegisterMeshRendererClassLifecycles();
+        SceneGraphTest::SetUp();
+        m_SavedCaps = GetGraphicsCaps();
+        SetGfxDevice(&m_Device);
+    }
+    void TearDown() override
+    {
+        for (Mesh* mesh : m_Meshes)
+            DeleteObject(mesh);
+        m_Meshes.clear();
+        SceneGraphTest::TearDown();
+        SetGfxDevice(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+    RecordingGfxDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+    std::vector<Mesh*> m_Meshes;
+};
+
+}  // namespace MeshTesting
