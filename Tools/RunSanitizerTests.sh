@@ -34,7 +34,7 @@ for preset in "${presets[@]}"; do
     labels="${labels%')$'}|GamePlayThroughLeaks)\$"
     # The stand-in's window tests leave blocks of the X libraries SDL unloads before the leak report, which
     # then can't name (or suppress) them.
-    exclude='^WindowTest\.'
+    exclude='\.WindowTest$'
   else
     # Journey 2 played by the bot under the race checker.
     candidates+=(PlayThroughTests)

@@ -55,6 +55,12 @@ function(vexil_test_precompiled_headers target)
   endif()
 endfunction()
 
+# The sanitizer presets compile at -O0: the instrumented code compiles in half the time of -O1, and the tests run
+# within a third more. The memory and thread primitives the stress tests drive through millions of operations
+# (a million items through the command stream, the allocators' thread tests) take ten times as long unoptimised:
+# their library keeps -O1.
+set(VEXIL_SANITIZER_OPTIMISED_LIBRARIES Foundation)
+
 # vexil_add_library(<name> [DEPS ...])
 # One static library per folder: every .cpp in the folder and its Internal/ sub-folder except *Tests.cpp.
 # FOLDERS spreads one library over several folders (each with its Internal/); the default is the current one.
@@ -73,6 +79,9 @@ function(vexil_add_library name)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC vexil_options ${ARG_DEPS})
+  if(VEXIL_SANITIZE AND name IN_LIST VEXIL_SANITIZER_OPTIMISED_LIBRARIES)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+  endif()
   # The library's folder and those its code is in, for the layer table (cmake/Layers.cmake).
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(code_folders)
@@ -167,7 +176,7 @@ function(vexil_add_tests library label)
   vexil_test_precompiled_headers(${executable})
   target_link_libraries(${executable} PRIVATE ${library} ${ARG_DEPS} ${support_library} vexil_test_support GTest::gtest
                         GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${executable} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  vexil_add_test_suites(${executable} LABELS ${label})
 endfunction()
 
 # The C++ blocks of a README (fenced "```cpp"), in order, as one source of the target: each README's examples
