@@ -76,9 +76,11 @@ void Put(void* at, T value)
     std::memcpy(at, &value, sizeof(T));
 }
 
+// S: the parser's stream, read for the places of values.
+template <class S>
 class Builder {
 public:
-    Builder(std::u16string_view text, const TypePlan* plan, Stream& stream) : m_Text(text), m_Stream(stream)
+    Builder(std::u16string_view text, const TypePlan* plan, S& stream) : m_Text(text), m_Stream(stream)
     {
         m_Frames = NewFrames(m_FrameCapacity);
         m_Frames[0].kind = FrameKind::Root;
@@ -507,7 +509,10 @@ private:
             }
             if (value.kind != Scalar::Text)
                 return Mismatch(Describe(value), plan);
-            Put<Object*>(at, Transil::String::NewUtf16(value.text, static_cast<int32_t>(value.length)));
+            // "" is the one empty string, as a conversion of no bytes gives it: lists hold many.
+            Put<Object*>(at, value.length == 0
+                                 ? Transil::String::Empty()
+                                 : Transil::String::NewUtf16(value.text, static_cast<int32_t>(value.length)));
             return true;
         case Shape::DateTime: {
             DateTime time;
@@ -707,7 +712,7 @@ private:
     }
 
     std::u16string_view m_Text;
-    Stream& m_Stream;
+    S& m_Stream;
     Frame* m_Frames;
     int32_t m_FrameCapacity = 8;  // most texts nest a few levels: the frames grow to the depth limit only when used
     int32_t m_Depth = 0;          // the frame in use
@@ -787,22 +792,35 @@ int64_t LoneLowSurrogateEscape(std::u16string_view text)
     return -1;
 }
 
-// The text must be followed by a zero unit, where the parser stops (as it stops at any zero unit).
-Object* ReadUnits(std::u16string_view text, const TypePlan* plan)
+template <unsigned kFlags, class S>
+Object* Parse(S& stream, std::u16string_view text, const TypePlan* plan)
 {
-    int64_t lone = LoneLowSurrogateEscape(text);
-    if (lone >= 0)
-        JsonText::Raise("The text is not valid JSON: The surrogate pair in string is invalid.", "", text, lone);
-    Stream stream(text.data());
-    Builder builder(text, plan, stream);
+    Builder<S> builder(text, plan, stream);
     rapidjson::GenericReader<JsonText::Units, JsonText::Units> reader;
-    rapidjson::ParseResult result = reader.Parse<rapidjson::kParseDefaultFlags>(stream, builder);
+    rapidjson::ParseResult result = reader.template Parse<kFlags>(stream, builder);
     if (builder.Failed())
         builder.RaiseError();
     if (result.IsError())
         JsonText::Raise(std::string("The text is not valid JSON: ") + rapidjson::GetParseError_En(result.Code()), "",
                         text, static_cast<int64_t>(result.Offset()));
     return builder.Result();
+}
+
+// The text must be followed by a zero unit, where the parser stops (as it stops at any zero unit). `own`: null,
+// or the text itself in memory of the caller's own, which the parser may write over.
+Object* ReadUnits(std::u16string_view text, const TypePlan* plan, char16_t* own = nullptr)
+{
+    int64_t lone = LoneLowSurrogateEscape(text);
+    if (lone >= 0)
+        JsonText::Raise("The text is not valid JSON: The surrogate pair in string is invalid.", "", text, lone);
+    if (own != nullptr && !HasBackslash(text)) {
+        // Without escapes, reading in place only puts a zero unit over each string's closing quote: the places
+        // that errors name and the numbers read again are as they were, and no string is copied before it is made.
+        rapidjson::GenericInsituStringStream<JsonText::Units> stream(own);
+        return Parse<rapidjson::kParseInsituFlag>(stream, text, plan);
+    }
+    Stream stream(text.data());
+    return Parse<rapidjson::kParseDefaultFlags>(stream, text, plan);
 }
 
 }  // namespace
@@ -828,7 +846,7 @@ Object* JsonSerializer::DeserializeUtf8(std::string_view utf8, Class* type)
     std::unique_ptr<char16_t[]> units(new char16_t[length + 1]);  // not zero-filled first: all of it is written
     Utf8ToUtf16(utf8.data(), utf8.size(), units.get());
     units[length] = u'\0';
-    return ReadUnits(std::u16string_view(units.get(), length), plan);
+    return ReadUnits(std::u16string_view(units.get(), length), plan, units.get());
 }
 
 Object* JsonSerializer::Deserialize(String* json, TypeObject* returnType)

@@ -498,7 +498,7 @@ TEST_F(JsonTest, BadTextAndMismatchesNameTheirPlace)
 TEST_F(JsonTest, ReadsUtf8BytesAsTheirString)
 {
     const std::string profile = kProfileText;
-    const std::string ascii = R"({"id":"p2","CurrentGold":7,"Ratio":2.5e-3,"Tags":["a\"b","\u00e9\ud83d\ude00"],)"
+    const std::string ascii = R"({"id":"p2","CurrentGold":7,"Ratio":2.5e-3,"Tags":["a\"b","\u00e9\ud83d\ude00",""],)"
                               R"("Inventory":[{"LootName":"Gem","LootLevel":3,"Rarity":300}],"Played":"00:00:05"})";
     const std::string longer = ascii + R"(,"CurrentGold":99})";
     struct Case {
@@ -522,7 +522,8 @@ TEST_F(JsonTest, ReadsUtf8BytesAsTheirString)
     auto* readBack = JsonSerializer::DeserializeUtf8<Profile*>(ascii);
     EXPECT_EQ("a\"b", Text(readBack->Tags->Data()[0]));
     EXPECT_EQ("\xC3\xA9\xF0\x9F\x98\x80", Text(readBack->Tags->Data()[1]));
-    EXPECT_EQ(7, readBack->CurrentGold);  // not the 99 past the view's end
+    EXPECT_EQ(7, readBack->CurrentGold);                    // not the 99 past the view's end
+    EXPECT_EQ(String::Empty(), readBack->Tags->Data()[2]);  // shared, not one more empty string
     EXPECT_EQ(ArgumentNullException::StaticClass(),
               RaisedBy([] { JsonSerializer::DeserializeUtf8("{}", nullptr); }).klass);
 }
