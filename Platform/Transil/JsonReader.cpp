@@ -747,8 +747,6 @@ bool HasBackslash(std::u16string_view text) noexcept
 // such an escape for a character and then fails an internal check on it, so it never sees one.
 int64_t LoneLowSurrogateEscape(std::u16string_view text)
 {
-    if (!HasBackslash(text))
-        return -1;  // no escape at all, as in most texts: found without the walk below
     auto hex = [&](size_t at, uint32_t& value) {
         value = 0;
         if (at + 4 > text.size())
@@ -806,14 +804,15 @@ Object* Parse(S& stream, std::u16string_view text, const TypePlan* plan)
     return builder.Result();
 }
 
-// The text must be followed by a zero unit, where the parser stops (as it stops at any zero unit). `own`: null,
-// or the text itself in memory of the caller's own, which the parser may write over.
-Object* ReadUnits(std::u16string_view text, const TypePlan* plan, char16_t* own = nullptr)
+// The text must be followed by a zero unit, where the parser stops (as it stops at any zero unit). `escapes`:
+// whether it holds a backslash (most texts hold none, and then need no walk for a lone surrogate escape). `own`:
+// null, or the text itself in memory of the caller's own, which the parser may write over.
+Object* ReadUnits(std::u16string_view text, const TypePlan* plan, bool escapes, char16_t* own = nullptr)
 {
-    int64_t lone = LoneLowSurrogateEscape(text);
+    int64_t lone = escapes ? LoneLowSurrogateEscape(text) : -1;
     if (lone >= 0)
         JsonText::Raise("The text is not valid JSON: The surrogate pair in string is invalid.", "", text, lone);
-    if (own != nullptr && !HasBackslash(text)) {
+    if (own != nullptr && !escapes) {
         // Without escapes, reading in place only puts a zero unit over each string's closing quote: the places
         // that errors name and the numbers read again are as they were, and no string is copied before it is made.
         rapidjson::GenericInsituStringStream<JsonText::Units> stream(own);
@@ -832,7 +831,7 @@ Object* JsonSerializer::Deserialize(String* json, Class* type)
     if (type == nullptr)
         ThrowArgumentNull("returnType");
     const TypePlan* plan = PlanOf(type);
-    return ReadUnits(json->View(), plan);  // every string ends in a zero unit
+    return ReadUnits(json->View(), plan, HasBackslash(json->View()));  // every string ends in a zero unit
 }
 
 Object* JsonSerializer::DeserializeUtf8(std::string_view utf8, Class* type)
@@ -846,7 +845,9 @@ Object* JsonSerializer::DeserializeUtf8(std::string_view utf8, Class* type)
     std::unique_ptr<char16_t[]> units(new char16_t[length + 1]);  // not zero-filled first: all of it is written
     Utf8ToUtf16(utf8.data(), utf8.size(), units.get());
     units[length] = u'\0';
-    return ReadUnits(std::u16string_view(units.get(), length), plan, units.get());
+    // A backslash unit comes only from a backslash byte, which no other sequence holds.
+    const bool escapes = !utf8.empty() && std::memchr(utf8.data(), '\\', utf8.size()) != nullptr;
+    return ReadUnits(std::u16string_view(units.get(), length), plan, escapes, units.get());
 }
 
 Object* JsonSerializer::Deserialize(String* json, TypeObject* returnType)

@@ -509,6 +509,7 @@ TEST_F(JsonTest, ReadsUtf8BytesAsTheirString)
         {"ASCII", ascii},
         {"two-byte letters", profile},
         {"an invalid sequence in a string", "{\"id\":\"a\xFF\xC3z\",\"CurrentGold\":3}"},
+        {"an overlong backslash before a low surrogate", "{\"id\":\"\xC1\x9C\x75\x64\x63\x30\x30\"}"},
         {"a zero byte ends the text", std::string_view("{\"CurrentGold\":4}\0{", 18)},
         {"the view ends before its buffer", std::string_view(longer).substr(0, ascii.size())},
     };
