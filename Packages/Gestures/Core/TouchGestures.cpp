@@ -157,8 +157,24 @@ void Finger::Update(bool newDownState, Vector2 newPos)
 
 // ---- FingerList ----
 
+TRANSIL_DEFINE_INTERFACE(IFingerList, "Packages", "IFingerList", "Packages")
+{
+    using Transil::TypeOf;
+    b.Interface<Transil::IEnumerableOf<Finger*>>();
+    b.Declaration("get_Item", {TypeOf<int32_t>()}, TypeOf<Finger*>(), Transil::kMethodPublic);
+    b.Declaration("get_Count", {}, TypeOf<int32_t>(), Transil::kMethodPublic);
+    b.Declaration("GetAverageStartPosition", {}, TypeOf<Vector2>(), Transil::kMethodPublic);
+    b.Declaration("GetAveragePosition", {}, TypeOf<Vector2>(), Transil::kMethodPublic);
+    b.Declaration("GetAveragePreviousPosition", {}, TypeOf<Vector2>(), Transil::kMethodPublic);
+    b.Declaration("GetAverageDistanceFromStart", {}, TypeOf<float>(), Transil::kMethodPublic);
+    b.Declaration("GetOldest", {}, TypeOf<Finger*>(), Transil::kMethodPublic);
+    b.Declaration("AllMoving", {}, TypeOf<bool>(), Transil::kMethodPublic);
+    b.Declaration("MovingInSameDirection", {TypeOf<float>()}, TypeOf<bool>(), Transil::kMethodPublic);
+}
+
 TRANSIL_DEFINE_CLASS(FingerList, "Packages", "FingerList", "Packages", Transil::Object)
 {
+    b.Interface<IFingerList>();
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(FingerList::*)());
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(FingerList::*)(Transil::List<Finger*>*));
     TRANSIL_METHOD(get_Item);
@@ -175,6 +191,7 @@ TRANSIL_DEFINE_CLASS(FingerList, "Packages", "FingerList", "Packages", Transil::
     TRANSIL_METHOD(GetOldest);
     TRANSIL_METHOD(AllMoving);
     TRANSIL_METHOD(MovingInSameDirection);
+    TRANSIL_METHOD(GetEnumerator);
 }
 
 void FingerList::Ctor() { list = Transil::New<Transil::List<Finger*>>(); }
@@ -895,7 +912,7 @@ Finger* TouchGestures::GetFinger(int32_t index)
     return (*manager->fingers)[index];
 }
 
-FingerList* TouchGestures::get_Touches()
+IFingerList* TouchGestures::get_Touches()
 {
     TouchGestures* manager = get_Instance();
     return manager != nullptr ? manager->touches : nullptr;

@@ -109,16 +109,33 @@ struct Finger : Transil::Object {
     void Update(bool newDownState, Vector2 newPos);
 };
 
-// The finger collection the package passes around.
-struct FingerList : Transil::Object {
+// A collection of fingers as the package's users see it: the manager's touches and the fingers handed to the
+// recognizers' hooks. An enumerable of fingers; each member calls the implementing class's own.
+struct IFingerList : Transil::IEnumerableOf<Finger*> {
+    TRANSIL_CLASS(IFingerList);
+    Finger* get_Item(int32_t index);
+    int32_t get_Count();
+    Vector2 GetAverageStartPosition();
+    Vector2 GetAveragePosition();
+    Vector2 GetAveragePreviousPosition();
+    float GetAverageDistanceFromStart();
+    Finger* GetOldest();
+    bool AllMoving();
+    bool MovingInSameDirection(float tolerance);
+};
+
+// The finger collection the package passes around: a list of fingers, its own or one it wraps.
+struct FingerList : IFingerList {
     TRANSIL_CLASS(FingerList);
     using Fingers = Transil::List<Finger*>*;
     TRANSIL_DECLARE_FIELD(Fingers, list, .Flags(Transil::kFieldPrivate));
 
     void Ctor();
+    // Wraps the given list: no copy, the list's later changes show.
     void Ctor(Fingers fingers) { list = fingers; }
     Finger* get_Item(int32_t i) { return list->get_Item(i); }
     int32_t get_Count() { return list->get_Count(); }
+    Transil::CollectionEnumerator* GetEnumerator() { return list->GetEnumerator(); }
     void Add(Finger* finger) { list->Add(finger); }
     bool Remove(Finger* finger) { return list->Remove(finger); }
     bool Contains(Finger* finger) { return list->Contains(finger); }
@@ -132,6 +149,64 @@ struct FingerList : Transil::Object {
     bool AllMoving();
     bool MovingInSameDirection(float tolerance);
 };
+
+// A FingerList answers directly; any other implementation (a derived class included) through its class's record.
+// The recognizers ask their touches a few hundred times a frame: the look-up by name cost BM_GestureRigFrame/5
+// about 8% (7.15x against 6.6x of BM_EmptyBehaviourFrame/17).
+inline Finger* IFingerList::get_Item(int32_t index)
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->get_Item(index);
+    return Transil::CallInterface<Finger*>(this, StaticClass(), "get_Item", index);
+}
+inline int32_t IFingerList::get_Count()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->get_Count();
+    return Transil::CallInterface<int32_t>(this, StaticClass(), "get_Count");
+}
+inline Vector2 IFingerList::GetAverageStartPosition()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetAverageStartPosition();
+    return Transil::CallInterface<Vector2>(this, StaticClass(), "GetAverageStartPosition");
+}
+inline Vector2 IFingerList::GetAveragePosition()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetAveragePosition();
+    return Transil::CallInterface<Vector2>(this, StaticClass(), "GetAveragePosition");
+}
+inline Vector2 IFingerList::GetAveragePreviousPosition()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetAveragePreviousPosition();
+    return Transil::CallInterface<Vector2>(this, StaticClass(), "GetAveragePreviousPosition");
+}
+inline float IFingerList::GetAverageDistanceFromStart()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetAverageDistanceFromStart();
+    return Transil::CallInterface<float>(this, StaticClass(), "GetAverageDistanceFromStart");
+}
+inline Finger* IFingerList::GetOldest()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetOldest();
+    return Transil::CallInterface<Finger*>(this, StaticClass(), "GetOldest");
+}
+inline bool IFingerList::AllMoving()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->AllMoving();
+    return Transil::CallInterface<bool>(this, StaticClass(), "AllMoving");
+}
+inline bool IFingerList::MovingInSameDirection(float tolerance)
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->MovingInSameDirection(tolerance);
+    return Transil::CallInterface<bool>(this, StaticClass(), "MovingInSameDirection", tolerance);
+}
 
 // The source of the fingers' states: one answer per finger index per frame.
 struct FGInputProvider : VexilEngine::TransilBehaviour {
@@ -334,7 +409,7 @@ struct TouchGestures : VexilEngine::TransilBehaviour {
     static TouchGestures* get_Instance();
     // Null without a live manager; an index outside the fingers raises IndexOutOfRangeException.
     static Finger* GetFinger(int32_t index);
-    static FingerList* get_Touches();
+    static IFingerList* get_Touches();
     static FingerClusterManager* get_DefaultClusterManager();
     static Transil::List<VexilEngine::Component*>* get_RegisteredGestureRecognizers();
     static void Register(GestureRecognizer* recognizer);
