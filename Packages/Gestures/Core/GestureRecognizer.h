@@ -315,15 +315,17 @@ void GestureRecognizerTS<T>::UpdateSlot()
     // Without a manager, or before it has fingers (no provider installed), there is nothing to follow.
     if (manager == nullptr || gestures == nullptr || TouchGestures::get_Touches() == nullptr)
         return;
-    manager->UpdateFrame();
     if (tempTouchList == nullptr)
         tempTouchList = Transil::New<FingerList>();
-    if (IsExclusive)
-        UpdateExclusive();
-    else if (get_RequiredFingerCount() == 1)
+    const bool clusters = !IsExclusive && get_RequiredFingerCount() != 1 && get_SupportFingerClustering() &&
+                          VexilEngine::Object::op_Implicit(ClusterManager);
+    if (clusters) {
+        UpdateUsingClusters();  // the cluster manager brings the fingers up to this frame
+        return;
+    }
+    manager->UpdateFrame();
+    if (!IsExclusive && get_RequiredFingerCount() == 1)
         UpdatePerFinger();
-    else if (get_SupportFingerClustering() && VexilEngine::Object::op_Implicit(ClusterManager))
-        UpdateUsingClusters();
     else
         UpdateExclusive();
 }
@@ -343,7 +345,7 @@ void GestureRecognizerTS<T>::UpdatePerFinger()
 {
     TouchGestures* manager = TouchGestures::get_Instance();
     for (int32_t i = 0; i < manager->get_MaxFingers() && i < gestures->get_Count(); ++i) {
-        Finger* finger = TouchGestures::GetFinger(i);
+        Finger* finger = manager->FingerAt(i);
         T* gesture = gestures->get_Item(i);
         FingerList* touches = tempTouchList;
         touches->Clear();

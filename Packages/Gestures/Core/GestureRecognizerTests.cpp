@@ -165,6 +165,33 @@ TEST_F(FrameworkTest, ClusterModeFollowsTwoSeparatePairs)
     EXPECT_EQ(g_Messages.back(), "OnDrag Ended (725, 40) delta (0, -20)");
 }
 
+// Made before the manager, the recognizer updates first in each frame: its cluster manager brings the fingers up to
+// this frame for it.
+TEST_F(FrameworkTest, AClusterRecognizerThatRunsBeforeTheManagerSeesThisFramesFingers)
+{
+    TouchGestures::set_ScreenDPI(254);
+    m_Object = MakeObject("Recognizers");
+    m_Object->AddComponent<Receiver>();
+    DragRecognizer* drag = m_Object->AddComponent<DragRecognizer>();
+    drag->set_RequiredFingerCount(2);
+    MakeManager();
+    Frame();
+    Down(0, 100, 100);
+    Down(1, 150, 100);
+    Frame();
+    for (int i = 1; i <= 2; ++i) {
+        Move(0, 100, 100 + 20.0f * i);
+        Move(1, 150, 100 + 20.0f * i);
+        Frame();
+    }
+    Up(0);
+    Up(1);
+    Frame();
+    EXPECT_EQ(g_Messages, (std::vector<std::string>{"OnDrag Started (125, 140) delta (0, 40)",
+                                                    "OnDrag InProgress (125, 140) delta (0, 0)",
+                                                    "OnDrag Ended (125, 140) delta (0, 0)"}));
+}
+
 TEST_F(FrameworkTest, ARecognizerWithoutAManagerWarnsAndStops)
 {
     VexilEngine::GameObject* object = MakeObject("Alone");

@@ -316,9 +316,8 @@ void FGTouchInputProvider::Start()
         finger2touchMap = Transil::Array<int32_t>::New(std::max(maxTouches, 0));
 }
 
-void FGTouchInputProvider::RefreshSlot()
+void FGTouchInputProvider::RefreshSlot(int32_t frame)
 {
-    const int32_t frame = Time::get_frameCount();
     if (frame == lastRefreshFrame && finger2touchMap != nullptr)
         return;
     lastRefreshFrame = frame;
@@ -361,7 +360,7 @@ void FGTouchInputProvider::GetInputStateSlot(int32_t fingerIndex, bool* down, Ve
     *position = Vector2{0, 0};
     if (!HasValidTouch(fingerIndex))
         return;
-    VexilEngine::Touch touch = GetTouch(fingerIndex);
+    VexilEngine::Touch touch = Input::GetTouch((*finger2touchMap)[fingerIndex]);  // GetTouch, tested once
     if (touch.get_phase() == TouchPhase::Ended || touch.get_phase() == TouchPhase::Canceled)
         return;
     *down = true;
@@ -417,9 +416,8 @@ void FGMouseInputProvider::Ctor()
 
 void FGMouseInputProvider::Start() { pinchDistance = initialPinchDistance; }
 
-void FGMouseInputProvider::RefreshSlot()
+void FGMouseInputProvider::RefreshSlot(int32_t frame)
 {
-    const int32_t frame = Time::get_frameCount();
     if (frame == lastRefreshFrame)
         return;
     lastRefreshFrame = frame;
@@ -561,16 +559,15 @@ void FingerClusterManager::Update()
     if (manager == nullptr)
         return;
     Awake();
-    const int32_t frame = Time::get_frameCount();
+    const int32_t frame = manager->UpdateFrame();
     if (frame == lastUpdateFrame)
         return;
     lastUpdateFrame = frame;
-    manager->UpdateFrame();
     fingersAdded->Clear();
     fingersRemoved->Clear();
     const int32_t count = manager->get_MaxFingers();
     for (int32_t i = 0; i < count; ++i) {
-        Finger* finger = TouchGestures::GetFinger(i);
+        Finger* finger = manager->FingerAt(i);
         if (finger->get_IsDown() && !finger->get_WasDown())
             fingersAdded->Add(finger);
         else if (!finger->get_IsDown() && finger->get_WasDown())
@@ -854,15 +851,13 @@ void TouchGestures::Start()
 
 void TouchGestures::Update() { UpdateFrame(); }
 
-void TouchGestures::UpdateFrame()
+int32_t TouchGestures::UpdateFrame()
 {
-    if (!Object::op_Implicit(inputProvider))
-        return;
     const int32_t frame = Time::get_frameCount();
-    if (frame == lastUpdateFrame)
-        return;
+    if (frame == lastUpdateFrame || !Object::op_Implicit(inputProvider))
+        return frame;
     lastUpdateFrame = frame;
-    inputProvider->Refresh();
+    inputProvider->RefreshFrame(frame);
     touches->Clear();
     for (int32_t i = 0; i < fingers->Length(); ++i) {
         Finger* finger = (*fingers)[i];
@@ -873,6 +868,7 @@ void TouchGestures::UpdateFrame()
         if (finger->get_IsDown())
             touches->Add(finger);
     }
+    return frame;
 }
 
 void TouchGestures::InitNodes()
@@ -905,11 +901,14 @@ TouchGestures* TouchGestures::get_Instance() { return Object::op_Implicit(instan
 Finger* TouchGestures::GetFinger(int32_t index)
 {
     TouchGestures* manager = get_Instance();
-    if (manager == nullptr)
-        return nullptr;
-    if (manager->fingers == nullptr || index < 0 || index >= manager->fingers->Length())
+    return manager != nullptr ? manager->FingerAt(index) : nullptr;
+}
+
+Finger* TouchGestures::FingerAt(int32_t index)
+{
+    if (fingers == nullptr || index < 0 || index >= fingers->Length())
         Transil::ThrowIndexOutOfRange();
-    return (*manager->fingers)[index];
+    return (*fingers)[index];
 }
 
 IFingerList* TouchGestures::get_Touches()

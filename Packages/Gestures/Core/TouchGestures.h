@@ -216,15 +216,17 @@ struct FGInputProvider : VexilEngine::TransilBehaviour {
     {
         Transil::CallVirtual<&FGInputProvider::GetInputStateSlot>(this, fingerIndex, &down, &position);
     }
-    // Brings the provider up to this frame once, whichever comes first: its own Update or the manager's.
-    void Refresh() { Transil::CallVirtual<&FGInputProvider::RefreshSlot>(this); }
+    // Brings the provider up to this frame once, whichever comes first: its own Update or the manager's (which
+    // knows the frame already).
+    void Refresh() { RefreshFrame(VexilEngine::Time::get_frameCount()); }
+    void RefreshFrame(int32_t frame) { Transil::CallVirtual<&FGInputProvider::RefreshSlot>(this, frame); }
     int32_t MaxFingersSlot() { return 0; }
     void GetInputStateSlot(int32_t, bool* down, Vector2* position)
     {
         *down = false;
         *position = Vector2{0, 0};
     }
-    void RefreshSlot() {}
+    void RefreshSlot(int32_t) {}
     void Update() { Refresh(); }
 };
 
@@ -242,7 +244,7 @@ struct FGTouchInputProvider : FGInputProvider {
     void Start();
     int32_t MaxFingersSlot() { return maxTouches; }
     void GetInputStateSlot(int32_t fingerIndex, bool* down, Vector2* position);
-    void RefreshSlot();
+    void RefreshSlot(int32_t frame);
     void UpdateFingerTouchMap();
     bool HasValidTouch(int32_t fingerIndex);
     VexilEngine::Touch GetTouch(int32_t fingerIndex);
@@ -278,7 +280,7 @@ struct FGMouseInputProvider : FGInputProvider {
     void Start();
     int32_t MaxFingersSlot() { return maxButtons; }
     void GetInputStateSlot(int32_t fingerIndex, bool* down, Vector2* position);
-    void RefreshSlot();
+    void RefreshSlot(int32_t frame);
     void UpdatePinchEmulation();
     void UpdateTwistEmulation();
     void UpdatePivotEmulation();
@@ -394,8 +396,9 @@ struct TouchGestures : VexilEngine::TransilBehaviour {
     void OnEnable();
     void Start();
     void Update();
-    // Brings the fingers up to this frame once: the manager's Update, or a reader that runs first.
-    void UpdateFrame();
+    // Brings the fingers up to this frame once: the manager's Update, or a reader that runs first. Gives the
+    // frame count, so that a reader keyed on the frame reads it once.
+    int32_t UpdateFrame();
     void CheckInit();
     void Init();
     void InitInputProvider();
@@ -405,6 +408,8 @@ struct TouchGestures : VexilEngine::TransilBehaviour {
     bool ShouldProcessTouch(int32_t fingerIndex, Vector2 position);
     int32_t get_MaxFingers();
     FGInputProvider* get_InputProvider() { return inputProvider; }
+    // GetFinger of this manager, for a reader that holds it already: no look-up of the live manager per finger.
+    Finger* FingerAt(int32_t index);
 
     static TouchGestures* get_Instance();
     // Null without a live manager; an index outside the fingers raises IndexOutOfRangeException.
