@@ -317,14 +317,14 @@ void GestureRecognizerTS<T>::UpdateSlot()
         return;
     if (tempTouchList == nullptr)
         tempTouchList = Transil::New<FingerList>();
-    const bool clusters = !IsExclusive && get_RequiredFingerCount() != 1 && get_SupportFingerClustering() &&
-                          VexilEngine::Object::op_Implicit(ClusterManager);
-    if (clusters) {
+    const bool perFinger = !IsExclusive && get_RequiredFingerCount() == 1;
+    if (!IsExclusive && !perFinger && get_SupportFingerClustering() &&
+        VexilEngine::Object::op_Implicit(ClusterManager)) {
         UpdateUsingClusters();  // the cluster manager brings the fingers up to this frame
         return;
     }
     manager->UpdateFrame();
-    if (!IsExclusive && get_RequiredFingerCount() == 1)
+    if (perFinger)
         UpdatePerFinger();
     else
         UpdateExclusive();
