@@ -124,7 +124,7 @@ void MainInputManager::Update()
         QuickZoom(ZoomFactor, VexilEngine::Input::get_mousePosition(), false);
     }
     // Without the gesture package's manager no finger touches the screen.
-    Packages::FingerList* touches = Packages::TouchGestures::get_Touches();
+    Packages::IFingerList* touches = Packages::TouchGestures::get_Touches();
     if (touches == nullptr || touches->get_Count() == 0)
         dragBlocker = false;
     if (VexilEngine::Input::GetKeyDownInt(27)) {

@@ -5,7 +5,10 @@
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Game {
 
@@ -159,7 +162,7 @@ const QuestReward kQuestRewards[] = {
 };
 // clang-format on
 
-String* QuestText(const char* text) { return text != nullptr ? String::New(text) : nullptr; }
+String* QuestText(const char* text) { return String::Intern(text); }
 
 bool QuestNamed(String* name, const char* literal) { return String::Equals(name, String::New(literal)); }
 
@@ -668,38 +671,75 @@ std::string QuestSpriteName(const char* target)
     return name;
 }
 
+// The strings of a row's texts (null where it has none).
+struct QuestRowTexts {
+    String* title;
+    String* target;
+    String* objective;
+    String* modifier1;
+    String* modifier2;
+    String* rewardSprite;
+    String* rewardText;
+};
+
+// The texts are literals: interned once for the life of the process and shared by every table built since (a
+// retried start, the next test's repository), so that building the table makes no string.
+const std::vector<QuestRowTexts>& QuestTexts()
+{
+    static const std::vector<QuestRowTexts> texts = [] {
+        std::vector<QuestRowTexts> rows;
+        for (const QuestRow& row : kQuestRows) {
+            QuestRowTexts t{QuestText(row.title),
+                            QuestText(row.target),
+                            QuestText(row.objective),
+                            QuestText(row.modifier1),
+                            QuestText(row.modifier2),
+                            nullptr,
+                            nullptr};
+            if (row.type == QuestType::Capture)
+                t.rewardSprite = String::Intern(QuestSpriteName(row.target).c_str());
+            for (const QuestReward& reward : kQuestRewards)
+                if (reward.index == row.index) {
+                    t.rewardSprite = QuestText(reward.sprite);
+                    t.rewardText = QuestText(reward.text);
+                }
+            rows.push_back(t);
+        }
+        return rows;
+    }();
+    return texts;
+}
+
 }  // namespace
 
 void Repository::LoadQuests()
 {
     AllQuests = QuestTable::New();
-    for (const QuestRow& row : kQuestRows) {
+    const std::vector<QuestRowTexts>& texts = QuestTexts();
+    for (size_t i = 0; i < std::size(kQuestRows); ++i) {
+        const QuestRow& row = kQuestRows[i];
+        const QuestRowTexts& text = texts[i];
         Quest* q = Transil::New<Quest>();
-        q->Title = QuestText(row.title);
+        q->Title = text.title;
         q->DungeonIndex = row.dungeon;
         q->QuestIndex = row.index;
         q->questType = row.type;
-        q->UnlockInformation = QuestText(row.target);
-        q->CompletionDescription = QuestText(row.objective);
+        q->UnlockInformation = text.target;
+        q->CompletionDescription = text.objective;
         q->QualityMod = row.quality;
         q->DifficultyMod = row.difficulty;
         q->AdditionalGold = row.gold;
         q->AdditionalDust = row.dust;
         q->AdditionalPower = row.power;
-        const std::string flags = row.flags;
-        q->Required = flags.find('R') != std::string::npos;
-        q->BossForce = flags.find('B') != std::string::npos;
-        q->EarlyBoss = flags.find('E') != std::string::npos;
-        q->UltraMythicForce = flags.find('U') != std::string::npos;
-        q->IncludedModifier1 = QuestText(row.modifier1);
-        q->IncludedModifier2 = QuestText(row.modifier2);
-        if (row.type == QuestType::Capture)
-            q->RewardSprite = String::New(QuestSpriteName(row.target));
-        for (const QuestReward& reward : kQuestRewards)
-            if (reward.index == row.index) {
-                q->RewardSprite = QuestText(reward.sprite);
-                q->RewardText = QuestText(reward.text);
-            }
+        const std::string_view flags = row.flags;
+        q->Required = flags.find('R') != std::string_view::npos;
+        q->BossForce = flags.find('B') != std::string_view::npos;
+        q->EarlyBoss = flags.find('E') != std::string_view::npos;
+        q->UltraMythicForce = flags.find('U') != std::string_view::npos;
+        q->IncludedModifier1 = text.modifier1;
+        q->IncludedModifier2 = text.modifier2;
+        q->RewardSprite = text.rewardSprite;
+        q->RewardText = text.rewardText;
         QuestHandlersOf(q);
         AllQuests->set_Item(row.index, q);
         switch (row.index) {

@@ -9,8 +9,10 @@
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/Json.h"
 
+#include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,18 +69,21 @@ bool RepositoryReadList(const char* listName, VexilEngine::TextAsset* asset, Tra
         return false;
     }
     Transil::List<T*>* items = nullptr;
-    // The text is a fresh copy that only the reader sees: it goes back to the heap as soon as it is read, which
-    // spares the start a collection.
-    String* text = asset->get_text();
+    // The list is read from its UTF-8 bytes, up to the first zero byte as its text would be, with no string made
+    // of it. The bytes are a fresh copy that only the reader sees: they go back to the heap as soon as they are
+    // read, which spares the start a collection.
+    Transil::Array<uint8_t>* bytes = asset->get_bytes();
+    const char* data = reinterpret_cast<const char*>(bytes->Data());
+    const std::string_view text(data, strnlen(data, static_cast<size_t>(bytes->Length())));
     try {
-        items = Transil::JsonSerializer::Deserialize<Transil::List<T*>*>(text);
+        items = Transil::JsonSerializer::DeserializeUtf8<Transil::List<T*>*>(text);
     } catch (const Transil::ScriptException& e) {
-        Transil::Heap::FreeEarly(text);
+        Transil::Heap::FreeEarly(bytes);
         RepositoryError(std::string("the content list ") + listName +
                         " could not be read: " + Transil::DescribeException(e.Get()));
         return false;
     }
-    Transil::Heap::FreeEarly(text);
+    Transil::Heap::FreeEarly(bytes);
     if (items == nullptr) {
         RepositoryError(std::string("the content list ") + listName + " is null, not an array");
         return false;
@@ -413,7 +418,7 @@ void Repository::AugmentDungeonTileGen()
             RepositoryWarn(std::string("there is no dungeon called ") + row.dungeon + " for its special tiles");
             continue;
         }
-        auto* weights = Transil::Dictionary<SpecialType, int32_t>::New();
+        auto* weights = Transil::Dictionary<SpecialType, int32_t>::New(static_cast<int32_t>(row.weights.size()));
         for (const SpecialWeight& weight : row.weights)
             weights->Add(weight.type, weight.weight);
         dungeon->specialsRollChart = GenerateRollChart(weights);

@@ -166,6 +166,17 @@ TEST_F(RepositoryTest, AListThatDoesNotReadStopsLoadingAndARetryFilesLootOnce)
     }
 }
 
+// The lists are read from their UTF-8 bytes: a name beyond ASCII is the same name, not its bytes one by one.
+TEST_F(RepositoryTest, AListsNamesAreReadAsUtf8)
+{
+    Repository* repository =
+        MakeRepository({{"ArtifactList", "[{\"FriendlyName\": \"Caf\xC3\xA9 \xE2\x9A\x93\", \"Index\": 7}]"}});
+    ConsoleCapture capture;
+    repository->SafeInit();
+    ASSERT_EQ(repository->VadadozoArtifacts->Count(), 1) << capture.Text();
+    EXPECT_EQ(repository->VadadozoArtifacts->get_Item(S("Caf\xC3\xA9 \xE2\x9A\x93"))->Index, 7);
+}
+
 TEST_F(RepositoryTest, DuplicatesAndEmptyEntriesAreLeftOutWithALine)
 {
     Repository* repository = MakeRepository({{"TileList",

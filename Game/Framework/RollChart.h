@@ -119,8 +119,9 @@ template <class T>
 RollChart<T>* GenerateRollChart(Transil::Dictionary<T, int32_t>* weights)
 {
     auto* chart = RollChart<T>::New();
+    chart->Reserve(Transil::CheckNull(weights)->Count());  // one entry block, not one per growth step
     int32_t sum = 0;
-    for (auto& entry : *Transil::CheckNull(weights)) {
+    for (auto& entry : *weights) {
         if (entry.m_Value == 0)
             continue;
         sum += entry.m_Value;

@@ -17,6 +17,8 @@
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Exception.h"
 
+#include <string_view>
+
 namespace Transil {
 
 // System.Text.Json.JsonException.
@@ -46,6 +48,17 @@ struct JsonSerializer : Object {
             return static_cast<T>(Deserialize(json, ClassOf<T>()));
         else
             return UnboxValue<T>(Deserialize(json, ClassOf<T>()));
+    }
+    // The same from UTF-8 text (a file's or an asset's bytes; a zero byte ends it), read without making a string
+    // of it: invalid sequences read as U+FFFD, as in String::New, and places count UTF-16 units.
+    static Object* DeserializeUtf8(std::string_view utf8, Class* type);
+    template <class T>
+    static T DeserializeUtf8(std::string_view utf8)
+    {
+        if constexpr (kIsObjectPointer<T>)
+            return static_cast<T>(DeserializeUtf8(utf8, ClassOf<T>()));
+        else
+            return UnboxValue<T>(DeserializeUtf8(utf8, ClassOf<T>()));
     }
     template <class T>
     static String* SerializeValue(const T& value)

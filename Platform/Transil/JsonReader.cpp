@@ -4,10 +4,12 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/DateTime.h"
@@ -74,13 +76,13 @@ void Put(void* at, T value)
     std::memcpy(at, &value, sizeof(T));
 }
 
+// S: the parser's stream, read for the places of values.
+template <class S>
 class Builder {
 public:
-    Builder(std::u16string_view text, const TypePlan* plan, Stream& stream) : m_Text(text), m_Stream(stream)
+    Builder(std::u16string_view text, const TypePlan* plan, S& stream) : m_Text(text), m_Stream(stream)
     {
-        m_Frames = static_cast<Frame*>(Heap::Allocate(sizeof(Frame) * (JsonSerializer::kMaxDepth + 2)));
-        if (m_Frames == nullptr)
-            ThrowOutOfMemory();
+        m_Frames = NewFrames(m_FrameCapacity);
         m_Frames[0].kind = FrameKind::Root;
         m_Frames[0].plan = plan;
     }
@@ -507,7 +509,10 @@ private:
             }
             if (value.kind != Scalar::Text)
                 return Mismatch(Describe(value), plan);
-            Put<Object*>(at, Transil::String::NewUtf16(value.text, static_cast<int32_t>(value.length)));
+            // "" is the one empty string, as a conversion of no bytes gives it: lists hold many.
+            Put<Object*>(at, value.length == 0
+                                 ? Transil::String::Empty()
+                                 : Transil::String::NewUtf16(value.text, static_cast<int32_t>(value.length)));
             return true;
         case Shape::DateTime: {
             DateTime time;
@@ -635,8 +640,22 @@ private:
             next.kind = FrameKind::Array;
         }
         next.plan = plan;
+        if (m_Depth + 1 == m_FrameCapacity) {  // a deeper text than most: twice the frames, up to the limit
+            m_FrameCapacity = std::min(m_FrameCapacity * 2, JsonSerializer::kMaxDepth + 2);
+            Frame* frames = NewFrames(m_FrameCapacity);
+            std::memcpy(static_cast<void*>(frames), m_Frames, sizeof(Frame) * static_cast<size_t>(m_Depth + 1));
+            m_Frames = frames;
+        }
         m_Frames[++m_Depth] = next;
         return true;
+    }
+
+    static Frame* NewFrames(int32_t count)
+    {
+        auto* frames = static_cast<Frame*>(Heap::Allocate(sizeof(Frame) * static_cast<size_t>(count)));
+        if (frames == nullptr)
+            ThrowOutOfMemory();
+        return frames;
     }
 
     bool Close()
@@ -693,10 +712,11 @@ private:
     }
 
     std::u16string_view m_Text;
-    Stream& m_Stream;
+    S& m_Stream;
     Frame* m_Frames;
-    int32_t m_Depth = 0;    // the frame in use
-    int32_t m_Nesting = 0;  // containers open, skipped ones included
+    int32_t m_FrameCapacity = 8;  // most texts nest a few levels: the frames grow to the depth limit only when used
+    int32_t m_Depth = 0;          // the frame in use
+    int32_t m_Nesting = 0;        // containers open, skipped ones included
     std::u16string m_SkippedKey;
     std::string m_Error;
     std::string m_ErrorPath;
@@ -704,6 +724,24 @@ private:
     int64_t m_Start = 0;           // where the value of the event being handled starts
     Exception* m_Inner = nullptr;  // the builder lives on the stack, which the collector scans
 };
+
+// Whether the text holds a backslash, four units a step (a unit equal to it leaves a zero lane after the xor).
+bool HasBackslash(std::u16string_view text) noexcept
+{
+    constexpr uint64_t kLow = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof(word));
+        word ^= kLow * u'\\';
+        if ((word - kLow) & ~word & kHigh)
+            return true;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == u'\\')
+            return true;
+    return false;
+}
 
 // The offset of a \u escape of a low surrogate that no high one comes before, or -1. The parser takes
 // such an escape for a character and then fails an internal check on it, so it never sees one.
@@ -752,6 +790,38 @@ int64_t LoneLowSurrogateEscape(std::u16string_view text)
     return -1;
 }
 
+template <unsigned kFlags, class S>
+Object* Parse(S& stream, std::u16string_view text, const TypePlan* plan)
+{
+    Builder<S> builder(text, plan, stream);
+    rapidjson::GenericReader<JsonText::Units, JsonText::Units> reader;
+    rapidjson::ParseResult result = reader.template Parse<kFlags>(stream, builder);
+    if (builder.Failed())
+        builder.RaiseError();
+    if (result.IsError())
+        JsonText::Raise(std::string("The text is not valid JSON: ") + rapidjson::GetParseError_En(result.Code()), "",
+                        text, static_cast<int64_t>(result.Offset()));
+    return builder.Result();
+}
+
+// The text must be followed by a zero unit, where the parser stops (as it stops at any zero unit). `escapes`:
+// whether it holds a backslash (most texts hold none, and then need no walk for a lone surrogate escape). `own`:
+// null, or the text itself in memory of the caller's own, which the parser may write over.
+Object* ReadUnits(std::u16string_view text, const TypePlan* plan, bool escapes, char16_t* own = nullptr)
+{
+    int64_t lone = escapes ? LoneLowSurrogateEscape(text) : -1;
+    if (lone >= 0)
+        JsonText::Raise("The text is not valid JSON: The surrogate pair in string is invalid.", "", text, lone);
+    if (own != nullptr && !escapes) {
+        // Without escapes, reading in place only puts a zero unit over each string's closing quote: the places
+        // that errors name and the numbers read again are as they were, and no string is copied before it is made.
+        rapidjson::GenericInsituStringStream<JsonText::Units> stream(own);
+        return Parse<rapidjson::kParseInsituFlag>(stream, text, plan);
+    }
+    Stream stream(text.data());
+    return Parse<rapidjson::kParseDefaultFlags>(stream, text, plan);
+}
+
 }  // namespace
 
 Object* JsonSerializer::Deserialize(String* json, Class* type)
@@ -761,21 +831,23 @@ Object* JsonSerializer::Deserialize(String* json, Class* type)
     if (type == nullptr)
         ThrowArgumentNull("returnType");
     const TypePlan* plan = PlanOf(type);
-    std::u16string_view text = json->View();
-    int64_t lone = LoneLowSurrogateEscape(text);
-    if (lone >= 0)
-        JsonText::Raise("The text is not valid JSON: The surrogate pair in string is invalid.", "", text, lone);
-    // The parser reads to the terminating zero unit that every string has.
-    Stream stream(json->Chars());
-    Builder builder(text, plan, stream);
-    rapidjson::GenericReader<JsonText::Units, JsonText::Units> reader;
-    rapidjson::ParseResult result = reader.Parse<rapidjson::kParseDefaultFlags>(stream, builder);
-    if (builder.Failed())
-        builder.RaiseError();
-    if (result.IsError())
-        JsonText::Raise(std::string("The text is not valid JSON: ") + rapidjson::GetParseError_En(result.Code()), "",
-                        text, static_cast<int64_t>(result.Offset()));
-    return builder.Result();
+    return ReadUnits(json->View(), plan, HasBackslash(json->View()));  // every string ends in a zero unit
+}
+
+Object* JsonSerializer::DeserializeUtf8(std::string_view utf8, Class* type)
+{
+    if (type == nullptr)
+        ThrowArgumentNull("returnType");
+    const TypePlan* plan = PlanOf(type);
+    // String::New's conversion (a word at a time over ASCII), into memory of our own that ends in a zero unit:
+    // no string of the whole text is made on the collected heap.
+    const size_t length = Utf16LengthOfUtf8(utf8.data(), utf8.size());
+    std::unique_ptr<char16_t[]> units(new char16_t[length + 1]);  // not zero-filled first: all of it is written
+    Utf8ToUtf16(utf8.data(), utf8.size(), units.get());
+    units[length] = u'\0';
+    // A backslash unit comes only from a backslash byte, which no other sequence holds.
+    const bool escapes = !utf8.empty() && std::memchr(utf8.data(), '\\', utf8.size()) != nullptr;
+    return ReadUnits(std::u16string_view(units.get(), length), plan, escapes, units.get());
 }
 
 Object* JsonSerializer::Deserialize(String* json, TypeObject* returnType)

@@ -440,20 +440,43 @@ TEST_F(JsonTest, BadTextAndMismatchesNameTheirPlace)
         {"an unclosed string", "[\"abc", List<String*>::StaticClass(), nullptr, 1, 6},
         {"a lone surrogate escape", R"(["\ud800"])", List<String*>::StaticClass(), nullptr, 1, 3},
         {"a lone low surrogate escape", R"(["a\\\udc00"])", List<String*>::StaticClass(), nullptr, 1, 6},
+        // Columns count UTF-16 units, not UTF-8 bytes.
+        {"after a two-byte letter", "{\"Tags\":[\"T\xC3\xB6mb\",1]}", profile, "$.Tags[1]", 1, 17},
+        {"not JSON after a two-byte letter", "[\"\xC3\xB6\",]", List<String*>::StaticClass(), nullptr, 1, 6},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        try {
-            JsonSerializer::Deserialize(String::New(c.text), c.type);
-            ADD_FAILURE() << "no exception";
-        } catch (const ScriptException& e) {
-            ASSERT_EQ(JsonException::StaticClass(), e.Get()->m_Class) << DescribeException(e.Get());
-            auto* exception = static_cast<JsonException*>(e.Get());
-            std::string message = Text(exception->m_Message);
-            EXPECT_EQ(c.path ? c.path : "(null)", Text(exception->get_Path())) << message;
-            EXPECT_EQ(c.line, exception->get_LineNumber()) << message;
-            EXPECT_EQ(c.column, exception->get_Column()) << message;
-            EXPECT_NE(std::string::npos, message.find("line " + std::to_string(c.line))) << message;
+    // The text as a string, and as its UTF-8 bytes.
+    for (bool bytes : {false, true})
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (bytes ? " (UTF-8)" : ""));
+            try {
+                if (bytes)
+                    JsonSerializer::DeserializeUtf8(c.text, c.type);
+                else
+                    JsonSerializer::Deserialize(String::New(c.text), c.type);
+                ADD_FAILURE() << "no exception";
+            } catch (const ScriptException& e) {
+                ASSERT_EQ(JsonException::StaticClass(), e.Get()->m_Class) << DescribeException(e.Get());
+                auto* exception = static_cast<JsonException*>(e.Get());
+                std::string message = Text(exception->m_Message);
+                EXPECT_EQ(c.path ? c.path : "(null)", Text(exception->get_Path())) << message;
+                EXPECT_EQ(c.line, exception->get_LineNumber()) << message;
+                EXPECT_EQ(c.column, exception->get_Column()) << message;
+                EXPECT_NE(std::string::npos, message.find("line " + std::to_string(c.line))) << message;
+            }
+        }
+    // The escape is found wherever it falls among the units the search takes a word at a time.
+    for (size_t spaces = 0; spaces < 6; ++spaces) {
+        SCOPED_TRACE(spaces);
+        const std::string text = "[" + std::string(spaces, ' ') + R"("\udc00"])";
+        for (bool bytes : {false, true}) {
+            Raised raised = RaisedBy([&] {
+                if (bytes)
+                    JsonSerializer::DeserializeUtf8(text, List<String*>::StaticClass());
+                else
+                    JsonSerializer::Deserialize(String::New(text), List<String*>::StaticClass());
+            });
+            EXPECT_EQ(JsonException::StaticClass(), raised.klass);
+            EXPECT_NE(std::string::npos, raised.message.find("column " + std::to_string(spaces + 3))) << raised.message;
         }
     }
     // A constructor that raises: its exception rides inside.
@@ -468,6 +491,42 @@ TEST_F(JsonTest, BadTextAndMismatchesNameTheirPlace)
     }
     EXPECT_EQ(ArgumentNullException::StaticClass(),
               RaisedBy([] { JsonSerializer::Deserialize(nullptr, Profile::StaticClass()); }).klass);
+}
+
+// UTF-8 bytes read as the string String::New makes of them: ASCII, the other letters, invalid sequences (U+FFFD),
+// a zero byte (which ends the text), and a view whose end is no zero byte.
+TEST_F(JsonTest, ReadsUtf8BytesAsTheirString)
+{
+    const std::string profile = kProfileText;
+    const std::string ascii = R"({"id":"p2","CurrentGold":7,"Ratio":2.5e-3,"Tags":["a\"b","\u00e9\ud83d\ude00",""],)"
+                              R"("Inventory":[{"LootName":"Gem","LootLevel":3,"Rarity":300}],"Played":"00:00:05"})";
+    const std::string longer = ascii + R"(,"CurrentGold":99})";
+    struct Case {
+        const char* name;
+        std::string_view text;
+    };
+    const Case kCases[] = {
+        {"ASCII", ascii},
+        {"two-byte letters", profile},
+        {"an invalid sequence in a string", "{\"id\":\"a\xFF\xC3z\",\"CurrentGold\":3}"},
+        {"an overlong backslash before a low surrogate", "{\"id\":\"\xC1\x9C\x75\x64\x63\x30\x30\"}"},
+        {"a zero byte ends the text", std::string_view("{\"CurrentGold\":4}\0{", 18)},
+        {"the view ends before its buffer", std::string_view(longer).substr(0, ascii.size())},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto* fromString = JsonSerializer::Deserialize<Profile*>(String::New(c.text));
+        auto* fromBytes = JsonSerializer::DeserializeUtf8<Profile*>(c.text);
+        ASSERT_NE(nullptr, fromBytes);
+        EXPECT_EQ(Text(JsonSerializer::Serialize(fromString)), Text(JsonSerializer::Serialize(fromBytes)));
+    }
+    auto* readBack = JsonSerializer::DeserializeUtf8<Profile*>(ascii);
+    EXPECT_EQ("a\"b", Text(readBack->Tags->Data()[0]));
+    EXPECT_EQ("\xC3\xA9\xF0\x9F\x98\x80", Text(readBack->Tags->Data()[1]));
+    EXPECT_EQ(7, readBack->CurrentGold);                    // not the 99 past the view's end
+    EXPECT_EQ(String::Empty(), readBack->Tags->Data()[2]);  // shared, not one more empty string
+    EXPECT_EQ(ArgumentNullException::StaticClass(),
+              RaisedBy([] { JsonSerializer::DeserializeUtf8("{}", nullptr); }).klass);
 }
 
 TEST_F(JsonTest, DepthIsLimitedBothWays)

@@ -48,7 +48,7 @@ struct OutputDriverData {
 };
 
 // The custom filter a script's unit carries as its user data; null when it carries none.
-AudioCustomFilter* CustomFilterOf(AudioKit::DSP* dsp)
+AudioCustomFilter* FilterOfManagedUnit(AudioKit::DSP* dsp)
 {
     AudioCustomFilter* customFilter = nullptr;
     if (SOUND_REPORT(kManagerFile, dsp->getUserData((void**)&customFilter)) != AUDIOKIT_OK)
@@ -405,7 +405,7 @@ void AudioManager::CloseAudioKit()
         AudioKit::DSP* dsp = ToAudioKitDSP(static_cast<TransilBehaviour*>(object)->GetAudioFilterDSP());
         if (dsp == nullptr)
             continue;
-        if (AudioCustomFilter* customFilter = CustomFilterOf(dsp))
+        if (AudioCustomFilter* customFilter = FilterOfManagedUnit(dsp))
             SOUND_REPORT(kManagerFile, dsp->getBypass(&customFilter->m_SavedBypassState));
     }
     ForEachObjectOfType<AudioSource>([](AudioSource& source) { source.Cleanup(); });
@@ -446,7 +446,7 @@ void AudioManager::ReloadAudioKit()
         AudioKit::DSP* dsp = ToAudioKitDSP(behaviour->GetOrCreateAudioFilterDSP());
         if (dsp == nullptr)
             continue;
-        if (AudioCustomFilter* customFilter = CustomFilterOf(dsp))
+        if (AudioCustomFilter* customFilter = FilterOfManagedUnit(dsp))
             SOUND_REPORT(kManagerFile, dsp->setBypass(customFilter->m_SavedBypassState));
         else
             SOUND_REPORT(kManagerFile, dsp->setBypass(!behaviour->GetEnabled()));

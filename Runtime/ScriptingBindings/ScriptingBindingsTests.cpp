@@ -813,6 +813,46 @@ TEST_F(ScriptingBindingsTest, BindingsRefuseOtherThreadsAndChangeNothing)
     EXPECT_EQ(gameObject.GetTransformPtr()->GetPosition().x, 0);
 }
 
+// Each thread keeps the gate's answer: when the main thread moves, both the old and the new one see it at their
+// next call.
+TEST_F(ScriptingBindingsTest, TheGateFollowsTheMainThreadWhenItMoves)
+{
+    Vexil::GameObject& gameObject = MakeGameObject("Mover");
+    Transform* transform = WrapTransform(gameObject);
+    const ThreadID original = GetMainThreadID();
+    auto move = [&](float x) { return Raised([&] { transform->set_position(Vector3{x, 0, 0}); }); };
+    const std::string refused =
+        "VexilEngine.VexilException: Transform::INTERNAL_set_position can only be called from the main thread.";
+    EXPECT_EQ(move(1), "");  // this thread's answer is kept: the main thread
+
+    std::promise<ThreadID> otherID;
+    std::promise<void> otherIsMain, otherMoved, mainIsBack;
+    std::string otherBefore, otherAsMain, otherAfter;
+    std::thread other([&] {
+        Transil::ThreadScope attached;
+        otherBefore = move(2);  // kept: not the main thread
+        otherID.set_value(CurrentThreadID());
+        otherIsMain.get_future().wait();
+        otherAsMain = move(3);
+        otherMoved.set_value();
+        mainIsBack.get_future().wait();
+        otherAfter = move(4);
+    });
+    SetMainThreadID(otherID.get_future().get());
+    const std::string thisAsOther = move(5);
+    otherIsMain.set_value();
+    otherMoved.get_future().wait();
+    SetMainThreadID(original);
+    mainIsBack.set_value();
+    other.join();
+    EXPECT_EQ(otherBefore, refused);
+    EXPECT_EQ(thisAsOther, refused);
+    EXPECT_EQ(otherAsMain, "");
+    EXPECT_EQ(otherAfter, refused);
+    EXPECT_EQ(move(6), "");
+    EXPECT_EQ(gameObject.GetTransformPtr()->GetPosition().x, 6);
+}
+
 namespace {
 // An operation that is never done, for its reference count.
 class PendingOperation : public ::AsyncOperation {

@@ -149,11 +149,11 @@ void FingerEventDetectorBase::ProcessFingers()
         return;
     const int32_t count = manager->get_MaxFingers();
     if (FingerIndexFilter >= 0 && FingerIndexFilter < count) {
-        ProcessFinger(TouchGestures::GetFinger(FingerIndexFilter));
+        ProcessFinger(manager->FingerAt(FingerIndexFilter));
         return;
     }
     for (int32_t i = 0; i < count; ++i)
-        ProcessFinger(TouchGestures::GetFinger(i));
+        ProcessFinger(manager->FingerAt(i));
 }
 
 GameObject* FingerEventDetectorBase::PickObject(Vector2 screenPos)

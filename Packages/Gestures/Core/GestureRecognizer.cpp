@@ -218,7 +218,7 @@ float GestureRecognizer::ToSqrPixels(float distance)
     return pixels * pixels;
 }
 
-bool GestureRecognizer::Young(FingerList* touches)
+bool GestureRecognizer::Young(IFingerList* touches)
 {
     Finger* oldest = touches->GetOldest();
     if (oldest == nullptr)

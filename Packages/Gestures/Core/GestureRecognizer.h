@@ -76,11 +76,11 @@ struct DiscreteGesture : Gesture {
 // May refuse the beginning of a gesture.
 struct GestureRecognizerDelegate : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(GestureRecognizerDelegate);
-    bool CanBegin(Gesture* gesture, FingerList* touches)
+    bool CanBegin(Gesture* gesture, IFingerList* touches)
     {
         return Transil::CallVirtual<&GestureRecognizerDelegate::CanBeginSlot>(this, gesture, touches);
     }
-    bool CanBeginSlot(Gesture*, FingerList*) { return true; }
+    bool CanBeginSlot(Gesture*, IFingerList*) { return true; }
 };
 
 struct GestureRecognizer : VexilEngine::TransilBehaviour {
@@ -146,7 +146,7 @@ struct GestureRecognizer : VexilEngine::TransilBehaviour {
 
     float ToPixels(float distance);
     float ToSqrPixels(float distance);
-    bool Young(FingerList* touches);
+    bool Young(IFingerList* touches);
     void Acquire(Finger* finger);
     bool Release(Finger* finger);
 };
@@ -180,15 +180,15 @@ struct GestureRecognizerTS : GestureRecognizer {
     }
 
     Transil::List<T*>* get_Gestures() { return gestures; }
-    bool CanBegin(T* gesture, FingerList* touches)
+    bool CanBegin(T* gesture, IFingerList* touches)
     {
         return Transil::CallVirtual<&GestureRecognizerTS::CanBeginSlot>(this, gesture, touches);
     }
-    void OnBegin(T* gesture, FingerList* touches)
+    void OnBegin(T* gesture, IFingerList* touches)
     {
         Transil::CallVirtual<&GestureRecognizerTS::OnBeginSlot>(this, gesture, touches);
     }
-    GestureRecognitionState OnRecognize(T* gesture, FingerList* touches)
+    GestureRecognitionState OnRecognize(T* gesture, IFingerList* touches)
     {
         return Transil::CallVirtual<&GestureRecognizerTS::OnRecognizeSlot>(this, gesture, touches);
     }
@@ -198,9 +198,9 @@ struct GestureRecognizerTS : GestureRecognizer {
     }
     void Reset(T* gesture) { Transil::CallVirtual<&GestureRecognizerTS::ResetSlot>(this, gesture); }
 
-    bool CanBeginSlot(T* gesture, FingerList* touches);
-    void OnBeginSlot(T*, FingerList*) {}
-    GestureRecognitionState OnRecognizeSlot(T*, FingerList*) { return GestureRecognitionState::Failed; }
+    bool CanBeginSlot(T* gesture, IFingerList* touches);
+    void OnBeginSlot(T*, IFingerList*) {}
+    GestureRecognitionState OnRecognizeSlot(T*, IFingerList*) { return GestureRecognitionState::Failed; }
     VexilEngine::GameObject* GetDefaultSelectionForSendMessageSlot(T* gesture) { return gesture->selection; }
     void ResetSlot(T* gesture);
 
@@ -214,10 +214,10 @@ struct GestureRecognizerTS : GestureRecognizer {
     void ProcessCluster(Cluster* cluster);
     T* FindGestureByCluster(Cluster* cluster);
     T* FindFreeGesture();
-    FingerList* GetTouches(T* gesture);
+    IFingerList* GetTouches(T* gesture);
     void ReleaseFingers(T* gesture);
-    void Begin(T* gesture, int32_t clusterId, FingerList* touches);
-    void UpdateGesture(T* gesture, FingerList* touches);
+    void Begin(T* gesture, int32_t clusterId, IFingerList* touches);
+    void UpdateGesture(T* gesture, IFingerList* touches);
     void RaiseEvent(T* gesture);
 };
 
@@ -262,7 +262,7 @@ struct DiscreteGestureRecognizer : GestureRecognizerTS<T> {
 // ---- The generic algorithm ----
 
 template <class T>
-bool GestureRecognizerTS<T>::CanBeginSlot(T* gesture, FingerList* touches)
+bool GestureRecognizerTS<T>::CanBeginSlot(T* gesture, IFingerList* touches)
 {
     const int32_t required = get_RequiredFingerCount();
     if (touches->get_Count() != required)
@@ -315,15 +315,17 @@ void GestureRecognizerTS<T>::UpdateSlot()
     // Without a manager, or before it has fingers (no provider installed), there is nothing to follow.
     if (manager == nullptr || gestures == nullptr || TouchGestures::get_Touches() == nullptr)
         return;
-    manager->UpdateFrame();
     if (tempTouchList == nullptr)
         tempTouchList = Transil::New<FingerList>();
-    if (IsExclusive)
-        UpdateExclusive();
-    else if (get_RequiredFingerCount() == 1)
+    const bool perFinger = !IsExclusive && get_RequiredFingerCount() == 1;
+    if (!IsExclusive && !perFinger && get_SupportFingerClustering() &&
+        VexilEngine::Object::op_Implicit(ClusterManager)) {
+        UpdateUsingClusters();  // the cluster manager brings the fingers up to this frame
+        return;
+    }
+    manager->UpdateFrame();
+    if (perFinger)
         UpdatePerFinger();
-    else if (get_SupportFingerClustering() && VexilEngine::Object::op_Implicit(ClusterManager))
-        UpdateUsingClusters();
     else
         UpdateExclusive();
 }
@@ -332,7 +334,7 @@ template <class T>
 void GestureRecognizerTS<T>::UpdateExclusive()
 {
     T* gesture = gestures->get_Item(0);
-    FingerList* touches = TouchGestures::get_Touches();
+    IFingerList* touches = TouchGestures::get_Touches();
     if (gesture->state == GestureRecognitionState::Ready && CanBegin(gesture, touches))
         Begin(gesture, 0, touches);
     UpdateGesture(gesture, touches);
@@ -343,7 +345,7 @@ void GestureRecognizerTS<T>::UpdatePerFinger()
 {
     TouchGestures* manager = TouchGestures::get_Instance();
     for (int32_t i = 0; i < manager->get_MaxFingers() && i < gestures->get_Count(); ++i) {
-        Finger* finger = TouchGestures::GetFinger(i);
+        Finger* finger = manager->FingerAt(i);
         T* gesture = gestures->get_Item(i);
         FingerList* touches = tempTouchList;
         touches->Clear();
@@ -403,7 +405,7 @@ T* GestureRecognizerTS<T>::FindFreeGesture()
 }
 
 template <class T>
-FingerList* GestureRecognizerTS<T>::GetTouches(T* gesture)
+IFingerList* GestureRecognizerTS<T>::GetTouches(T* gesture)
 {
     if (get_SupportFingerClustering() && VexilEngine::Object::op_Implicit(ClusterManager)) {
         Cluster* cluster = ClusterManager->FindClusterById(gesture->ClusterId);
@@ -420,7 +422,7 @@ void GestureRecognizerTS<T>::ReleaseFingers(T* gesture)
 }
 
 template <class T>
-void GestureRecognizerTS<T>::Begin(T* gesture, int32_t clusterId, FingerList* touches)
+void GestureRecognizerTS<T>::Begin(T* gesture, int32_t clusterId, IFingerList* touches)
 {
     gesture->ClusterId = clusterId;
     gesture->startTime = VexilEngine::Time::get_time();
@@ -435,7 +437,7 @@ void GestureRecognizerTS<T>::Begin(T* gesture, int32_t clusterId, FingerList* to
 }
 
 template <class T>
-void GestureRecognizerTS<T>::UpdateGesture(T* gesture, FingerList* touches)
+void GestureRecognizerTS<T>::UpdateGesture(T* gesture, IFingerList* touches)
 {
     switch (gesture->state) {
     case GestureRecognitionState::Ready:

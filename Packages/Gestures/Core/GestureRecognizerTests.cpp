@@ -14,6 +14,41 @@
 using namespace Packages;
 
 namespace GesturesTest {
+
+// A finger collection of the test's own, not a FingerList: a recognizer reaches it through its class's record only.
+// It answers from the FingerList it holds and counts the questions.
+struct FingerView : Transil::Object {
+    TRANSIL_CLASS(FingerView);
+    TRANSIL_DECLARE_FIELD(FingerList*, inner);
+    TRANSIL_DECLARE_FIELD(int32_t, asked);
+
+    Finger* get_Item(int32_t index) { return ++asked, inner->get_Item(index); }
+    int32_t get_Count() { return ++asked, inner->get_Count(); }
+    VexilEngine::Vector2 GetAverageStartPosition() { return ++asked, inner->GetAverageStartPosition(); }
+    VexilEngine::Vector2 GetAveragePosition() { return ++asked, inner->GetAveragePosition(); }
+    VexilEngine::Vector2 GetAveragePreviousPosition() { return ++asked, inner->GetAveragePreviousPosition(); }
+    float GetAverageDistanceFromStart() { return ++asked, inner->GetAverageDistanceFromStart(); }
+    Finger* GetOldest() { return ++asked, inner->GetOldest(); }
+    bool AllMoving() { return ++asked, inner->AllMoving(); }
+    bool MovingInSameDirection(float tolerance) { return ++asked, inner->MovingInSameDirection(tolerance); }
+    Transil::CollectionEnumerator* GetEnumerator() { return inner->GetEnumerator(); }
+};
+
+TRANSIL_DEFINE_CLASS(FingerView, "GesturesTest", "FingerView", "TestScripts", Transil::Object)
+{
+    b.Interface<IFingerList>();
+    TRANSIL_METHOD(get_Item);
+    TRANSIL_METHOD(get_Count);
+    TRANSIL_METHOD(GetAverageStartPosition);
+    TRANSIL_METHOD(GetAveragePosition);
+    TRANSIL_METHOD(GetAveragePreviousPosition);
+    TRANSIL_METHOD(GetAverageDistanceFromStart);
+    TRANSIL_METHOD(GetOldest);
+    TRANSIL_METHOD(AllMoving);
+    TRANSIL_METHOD(MovingInSameDirection);
+    TRANSIL_METHOD(GetEnumerator);
+}
+
 namespace {
 
 class FrameworkTest : public GesturesEngineTest {
@@ -130,6 +165,33 @@ TEST_F(FrameworkTest, ClusterModeFollowsTwoSeparatePairs)
     EXPECT_EQ(g_Messages.back(), "OnDrag Ended (725, 40) delta (0, -20)");
 }
 
+// Made before the manager, the recognizer updates first in each frame: its cluster manager brings the fingers up to
+// this frame for it.
+TEST_F(FrameworkTest, AClusterRecognizerThatRunsBeforeTheManagerSeesThisFramesFingers)
+{
+    TouchGestures::set_ScreenDPI(254);
+    m_Object = MakeObject("Recognizers");
+    m_Object->AddComponent<Receiver>();
+    DragRecognizer* drag = m_Object->AddComponent<DragRecognizer>();
+    drag->set_RequiredFingerCount(2);
+    MakeManager();
+    Frame();
+    Down(0, 100, 100);
+    Down(1, 150, 100);
+    Frame();
+    for (int i = 1; i <= 2; ++i) {
+        Move(0, 100, 100 + 20.0f * i);
+        Move(1, 150, 100 + 20.0f * i);
+        Frame();
+    }
+    Up(0);
+    Up(1);
+    Frame();
+    EXPECT_EQ(g_Messages, (std::vector<std::string>{"OnDrag Started (125, 140) delta (0, 40)",
+                                                    "OnDrag InProgress (125, 140) delta (0, 0)",
+                                                    "OnDrag Ended (125, 140) delta (0, 0)"}));
+}
+
 TEST_F(FrameworkTest, ARecognizerWithoutAManagerWarnsAndStops)
 {
     VexilEngine::GameObject* object = MakeObject("Alone");
@@ -198,6 +260,51 @@ TEST_F(FrameworkTest, APivotTwistBeginsAtOneDegreeAroundTheStillFinger)
     EXPECT_EQ(g_Messages.back(), "OnTwist Ended (500, 500)");
     // The update that begins it measures its own step too: three steps in all.
     EXPECT_NEAR(twist->get_Gestures()->get_Item(0)->TotalRotation, 0.15f * 57.29578f, 0.01f);
+}
+
+TEST_F(FrameworkTest, ARecognizerFollowsTheFingersItIsHandedNotTheScreens)
+{
+    TouchGestures::set_ScreenDPI(254);  // 100 pixels a centimetre: a drag begins past 25 pixels
+    DragRecognizer* drag = Add<DragRecognizer>();
+    drag->set_RequiredFingerCount(2);
+    Frame();
+    drag->set_enabled(false);  // driven by hand below
+    Down(0, 100, 100);
+    Down(1, 300, 100);
+    Down(2, 700, 700);
+    Frame();
+    // Fingers 0 and 1 of the three on the screen, through a list wrapped twice: a FingerList over a plain list,
+    // and the test's own collection over that.
+    auto* plain = Transil::New<Transil::List<Finger*>>();
+    plain->Add(TouchGestures::GetFinger(0));
+    plain->Add(TouchGestures::GetFinger(1));
+    FingerView* view = Transil::New<FingerView>();
+    view->inner = Transil::New<FingerList>(plain);
+    IFingerList* touches = Transil::Cast<IFingerList>(view);
+    DragGesture* gesture = drag->get_Gestures()->get_Item(0);
+    EXPECT_FALSE(drag->CanBegin(gesture, touches));  // not moved yet
+    Move(0, 100, 140);
+    Move(1, 300, 140);
+    Frame();
+    EXPECT_FALSE(drag->CanBegin(gesture, TouchGestures::get_Touches()));  // three fingers
+    ASSERT_TRUE(drag->CanBegin(gesture, touches));
+    drag->Begin(gesture, 0, touches);
+    drag->UpdateGesture(gesture, touches);
+    Move(0, 100, 160);
+    Move(1, 300, 160);
+    Frame();
+    drag->UpdateGesture(gesture, touches);
+    EXPECT_EQ(gesture->get_Fingers()->get_Count(), 2);
+    plain->Remove(TouchGestures::GetFinger(1));  // seen through both wrappers: one finger left, the drag ends
+    Frame();
+    drag->UpdateGesture(gesture, touches);
+    EXPECT_EQ(g_Messages, (std::vector<std::string>{
+                              "OnDrag Started (200, 140) delta (0, 40)", "OnDrag InProgress (200, 140) delta (0, 0)",
+                              "OnDrag InProgress (200, 160) delta (0, 20)", "OnDrag Ended (200, 160) delta (0, 20)"}));
+    EXPECT_GT(view->asked, 10);
+    for (int f = 0; f < 3; ++f)
+        Up(f);
+    Frame();
 }
 
 }  // namespace

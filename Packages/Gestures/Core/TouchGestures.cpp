@@ -157,8 +157,24 @@ void Finger::Update(bool newDownState, Vector2 newPos)
 
 // ---- FingerList ----
 
+TRANSIL_DEFINE_INTERFACE(IFingerList, "Packages", "IFingerList", "Packages")
+{
+    using Transil::TypeOf;
+    b.Interface<Transil::IEnumerableOf<Finger*>>();
+    b.Declaration("get_Item", {TypeOf<int32_t>()}, TypeOf<Finger*>(), Transil::kMethodPublic);
+    b.Declaration("get_Count", {}, TypeOf<int32_t>(), Transil::kMethodPublic);
+    b.Declaration("GetAverageStartPosition", {}, TypeOf<Vector2>(), Transil::kMethodPublic);
+    b.Declaration("GetAveragePosition", {}, TypeOf<Vector2>(), Transil::kMethodPublic);
+    b.Declaration("GetAveragePreviousPosition", {}, TypeOf<Vector2>(), Transil::kMethodPublic);
+    b.Declaration("GetAverageDistanceFromStart", {}, TypeOf<float>(), Transil::kMethodPublic);
+    b.Declaration("GetOldest", {}, TypeOf<Finger*>(), Transil::kMethodPublic);
+    b.Declaration("AllMoving", {}, TypeOf<bool>(), Transil::kMethodPublic);
+    b.Declaration("MovingInSameDirection", {TypeOf<float>()}, TypeOf<bool>(), Transil::kMethodPublic);
+}
+
 TRANSIL_DEFINE_CLASS(FingerList, "Packages", "FingerList", "Packages", Transil::Object)
 {
+    b.Interface<IFingerList>();
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(FingerList::*)());
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(FingerList::*)(Transil::List<Finger*>*));
     TRANSIL_METHOD(get_Item);
@@ -175,6 +191,7 @@ TRANSIL_DEFINE_CLASS(FingerList, "Packages", "FingerList", "Packages", Transil::
     TRANSIL_METHOD(GetOldest);
     TRANSIL_METHOD(AllMoving);
     TRANSIL_METHOD(MovingInSameDirection);
+    TRANSIL_METHOD(GetEnumerator);
 }
 
 void FingerList::Ctor() { list = Transil::New<Transil::List<Finger*>>(); }
@@ -299,9 +316,8 @@ void FGTouchInputProvider::Start()
         finger2touchMap = Transil::Array<int32_t>::New(std::max(maxTouches, 0));
 }
 
-void FGTouchInputProvider::RefreshSlot()
+void FGTouchInputProvider::RefreshSlot(int32_t frame)
 {
-    const int32_t frame = Time::get_frameCount();
     if (frame == lastRefreshFrame && finger2touchMap != nullptr)
         return;
     lastRefreshFrame = frame;
@@ -344,7 +360,7 @@ void FGTouchInputProvider::GetInputStateSlot(int32_t fingerIndex, bool* down, Ve
     *position = Vector2{0, 0};
     if (!HasValidTouch(fingerIndex))
         return;
-    VexilEngine::Touch touch = GetTouch(fingerIndex);
+    VexilEngine::Touch touch = Input::GetTouch((*finger2touchMap)[fingerIndex]);  // GetTouch, tested once
     if (touch.get_phase() == TouchPhase::Ended || touch.get_phase() == TouchPhase::Canceled)
         return;
     *down = true;
@@ -400,9 +416,8 @@ void FGMouseInputProvider::Ctor()
 
 void FGMouseInputProvider::Start() { pinchDistance = initialPinchDistance; }
 
-void FGMouseInputProvider::RefreshSlot()
+void FGMouseInputProvider::RefreshSlot(int32_t frame)
 {
-    const int32_t frame = Time::get_frameCount();
     if (frame == lastRefreshFrame)
         return;
     lastRefreshFrame = frame;
@@ -544,16 +559,15 @@ void FingerClusterManager::Update()
     if (manager == nullptr)
         return;
     Awake();
-    const int32_t frame = Time::get_frameCount();
+    const int32_t frame = manager->UpdateFrame();
     if (frame == lastUpdateFrame)
         return;
     lastUpdateFrame = frame;
-    manager->UpdateFrame();
     fingersAdded->Clear();
     fingersRemoved->Clear();
     const int32_t count = manager->get_MaxFingers();
     for (int32_t i = 0; i < count; ++i) {
-        Finger* finger = TouchGestures::GetFinger(i);
+        Finger* finger = manager->FingerAt(i);
         if (finger->get_IsDown() && !finger->get_WasDown())
             fingersAdded->Add(finger);
         else if (!finger->get_IsDown() && finger->get_WasDown())
@@ -837,15 +851,13 @@ void TouchGestures::Start()
 
 void TouchGestures::Update() { UpdateFrame(); }
 
-void TouchGestures::UpdateFrame()
+int32_t TouchGestures::UpdateFrame()
 {
-    if (!Object::op_Implicit(inputProvider))
-        return;
     const int32_t frame = Time::get_frameCount();
-    if (frame == lastUpdateFrame)
-        return;
+    if (frame == lastUpdateFrame || !Object::op_Implicit(inputProvider))
+        return frame;
     lastUpdateFrame = frame;
-    inputProvider->Refresh();
+    inputProvider->RefreshFrame(frame);
     touches->Clear();
     for (int32_t i = 0; i < fingers->Length(); ++i) {
         Finger* finger = (*fingers)[i];
@@ -856,6 +868,7 @@ void TouchGestures::UpdateFrame()
         if (finger->get_IsDown())
             touches->Add(finger);
     }
+    return frame;
 }
 
 void TouchGestures::InitNodes()
@@ -888,14 +901,17 @@ TouchGestures* TouchGestures::get_Instance() { return Object::op_Implicit(instan
 Finger* TouchGestures::GetFinger(int32_t index)
 {
     TouchGestures* manager = get_Instance();
-    if (manager == nullptr)
-        return nullptr;
-    if (manager->fingers == nullptr || index < 0 || index >= manager->fingers->Length())
-        Transil::ThrowIndexOutOfRange();
-    return (*manager->fingers)[index];
+    return manager != nullptr ? manager->FingerAt(index) : nullptr;
 }
 
-FingerList* TouchGestures::get_Touches()
+Finger* TouchGestures::FingerAt(int32_t index)
+{
+    if (fingers == nullptr || index < 0 || index >= fingers->Length())
+        Transil::ThrowIndexOutOfRange();
+    return (*fingers)[index];
+}
+
+IFingerList* TouchGestures::get_Touches()
 {
     TouchGestures* manager = get_Instance();
     return manager != nullptr ? manager->touches : nullptr;

@@ -109,16 +109,33 @@ struct Finger : Transil::Object {
     void Update(bool newDownState, Vector2 newPos);
 };
 
-// The finger collection the package passes around.
-struct FingerList : Transil::Object {
+// A collection of fingers as the package's users see it: the manager's touches and the fingers handed to the
+// recognizers' hooks. An enumerable of fingers; each member calls the implementing class's own.
+struct IFingerList : Transil::IEnumerableOf<Finger*> {
+    TRANSIL_CLASS(IFingerList);
+    Finger* get_Item(int32_t index);
+    int32_t get_Count();
+    Vector2 GetAverageStartPosition();
+    Vector2 GetAveragePosition();
+    Vector2 GetAveragePreviousPosition();
+    float GetAverageDistanceFromStart();
+    Finger* GetOldest();
+    bool AllMoving();
+    bool MovingInSameDirection(float tolerance);
+};
+
+// The finger collection the package passes around: a list of fingers, its own or one it wraps.
+struct FingerList : IFingerList {
     TRANSIL_CLASS(FingerList);
     using Fingers = Transil::List<Finger*>*;
     TRANSIL_DECLARE_FIELD(Fingers, list, .Flags(Transil::kFieldPrivate));
 
     void Ctor();
+    // Wraps the given list: no copy, the list's later changes show.
     void Ctor(Fingers fingers) { list = fingers; }
     Finger* get_Item(int32_t i) { return list->get_Item(i); }
     int32_t get_Count() { return list->get_Count(); }
+    Transil::CollectionEnumerator* GetEnumerator() { return list->GetEnumerator(); }
     void Add(Finger* finger) { list->Add(finger); }
     bool Remove(Finger* finger) { return list->Remove(finger); }
     bool Contains(Finger* finger) { return list->Contains(finger); }
@@ -133,6 +150,64 @@ struct FingerList : Transil::Object {
     bool MovingInSameDirection(float tolerance);
 };
 
+// A FingerList answers directly; any other implementation (a derived class included) through its class's record.
+// The recognizers ask their touches a few hundred times a frame: the look-up by name cost BM_GestureRigFrame/5
+// about 8% (7.15x against 6.6x of BM_EmptyBehaviourFrame/17).
+inline Finger* IFingerList::get_Item(int32_t index)
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->get_Item(index);
+    return Transil::CallInterface<Finger*>(this, StaticClass(), "get_Item", index);
+}
+inline int32_t IFingerList::get_Count()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->get_Count();
+    return Transil::CallInterface<int32_t>(this, StaticClass(), "get_Count");
+}
+inline Vector2 IFingerList::GetAverageStartPosition()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetAverageStartPosition();
+    return Transil::CallInterface<Vector2>(this, StaticClass(), "GetAverageStartPosition");
+}
+inline Vector2 IFingerList::GetAveragePosition()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetAveragePosition();
+    return Transil::CallInterface<Vector2>(this, StaticClass(), "GetAveragePosition");
+}
+inline Vector2 IFingerList::GetAveragePreviousPosition()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetAveragePreviousPosition();
+    return Transil::CallInterface<Vector2>(this, StaticClass(), "GetAveragePreviousPosition");
+}
+inline float IFingerList::GetAverageDistanceFromStart()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetAverageDistanceFromStart();
+    return Transil::CallInterface<float>(this, StaticClass(), "GetAverageDistanceFromStart");
+}
+inline Finger* IFingerList::GetOldest()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->GetOldest();
+    return Transil::CallInterface<Finger*>(this, StaticClass(), "GetOldest");
+}
+inline bool IFingerList::AllMoving()
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->AllMoving();
+    return Transil::CallInterface<bool>(this, StaticClass(), "AllMoving");
+}
+inline bool IFingerList::MovingInSameDirection(float tolerance)
+{
+    if (m_Class == FingerList::StaticClass())
+        return static_cast<FingerList*>(this)->MovingInSameDirection(tolerance);
+    return Transil::CallInterface<bool>(this, StaticClass(), "MovingInSameDirection", tolerance);
+}
+
 // The source of the fingers' states: one answer per finger index per frame.
 struct FGInputProvider : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(FGInputProvider);
@@ -141,15 +216,17 @@ struct FGInputProvider : VexilEngine::TransilBehaviour {
     {
         Transil::CallVirtual<&FGInputProvider::GetInputStateSlot>(this, fingerIndex, &down, &position);
     }
-    // Brings the provider up to this frame once, whichever comes first: its own Update or the manager's.
-    void Refresh() { Transil::CallVirtual<&FGInputProvider::RefreshSlot>(this); }
+    // Brings the provider up to this frame once, whichever comes first: its own Update or the manager's (which
+    // knows the frame already).
+    void Refresh() { RefreshFrame(VexilEngine::Time::get_frameCount()); }
+    void RefreshFrame(int32_t frame) { Transil::CallVirtual<&FGInputProvider::RefreshSlot>(this, frame); }
     int32_t MaxFingersSlot() { return 0; }
     void GetInputStateSlot(int32_t, bool* down, Vector2* position)
     {
         *down = false;
         *position = Vector2{0, 0};
     }
-    void RefreshSlot() {}
+    void RefreshSlot(int32_t) {}
     void Update() { Refresh(); }
 };
 
@@ -167,7 +244,7 @@ struct FGTouchInputProvider : FGInputProvider {
     void Start();
     int32_t MaxFingersSlot() { return maxTouches; }
     void GetInputStateSlot(int32_t fingerIndex, bool* down, Vector2* position);
-    void RefreshSlot();
+    void RefreshSlot(int32_t frame);
     void UpdateFingerTouchMap();
     bool HasValidTouch(int32_t fingerIndex);
     VexilEngine::Touch GetTouch(int32_t fingerIndex);
@@ -203,7 +280,7 @@ struct FGMouseInputProvider : FGInputProvider {
     void Start();
     int32_t MaxFingersSlot() { return maxButtons; }
     void GetInputStateSlot(int32_t fingerIndex, bool* down, Vector2* position);
-    void RefreshSlot();
+    void RefreshSlot(int32_t frame);
     void UpdatePinchEmulation();
     void UpdateTwistEmulation();
     void UpdatePivotEmulation();
@@ -319,8 +396,9 @@ struct TouchGestures : VexilEngine::TransilBehaviour {
     void OnEnable();
     void Start();
     void Update();
-    // Brings the fingers up to this frame once: the manager's Update, or a reader that runs first.
-    void UpdateFrame();
+    // Brings the fingers up to this frame once: the manager's Update, or a reader that runs first. Gives the
+    // frame count, so that a reader keyed on the frame reads it once.
+    int32_t UpdateFrame();
     void CheckInit();
     void Init();
     void InitInputProvider();
@@ -330,11 +408,13 @@ struct TouchGestures : VexilEngine::TransilBehaviour {
     bool ShouldProcessTouch(int32_t fingerIndex, Vector2 position);
     int32_t get_MaxFingers();
     FGInputProvider* get_InputProvider() { return inputProvider; }
+    // GetFinger of this manager, for a reader that holds it already: no look-up of the live manager per finger.
+    Finger* FingerAt(int32_t index);
 
     static TouchGestures* get_Instance();
     // Null without a live manager; an index outside the fingers raises IndexOutOfRangeException.
     static Finger* GetFinger(int32_t index);
-    static FingerList* get_Touches();
+    static IFingerList* get_Touches();
     static FingerClusterManager* get_DefaultClusterManager();
     static Transil::List<VexilEngine::Component*>* get_RegisteredGestureRecognizers();
     static void Register(GestureRecognizer* recognizer);

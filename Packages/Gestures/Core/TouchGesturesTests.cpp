@@ -155,7 +155,7 @@ TEST_F(TouchGesturesTest, TouchesInIndexOrderAndIdsOutsideTheMapIgnored)
     Down(1, 20, 20);
     Down(2, 30, 30);  // slot id 2: past maxTouches 2
     Frame();
-    FingerList* touches = TouchGestures::get_Touches();
+    IFingerList* touches = TouchGestures::get_Touches();
     ASSERT_EQ(touches->get_Count(), 2);
     EXPECT_EQ(touches->get_Item(0)->get_Index(), 0);
     EXPECT_EQ(touches->get_Item(1)->get_Index(), 1);
@@ -218,6 +218,33 @@ TEST_F(TouchGesturesTest, SwipeDirectionsAndUnits)
     EXPECT_EQ(empty->GetOldest(), nullptr);
     EXPECT_FALSE(empty->AllMoving());
     EXPECT_TRUE(empty->MovingInSameDirection(0.5f));
+}
+
+TEST_F(TouchGesturesTest, AWrappingFingerListSharesItsListAndEnumeratesIt)
+{
+    Finger* first = Transil::New<Finger>(3);
+    Finger* second = Transil::New<Finger>(4);
+    auto* plain = Transil::New<Transil::List<Finger*>>();
+    plain->Add(first);
+    auto* wrapped = Transil::New<FingerList>(plain);
+    plain->Add(second);  // changes of either side show in the other
+    EXPECT_EQ(wrapped->get_Count(), 2);
+    EXPECT_TRUE(wrapped->Remove(first));
+    EXPECT_FALSE(wrapped->Remove(first));
+    ASSERT_EQ(plain->get_Count(), 1);
+    EXPECT_EQ(plain->get_Item(0), second);
+    // Enumerated as any enumerable is, through the record.
+    IFingerList* touches = wrapped;
+    Transil::IEnumerator* items = static_cast<Transil::IEnumerable*>(touches)->GetEnumerator();
+    std::vector<Transil::Object*> seen;
+    while (items->MoveNext())
+        seen.push_back(items->get_Current());
+    EXPECT_EQ(seen, (std::vector<Transil::Object*>{second}));
+    // Lists made empty own a list each.
+    auto* a = Transil::New<FingerList>();
+    auto* b = Transil::New<FingerList>();
+    a->Add(first);
+    EXPECT_EQ(b->get_Count(), 0);
 }
 
 TEST_F(TouchGesturesTest, ClustersByPlaceAndTimeWithIdsNeverRepeated)

@@ -99,7 +99,7 @@ void TapRecognizer::Ctor()
     MaxDelayBetweenTaps = 0.5f;
 }
 
-void TapRecognizer::OnBeginSlot(TapGesture* gesture, FingerList* touches)
+void TapRecognizer::OnBeginSlot(TapGesture* gesture, IFingerList* touches)
 {
     gesture->position = gesture->startPosition = touches->GetAveragePosition();
     gesture->LastTapTime = Time::get_time();
@@ -122,12 +122,12 @@ bool TapRecognizer::HasTimedOut(TapGesture* gesture)
     return false;
 }
 
-GestureRecognitionState TapRecognizer::OnRecognizeSlot(TapGesture* gesture, FingerList* touches)
+GestureRecognitionState TapRecognizer::OnRecognizeSlot(TapGesture* gesture, IFingerList* touches)
 {
     return RequiredTaps < 2 ? RecognizeSingleTap(gesture, touches) : RecognizeMultiTap(gesture, touches);
 }
 
-GestureRecognitionState TapRecognizer::RecognizeSingleTap(TapGesture* gesture, FingerList* touches)
+GestureRecognitionState TapRecognizer::RecognizeSingleTap(TapGesture* gesture, IFingerList* touches)
 {
     if (touches->get_Count() != get_RequiredFingerCount())
         return touches->get_Count() == 0 ? GestureRecognitionState::Recognized : GestureRecognitionState::Failed;
@@ -138,7 +138,7 @@ GestureRecognitionState TapRecognizer::RecognizeSingleTap(TapGesture* gesture, F
     return GestureRecognitionState::InProgress;
 }
 
-GestureRecognitionState TapRecognizer::RecognizeMultiTap(TapGesture* gesture, FingerList* touches)
+GestureRecognitionState TapRecognizer::RecognizeMultiTap(TapGesture* gesture, IFingerList* touches)
 {
     gesture->WasDown = gesture->Down;
     gesture->Down = false;
@@ -187,7 +187,7 @@ void DragRecognizer::Ctor()
     MoveTolerance = 0.25f;
 }
 
-bool DragRecognizer::CanBeginSlot(DragGesture* gesture, FingerList* touches)
+bool DragRecognizer::CanBeginSlot(DragGesture* gesture, IFingerList* touches)
 {
     if (!ContinuousGestureRecognizer<DragGesture>::CanBeginSlot(gesture, touches))
         return false;
@@ -200,7 +200,7 @@ bool DragRecognizer::CanBeginSlot(DragGesture* gesture, FingerList* touches)
     return true;
 }
 
-void DragRecognizer::OnBeginSlot(DragGesture* gesture, FingerList* touches)
+void DragRecognizer::OnBeginSlot(DragGesture* gesture, IFingerList* touches)
 {
     gesture->position = touches->GetAveragePosition();
     gesture->startPosition = touches->GetAverageStartPosition();
@@ -209,7 +209,7 @@ void DragRecognizer::OnBeginSlot(DragGesture* gesture, FingerList* touches)
     gesture->LastPos = gesture->position;
 }
 
-GestureRecognitionState DragRecognizer::OnRecognizeSlot(DragGesture* gesture, FingerList* touches)
+GestureRecognitionState DragRecognizer::OnRecognizeSlot(DragGesture* gesture, IFingerList* touches)
 {
     const int32_t required = get_RequiredFingerCount();
     if (touches->get_Count() != required)
@@ -253,7 +253,7 @@ bool SwipeRecognizer::IsValidDirection(SwipeDirection dir)
     return (int32_t(dir) & int32_t(ValidDirections)) == int32_t(dir);
 }
 
-bool SwipeRecognizer::CanBeginSlot(SwipeGesture* gesture, FingerList* touches)
+bool SwipeRecognizer::CanBeginSlot(SwipeGesture* gesture, IFingerList* touches)
 {
     if (!DiscreteGestureRecognizer<SwipeGesture>::CanBeginSlot(gesture, touches))
         return false;
@@ -262,7 +262,7 @@ bool SwipeRecognizer::CanBeginSlot(SwipeGesture* gesture, FingerList* touches)
     return touches->AllMoving() && touches->MovingInSameDirection(0.35f);
 }
 
-void SwipeRecognizer::OnBeginSlot(SwipeGesture* gesture, FingerList* touches)
+void SwipeRecognizer::OnBeginSlot(SwipeGesture* gesture, IFingerList* touches)
 {
     gesture->startPosition = touches->GetAverageStartPosition();
     gesture->position = touches->GetAveragePosition();
@@ -272,7 +272,7 @@ void SwipeRecognizer::OnBeginSlot(SwipeGesture* gesture, FingerList* touches)
     gesture->Deviation = 0;
 }
 
-GestureRecognitionState SwipeRecognizer::OnRecognizeSlot(SwipeGesture* gesture, FingerList* touches)
+GestureRecognitionState SwipeRecognizer::OnRecognizeSlot(SwipeGesture* gesture, IFingerList* touches)
 {
     const float minDist = ToPixels(MinDistance);
     const float maxDist = ToPixels(MaxDistance);
@@ -343,7 +343,7 @@ bool PinchRecognizer::FingersMovedInOppositeDirections(Finger* finger0, Finger* 
     return TouchGestures::FingersMovedInOppositeDirections(finger0, finger1, MinDOT);
 }
 
-bool PinchRecognizer::CanBeginSlot(PinchGesture* gesture, FingerList* touches)
+bool PinchRecognizer::CanBeginSlot(PinchGesture* gesture, IFingerList* touches)
 {
     if (!ContinuousGestureRecognizer<PinchGesture>::CanBeginSlot(gesture, touches))
         return false;
@@ -356,7 +356,7 @@ bool PinchRecognizer::CanBeginSlot(PinchGesture* gesture, FingerList* touches)
     return std::fabs(startGapSqr - curGapSqr) >= ToSqrPixels(MinDistance);
 }
 
-void PinchRecognizer::OnBeginSlot(PinchGesture* gesture, FingerList* touches)
+void PinchRecognizer::OnBeginSlot(PinchGesture* gesture, IFingerList* touches)
 {
     Finger* finger0 = touches->get_Item(0);
     Finger* finger1 = touches->get_Item(1);
@@ -367,7 +367,7 @@ void PinchRecognizer::OnBeginSlot(PinchGesture* gesture, FingerList* touches)
     gesture->delta = gesture->gap - prevGap;
 }
 
-GestureRecognitionState PinchRecognizer::OnRecognizeSlot(PinchGesture* gesture, FingerList* touches)
+GestureRecognitionState PinchRecognizer::OnRecognizeSlot(PinchGesture* gesture, IFingerList* touches)
 {
     if (touches->get_Count() != 2) {
         gesture->delta = 0;
@@ -448,7 +448,7 @@ float TwistRecognizer::SignedAngularGap(Finger* finger0, Finger* finger1, Vector
     return std::atan2(a.x * b.y - a.y * b.x, Vector2::Dot(a, b)) * 57.29578f;
 }
 
-bool TwistRecognizer::CanBeginSlot(TwistGesture* gesture, FingerList* touches)
+bool TwistRecognizer::CanBeginSlot(TwistGesture* gesture, IFingerList* touches)
 {
     if (!ContinuousGestureRecognizer<TwistGesture>::CanBeginSlot(gesture, touches))
         return false;
@@ -465,7 +465,7 @@ bool TwistRecognizer::CanBeginSlot(TwistGesture* gesture, FingerList* touches)
     return std::fabs(gap) >= MinRotation;
 }
 
-void TwistRecognizer::OnBeginSlot(TwistGesture* gesture, FingerList* touches)
+void TwistRecognizer::OnBeginSlot(TwistGesture* gesture, IFingerList* touches)
 {
     Finger* finger0 = touches->get_Item(0);
     Finger* finger1 = touches->get_Item(1);
@@ -480,7 +480,7 @@ void TwistRecognizer::OnBeginSlot(TwistGesture* gesture, FingerList* touches)
     gesture->TotalRotation = 0;
 }
 
-GestureRecognitionState TwistRecognizer::OnRecognizeSlot(TwistGesture* gesture, FingerList* touches)
+GestureRecognitionState TwistRecognizer::OnRecognizeSlot(TwistGesture* gesture, IFingerList* touches)
 {
     if (touches->get_Count() != 2) {
         gesture->DeltaRotation = 0;
@@ -534,12 +534,12 @@ void LongPressRecognizer::Ctor()
     MoveTolerance = 0.5f;
 }
 
-void LongPressRecognizer::OnBeginSlot(LongPressGesture* gesture, FingerList* touches)
+void LongPressRecognizer::OnBeginSlot(LongPressGesture* gesture, IFingerList* touches)
 {
     gesture->startPosition = gesture->position = touches->GetAveragePosition();
 }
 
-GestureRecognitionState LongPressRecognizer::OnRecognizeSlot(LongPressGesture* gesture, FingerList* touches)
+GestureRecognitionState LongPressRecognizer::OnRecognizeSlot(LongPressGesture* gesture, IFingerList* touches)
 {
     if (touches->get_Count() != get_RequiredFingerCount())
         return GestureRecognitionState::Failed;

@@ -86,12 +86,12 @@ struct TapRecognizer : DiscreteGestureRecognizer<TapGesture> {
     bool get_IsMultiTap() { return RequiredTaps > 1; }
     bool get_SupportFingerClusteringSlot() { return RequiredTaps < 2; }
     Transil::String* GetDefaultEventMessageNameSlot() { return Transil::String::New("OnTap"); }
-    void OnBeginSlot(TapGesture* gesture, FingerList* touches);
-    GestureRecognitionState OnRecognizeSlot(TapGesture* gesture, FingerList* touches);
+    void OnBeginSlot(TapGesture* gesture, IFingerList* touches);
+    GestureRecognitionState OnRecognizeSlot(TapGesture* gesture, IFingerList* touches);
     void ResetSlot(TapGesture* gesture);
     bool HasTimedOut(TapGesture* gesture);
-    GestureRecognitionState RecognizeSingleTap(TapGesture* gesture, FingerList* touches);
-    GestureRecognitionState RecognizeMultiTap(TapGesture* gesture, FingerList* touches);
+    GestureRecognitionState RecognizeSingleTap(TapGesture* gesture, IFingerList* touches);
+    GestureRecognitionState RecognizeMultiTap(TapGesture* gesture, IFingerList* touches);
 };
 
 struct DragRecognizer : ContinuousGestureRecognizer<DragGesture> {
@@ -104,9 +104,9 @@ struct DragRecognizer : ContinuousGestureRecognizer<DragGesture> {
     {
         return gesture->startSelection;
     }
-    bool CanBeginSlot(DragGesture* gesture, FingerList* touches);
-    void OnBeginSlot(DragGesture* gesture, FingerList* touches);
-    GestureRecognitionState OnRecognizeSlot(DragGesture* gesture, FingerList* touches);
+    bool CanBeginSlot(DragGesture* gesture, IFingerList* touches);
+    void OnBeginSlot(DragGesture* gesture, IFingerList* touches);
+    GestureRecognitionState OnRecognizeSlot(DragGesture* gesture, IFingerList* touches);
 };
 
 struct SwipeRecognizer : DiscreteGestureRecognizer<SwipeGesture> {
@@ -119,9 +119,9 @@ struct SwipeRecognizer : DiscreteGestureRecognizer<SwipeGesture> {
     void Ctor();
     Transil::String* GetDefaultEventMessageNameSlot() { return Transil::String::New("OnSwipe"); }
     bool IsValidDirection(SwipeDirection dir);
-    bool CanBeginSlot(SwipeGesture* gesture, FingerList* touches);
-    void OnBeginSlot(SwipeGesture* gesture, FingerList* touches);
-    GestureRecognitionState OnRecognizeSlot(SwipeGesture* gesture, FingerList* touches);
+    bool CanBeginSlot(SwipeGesture* gesture, IFingerList* touches);
+    void OnBeginSlot(SwipeGesture* gesture, IFingerList* touches);
+    GestureRecognitionState OnRecognizeSlot(SwipeGesture* gesture, IFingerList* touches);
 };
 
 struct PinchRecognizer : ContinuousGestureRecognizer<PinchGesture> {
@@ -139,9 +139,9 @@ struct PinchRecognizer : ContinuousGestureRecognizer<PinchGesture> {
     }
     Transil::String* GetDefaultEventMessageNameSlot() { return Transil::String::New("OnPinch"); }
     bool FingersMovedInOppositeDirections(Finger* finger0, Finger* finger1);
-    bool CanBeginSlot(PinchGesture* gesture, FingerList* touches);
-    void OnBeginSlot(PinchGesture* gesture, FingerList* touches);
-    GestureRecognitionState OnRecognizeSlot(PinchGesture* gesture, FingerList* touches);
+    bool CanBeginSlot(PinchGesture* gesture, IFingerList* touches);
+    void OnBeginSlot(PinchGesture* gesture, IFingerList* touches);
+    GestureRecognitionState OnRecognizeSlot(PinchGesture* gesture, IFingerList* touches);
 };
 
 struct TwistRecognizer : ContinuousGestureRecognizer<TwistGesture> {
@@ -163,9 +163,9 @@ struct TwistRecognizer : ContinuousGestureRecognizer<TwistGesture> {
     bool FingersMovedInOppositeDirections(Finger* finger0, Finger* finger1);
     Finger* GetTwistPivot(Finger* finger0, Finger* finger1);
     static float SignedAngularGap(Finger* finger0, Finger* finger1, Vector2 refPos0, Vector2 refPos1);
-    bool CanBeginSlot(TwistGesture* gesture, FingerList* touches);
-    void OnBeginSlot(TwistGesture* gesture, FingerList* touches);
-    GestureRecognitionState OnRecognizeSlot(TwistGesture* gesture, FingerList* touches);
+    bool CanBeginSlot(TwistGesture* gesture, IFingerList* touches);
+    void OnBeginSlot(TwistGesture* gesture, IFingerList* touches);
+    GestureRecognitionState OnRecognizeSlot(TwistGesture* gesture, IFingerList* touches);
     void ResetSlot(TwistGesture* gesture);
 };
 
@@ -175,8 +175,8 @@ struct LongPressRecognizer : DiscreteGestureRecognizer<LongPressGesture> {
     TRANSIL_DECLARE_FIELD(float, MoveTolerance, .Flags(Transil::kFieldPublic));
     void Ctor();
     Transil::String* GetDefaultEventMessageNameSlot() { return Transil::String::New("OnLongPress"); }
-    void OnBeginSlot(LongPressGesture* gesture, FingerList* touches);
-    GestureRecognitionState OnRecognizeSlot(LongPressGesture* gesture, FingerList* touches);
+    void OnBeginSlot(LongPressGesture* gesture, IFingerList* touches);
+    GestureRecognitionState OnRecognizeSlot(LongPressGesture* gesture, IFingerList* touches);
 };
 
 }  // namespace Packages

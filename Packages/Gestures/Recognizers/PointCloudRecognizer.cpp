@@ -349,7 +349,7 @@ PointList* PointCloudRegognizer::Normalize(PointList* points)
     return copy;
 }
 
-void PointCloudRegognizer::OnBeginSlot(PointCloudGesture* gesture, FingerList* touches)
+void PointCloudRegognizer::OnBeginSlot(PointCloudGesture* gesture, IFingerList* touches)
 {
     gesture->startPosition = touches->GetAverageStartPosition();
     gesture->position = touches->GetAveragePosition();
@@ -357,7 +357,7 @@ void PointCloudRegognizer::OnBeginSlot(PointCloudGesture* gesture, FingerList* t
     gesture->RawPoints->Add(MakePoint(0, gesture->position));
 }
 
-GestureRecognitionState PointCloudRegognizer::OnRecognizeSlot(PointCloudGesture* gesture, FingerList* touches)
+GestureRecognitionState PointCloudRegognizer::OnRecognizeSlot(PointCloudGesture* gesture, IFingerList* touches)
 {
     const int32_t required = get_RequiredFingerCount();
     if (touches->get_Count() != required) {

@@ -111,8 +111,8 @@ struct PointCloudRegognizer : DiscreteGestureRecognizer<PointCloudGesture> {
     void Ctor();
     Transil::String* GetDefaultEventMessageNameSlot() { return Transil::String::New("OnCustomGesture"); }
     void AwakeSlot();
-    void OnBeginSlot(PointCloudGesture* gesture, FingerList* touches);
-    GestureRecognitionState OnRecognizeSlot(PointCloudGesture* gesture, FingerList* touches);
+    void OnBeginSlot(PointCloudGesture* gesture, IFingerList* touches);
+    GestureRecognitionState OnRecognizeSlot(PointCloudGesture* gesture, IFingerList* touches);
     // False with a warning for a template already present, and for one that has no shape to match (no points,
     // or all in one place).
     bool AddTemplate(PointCloudGestureTemplate* gestureTemplate);

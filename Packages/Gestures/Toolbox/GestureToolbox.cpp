@@ -334,7 +334,7 @@ void FingerDebug::Start()
 
 void FingerDebug::Update()
 {
-    FingerList* touches = TouchGestures::get_Touches();
+    IFingerList* touches = TouchGestures::get_Touches();
     if (touches == nullptr || icons == nullptr)
         return;
     distance = touches->get_Count() >= 2
@@ -380,7 +380,7 @@ std::string FingerDebugText(Transil::Object* object)
 
 void FingerDebug::OnGUI()
 {
-    FingerList* touches = TouchGestures::get_Touches();
+    IFingerList* touches = TouchGestures::get_Touches();
     if (!ShowGUI || TouchGestures::get_Instance() == nullptr || touches == nullptr)
         return;
     GUILayout::BeginArea(GuiRect);

@@ -1,8 +1,11 @@
 // libFuzzer target of the JSON reader (Tools/RunFuzzer.sh JsonReaderFuzzer builds and runs it). The first
 // byte picks the type to read; the rest is the text, as UTF-8. Whatever the text, reading either raises a
-// script exception or gives a value; a value written and read again must give the same text.
+// script exception or gives a value; a value written and read again must give the same text. Read from its
+// bytes, the text gives the same value or the same refusal as read from its string.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/DateTime.h"
@@ -142,15 +145,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     Class* type = TargetClass(data[0]);
-    String* text = String::New(reinterpret_cast<const char*>(data + 1), size - 1);
-    Object* value;
-    try {
-        value = JsonSerializer::Deserialize(text, type);
-    } catch (const ScriptException&) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    auto read = [type](auto&& deserialize, std::string& refusal) -> Object* {
+        try {
+            return deserialize(type);
+        } catch (const ScriptException& e) {
+            refusal = DescribeException(e.Get());
+            return nullptr;
+        }
+    };
+    std::string refused, refusedBytes;
+    Object* value = read([&](Class* t) { return JsonSerializer::Deserialize(String::New(bytes), t); }, refused);
+    Object* fromBytes = read([&](Class* t) { return JsonSerializer::DeserializeUtf8(bytes, t); }, refusedBytes);
+    if (refused != refusedBytes)
+        __builtin_trap();
+    if (!refused.empty())
         return 0;  // refused: the expected answer to most inputs
-    }
     // What was read must write, and read back to the same text.
     String* written = JsonSerializer::Serialize(value);
+    if (!written->Equals(JsonSerializer::Serialize(fromBytes)))
+        __builtin_trap();
     String* again = JsonSerializer::Serialize(JsonSerializer::Deserialize(written, type));
     if (!written->Equals(again))
         __builtin_trap();

@@ -529,6 +529,7 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
     }
     m_FFP.hasVertexColor = channels.GetSourceForTarget(1) == kShaderChannelColor;
     BeforeDrawCall();
+    SkipDepthTestAtFar();
 
     DataBufferGLES* indices =
         indexBuffer != nullptr ? static_cast<IndexBufferGLES*>(indexBuffer)->storage.GetBuffer() : nullptr;
@@ -551,6 +552,9 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
         m_Stats.drawVertices += SInt32(range.vertexCount);
     }
     ++m_Stats.drawObjects;
+    const GfxDepthStateDesc& depth = m_CurrentDepthState->sourceState;
+    if (depth.depthFunc != kGfxCompareDisabled && depth.depthWrite != 0)
+        m_DepthAtFar = false;
     if (indices != nullptr)
         indices->MarkDrawn();
     for (SInt32 i = 0; i < streamCount; ++i) {

@@ -804,6 +804,79 @@ TEST_F(StatesGLESTest, DepthAndStencilDecideWhichQuadsArePainted)
     Device().SetStencilState(Device().CreateStencilState(GfxStencilStateDesc()), 0);
 }
 
+// A depth holding only a whole clear to the far plane passes every less-or-equal test: the test stays off for
+// draws that do not write, and comes back once a draw has written or the clear did not reach the far plane
+// everywhere.
+TEST_F(StatesGLESTest, ADepthClearedToFarIsTestedOnlyOnceADrawHasWrittenIt)
+{
+    const float black[4] = {0, 0, 0, 1};
+    const UInt8 red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    const auto stateOf = [&](UInt8 func, bool write) {
+        GfxDepthStateDesc desc;
+        desc.depthFunc = func;
+        desc.depthWrite = write ? 1 : 0;
+        return Device().CreateDepthState(desc);
+    };
+    const auto quadAt = [&](float depth, const UInt8 color[4]) {
+        MakeQuad(color);
+        Matrix4x4f world;
+        world.SetIdentity();
+        world[14] = depth;
+        Device().SetWorldMatrix(world);
+        Draw();
+    };
+    struct Case {
+        const char* name;
+        float clearDepth;
+        bool scissored;  // the clear reaches a corner only
+        UInt8 func;
+        bool tested;
+    };
+    const Case kCases[] = {
+        {"less-or-equal over far", 1.0f, false, kGfxCompareLessEqual, false},
+        {"always over far", 1.0f, false, kGfxCompareAlways, false},
+        {"less over far fails at the far plane", 1.0f, false, kGfxCompareLess, true},
+        {"a nearer clear", 0.75f, false, kGfxCompareLessEqual, true},
+        {"a clear of a corner", 1.0f, true, kGfxCompareLessEqual, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+        if (c.scissored)
+            Device().SetScissorRect(0, 0, 16, 16);
+        Device().Clear(kGfxClearColor | kGfxClearDepth, black, c.clearDepth, 0);
+        Device().DisableScissor();
+        Device().SetDepthState(stateOf(c.func, false));
+        quadAt(0.0f, green);
+        EXPECT_EQ(bool(glIsEnabled(GL_DEPTH_TEST)), c.tested);
+        EXPECT_EQ(Integer(GL_DEPTH_FUNC), GLint(c.func == kGfxCompareLess     ? GL_LESS
+                                                : c.func == kGfxCompareAlways ? GL_ALWAYS
+                                                                              : GL_LEQUAL));
+        EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 255, 0, 255}));
+    }
+
+    // After a draw that writes, the farther quad is hidden again, and the next clear to far skips once more.
+    Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+    Device().SetDepthState(stateOf(kGfxCompareLessEqual, true));
+    quadAt(0.0f, red);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    Device().SetDepthState(stateOf(kGfxCompareLessEqual, false));
+    quadAt(0.5f, green);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{255, 0, 0, 255}));
+    Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+    Device().SetDepthState(stateOf(kGfxCompareLessEqual, false));
+    quadAt(0.5f, green);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 255, 0, 255}));
+    // Switching to no test and back leaves GL's switch as the states say.
+    Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    Device().SetDepthState(stateOf(kGfxCompareLessEqual, true));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+}
+
 TEST_F(StatesGLESTest, CullingDropsTheQuadOnceAnOddNegativeScaleTurnsItsWinding)
 {
     const UInt8 white[4] = {255, 255, 255, 255};

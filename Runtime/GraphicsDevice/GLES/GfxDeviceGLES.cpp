@@ -415,6 +415,8 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
     }
     if (mask != 0)
         g_GL.glClear(mask);
+    if ((mask & GL_DEPTH_BUFFER_BIT) != 0)
+        m_DepthAtFar = depth >= 1.0f && ClearsWholeTarget();
 }
 
 // ---- Frames ----
@@ -470,10 +472,13 @@ void GfxDeviceGLES::DiscardBound(UInt32 colorMask, bool depth)
         m_GLFramebuffer = m_BoundFramebuffer;
     }
     g_GL.glInvalidateFramebuffer(GL_FRAMEBUFFER, count, attachments);
+    if (depth)
+        m_DepthAtFar = false;
 }
 
 void GfxDeviceGLES::PresentFrame()
 {
+    m_DepthAtFar = false;  // the shell's resolve and present bind framebuffers of their own
     PresentFrameGLES();
     // The frame, the shell's resolve and present included, goes to the GPU now. A present that swaps does
     // this itself, but one that only counts (an offscreen or virtual screen) does not, and the frames would

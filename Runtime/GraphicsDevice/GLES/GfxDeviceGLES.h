@@ -248,6 +248,13 @@ private:
     // The states GL holds (never null after construction), the one a raster state was derived from, and the
     // references last sent.
     const DeviceDepthState* m_CurrentDepthState = nullptr;
+    // The bound target's depth holds nothing but a whole clear to the far plane: no draw, blit or other target
+    // has written it since. A draw that then only tests less-or-equal (or always) without writing passes every
+    // fragment, so GL_DEPTH_TEST is left off for it (m_DepthTestSkipped: off while the current state has it
+    // on), which spares the rasterizer the depth reads of every 2D frame drawn over a cleared camera.
+    bool m_DepthAtFar = false;
+    bool m_DepthTestSkipped = false;
+    void SkipDepthTestAtFar();
     const DeviceBlendState* m_CurrentBlendState = nullptr;
     const DeviceStencilState* m_CurrentStencilState = nullptr;
     const DeviceRasterState* m_CurrentRasterState = nullptr;

@@ -104,6 +104,7 @@ void GfxDeviceGLES::BindPendingTargets()
     RenderSurfaceBase* previous = m_BoundSetup.colorCount > 0 ? m_BoundSetup.color[0] : nullptr;
     m_BoundSetup = m_PendingSetup;
     m_BoundFramebuffer = m_PendingFramebuffer;
+    m_DepthAtFar = false;
     // Bound whatever the shadow says: the shell binds framebuffers of its own between frames (the resolve of
     // an anti-aliased back buffer, the present) without telling the device, and a frame that trusted the
     // shadow would draw into the one the shell left bound. Applying happens once per target change, so this is

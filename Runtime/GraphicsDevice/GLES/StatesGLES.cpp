@@ -105,6 +105,8 @@ void GfxDeviceGLES::SendDefaultStates()
     g_GL.glDisable(GL_DEPTH_TEST);
     g_GL.glDepthMask(GL_FALSE);
     m_CurrentDepthState = m_DefaultDepthState;
+    m_DepthAtFar = false;
+    m_DepthTestSkipped = false;
 
     g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g_GL.glDisable(GL_BLEND);
@@ -233,6 +235,7 @@ void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
     if (old.depthFunc != desc.depthFunc) {
         if (desc.depthFunc == kGfxCompareDisabled) {
             g_GL.glDisable(GL_DEPTH_TEST);
+            m_DepthTestSkipped = false;
         } else {
             if (old.depthFunc == kGfxCompareDisabled)
                 g_GL.glEnable(GL_DEPTH_TEST);
@@ -241,6 +244,23 @@ void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
     }
     if (old.depthWrite != desc.depthWrite)
         g_GL.glDepthMask(desc.depthWrite ? GL_TRUE : GL_FALSE);
+}
+
+void GfxDeviceGLES::SkipDepthTestAtFar()
+{
+    // Against a depth of 1 everywhere, less-or-equal passes every fragment (its depth is clamped to [0, 1]) and
+    // always does anyway; with writes off the depth stays as it is, and the stencil sees a passed depth test
+    // either way, so the test off draws the same pixels.
+    const GfxDepthStateDesc& desc = m_CurrentDepthState->sourceState;
+    const bool skip = m_DepthAtFar && desc.depthWrite == 0 &&
+                      (desc.depthFunc == kGfxCompareLessEqual || desc.depthFunc == kGfxCompareAlways);
+    if (skip == m_DepthTestSkipped || (!skip && desc.depthFunc == kGfxCompareDisabled))
+        return;
+    if (skip)
+        g_GL.glDisable(GL_DEPTH_TEST);
+    else
+        g_GL.glEnable(GL_DEPTH_TEST);
+    m_DepthTestSkipped = skip;
 }
 
 void GfxDeviceGLES::SetStencilState(const DeviceStencilState* state, SInt32 stencilRef)

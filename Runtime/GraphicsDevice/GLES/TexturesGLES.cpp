@@ -673,6 +673,8 @@ void GfxDeviceGLES::BlitBetween(UInt32 source, UInt32 destination, SInt32 width,
     g_GL.glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     g_GL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     g_GL.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);
+    if (destination == m_BoundFramebuffer)
+        m_DepthAtFar = false;
     g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
     m_GLFramebuffer = m_BoundFramebuffer;
 }

@@ -11,10 +11,19 @@
 
 namespace VexilEngine::Bindings {
 
-void RequireMainThread(const char* key)
+thread_local MainThreadAnswer t_MainThreadAnswer;
+
+bool AnswerMainThread(ThreadID main)
 {
-    if (CurrentThreadIsMainThread())
-        return;
+    MainThreadAnswer& answer = t_MainThreadAnswer;
+    answer.main = main;
+    answer.isMain = pthread_equal(CurrentThreadID(), main) != 0;
+    answer.known = true;
+    return answer.isMain;
+}
+
+void RaiseNotOnMainThread(const char* key)
+{
     // "VexilEngine.Transform::INTERNAL_get_position(...)" names itself as "Transform::INTERNAL_get_position".
     std::string name = key;
     if (size_t parenthesis = name.find('('); parenthesis != std::string::npos)

@@ -2,6 +2,7 @@
 // What every binding shares: the main-thread gate each registered function passes first, reaching the engine
 // object behind a wrapper, and handing engine objects back as wrappers.
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ScriptingExceptions.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -16,8 +17,31 @@ struct String;
 
 namespace VexilEngine::Bindings {
 
+// This thread's answer to "am I the main thread?", kept with the main thread it was found against. The gate runs
+// before every binding call: while the main thread stays where it was, it reads the main thread's id and compares
+// it with the kept one, instead of asking the system who this thread is each time (the gesture rig's frame, a few
+// hundred binding calls, went from 6.6x to 5.7x of the empty behaviours' in BM_GestureRigFrame/5).
+struct MainThreadAnswer {
+    ThreadID main{};
+    bool known = false;
+    bool isMain = false;
+};
+extern thread_local MainThreadAnswer t_MainThreadAnswer;
+
+// Finds and keeps the answer for the given main thread.
+bool AnswerMainThread(ThreadID main);
+// Raises VexilException naming the binding and the main thread.
+[[noreturn]] void RaiseNotOnMainThread(const char* key);
+
 // Raises VexilException naming the binding and the main thread when called from any other thread.
-void RequireMainThread(const char* key);
+inline void RequireMainThread(const char* key)
+{
+    const ThreadID main = GetMainThreadID();
+    const MainThreadAnswer& answer = t_MainThreadAnswer;
+    const bool isMain = answer.known && pthread_equal(answer.main, main) != 0 ? answer.isMain : AnswerMainThread(main);
+    if (!isMain)
+        RaiseNotOnMainThread(key);
+}
 
 // Whether the binding belongs to a script value type (vectors, rotations, matrices, boxes, Mathf, spherical
 // harmonics): those compute on their arguments alone and run on any attached thread, without the gate. Gradients
