@@ -172,9 +172,33 @@ TRANSIL_DEFINE_INTERFACE(IFingerList, "Packages", "IFingerList", "Packages")
     b.Declaration("MovingInSameDirection", {TypeOf<float>()}, TypeOf<bool>(), Transil::kMethodPublic);
 }
 
+Transil::Class* FingerPropertyGetterDelegateDefinition() noexcept
+{
+    static Transil::Class* s_Class = Transil::Class::Register(Transil::ClassDesc{
+        "Packages", "FingerPropertyGetterDelegate`1", "Packages", &Transil::ParentClassOf<Transil::MulticastDelegate>,
+        static_cast<int32_t>(sizeof(Transil::MulticastDelegate)),
+        Transil::kClassPublic | Transil::kClassSealed | Transil::kClassGenericDefinition,
+        Transil::ClassDesc::Kind::Reference, nullptr});
+    return s_Class;
+}
+
+FingerList::Vector2Getter* FingerList::delGetFingerStartPosition = nullptr;
+FingerList::Vector2Getter* FingerList::delGetFingerPosition = nullptr;
+FingerList::Vector2Getter* FingerList::delGetFingerPreviousPosition = nullptr;
+FingerList::FloatGetter* FingerList::delGetFingerDistanceFromStart = nullptr;
+
 TRANSIL_DEFINE_CLASS(FingerList, "Packages", "FingerList", "Packages", Transil::Object)
 {
     b.Interface<IFingerList>();
+    b.StaticConstructor(&FingerList::StaticInit);
+    TRANSIL_STATIC_FIELD(delGetFingerStartPosition).Flags(Transil::kFieldPrivate);
+    TRANSIL_STATIC_FIELD(delGetFingerPosition).Flags(Transil::kFieldPrivate);
+    TRANSIL_STATIC_FIELD(delGetFingerPreviousPosition).Flags(Transil::kFieldPrivate);
+    TRANSIL_STATIC_FIELD(delGetFingerDistanceFromStart).Flags(Transil::kFieldPrivate);
+    TRANSIL_METHOD(GetFingerStartPosition);
+    TRANSIL_METHOD(GetFingerPosition);
+    TRANSIL_METHOD(GetFingerPreviousPosition);
+    TRANSIL_METHOD(GetFingerDistanceFromStart);
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(FingerList::*)());
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(FingerList::*)(Transil::List<Finger*>*));
     TRANSIL_METHOD(get_Item);
@@ -192,6 +216,14 @@ TRANSIL_DEFINE_CLASS(FingerList, "Packages", "FingerList", "Packages", Transil::
     TRANSIL_METHOD(AllMoving);
     TRANSIL_METHOD(MovingInSameDirection);
     TRANSIL_METHOD(GetEnumerator);
+}
+
+void FingerList::StaticInit()
+{
+    delGetFingerStartPosition = Transil::NewDelegate<Vector2Getter, &FingerList::GetFingerStartPosition>();
+    delGetFingerPosition = Transil::NewDelegate<Vector2Getter, &FingerList::GetFingerPosition>();
+    delGetFingerPreviousPosition = Transil::NewDelegate<Vector2Getter, &FingerList::GetFingerPreviousPosition>();
+    delGetFingerDistanceFromStart = Transil::NewDelegate<FloatGetter, &FingerList::GetFingerDistanceFromStart>();
 }
 
 void FingerList::Ctor() { list = Transil::New<Transil::List<Finger*>>(); }

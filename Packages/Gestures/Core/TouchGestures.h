@@ -124,11 +124,42 @@ struct IFingerList : Transil::IEnumerableOf<Finger*> {
     bool MovingInSameDirection(float tolerance);
 };
 
+// A getter of one property of the finger it is given.
+Transil::Class* FingerPropertyGetterDelegateDefinition() noexcept;
+template <class T>
+struct FingerPropertyGetterDelegate : Transil::Delegate<T(Finger*)> {
+    static Transil::Class* StaticClass() noexcept
+    {
+        static Transil::Class* s_Class = Transil::RegisterGenericClass(
+            FingerPropertyGetterDelegateDefinition(), {Transil::ClassOf<T>()},
+            &Transil::ParentClassOf<Transil::MulticastDelegate>,
+            static_cast<int32_t>(sizeof(FingerPropertyGetterDelegate)), Transil::ClassDesc::Kind::Reference,
+            Transil::kClassPublic | Transil::kClassSealed, &Transil::DescribeThunk<FingerPropertyGetterDelegate>);
+        return s_Class;
+    }
+    static void TransilDescribe(Transil::ClassBuilder<FingerPropertyGetterDelegate>& b)
+    {
+        b.template Method<&FingerPropertyGetterDelegate::Invoke>("Invoke");
+    }
+};
+
 // The finger collection the package passes around: a list of fingers, its own or one it wraps.
 struct FingerList : IFingerList {
     TRANSIL_CLASS(FingerList);
     using Fingers = Transil::List<Finger*>*;
+    using Vector2Getter = FingerPropertyGetterDelegate<Vector2>;
+    using FloatGetter = FingerPropertyGetterDelegate<float>;
     TRANSIL_DECLARE_FIELD(Fingers, list, .Flags(Transil::kFieldPrivate));
+    // Bound when the class is first used (StaticInit) to the readers below.
+    static Vector2Getter* delGetFingerStartPosition;
+    static Vector2Getter* delGetFingerPosition;
+    static Vector2Getter* delGetFingerPreviousPosition;
+    static FloatGetter* delGetFingerDistanceFromStart;
+    static Vector2 GetFingerStartPosition(Finger* finger) { return finger->startPos; }
+    static Vector2 GetFingerPosition(Finger* finger) { return finger->pos; }
+    static Vector2 GetFingerPreviousPosition(Finger* finger) { return finger->prevPos; }
+    static float GetFingerDistanceFromStart(Finger* finger) { return finger->distFromStart; }
+    static void StaticInit();
 
     void Ctor();
     // Wraps the given list: no copy, the list's later changes show.

@@ -247,6 +247,30 @@ TEST_F(TouchGesturesTest, AWrappingFingerListSharesItsListAndEnumeratesIt)
     EXPECT_EQ(b->get_Count(), 0);
 }
 
+TEST_F(TouchGesturesTest, TheFingerListsGettersAreBoundWhenTheClassIsFirstUsed)
+{
+    Transil::New<FingerList>();
+    ASSERT_NE(FingerList::delGetFingerStartPosition, nullptr);
+    ASSERT_NE(FingerList::delGetFingerPosition, nullptr);
+    ASSERT_NE(FingerList::delGetFingerPreviousPosition, nullptr);
+    ASSERT_NE(FingerList::delGetFingerDistanceFromStart, nullptr);
+    Finger* finger = Transil::New<Finger>(0);
+    finger->startPos = Vector2{1, 2};
+    finger->pos = Vector2{3, 4};
+    finger->prevPos = Vector2{5, 6};
+    finger->distFromStart = 7;
+    EXPECT_EQ(FingerList::delGetFingerStartPosition->Invoke(finger), (Vector2{1, 2}));
+    EXPECT_EQ(FingerList::delGetFingerPosition->Invoke(finger), (Vector2{3, 4}));
+    EXPECT_EQ(FingerList::delGetFingerPreviousPosition->Invoke(finger), (Vector2{5, 6}));
+    EXPECT_EQ(FingerList::delGetFingerDistanceFromStart->Invoke(finger), 7.0f);
+    // The two getter types are instances of one generic delegate, as scripts see them.
+    Transil::Class* vector2Getter = FingerList::Vector2Getter::StaticClass();
+    Transil::Class* floatGetter = FingerList::FloatGetter::StaticClass();
+    EXPECT_NE(vector2Getter, floatGetter);
+    EXPECT_EQ(FingerList::delGetFingerPosition->m_Class, vector2Getter);
+    EXPECT_EQ(FingerList::delGetFingerDistanceFromStart->m_Class, floatGetter);
+}
+
 TEST_F(TouchGesturesTest, ClustersByPlaceAndTimeWithIdsNeverRepeated)
 {
     MakeManager();
