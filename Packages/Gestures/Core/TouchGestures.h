@@ -184,59 +184,52 @@ struct FingerList : IFingerList {
 // A FingerList answers directly; any other implementation (a derived class included) through its class's record.
 // The recognizers ask their touches a few hundred times a frame: the look-up by name cost BM_GestureRigFrame/5
 // about 8% (7.15x against 6.6x of BM_EmptyBehaviourFrame/17).
+namespace FingerListInternal {
+template <auto Member, class R, class... A>
+R Call(IFingerList* self, const char* name, A... arguments)
+{
+    if (self->m_Class == FingerList::StaticClass())
+        return (static_cast<FingerList*>(self)->*Member)(arguments...);
+    return Transil::CallInterface<R>(self, IFingerList::StaticClass(), name, arguments...);
+}
+}  // namespace FingerListInternal
 inline Finger* IFingerList::get_Item(int32_t index)
 {
-    if (m_Class == FingerList::StaticClass())
-        return static_cast<FingerList*>(this)->get_Item(index);
-    return Transil::CallInterface<Finger*>(this, StaticClass(), "get_Item", index);
+    return FingerListInternal::Call<&FingerList::get_Item, Finger*>(this, "get_Item", index);
 }
 inline int32_t IFingerList::get_Count()
 {
-    if (m_Class == FingerList::StaticClass())
-        return static_cast<FingerList*>(this)->get_Count();
-    return Transil::CallInterface<int32_t>(this, StaticClass(), "get_Count");
+    return FingerListInternal::Call<&FingerList::get_Count, int32_t>(this, "get_Count");
 }
 inline Vector2 IFingerList::GetAverageStartPosition()
 {
-    if (m_Class == FingerList::StaticClass())
-        return static_cast<FingerList*>(this)->GetAverageStartPosition();
-    return Transil::CallInterface<Vector2>(this, StaticClass(), "GetAverageStartPosition");
+    return FingerListInternal::Call<&FingerList::GetAverageStartPosition, Vector2>(this, "GetAverageStartPosition");
 }
 inline Vector2 IFingerList::GetAveragePosition()
 {
-    if (m_Class == FingerList::StaticClass())
-        return static_cast<FingerList*>(this)->GetAveragePosition();
-    return Transil::CallInterface<Vector2>(this, StaticClass(), "GetAveragePosition");
+    return FingerListInternal::Call<&FingerList::GetAveragePosition, Vector2>(this, "GetAveragePosition");
 }
 inline Vector2 IFingerList::GetAveragePreviousPosition()
 {
-    if (m_Class == FingerList::StaticClass())
-        return static_cast<FingerList*>(this)->GetAveragePreviousPosition();
-    return Transil::CallInterface<Vector2>(this, StaticClass(), "GetAveragePreviousPosition");
+    return FingerListInternal::Call<&FingerList::GetAveragePreviousPosition, Vector2>(this,
+                                                                                      "GetAveragePreviousPosition");
 }
 inline float IFingerList::GetAverageDistanceFromStart()
 {
-    if (m_Class == FingerList::StaticClass())
-        return static_cast<FingerList*>(this)->GetAverageDistanceFromStart();
-    return Transil::CallInterface<float>(this, StaticClass(), "GetAverageDistanceFromStart");
+    return FingerListInternal::Call<&FingerList::GetAverageDistanceFromStart, float>(this,
+                                                                                     "GetAverageDistanceFromStart");
 }
 inline Finger* IFingerList::GetOldest()
 {
-    if (m_Class == FingerList::StaticClass())
-        return static_cast<FingerList*>(this)->GetOldest();
-    return Transil::CallInterface<Finger*>(this, StaticClass(), "GetOldest");
+    return FingerListInternal::Call<&FingerList::GetOldest, Finger*>(this, "GetOldest");
 }
 inline bool IFingerList::AllMoving()
 {
-    if (m_Class == FingerList::StaticClass())
-        return static_cast<FingerList*>(this)->AllMoving();
-    return Transil::CallInterface<bool>(this, StaticClass(), "AllMoving");
+    return FingerListInternal::Call<&FingerList::AllMoving, bool>(this, "AllMoving");
 }
 inline bool IFingerList::MovingInSameDirection(float tolerance)
 {
-    if (m_Class == FingerList::StaticClass())
-        return static_cast<FingerList*>(this)->MovingInSameDirection(tolerance);
-    return Transil::CallInterface<bool>(this, StaticClass(), "MovingInSameDirection", tolerance);
+    return FingerListInternal::Call<&FingerList::MovingInSameDirection, bool>(this, "MovingInSameDirection", tolerance);
 }
 
 // The source of the fingers' states: one answer per finger index per frame.
