@@ -8,12 +8,8 @@
 # closes the three holes in that frame or the next, the sword action reaches the run in frame F + 2, and the
 # handler's own refill step follows it there. Two runs log the same lines and the same frame hashes.
 cmake_minimum_required(VERSION 3.19)
-foreach(variable HARNESS BUNDLE INPUT OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "BoardDrag.cmake needs -D${variable}=...")
-  endif()
-endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(BoardDrag.cmake HARNESS BUNDLE INPUT OUT)
 file(MAKE_DIRECTORY ${OUT})
 
 function(run_drag name out)

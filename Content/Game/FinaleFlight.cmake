@@ -14,11 +14,8 @@
 # be the picture to the byte.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> [-DREFERENCE=<picture>] -P FinaleFlight.cmake
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "FinaleFlight.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(FinaleFlight.cmake PROGRAM BUNDLE OUT)
 include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 

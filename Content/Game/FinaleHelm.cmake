@@ -6,12 +6,8 @@
 # script exception, no error line and no missing tag.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<FinaleHelm.json> -DOUT=<folder> -P FinaleHelm.cmake
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE INPUT OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "FinaleHelm.cmake needs -D${variable}=...")
-  endif()
-endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(FinaleHelm.cmake PROGRAM BUNDLE INPUT OUT)
 game_run(Helm output 400 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
          --now 2024-05-01T12:00:00Z --screen 560x350 --frames 4000 --profile Debug_EndGallery --input ${INPUT}
          --screenshot ${OUT}/Helm.png)

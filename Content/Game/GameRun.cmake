@@ -1,5 +1,14 @@
 # What the whole-game test scripts share (include()d with OUT, their output folder, set).
 
+# game_require(<script> <variable>...): stops the test unless each -D<variable>=... was given to the script.
+function(game_require script)
+  foreach(variable IN LISTS ARGN)
+    if(NOT DEFINED ${variable})
+      message(FATAL_ERROR "${script} needs -D${variable}=...")
+    endif()
+  endforeach()
+endfunction()
+
 # game_run(<name> <output variable> <timeout> <command>...): runs the program (or a harness) with its application
 # folder at ${OUT}/<name>-root (emptied first), OpenGL errors failing, llvmpipe on two threads and no shader cache;
 # writes what it printed to ${OUT}/<name>.output and returns it. A status other than 0 fails the test at once, a

@@ -7,12 +7,8 @@
 # no error line, no missing tag, no text without a font and no behaviour without its script; the save the
 # start writes has lessons 1 and 7 viewed.
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE INPUT OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "HubStart.cmake needs -D${variable}=...")
-  endif()
-endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(HubStart.cmake PROGRAM BUNDLE INPUT OUT)
 set(root ${OUT}/Begin-root)
 game_run(Begin output 240 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
          --now 2024-05-01T12:00:00Z --screen 560x350 --frames 1150 --input ${INPUT} --screenshot ${OUT}/Begin.png)

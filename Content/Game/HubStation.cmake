@@ -9,11 +9,8 @@
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<HubStation.json> -DREFERENCE=<png> -DOUT=<folder>
 #         -P HubStation.cmake
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE REFERENCE OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "HubStation.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(HubStation.cmake PROGRAM BUNDLE REFERENCE OUT)
 if(NOT DEFINED NAME)
   set(NAME Tavern)
 endif()
@@ -44,7 +41,6 @@ if(NOT DEFINED INPUT)
  {\"frame\": 420, \"finger\": 0, \"phase\": \"began\", \"x\": ${x}, \"y\": ${y}},
  {\"frame\": 423, \"finger\": 0, \"phase\": \"ended\", \"x\": ${x}, \"y\": ${y}}]\n")
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 game_run(${NAME} output 240 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
          --now 2024-05-01T12:00:00Z --screen ${SCREEN} --frames ${FRAMES} --profile Debug_MidJail --input ${INPUT}
          --screenshot ${OUT}/${NAME}.png)

@@ -4,11 +4,8 @@
 # log no content problem, take the profile in place of the saves (no fresh profile made) and write no save file.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P Profiles.cmake
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "Profiles.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(Profiles.cmake PROGRAM BUNDLE OUT)
 file(MAKE_DIRECTORY ${OUT})
 
 execute_process(COMMAND ${PROGRAM} --bundle ${BUNDLE} --headless --frames 0 --profile Debug_Nowhere

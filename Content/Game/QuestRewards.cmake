@@ -14,11 +14,8 @@
 # (Tools/PlayThrough/QuestRewardsTests.cpp).
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DREFERENCE=<png> -DOUT=<folder> -P QuestRewards.cmake
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE REFERENCE OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "QuestRewards.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(QuestRewards.cmake PROGRAM BUNDLE REFERENCE OUT)
 include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 

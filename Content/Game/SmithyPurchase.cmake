@@ -7,11 +7,8 @@
 # of its 60 gold (440 left); no script exception, error line or missing tag is logged.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DREFERENCE=<png> -DOUT=<folder> -P SmithyPurchase.cmake
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE REFERENCE OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "SmithyPurchase.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(SmithyPurchase.cmake PROGRAM BUNDLE REFERENCE OUT)
 include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 

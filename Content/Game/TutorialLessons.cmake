@@ -15,11 +15,8 @@
 # one worker and at eight, is journey 1's test: Tools/PlayThrough/PlayThroughTests.cpp.)
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P TutorialLessons.cmake
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "TutorialLessons.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(TutorialLessons.cmake PROGRAM BUNDLE OUT)
 include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 set(FIXTURE_SCREEN 560x350)

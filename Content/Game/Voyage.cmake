@@ -12,11 +12,8 @@
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> [-DMAP_FRAME=<n>] [-DMAP_TAP=<n>] [-DFRAMES=<n>]
 #         -P Voyage.cmake
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM BUNDLE OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "Voyage.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(Voyage.cmake PROGRAM BUNDLE OUT)
 if(NOT DEFINED MAP_FRAME)
   set(MAP_FRAME 1190)
 endif()

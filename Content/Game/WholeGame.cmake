@@ -7,12 +7,8 @@
 # end with status 0 and log no script exception, no package's error line, no text without a font and no
 # behaviour without its script.
 cmake_minimum_required(VERSION 3.19)
-foreach(variable PROGRAM PLAYER BUNDLE OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "WholeGame.cmake needs -D${variable}=...")
-  endif()
-endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(WholeGame.cmake PROGRAM PLAYER BUNDLE OUT)
 file(MAKE_DIRECTORY ${OUT})
 
 # One run with the arguments after name: its output in the variable named by out, its last frame in

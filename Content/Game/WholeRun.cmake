@@ -11,15 +11,11 @@
 # FRAMES (2600) against REFERENCE (VEXIL_SCENE_REFERENCES=write writes it instead, outside CI), on the full
 # 1136 x 640: at half of it the end screen's quest and distance lines are a few pixels high, too thin to read.
 cmake_minimum_required(VERSION 3.19)
-foreach(variable HARNESS PROGRAM BUNDLE OUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "WholeRun.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
+game_require(WholeRun.cmake HARNESS PROGRAM BUNDLE OUT)
 if(NOT DEFINED FRAMES)
   set(FRAMES 2600)
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
 
 function(run_harness name out)
