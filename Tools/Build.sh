@@ -9,10 +9,12 @@ cd "$root"
 "$root/Tools/InstallDependencies.sh"
 # VEXIL_WERROR=ON in the environment (CI) makes every warning an error; VEXIL_UNITY=ON (CI) compiles the default
 # preset in the sanitizer presets' unity batches of 16 files; VEXIL_QUICK_COMPILE=ON (CI) builds the default
-# preset at -O1 without debug information, a build only its tests run (the sanitizer presets keep their own flags).
+# preset with clang at -O1 without debug information, a build only its tests run (the sanitizer presets keep their
+# own flags): clang compiles it in three quarters of g++'s time, and g++ stays the developer's default compiler.
 quick=()
 if [ "${VEXIL_QUICK_COMPILE:-}" = ON ] && [ "$preset" = default ]; then
-  quick=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG")
+  quick=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG")
 fi
 if [ "${VEXIL_UNITY:-}" = ON ] && [ "$preset" = default ]; then
   quick+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)

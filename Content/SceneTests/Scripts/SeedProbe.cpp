@@ -43,9 +43,14 @@ void SeedProbe::Start()
     LogSeeded("Random.Range:" + draws + ", value " + std::to_string(int(VexilEngine::Random::get_value() * 1e6f)));
     auto* system = static_cast<Transil::Random*>(Transil::NewObject(Transil::Random::StaticClass()));
     system->Ctor();
-    LogSeeded("new System.Random(): " + std::to_string(system->Next()) + " " + std::to_string(system->Next()));
-    LogSeeded("Guid.NewGuid: " + Transil::Guid::NewGuid().ToStringImpl()->ToUtf8() + " " +
-              Transil::Guid::NewGuid().ToStringImpl()->ToUtf8());
+    // Each draw is its own statement: the operands of one expression are evaluated in no set order, so two
+    // compilers printed the same two draws the other way round.
+    const int32_t firstDraw = system->Next();
+    const int32_t secondDraw = system->Next();
+    LogSeeded("new System.Random(): " + std::to_string(firstDraw) + " " + std::to_string(secondDraw));
+    const std::string firstGuid = Transil::Guid::NewGuid().ToStringImpl()->ToUtf8();
+    const std::string secondGuid = Transil::Guid::NewGuid().ToStringImpl()->ToUtf8();
+    LogSeeded("Guid.NewGuid: " + firstGuid + " " + secondGuid);
     const Transil::DateTime now = Transil::DateTime::get_UtcNow();
     m_StartTicks = now.get_Ticks();
     m_StartRealtime = VexilEngine::Time::get_realtimeSinceStartup();

@@ -269,8 +269,11 @@ Transil::Enumerator Chest::ShowLoot()
     else if (ChestLevel == 4)
         currencies = VexilEngine::Random::Range(5, 7);
     Filter* filter = RunFilter();
-    if (filter != nullptr && filter->ChestsAreRich())
-        currencies += VexilEngine::Random::Range(1, 3) + VexilEngine::Random::Range(1, 2);
+    if (filter != nullptr && filter->ChestsAreRich()) {
+        // Drawn one after the other: in one expression the order of the two draws would be the compiler's.
+        currencies += VexilEngine::Random::Range(1, 3);
+        currencies += VexilEngine::Random::Range(1, 2);
+    }
     if (IsUltra) {
         currencies = 2 * std::max(currencies, 2);
         items = 2 * std::max(items, 1);
