@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderValues.h"
@@ -290,4 +291,43 @@ Vector4f ResolveFixedFunctionVector(const Tessary::VectorVal& value, const Prope
     for (int i = 0; i < 4; ++i)
         result[i] = ResolveFixedFunctionValue(value.val[i], props, fallback, patches, offset + 4 * size_t(i));
     return result;
+}
+
+void ResolveFixedFunctionColor(float out[4], const Tessary::VectorVal& color, const PropertySheet* props,
+                               const PropertySheet* fallback, GpuProgramPatchLists* patches, size_t offset)
+{
+    const Vector4f value = ResolveFixedFunctionVector(color, props, fallback, patches, offset);
+    for (int i = 0; i < 4; ++i)
+        out[i] = value[i];
+}
+
+void ResolveFixedFunctionMaterial(GfxMaterialParams& out, const Tessary::VectorVal& ambient,
+                                  const Tessary::VectorVal& diffuse, const Tessary::VectorVal& specular,
+                                  const Tessary::VectorVal& emissive, const Tessary::FloatVal& shininess,
+                                  const PropertySheet* props, const PropertySheet* fallback,
+                                  GpuProgramPatchLists* patches, size_t offset)
+{
+    ResolveFixedFunctionColor(out.ambient, ambient, props, fallback, patches,
+                              offset + offsetof(GfxMaterialParams, ambient));
+    ResolveFixedFunctionColor(out.diffuse, diffuse, props, fallback, patches,
+                              offset + offsetof(GfxMaterialParams, diffuse));
+    ResolveFixedFunctionColor(out.specular, specular, props, fallback, patches,
+                              offset + offsetof(GfxMaterialParams, specular));
+    ResolveFixedFunctionColor(out.emissive, emissive, props, fallback, patches,
+                              offset + offsetof(GfxMaterialParams, emissive));
+    out.shininess =
+        ResolveFixedFunctionValue(shininess, props, fallback, patches, offset + offsetof(GfxMaterialParams, shininess));
+}
+
+void ResolveFixedFunctionFog(GfxFogParams& out, SInt32 mode, const Tessary::FloatVal& start,
+                             const Tessary::FloatVal& end, const Tessary::FloatVal& density,
+                             const Tessary::VectorVal& color, const PropertySheet* props, const PropertySheet* fallback,
+                             GpuProgramPatchLists* patches, size_t offset)
+{
+    out.mode = mode;
+    ResolveFixedFunctionColor(out.color, color, props, fallback, patches, offset + offsetof(GfxFogParams, color));
+    out.start = ResolveFixedFunctionValue(start, props, fallback, patches, offset + offsetof(GfxFogParams, start));
+    out.end = ResolveFixedFunctionValue(end, props, fallback, patches, offset + offsetof(GfxFogParams, end));
+    out.density =
+        ResolveFixedFunctionValue(density, props, fallback, patches, offset + offsetof(GfxFogParams, density));
 }

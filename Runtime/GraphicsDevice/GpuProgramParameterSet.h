@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <vector>
 
+struct GfxFogParams;
+struct GfxMaterialParams;
 namespace Tessary {
 class PropertySheet;
 struct FloatVal;
@@ -153,3 +155,18 @@ float ResolveFixedFunctionValue(const Tessary::FloatVal& value, const Tessary::P
 Vector4f ResolveFixedFunctionVector(const Tessary::VectorVal& value, const Tessary::PropertySheet* props,
                                     const Tessary::PropertySheet* fallback, GpuProgramPatchLists* patches = nullptr,
                                     size_t offset = 0);
+// The fixed-function records the devices take, resolved value by value as above (the colour into four floats). With
+// patch lists, offset is the record's own: each value is recorded at offset plus its field's offset in the record.
+void ResolveFixedFunctionColor(float out[4], const Tessary::VectorVal& color, const Tessary::PropertySheet* props,
+                               const Tessary::PropertySheet* fallback, GpuProgramPatchLists* patches = nullptr,
+                               size_t offset = 0);
+void ResolveFixedFunctionMaterial(GfxMaterialParams& out, const Tessary::VectorVal& ambient,
+                                  const Tessary::VectorVal& diffuse, const Tessary::VectorVal& specular,
+                                  const Tessary::VectorVal& emissive, const Tessary::FloatVal& shininess,
+                                  const Tessary::PropertySheet* props, const Tessary::PropertySheet* fallback,
+                                  GpuProgramPatchLists* patches = nullptr, size_t offset = 0);
+void ResolveFixedFunctionFog(GfxFogParams& out, SInt32 mode, const Tessary::FloatVal& start,
+                             const Tessary::FloatVal& end, const Tessary::FloatVal& density,
+                             const Tessary::VectorVal& color, const Tessary::PropertySheet* props,
+                             const Tessary::PropertySheet* fallback, GpuProgramPatchLists* patches = nullptr,
+                             size_t offset = 0);

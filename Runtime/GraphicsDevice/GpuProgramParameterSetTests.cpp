@@ -274,4 +274,46 @@ TEST_F(ParameterSetTest, FixedFunctionValuesAreLiteralsOrProperties)
     EXPECT_EQ(patches.floats[0].offset, 112u);
 }
 
+// A recorded list patches its material and fog where the device reads each field: a value recorded at another
+// place would be replayed into the wrong field.
+TEST_F(ParameterSetTest, FixedFunctionRecordsPatchEachValueAtItsField)
+{
+    Global().SetVector(Name("_FogTint"), Vector4f(0.1f, 0.2f, 0.3f, 0.4f));
+    Global().SetFloat(Name("_GlobalAlpha"), 0.9f);
+    Tessary::VectorVal tint;
+    tint.nameIndex = Name("_FogTint").index;
+    const Tessary::VectorVal literal{{{0.5f, -1}, {0.6f, -1}, {0.7f, -1}, {0.8f, -1}}, -1};
+    const Tessary::FloatVal alpha{0.0f, Name("_GlobalAlpha").index};
+    Tessary::VectorVal partly = literal;
+    partly.val[2] = alpha;
+
+    GpuProgramPatchLists patches;
+    GfxMaterialParams material{};
+    ResolveFixedFunctionMaterial(material, tint, literal, partly, tint, alpha, &m_Sheet, &Global(), &patches, 200);
+    EXPECT_EQ(std::vector<float>(material.specular, material.specular + 4),
+              (std::vector<float>{0.5f, 0.6f, 0.9f, 0.8f}));
+    EXPECT_EQ(material.emissive[3], 0.4f);
+    EXPECT_EQ(material.shininess, 0.9f);
+    ASSERT_EQ(patches.vectors.size(), 2u);
+    EXPECT_EQ(patches.vectors[0].offset, 200u);       // ambient
+    EXPECT_EQ(patches.vectors[1].offset, 200u + 48);  // emissive
+    ASSERT_EQ(patches.floats.size(), 2u);
+    EXPECT_EQ(patches.floats[0].offset, 200u + 32 + 8);  // the specular's third component
+    EXPECT_EQ(patches.floats[1].offset, 200u + 64);      // shininess
+
+    ClearPatchLists(patches);
+    GfxFogParams fog;
+    ResolveFixedFunctionFog(fog, 2, alpha, Tessary::FloatVal{7.0f, -1}, alpha, partly, &m_Sheet, &Global(), &patches,
+                            100);
+    EXPECT_EQ(fog.mode, 2);
+    EXPECT_EQ(fog.color[2], 0.9f);
+    EXPECT_EQ(fog.start, 0.9f);
+    EXPECT_EQ(fog.end, 7.0f);
+    EXPECT_EQ(fog.density, 0.9f);
+    std::vector<size_t> offsets;
+    for (const GpuProgramPatch& patch : patches.floats)
+        offsets.push_back(patch.offset);
+    EXPECT_EQ(offsets, (std::vector<size_t>{100 + 4 + 8, 100 + 20, 100 + 28}));  // colour's third, start, density
+}
+
 }  // namespace

@@ -465,14 +465,8 @@ void GfxDeviceClient::RecordSetMaterial(const Tessary::VectorVal& ambient, const
     GfxMaterialParams* material = RecordTarget(kGfxCmd_SetMaterial, local, offset);
     const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     const Tessary::PropertySheet* fallback = globals != nullptr ? &globals->sheet : nullptr;
-    GpuProgramPatchLists* patches = RecordingPatches();
-    const Tessary::VectorVal* vectors[4] = {&ambient, &diffuse, &specular, &emissive};
-    float* targets[4] = {material->ambient, material->diffuse, material->specular, material->emissive};
-    for (int i = 0; i < 4; ++i) {
-        const Vector4f value = ResolveFixedFunctionVector(*vectors[i], props, fallback, patches, offset + 16 * i);
-        std::memcpy(targets[i], &value, 16);
-    }
-    material->shininess = ResolveFixedFunctionValue(shininess, props, fallback, patches, offset + 64);
+    ResolveFixedFunctionMaterial(*material, ambient, diffuse, specular, emissive, shininess, props, fallback,
+                                 RecordingPatches(), offset);
     if (material == &local)
         m_RealDevice->SetMaterial(local);
 }
@@ -489,9 +483,8 @@ void GfxDeviceClient::RecordSetColor(const Tessary::VectorVal& color, const Tess
     size_t offset = 0;
     GfxCmdFloat4* value = RecordTarget(kGfxCmd_SetColor, local, offset);
     const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    const Vector4f resolved = ResolveFixedFunctionVector(color, props, globals != nullptr ? &globals->sheet : nullptr,
-                                                         RecordingPatches(), offset);
-    std::memcpy(value->v, &resolved, 16);
+    ResolveFixedFunctionColor(value->v, color, props, globals != nullptr ? &globals->sheet : nullptr,
+                              RecordingPatches(), offset);
     if (value == &local)
         m_RealDevice->SetColor(local.v);
 }
@@ -512,13 +505,8 @@ void GfxDeviceClient::RecordEnableFog(SInt32 fogMode, const Tessary::FloatVal& f
     GfxFogParams* fog = RecordTarget(kGfxCmd_EnableFog, local, offset);
     const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     const Tessary::PropertySheet* fallback = globals != nullptr ? &globals->sheet : nullptr;
-    GpuProgramPatchLists* patches = RecordingPatches();
-    fog->mode = fogMode;
-    const Vector4f color = ResolveFixedFunctionVector(fogColor, props, fallback, patches, offset + 4);
-    std::memcpy(fog->color, &color, 16);
-    fog->start = ResolveFixedFunctionValue(fogStart, props, fallback, patches, offset + 20);
-    fog->end = ResolveFixedFunctionValue(fogEnd, props, fallback, patches, offset + 24);
-    fog->density = ResolveFixedFunctionValue(fogDensity, props, fallback, patches, offset + 28);
+    ResolveFixedFunctionFog(*fog, fogMode, fogStart, fogEnd, fogDensity, fogColor, props, fallback, RecordingPatches(),
+                            offset);
     m_FogParams = *fog;
     if (fog == &local)
         m_RealDevice->EnableFog(local);

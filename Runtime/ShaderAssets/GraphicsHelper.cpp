@@ -15,12 +15,6 @@ namespace {
 
 constexpr size_t kClearPassCount = 8;
 
-void ToArray(const Vector4f& v, float out[4])
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = v[i];
-}
-
 }  // namespace
 
 void ClearCurrentRenderTarget(uint32_t flags, const ColorRGBAf& color, float depth, int32_t stencil,
@@ -127,11 +121,7 @@ void SetMaterial(GfxDevice& device, const Tessary::VectorVal& ambient, const Tes
                  const Tessary::PropertySheet* fallback)
 {
     GfxMaterialParams material;
-    ToArray(ResolveFixedFunctionVector(ambient, sheet, fallback), material.ambient);
-    ToArray(ResolveFixedFunctionVector(diffuse, sheet, fallback), material.diffuse);
-    ToArray(ResolveFixedFunctionVector(specular, sheet, fallback), material.specular);
-    ToArray(ResolveFixedFunctionVector(emissive, sheet, fallback), material.emissive);
-    material.shininess = ResolveFixedFunctionValue(shininess, sheet, fallback);
+    ResolveFixedFunctionMaterial(material, ambient, diffuse, specular, emissive, shininess, sheet, fallback);
     device.SetMaterial(material);
 }
 
@@ -139,7 +129,7 @@ void SetColor(GfxDevice& device, const Tessary::VectorVal& color, const Tessary:
               const Tessary::PropertySheet* fallback)
 {
     float rgba[4];
-    ToArray(ResolveFixedFunctionVector(color, sheet, fallback), rgba);
+    ResolveFixedFunctionColor(rgba, color, sheet, fallback);
     device.SetColor(rgba);
 }
 
@@ -148,11 +138,7 @@ void EnableFog(GfxDevice& device, int32_t mode, const Tessary::FloatVal& start, 
                const Tessary::PropertySheet* fallback)
 {
     GfxFogParams fog;
-    fog.mode = mode;
-    ToArray(ResolveFixedFunctionVector(color, sheet, fallback), fog.color);
-    fog.start = ResolveFixedFunctionValue(start, sheet, fallback);
-    fog.end = ResolveFixedFunctionValue(end, sheet, fallback);
-    fog.density = ResolveFixedFunctionValue(density, sheet, fallback);
+    ResolveFixedFunctionFog(fog, mode, start, end, density, color, sheet, fallback);
     device.EnableFog(fog);
 }
 

@@ -99,14 +99,6 @@ void WriteFace(const FloatVal group[4], const PropertySheet* sheet, const Proper
     depthFail = UInt8(Clamp(ResolveInt(group[3], sheet, global), 0, 7));
 }
 
-void CopyVector(const Vector4f& value, float out[4])
-{
-    out[0] = value.x;
-    out[1] = value.y;
-    out[2] = value.z;
-    out[3] = value.w;
-}
-
 const PropertySheet* GlobalSheet(const GlobalProperties* global)
 {
     return global != nullptr ? &global->sheet : nullptr;
@@ -472,11 +464,7 @@ ShaderState::Applied ShaderState::Apply(int32_t key, const PropertySheet* sheet,
             device.DisableFog();
         } else {
             GfxFogParams fog;
-            fog.mode = mode;
-            CopyVector(ResolveFixedFunctionVector(fogColor, sheet, globalSheet), fog.color);
-            fog.start = ResolveFixedFunctionValue(fogStart, sheet, globalSheet);
-            fog.end = ResolveFixedFunctionValue(fogEnd, sheet, globalSheet);
-            fog.density = ResolveFixedFunctionValue(fogDensity, sheet, globalSheet);
+            ResolveFixedFunctionFog(fog, mode, fogStart, fogEnd, fogDensity, fogColor, sheet, globalSheet);
             device.EnableFog(fog);
         }
         GfxFixedFunctionLighting ffLighting;
@@ -486,15 +474,12 @@ ShaderState::Applied ShaderState::Apply(int32_t key, const PropertySheet* sheet,
         device.SetFixedFunctionLighting(ffLighting);
         if (lighting) {
             GfxMaterialParams material;
-            CopyVector(ResolveFixedFunctionVector(materialAmbient, sheet, globalSheet), material.ambient);
-            CopyVector(ResolveFixedFunctionVector(materialDiffuse, sheet, globalSheet), material.diffuse);
-            CopyVector(ResolveFixedFunctionVector(materialSpecular, sheet, globalSheet), material.specular);
-            CopyVector(ResolveFixedFunctionVector(materialEmission, sheet, globalSheet), material.emissive);
-            material.shininess = ResolveFixedFunctionValue(shininess, sheet, globalSheet);
+            ResolveFixedFunctionMaterial(material, materialAmbient, materialDiffuse, materialSpecular, materialEmission,
+                                         shininess, sheet, globalSheet);
             device.SetMaterial(material);
         }
         float flat[4];
-        CopyVector(ResolveFixedFunctionVector(color, sheet, globalSheet), flat);
+        ResolveFixedFunctionColor(flat, color, sheet, globalSheet);
         device.SetColor(flat);
     }
 
