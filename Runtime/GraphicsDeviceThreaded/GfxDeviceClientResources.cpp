@@ -432,13 +432,12 @@ void GfxDeviceClient::SkinOnGPU(VertexBuffer* destination, const VertexStreamSou
 
 // ---- Render surfaces and targets ----
 
-RenderSurfaceBase* GfxDeviceClient::CreateColorRenderSurface(TextureID texture, SInt32 width, SInt32 height,
-                                                             SInt32 samples, SInt32 volumeDepth,
-                                                             TextureDimension dimension, RenderTextureFormat format,
-                                                             UInt32 createFlags)
+namespace {
+
+// The client's record of a surface; the real one is made at once, or by the worker when serializing.
+ClientDeviceRenderSurface* NewClientSurface(TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                                            TextureDimension dimension, UInt32 createFlags, bool color)
 {
-    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
-    MarkRecordingFailed();
     ClientDeviceRenderSurface* surface = new ClientDeviceRenderSurface();
     surface->textureID = texture;
     surface->width = width;
@@ -446,7 +445,21 @@ RenderSurfaceBase* GfxDeviceClient::CreateColorRenderSurface(TextureID texture, 
     surface->samples = samples;
     surface->dimension = dimension;
     surface->flags = createFlags;
-    surface->colorSurface = 1;
+    surface->colorSurface = color ? 1 : 0;
+    return surface;
+}
+
+}  // namespace
+
+RenderSurfaceBase* GfxDeviceClient::CreateColorRenderSurface(TextureID texture, SInt32 width, SInt32 height,
+                                                             SInt32 samples, SInt32 volumeDepth,
+                                                             TextureDimension dimension, RenderTextureFormat format,
+                                                             UInt32 createFlags)
+{
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
+    ClientDeviceRenderSurface* surface =
+        NewClientSurface(texture, width, height, samples, dimension, createFlags, true);
     if (m_Serializing) {
         WriteCommand(kGfxCmd_CreateColorRenderSurface);
         Write<const void*>(surface);
@@ -465,13 +478,8 @@ RenderSurfaceBase* GfxDeviceClient::CreateDepthRenderSurface(TextureID texture, 
 {
     // A list replays its commands at every call: one creating or freeing an object cannot be among them.
     MarkRecordingFailed();
-    ClientDeviceRenderSurface* surface = new ClientDeviceRenderSurface();
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = samples;
-    surface->dimension = dimension;
-    surface->flags = createFlags;
+    ClientDeviceRenderSurface* surface =
+        NewClientSurface(texture, width, height, samples, dimension, createFlags, false);
     if (m_Serializing) {
         WriteCommand(kGfxCmd_CreateDepthRenderSurface);
         Write<const void*>(surface);
