@@ -2,6 +2,7 @@
 // iterator, a method name, a method name with its argument), stopped by handle, routine, name or all at once,
 // and the refusals of the coroutine calls.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
@@ -89,16 +90,6 @@ protected:
         return steps;
     }
 
-    static std::string Raised(const std::function<void()>& call)
-    {
-        try {
-            call();
-        } catch (const Transil::ScriptException& exception) {
-            return exception.Get()->m_Class->FullName() + ": " + String::ToUtf8(exception.Get()->m_Message);
-        }
-        return "";
-    }
-
     LifecycleTest::TestPlayerLoop m_Loop;
     Vexil::GameObject* m_GameObject = nullptr;
     Marcher* m_Marcher = nullptr;
@@ -158,19 +149,21 @@ TEST_F(CoroutineBindings, AHandleStopsOnlyItsOwnBehavioursCoroutine)
 TEST_F(CoroutineBindings, CoroutineCallsRefuseNullArgumentsAndOtherEngineClasses)
 {
     const std::string nullArgument = "System.NullReferenceException: (null)";
-    EXPECT_EQ(Raised([&] { m_Marcher->StartCoroutine(static_cast<Transil::IEnumerator*>(nullptr)); }), nullArgument);
-    EXPECT_EQ(Raised([&] { m_Marcher->StartCoroutine(static_cast<String*>(nullptr)); }), nullArgument);
-    EXPECT_EQ(Raised([&] { m_Marcher->StopCoroutine(static_cast<Transil::IEnumerator*>(nullptr)); }), nullArgument);
-    EXPECT_EQ(Raised([&] { m_Marcher->StopCoroutine(static_cast<VexilEngine::Coroutine*>(nullptr)); }), nullArgument);
+    EXPECT_EQ(RaisedText([&] { m_Marcher->StartCoroutine(static_cast<Transil::IEnumerator*>(nullptr)); }),
+              nullArgument);
+    EXPECT_EQ(RaisedText([&] { m_Marcher->StartCoroutine(static_cast<String*>(nullptr)); }), nullArgument);
+    EXPECT_EQ(RaisedText([&] { m_Marcher->StopCoroutine(static_cast<Transil::IEnumerator*>(nullptr)); }), nullArgument);
+    EXPECT_EQ(RaisedText([&] { m_Marcher->StopCoroutine(static_cast<VexilEngine::Coroutine*>(nullptr)); }),
+              nullArgument);
 
     // A wrapper of an engine object that is no script behaviour (the game object's Transform).
     auto* transform =
         static_cast<VexilEngine::TransilBehaviour*>(GetOrCreateScriptingObject(m_GameObject->GetTransformPtr()));
-    EXPECT_EQ(Raised([&] { transform->StartCoroutine(m_Marcher->Drum()); }),
+    EXPECT_EQ(RaisedText([&] { transform->StartCoroutine(m_Marcher->Drum()); }),
               "System.ArgumentException: Coroutines can only be started from a TransilBehaviour");
-    EXPECT_EQ(Raised([&] { transform->StopCoroutine(static_cast<Transil::IEnumerator*>(m_Marcher->Drum())); }),
+    EXPECT_EQ(RaisedText([&] { transform->StopCoroutine(static_cast<Transil::IEnumerator*>(m_Marcher->Drum())); }),
               "System.ArgumentException: Coroutines can only be stopped on a TransilBehaviour");
-    EXPECT_EQ(Raised([&] { transform->StopCoroutine(String::New("Drum")); }), "");
+    EXPECT_EQ(RaisedText([&] { transform->StopCoroutine(String::New("Drum")); }), "");
     EXPECT_EQ(LifecycleTest::TakeTrace(), Strings{});
 
     // An inactive game object starts nothing: null and the behaviour's error.

@@ -1,6 +1,7 @@
 // Meshes, 2D textures, GL, Graphics, spherical harmonics and gradients as scripts use them: through the script
 // classes, whose members reach the engine by their internal calls.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/BaseObject.h"
@@ -55,17 +56,6 @@ protected:
         InstallRuntimeHooks();
     }
 };
-
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& exception) {
-        Transil::Exception* raised = exception.Get();
-        return raised->m_Class->FullName() + ": " + Transil::String::ToUtf8(raised->m_Message);
-    }
-    return "";
-}
 
 template <class T>
 Transil::Array<T>* ArrayOf(const std::vector<T>& values)
@@ -285,7 +275,7 @@ TEST_F(MeshTextureBindingsTest, TexturesAreMadeWithTheirDefaultsOrNotAtAll)
     EXPECT_EQ(texture->get_width(), 64);
     EXPECT_EQ(texture->get_height(), 32);
     EXPECT_FLOAT_EQ(texture->get_texelSize().y, 1.0f / 32);
-    EXPECT_EQ(Raised([&] { texture->set_width(8); }), "System.Exception: not implemented");
+    EXPECT_EQ(RaisedText([&] { texture->set_width(8); }), "System.Exception: not implemented");
     texture->set_filterMode(0);
     texture->set_wrapMode(1);
     EXPECT_EQ(native.GetSettings().m_FilterMode, 0);
@@ -302,7 +292,7 @@ TEST_F(MeshTextureBindingsTest, TexturesAreMadeWithTheirDefaultsOrNotAtAll)
         SCOPED_TRACE(c.width);
         auto* refused = static_cast<Texture2D*>(Transil::NewObject(Texture2D::StaticClass()));
         LogCapture log;
-        EXPECT_EQ(Raised([&] { refused->Ctor(c.width, c.height, c.format, true); }),
+        EXPECT_EQ(RaisedText([&] { refused->Ctor(c.width, c.height, c.format, true); }),
                   "VexilEngine.VexilException: Failed to create texture because of invalid parameters.");
         log.Stop();
         EXPECT_EQ(refused->m_CachedPtr, nullptr);
@@ -317,7 +307,7 @@ TEST_F(MeshTextureBindingsTest, TexturesAreMadeWithTheirDefaultsOrNotAtAll)
     const size_t volumes = CountObjectsOfClass(::Texture3D::GetClassIDStatic());
     auto* refusedVolume = static_cast<Texture3D*>(Transil::NewObject(Texture3D::StaticClass()));
     LogCapture log;
-    EXPECT_EQ(Raised([&] { refusedVolume->Ctor(4, -4, 2, 5, false); }),
+    EXPECT_EQ(RaisedText([&] { refusedVolume->Ctor(4, -4, 2, 5, false); }),
               "VexilEngine.VexilException: Failed to create texture because of invalid parameters.");
     log.Stop();
     EXPECT_EQ(CountObjectsOfClass(::Texture3D::GetClassIDStatic()), volumes);
@@ -397,18 +387,19 @@ TEST_F(MeshTextureBindingsTest, PixelsRoundTripPerMipLevelAndUnreadableTexturesR
 
     texture->set_name(Transil::String::New("Sky"));
     texture->Apply(false, true);
-    EXPECT_EQ(Raised([&] { texture->GetPixels32(); }),
+    EXPECT_EQ(RaisedText([&] { texture->GetPixels32(); }),
               "VexilEngine.VexilException: Texture 'Sky' is not readable, the texture memory can not be accessed from "
               "scripts. You can make the texture readable in the Texture Import Settings.");
-    EXPECT_EQ(Raised([&] { texture->SetPixel(0, 0, Color{}); }).rfind("VexilEngine.VexilException: Texture 'Sky'", 0),
-              0u);
+    EXPECT_EQ(
+        RaisedText([&] { texture->SetPixel(0, 0, Color{}); }).rfind("VexilEngine.VexilException: Texture 'Sky'", 0),
+        0u);
 }
 
 TEST_F(MeshTextureBindingsTest, GLBeginTakesOnlyItsFourModes)
 {
     for (int32_t mode : {0, 2, 3, 6, 8, -1}) {
         SCOPED_TRACE(mode);
-        EXPECT_EQ(Raised([&] { GL::Begin(mode); }), "VexilEngine.VexilException: Invalid mode for GL.Begin");
+        EXPECT_EQ(RaisedText([&] { GL::Begin(mode); }), "VexilEngine.VexilException: Invalid mode for GL.Begin");
     }
 }
 
@@ -422,7 +413,7 @@ TEST_F(MeshTextureBindingsTest, DrawMeshHandsTheMeshToEveryCameraForOneFrame)
     Graphics::DrawMesh(mesh, matrix, nullptr, 3);
     ASSERT_EQ(scene.GetCount(), before + 1);
     EXPECT_FLOAT_EQ(scene.GetBounds()[before].m_Center.x, 5.5f);
-    EXPECT_EQ(Raised([] { Graphics::DrawMesh(nullptr, Matrix4x4::get_identity(), nullptr, 0); }),
+    EXPECT_EQ(RaisedText([] { Graphics::DrawMesh(nullptr, Matrix4x4::get_identity(), nullptr, 0); }),
               "System.NullReferenceException: ");
     scene.Clear(before);
 }
@@ -445,7 +436,7 @@ TEST_F(MeshTextureBindingsTest, BlitsWithoutAMaterialOrOffsetsAreLoggedAndDrawNo
         c.blit();
         EXPECT_NE(log.Stop().find(c.message), std::string::npos);
     }
-    EXPECT_EQ(Raised([] { Graphics::SetRandomWriteTarget(0, nullptr); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedText([] { Graphics::SetRandomWriteTarget(0, nullptr); }), "System.NullReferenceException: GetRef");
 }
 
 TEST_F(MeshTextureBindingsTest, ScreenReadsTheScreenManagerAndGizmosForgetWhatTheyAreGiven)
@@ -504,7 +495,7 @@ TEST_F(MeshTextureBindingsTest, SpritesAreMadeFromLiveTexturesAndReportTheirGeom
     // Packed tightly into an atlas, the sprite has no rectangle of its own there.
     auto& native = *static_cast<::Sprite*>(sprite->m_CachedPtr);
     native.GetRenderData().settingsRaw |= SpriteRenderData::kSettingPacked;
-    EXPECT_EQ(Raised([&] { sprite->get_textureRect(); }),
+    EXPECT_EQ(RaisedText([&] { sprite->get_textureRect(); }),
               "VexilEngine.VexilException: Sprite is not rectangle-packed. TextureRect is invalid.");
 
     EXPECT_EQ(Sprite::Create(nullptr, rect, pivot, 100.0f), nullptr);
@@ -526,8 +517,9 @@ TEST_F(MeshTextureBindingsTest, SphericalHarmonicsIndexByFlatIndexAndCompareCoef
     for (std::pair<int32_t, int32_t> index : {std::pair{3, 0}, std::pair{0, -1}, std::pair{0, 27}}) {
         const int32_t rgb = index.first, coefficient = index.second;
         SCOPED_TRACE(rgb * 9 + coefficient);
-        EXPECT_EQ(Raised([&] { sh.get_Item(rgb, coefficient); }), "System.IndexOutOfRangeException: Invalid index!");
-        EXPECT_EQ(Raised([&] { sh.set_Item(rgb, coefficient, 1.0f); }),
+        EXPECT_EQ(RaisedText([&] { sh.get_Item(rgb, coefficient); }),
+                  "System.IndexOutOfRangeException: Invalid index!");
+        EXPECT_EQ(RaisedText([&] { sh.set_Item(rgb, coefficient, 1.0f); }),
                   "System.IndexOutOfRangeException: Invalid index!");
     }
 

@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/Internal/ImmediatePass.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
@@ -441,27 +442,18 @@ TEST_F(ScriptDrawGLESTest, RenderTexturesFromScriptsAndThePoolBecomeTargets)
 
 TEST_F(ScriptDrawGLESTest, ComputeBuffersOwnTheirRecordUntilDisposed)
 {
-    auto raised = [](auto&& call) -> std::string {
-        try {
-            call();
-        } catch (const Transil::ScriptException& exception) {
-            Transil::Exception* e = exception.Get();
-            return e->m_Class->FullName() + ": " + Transil::String::ToUtf8(e->m_Message);
-        }
-        return "";
-    };
     auto* buffer = Transil::New<ComputeBuffer>(4, 16, 0);
     ASSERT_NE(buffer->m_Ptr, nullptr);
     auto& record = *static_cast<::ComputeBuffer*>(buffer->m_Ptr);
     EXPECT_EQ(record.GetCount(), 4u);
     EXPECT_EQ(record.GetStride(), 16u);
     buffer->SetData(Transil::Array<float>::New(16));
-    EXPECT_EQ(raised([&] { buffer->SetData(nullptr); }).rfind("System.NullReferenceException", 0), 0u);
+    EXPECT_EQ(RaisedText([&] { buffer->SetData(nullptr); }).rfind("System.NullReferenceException", 0), 0u);
 
     buffer->Dispose();
     EXPECT_EQ(buffer->m_Ptr, nullptr);
     buffer->Release();  // a second disposal does nothing
-    EXPECT_EQ(raised([&] { buffer->SetData(Transil::Array<float>::New(16)); }),
+    EXPECT_EQ(RaisedText([&] { buffer->SetData(Transil::Array<float>::New(16)); }),
               "System.NullReferenceException: GetRef");
 }
 

@@ -2,6 +2,7 @@
 // unbound and destroyed objects fail, the main-thread gate, and the object, game object, component and
 // transform members on a small scene.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -67,18 +68,6 @@ constexpr char kUnregisteredKey[] = "VexilEngine.Object::NoSuchBinding(System.In
 int32_t CallUnregistered(int32_t value)
 {
     return TRANSIL_INTERNAL_CALL(int32_t(int32_t), "VexilEngine.Object::NoSuchBinding(System.Int32)")(value);
-}
-
-// "Class: message" of what the call raised, "" when it raised nothing.
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& exception) {
-        Transil::Exception* raised = exception.Get();
-        return raised->m_Class->FullName() + ": " + ScriptingStringToUtf8(raised->m_Message);
-    }
-    return "";
 }
 
 // Whether another thread can take the object mutex within a second: a raise that left it held fails here.
@@ -224,11 +213,11 @@ TEST_F(ScriptingBindingsTest, EveryListedKeyResolvesWithAndWithoutItsParameterLi
 TEST_F(ScriptingBindingsTest, AMissingBindingIsLoggedAndRaisesInsteadOfCallingThroughNull)
 {
     ConsoleCapture console;
-    EXPECT_EQ(Raised([] { CallUnregistered(1); }),
+    EXPECT_EQ(RaisedText([] { CallUnregistered(1); }),
               std::string("System.MissingMethodException: Internal call not found: ") + kUnregisteredKey);
     EXPECT_TRUE(console.Contains(std::string("No internal call is registered for ") + kUnregisteredKey));
     // Still unresolved on the next call: it raises again rather than remembering a null function.
-    EXPECT_NE(Raised([] { CallUnregistered(2); }), "");
+    EXPECT_NE(RaisedText([] { CallUnregistered(2); }), "");
 }
 
 TEST_F(ScriptingBindingsTest, NullUnboundAndDestroyedReceiversRaiseNullReferenceWithAnEmptyMessage)
@@ -278,7 +267,7 @@ TEST_F(ScriptingBindingsTest, NullUnboundAndDestroyedReceiversRaiseNullReference
     for (const Receiver& receiver : kReceivers) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::string(c.binding) + " on a " + receiver.kind + " wrapper");
-            EXPECT_EQ(Raised([&] { c.call(receiver.wrapper); }), "System.NullReferenceException: ");
+            EXPECT_EQ(RaisedText([&] { c.call(receiver.wrapper); }), "System.NullReferenceException: ");
         }
     }
     EXPECT_TRUE(ObjectMutexIsFree());
@@ -288,7 +277,7 @@ TEST_F(ScriptingBindingsTest, DestroyingNullOrDestroyedObjectsDoesNothing)
 {
     GameObject* destroyed = DestroyedWrapper();
     ConsoleCapture console;
-    EXPECT_EQ(Raised([&] {
+    EXPECT_EQ(RaisedText([&] {
                   Object::Destroy(nullptr);
                   Object::Destroy(destroyed, 1.0f);
                   Object::DestroyImmediate(nullptr);
@@ -348,7 +337,7 @@ TEST_F(ScriptingBindingsTest, DestroyedWrappersCountAsNullAndEqualEachOther)
     EXPECT_TRUE(Object::op_Implicit(alive));
     EXPECT_FALSE(Object::op_Equality(alive, first));
     EXPECT_EQ(alive->GetHashCodeImpl(), living.GetInstanceID());
-    EXPECT_EQ(Raised([] { Object::IsNativeObjectAlive(nullptr); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedText([] { Object::IsNativeObjectAlive(nullptr); }), "System.NullReferenceException: ");
 
     Ref<GameObject> destroyedRef = first;
     Ref<GameObject> otherDestroyedRef = second;
@@ -413,9 +402,9 @@ TEST_F(ScriptingBindingsTest, OneEngineObjectHasOneWrapper)
 
 TEST_F(ScriptingBindingsTest, InstantiateChecksTheReferenceAndNamesTheClone)
 {
-    EXPECT_EQ(Raised([] { Object::Instantiate(nullptr); }),
+    EXPECT_EQ(RaisedText([] { Object::Instantiate(nullptr); }),
               "System.ArgumentException: The thing you want to instantiate is null.");
-    EXPECT_EQ(Raised([this] { Object::Instantiate(DestroyedWrapper()); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedText([this] { Object::Instantiate(DestroyedWrapper()); }), "System.NullReferenceException: ");
     EXPECT_TRUE(ObjectMutexIsFree());
 
     Vexil::GameObject& source = MakeGameObject("Crate");
@@ -453,7 +442,7 @@ TEST_F(ScriptingBindingsTest, ComponentWithoutGameObjectHasNoTransform)
     auto* loose = static_cast<::Transform*>(
         CreateObjectFromClassID(::Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
     auto* wrapper = static_cast<Transform*>(GetOrCreateScriptingObject(loose));
-    EXPECT_EQ(Raised([&] { wrapper->get_transform(); }),
+    EXPECT_EQ(RaisedText([&] { wrapper->get_transform(); }),
               "VexilEngine.VexilException: The component is not attached to any game object!");
     EXPECT_EQ(wrapper->get_gameObject(), nullptr);
     DestroyObjectImmediate(loose);
@@ -468,11 +457,12 @@ TEST_F(ScriptingBindingsTest, TagsAreCheckedAgainstTheTagManager)
     EXPECT_EQ(Utf8(wrapper->get_tag()), "Player");
     EXPECT_EQ(GameObject::FindGameObjectWithTag(Text("Player")), wrapper);
 
-    EXPECT_EQ(Raised([&] { wrapper->set_tag(Text("Nope")); }), "VexilEngine.VexilException: Tag: Nope is not defined.");
-    EXPECT_EQ(Raised([&] { wrapper->set_tag(nullptr); }), "System.NullReferenceException: Tag: tag name is null.");
+    EXPECT_EQ(RaisedText([&] { wrapper->set_tag(Text("Nope")); }),
+              "VexilEngine.VexilException: Tag: Nope is not defined.");
+    EXPECT_EQ(RaisedText([&] { wrapper->set_tag(nullptr); }), "System.NullReferenceException: Tag: tag name is null.");
     EXPECT_EQ(Utf8(wrapper->get_tag()), "Player");  // unchanged by the refusals
     gameObject.SetTag(12345);
-    EXPECT_EQ(Raised([&] { wrapper->get_tag(); }), "VexilEngine.VexilException: GameObject has undefined tag!");
+    EXPECT_EQ(RaisedText([&] { wrapper->get_tag(); }), "VexilEngine.VexilException: GameObject has undefined tag!");
 }
 
 TEST_F(ScriptingBindingsTest, LayersOutsideTheRangeAreRefusedAndLogged)
@@ -501,7 +491,7 @@ TEST_F(ScriptingBindingsTest, LayerMasksNameLayersThroughTheTagManager)
     names->Set(1, Text("Default"));  // layer 0 cannot be selected by name
     names->Set(2, Text("Nobody"));   // unknown: bit 31
     EXPECT_EQ(static_cast<uint32_t>(LayerMask::GetMask(names)), (1u << 9) | (1u << 31));
-    EXPECT_EQ(Raised([] { LayerMask::GetMask(nullptr); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedText([] { LayerMask::GetMask(nullptr); }), "System.NullReferenceException: ");
     EXPECT_EQ(LayerMask::op_ImplicitToInt(LayerMask::op_ImplicitFromInt(-5)), -5);
 }
 
@@ -553,7 +543,7 @@ TEST_F(ScriptingBindingsTest, TypedGetComponentAnswersThroughTheCallersSlot)
     GameObject* wrapper = Wrap(gameObject);
     EXPECT_EQ(wrapper->GetComponent<Transform>(), WrapTransform(gameObject));
     EXPECT_EQ(WrapTransform(gameObject)->GetComponent<VexilEngine::Behaviour>(), nullptr);
-    EXPECT_EQ(Raised([this] { DestroyedWrapper()->GetComponent<Transform>(); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedText([this] { DestroyedWrapper()->GetComponent<Transform>(); }), "System.NullReferenceException: ");
 }
 
 TEST_F(ScriptingBindingsTest, TypedQueriesSelectTheSearchAndCastTheirResults)
@@ -598,7 +588,7 @@ TEST_F(ScriptingBindingsTest, TypedQueriesSelectTheSearchAndCastTheirResults)
     EXPECT_EQ(Object::FindObjectOfType<LifecycleTest::Probe>(), nullptr);
 
     // Instantiate checks the reference itself and casts the clone; AddComponent gives null for a refusal.
-    EXPECT_EQ(Raised([] { Object::Instantiate<GameObject>(nullptr); }),
+    EXPECT_EQ(RaisedText([] { Object::Instantiate<GameObject>(nullptr); }),
               "System.ArgumentException: The thing you want to instantiate is null.");
     GameObject* clone = Object::Instantiate(Wrap(root));
     EXPECT_EQ(Utf8(clone->get_name()), "Root(Clone)");
@@ -609,9 +599,9 @@ TEST_F(ScriptingBindingsTest, TypedQueriesSelectTheSearchAndCastTheirResults)
 
     // A strict cast refuses an array of another element type.
     auto* transforms = Transil::Array<Transform*>::New(1);
-    EXPECT_EQ(Raised([&] { CastArray<Idle>(transforms); }).rfind("System.InvalidCastException", 0), 0u);
+    EXPECT_EQ(RaisedText([&] { CastArray<Idle>(transforms); }).rfind("System.InvalidCastException", 0), 0u);
     EXPECT_EQ(CastArray<Idle>(nullptr), nullptr);
-    EXPECT_EQ(Raised([&] {
+    EXPECT_EQ(RaisedText([&] {
                   auto* mixed = Transil::Array<Object*>::New(1);
                   mixed->Set(0, WrapTransform(root));
                   Resources::ConvertObjects<Idle>(mixed);
@@ -765,7 +755,7 @@ TEST_F(ScriptingBindingsTest, ChildrenAreReachedByIndexAndEnumerated)
     Vexil::GameObject& a = MakeChild("A", parent);
     Vexil::GameObject& b = MakeChild("B", parent);
     for (int32_t index : {2, -1})
-        EXPECT_EQ(Raised([&] { transform->GetChild(index); }),
+        EXPECT_EQ(RaisedText([&] { transform->GetChild(index); }),
                   "VexilEngine.VexilException: Transform child out of bounds");
 
     Transil::IEnumerator* children = transform->GetEnumerator();
@@ -805,7 +795,7 @@ TEST_F(ScriptingBindingsTest, BindingsRefuseOtherThreadsAndChangeNothing)
     std::string raised;
     std::thread other([&] {
         Transil::ThreadScope attached;
-        raised = Raised([&] { transform->set_position(Vector3{5, 5, 5}); });
+        raised = RaisedText([&] { transform->set_position(Vector3{5, 5, 5}); });
     });
     other.join();
     EXPECT_EQ(raised,
@@ -820,7 +810,7 @@ TEST_F(ScriptingBindingsTest, TheGateFollowsTheMainThreadWhenItMoves)
     Vexil::GameObject& gameObject = MakeGameObject("Mover");
     Transform* transform = WrapTransform(gameObject);
     const ThreadID original = GetMainThreadID();
-    auto move = [&](float x) { return Raised([&] { transform->set_position(Vector3{x, 0, 0}); }); };
+    auto move = [&](float x) { return RaisedText([&] { transform->set_position(Vector3{x, 0, 0}); }); };
     const std::string refused =
         "VexilEngine.VexilException: Transform::INTERNAL_set_position can only be called from the main thread.";
     EXPECT_EQ(move(1), "");  // this thread's answer is kept: the main thread
@@ -867,7 +857,7 @@ TEST_F(ScriptingBindingsTest, ReleasesWithoutARecordDoNothingAndFinalizersLogIns
     auto* handle = Transil::New<Coroutine>();
     auto* request = Transil::New<AsyncOperation>();
     ConsoleCapture console;
-    EXPECT_EQ(Raised([&] {
+    EXPECT_EQ(RaisedText([&] {
                   handle->ReleaseCoroutine();
                   request->InternalDestroy();
                   handle->Finalize();
@@ -875,8 +865,8 @@ TEST_F(ScriptingBindingsTest, ReleasesWithoutARecordDoNothingAndFinalizersLogIns
               }),
               "");
     EXPECT_EQ(console.Size(), 0u) << console.Text();
-    EXPECT_EQ(Raised([&] { request->get_progress(); }), "System.NullReferenceException: GetRef");
-    EXPECT_EQ(Raised([&] { request->set_allowSceneActivation(false); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedText([&] { request->get_progress(); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedText([&] { request->set_allowSceneActivation(false); }), "System.NullReferenceException: GetRef");
 
     // The script object's reference is dropped once, however often it is released.
     auto* operation = new PendingOperation();
@@ -896,7 +886,7 @@ TEST_F(ScriptingBindingsTest, ReleasesWithoutARecordDoNothingAndFinalizersLogIns
     std::string raised = "(not run)";
     std::thread other([&] {
         Transil::ThreadScope attached;
-        raised = Raised([&] { request->Finalize(); });
+        raised = RaisedText([&] { request->Finalize(); });
     });
     other.join();
     EXPECT_EQ(raised, "");
@@ -912,7 +902,7 @@ TEST_F(ScriptingBindingsTest, LongMessagesAreCutOnACharacterBoundary)
     // 5118 bytes of ASCII, then a two-byte character that does not fit in the 5120-byte buffer.
     std::string text(5118, 'a');
     text += "\xC3\xA9tail";
-    std::string raised = Raised([&] { RaiseArgumentException("%s", text.c_str()); });
+    std::string raised = RaisedText([&] { RaiseArgumentException("%s", text.c_str()); });
     std::string message = raised.substr(std::strlen("System.ArgumentException: "));
     EXPECT_EQ(message, std::string(5118, 'a'));
 }
@@ -1083,7 +1073,7 @@ TEST_F(AssetBindingsTest, ResourcesLoadByLowerCasePathAndType)
     Object* idle = Resources::LoadOfType(Text("levels/prefab"), Transil::TypeObjectOf<LifecycleTest::Idle>());
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(static_cast<Component*>(idle)->get_gameObject(), Wrap(prefab));
-    EXPECT_EQ(Raised([] { Resources::LoadOfType(Text("levels/notes"), nullptr); }),
+    EXPECT_EQ(RaisedText([] { Resources::LoadOfType(Text("levels/notes"), nullptr); }),
               "System.NullReferenceException: (null)");
     auto* request = Transil::New<ResourceRequest>();
     request->m_Path = Text("LEVELS/notes");
@@ -1121,8 +1111,8 @@ TEST_F(AssetBindingsTest, AScriptAssetsConstructorCallRunsOnAnyThreadWhenTheEngi
     std::string newRaised;
     std::thread loader([&] {
         Transil::ThreadScope attached;
-        boundRaised = Raised([&] { ScriptableObject::Internal_CreateScriptableObject(made); });
-        newRaised = Raised([] { Transil::New<Settings>(); });
+        boundRaised = RaisedText([&] { ScriptableObject::Internal_CreateScriptableObject(made); });
+        newRaised = RaisedText([] { Transil::New<Settings>(); });
     });
     loader.join();
     EXPECT_EQ(boundRaised, "");
@@ -1149,14 +1139,14 @@ TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)
     auto* bundle = UnboundWrapper<AssetBundle>();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.raised);
-        EXPECT_EQ(Raised([&] { bundle->LoadAsset(c.name, c.type); }), c.raised);
+        EXPECT_EQ(RaisedText([&] { bundle->LoadAsset(c.name, c.type); }), c.raised);
     }
     auto* request = Transil::New<AssetBundleRequest>();
     request->m_AssetBundle = bundle;
-    EXPECT_EQ(Raised([&] { request->get_asset(); }),
+    EXPECT_EQ(RaisedText([&] { request->get_asset(); }),
               "System.NullReferenceException: The input asset name cannot be null.");
     // The sub-asset form goes to the engine unchecked.
-    EXPECT_EQ(Raised([&] { bundle->LoadAssetWithSubAssets_Internal(nullptr, nullptr); }),
+    EXPECT_EQ(RaisedText([&] { bundle->LoadAssetWithSubAssets_Internal(nullptr, nullptr); }),
               "System.NullReferenceException: ");
 }
 
