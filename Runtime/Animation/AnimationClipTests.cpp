@@ -1,4 +1,5 @@
 // Clips: the time range and length, the stored form in every read kind (native, swapped, checked), the
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 // compressed rotation form and the option that omits it, the muscle constant's defaults and bounded arrays, the
 // checked read's upgrades of older layouts, counts that would overrun, and the event walk of the animator.
 #include "Runtime/Animation/AnimationClip.h"
@@ -202,14 +203,10 @@ TEST_F(AnimationClipTest, SerializedFilesOfClipsReadBackInBothByteOrders)
             builder.AddObject(*empty, SInt64(written.size()));
             std::vector<UInt8> bytes;
             ASSERT_TRUE(builder.WriteToMemory(bytes));
-            if (seeds != nullptr) {
-                std::ofstream out(std::string(seeds) + "/" + name + ".assets", std::ios::binary);
-                out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            }
-            SerializedObjectFile* file = new SerializedObjectFile();
-            ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
-                                             ResourceImageGroup(), 0, 0, -1))
-                << file->GetRefusalReason();
+            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
+            std::string refusal;
+            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
+            ASSERT_NE(file, nullptr) << refusal;
             for (size_t i = 0; i < written.size(); ++i) {
                 SCOPED_TRACE(i);
                 AnimationClip* read = MakeClip();

@@ -1,4 +1,5 @@
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Mesh/TestSupport/MeshTestSupport.h"
@@ -119,14 +120,10 @@ TEST_F(MeshFileTest, SerializedFilesOfMeshesReadBackInBothByteOrders)
             }
             std::vector<UInt8> bytes;
             ASSERT_TRUE(builder.WriteToMemory(bytes));
-            if (seeds != nullptr) {
-                std::ofstream out(std::string(seeds) + "/" + name + ".assets", std::ios::binary);
-                out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            }
-            SerializedObjectFile* file = new SerializedObjectFile();
-            ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
-                                             ResourceImageGroup(), 0, 0, -1))
-                << file->GetRefusalReason();
+            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
+            std::string refusal;
+            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
+            ASSERT_NE(file, nullptr) << refusal;
             for (size_t i = 0; i < expected.size(); ++i) {
                 SCOPED_TRACE(i);
                 Mesh* read = MeshTesting::MakeEmptyMesh();
@@ -335,10 +332,7 @@ TEST_F(MeshFileCheckTest, LoadedSubMeshesAndWeightsAreChecked)
         std::vector<UInt8> bytes = file.bytes;
         for (const Patch& patch : c.patches)
             Poke(bytes, (patch.subMesh < 0 ? file.weights : file.subMesh[patch.subMesh]) + patch.field, patch.value);
-        if (seeds != nullptr) {
-            std::ofstream out(std::string(seeds) + "/" + c.seed + ".assets", std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        SerializedFileTest::WriteFuzzSeed(seeds, c.seed, bytes);
         LogCapture log;
         Mesh* mesh = Load(bytes);
         const std::string logged = log.Stop();

@@ -1,4 +1,5 @@
 // Procedural materials in files: every field through serialized files of both byte orders with and without type
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 // trees, the flag and input adjustments every read makes, data of the older layout, and the reference visit.
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -89,19 +90,15 @@ TEST_F(ProceduralFileTest, SerializedFilesOfProceduralMaterialsReadBack)
             }
             std::vector<UInt8> bytes;
             ASSERT_TRUE(builder.WriteToMemory(bytes));
-            if (seeds != nullptr) {
-                std::ofstream out(std::string(seeds) + "/" + name + ".assets", std::ios::binary);
-                out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            }
+            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
             // The file keeps the input-change mark; the object written loses it.
             EXPECT_EQ(material->GetFlags(),
                       UInt32(kProceduralLegacyLoadAtStart | kProceduralAnimated | kProceduralReadable));
             EXPECT_EQ(material->GetPrototypeName(), "stone");
 
-            SerializedObjectFile* file = new SerializedObjectFile();
-            ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
-                                             ResourceImageGroup(), 0, 0, -1))
-                << file->GetRefusalReason();
+            std::string refusal;
+            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
+            ASSERT_NE(file, nullptr) << refusal;
             ProceduralMaterial* read = static_cast<ProceduralMaterial*>(
                 CreateObjectFromClassID(ProceduralMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
             s_Log.clear();

@@ -1,4 +1,5 @@
 #include "Runtime/Rendering/Camera.h"
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Transform.h"
@@ -83,10 +84,9 @@ TEST_F(CameraTest_, SerializedFilesOfCamerasReadBackInBothByteOrders)
             builder.AddObject(*written, 1);
             std::vector<UInt8> bytes;
             ASSERT_TRUE(builder.WriteToMemory(bytes));
-            SerializedObjectFile* file = new SerializedObjectFile();
-            ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
-                                             ResourceImageGroup(), 0, 0, -1))
-                << file->GetRefusalReason();
+            std::string refusal;
+            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
+            ASSERT_NE(file, nullptr) << refusal;
             Camera* read = MakeLoose();
             LogCapture log;
             file->LoadObjectData(1, kSerializedLoadOnMainThread, true, *read);

@@ -1,4 +1,5 @@
 // The graphics settings as stored: version 3 and its fields in order, a binary round trip of every field, and
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 // the context reset that touches only the modes.
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
@@ -82,10 +83,9 @@ TEST_F(GraphicsSettingsTest, AWrittenFileReadsBackEveryFieldAndTheContextResetOn
     builder.AddObject(*written, 1);
     std::vector<UInt8> bytes;
     ASSERT_TRUE(builder.WriteToMemory(bytes));
-    SerializedObjectFile* file = new SerializedObjectFile();
-    ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
-                                     ResourceImageGroup(), 0, 0, -1))
-        << file->GetRefusalReason();
+    std::string refusal;
+    SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
+    ASSERT_NE(file, nullptr) << refusal;
     GraphicsSettings* read = Make();
     LogCapture log;
     file->LoadObjectData(1, kSerializedLoadOnMainThread, true, *read);

@@ -1,4 +1,5 @@
 // Materials through every transfer kind, and through serialized files in both byte orders.
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 #include "Runtime/ShaderAssets/Material.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
@@ -170,10 +171,9 @@ TEST_F(MaterialFileTest, SerializedFilesOfMaterialsReadBackInBothByteOrders)
             std::vector<UInt8> bytes;
             ASSERT_TRUE(builder.WriteToMemory(bytes));
 
-            SerializedObjectFile* file = new SerializedObjectFile();
-            ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
-                                             ResourceImageGroup(), 0, 0, -1))
-                << file->GetRefusalReason();
+            std::string refusal;
+            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
+            ASSERT_NE(file, nullptr) << refusal;
             Material* read = MakeEmpty();
             TessaryTest::Console().clear();
             file->LoadObjectData(1, kSerializedLoadOnMainThread, true, *read);

@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/CacheReader.h"
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 #include "Runtime/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TransferFlags.h"
@@ -190,15 +191,11 @@ TEST_F(ShaderTransferTest, SerializedFilesReadBack)
                 builder.AddObject(*objects[i], SInt64(i + 1));
             std::vector<UInt8> bytes;
             ASSERT_TRUE(builder.WriteToMemory(bytes));
-            if (seeds != nullptr) {
-                std::ofstream out(std::string(seeds) + "/" + name + ".assets", std::ios::binary);
-                out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            }
+            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
 
-            SerializedObjectFile* file = new SerializedObjectFile();
-            ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
-                                             ResourceImageGroup(), 0, 0, -1))
-                << file->GetRefusalReason();
+            std::string refusal;
+            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
+            ASSERT_NE(file, nullptr) << refusal;
             std::vector<Object*> read;
             for (size_t i = 0; i < 4; ++i) {
                 Object* object = CreateObjectFromClassID(objects[i]->GetClassID(), 0, kMemShader, kCreateObjectDefault);

@@ -1,4 +1,5 @@
 #include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Persistence/SerializedFile.h"
@@ -50,15 +51,11 @@ TEST_F(Texture2DTest, SerializedFilesOfTexturesReadBackInBothByteOrders)
             }
             std::vector<UInt8> bytes;
             ASSERT_TRUE(builder.WriteToMemory(bytes)) << name;
-            if (seeds != nullptr) {
-                std::ofstream out(std::string(seeds) + "/" + name + ".assets", std::ios::binary);
-                out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            }
+            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
 
-            SerializedObjectFile* file = new SerializedObjectFile();
-            ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
-                                             ResourceImageGroup(), 0, 0, -1))
-                << name << ": " << file->GetRefusalReason();
+            std::string refusal;
+            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
+            ASSERT_NE(file, nullptr) << name << ": " << refusal;
             for (size_t i = 0; i < written.size(); ++i) {
                 Texture2D* read = static_cast<Texture2D*>(
                     CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));

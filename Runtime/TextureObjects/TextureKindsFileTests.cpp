@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/CacheReader.h"
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 #include "Runtime/Persistence/SerializedFile.h"
 #include "Runtime/TextureObjects/Cubemap.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
@@ -64,15 +65,11 @@ TEST_F(Texture2DTest, SerializedFilesOfRenderTexturesCubemapsVolumesAndSpritesRe
             }
             std::vector<UInt8> bytes;
             ASSERT_TRUE(builder.WriteToMemory(bytes));
-            if (seeds != nullptr) {
-                std::ofstream out(std::string(seeds) + "/" + name + ".assets", std::ios::binary);
-                out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            }
+            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
 
-            SerializedObjectFile* file = new SerializedObjectFile();
-            ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
-                                             ResourceImageGroup(), 0, 0, -1))
-                << file->GetRefusalReason();
+            std::string refusal;
+            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
+            ASSERT_NE(file, nullptr) << refusal;
             std::vector<Object*> read;
             for (size_t i = 0; i < 4; ++i) {
                 Object* object =

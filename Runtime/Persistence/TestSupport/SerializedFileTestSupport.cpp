@@ -21,19 +21,6 @@ SInt32 PathIDToReadInstanceID(SInt32 fileID, SInt64 pathID)
 }
 }  // namespace
 
-SerializedObjectFile* OpenFromMemory(const std::vector<UInt8>& bytes, UInt32 openFlags, std::string* refusal)
-{
-    SerializedObjectFile* file = new SerializedObjectFile();
-    if (!file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)), ResourceImageGroup(),
-                              openFlags, 0, -1)) {
-        if (refusal != nullptr)
-            *refusal = file->GetRefusalReason();
-        file->Release();
-        return nullptr;
-    }
-    return file;
-}
-
 void SerializedFileFixture::SetUp()
 {
     m_Engine.Start({Module::Objects});

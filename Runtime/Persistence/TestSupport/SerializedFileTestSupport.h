@@ -7,6 +7,7 @@
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,6 @@ namespace SerializedFileTest {
 constexpr SInt32 kReadInstanceIDBase = 100000;
 constexpr SInt64 kMaximumReadPathID = 1000000;
 inline SInt32 ReadInstanceID(SInt64 pathID) { return kReadInstanceIDBase + SInt32(pathID) * 2; }
-
-// Opens bytes the caller keeps alive; null when refused (the file is then released, its refusal reason kept in
-// *refusal when given).
-SerializedObjectFile* OpenFromMemory(const std::vector<UInt8>& bytes, UInt32 openFlags = 0,
-                                     std::string* refusal = nullptr);
 
 using ::LogCapture;
 
