@@ -757,12 +757,17 @@ Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, Scr
     return nullptr;
 }
 
-void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID,
-                             std::vector<Component*>& components)
+namespace {
+
+// The components whose class ID matches, of the game object and then of its descendants depth first. An inactive
+// object's own are passed over unless includeInactive; its children are visited either way.
+template <class Matches>
+void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, const Matches& matches,
+                                 std::vector<Component*>& components)
 {
     if (includeInactive || gameObject.IsActiveInHierarchy()) {
         for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-            if (IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), classID))
+            if (matches(gameObject.GetComponentClassIDAtIndex(i)))
                 components.push_back(&gameObject.GetComponentAtIndex(i));
         }
     }
@@ -771,23 +776,23 @@ void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int c
         return;
     for (int i = 0; i < transform->GetChildrenCount(); ++i) {
         if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-            GetComponentsInChildren(*child, includeInactive, classID, components);
+            CollectComponentsInChildren(*child, includeInactive, matches, components);
     }
+}
+
+}  // namespace
+
+void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID,
+                             std::vector<Component*>& components)
+{
+    CollectComponentsInChildren(
+        gameObject, includeInactive, [classID](int own) { return IsDerivedFromClassID(own, classID); }, components);
 }
 
 void GetComponentsInChildrenExact(GameObject& gameObject, int classID, std::vector<Component*>& components)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-        if (gameObject.GetComponentClassIDAtIndex(i) == classID)
-            components.push_back(&gameObject.GetComponentAtIndex(i));
-    }
-    Transform* transform = gameObject.FindTransform();
-    if (transform == nullptr)
-        return;
-    for (int i = 0; i < transform->GetChildrenCount(); ++i) {
-        if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-            GetComponentsInChildrenExact(*child, classID, components);
-    }
+    CollectComponentsInChildren(
+        gameObject, true, [classID](int own) { return own == classID; }, components);
 }
 
 void SendMessageToEveryActiveGameObject(const MessageIdentifier& message, MessageData& data)
