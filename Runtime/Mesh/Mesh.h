@@ -21,6 +21,7 @@ class MessageIdentifier;
 class IndexBuffer;
 class VertexBuffer;
 class VertexDeclaration;
+struct DrawBuffersRange;
 class VertexLayout;
 class IntermediateRenderer;
 
@@ -32,15 +33,6 @@ struct MeshBuffers {
     UInt32 streamCount = 0;
     VertexStreamSource streams[kMaxMeshBufferStreams];
     VertexDeclaration* declaration = nullptr;
-};
-
-// The index range one sub-mesh draws.
-struct MeshDrawRange {
-    SInt32 topology = kPrimitiveTriangles;
-    UInt32 firstByte = 0;
-    UInt32 indexCount = 0;
-    UInt32 firstVertex = 0;
-    UInt32 vertexCount = 0;
 };
 
 // Appends the device's default streams (8-byte vertices; group 0: texture coordinates and colour, group 1:
@@ -243,7 +235,8 @@ public:
                             UInt32 flags = 0);
     // Strips draw as strips and quads as triangles, except under tessellation, where strips become triangles
     // and quads stay quads.
-    MeshDrawRange GetSubMeshDrawRange(UInt32 subMesh, bool tessellation) const;
+    // The device range one sub-mesh draws (out of range: an empty one).
+    DrawBuffersRange GetSubMeshDrawRange(UInt32 subMesh, bool tessellation) const;
     // Appends the triangle-list copies of strip and quad sub-meshes and records where they went.
     static void AppendConvertedTopologies(std::vector<SubMesh>& subMeshes, std::vector<UInt16>& indices);
     // Bone weights for GPU skinning (1, 2 or 4 per vertex), made once; null without weights or buffers.

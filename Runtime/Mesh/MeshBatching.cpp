@@ -200,17 +200,7 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
             dynamic_array<DrawBuffersRange> many;
             many.push_back(DrawBuffersRange());
             const bool tessellation = device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
-            auto rangeOf = [&](const Mesh& mesh, UInt32 index) {
-                const MeshDrawRange r = mesh.GetSubMeshDrawRange(index, tessellation);
-                DrawBuffersRange range;
-                range.topology = r.topology;
-                range.firstIndexByte = r.firstByte;
-                range.indexCount = r.indexCount;
-                range.firstVertex = r.firstVertex;
-                range.vertexCount = r.vertexCount;
-                return range;
-            };
-            many[0] = rangeOf(*source.mesh, subMesh);
+            many[0] = source.mesh->GetSubMeshDrawRange(subMesh, tessellation);
             UInt32 indexTotal = headRange.indexCount + (strip ? 1 : 0);
             const UInt32 available = source.mesh->GetAvailableChannels() & mask;
             for (; end < group.count; ++end) {
@@ -231,7 +221,7 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
                 if (indexTotal + added > kStaticBatchMaxIndices)
                     break;
                 indexTotal += added;
-                many.push_back(rangeOf(*other.mesh, otherSub));
+                many.push_back(other.mesh->GetSubMeshDrawRange(otherSub, tessellation));
             }
             device.SetWorldMatrixAndType(head.worldMatrix, 0);
             device.DrawBuffers(buffers.indexBuffer, buffers.streams, SInt32(buffers.streamCount), many.data(),

@@ -23,15 +23,9 @@ void DrawSubMeshBuffers(const MeshBuffers& buffers, const Mesh& mesh, const Shad
     const UInt32 index = UInt32(subMeshIndex) > last ? last : UInt32(subMeshIndex);
     GfxDevice& device = GetGfxDevice();
     const bool tessellation = device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
-    const MeshDrawRange range = mesh.GetSubMeshDrawRange(index, tessellation);
-    if (range.vertexCount == 0)
+    const DrawBuffersRange draw = mesh.GetSubMeshDrawRange(index, tessellation);
+    if (draw.vertexCount == 0)
         return;
-    DrawBuffersRange draw;
-    draw.topology = range.topology;
-    draw.firstIndexByte = range.firstByte;
-    draw.indexCount = range.indexCount;
-    draw.firstVertex = range.firstVertex;
-    draw.vertexCount = range.vertexCount;
     device.DrawBuffers(buffers.indexBuffer, buffers.streams, SInt32(buffers.streamCount), &draw, 1, buffers.declaration,
                        channels);
 }

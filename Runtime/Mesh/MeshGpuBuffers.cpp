@@ -128,17 +128,21 @@ void Mesh::CreateMeshBuffers()
     UnloadSkinWeightBuffers();
 }
 
-MeshDrawRange Mesh::GetSubMeshDrawRange(UInt32 index, bool tessellation) const
+DrawBuffersRange Mesh::GetSubMeshDrawRange(UInt32 index, bool tessellation) const
 {
-    MeshDrawRange range;
+    DrawBuffersRange range;
     if (index >= m_SubMeshes.size())
         return range;
     const SubMesh& subMesh = m_SubMeshes[index];
-    range = {subMesh.topology, subMesh.firstByte, subMesh.indexCount, subMesh.firstVertex, subMesh.vertexCount};
+    range.topology = subMesh.topology;
+    range.firstIndexByte = subMesh.firstByte;
+    range.indexCount = subMesh.indexCount;
+    range.firstVertex = subMesh.firstVertex;
+    range.vertexCount = subMesh.vertexCount;
     if ((subMesh.topology == kPrimitiveTriangleStrip && tessellation) ||
         (subMesh.topology == kPrimitiveQuads && !tessellation)) {
         range.topology = kPrimitiveTriangles;
-        range.firstByte = subMesh.convertedFirstByte;
+        range.firstIndexByte = subMesh.convertedFirstByte;
         range.indexCount = subMesh.convertedIndexCount;
     }
     return range;

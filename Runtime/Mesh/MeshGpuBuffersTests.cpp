@@ -60,12 +60,12 @@ TEST_F(MeshGpuBuffersTest, StripsUploadWithATriangleListCopy)
     MeshBuffers buffers;
     ASSERT_TRUE(mesh->PrepareDrawBuffers(buffers, 1));
     EXPECT_EQ(Indices(buffers.indexBuffer), (std::vector<UInt16>{0, 1, 2, 3, 0, 1, 2, 2, 1, 3}));
-    const MeshDrawRange strip = mesh->GetSubMeshDrawRange(0, false);
+    const DrawBuffersRange strip = mesh->GetSubMeshDrawRange(0, false);
     EXPECT_EQ(strip.topology, kPrimitiveTriangleStrip);
     EXPECT_EQ(strip.indexCount, 4u);
-    const MeshDrawRange list = mesh->GetSubMeshDrawRange(0, true);
+    const DrawBuffersRange list = mesh->GetSubMeshDrawRange(0, true);
     EXPECT_EQ(list.topology, kPrimitiveTriangles);
-    EXPECT_EQ(list.firstByte, 8u);
+    EXPECT_EQ(list.firstIndexByte, 8u);
     EXPECT_EQ(list.indexCount, 6u);
     // A repeated index appends only the triangles without repeats.
     ASSERT_TRUE(mesh->SetIndexData(std::vector<UInt16>{0, 1, 1, 2, 3}.data(), 5, 0, kPrimitiveTriangleStrip,
