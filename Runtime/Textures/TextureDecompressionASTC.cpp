@@ -187,62 +187,72 @@ int32_t Replicate(int32_t value, int32_t from, int32_t to)
     return result >> (filled - to);
 }
 
+// A trit or quint value's unquantisation: its low `bits` bits m and its digit d above them; the caller's table
+// gives the digit's scale c and the pattern bb the bits of m spread into; the lowest bit of m mirrors the result
+// through lowMask, whose topBit is kept above the rest shifted down by two.
+template <class Table>
+int32_t UnquantizeDigit(int32_t value, int32_t bits, int32_t lowMask, int32_t topBit, const Table& table)
+{
+    const int32_t m = value & ((1 << bits) - 1), d = value >> bits;
+    auto bit = [m](int i) { return (m >> i) & 1; };
+    const int32_t a = bit(0) ? lowMask : 0;
+    int32_t bb = 0, c = 0;
+    table(bit, bb, c);
+    int32_t t = d * c + bb;
+    t ^= a;
+    return (a & topBit) | (t >> 2);
+}
+
 int32_t UnquantizeColour(int32_t value, const Encoding& e)
 {
     if (!e.trits && !e.quints)
         return Replicate(value, e.bits, 8);
-    const int32_t b = e.bits;
-    const int32_t m = value & ((1 << b) - 1), d = value >> b;
-    auto bit = [&](int i) { return (m >> i) & 1; };
-    const int32_t a = bit(0) ? 0x1FF : 0;
-    int32_t bb = 0, c = 0;
-    if (e.trits) {
-        switch (b) {
-        case 1:
-            c = 204;
-            break;
-        case 2:
-            bb = bit(1) * 0x116, c = 93;
-            break;
-        case 3:
-            bb = (bit(2) << 8) | (bit(1) << 7) | (bit(2) << 3) | (bit(1) << 2) | (bit(2) << 1) | bit(1), c = 44;
-            break;
-        case 4:
-            bb = (bit(3) << 8) | (bit(2) << 7) | (bit(1) << 6) | (bit(3) << 2) | (bit(2) << 1) | bit(1), c = 22;
-            break;
-        case 5:
-            bb = (bit(4) << 8) | (bit(3) << 7) | (bit(2) << 6) | (bit(1) << 5) | (bit(4) << 1) | bit(3), c = 11;
-            break;
-        case 6:
-            bb = (bit(5) << 8) | (bit(4) << 7) | (bit(3) << 6) | (bit(2) << 5) | (bit(1) << 4) | bit(5), c = 5;
-            break;
-        default:
-            break;
+    return UnquantizeDigit(value, e.bits, 0x1FF, 0x80, [&e](auto bit, int32_t& bb, int32_t& c) {
+        if (e.trits) {
+            switch (e.bits) {
+            case 1:
+                c = 204;
+                break;
+            case 2:
+                bb = bit(1) * 0x116, c = 93;
+                break;
+            case 3:
+                bb = (bit(2) << 8) | (bit(1) << 7) | (bit(2) << 3) | (bit(1) << 2) | (bit(2) << 1) | bit(1), c = 44;
+                break;
+            case 4:
+                bb = (bit(3) << 8) | (bit(2) << 7) | (bit(1) << 6) | (bit(3) << 2) | (bit(2) << 1) | bit(1), c = 22;
+                break;
+            case 5:
+                bb = (bit(4) << 8) | (bit(3) << 7) | (bit(2) << 6) | (bit(1) << 5) | (bit(4) << 1) | bit(3), c = 11;
+                break;
+            case 6:
+                bb = (bit(5) << 8) | (bit(4) << 7) | (bit(3) << 6) | (bit(2) << 5) | (bit(1) << 4) | bit(5), c = 5;
+                break;
+            default:
+                break;
+            }
+        } else {
+            switch (e.bits) {
+            case 1:
+                c = 113;
+                break;
+            case 2:
+                bb = bit(1) * 0x10C, c = 54;
+                break;
+            case 3:
+                bb = (bit(2) << 8) | (bit(1) << 7) | (bit(2) << 2) | (bit(1) << 1) | bit(2), c = 26;
+                break;
+            case 4:
+                bb = (bit(3) << 8) | (bit(2) << 7) | (bit(1) << 6) | (bit(3) << 1) | bit(2), c = 13;
+                break;
+            case 5:
+                bb = (bit(4) << 8) | (bit(3) << 7) | (bit(2) << 6) | (bit(1) << 5) | bit(4), c = 6;
+                break;
+            default:
+                break;
+            }
         }
-    } else {
-        switch (b) {
-        case 1:
-            c = 113;
-            break;
-        case 2:
-            bb = bit(1) * 0x10C, c = 54;
-            break;
-        case 3:
-            bb = (bit(2) << 8) | (bit(1) << 7) | (bit(2) << 2) | (bit(1) << 1) | bit(2), c = 26;
-            break;
-        case 4:
-            bb = (bit(3) << 8) | (bit(2) << 7) | (bit(1) << 6) | (bit(3) << 1) | bit(2), c = 13;
-            break;
-        case 5:
-            bb = (bit(4) << 8) | (bit(3) << 7) | (bit(2) << 6) | (bit(1) << 5) | bit(4), c = 6;
-            break;
-        default:
-            break;
-        }
-    }
-    int32_t t = d * c + bb;
-    t ^= a;
-    return (a & 0x80) | (t >> 2);
+    });
 }
 
 int32_t UnquantizeWeight(int32_t value, const Encoding& e)
@@ -254,40 +264,34 @@ int32_t UnquantizeWeight(int32_t value, const Encoding& e)
         static const int32_t kTrits[3] = {0, 32, 63}, kQuints[5] = {0, 16, 32, 47, 63};
         result = e.trits ? kTrits[value > 2 ? 2 : value] : kQuints[value > 4 ? 4 : value];
     } else {
-        const int32_t b = e.bits;
-        const int32_t m = value & ((1 << b) - 1), d = value >> b;
-        auto bit = [&](int i) { return (m >> i) & 1; };
-        const int32_t a = bit(0) ? 0x7F : 0;
-        int32_t bb = 0, c = 0;
-        if (e.trits) {
-            switch (b) {
-            case 1:
-                c = 50;
-                break;
-            case 2:
-                bb = (bit(1) << 6) | (bit(1) << 2) | bit(1), c = 23;
-                break;
-            case 3:
-                bb = (bit(2) << 6) | (bit(1) << 5) | (bit(2) << 1) | bit(1), c = 11;
-                break;
-            default:
-                break;
+        result = UnquantizeDigit(value, e.bits, 0x7F, 0x20, [&e](auto bit, int32_t& bb, int32_t& c) {
+            if (e.trits) {
+                switch (e.bits) {
+                case 1:
+                    c = 50;
+                    break;
+                case 2:
+                    bb = (bit(1) << 6) | (bit(1) << 2) | bit(1), c = 23;
+                    break;
+                case 3:
+                    bb = (bit(2) << 6) | (bit(1) << 5) | (bit(2) << 1) | bit(1), c = 11;
+                    break;
+                default:
+                    break;
+                }
+            } else {
+                switch (e.bits) {
+                case 1:
+                    c = 28;
+                    break;
+                case 2:
+                    bb = (bit(1) << 6) | (bit(1) << 1), c = 13;
+                    break;
+                default:
+                    break;
+                }
             }
-        } else {
-            switch (b) {
-            case 1:
-                c = 28;
-                break;
-            case 2:
-                bb = (bit(1) << 6) | (bit(1) << 1), c = 13;
-                break;
-            default:
-                break;
-            }
-        }
-        int32_t t = d * c + bb;
-        t ^= a;
-        result = (a & 0x20) | (t >> 2);
+        });
     }
     return result > 32 ? result + 1 : result;
 }
