@@ -76,6 +76,16 @@ CollisionListener2D::Key CollisionListener2D::MakeKey(const Collider2D* a, const
     return a->GetInstanceID() < b->GetInstanceID() ? Key{a, b} : Key{b, a};
 }
 
+CollisionListener2D::PairMap::iterator CollisionListener2D::FindPair(b2Fixture* fixtureA, b2Fixture* fixtureB,
+                                                                     Collider2D*& a, Collider2D*& b)
+{
+    a = FixtureOwner(fixtureA);
+    b = FixtureOwner(fixtureB);
+    if (a == nullptr || b == nullptr)
+        return m_Pairs.end();
+    return m_Pairs.find(MakeKey(a, b));
+}
+
 void CollisionListener2D::BeginContact(b2Contact* contact)
 {
     Effector2D::HandleContactBegin(contact);
@@ -132,11 +142,9 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
         Effector2D::HandleContactPreSolve(contact);
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
-    Collider2D* a = FixtureOwner(fixtureA);
-    Collider2D* b = FixtureOwner(fixtureB);
-    if (a == nullptr || b == nullptr)
-        return;
-    auto it = m_Pairs.find(MakeKey(a, b));
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    const auto it = FindPair(fixtureA, fixtureB, a, b);
     if (it == m_Pairs.end())
         return;
     Collision2DRecord& record = it->second;
@@ -162,11 +170,9 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 
 void CollisionListener2D::EndPair(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {
-    Collider2D* a = FixtureOwner(fixtureA);
-    Collider2D* b = FixtureOwner(fixtureB);
-    if (a == nullptr || b == nullptr)
-        return;
-    auto it = m_Pairs.find(MakeKey(a, b));
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    const auto it = FindPair(fixtureA, fixtureB, a, b);
     if (it == m_Pairs.end())
         return;
     Collision2DRecord& record = it->second;

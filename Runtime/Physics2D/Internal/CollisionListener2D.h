@@ -45,14 +45,17 @@ private:
             return std::hash<const void*>()(key.first) * 31u ^ std::hash<const void*>()(key.second);
         }
     };
+    using PairMap = std::unordered_map<Key, Collision2DRecord, KeyHash>;
     static Key MakeKey(const Collider2D* a, const Collider2D* b);
+    // The record of the fixtures' colliders (a and b, their owners); end when either has none or the pair has none.
+    PairMap::iterator FindPair(b2Fixture* fixtureA, b2Fixture* fixtureB, Collider2D*& a, Collider2D*& b);
     void BeginPair(b2Fixture* fixtureA, b2Fixture* fixtureB, bool enabled);
     void EndPair(b2Fixture* fixtureA, b2Fixture* fixtureB);
     // Ends the overlap-pass pairs of a collider's fixtures, as the library ends its contacts when fixtures go.
     void EndOverlapPairsOf(const Collider2D& collider);
     void Send(Collision2DRecord& record, bool toA);
 
-    std::unordered_map<Key, Collision2DRecord, KeyHash> m_Pairs;
+    PairMap m_Pairs;
     std::vector<Collision2DRecord> m_Pending;
     std::set<std::pair<b2Fixture*, b2Fixture*>> m_OverlapPairs;
 };
