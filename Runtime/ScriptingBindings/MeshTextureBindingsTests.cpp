@@ -1,6 +1,7 @@
 // Meshes, 2D textures, GL, Graphics, spherical harmonics and gradients as scripts use them: through the script
 // classes, whose members reach the engine by their internal calls.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptArray.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include "Runtime/Mesh/Mesh.h"
@@ -56,15 +57,6 @@ protected:
         InstallRuntimeHooks();
     }
 };
-
-template <class T>
-Transil::Array<T>* ArrayOf(const std::vector<T>& values)
-{
-    auto* array = Transil::Array<T>::New(int32_t(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-        array->Data()[i] = values[i];
-    return array;
-}
 
 Mesh* NewMesh() { return Transil::New<Mesh>(); }
 ::Mesh& NativeOf(Mesh* mesh) { return *static_cast<::Mesh*>(mesh->m_CachedPtr); }

@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/Internal/ImmediatePass.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptArray.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
@@ -84,15 +85,6 @@ std::string TintedTextureShader()
         "in lowp vec4 _glesColor; in highp vec4 _glesMultiTexCoord0; out lowp vec4 c; out highp vec2 uv;",
         "c = _glesColor; uv = _glesMultiTexCoord0.xy;", "in lowp vec4 c; in highp vec2 uv; uniform sampler2D _MainTex;",
         "color = c * texture(_MainTex, uv);");
-}
-
-template <class T>
-Transil::Array<T>* ArrayOf(const std::vector<T>& values)
-{
-    auto* array = Transil::Array<T>::New(int32_t(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-        array->Data()[i] = values[i];
-    return array;
 }
 
 class ScriptDrawGLESTest : public GLESRenderTest {

@@ -4,6 +4,7 @@
 // own game object. Three frames: the renderer, then the same mesh handed to the cameras with Graphics.DrawMesh,
 // then GL quads after the camera's render. Flat colours read back exactly.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptArray.h"
 
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -50,16 +51,6 @@
 
 namespace VexilEngine {
 namespace SceneTest {
-
-template <class T>
-Transil::Array<T>* ArrayOf(std::initializer_list<T> values)
-{
-    auto* array = Transil::Array<T>::New(int32_t(values.size()));
-    int32_t i = 0;
-    for (const T& value : values)
-        array->Data()[i++] = value;
-    return array;
-}
 
 // What the builder draws in a frame.
 enum Step : int32_t { kRendererStep = 0, kDrawMeshStep = 1, kGLStep = 2 };
