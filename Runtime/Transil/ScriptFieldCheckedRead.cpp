@@ -43,11 +43,6 @@ CheckedReadTransfer& Transfer(ScriptCommandExecState& state)
     return *static_cast<CheckedReadTransfer*>(state.transfer);
 }
 
-char* FieldAddress(const ScriptFieldCommandData& data, const ScriptCommandExecState& state)
-{
-    return state.instance.data != nullptr ? ScriptFieldAddress(state.instance, data) : nullptr;
-}
-
 // ---- Single fields ----
 
 // Scalars and engine value types: the field's current value is the starting point, so whatever is absent
@@ -57,7 +52,7 @@ template <class T>
 void ReadValueField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {
     T value{};
-    char* address = FieldAddress(data, state);
+    char* address = ScriptFieldAddressOrNull(data, state);
     if (address != nullptr)
         memcpy(&value, address, sizeof(T));
     Transfer(state).Transfer(value, data.name);
@@ -79,7 +74,7 @@ void ReadStringField(const ScriptFieldCommandData& data, ScriptCommandExecState&
     else if (converter != nullptr)
         converter(&text, transfer);
     transfer.LeaveField();
-    if (char* address = FieldAddress(data, state))
+    if (char* address = ScriptFieldAddressOrNull(data, state))
         *reinterpret_cast<ScriptingStringPtr*>(address) = ScriptingStringNew(text.c_str());
 }
 
@@ -91,7 +86,7 @@ void ReadPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& s
     transfer.Transfer(reference, data.name);
     if (!transfer.DidReadLastField())
         return;
-    if (char* address = FieldAddress(data, state))
+    if (char* address = ScriptFieldAddressOrNull(data, state))
         *reinterpret_cast<ScriptingObjectPtr*>(address) =
             InstanceIDToScriptObject(reference.m_InstanceID, transfer.GetFlags(), data.typeClass);
 }

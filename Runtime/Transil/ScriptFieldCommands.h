@@ -197,6 +197,12 @@ struct ScriptCommandExecState {
     ScriptArraySlot* slot;  // array element handlers only
 };
 
+// The field in the state's instance; null when the transfer runs without one.
+inline char* ScriptFieldAddressOrNull(const ScriptFieldCommandData& data, const ScriptCommandExecState& state)
+{
+    return state.instance.data != nullptr ? ScriptFieldAddress(state.instance, data) : nullptr;
+}
+
 // One transfer kind: its key and the handlers the builders install. A null handler means the kind has none
 // for that field kind, and such fields get no command.
 struct ScriptTransferKindTable {

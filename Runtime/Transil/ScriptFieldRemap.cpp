@@ -23,9 +23,7 @@ SInt32 Remap(PPtrRemapTransfer& transfer, SInt32 instanceID, UInt32 metaFlags)
 void RemapPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {
     PPtrRemapTransfer& transfer = Transfer(state);
-    ScriptingObjectPtr* field = state.instance.data != nullptr
-                                    ? reinterpret_cast<ScriptingObjectPtr*>(ScriptFieldAddress(state.instance, data))
-                                    : nullptr;
+    auto* field = reinterpret_cast<ScriptingObjectPtr*>(ScriptFieldAddressOrNull(data, state));
     const SInt32 instanceID =
         Remap(transfer, field != nullptr ? ScriptingObjectGetInstanceID(*field) : 0, data.metaFlags);
     // Stored also without write-back: the field then gets the wrapper of the same object.

@@ -16,11 +16,6 @@ SwappedBinaryReadTransfer& Transfer(ScriptCommandExecState& state)
     return *static_cast<SwappedBinaryReadTransfer*>(state.transfer);
 }
 
-char* FieldAddress(const ScriptFieldCommandData& data, const ScriptCommandExecState& state)
-{
-    return state.instance.data != nullptr ? ScriptFieldAddress(state.instance, data) : nullptr;
-}
-
 // ---- Single fields ----
 
 // Scalars and engine value types: T is the value's native form, its walk reads the stream form.
@@ -33,7 +28,7 @@ void ReadValueField(const ScriptFieldCommandData& data, ScriptCommandExecState& 
         transfer.Read(value);  // a bool arrives as UInt8: its byte is kept as stored
     else
         value.Transfer(transfer);
-    if (char* address = FieldAddress(data, state))
+    if (char* address = ScriptFieldAddressOrNull(data, state))
         memcpy(address, &value, sizeof(T));
     if constexpr (kIsSerializeScalar<T> && sizeof(T) <= 2)
         transfer.AlignTo4();
@@ -45,7 +40,7 @@ void ReadStringField(const ScriptFieldCommandData& data, ScriptCommandExecState&
     LabeledString text;
     transfer.VisitString(text);
     transfer.AlignTo4();
-    if (char* address = FieldAddress(data, state))
+    if (char* address = ScriptFieldAddressOrNull(data, state))
         *reinterpret_cast<ScriptingStringPtr*>(address) = ScriptingStringNew(text.c_str());
 }
 

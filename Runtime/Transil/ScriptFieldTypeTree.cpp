@@ -23,7 +23,7 @@ TypeTreeTransfer& Transfer(ScriptCommandExecState& state) { return *static_cast<
 // (strings, references, arrays, nested classes) are given no address.
 const char* ValueAddress(const ScriptFieldCommandData& data, const ScriptCommandExecState& state)
 {
-    return state.instance.data != nullptr ? ScriptFieldAddress(state.instance, data) : nullptr;
+    return ScriptFieldAddressOrNull(data, state);
 }
 
 const char* Offset(const char* address, int bytes) { return address != nullptr ? address + bytes : nullptr; }

@@ -18,9 +18,7 @@
 inline ScriptingObjectPtr* EngineClassObjectSlot(const ScriptFieldCommandData& data,
                                                  const ScriptCommandExecState& state)
 {
-    if (state.instance.data == nullptr)
-        return nullptr;
-    return reinterpret_cast<ScriptingObjectPtr*>(ScriptFieldAddress(state.instance, data));
+    return reinterpret_cast<ScriptingObjectPtr*>(ScriptFieldAddressOrNull(data, state));
 }
 
 // A value read or remapped into the field's object (made, constructed and stored when null); a style then
