@@ -2,6 +2,7 @@
 // keys; the Animation component's states and their handles, the bounds and null checks, play and the default
 // clip; and the AnimationEvent an event method receives.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationRegistration.h"
@@ -11,7 +12,6 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
@@ -53,15 +53,10 @@ namespace {
 
 namespace VE = VexilEngine;
 
-class AnimationBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+class AnimationBindingsTest : public BindingsTest {
 protected:
     void RegisterClasses() override { RegisterAnimationClassLifecycles(); }
-    void SetUp() override
-    {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
-    }
+    void SetUp() override { BindingsTest::SetUp(); }
     void TearDown() override
     {
         for (::AnimationClip* clip : m_Clips)

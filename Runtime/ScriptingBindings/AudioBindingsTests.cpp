@@ -2,6 +2,7 @@
 // settings, its clip and playing (the deprecated delay included), the refused pitches, one-shots of live and
 // destroyed clips, the listener's master volume, and a mixer's exposed floats set by name.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -15,7 +16,6 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -32,14 +32,12 @@ using namespace AudioKit;
 
 namespace {
 
-class AudioBindings : public LifecycleTest::ScriptBehaviourTest {
+class AudioBindings : public BindingsTest {
 protected:
     void RegisterClasses() override { RegisterAudioClassLifecycles(); }
     void SetUp() override
     {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         GetManagerContext().InitializeClassIDs();
         m_Audio = AudioTest::MakeOfflineAudioManager();
         ASSERT_NE(m_Audio->GetAudioKitSystem(), nullptr);

@@ -1,6 +1,7 @@
 // The canvas members as scripts call them: vertices handed over from lists and arrays with their limits, the
 // canvas values through the root, the null receiver, and the rectangle utility's point test and pixel snapping.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasRenderer.h"
@@ -10,7 +11,6 @@
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/UIAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -23,14 +23,12 @@
 
 namespace {
 
-class CanvasBindings : public LifecycleTest::ScriptBehaviourTest {
+class CanvasBindings : public BindingsTest {
 protected:
     void RegisterClasses() override { RegisterCanvasClassLifecycles(); }
     void SetUp() override
     {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         GetManagerContext().InitializeClassIDs();
     }
     template <class Native, class Script>

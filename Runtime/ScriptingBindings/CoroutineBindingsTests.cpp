@@ -2,6 +2,7 @@
 // iterator, a method name, a method name with its argument), stopped by handle, routine, name or all at once,
 // and the refusals of the coroutine calls.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include "Runtime/Objects/GameObject.h"
@@ -9,7 +10,6 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -65,13 +65,11 @@ TRANSIL_DEFINE_CLASS(Marcher, "Game", "CoroutineBindingsMarcher", "TestScripts",
     TRANSIL_METHOD(Drum);
 }
 
-class CoroutineBindings : public LifecycleTest::ScriptBehaviourTest {
+class CoroutineBindings : public BindingsTest {
 protected:
     void SetUp() override
     {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         m_GameObject = &MakeObject("Band");
         ::TransilBehaviour* behaviour = AddScript(*m_GameObject, Transil::ClassOf<Marcher>());
         ASSERT_NE(behaviour, nullptr);

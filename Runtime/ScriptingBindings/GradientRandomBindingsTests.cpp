@@ -1,6 +1,7 @@
 // Gradients behind their handles, spherical-harmonics blocks, the random generator and bundle-creation requests,
 // reached through their internal calls as the script classes' call sites reach them.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/GlobalRandom.h"
@@ -8,7 +9,6 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
@@ -35,14 +35,9 @@
 namespace VexilEngine {
 namespace {
 
-class GradientRandomBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+class GradientRandomBindingsTest : public BindingsTest {
 protected:
-    void SetUp() override
-    {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
-    }
+    void SetUp() override { BindingsTest::SetUp(); }
 };
 
 Color Evaluate(Gradient* gradient, float time) { return VEXIL_INTERNAL_CALL(Gradient_Evaluate)(gradient, time); }

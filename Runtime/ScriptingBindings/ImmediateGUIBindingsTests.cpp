@@ -2,6 +2,7 @@
 // real script behaviour's OnGUI run by the GUI manager's passes from the input event queue, with the clip
 // stack mapping its mouse positions and control IDs stable between the layout and the event.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Foundation/BaseAllocator.h"
 #include "Runtime/Foundation/MemorySystem.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerGUIHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/ScriptingAPI/GUILayoutClasses.h"
@@ -75,13 +75,11 @@ struct GUIProbe : TransilBehaviour {
 };
 TRANSIL_DEFINE_CLASS(GUIProbe, "Game", "GUIProbe", "TestScripts", TransilBehaviour) { TRANSIL_METHOD(OnGUI); }
 
-class ImmediateGUIBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+class ImmediateGUIBindingsTest : public BindingsTest {
 protected:
     void SetUp() override
     {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         RegisterImmediateGUIModule();
         GetPlayerGUIHooks().createGUIManager();
         g_GUIProbeTrace.clear();

@@ -1,6 +1,7 @@
 // Rotations, matrices and boxes: the script side and the engine math behind its internal calls, and the
 // transform members built on them (Euler angles, directions, Rotate).
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Foundation/PerlinNoise.h"
 #include "Runtime/Foundation/Thread.h"
@@ -8,7 +9,6 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -30,14 +30,9 @@
 namespace VexilEngine {
 namespace {
 
-class MathBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+class MathBindingsTest : public BindingsTest {
 protected:
-    void SetUp() override
-    {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
-    }
+    void SetUp() override { BindingsTest::SetUp(); }
     Transform* WrapTransform(Vexil::GameObject& gameObject)
     {
         return static_cast<Transform*>(GetOrCreateScriptingObject(gameObject.GetTransformPtr()));

@@ -1,6 +1,7 @@
 // Meshes, 2D textures, GL, Graphics, spherical harmonics and gradients as scripts use them: through the script
 // classes, whose members reach the engine by their internal calls.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptArray.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
@@ -8,7 +9,6 @@
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Renderers/RendererScene.h"
@@ -45,15 +45,13 @@
 namespace VexilEngine {
 namespace {
 
-class MeshTextureBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+class MeshTextureBindingsTest : public BindingsTest {
 protected:
     void SetUp() override
     {
         // Before the set-up builds the class registry (each tear-down drops the lifecycles).
         RegisterRuntimeClassLifecycles();
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         InstallRuntimeHooks();
     }
 };

@@ -2,6 +2,7 @@
 // the hover messages, how cameras in turn find (and paint over) hits, and the cameras' ray casts through the
 // physics seams, which the tests fill with ray casts of their own.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
@@ -89,18 +89,11 @@ std::string Joined()
 constexpr UInt32 kSolidColor = 2;
 constexpr UInt32 kDepthOnly = 3;
 
-class MouseEventsTest : public LifecycleTest::ScriptBehaviourTest {
+class MouseEventsTest : public RuntimeBindingsTest {
 protected:
-    void RegisterClasses() override
-    {
-        InitializeDefaultResourceRegistry();
-        RegisterRuntimeClassLifecycles();
-    }
     void SetUp() override
     {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         InstallRuntimeHooks();
         GetCameraManager().SetWindowRect(Rectf(0, 0, 64, 32));
         // Made by its own class: the manager fixture's stand-in answers the class ID.

@@ -3,6 +3,7 @@
 // tree walk that Play, Clear, Simulate and IsAlive drive, the renderer's mode, the null receiver, and the legacy
 // emitter and animator.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -15,7 +16,6 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticlesModule.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/LegacyParticleClasses.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
@@ -29,14 +29,12 @@ namespace {
 
 using ScriptParticle = VexilEngine::ParticleSystem::Particle;
 
-class ParticleBindings : public LifecycleTest::ScriptBehaviourTest {
+class ParticleBindings : public BindingsTest {
 protected:
     void RegisterClasses() override { RegisterParticleClassLifecycles(); }
     void SetUp() override
     {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         GetManagerContext().InitializeClassIDs();
         m_System = &System(MakeObject("Root"));
         m_Script = Script(*m_System);

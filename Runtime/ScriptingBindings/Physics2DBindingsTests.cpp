@@ -2,6 +2,7 @@
 // collider, body and transform, the edge points refused with an error, the shared material, the collision and
 // trigger messages seen from each side, and calls on destroyed components.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -15,7 +16,6 @@
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -64,14 +64,12 @@ using Physics2DBindingsTestScripts::ContactListener2D;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-class Physics2DBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+class Physics2DBindingsTest : public BindingsTest {
 protected:
     void RegisterClasses() override { RegisterPhysics2DClassLifecycles(); }
     void SetUp() override
     {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         CreatePhysics2DManager();
         m_Settings = MakeNative<Physics2DSettings>();
         m_Settings->Reset();

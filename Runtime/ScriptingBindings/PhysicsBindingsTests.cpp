@@ -2,6 +2,7 @@
 // collider, rigid body and transform, the zero-direction rule, the collider's own ray test, the component
 // properties, and calls on destroyed components.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -20,7 +21,6 @@
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
@@ -82,7 +82,7 @@ namespace {
 using PhysicsBindingsTestScripts::ContactListener;
 using PhysicsBindingsTestScripts::ControllerHitListener;
 
-class PhysicsBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+class PhysicsBindingsTest : public BindingsTest {
 protected:
     void RegisterClasses() override
     {
@@ -91,9 +91,7 @@ protected:
     }
     void SetUp() override
     {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         // The fixture's time manager is a stand-in: the step runs at its nominal 0.02 s without one.
         m_Physics = MakeNative<PhysicsManager>();
         m_Physics->AwakeFromLoad(kDefaultAwakeFromLoad);

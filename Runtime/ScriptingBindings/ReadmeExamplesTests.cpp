@@ -2,10 +2,10 @@
 // program from the README at configure time): made on a game object, found by name, updated each frame with
 // its internal call, its coroutine started from Start running one step a frame.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -41,14 +41,12 @@ T FieldOf(Transil::Object* object, const char* name)
     return value;
 }
 
-class ReadmeExamples : public LifecycleTest::ScriptBehaviourTest {
+class ReadmeExamples : public BindingsTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_GameCallsRegistered);
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
     }
 };
 

@@ -1,6 +1,7 @@
 // A material coloured from script code, set up through the script pass call, draws a mesh renderer that a
 // script filled, on the OpenGL ES 3 device over llvmpipe. Flat colours are exact.
 #include "Runtime/ScriptingBindings/Internal/ImmediatePass.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
@@ -48,15 +48,10 @@ constexpr char kColourShader[] =
 class RenderingBindingsGLESTest : public GLESRenderTest {
 protected:
     // The script runtime and the engine's rendering classes over the device.
-    struct Scripts : LifecycleTest::ScriptBehaviourTest {
+    struct Scripts : RuntimeBindingsTest {
         void TestBody() override {}
-        void RegisterClasses() override
-        {
-            InitializeDefaultResourceRegistry();
-            RegisterRuntimeClassLifecycles();
-        }
+        using BindingsTest::SetUp;
         using ScriptBehaviourTest::MakeObject;
-        using ScriptBehaviourTest::SetUp;
         using ScriptBehaviourTest::TearDown;
     };
 
@@ -65,8 +60,6 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
         m_Scripts.SetUp();
         InstallRuntimeHooks();
         Tessary::CreateGlobalProperties();

@@ -2,6 +2,7 @@
 // callbacks during a frame, the camera list, material slots, sorting order storage, name-to-ID conversions and
 // the property block's native life.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include "Runtime/Foundation/ColorSpace.h"
@@ -19,7 +20,6 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TestSupport/TagManagerTestSupport.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
@@ -72,18 +72,11 @@ constexpr char kPropertiesShader[] =
 
 std::vector<std::string> g_Calls;
 
-class RenderingBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+class RenderingBindingsTest : public RuntimeBindingsTest {
 protected:
-    void RegisterClasses() override
-    {
-        InitializeDefaultResourceRegistry();
-        RegisterRuntimeClassLifecycles();
-    }
     void SetUp() override
     {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         InstallRuntimeHooks();
         // Frames cull and send the callbacks; nothing is drawn.
         SetCameraRenderLoopForTests([](::Camera&, CameraCullResults&) {});

@@ -2,6 +2,7 @@
 // a point-filtered texture made by script calls, drawn with Graphics.DrawMeshNow after a material pass, and GL
 // quads. The shaders take positions as clip-space coordinates. Flat colours read back exactly.
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/Internal/ImmediatePass.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
@@ -97,8 +97,6 @@ protected:
             return;
         InitializeDefaultResourceRegistry();
         RegisterRuntimeClassLifecycles();
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
         m_Scripts.SetUp();
         if (HasFatalFailure())
             return;
@@ -196,9 +194,9 @@ protected:
         m_Mapper->AddShader(copy, copy->GetDeclaredName());
     }
 
-    struct Scripts : LifecycleTest::ScriptBehaviourTest {
+    struct Scripts : BindingsTest {
         void TestBody() override {}
-        using ScriptBehaviourTest::SetUp;
+        using BindingsTest::SetUp;
         using ScriptBehaviourTest::TearDown;
     };
     Scripts m_Scripts;

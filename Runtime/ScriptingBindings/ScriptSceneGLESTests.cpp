@@ -4,6 +4,7 @@
 // own game object. Three frames: the renderer, then the same mesh handed to the cameras with Graphics.DrawMesh,
 // then GL quads after the camera's render. Flat colours read back exactly.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptArray.h"
 
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
@@ -144,17 +144,12 @@ using Pixel = std::array<uint8_t, 4>;
 
 class ScriptSceneGLESTest : public GLESRenderTest {
 protected:
-    struct Scripts : LifecycleTest::ScriptBehaviourTest {
+    struct Scripts : RuntimeBindingsTest {
         void TestBody() override {}
-        void RegisterClasses() override
-        {
-            InitializeDefaultResourceRegistry();
-            RegisterRuntimeClassLifecycles();
-        }
+        using BindingsTest::SetUp;
         using ScriptBehaviourTest::AddScript;
         using ScriptBehaviourTest::m_Roots;
         using ScriptBehaviourTest::MakeObject;
-        using ScriptBehaviourTest::SetUp;
         using ScriptBehaviourTest::TearDown;
     };
 
@@ -163,8 +158,6 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
         m_Scripts.SetUp();
         if (HasFatalFailure())
             return;

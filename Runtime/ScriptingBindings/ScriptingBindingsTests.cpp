@@ -2,6 +2,7 @@
 // unbound and destroyed objects fail, the main-thread gate, and the object, game object, component and
 // transform members on a small scene.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
 #include "Runtime/Foundation/Thread.h"
@@ -28,7 +29,6 @@
 #include "Runtime/Persistence/ResourceManager.h"
 #include "Runtime/Transil/TextAsset.h"
 #include "Runtime/Transil/TransilScript.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 
@@ -141,14 +141,12 @@ TRANSIL_DEFINE_RECORD(Pooled, "Game", "Pooled`1", "TestScripts", &Transil::Paren
 {
 }
 
-class ScriptingBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+class ScriptingBindingsTest : public BindingsTest {
 protected:
     void SetUp() override
     {
         // As the players do: the headless keyboard's calls and the bindings, before the runtime starts.
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
+        BindingsTest::SetUp();
         m_Tags = Make<TagManager>();
         m_Tags->ResetToDefaults();
         GetManagerContext().SetManager(ManagerContext::kTagManager, m_Tags);

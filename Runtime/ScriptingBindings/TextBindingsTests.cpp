@@ -2,13 +2,13 @@
 // members and its rebuilt event and callback, raised by the engine; the text generator's cached population, its
 // counts and list copies and its settings checks; the null receivers.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
 #include "Runtime/ImmediateGUI/GUIStyleMetrics.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/GUISkinClasses.h"
@@ -33,19 +33,14 @@
 
 namespace {
 
-class TextBindings : public LifecycleTest::ScriptBehaviourTest {
+class TextBindings : public BindingsTest {
 protected:
     void RegisterClasses() override
     {
         RegisterRuntimeClassLifecycles();
         RegisterTextClassLifecycles();
     }
-    void SetUp() override
-    {
-        RegisterHeadlessKeyboardInternalCalls();
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
-    }
+    void SetUp() override { BindingsTest::SetUp(); }
     // A dynamic DejaVu Sans font at size 16 over a 256 x 256 atlas, loaded.
     TextRenderingPrivate::Font* MakeDejaVuFont()
     {
