@@ -52,32 +52,21 @@ constexpr Pixel kRed{255, 0, 0, 255};
 constexpr Pixel kGreen{0, 255, 0, 255};
 constexpr Pixel kBlue{0, 0, 255, 255};
 
-// One pass drawing every triangle, positions straight through, around a fragment body that sets `color`.
-std::string ShaderSource(const char* name, const std::string& properties, const std::string& binds,
-                         const std::string& vertexDecl, const std::string& vertexBody, const std::string& fragmentDecl,
-                         const std::string& fragmentBody)
-{
-    const std::string program = "SubProgram \"gles \" { Bind \"vertex\" Vertex " + binds +
-                                " \"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; " + vertexDecl +
-                                "\nvoid main() { gl_Position = vec4(_glesVertex.xyz, 1.0); " + vertexBody +
-                                " }\n#endif\n#ifdef FRAGMENT\nout lowp vec4 fragColor; " + fragmentDecl +
-                                "\nvoid main() { lowp vec4 color; " + fragmentBody +
-                                " fragColor = color; }\n#endif\n\" }\n";
-    return std::string("Shader \"") + name + "\" { Properties { " + properties +
-           " } SubShader { Pass { ZTest Always ZWrite Off Cull Off Program \"vp\" { " + program + " } } } }";
-}
+using MaterialTest::ClipSpaceShaderSource;
 
 std::string VertexColourShader()
 {
-    return ShaderSource("Test/VertexColour", "", "Bind \"color\" Color", "in lowp vec4 _glesColor; out lowp vec4 c;",
-                        "c = _glesColor;", "in lowp vec4 c;", "color = c;");
+    return ClipSpaceShaderSource("Test/VertexColour", "", "Bind \"color\" Color",
+                                 "in lowp vec4 _glesColor; out lowp vec4 c;", "c = _glesColor;", "in lowp vec4 c;",
+                                 "color = c;");
 }
 
 std::string TexturedShader()
 {
-    return ShaderSource("Test/Textured", "_MainTex (\"Tex\", 2D) = \"white\" {}", "Bind \"texcoord\" TexCoord0",
-                        "in highp vec4 _glesMultiTexCoord0; out highp vec2 uv;", "uv = _glesMultiTexCoord0.xy;",
-                        "in highp vec2 uv; uniform sampler2D _MainTex;", "color = texture(_MainTex, uv);");
+    return ClipSpaceShaderSource("Test/Textured", "_MainTex (\"Tex\", 2D) = \"white\" {}",
+                                 "Bind \"texcoord\" TexCoord0", "in highp vec4 _glesMultiTexCoord0; out highp vec2 uv;",
+                                 "uv = _glesMultiTexCoord0.xy;", "in highp vec2 uv; uniform sampler2D _MainTex;",
+                                 "color = texture(_MainTex, uv);");
 }
 
 class MeshDrawGLESTest : public GLESRenderTest {

@@ -60,26 +60,12 @@ constexpr Pixel kGreen{0, 255, 0, 255};
 constexpr Pixel kBlue{0, 0, 255, 255};
 constexpr Pixel kGrey{40, 80, 120, 255};
 
-// One pass drawing every triangle, positions straight through, around a fragment body that sets `color`; no depth
-// test unless the state says otherwise.
-std::string ShaderSource(const char* name, const std::string& properties, const std::string& binds,
-                         const std::string& vertexDecl, const std::string& vertexBody, const std::string& fragmentDecl,
-                         const std::string& fragmentBody, const std::string& state = "ZTest Always")
-{
-    const std::string program = "SubProgram \"gles \" { Bind \"vertex\" Vertex " + binds +
-                                " \"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; " + vertexDecl +
-                                "\nvoid main() { gl_Position = vec4(_glesVertex.xyz, 1.0); " + vertexBody +
-                                " }\n#endif\n#ifdef FRAGMENT\nout lowp vec4 fragColor; " + fragmentDecl +
-                                "\nvoid main() { lowp vec4 color; " + fragmentBody +
-                                " fragColor = color; }\n#endif\n\" }\n";
-    return std::string("Shader \"") + name + "\" { Properties { " + properties + " } SubShader { Pass { " + state +
-           " ZWrite Off Cull Off Program \"vp\" { " + program + " } } } }";
-}
+using MaterialTest::ClipSpaceShaderSource;
 
 // Vertex colour times the texel.
 std::string TintedTextureShader()
 {
-    return ShaderSource(
+    return ClipSpaceShaderSource(
         "Test/TintedTexture", "_MainTex (\"Tex\", 2D) = \"white\" {}",
         "Bind \"color\" Color Bind \"texcoord\" TexCoord0",
         "in lowp vec4 _glesColor; in highp vec4 _glesMultiTexCoord0; out lowp vec4 c; out highp vec2 uv;",
@@ -317,8 +303,8 @@ TEST_F(ScriptDrawGLESTest, GLQuadsDrawWithThePassSetBeforeBegin)
 TEST_F(ScriptDrawGLESTest, ScriptClearsTouchOnlyTheBuffersAsked)
 {
     Vexil::Material* material = Vexil::Material::CreateWithShader(
-        MaterialTest::MakeShader(ShaderSource("Test/DepthTestedGreen", "", "", "", "", "",
-                                              "color = vec4(0.0, 1.0, 0.0, 1.0);", "ZTest LEqual")),
+        MaterialTest::MakeShader(ClipSpaceShaderSource("Test/DepthTestedGreen", "", "", "", "", "",
+                                                       "color = vec4(0.0, 1.0, 0.0, 1.0);", "ZTest LEqual")),
         0);
     Mesh* quad = Transil::New<Mesh>();
     quad->set_vertices(ArrayOf<Vector3>({{-1, -1, 0.5f}, {1, -1, 0.5f}, {1, 1, 0.5f}, {-1, 1, 0.5f}}));

@@ -90,6 +90,21 @@ Shader* MakeShader(const std::string& source)
     return shader;
 }
 
+std::string ClipSpaceShaderSource(const char* name, const std::string& properties, const std::string& binds,
+                                  const std::string& vertexDecl, const std::string& vertexBody,
+                                  const std::string& fragmentDecl, const std::string& fragmentBody,
+                                  const std::string& state)
+{
+    const std::string program = "SubProgram \"gles \" { Bind \"vertex\" Vertex " + binds +
+                                " \"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; " + vertexDecl +
+                                "\nvoid main() { gl_Position = vec4(_glesVertex.xyz, 1.0); " + vertexBody +
+                                " }\n#endif\n#ifdef FRAGMENT\nout lowp vec4 fragColor; " + fragmentDecl +
+                                "\nvoid main() { lowp vec4 color; " + fragmentBody +
+                                " fragColor = color; }\n#endif\n\" }\n";
+    return std::string("Shader \"") + name + "\" { Properties { " + properties + " } SubShader { Pass { " + state +
+           " ZWrite Off Cull Off Program \"vp\" { " + program + " } } } }";
+}
+
 std::string BuiltinShaderSource(const char* file)
 {
     std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);

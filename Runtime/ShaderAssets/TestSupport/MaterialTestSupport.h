@@ -45,6 +45,13 @@ void RegisterPixelTexture();
 Shader* MakeShader(const std::string& source);
 // The source of one of the engine's built-in shaders, as the built-in data holds it.
 std::string BuiltinShaderSource(const char* file);
+// A test shader of one OpenGL ES 3 pass drawing every triangle, positions straight through as clip-space
+// coordinates, around a fragment body that sets `color`: the declarations and bodies are the caller's, and so is
+// the pass's state before its "ZWrite Off Cull Off" (no depth test unless it says otherwise).
+std::string ClipSpaceShaderSource(const char* name, const std::string& properties, const std::string& binds,
+                                  const std::string& vertexDecl, const std::string& vertexBody,
+                                  const std::string& fragmentDecl, const std::string& fragmentBody,
+                                  const std::string& state = "ZTest Always");
 // The built-in error shader made from the engine's source and found through the built-in resources, as the
 // player's start-up finds it.
 Shader* LoadErrorShader();
