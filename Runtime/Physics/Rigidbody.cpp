@@ -573,27 +573,29 @@ void Rigidbody::PlaceActorAtTransform()
     m_Actor->setGlobalPose(pose, true);
 }
 
-void Rigidbody::SetKinematicTargetPosition(const Vector3f& position)
+namespace {
+
+// A pose's position or rotation, by the kit type of the value.
+void SetPart(PkTransform& pose, const PkVec3& position) { pose.p = position; }
+void SetPart(PkTransform& pose, const PkQuat& rotation) { pose.q = rotation; }
+
+}  // namespace
+
+template <class Value>
+void Rigidbody::SetKinematicTargetPart(const Value& value)
 {
     if (!m_InScene || m_Actor == nullptr)
         return;
     PkTransform target;
     if (!m_Actor->getKinematicTarget(target))
         target = m_Actor->getGlobalPose();
-    target.p = ToKit(position);
+    SetPart(target, ToKit(value));
     m_Actor->setKinematicTarget(target);
 }
 
-void Rigidbody::SetKinematicTargetRotation(const Quaternionf& rotation)
-{
-    if (!m_InScene || m_Actor == nullptr)
-        return;
-    PkTransform target;
-    if (!m_Actor->getKinematicTarget(target))
-        target = m_Actor->getGlobalPose();
-    target.q = ToKit(rotation);
-    m_Actor->setKinematicTarget(target);
-}
+void Rigidbody::SetKinematicTargetPosition(const Vector3f& position) { SetKinematicTargetPart(position); }
+
+void Rigidbody::SetKinematicTargetRotation(const Quaternionf& rotation) { SetKinematicTargetPart(rotation); }
 
 void Rigidbody::RefreshInterpolationState()
 {
@@ -782,19 +784,23 @@ void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float r
     AddForceAtPosition(direction * (factor * force), nearest, mode);
 }
 
-void Rigidbody::MovePosition(const Vector3f& position)
+// A kinematic body moves to its target at the next step; any other jumps there.
+template <class Value>
+void Rigidbody::MovePosePart(const Value& value)
 {
     if (m_Actor == nullptr)
         return;
     if (m_IsKinematic) {
-        SetKinematicTargetPosition(position);
+        SetKinematicTargetPart(value);
         m_Flags &= ~kFollowsTransform;
         return;
     }
     PkTransform pose = m_Actor->getGlobalPose();
-    pose.p = ToKit(position);
+    SetPart(pose, ToKit(value));
     m_Actor->setGlobalPose(pose, true);
 }
+
+void Rigidbody::MovePosition(const Vector3f& position) { MovePosePart(position); }
 
 bool Rigidbody::IsFiniteQuaternion(const Quaternionf& q)
 {
@@ -809,47 +815,34 @@ bool Rigidbody::IsUnitQuaternion(const Quaternionf& q)
 void Rigidbody::MoveRotation(const Quaternionf& rotation)
 {
     VEXIL_FAIL_IF_OBJECT(!IsUnitQuaternion(rotation), GetInstanceID(), "Rotation quaternions must be unit length.");
-    if (m_Actor == nullptr)
-        return;
-    if (m_IsKinematic) {
-        SetKinematicTargetRotation(rotation);
-        m_Flags &= ~kFollowsTransform;
-        return;
-    }
-    PkTransform pose = m_Actor->getGlobalPose();
-    pose.q = ToKit(rotation);
-    m_Actor->setGlobalPose(pose, true);
+    MovePosePart(rotation);
 }
 
-void Rigidbody::SetPosition(const Vector3f& position)
+// The body is placed at once; a kinematic one's target goes along, an interpolated one skips a step's blend.
+template <class Value>
+void Rigidbody::SetPosePart(const Value& value)
 {
     if (m_Actor == nullptr)
         return;
     PkTransform pose = m_Actor->getGlobalPose();
-    pose.p = ToKit(position);
+    SetPart(pose, ToKit(value));
     if (m_IsKinematic) {
-        SetKinematicTargetPosition(position);
+        SetKinematicTargetPart(value);
         m_Flags &= ~kFollowsTransform;
     } else if (m_InterpolationState != nullptr) {
         m_InterpolationState->skip = 1;
     }
     m_Actor->setGlobalPose(pose, true);
 }
+
+void Rigidbody::SetPosition(const Vector3f& position) { SetPosePart(position); }
 
 void Rigidbody::SetRotation(const Quaternionf& rotation)
 {
     if (m_Actor == nullptr)
         return;
     VEXIL_FAIL_IF_OBJECT(!IsUnitQuaternion(rotation), GetInstanceID(), "Rotation quaternions must be unit length.");
-    PkTransform pose = m_Actor->getGlobalPose();
-    pose.q = ToKit(rotation);
-    if (m_IsKinematic) {
-        SetKinematicTargetRotation(rotation);
-        m_Flags &= ~kFollowsTransform;
-    } else if (m_InterpolationState != nullptr) {
-        m_InterpolationState->skip = 1;
-    }
-    m_Actor->setGlobalPose(pose, true);
+    SetPosePart(rotation);
 }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(Rigidbody, 54, false)

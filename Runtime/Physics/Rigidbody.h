@@ -124,6 +124,13 @@ private:
     enum : UInt32 { kFollowsTransform = 1 };
     bool ForcesGated(const Vector3f& vector) const;
     void BroadcastRecreateColliders();
+    // The position or the rotation alone (Value: Vector3f or Quaternionf), for the three pairs of setters.
+    template <class Value>
+    void SetKinematicTargetPart(const Value& value);
+    template <class Value>
+    void MovePosePart(const Value& value);
+    template <class Value>
+    void SetPosePart(const Value& value);
 
     ListNode<Rigidbody> m_DepthLink;
     physicskit::PkRigidDynamic* m_Actor = nullptr;
