@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/Thread.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -44,16 +45,7 @@ public:
 
 // Runs g_OnLayersChanged when it hears "OnLayersChanged": a receiver that changes the scene mid-send.
 constexpr int kSaboteurClassID = 297;
-class Saboteur : public Component {
-    VEXIL_DECLARE_OBJECT_CLASS(Saboteur, Component)
-public:
-    Saboteur(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(Saboteur, Component)
 std::function<void()> g_OnLayersChanged;
 void SaboteurHears(Object*, int, MessageData&)
 {

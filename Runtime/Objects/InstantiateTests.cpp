@@ -1,4 +1,5 @@
 #include "Runtime/Objects/Instantiate.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -43,16 +44,7 @@ public:
 VEXIL_IMPLEMENT_OBJECT_CLASS(LinkComponent, kLinkClassID, false)
 
 // Stands for the rectangle transform: a Transform under class ID 224 whose data goes through the data copy.
-class StandInRectTransform : public Transform {
-    VEXIL_DECLARE_OBJECT_CLASS(StandInRectTransform, Transform)
-public:
-    StandInRectTransform(MemoryLabel label, ObjectCreationMode mode) : Transform(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(StandInRectTransform, Transform)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(StandInRectTransform, kRectTransformClassID, false)
 }  // namespace InstantiateTest

@@ -22,36 +22,9 @@
 namespace DefaultResourceRegistryTest {
 
 // Stand-ins under the names the table uses, so the class names resolve to their IDs.
-class Texture2D : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(Texture2D, Object)
-public:
-    Texture2D(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
-class Font : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(Font, Object)
-public:
-    Font(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
-class Shader : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(Shader, Object)
-public:
-    Shader(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(Texture2D, Object)
+OBJECT_TEST_PLAIN_CLASS(Font, Object)
+OBJECT_TEST_PLAIN_CLASS(Shader, Object)
 VEXIL_IMPLEMENT_OBJECT_CLASS(Texture2D, 28, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(Font, 128, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(Shader, 48, false)

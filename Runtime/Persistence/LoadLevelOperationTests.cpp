@@ -1,6 +1,7 @@
 // Level loads end to end: a level file and its shared-assets file written to disk, loaded through the preload
 // manager and the persistent manager; and the load operation's integration slices.
 #include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
@@ -43,51 +44,15 @@ constexpr int kTestTextureClassID = 27;
 constexpr int kTestTexture2DClassID = 28;
 
 // A per-scene manager an additive level leaves out.
-class SceneSettings : public LevelGameManager {
-    VEXIL_DECLARE_OBJECT_CLASS(SceneSettings, LevelGameManager)
-public:
-    SceneSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(SceneSettings, LevelGameManager)
 
 // The one per-scene manager an additive level brings along, under its engine class ID.
-class LightmapSettings : public LevelGameManager {
-    VEXIL_DECLARE_OBJECT_CLASS(LightmapSettings, LevelGameManager)
-public:
-    LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(LightmapSettings, LevelGameManager)
 
 // Stand-ins for the texture classes, whose objects enter the integration queue as soon as they are read.
-class TestTexture : public NamedObject {
-    VEXIL_DECLARE_OBJECT_CLASS(TestTexture, NamedObject)
-public:
-    TestTexture(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(TestTexture, NamedObject)
 
-class TestTexture2D : public TestTexture {
-    VEXIL_DECLARE_OBJECT_CLASS(TestTexture2D, TestTexture)
-public:
-    TestTexture2D(MemoryLabel label, ObjectCreationMode mode) : TestTexture(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(TestTexture2D, TestTexture)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(SceneSettings, kSceneSettingsClassID, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(LightmapSettings, 157, false)

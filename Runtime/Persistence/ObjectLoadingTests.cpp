@@ -1,4 +1,5 @@
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ScriptBehaviourHooks.h"
@@ -322,27 +323,9 @@ namespace PersistenceScriptTest {
 constexpr int kBehaviourClassID = 114;
 constexpr int kScriptClassID = 115;
 
-class TestBehaviour : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(TestBehaviour, Object)
-public:
-    TestBehaviour(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(TestBehaviour, Object)
 
-class TestScript : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(TestScript, Object)
-public:
-    TestScript(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(TestScript, Object)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(TestBehaviour, kBehaviourClassID, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(TestScript, kScriptClassID, false)

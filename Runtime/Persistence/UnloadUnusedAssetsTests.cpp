@@ -92,16 +92,7 @@ public:
 };
 
 // Stands in for the asset bundle class.
-class SweepBundle : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(SweepBundle, Object)
-public:
-    SweepBundle(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(SweepBundle, Object)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(SweepAsset, 280, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(SweepReferrer, 281, false)

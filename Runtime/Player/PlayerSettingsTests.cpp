@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
@@ -13,16 +14,7 @@ namespace {
 using namespace SettingsTest;
 
 // A stand-in of the texture class the cursor names, under the texture's class ID.
-class CursorTexture : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(CursorTexture, Object)
-public:
-    CursorTexture(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(CursorTexture, Object)
 VEXIL_IMPLEMENT_OBJECT_CLASS(CursorTexture, 28, false)
 
 bool s_DeviceExists = false;

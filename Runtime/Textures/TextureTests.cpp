@@ -56,16 +56,7 @@ public:
 };
 
 // Stands for the procedural texture, which the reload passes leave to its material.
-class TestProceduralTexture : public TestTexture {
-    VEXIL_DECLARE_OBJECT_CLASS(TestProceduralTexture, TestTexture)
-public:
-    TestProceduralTexture(MemoryLabel label, ObjectCreationMode mode) : TestTexture(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(TestProceduralTexture, TestTexture)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(TestTexture, kTestTextureClassID, false)
 VEXIL_INSTANTIATE_TRANSFERS(TestTexture)

@@ -128,16 +128,7 @@ TRANSIL_DEFINE_CLASS(ThingWrapper, "FieldConversionTests", "Thing", "FieldConver
 TRANSIL_DEFINE_CLASS(OtherWrapper, "FieldConversionTests", "Other", "FieldConversionTests", EngineObject) {}
 
 // An engine class for references to resolve to.
-class ConversionThing : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(ConversionThing, Object)
-public:
-    ConversionThing(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(ConversionThing, Object)
 constexpr int kConversionThingClassID = 298;
 VEXIL_IMPLEMENT_OBJECT_CLASS(ConversionThing, kConversionThingClassID, false)
 

@@ -32,16 +32,7 @@ public:
     bool m_ActivateOnDeactivate = false;
 };
 
-class BodyComponent : public RecorderComponent {
-    VEXIL_DECLARE_OBJECT_CLASS(BodyComponent, RecorderComponent)
-public:
-    BodyComponent(MemoryLabel label, ObjectCreationMode mode) : RecorderComponent(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(BodyComponent, RecorderComponent)
 
 extern std::vector<std::string> g_Trace;
 // Called by every recorder's Deactivate when set.

@@ -1,6 +1,7 @@
 #pragma once
 // Test support of the persistent manager: loadable test classes that record what happens to them, and a
 // fixture with a fresh object system and manager per test.
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -52,16 +53,7 @@ public:
     static bool s_RecordTrace;
 };
 
-class LateThing : public LoadThing {
-    VEXIL_DECLARE_OBJECT_CLASS(LateThing, LoadThing)
-public:
-    LateThing(MemoryLabel label, ObjectCreationMode mode) : LoadThing(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(LateThing, LoadThing)
 
 // A stored reference: local file ID (0 this file, k the k-th external) and path ID; {0, 0} is null.
 struct StoredReference {

@@ -1,4 +1,5 @@
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -32,28 +33,10 @@ namespace PlayerStartupTest {
 // QualitySettings (class 47) is the graphics device's and GraphicsSettings (class 30) the cameras', which the
 // player's tests do not link: field-less managers stand in for them, so that start-up finds their classes.
 namespace {
-class QualitySettings : public GlobalGameManager {
-    VEXIL_DECLARE_OBJECT_CLASS(QualitySettings, GlobalGameManager)
-public:
-    QualitySettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(QualitySettings, GlobalGameManager)
 VEXIL_IMPLEMENT_OBJECT_CLASS(QualitySettings, 47, false)
 
-class GraphicsSettings : public GlobalGameManager {
-    VEXIL_DECLARE_OBJECT_CLASS(GraphicsSettings, GlobalGameManager)
-public:
-    GraphicsSettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(GraphicsSettings, GlobalGameManager)
 VEXIL_IMPLEMENT_OBJECT_CLASS(GraphicsSettings, 30, false)
 
 void RegisterGraphicsManagerStandIns()

@@ -2,6 +2,7 @@
 // Script classes, a common-class record and a fixture for the tests of the script-field read kinds: write
 // a script object with the write kind, describe it with the type-tree kind, then read it back with the
 // byte-swapped or the checked read.
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Foundation/LabeledString.h"
@@ -202,16 +203,7 @@ struct EngineClasses : Transil::Object {
 };
 
 // Engine objects for references.
-class ReadTestThing : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(ReadTestThing, Object)
-public:
-    ReadTestThing(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(ReadTestThing, Object)
 constexpr int kReadTestThingClassID = 299;
 
 template <class T>

@@ -2,6 +2,7 @@
 // Script classes of every serialized field kind, the common-class record that points at them, an engine
 // object class whose wrappers script fields refer to, and helpers that run the script field transfers over
 // byte buffers in memory.
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Objects/BaseObject.h"
@@ -31,16 +32,7 @@ using Object = Transil::Object;
 
 constexpr int kFieldTestThingClassID = 296;
 
-class FieldTestThing : public ::Object {
-    VEXIL_DECLARE_OBJECT_CLASS(FieldTestThing, ::Object)
-public:
-    FieldTestThing(MemoryLabel label, ObjectCreationMode mode) : ::Object(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
+OBJECT_TEST_PLAIN_CLASS(FieldTestThing, ::Object)
 
 // ---- Script side ----
 
