@@ -33,7 +33,9 @@ struct JobInfo : AtomicNode {  // the link comes first, so records can live on a
         JobForEachFunc* forEachFunction;
     };
     void* userData;
-    uint32_t index;  // bit 31 set: called as function(userData, index without bit 31)
+    uint32_t index;               // bit 31 set: called as function(userData, index without bit 31)
+    std::atomic<uint32_t> taken;  // set by the thread that runs this record's function (groups with homes)
+    JobInfo* sibling;             // the next record of the group, in job order; next changes on the stacks
     JobGroup* group;
 };
 
@@ -48,6 +50,8 @@ struct alignas(16) JobGroup {
     JobGroupPending pending;
     std::atomic<uint32_t> count;  // bits 0-30: unfinished jobs; bit 31: the submission queue still holds the group
     JobInfo* lastJob;
+    JobInfo* firstJob;    // the records in order, kept while the group runs
+    bool homes;           // jobs run by their place in the group, not by the record a thread took (see PickJob)
     JobFunc* completion;  // called once, by the thread that finishes the last job, before the group is done
     void* completionData;
     AtomicQueueNode* holder;  // carries the group through the submission queue and the group pool
@@ -62,6 +66,10 @@ const uint32_t kIndexFlag = 0x80000000u;
 const int32_t kMaximumWorkers = 128;
 const int32_t kMaximumJobRanges = 16;
 const int kWatchMicroseconds = 50;
+
+// A thread's place among the threads that run jobs: worker i has i, any other thread (the main thread, the
+// usual waiter) the worker count.
+thread_local int32_t t_JobHome = -1;
 
 JobScheduler* s_Scheduler = nullptr;
 AtomicStack* s_GroupPool = nullptr;  // holders, each pointing at its group
@@ -221,6 +229,7 @@ JobScheduler::JobScheduler(int32_t workerCount)
       m_RootTag(0),
       m_WorkerCount(0),
       m_Workers(nullptr),
+      m_NextWorkerIndex(0),
       m_Quit(0)
 {
     m_WakeCounter.count.store(0, std::memory_order_relaxed);
@@ -285,6 +294,7 @@ JobScheduler::~JobScheduler()
 void* JobScheduler::WorkerLoop(void* userData)
 {
     JobScheduler* scheduler = static_cast<JobScheduler*>(userData);
+    t_JobHome = scheduler->m_NextWorkerIndex.fetch_add(1, std::memory_order_relaxed);
     while (scheduler->m_Quit.load(std::memory_order_acquire) == 0) {
         if (AtomicNode* node = scheduler->m_ReadyStack->Pop()) {
             JobInfo* job = static_cast<JobInfo*>(node);
@@ -362,14 +372,21 @@ JobGroup* JobScheduler::CreateGroup(int32_t jobCount, JobGroup* dependency, int3
         job->next = nullptr;
         job->group = group;
         job->index = 0;
-        if (last != nullptr)
+        job->taken.store(0, std::memory_order_relaxed);
+        job->sibling = nullptr;
+        if (last != nullptr) {
             last->next = job;
-        else
+            last->sibling = job;
+        } else {
             first = job;
+        }
         last = job;
     }
     group->count.store(static_cast<uint32_t>(jobCount), std::memory_order_relaxed);
     group->lastJob = last;
+    group->firstJob = first;
+    // No more jobs than threads: each thread can have a job of its own.
+    group->homes = jobCount > 1 && jobCount <= m_WorkerCount + 1;
     group->completion = nullptr;
     group->completionData = nullptr;
     group->dependency = dependency;
@@ -420,27 +437,62 @@ void JobScheduler::GetDefaultDependency(int32_t flags, JobGroup*& group, int32_t
 
 // ---- Running ----
 
-void JobScheduler::RunJob(JobInfo* job, uint64_t doneTag, uint32_t decrement)
+JobInfo* JobScheduler::PickJob(JobInfo* token) const
 {
-    JobGroup* group = job->group;
+    JobGroup* group = token->group;
+    if (!group->homes)
+        return token;
+    // Any record taken from the ready stack stands for one run of one of its group's jobs. The thread runs the job
+    // at its own place in the group while that has not started: a frame's group of one job per system then runs
+    // each system on the same thread as last frame, whose core still holds that system's data, whichever
+    // thread claimed the group and in whatever order the records were taken. Else the record's own job, else
+    // the first one not started; there is one, since no more records than jobs are ever taken.
+    const int32_t home = t_JobHome >= 0 ? t_JobHome : m_WorkerCount;
+    JobInfo* job = group->firstJob;
+    for (int32_t i = 0; i < home && job != nullptr; ++i)
+        job = job->sibling;
+    if (job != nullptr && job->taken.exchange(1, std::memory_order_acq_rel) == 0)
+        return job;
+    if (token->taken.exchange(1, std::memory_order_acq_rel) == 0)
+        return token;
+    for (job = group->firstJob;; job = job->sibling) {
+        if (job->taken.exchange(1, std::memory_order_acq_rel) == 0)
+            return job;
+    }
+}
+
+void JobScheduler::RunJob(JobInfo* token, uint64_t doneTag, uint32_t decrement)
+{
+    JobGroup* group = token->group;
     JobFunc* completion = group->completion;
     void* completionData = group->completionData;
     if (group->dependency != nullptr && group->dependency != m_RootGroup)
         WaitForGroup(group->dependency, group->dependencyTag);
 
-    CallJob(job);
+    const bool homes = group->homes;
+    JobInfo* const first = group->firstJob;
+    JobInfo* const last = group->lastJob;
+    CallJob(PickJob(token));
 
     const uint32_t remaining = group->count.fetch_sub(decrement, std::memory_order_seq_cst) - decrement;
     if ((remaining & kUnfinishedMask) == 0) {
         if (completion != nullptr)
             completion(completionData);
+        // With homes a record may run after the one that was taken for it: the group's records go back to the
+        // pool together, once every job has run.
+        if (homes) {
+            for (JobInfo* job = first; job != last; job = job->sibling)
+                job->next = job->sibling;
+            s_JobPool->PushChain(first, last);
+        }
         StorePending(group, doneTag, nullptr);
         // Whoever brings the whole count, queue reference included, to zero recycles the group. While the queue
         // still holds it, the thread that dequeues it re-points the holder field, so only the recycler reads it.
         if (remaining == 0)
             RecycleHolder(group->holder);
     }
-    s_JobPool->Push(job);
+    if (!homes)
+        s_JobPool->Push(token);
 }
 
 int JobScheduler::ClaimAndStartGroup(JobGroup* group, JobInfo* first, uint64_t tag, uint32_t decrement)

@@ -85,7 +85,8 @@ private:
 
     static void* WorkerLoop(void* scheduler);
     void WakeWorkers(int32_t count);
-    void RunJob(JobInfo* job, uint64_t doneTag, uint32_t decrement);
+    JobInfo* PickJob(JobInfo* token) const;
+    void RunJob(JobInfo* token, uint64_t doneTag, uint32_t decrement);
     int ClaimAndStartGroup(JobGroup* group, JobInfo* first, uint64_t tag, uint32_t decrement);
     void StartDequeuedGroup(AtomicQueueNode* holder);
     void DropQueueReference(JobGroup* group);
@@ -97,6 +98,7 @@ private:
     int32_t m_RootTag;
     int32_t m_WorkerCount;
     Thread* m_Workers;
+    std::atomic<int32_t> m_NextWorkerIndex;
     WakeCounter m_WakeCounter;
     std::atomic<int32_t> m_Quit;
 };

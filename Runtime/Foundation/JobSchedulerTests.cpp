@@ -467,6 +467,48 @@ TEST(JobScheduler, SleepingWorkersAllWakeForAGroup)
     }
 }
 
+namespace {
+// Meets the others (all jobs of the round run at once, one per thread), then notes which thread ran its index.
+struct PlacedRound {
+    Rendezvous rendezvous;
+    std::thread::id threads[4];
+};
+void MeetAndNoteThread(void* userData, unsigned index)
+{
+    PlacedRound* round = static_cast<PlacedRound*>(userData);
+    MeetTheOthers(&round->rendezvous, index);
+    round->threads[index] = std::this_thread::get_id();
+}
+}  // namespace
+
+// A group of no more jobs than threads runs each job on the same thread every time (the job of a frame's group
+// that works on one system then finds that system's data in its core's cache): worker i runs job i, the waiter
+// the last, whichever thread claimed the group and in whatever order the jobs were taken.
+TEST(JobScheduler, EachJobOfASmallGroupKeepsItsThread)
+{
+    SchedulerScope scheduler(3);
+    std::thread::id first[4];
+    for (int round = 0; round < 60; ++round) {
+        PlacedRound placed;
+        placed.rendezvous.jobs = 4;
+        JobGroupRef ref;
+        ScheduleJobForEach(ref, MeetAndNoteThread, &placed, 4, nullptr, round % 3 == 0 ? kJobFlagKick : 0);
+        if (round % 2 == 1)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));  // a worker claims it from the queue
+        WaitForJobGroup(ref);
+        ASSERT_EQ(placed.rendezvous.met.load(), 4) << "round " << round;
+        EXPECT_EQ(placed.threads[3], std::this_thread::get_id()) << "round " << round;
+        for (int i = 0; i < 4; ++i) {
+            if (round == 0)
+                first[i] = placed.threads[i];
+            EXPECT_EQ(placed.threads[i], first[i]) << "job " << i << ", round " << round;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < i; ++k)
+            EXPECT_NE(first[i], first[k]);
+}
+
 // A program limited to one processor (taskset, a container's CPU set) gets no workers by default: extra threads
 // there only take turns with the main thread. The device's count stays what the system reports.
 TEST(JobSchedulerLifetime, TheDefaultCountFollowsTheProcessorsTheProgramMayUse)
