@@ -89,6 +89,7 @@ struct TransilScriptCache {
     // hierarchy, or null for a name it has none of; at most kMaxMessageMethods names, searched in order (a class
     // gets a handful). Main thread.
     struct MessageMethod {
+        UInt32 hash;  // ScriptMessageName's
         std::string name;
         ScriptingMethodPtr method;
     };
