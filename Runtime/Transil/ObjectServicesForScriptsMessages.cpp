@@ -31,7 +31,12 @@ bool SendScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& n
         TransilBehaviour& behaviour = static_cast<TransilBehaviour&>(component);
         if (behaviour.GetInstance() == nullptr)
             continue;
-        const ScriptMethodSlot method = behaviour.FindMethod(name);
+        // The class's message cache first (a name it has learnt), else the behaviour's lookup, which learns it.
+        const TransilScriptCache* cache = behaviour.GetScriptCache();
+        ScriptMethodSlot method;
+        if (cache == nullptr || name.text == nullptr ||
+            !cache->FindMessageMethod(name.hash, name.text, name.length, method.method))
+            method = behaviour.FindMethod(name);
         if (method.IsEmpty())
             continue;
         behaviour.CallMethodWithCoroutine(method, argument);

@@ -158,17 +158,10 @@ ScriptMethodSlot TransilBehaviour::FindMethod(const ScriptMessageName& name) con
     if (GetInstance() == nullptr || m_ScriptCache == nullptr || name.text == nullptr)
         return slot;
     // A message is sent by name every frame to every behaviour of its object: the class's answer is kept.
-    auto& known = m_ScriptCache->messageMethods;
-    for (const TransilScriptCache::MessageMethod& entry : known) {
-        if (entry.hash == name.hash && entry.name.size() == name.length &&
-            std::memcmp(entry.name.data(), name.text, name.length) == 0) {
-            slot.method = entry.method;
-            return slot;
-        }
-    }
+    if (m_ScriptCache->FindMessageMethod(name.hash, name.text, name.length, slot.method))
+        return slot;
     slot.method = FindScriptingMethodInHierarchy(m_ScriptCache->klass, name.text, kScriptingMethodInstanceOnly);
-    if (known.size() < TransilScriptCache::kMaxMessageMethods)
-        known.push_back({name.hash, std::string(name.text, name.length), slot.method});
+    m_ScriptCache->LearnMessageMethod(name.hash, name.text, name.length, slot.method);
     return slot;
 }
 
