@@ -255,6 +255,18 @@ public:
     // Virtual dispatch: the override of `method` for instances of this class (interface methods
     // included). Gives `method` itself when it is not virtual.
     const Method* ResolveVirtual(const Method* method) noexcept;
+    // The same with the common case inline: an override of a class's method for a class that is set up and
+    // derives from it (the method's slot in this class's table). Calls in a frame meet many classes in turn.
+    const Method* ResolveVirtualInline(const Method* method) noexcept
+    {
+        const Class* declaring = method->m_Class;
+        const size_t depth = declaring->m_Ancestors.size();
+        if (m_SetupDone.load(std::memory_order_acquire) && !declaring->IsInterface() && method->m_Slot >= 0 &&
+            size_t(method->m_Slot) < m_VTable.size() && depth > 0 && depth <= m_Ancestors.size() &&
+            m_Ancestors[depth - 1] == declaring)
+            return m_VTable[size_t(method->m_Slot)];
+        return ResolveVirtual(method);
+    }
 
     // The byte ranges of the instance (value types: of the value) that no recorded field of this
     // class covers and that alignment does not explain, as one line each ("bytes 20..24 between

@@ -538,7 +538,7 @@ decltype(auto) CallVirtual(Object* self, A&&... args)
     if (self->m_Class == s_LastClass) {
         target = s_LastTarget;
     } else {
-        target = self->m_Class->ResolveVirtual(declared);
+        target = self->m_Class->ResolveVirtualInline(declared);
         s_LastClass = self->m_Class;
         s_LastTarget = target;
     }

@@ -45,23 +45,27 @@ void WriteFastPathResult(intptr_t oneFurtherThanResultValue, void* result)
     reinterpret_cast<void**>(oneFurtherThanResultValue)[-1] = result;
 }
 
-// A message name as UTF-8. Messages go out every frame under short ASCII names: those are copied into the
-// buffer as they are; any other name is converted into longName.
+// A message name as UTF-8, with its length and hash. Messages go out every frame under short ASCII names: those
+// are copied into the buffer as they are, hashed on the way; any other name is converted into longName.
 constexpr int32_t kShortMessageName = 64;
-const char* MessageNameUtf8(String* name, char (&buffer)[kShortMessageName], std::string& longName)
+ScriptMessageName MessageNameUtf8(String* name, char (&buffer)[kShortMessageName], std::string& longName)
 {
-    if (name != nullptr && name->Length() < kShortMessageName) {
+    const int32_t length = name != nullptr ? name->Length() : kShortMessageName;
+    if (length < kShortMessageName) {
         const char16_t* units = name->Chars();
+        UInt32 hash = ScriptMessageName::kHashStart;
         int32_t i = 0;
-        for (; i < name->Length() && units[i] != 0 && units[i] < 0x80; ++i)
+        for (; i < length && units[i] != 0 && units[i] < 0x80; ++i) {
             buffer[i] = char(units[i]);
-        if (i == name->Length()) {
+            hash = ScriptMessageName::HashStep(hash, buffer[i]);
+        }
+        if (i == length) {
             buffer[i] = '\0';
-            return buffer;
+            return ScriptMessageName(buffer, size_t(length), hash);
         }
     }
     longName = ToUtf8(name);
-    return longName.c_str();
+    return ScriptMessageName(longName.c_str());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ScriptingTypes.h"
 
 class Object;
+struct ScriptMessageName;
 namespace Vexil {
 class GameObject;
 }
@@ -35,6 +36,8 @@ ScriptingArrayPtr FindObjectsOfScriptType(ScriptingObjectPtr typeObject, int mod
 // Calls the named method on each script behaviour of an active game object, in component order; whether a
 // receiver was found. Stops when a receiver destroyed the game object.
 bool SendScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument);
+bool SendScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument);
 // SendScriptMessage on the game object, then on each child's game object, depth first; children destroyed
 // by receivers on the way are skipped.
 bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument);
+bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument);

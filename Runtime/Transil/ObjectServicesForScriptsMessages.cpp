@@ -13,19 +13,30 @@
 
 bool SendScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
 {
+    return SendScriptMessage(gameObject, ScriptMessageName(name), argument);
+}
+
+bool SendScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument)
+{
     if (!gameObject.IsActiveInHierarchy() || gameObject.GetComponentCount() == 0)
         return false;
     const SInt32 gameObjectID = gameObject.GetInstanceID();
+    const int behaviourClassID = TransilBehaviour::GetClassIDStatic();
     bool found = false;
     // The count is read again every step: receivers may add or remove components.
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
         Vexil::Component& component = gameObject.GetComponentAtIndex(i);
-        if (component.GetClassID() != TransilBehaviour::GetClassIDStatic())
+        if (component.GetClassID() != behaviourClassID)
             continue;
         TransilBehaviour& behaviour = static_cast<TransilBehaviour&>(component);
         if (behaviour.GetInstance() == nullptr)
             continue;
-        const ScriptMethodSlot method = behaviour.FindMethod(name);
+        // The class's message cache first (a name it has learnt), else the behaviour's lookup, which learns it.
+        const TransilScriptCache* cache = behaviour.GetScriptCache();
+        ScriptMethodSlot method;
+        if (cache == nullptr || name.text == nullptr ||
+            !cache->FindMessageMethod(name.hash, name.text, name.length, method.method))
+            method = behaviour.FindMethod(name);
         if (method.IsEmpty())
             continue;
         behaviour.CallMethodWithCoroutine(method, argument);
@@ -37,6 +48,11 @@ bool SendScriptMessage(Vexil::GameObject& gameObject, const char* name, Scriptin
 }
 
 bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
+{
+    return BroadcastScriptMessage(gameObject, ScriptMessageName(name), argument);
+}
+
+bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument)
 {
     const SInt32 gameObjectID = gameObject.GetInstanceID();
     bool result = SendScriptMessage(gameObject, name, argument);

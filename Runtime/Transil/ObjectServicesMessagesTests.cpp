@@ -50,6 +50,19 @@ TRANSIL_DEFINE_CLASS(Wrecker, "Game", "MessageWrecker", "TestScripts", VexilEngi
     TRANSIL_METHOD(NoArgument);
 }
 
+// Two message names of one length whose hashes are equal (0xf2add33d): each must still reach its own method.
+struct TwinNames : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(TwinNames);
+    void First() { LifecycleTest::g_Trace.push_back("OnuEno"); }
+    void Second() { LifecycleTest::g_Trace.push_back("OnMgZa"); }
+};
+
+TRANSIL_DEFINE_CLASS(TwinNames, "Game", "MessageTwinNames", "TestScripts", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD_AS(First, "OnuEno");
+    TRANSIL_METHOD_AS(Second, "OnMgZa");
+}
+
 class ScriptMessages : public LifecycleTest::ScriptBehaviourTest {
 protected:
     void SetUp() override
@@ -107,6 +120,19 @@ TEST_F(ScriptMessages, SendReachesEveryScriptOfTheObjectInComponentOrder)
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(SendScriptMessage(gameObject, c.name, c.argument));
         EXPECT_EQ(TakeTrace(), c.expected);
+    }
+}
+
+TEST_F(ScriptMessages, NamesOfOneHashReachTheirOwnMethods)
+{
+    ASSERT_EQ(ScriptMessageName("OnuEno").hash, ScriptMessageName("OnMgZa").hash);
+    Vexil::GameObject& gameObject = MakeObject("Twins");
+    Add(gameObject, Transil::ClassOf<TwinNames>());
+    // The class's message cache learns each name on its first send; later sends find it there.
+    for (const char* name : {"OnuEno", "OnMgZa", "OnuEno", "OnMgZa"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(SendScriptMessage(gameObject, name, nullptr));
+        EXPECT_EQ(TakeTrace(), Strings{name});
     }
 }
 

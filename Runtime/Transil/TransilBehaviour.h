@@ -36,6 +36,24 @@ typedef ListNode<Behaviour> BehaviourListNode;
 // The nodes of the camera manager's render-object list and the GUI manager's behaviour list.
 typedef ListNode<TransilBehaviour> TransilBehaviourListNode;
 
+// A message's name with its length and hash, worked out once per send: every behaviour of the receiving object
+// looks the name up in its class's message cache, which compares the hash and the length before the text.
+struct ScriptMessageName {
+    // FNV-1a over the bytes of the name.
+    static constexpr UInt32 kHashStart = 2166136261u;
+    static UInt32 HashStep(UInt32 hash, char c) { return (hash ^ UInt8(c)) * 16777619u; }
+
+    explicit ScriptMessageName(const char* name);
+    // A name whose length and hash the caller worked out while it wrote the text.
+    ScriptMessageName(const char* name, size_t nameLength, UInt32 nameHash)
+        : text(name), length(nameLength), hash(nameHash)
+    {
+    }
+    const char* text;
+    size_t length;
+    UInt32 hash;
+};
+
 class TransilBehaviour : public Behaviour {
     VEXIL_DECLARE_OBJECT_CLASS(TransilBehaviour, Behaviour)
 public:
@@ -142,6 +160,7 @@ public:
     // ---- Script calls and messages (TransilBehaviourMessages.cpp) ----
     bool CallMethod(const ScriptMethodSlot& method);
     ScriptMethodSlot FindMethod(const char* name) const;
+    ScriptMethodSlot FindMethod(const ScriptMessageName& name) const;
     bool CallMethodByName(const char* name);
     ScriptingObjectPtr CallMethodWithArgument(const ScriptMethodSlot& method, ScriptingObjectPtr argument,
                                               ScriptingExceptionPtr* exception);

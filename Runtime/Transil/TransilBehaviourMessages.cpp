@@ -140,23 +140,28 @@ bool TransilBehaviour::CallMethod(const ScriptMethodSlot& method)
     return invocation.exception == nullptr;
 }
 
-ScriptMethodSlot TransilBehaviour::FindMethod(const char* name) const
+ScriptMessageName::ScriptMessageName(const char* name) : text(name), length(0), hash(kHashStart)
+{
+    if (name == nullptr)
+        return;
+    const char* c = name;
+    for (; *c != '\0'; ++c)
+        hash = HashStep(hash, *c);
+    length = size_t(c - name);
+}
+
+ScriptMethodSlot TransilBehaviour::FindMethod(const char* name) const { return FindMethod(ScriptMessageName(name)); }
+
+ScriptMethodSlot TransilBehaviour::FindMethod(const ScriptMessageName& name) const
 {
     ScriptMethodSlot slot;
-    if (GetInstance() == nullptr || m_ScriptCache == nullptr || name == nullptr)
+    if (GetInstance() == nullptr || m_ScriptCache == nullptr || name.text == nullptr)
         return slot;
     // A message is sent by name every frame to every behaviour of its object: the class's answer is kept.
-    auto& known = m_ScriptCache->messageMethods;
-    const size_t length = std::strlen(name);
-    for (const TransilScriptCache::MessageMethod& entry : known) {
-        if (entry.name.size() == length && std::memcmp(entry.name.data(), name, length) == 0) {
-            slot.method = entry.method;
-            return slot;
-        }
-    }
-    slot.method = FindScriptingMethodInHierarchy(m_ScriptCache->klass, name, kScriptingMethodInstanceOnly);
-    if (known.size() < TransilScriptCache::kMaxMessageMethods)
-        known.push_back({std::string(name, length), slot.method});
+    if (m_ScriptCache->FindMessageMethod(name.hash, name.text, name.length, slot.method))
+        return slot;
+    slot.method = FindScriptingMethodInHierarchy(m_ScriptCache->klass, name.text, kScriptingMethodInstanceOnly);
+    m_ScriptCache->LearnMessageMethod(name.hash, name.text, name.length, slot.method);
     return slot;
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Transil/TextAsset.h"
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,14 +87,47 @@ struct TransilScriptCache {
     // with the cache (SetScriptCommandCacheDestructor).
     std::atomic<ScriptCommandCache*> commandCache{nullptr};
     // The instance methods that named messages (SendMessage, StartCoroutine by name) found in the class's
-    // hierarchy, or null for a name it has none of; at most kMaxMessageMethods names, searched in order (a class
+    // hierarchy, or null for a name it has none of; at most kMaxMessageMethods names (a class
     // gets a handful). Main thread.
     struct MessageMethod {
+        UInt32 hash;  // ScriptMessageName's
         std::string name;
         ScriptingMethodPtr method;
     };
     static constexpr size_t kMaxMessageMethods = 64;
     std::vector<MessageMethod> messageMethods;
+    // The entry last learnt for each value of a hash's low bits (its index + 1; 0 for none): most lookups meet
+    // their name there at once, the others search the list.
+    static constexpr UInt32 kMessageSlotMask = 15;
+    UInt8 messageSlots[kMessageSlotMask + 1] = {};
+    // The method cached for a name of that hash and length; false while the name is not cached.
+    bool FindMessageMethod(UInt32 hash, const char* name, size_t length, ScriptingMethodPtr& method) const
+    {
+        auto matches = [&](const MessageMethod& entry) {
+            return entry.hash == hash && entry.name.size() == length &&
+                   std::memcmp(entry.name.data(), name, length) == 0;
+        };
+        const UInt8 slot = messageSlots[hash & kMessageSlotMask];
+        if (slot != 0 && matches(messageMethods[slot - 1u])) {
+            method = messageMethods[slot - 1u].method;
+            return true;
+        }
+        for (const MessageMethod& entry : messageMethods) {
+            if (matches(entry)) {
+                method = entry.method;
+                return true;
+            }
+        }
+        return false;
+    }
+    // Learns the method (null for none) of a name not cached yet; past kMaxMessageMethods names nothing is kept.
+    void LearnMessageMethod(UInt32 hash, const char* name, size_t length, ScriptingMethodPtr method)
+    {
+        if (messageMethods.size() >= kMaxMessageMethods)
+            return;
+        messageMethods.push_back({hash, std::string(name, length), method});
+        messageSlots[hash & kMessageSlotMask] = UInt8(messageMethods.size());
+    }
 
     static void Retain(TransilScriptCache* cache);
     static void Release(TransilScriptCache* cache);

@@ -340,12 +340,15 @@ void FGTouchInputProvider::Ctor()
     maxTouches = 5;
     fixAndroidTouchIdBug = true;
     lastRefreshFrame = -1;
+    fingerTouchesFrame = -1;
 }
 
 void FGTouchInputProvider::Start()
 {
     if (finger2touchMap == nullptr)
         finger2touchMap = Transil::Array<int32_t>::New(std::max(maxTouches, 0));
+    if (fingerTouches == nullptr || fingerTouches->Length() != finger2touchMap->Length())
+        fingerTouches = Transil::Array<VexilEngine::Touch>::New(finger2touchMap->Length());
 }
 
 void FGTouchInputProvider::RefreshSlot(int32_t frame)
@@ -364,11 +367,15 @@ void FGTouchInputProvider::UpdateFingerTouchMap()
         (*finger2touchMap)[i] = -1;
     const int32_t count = Input::get_touchCount();
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t fingerIndex = Input::GetTouch(i).get_fingerId() - touchIdOffset;
+        VexilEngine::Touch touch = Input::GetTouch(i);
+        const int32_t fingerIndex = touch.get_fingerId() - touchIdOffset;
         // Only ids that land inside the map are tracked: below the offset or past maxTouches is ignored.
-        if (fingerIndex >= 0 && fingerIndex < length)
+        if (fingerIndex >= 0 && fingerIndex < length) {
             (*finger2touchMap)[fingerIndex] = i;
+            (*fingerTouches)[fingerIndex] = touch;
+        }
     }
+    fingerTouchesFrame = Time::get_frameCount();
 }
 
 bool FGTouchInputProvider::HasValidTouch(int32_t fingerIndex)
@@ -390,9 +397,16 @@ void FGTouchInputProvider::GetInputStateSlot(int32_t fingerIndex, bool* down, Ve
 {
     *down = false;
     *position = Vector2{0, 0};
-    if (!HasValidTouch(fingerIndex))
-        return;
-    VexilEngine::Touch touch = Input::GetTouch((*finger2touchMap)[fingerIndex]);  // GetTouch, tested once
+    VexilEngine::Touch touch;
+    if (fingerTouchesFrame == Time::get_frameCount() && fingerIndex >= 0 && fingerIndex < fingerTouches->Length()) {
+        if ((*finger2touchMap)[fingerIndex] < 0)
+            return;
+        touch = (*fingerTouches)[fingerIndex];  // read this frame by the map's update
+    } else {
+        if (!HasValidTouch(fingerIndex))
+            return;
+        touch = Input::GetTouch((*finger2touchMap)[fingerIndex]);  // GetTouch, tested once
+    }
     if (touch.get_phase() == TouchPhase::Ended || touch.get_phase() == TouchPhase::Canceled)
         return;
     *down = true;

@@ -263,6 +263,10 @@ struct FGTouchInputProvider : FGInputProvider {
     TRANSIL_DECLARE_FIELD(VexilEngine::Touch, nullTouch, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::Array<int32_t>*, finger2touchMap, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(int32_t, lastRefreshFrame, .Flags(Transil::kFieldPrivate));
+    // The touch of each mapped finger as the map's update read it, and the frame it read them in: within that
+    // frame the input does not change, and the fingers' states come from these instead of a second read.
+    TRANSIL_DECLARE_FIELD(Transil::Array<VexilEngine::Touch>*, fingerTouches, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, fingerTouchesFrame, .Flags(Transil::kFieldPrivate));
 
     void Ctor();
     void Start();

@@ -1,6 +1,7 @@
 // Finger tracking through the touch table: phases over frames, the touch provider's id mapping (an id past
-// maxTouches, ids below the offset), the swipe direction table, unit conversion, clusters, the mouse provider's
-// buttons and wheel emulation, and the detectors' message order.
+// maxTouches, ids below the offset) and its answers in and after the frame of its map, the swipe direction
+// table, unit conversion, clusters, the mouse provider's buttons and wheel emulation, and the detectors' message
+// order.
 #include "Packages/Gestures/Core/FingerEventDetectors.h"
 #include "Packages/Gestures/Core/TestSupport/GesturesTestSupport.h"
 
@@ -11,6 +12,10 @@
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace Packages;
 
@@ -166,6 +171,53 @@ TEST_F(TouchGesturesTest, TouchesInIndexOrderAndIdsOutsideTheMapIgnored)
     EXPECT_FALSE(TouchGestures::GetFinger(1)->get_IsDown() && TouchGestures::GetFinger(0)->get_IsDown() &&
                  TouchGestures::get_Touches()->get_Count() > 2);
     EXPECT_EQ(TouchGestures::get_Touches()->get_Count(), 2);
+}
+
+TEST_F(TouchGesturesTest, TheTouchProviderAnswersWithTheTouchesOfTheCurrentFrame)
+{
+    VexilEngine::GameObject* object = MakeObject("Touches");
+    auto* provider = object->AddComponent<FGTouchInputProvider>();
+    auto text = [](bool down, VexilEngine::Vector2 position) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof(buffer), "%s (%g, %g)", down ? "down" : "up", double(position.x),
+                      double(position.y));
+        return std::string(buffer);
+    };
+    auto state = [&](int finger) {
+        bool down = false;
+        VexilEngine::Vector2 position{0, 0};
+        provider->GetInputState(finger, down, position);
+        return text(down, position);
+    };
+    // What the input itself says of the finger this frame.
+    auto live = [&](int finger) {
+        for (int32_t i = 0; i < VexilEngine::Input::get_touchCount(); ++i) {
+            VexilEngine::Touch touch = VexilEngine::Input::GetTouch(i);
+            if (touch.get_fingerId() != finger)
+                continue;
+            const bool down = touch.get_phase() != VexilEngine::TouchPhase::Ended &&
+                              touch.get_phase() != VexilEngine::TouchPhase::Canceled;
+            return text(down, down ? touch.get_position() : VexilEngine::Vector2{0, 0});
+        }
+        return text(false, VexilEngine::Vector2{0, 0});
+    };
+    auto expectLive = [&] {
+        for (int finger = 0; finger < 3; ++finger)
+            EXPECT_EQ(state(finger), live(finger)) << "finger " << finger;
+    };
+    Down(0, 100, 100);
+    Down(1, 300, 200);
+    Frame();  // the provider's own update maps this frame's touches
+    expectLive();
+    const std::string first = state(0);
+    // Disabled, it maps no more: a later frame's answers still follow the input, through the last map.
+    provider->set_enabled(false);
+    Move(0, 150, 120);
+    Up(1);
+    Frame();
+    expectLive();
+    EXPECT_NE(state(0), first);
+    EXPECT_EQ(state(1), "up (0, 0)");
 }
 
 TEST_F(TouchGesturesTest, AMissingProviderIsLoggedAndTheFilterHoldsTheContact)
