@@ -805,13 +805,8 @@ const Method* Class::ResolveVirtual(const Method* method) noexcept
         }
         return method;
     }
-    // A virtual method's class is set up: its place in the chain from the root says whether this class derives
-    // from it, without walking the chain.
-    const size_t depth = declaring->m_Ancestors.size();
-    if (method->m_Slot >= 0 && method->m_Slot < static_cast<int32_t>(m_VTable.size()) && depth > 0 &&
-        depth <= m_Ancestors.size() && m_Ancestors[depth - 1] == declaring)
-        return m_VTable[method->m_Slot];
-    return method;
+    const Method* const* slot = TableSlot(method);
+    return slot != nullptr ? *slot : method;
 }
 
 int64_t Class::EnumValue(const char* name, bool ignoreCase, bool* found) noexcept

@@ -259,12 +259,10 @@ public:
     // derives from it (the method's slot in this class's table). Calls in a frame meet many classes in turn.
     const Method* ResolveVirtualInline(const Method* method) noexcept
     {
-        const Class* declaring = method->m_Class;
-        const size_t depth = declaring->m_Ancestors.size();
-        if (m_SetupDone.load(std::memory_order_acquire) && !declaring->IsInterface() && method->m_Slot >= 0 &&
-            size_t(method->m_Slot) < m_VTable.size() && depth > 0 && depth <= m_Ancestors.size() &&
-            m_Ancestors[depth - 1] == declaring)
-            return m_VTable[size_t(method->m_Slot)];
+        if (m_SetupDone.load(std::memory_order_acquire)) {
+            if (const Method* const* slot = TableSlot(method))
+                return *slot;
+        }
         return ResolveVirtual(method);
     }
 
@@ -296,6 +294,18 @@ public:
     }
     bool StaticInitialized() const noexcept { return m_StaticState.load(std::memory_order_acquire) == kStaticDone; }
 
+    // The entry of this set-up class's table for a virtual method of a class it derives from: the method's
+    // class is set up too, and its place in the chain from the root says whether this class derives from it,
+    // without walking the chain. Null for an interface's method or one outside the table.
+    const Method* const* TableSlot(const Method* method) const noexcept
+    {
+        const Class* declaring = method->m_Class;
+        const size_t depth = declaring->m_Ancestors.size();
+        if (!declaring->IsInterface() && method->m_Slot >= 0 && size_t(method->m_Slot) < m_VTable.size() && depth > 0 &&
+            depth <= m_Ancestors.size() && m_Ancestors[depth - 1] == declaring)
+            return &m_VTable[size_t(method->m_Slot)];
+        return nullptr;
+    }
     // Completes the record from its describe function (fields, methods, vtable). Idempotent.
     void EnsureSetup() noexcept
     {
