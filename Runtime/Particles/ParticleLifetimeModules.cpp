@@ -182,6 +182,88 @@ bool NeedsSpaceConversion(const ParticleSystemSettings& settings, bool inWorldSp
 
 float DampedLimit(float m, float limit, float k) { return m > limit ? limit * k + (1.0f - k) * m : m; }
 
+// The matrix that takes a space-flagged curve set's values into the simulation space.
+const Matrix4x4f& CurveSpaceToSimulation(const ParticleSystemSettings& settings, const ParticlePlaybackState& state)
+{
+    return settings.moveWithTransform ? state.worldToLocal : state.localToWorld;
+}
+
+// Curve times of a particle: its normalized age, or its speed mapped through a range.
+struct LifetimeAgeTime {
+    const ParticleArrays& particles;
+    float operator()(size_t i) const { return LifetimeAge(particles, i); }
+};
+
+struct LifetimeSpeedTime {
+    const ParticleArrays& particles;
+    SpeedRangeMapping mapping;
+    float operator()(size_t i) const
+    {
+        return std::clamp(LifetimeSpeed(particles, i) * mapping.scale + mapping.offset, 0.0f, 1.0f);
+    }
+};
+
+// Hands apply(i, value) each particle's value of one curve on its path at timeOf(i), drawing the particle's
+// salted random side only where the path needs one.
+template <class TimeOf, class Apply>
+void ForEachCurveValue(MinMaxCurve& curve, LifetimePath path, const ParticleArrays& particles, size_t first, size_t end,
+                       uint32_t salt, TimeOf timeOf, Apply apply)
+{
+    const bool draws = PathDrawsRandom(path);
+    for (size_t i = first; i < end; ++i) {
+        const float r = draws ? ParticleRandomFloat(particles.randomSeed[i], salt) : 0.0f;
+        apply(i, EvaluateLifetimePath(curve, path, timeOf(i), r));
+    }
+}
+
+// Scales the drawn sizes by a curve at timeOf(i), never below 0.
+template <class TimeOf>
+void ScaleSizesByCurve(MinMaxCurve& curve, const ParticleArrays& particles, float* sizes, size_t first, size_t end,
+                       uint32_t salt, TimeOf timeOf)
+{
+    const LifetimePath path = ChooseLifetimePath(curve);
+    if (path == LifetimePath::kConstant) {
+        const float v = std::max(curve.scalar, 0.0f);
+        for (size_t i = first; i < end; ++i)
+            sizes[i] *= v;
+        return;
+    }
+    ForEachCurveValue(curve, path, particles, first, end, salt, timeOf,
+                      [sizes](size_t i, float value) { sizes[i] *= std::max(value, 0.0f); });
+}
+
+// Hands apply(i, value) each particle's value of three axis curves over its normalized age, in the simulation
+// space: all-constant axes are converted once for the range, the others per particle with three salted draws.
+template <class Apply>
+void ForEachAxesValue(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z, bool convert, const Matrix4x4f& m,
+                      const ParticleArrays& particles, size_t first, size_t end, uint32_t salt, Apply apply)
+{
+    const LifetimePath path = ChooseAxesPath(x, y, z);
+    if (path == LifetimePath::kConstant) {
+        Vector3f v(x.scalar, y.scalar, z.scalar);
+        if (convert)
+            v = m.MultiplyVector3(v);
+        for (size_t i = first; i < end; ++i)
+            apply(i, v);
+        return;
+    }
+    const bool draws = PathDrawsRandom(path);
+    for (size_t i = first; i < end; ++i) {
+        float r[3] = {0.0f, 0.0f, 0.0f};
+        if (draws) {
+            ParticleRandom random(particles.randomSeed[i], salt);
+            for (float& value : r)
+                value = random.NextFloat();
+        }
+        const float a = LifetimeAge(particles, i);
+        Vector3f v(EvaluateLifetimePath(x, path, a, r[0]), EvaluateLifetimePath(y, path, a, r[1]),
+                   EvaluateLifetimePath(z, path, a, r[2]));
+        if (convert)
+            v = m.MultiplyVector3(v);
+        apply(i, v);
+    }
+}
+
 }  // namespace
 
 std::pair<float, float> GetIntegralRange(const MinMaxCurve& curve) { return SampleIntegralRange(curve, false, 100); }
@@ -223,38 +305,15 @@ void ColorBySpeedModule::Update(const ParticleArrays& particles, ColorRGBA32* co
 
 void SizeModule::Update(const ParticleArrays& particles, float* sizes, size_t first, size_t end)
 {
-    const LifetimePath path = ChooseLifetimePath(curve);
-    if (path == LifetimePath::kConstant) {
-        const float v = std::max(curve.scalar, 0.0f);
-        for (size_t i = first; i < end; ++i)
-            sizes[i] *= v;
-        return;
-    }
-    const bool draws = PathDrawsRandom(path);
-    for (size_t i = first; i < end; ++i) {
-        const float r = draws ? ParticleRandomFloat(particles.randomSeed[i], kParticleSaltSizeOverLifetime) : 0.0f;
-        sizes[i] *= std::max(EvaluateLifetimePath(curve, path, LifetimeAge(particles, i), r), 0.0f);
-    }
+    ScaleSizesByCurve(curve, particles, sizes, first, end, kParticleSaltSizeOverLifetime, LifetimeAgeTime{particles});
 }
 
 void SizeBySpeedModule::CheckConsistency() { range.x = std::min(range.x, range.y - 0.001f); }
 
 void SizeBySpeedModule::Update(const ParticleArrays& particles, float* sizes, size_t first, size_t end)
 {
-    const LifetimePath path = ChooseLifetimePath(curve);
-    if (path == LifetimePath::kConstant) {
-        const float v = std::max(curve.scalar, 0.0f);
-        for (size_t i = first; i < end; ++i)
-            sizes[i] *= v;
-        return;
-    }
-    const SpeedRangeMapping mapping(range);
-    const bool draws = PathDrawsRandom(path);
-    for (size_t i = first; i < end; ++i) {
-        const float t = std::clamp(LifetimeSpeed(particles, i) * mapping.scale + mapping.offset, 0.0f, 1.0f);
-        const float r = draws ? ParticleRandomFloat(particles.randomSeed[i], kParticleSaltSizeBySpeed) : 0.0f;
-        sizes[i] *= std::max(EvaluateLifetimePath(curve, path, t, r), 0.0f);
-    }
+    ScaleSizesByCurve(curve, particles, sizes, first, end, kParticleSaltSizeBySpeed,
+                      LifetimeSpeedTime{particles, SpeedRangeMapping(range)});
 }
 
 // ---- Rotation ----
@@ -263,12 +322,9 @@ void RotationModule::Update(ParticleArrays& particles, size_t first, size_t end)
 {
     if (!particles.usesAngularVelocity)
         return;
-    const LifetimePath path = ChooseLifetimePath(curve);
-    const bool draws = PathDrawsRandom(path);
-    for (size_t i = first; i < end; ++i) {
-        const float r = draws ? ParticleRandomFloat(particles.randomSeed[i], kParticleSaltRotationOverLifetime) : 0.0f;
-        particles.angularVelocity[i] += EvaluateLifetimePath(curve, path, LifetimeAge(particles, i), r);
-    }
+    ForEachCurveValue(curve, ChooseLifetimePath(curve), particles, first, end, kParticleSaltRotationOverLifetime,
+                      LifetimeAgeTime{particles},
+                      [&particles](size_t i, float value) { particles.angularVelocity[i] += value; });
 }
 
 void RotationModule::IntegrateRotation(ParticleArrays& particles) const
@@ -286,14 +342,9 @@ void RotationBySpeedModule::Update(ParticleArrays& particles, size_t first, size
 {
     if (!particles.usesAngularVelocity)
         return;
-    const LifetimePath path = ChooseLifetimePath(curve);
-    const SpeedRangeMapping mapping(range);
-    const bool draws = PathDrawsRandom(path);
-    for (size_t i = first; i < end; ++i) {
-        const float t = std::clamp(LifetimeSpeed(particles, i) * mapping.scale + mapping.offset, 0.0f, 1.0f);
-        const float r = draws ? ParticleRandomFloat(particles.randomSeed[i], kParticleSaltRotationBySpeed) : 0.0f;
-        particles.angularVelocity[i] += EvaluateLifetimePath(curve, path, t, r);
-    }
+    ForEachCurveValue(curve, ChooseLifetimePath(curve), particles, first, end, kParticleSaltRotationBySpeed,
+                      LifetimeSpeedTime{particles, SpeedRangeMapping(range)},
+                      [&particles](size_t i, float value) { particles.angularVelocity[i] += value; });
 }
 
 // ---- Velocity over lifetime ----
@@ -301,39 +352,16 @@ void RotationBySpeedModule::Update(ParticleArrays& particles, size_t first, size
 void VelocityModule::Update(const ParticleSystemSettings& settings, const ParticlePlaybackState& state,
                             ParticleArrays& particles, size_t first, size_t end)
 {
-    const bool convert = NeedsSpaceConversion(settings, inWorldSpace);
-    const Matrix4x4f& m = settings.moveWithTransform ? state.worldToLocal : state.localToWorld;
-    const LifetimePath path = ChooseAxesPath(x, y, z);
-    if (path == LifetimePath::kConstant) {
-        Vector3f v(x.scalar, y.scalar, z.scalar);
-        if (convert)
-            v = m.MultiplyVector3(v);
-        for (size_t i = first; i < end; ++i)
-            particles.animatedVelocity[i] += v;
-        return;
-    }
-    const bool draws = PathDrawsRandom(path);
-    for (size_t i = first; i < end; ++i) {
-        float r[3] = {0.0f, 0.0f, 0.0f};
-        if (draws) {
-            ParticleRandom random(particles.randomSeed[i], kParticleSaltVelocityOverLifetime);
-            for (float& value : r)
-                value = random.NextFloat();
-        }
-        const float a = LifetimeAge(particles, i);
-        Vector3f v(EvaluateLifetimePath(x, path, a, r[0]), EvaluateLifetimePath(y, path, a, r[1]),
-                   EvaluateLifetimePath(z, path, a, r[2]));
-        if (convert)
-            v = m.MultiplyVector3(v);
-        particles.animatedVelocity[i] += v;
-    }
+    ForEachAxesValue(x, y, z, NeedsSpaceConversion(settings, inWorldSpace), CurveSpaceToSimulation(settings, state),
+                     particles, first, end, kParticleSaltVelocityOverLifetime,
+                     [&particles](size_t i, const Vector3f& v) { particles.animatedVelocity[i] += v; });
 }
 
 void VelocityModule::IntegrateMotion(const ParticleSystemSettings& settings, const ParticlePlaybackState& state,
                                      ParticleArrays& particles)
 {
     const bool convert = NeedsSpaceConversion(settings, inWorldSpace);
-    const Matrix4x4f& m = settings.moveWithTransform ? state.worldToLocal : state.localToWorld;
+    const Matrix4x4f& m = CurveSpaceToSimulation(settings, state);
     MinMaxCurve* axes[3] = {&x, &y, &z};
     const LifetimeIntegrals integrals[3] = {LifetimeIntegrals(x, false), LifetimeIntegrals(y, false),
                                             LifetimeIntegrals(z, false)};
@@ -375,7 +403,7 @@ void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleP
                          ParticleArrays& particles, size_t first, size_t end, float dt)
 {
     const bool convert = NeedsSpaceConversion(settings, inWorldSpace);
-    const Matrix4x4f& m = settings.moveWithTransform ? state.worldToLocal : state.localToWorld;
+    const Matrix4x4f& m = CurveSpaceToSimulation(settings, state);
     if (randomizePerFrame) {
         for (size_t i = first; i < end; ++i) {
             const float a = LifetimeAge(particles, i);
@@ -389,38 +417,15 @@ void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleP
         }
         return;
     }
-    const LifetimePath path = ChooseAxesPath(x, y, z);
-    if (path == LifetimePath::kConstant) {
-        Vector3f f(x.scalar, y.scalar, z.scalar);
-        if (convert)
-            f = m.MultiplyVector3(f);
-        const Vector3f dv = f * dt;
-        for (size_t i = first; i < end; ++i)
-            particles.velocity[i] += dv;
-        return;
-    }
-    const bool draws = PathDrawsRandom(path);
-    for (size_t i = first; i < end; ++i) {
-        float r[3] = {0.0f, 0.0f, 0.0f};
-        if (draws) {
-            ParticleRandom random(particles.randomSeed[i], kParticleSaltForceOverLifetime);
-            for (float& value : r)
-                value = random.NextFloat();
-        }
-        const float a = LifetimeAge(particles, i);
-        Vector3f f(EvaluateLifetimePath(x, path, a, r[0]), EvaluateLifetimePath(y, path, a, r[1]),
-                   EvaluateLifetimePath(z, path, a, r[2]));
-        if (convert)
-            f = m.MultiplyVector3(f);
-        particles.velocity[i] += f * dt;
-    }
+    ForEachAxesValue(x, y, z, convert, m, particles, first, end, kParticleSaltForceOverLifetime,
+                     [&particles, dt](size_t i, const Vector3f& f) { particles.velocity[i] += f * dt; });
 }
 
 void ForceModule::IntegrateMotion(const ParticleSystemSettings& settings, const ParticlePlaybackState& state,
                                   ParticleArrays& particles)
 {
     const bool convert = NeedsSpaceConversion(settings, inWorldSpace);
-    const Matrix4x4f& m = settings.moveWithTransform ? state.worldToLocal : state.localToWorld;
+    const Matrix4x4f& m = CurveSpaceToSimulation(settings, state);
     const MinMaxCurve* axes[3] = {&x, &y, &z};
     // All three axes take the two-segment forms only when each of them fits.
     const bool allOptimized = x.isOptimized && y.isOptimized && z.isOptimized;
