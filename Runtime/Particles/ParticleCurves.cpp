@@ -19,6 +19,27 @@ void SetFlatCurve(AnimationCurve& curve, float value)
 
 float Cubic(const float* s, float x) { return ((s[0] * x + s[1]) * x + s[2]) * x + s[3]; }
 
+float SegmentWidth(const PolynomialCurve& curve, int i)
+{
+    return curve.segmentEnd[i] - (i == 0 ? 0.0f : curve.segmentEnd[i - 1]);
+}
+
+// Fills the integral at each segment's start from the cubics as they stand, then divides each cubic's terms by
+// the divisors: (4, 3, 2, 1) leaves the cubics of the integral, (20, 12, 6, 2) those of the double integral.
+void IntegrateSegments(PolynomialCurve& curve, const float (&divisors)[4])
+{
+    curve.integralAtStart[0] = 0.0f;
+    for (int i = 0; i < curve.segmentCount; ++i) {
+        float* s = curve.segments[i];
+        const float w = SegmentWidth(curve, i);
+        if (i + 1 < PolynomialCurve::kMaxSegments)
+            curve.integralAtStart[i + 1] =
+                curve.integralAtStart[i] + w * (s[3] + w * (s[2] / 2.0f + w * (s[1] / 3.0f + w * s[0] / 4.0f)));
+        for (int term = 0; term < 4; ++term)
+            s[term] /= divisors[term];
+    }
+}
+
 void IncludeValue(std::pair<float, float>& range, float value)
 {
     range.first = std::min(range.first, value);
@@ -173,39 +194,15 @@ float PolynomialCurve::Evaluate(float t) const
     return Cubic(segments[i], x);
 }
 
-void PolynomialCurve::Integrate()
-{
-    integralAtStart[0] = 0.0f;
-    for (int i = 0; i < segmentCount; ++i) {
-        float* s = segments[i];
-        const float w = segmentEnd[i] - (i == 0 ? 0.0f : segmentEnd[i - 1]);
-        if (i + 1 < kMaxSegments)
-            integralAtStart[i + 1] =
-                integralAtStart[i] + w * (s[3] + w * (s[2] / 2.0f + w * (s[1] / 3.0f + w * s[0] / 4.0f)));
-        s[0] /= 4.0f;
-        s[1] /= 3.0f;
-        s[2] /= 2.0f;
-    }
-}
+void PolynomialCurve::Integrate() { IntegrateSegments(*this, {4.0f, 3.0f, 2.0f, 1.0f}); }
 
 void PolynomialCurve::DoubleIntegrate()
 {
-    integralAtStart[0] = 0.0f;
-    for (int i = 0; i < segmentCount; ++i) {
-        float* s = segments[i];
-        const float w = segmentEnd[i] - (i == 0 ? 0.0f : segmentEnd[i - 1]);
-        if (i + 1 < kMaxSegments)
-            integralAtStart[i + 1] =
-                integralAtStart[i] + w * (s[3] + w * (s[2] / 2.0f + w * (s[1] / 3.0f + w * s[0] / 4.0f)));
-        s[0] /= 20.0f;
-        s[1] /= 12.0f;
-        s[2] /= 6.0f;
-        s[3] /= 2.0f;
-    }
+    IntegrateSegments(*this, {20.0f, 12.0f, 6.0f, 2.0f});
     doubleIntegralAtStart[0] = 0.0f;
     for (int i = 0; i + 1 < segmentCount; ++i) {
         const float* s = segments[i];
-        const float w = std::max(segmentEnd[i] - (i == 0 ? 0.0f : segmentEnd[i - 1]), 0.0f);
+        const float w = std::max(SegmentWidth(*this, i), 0.0f);
         doubleIntegralAtStart[i + 1] =
             doubleIntegralAtStart[i] + w * integralAtStart[i] + w * w * (s[3] + w * (s[2] + w * (s[1] + w * s[0])));
     }
