@@ -61,6 +61,24 @@ InitialModule::StartValues InitialModule::DrawStartValues(float normalizedTime)
     return values;
 }
 
+void InitialModule::WriteNewParticle(ParticleArrays& particles, size_t k, const Vector3f& origin,
+                                     const Vector3f& direction, const StartValues& values)
+{
+    particles.position[k] = origin;
+    particles.velocity[k] = direction;
+    particles.animatedVelocity[k] = Vector3f(0.0f, 0.0f, 0.0f);
+    particles.size[k] = std::max(values.size, 0.0f);
+    particles.rotation[k] = values.rotation;
+    if (particles.usesAngularVelocity)
+        particles.angularVelocity[k] = 0.0f;
+    particles.color[k] = values.color;
+    particles.randomSeed[k] = startRandom.Next();
+    if (particles.usesAxisOfRotation)
+        particles.axisOfRotation[k] = Vector3f(0.0f, 0.0f, 1.0f);
+    for (int a = 0; a < particles.numEmitAccumulators; ++a)
+        particles.emitAccumulator[a][k] = 0.0f;
+}
+
 void InitialModule::Start(const ParticleSystemSettings& settings, const ParticlePlaybackState& state,
                           ParticleArrays& particles, const EmissionBatch& batch)
 {
@@ -78,21 +96,9 @@ void InitialModule::Start(const ParticleSystemSettings& settings, const Particle
             continue;
         const size_t k = particles.Count();
         particles.Resize(k + 1);
-        particles.position[k] = origin;
-        particles.velocity[k] = direction;
-        particles.animatedVelocity[k] = Vector3f(0.0f, 0.0f, 0.0f);
+        WriteNewParticle(particles, k, origin, direction, values);
         particles.lifetime[k] = remaining;
         particles.startLifetime[k] = lifetime;
-        particles.size[k] = std::max(values.size, 0.0f);
-        particles.rotation[k] = values.rotation;
-        if (particles.usesAngularVelocity)
-            particles.angularVelocity[k] = 0.0f;
-        particles.color[k] = values.color;
-        particles.randomSeed[k] = startRandom.Next();
-        if (particles.usesAxisOfRotation)
-            particles.axisOfRotation[k] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int a = 0; a < particles.numEmitAccumulators; ++a)
-            particles.emitAccumulator[a][k] = 0.0f;
     }
 }
 
@@ -105,20 +111,8 @@ void InitialModule::Emit(const ParticleSystemSettings& settings, ParticleArrays&
     const size_t end = particles.Count();
     for (size_t k = first; k < end; ++k) {
         const StartValues values = DrawStartValues(tn);
-        particles.position[k] = origin;
-        particles.velocity[k] = direction;
-        particles.animatedVelocity[k] = Vector3f(0.0f, 0.0f, 0.0f);
+        WriteNewParticle(particles, k, origin, direction, values);
         particles.lifetime[k] = particles.startLifetime[k] = std::max(values.lifetime, 0.00001f);
-        particles.size[k] = std::max(values.size, 0.0f);
-        particles.rotation[k] = values.rotation;
-        if (particles.usesAngularVelocity)
-            particles.angularVelocity[k] = 0.0f;
-        particles.color[k] = values.color;
-        particles.randomSeed[k] = startRandom.Next();
-        if (particles.usesAxisOfRotation)
-            particles.axisOfRotation[k] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int a = 0; a < particles.numEmitAccumulators; ++a)
-            particles.emitAccumulator[a][k] = 0.0f;
     }
 }
 

@@ -185,6 +185,10 @@ private:
         float size, lifetime, rotation;
     };
     StartValues DrawStartValues(float normalizedTime);
+    // Writes particle k's birth state but its lifetimes: at origin, moving along direction, with the start values
+    // drawn and the next random seed.
+    void WriteNewParticle(ParticleArrays& particles, size_t k, const Vector3f& origin, const Vector3f& direction,
+                          const StartValues& values);
 };
 
 template <class TransferFunction>
