@@ -158,6 +158,16 @@ void ParticleSystemRenderer::CollectSystems(ParticleSystem& system, dynamic_arra
     }
 }
 
+size_t ParticleSystemRenderer::CountDrawnParticles(ParticleSystem& system)
+{
+    dynamic_array<ParticleSystem*> systems(kMemTempAlloc);
+    CollectSystems(system, systems);
+    size_t count = 0;
+    for (ParticleSystem* member : systems)
+        count += member->GetParticleCount();
+    return count;
+}
+
 void ParticleSystemRenderer::ComputeCombinedBounds(ParticleSystem& system)
 {
     dynamic_array<ParticleSystem*> systems(kMemTempAlloc);
@@ -326,11 +336,7 @@ void ParticleSystemRenderer::Render(int subsetIndex, const ShaderChannelAssignme
     ParticleSystem* system = gameObject != nullptr ? FindSystem(*gameObject) : nullptr;
     if (system == nullptr)
         return;
-    dynamic_array<ParticleSystem*> systems(kMemTempAlloc);
-    CollectSystems(*system, systems);
-    size_t total = 0;
-    for (ParticleSystem* member : systems)
-        total += member->GetParticleCount();
+    const size_t total = CountDrawnParticles(*system);
     if (total != 0)
         BuildGeometry(*system, channels, nullptr, total);
 }
@@ -480,12 +486,7 @@ void ParticleSystemRenderer::DrawBatch(const BatchEntry* entries, size_t count, 
         ParticleSystem* system = FindSystem(renderer.GetGameObject());
         if (system == nullptr)
             continue;
-        dynamic_array<ParticleSystem*> systems(kMemTempAlloc);
-        CollectSystems(*system, systems);
-        size_t n = 0;
-        for (ParticleSystem* member : systems)
-            n += member->GetParticleCount();
-        n = std::min(n, total - written);
+        const size_t n = std::min(CountDrawnParticles(*system), total - written);
         renderer.BuildGeometry(*system, channels, out + written * 4, n);
         written += n;
     }
@@ -515,11 +516,7 @@ void ParticleSystemRenderer::RenderBatch(const BatchGroup& group, const ShaderCh
             ++i;
             continue;
         }
-        dynamic_array<ParticleSystem*> systems(kMemTempAlloc);
-        CollectSystems(*system, systems);
-        size_t n = 0;
-        for (ParticleSystem* member : systems)
-            n += member->GetParticleCount();
+        const size_t n = CountDrawnParticles(*system);
         if (n == 0) {
             if (batchCount == 0)
                 batchStart = i + 1;

@@ -62,6 +62,8 @@ public:
 
     // The particle systems this renderer draws: its own, then the renderer-less children in descent order.
     static void CollectSystems(ParticleSystem& system, dynamic_array<ParticleSystem*>& out);
+    // The live particles of those systems, all told.
+    static size_t CountDrawnParticles(ParticleSystem& system);
     // Quad draws made since the process started (tests count calls).
     static size_t GetQuadDrawCount();
     // Mesh-mode draws made since the process started.
