@@ -31,12 +31,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace SerializationTest;
+
+// Adds a float curve of the keys given, bound to a class's attribute at the path, to the clip.
+void AddFloatCurve(AnimationClip& clip, const char* path, SInt32 classID, const char* attribute,
+                   std::initializer_list<::Keyframe> keys)
+{
+    FloatCurve curve;
+    curve.path = path;
+    curve.classID = classID;
+    curve.attribute = attribute;
+    curve.curve.Assign(keys.begin(), keys.end());
+    clip.m_FloatCurves.push_back(curve);
+}
 
 class AnimationTest : public ::testing::Test {
 protected:
@@ -316,26 +329,9 @@ TEST_F(AnimationTest, CurvesBindPositionsRotationsActiveFlagsAndFloatFieldsBelow
     Vexil::GameObject& hand = MakeObject("hand", &arm);
     Animation& animation = AddAnimation(root);
     AnimationClip& clip = MakeClip("pose", 3, "arm/hand");
-    FloatCurve active;
-    active.path = "arm";
-    active.classID = 1;
-    active.attribute = "m_IsActive";
-    const ::Keyframe off[] = {{0.0f, 0.0005f}};
-    active.curve.Assign(off, off + 1);
-    clip.m_FloatCurves.push_back(active);
-    FloatCurve component;
-    component.path = "arm";
-    component.classID = 4;
-    component.attribute = "m_LocalScale.y";
-    const ::Keyframe half[] = {{0.0f, 0.5f}};
-    component.curve.Assign(half, half + 1);
-    clip.m_FloatCurves.push_back(component);
-    FloatCurve missing;
-    missing.path = "arm/nobody";
-    missing.classID = 4;
-    missing.attribute = "m_LocalPosition";
-    missing.curve.Assign(half, half + 1);
-    clip.m_FloatCurves.push_back(missing);
+    AddFloatCurve(clip, "arm", 1, "m_IsActive", {{0.0f, 0.0005f}});
+    AddFloatCurve(clip, "arm", 4, "m_LocalScale.y", {{0.0f, 0.5f}});
+    AddFloatCurve(clip, "arm/nobody", 4, "m_LocalPosition", {{0.0f, 0.5f}});
     clip.AwakeFromLoad(0);
     animation.m_Animations = {&clip};
     animation.Play("pose", 0);
@@ -445,15 +441,8 @@ TEST_F(AnimationMaterialTest, MaterialCurvesWriteFloatsColourChannelsAndTextureS
     const Channel channels[] = {{"_Glossiness", 0.75f}, {"_Color.g", 0.5f},      {"_Color.a", 0.25f},
                                 {"_MainTex.sy", 3.0f},  {"_MainTex.ox", 0.125f}, {"[1]._Tint.b", 0.625f},
                                 {"[7]._Tint.r", 9.0f}};
-    for (const Channel& channel : channels) {
-        FloatCurve curve;
-        curve.path = "body";
-        curve.attribute = channel.attribute;
-        curve.classID = 21;
-        const ::Keyframe keys[] = {{0.0f, channel.value}, {1.0f, channel.value}};
-        curve.curve.Assign(keys, keys + 2);
-        clip.m_FloatCurves.push_back(curve);
-    }
+    for (const Channel& channel : channels)
+        AddFloatCurve(clip, "body", 21, channel.attribute, {{0.0f, channel.value}, {1.0f, channel.value}});
     clip.AwakeFromLoad(0);
     Animation& animation = AddAnimation(root);
     animation.m_Animations = {&clip};
