@@ -66,6 +66,23 @@ struct OwnerNotifier {
     }
 };
 
+// Adds up the contributing states' curves of one kind (a curve type whose values add and scale) at their wrapped
+// times, each by its weight; false when no state contributes.
+template <class CurveType, class Value, class Contributes>
+bool SumWeightedCurves(size_t index, AnimationState* const* states, size_t count, const std::vector<float>& weights,
+                       Contributes contributes, Value& sum)
+{
+    bool any = false;
+    for (size_t j = 0; j < count; ++j) {
+        if (!contributes(j))
+            continue;
+        auto* curve = static_cast<CurveType*>(states[j]->GetCurves()[index]);
+        sum += curve->curve.EvaluateClamp(states[j]->GetWrappedTime()) * weights[j];
+        any = true;
+    }
+    return any;
+}
+
 void WriteCurve(const AnimationBoundCurve& bound, size_t index, AnimationState* const* states, size_t count,
                 const std::vector<float>& weights, bool skipSmall, OwnerNotifier& notifier)
 {
@@ -76,17 +93,9 @@ void WriteCurve(const AnimationBoundCurve& bound, size_t index, AnimationState* 
         return states[j]->GetCurves() != nullptr && states[j]->GetCurves()[index] != nullptr && weights[j] > 0.0f &&
                (!skipSmall || weights[j] > kMinimumWeight);
     };
-    bool any = false;
     if (kind == kBoundCurvePosition || kind == kBoundCurveScale) {
         Vector3f sum(0, 0, 0);
-        for (size_t j = 0; j < count; ++j) {
-            if (!contributes(j))
-                continue;
-            auto* curve = static_cast<Vector3Curve*>(states[j]->GetCurves()[index]);
-            sum += curve->curve.EvaluateClamp(states[j]->GetWrappedTime()) * weights[j];
-            any = true;
-        }
-        if (!any)
+        if (!SumWeightedCurves<Vector3Curve>(index, states, count, weights, contributes, sum))
             return;
         *reinterpret_cast<Vector3f*>(uintptr_t(bound.target)) = sum;
         if (kind == kBoundCurveScale)
@@ -94,6 +103,7 @@ void WriteCurve(const AnimationBoundCurve& bound, size_t index, AnimationState* 
         return;
     }
     if (kind == kBoundCurveRotation) {
+        bool any = false;
         Quaternionf sum(0, 0, 0, 0);
         for (size_t j = 0; j < count; ++j) {
             if (!contributes(j))
@@ -111,14 +121,7 @@ void WriteCurve(const AnimationBoundCurve& bound, size_t index, AnimationState* 
         return;
     }
     float sum = 0.0f;
-    for (size_t j = 0; j < count; ++j) {
-        if (!contributes(j))
-            continue;
-        auto* curve = static_cast<FloatCurve*>(states[j]->GetCurves()[index]);
-        sum += curve->curve.EvaluateClamp(states[j]->GetWrappedTime()) * weights[j];
-        any = true;
-    }
-    if (!any)
+    if (!SumWeightedCurves<FloatCurve>(index, states, count, weights, contributes, sum))
         return;
     SetBoundCurveFloatValue(bound, sum);
     if (kind == kBoundCurveFloat || kind == kBoundCurveBool)
