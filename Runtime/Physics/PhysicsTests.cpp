@@ -1640,6 +1640,16 @@ protected:
         wheel.SetCenter(centre);
         return wheel;
     }
+    // A cart on four wheels at its corners, their centres at height wheelY in its space, made active.
+    Vexil::GameObject& MakeFourWheelCart(const Vector3f& position, float mass = 1000.0f, float wheelY = 0.0f)
+    {
+        Vexil::GameObject& cart = MakeCart(position, mass);
+        for (float x : {-0.7f, 0.7f})
+            for (float z : {-1.0f, 1.0f})
+                AddWheel(cart, Vector3f(x, wheelY, z));
+        cart.Activate();
+        return cart;
+    }
     static Rigidbody& BodyOf(Vexil::GameObject& cart)
     {
         return *static_cast<Rigidbody*>(cart.FindComponentByClassID(Rigidbody::GetClassIDStatic()));
@@ -1759,11 +1769,7 @@ TEST_F(WheelFixture, SizesFollowTheAbsoluteYScaleAndTheClamps)
 
 TEST_F(WheelFixture, FourSymmetricWheelsTakeAQuarterOfTheMassEach)
 {
-    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2, 0), 800.0f);
-    for (float x : {-0.7f, 0.7f})
-        for (float z : {-1.0f, 1.0f})
-            AddWheel(cart, Vector3f(x, -0.1f, z));
-    cart.Activate();
+    Vexil::GameObject& cart = MakeFourWheelCart(Vector3f(0, 2, 0), 800.0f, -0.1f);
     Rigidbody& body = BodyOf(cart);
     ASSERT_NE(body.GetVehicle(), nullptr);
     const auto& sim = body.GetVehicle()->mWheelsSimData;
@@ -1831,11 +1837,7 @@ TEST_F(WheelFixture, TyreForcesFollowTheFrictionCurves)
 TEST_F(WheelFixture, ACartAtRestSitsAtItsSuspensionRestHeight)
 {
     MakeBox("ground", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
-    Vexil::GameObject& cart = MakeCart(Vector3f(0, 1.0f, 0));
-    for (float x : {-0.7f, 0.7f})
-        for (float z : {-1.0f, 1.0f})
-            AddWheel(cart, Vector3f(x, 0, z));
-    cart.Activate();
+    Vexil::GameObject& cart = MakeFourWheelCart(Vector3f(0, 1.0f, 0));
     Rigidbody& body = BodyOf(cart);
     Steps(300);
     // The wheel centre rests (1 - targetPosition) of the travel below its point, a radius above the ground.
@@ -1868,11 +1870,7 @@ TEST_F(WheelFixture, ACartRollsDownAMeshRampOnItsWheels)
     Vexil::GameObject& rampObject = MakeObject("ramp", Vector3f(0, 0, 0));
     Add<MeshCollider>(rampObject).SetSharedMesh(PPtr<Mesh>(ramp));
     rampObject.Activate();
-    Vexil::GameObject& cart = MakeCart(Vector3f(0, 2.1f, -6));
-    for (float x : {-0.7f, 0.7f})
-        for (float z : {-1.0f, 1.0f})
-            AddWheel(cart, Vector3f(x, 0, z));
-    cart.Activate();
+    Vexil::GameObject& cart = MakeFourWheelCart(Vector3f(0, 2.1f, -6));
     Rigidbody& body = BodyOf(cart);
     Steps(150);
     const Vector3f p = PositionOf(body);
@@ -1893,11 +1891,7 @@ TEST_F(WheelFixture, ACartRollsDownAMeshRampOnItsWheels)
 TEST_F(WheelFixture, ShapesAddedToTheBodyLaterNeverCatchItsOwnSuspensionRays)
 {
     MakeBox("ground", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
-    Vexil::GameObject& cart = MakeCart(Vector3f(0, 0.65f, 0));
-    for (float x : {-0.7f, 0.7f})
-        for (float z : {-1.0f, 1.0f})
-            AddWheel(cart, Vector3f(x, 0, z));
-    cart.Activate();
+    Vexil::GameObject& cart = MakeFourWheelCart(Vector3f(0, 0.65f, 0));
     Rigidbody& body = BodyOf(cart);
     Steps(10);
     // A skirt across every suspension ray, added once the vehicle exists.
