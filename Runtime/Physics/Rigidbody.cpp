@@ -51,6 +51,14 @@ std::vector<Collider*> CollidersOf(PkRigidActor& actor)
     return colliders;
 }
 
+// Rebuilds the shape of every collider on the body's actor (none before it has one).
+void RebuildBodyShapes(PkRigidDynamic* actor)
+{
+    if (actor != nullptr)
+        for (Collider* collider : CollidersOf(*actor))
+            collider->RebuildShape();
+}
+
 void HandleRigidbodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->HandleTransformChange(data.GetInt());
@@ -367,9 +375,7 @@ void Rigidbody::SetCollisionDetectionMode(int mode)
     if (mode == m_AppliedCollisionDetection)
         return;
     m_CollisionDetection = m_AppliedCollisionDetection = mode;
-    if (m_Actor != nullptr)
-        for (Collider* collider : CollidersOf(*m_Actor))
-            collider->RebuildShape();
+    RebuildBodyShapes(m_Actor);
 }
 
 void Rigidbody::SetDetectCollisions(bool detect)
@@ -377,9 +383,7 @@ void Rigidbody::SetDetectCollisions(bool detect)
     if (detect == m_AppliedDetectCollisions)
         return;
     m_DetectCollisions = m_AppliedDetectCollisions = detect;
-    if (m_Actor != nullptr)
-        for (Collider* collider : CollidersOf(*m_Actor))
-            collider->RebuildShape();
+    RebuildBodyShapes(m_Actor);
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3f& centre)
