@@ -33,6 +33,44 @@ void ShapeUnitCircle(float theta, float& c, float& s)
     }
 }
 
+// A uniform point of the unit sphere: its height z, its angle phi about the z axis and the radius s of its
+// circle of latitude. Draws z, then phi.
+struct ShapeSpherePoint {
+    float z, phi, s;
+};
+
+ShapeSpherePoint DrawShapeSpherePoint(GlobalRandom& random)
+{
+    const float z = 1.0f - 2.0f * random.NextFloat01();
+    const float phi = kShapeTwoPi * (1.0f - random.NextFloat01());
+    return {z, phi, std::sqrt(std::max(1.0f - z * z, 0.0f))};
+}
+
+// A uniform point of the unit disc: its angle theta and its distance rho from the centre. Draws theta, then rho.
+struct ShapeDiscPoint {
+    float theta, rho;
+};
+
+ShapeDiscPoint DrawShapeDiscPoint(GlobalRandom& random)
+{
+    const float theta = kShapeTwoPi * (1.0f - random.NextFloat01());
+    return {theta, std::sqrt(1.0f - random.NextFloat01())};
+}
+
+// The disc point scaled by `scale` in the xy plane, at height z.
+Vector3f ShapeScaledDiscPoint(const ShapeDiscPoint& point, float scale, float z)
+{
+    return Vector3f(scale * point.rho * std::cos(point.theta), scale * point.rho * std::sin(point.theta), z);
+}
+
+// A point of a cone's volume: h along the direction from its base point (the base point where the direction has
+// no length).
+Vector3f ShapeConeVolumePoint(const Vector3f& base, const Vector3f& direction, float h)
+{
+    const float n = Magnitude(direction);
+    return n > 1e-5f ? base + h * direction / n : base;
+}
+
 uint32_t ShapeWeightedColor(const MeshShapeVertex& a, const MeshShapeVertex& b, const MeshShapeVertex& c, float u,
                             float v, float w)
 {
@@ -214,11 +252,9 @@ void ShapeModule::PlaceNewParticles(const Matrix4x4f& emitter, const Vector3f& e
         switch (type) {
         case kSphere:
         case kHemisphere: {
-            const float z = 1.0f - 2.0f * m_Random.NextFloat01();
-            const float phi = kShapeTwoPi * (1.0f - m_Random.NextFloat01());
+            const ShapeSpherePoint p = DrawShapeSpherePoint(m_Random);
             const float k = std::pow(m_Random.NextFloat01(), 0.33333334f);
-            const float s = std::sqrt(std::max(1.0f - z * z, 0.0f));
-            position = Vector3f(R * (s * std::cos(phi) * k), R * (s * std::sin(phi) * k), R * (k * z));
+            position = Vector3f(R * (p.s * std::cos(p.phi) * k), R * (p.s * std::sin(p.phi) * k), R * (k * p.z));
             if (type == kHemisphere)
                 position.z = std::fabs(position.z);
             direction = position;
@@ -226,26 +262,17 @@ void ShapeModule::PlaceNewParticles(const Matrix4x4f& emitter, const Vector3f& e
         }
         case kSphereSurface:
         case kHemisphereSurface: {
-            const float z = 1.0f - 2.0f * m_Random.NextFloat01();
-            const float phi = kShapeTwoPi * (1.0f - m_Random.NextFloat01());
-            const float s = std::sqrt(std::max(1.0f - z * z, 0.0f));
-            position = Vector3f(R * s * std::cos(phi), R * s * std::sin(phi), R * z);
+            const ShapeSpherePoint p = DrawShapeSpherePoint(m_Random);
+            position = Vector3f(R * p.s * std::cos(p.phi), R * p.s * std::sin(p.phi), R * p.z);
             if (type == kHemisphereSurface)
-                position.z = std::fabs(R * z);
+                position.z = std::fabs(R * p.z);
             direction = position;
             break;
         }
         case kCone: {
-            const float theta = kShapeTwoPi * (1.0f - m_Random.NextFloat01());
-            const float rho = std::sqrt(1.0f - m_Random.NextFloat01());
-            position = Vector3f(R * rho * std::cos(theta), R * rho * std::sin(theta), 0.0f);
-            if (!randomDirection) {
-                direction = Vector3f(sA * rho * std::cos(theta), sA * rho * std::sin(theta), cA);
-            } else {
-                const float theta2 = kShapeTwoPi * (1.0f - m_Random.NextFloat01());
-                const float rho2 = std::sqrt(1.0f - m_Random.NextFloat01());
-                direction = Vector3f(sA * rho2 * std::cos(theta2), sA * rho2 * std::sin(theta2), cA);
-            }
+            const ShapeDiscPoint p = DrawShapeDiscPoint(m_Random);
+            position = ShapeScaledDiscPoint(p, R, 0.0f);
+            direction = ShapeScaledDiscPoint(randomDirection ? DrawShapeDiscPoint(m_Random) : p, sA, cA);
             break;
         }
         case kBox: {
@@ -264,23 +291,15 @@ void ShapeModule::PlaceNewParticles(const Matrix4x4f& emitter, const Vector3f& e
             float c, s;
             ShapeUnitCircle(kShapeTwoPi * (1.0f - m_Random.NextFloat01()), c, s);
             position = Vector3f(R * c, R * s, 0.0f);
-            if (!randomDirection) {
-                direction = Vector3f(sA * c, sA * s, cA);
-            } else {
-                const float theta2 = kShapeTwoPi * (1.0f - m_Random.NextFloat01());
-                const float rho2 = std::sqrt(1.0f - m_Random.NextFloat01());
-                direction = Vector3f(sA * rho2 * std::cos(theta2), sA * rho2 * std::sin(theta2), cA);
-            }
+            direction = randomDirection ? ShapeScaledDiscPoint(DrawShapeDiscPoint(m_Random), sA, cA)
+                                        : Vector3f(sA * c, sA * s, cA);
             break;
         }
         case kConeVolume: {
-            const float theta = kShapeTwoPi * (1.0f - m_Random.NextFloat01());
-            const float rho = std::sqrt(1.0f - m_Random.NextFloat01());
-            const Vector3f base(R * rho * std::cos(theta), R * rho * std::sin(theta), 0.0f);
-            direction = Vector3f(sA * rho * std::cos(theta), sA * rho * std::sin(theta), cA);
-            const float h = L * m_Random.NextFloat01();
-            const float n = Magnitude(direction);
-            position = n > 1e-5f ? base + h * direction / n : base;
+            const ShapeDiscPoint p = DrawShapeDiscPoint(m_Random);
+            const Vector3f base = ShapeScaledDiscPoint(p, R, 0.0f);
+            direction = ShapeScaledDiscPoint(p, sA, cA);
+            position = ShapeConeVolumePoint(base, direction, L * m_Random.NextFloat01());
             break;
         }
         case kConeVolumeRim: {
@@ -288,9 +307,7 @@ void ShapeModule::PlaceNewParticles(const Matrix4x4f& emitter, const Vector3f& e
             ShapeUnitCircle(kShapeTwoPi * (1.0f - m_Random.NextFloat01()), c, s);
             const Vector3f base(R * c, R * s, 0.0f);
             direction = Vector3f(sA * c, sA * s, cA);
-            const float h = L * m_Random.NextFloat01();
-            const float n = Magnitude(direction);
-            position = n > 1e-5f ? base + h * direction / n : base;
+            position = ShapeConeVolumePoint(base, direction, L * m_Random.NextFloat01());
             break;
         }
         case kDisc:
@@ -309,10 +326,8 @@ void ShapeModule::PlaceNewParticles(const Matrix4x4f& emitter, const Vector3f& e
         }
         }
         if (randomDirection && type != kCone && type != kConeRim) {
-            const float z = 1.0f - 2.0f * m_Random.NextFloat01();
-            const float phi = kShapeTwoPi * (1.0f - m_Random.NextFloat01());
-            const float s = std::sqrt(std::max(1.0f - z * z, 0.0f));
-            direction = Vector3f(s * std::cos(phi), s * std::sin(phi), z);
+            const ShapeSpherePoint p = DrawShapeSpherePoint(m_Random);
+            direction = Vector3f(p.s * std::cos(p.phi), p.s * std::sin(p.phi), p.z);
         }
 
         const float n = Magnitude(direction);
