@@ -48,12 +48,7 @@ constexpr char kColourShader[] =
 class RenderingBindingsGLESTest : public GLESRenderTest {
 protected:
     // The script runtime and the engine's rendering classes over the device.
-    struct Scripts : RuntimeBindingsTest {
-        void TestBody() override {}
-        using BindingsTest::SetUp;
-        using ScriptBehaviourTest::MakeObject;
-        using ScriptBehaviourTest::TearDown;
-    };
+    using Scripts = EmbeddedBindings<RuntimeBindingsTest>;
 
     void SetUp() override
     {
@@ -68,12 +63,8 @@ protected:
     void TearDown() override
     {
         if (m_Ready) {
-            std::vector<::Object*> assets;
-            for (int classID :
-                 {Vexil::Material::GetClassIDStatic(), ::Mesh::GetClassIDStatic(), ::Shader::GetClassIDStatic()})
-                FindObjectsOfType(classID, &assets, false);
-            for (::Object* asset : assets)
-                DeleteObject(asset);
+            DeleteObjectsOfClasses(
+                {Vexil::Material::GetClassIDStatic(), ::Mesh::GetClassIDStatic(), ::Shader::GetClassIDStatic()});
             DestroyShaderPlaceholder();
             m_Scripts.TearDown();
             CleanupDefaultResourceRegistry();
@@ -82,14 +73,6 @@ protected:
         GLESRenderTest::TearDown();
     }
 
-    template <class Wrapper>
-    static Wrapper* Add(Vexil::GameObject& gameObject, int classID)
-    {
-        std::string error;
-        ::Object* added = AddComponent(gameObject, classID, nullptr, &error);
-        EXPECT_NE(added, nullptr) << error;
-        return static_cast<Wrapper*>(GetOrCreateScriptingObject(added));
-    }
     // Clears to black, sets the material's first pass up from script code and draws the renderer with it.
     void Draw(Material* material, MeshRenderer* renderer)
     {
@@ -111,8 +94,7 @@ protected:
 
 TEST_F(RenderingBindingsGLESTest, AScriptSetMaterialColourShowsOnScreen)
 {
-    auto* mesh = static_cast<::Mesh*>(
-        CreateObjectFromClassID(::Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    auto* mesh = ObjectTest::MakeObject<::Mesh>();
     mesh->Reset();
     const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
@@ -120,8 +102,8 @@ TEST_F(RenderingBindingsGLESTest, AScriptSetMaterialColourShowsOnScreen)
     mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
 
     Vexil::GameObject& gameObject = m_Scripts.MakeObject("Quad");
-    MeshFilter* filter = Add<MeshFilter>(gameObject, ::MeshFilter::GetClassIDStatic());
-    MeshRenderer* renderer = Add<MeshRenderer>(gameObject, ::MeshRenderer::GetClassIDStatic());
+    MeshFilter* filter = AddWrappedComponent<MeshFilter>(gameObject, ::MeshFilter::GetClassIDStatic());
+    MeshRenderer* renderer = AddWrappedComponent<MeshRenderer>(gameObject, ::MeshRenderer::GetClassIDStatic());
     filter->set_sharedMesh(static_cast<Mesh*>(GetOrCreateScriptingObject(mesh)));
     auto* shader = static_cast<Shader*>(GetOrCreateScriptingObject(MaterialTest::MakeShader(kColourShader)));
     auto* material = static_cast<Material*>(Transil::NewObject(Material::StaticClass()));

@@ -97,14 +97,9 @@ protected:
             Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{};
             ::RenderTexture::SetActive(nullptr, 0, -1, 0);
             // What the tests made, materials first; the scripts' managers go with the scripts.
-            for (int classID :
-                 {Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(), ::Mesh::GetClassIDStatic(),
-                  ::Texture2D::GetClassIDStatic(), ::RenderTexture::GetClassIDStatic()}) {
-                std::vector<::Object*> made;
-                FindObjectsOfType(classID, &made, false);
-                for (::Object* object : made)
-                    DeleteObject(object);
-            }
+            DeleteObjectsOfClasses({Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(),
+                                    ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic(),
+                                    ::RenderTexture::GetClassIDStatic()});
             if (m_Mapper != nullptr) {
                 GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
                 DeleteObject(m_Mapper);
@@ -173,19 +168,13 @@ protected:
     // "Hidden/BlitCopy", the default blit material's shader, found by name as in the player.
     void MapBlitCopyShader()
     {
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Mapper = ObjectTest::MakeObject<ScriptMapper>();
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         ::Shader* copy = MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-BlitCopy.shader"));
         m_Mapper->AddShader(copy, copy->GetDeclaredName());
     }
 
-    struct Scripts : BindingsTest {
-        void TestBody() override {}
-        using BindingsTest::SetUp;
-        using ScriptBehaviourTest::TearDown;
-    };
-    Scripts m_Scripts;
+    EmbeddedBindings<BindingsTest> m_Scripts;
     ScriptMapper* m_Mapper = nullptr;
     GraphicsCaps m_SavedCaps = GetGraphicsCaps();
     bool m_Ready = false;

@@ -144,14 +144,7 @@ using Pixel = std::array<uint8_t, 4>;
 
 class ScriptSceneGLESTest : public GLESRenderTest {
 protected:
-    struct Scripts : RuntimeBindingsTest {
-        void TestBody() override {}
-        using BindingsTest::SetUp;
-        using ScriptBehaviourTest::AddScript;
-        using ScriptBehaviourTest::m_Roots;
-        using ScriptBehaviourTest::MakeObject;
-        using ScriptBehaviourTest::TearDown;
-    };
+    using Scripts = EmbeddedBindings<RuntimeBindingsTest>;
 
     void SetUp() override
     {
@@ -164,8 +157,7 @@ protected:
         InstallRuntimeHooks();
         Tessary::CreateGlobalProperties();
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Mapper = ObjectTest::MakeObject<ScriptMapper>();
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         m_Mapper->AddShader(MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Unlit.shader")), "Vexil/Unlit");
         m_Ready = true;
@@ -179,13 +171,8 @@ protected:
                 if (::Object* root = GetInstanceIDMap()->FindObject(id))
                     DestroyGameObjectHierarchy(*static_cast<Vexil::GameObject*>(root));
             m_Scripts.m_Roots.clear();
-            for (int classID : {Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(),
-                                ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic()}) {
-                std::vector<::Object*> made;
-                FindObjectsOfType(classID, &made, false);
-                for (::Object* object : made)
-                    DeleteObject(object);
-            }
+            DeleteObjectsOfClasses({Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(),
+                                    ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic()});
             GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
             DeleteObject(m_Mapper);
             Tessary::DestroyGlobalProperties();
