@@ -7,6 +7,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/Transform.h"
@@ -54,6 +55,19 @@ protected:
     {
         InitializeDefaultResourceRegistry();
         RegisterRuntimeClassLifecycles();
+    }
+};
+
+// The bindings over one module's classes: its class lifecycles registered, and the manager slots given their
+// class IDs once the registry is built.
+template <void (*RegisterModuleClasses)()>
+class ModuleBindingsTest : public BindingsTest {
+protected:
+    void RegisterClasses() override { RegisterModuleClasses(); }
+    void SetUp() override
+    {
+        BindingsTest::SetUp();
+        GetManagerContext().InitializeClassIDs();
     }
 };
 
