@@ -1,7 +1,7 @@
 // A material coloured from script code, set up through the script pass call, draws a mesh renderer that a
 // script filled, on the OpenGL ES 3 device over llvmpipe. Flat colours are exact.
 #include "Runtime/ScriptingBindings/Internal/ImmediatePass.h"
-#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptGLESRenderTest.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
@@ -45,32 +45,13 @@ constexpr char kColourShader[] =
     "vec4(_glesVertex.xyz, 1.0); }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color; out lowp vec4 fragColor;\n"
     "void main() { fragColor = _Color; }\n#endif\n\" } } } } }";
 
-class RenderingBindingsGLESTest : public GLESRenderTest {
+class RenderingBindingsGLESTest : public ScriptGLESRenderTest {
 protected:
-    // The script runtime and the engine's rendering classes over the device.
-    using Scripts = EmbeddedBindings<RuntimeBindingsTest>;
-
-    void SetUp() override
+    void DeleteMadeObjects() override
     {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_Scripts.SetUp();
-        InstallRuntimeHooks();
-        Tessary::CreateGlobalProperties();
-        m_Ready = true;
-    }
-    void TearDown() override
-    {
-        if (m_Ready) {
-            DeleteObjectsOfClasses(
-                {Vexil::Material::GetClassIDStatic(), ::Mesh::GetClassIDStatic(), ::Shader::GetClassIDStatic()});
-            DestroyShaderPlaceholder();
-            m_Scripts.TearDown();
-            CleanupDefaultResourceRegistry();
-            Tessary::DestroyGlobalProperties();
-        }
-        GLESRenderTest::TearDown();
+        DeleteObjectsOfClasses(
+            {Vexil::Material::GetClassIDStatic(), ::Mesh::GetClassIDStatic(), ::Shader::GetClassIDStatic()});
+        DestroyShaderPlaceholder();
     }
 
     // Clears to black, sets the material's first pass up from script code and draws the renderer with it.
@@ -85,9 +66,6 @@ protected:
         static_cast<::Renderer*>(renderer->m_CachedPtr)->Render(0, *pass.channels);
     }
     Pixel At(float x, float y) { return ReadPixel(int((x * 0.5f + 0.5f) * kSize), int((y * 0.5f + 0.5f) * kSize)); }
-
-    Scripts m_Scripts;
-    bool m_Ready = false;
 };
 
 }  // namespace
