@@ -82,8 +82,7 @@ class GameCenterPlatformTest : public RuntimeBindingsTest {
 protected:
     void SetUp() override
     {
-        BindingsTest::SetUp();
-        InstallRuntimeHooks();
+        RuntimeBindingsTest::SetUp();
         SetPlatformDeviceInfoHooks({.getSystemVersion = [] { return "8.2"; }});
         Sim::Install();
         ::GameCenter::ResetForTests();

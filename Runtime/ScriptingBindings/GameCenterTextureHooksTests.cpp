@@ -19,11 +19,7 @@ namespace {
 
 class GameCenterTextureHooksTest : public RuntimeBindingsTest {
 protected:
-    void SetUp() override
-    {
-        BindingsTest::SetUp();
-        InstallRuntimeHooks();
-    }
+    void SetUp() override { RuntimeBindingsTest::SetUp(); }
     void TearDown() override
     {
         for (Texture2D* texture : m_Made)

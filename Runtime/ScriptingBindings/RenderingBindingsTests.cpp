@@ -76,8 +76,7 @@ class RenderingBindingsTest : public RuntimeBindingsTest {
 protected:
     void SetUp() override
     {
-        BindingsTest::SetUp();
-        InstallRuntimeHooks();
+        RuntimeBindingsTest::SetUp();
         // Frames cull and send the callbacks; nothing is drawn.
         SetCameraRenderLoopForTests([](::Camera&, CameraCullResults&) {});
         GetCameraManager().SetWindowRect(Rectf(0, 0, 64, 32));

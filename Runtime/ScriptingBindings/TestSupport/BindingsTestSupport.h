@@ -1,8 +1,9 @@
 #pragma once
 // The script behaviour fixtures of the bindings' tests: the headless keyboard's and the bindings' internal calls
 // are registered before the script runtime starts, so that script code reaches the engine through them;
-// RuntimeBindingsTest registers the engine's runtime classes and the default resources as well (its users clean
-// the resources up after their tear-down); SceneBindingsTest places game objects with components.
+// RuntimeBindingsTest registers the engine's runtime classes and the default resources as well, and installs the
+// runtime's hooks (its users clean the resources up after their tear-down); SceneBindingsTest places game objects
+// with components.
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -55,6 +56,13 @@ protected:
     {
         InitializeDefaultResourceRegistry();
         RegisterRuntimeClassLifecycles();
+    }
+    void SetUp() override
+    {
+        BindingsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallRuntimeHooks();
     }
 };
 

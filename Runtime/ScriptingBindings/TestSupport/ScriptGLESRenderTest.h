@@ -1,10 +1,9 @@
 #pragma once
 // The script runtime over the OpenGL ES device: the device's fixture, then the bindings with the engine's runtime
-// classes, the runtime hooks and the global shader properties. The tests draw through script calls and read the
-// pixels back.
+// classes and hooks, and the global shader properties. The tests draw through script calls and read the pixels
+// back.
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
-#include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/Internal/ImmediatePass.h"
 #include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -21,7 +20,6 @@ protected:
         m_Scripts.SetUp();
         if (HasFatalFailure())
             return;
-        InstallRuntimeHooks();
         Tessary::CreateGlobalProperties();
         m_Ready = true;
     }
