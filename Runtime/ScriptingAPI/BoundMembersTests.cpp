@@ -3,6 +3,7 @@
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingAPI/TestSupport/ScriptClassesTest.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
 #include "Platform/Transil/Array.h"
@@ -131,12 +132,11 @@ Transil::ArrayBase* NativeNumbers() { return g_Numbers; }
 void NativeHidden(BoundFixture* self) { self->m_Tag = -1; }
 int32_t NativeCount(BoundFixture* self) { return self->m_Tag * 10; }
 
-class BoundMembersTest : public ::testing::Test {
+class BoundMembersTest : public TestSupport::ScriptClassesTest {
 protected:
     static void SetUpTestSuite()
     {
-        RuntimeApi::Initialize("Transil Root Domain");
-        RegisterScriptingAPIClasses();
+        ScriptClassesTest::SetUpTestSuite();
         Transil::RegisterInternalCall("TestScripts.BoundFixture::Flip", reinterpret_cast<const void*>(&NativeFlip));
         Transil::RegisterInternalCall("TestScripts.BoundFixture::Pick", reinterpret_cast<const void*>(&NativePick));
         Transil::RegisterInternalCall("TestScripts.BoundFixture::INTERNAL_get_position",

@@ -6,6 +6,7 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingAPI/TestSupport/RaisedText.h"
+#include "Runtime/ScriptingAPI/TestSupport/ScriptClassesTest.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/RuntimeApi.h"
@@ -97,13 +98,8 @@ TRANSIL_DEFINE_CLASS(Listener, "Game", "Listener", "TestScripts", ListenerBase)
     TRANSIL_METHOD(OnDirty);
 }
 
-class EventsTest : public ::testing::Test {
+class EventsTest : public TestSupport::ScriptClassesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RuntimeApi::Initialize("Transil Root Domain");
-        RegisterScriptingAPIClasses();
-    }
     void SetUp() override { s_Calls.clear(); }
 
     // A runtime listener that records its name and the value.

@@ -35,6 +35,14 @@ Array<R*>* ConvertRecords(Array<D>* records, R* (D::*convert)())
     return converted;
 }
 
+// The callback of an answer, when one is waiting for it.
+template <class Callback, class Value>
+void InvokeIfSet(Callback* callback, Value value)
+{
+    if (callback != nullptr)
+        callback->Invoke(value);
+}
+
 // A delivered image the profile can show; a missing one is replaced by a new placeholder.
 Texture2D* UsableImage(Texture2D* texture)
 {
@@ -174,62 +182,67 @@ bool GameCenterPlatform::VerifyAuthentication()
     return false;
 }
 
+bool GameCenterPlatform::SignedInFor(Done* callback)
+{
+    if (VerifyAuthentication())
+        return true;
+    Transil::CheckNull(callback)->Invoke(false);
+    return false;
+}
+
+template <class T>
+bool GameCenterPlatform::SignedInFor(Loaded<T>* callback)
+{
+    if (VerifyAuthentication())
+        return true;
+    Transil::CheckNull(callback)->Invoke(Array<T*>::New(0));
+    return false;
+}
+
 void GameCenterPlatform::LoadAchievementDescriptions(Loaded<AchievementDescription>* callback)
 {
-    if (!VerifyAuthentication()) {
-        Transil::CheckNull(callback)->Invoke(Array<AchievementDescription*>::New(0));
+    if (!SignedInFor(callback))
         return;
-    }
     s_AchievementDescriptionLoaderCallback = callback;
     VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_LoadAchievementDescriptions)();
 }
 
 void GameCenterPlatform::ReportProgress(String* id, double progress, Done* callback)
 {
-    if (!VerifyAuthentication()) {
-        Transil::CheckNull(callback)->Invoke(false);
+    if (!SignedInFor(callback))
         return;
-    }
     s_ProgressCallback = callback;
     VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_ReportProgress)(id, progress);
 }
 
 void GameCenterPlatform::LoadAchievements(Loaded<Achievement>* callback)
 {
-    if (!VerifyAuthentication()) {
-        Transil::CheckNull(callback)->Invoke(Array<Achievement*>::New(0));
+    if (!SignedInFor(callback))
         return;
-    }
     s_AchievementLoaderCallback = callback;
     VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_LoadAchievements)();
 }
 
 void GameCenterPlatform::ReportScore(int64_t score, String* board, Done* callback)
 {
-    if (!VerifyAuthentication()) {
-        Transil::CheckNull(callback)->Invoke(false);
+    if (!SignedInFor(callback))
         return;
-    }
     s_ScoreCallback = callback;
     VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_ReportScore)(score, board);
 }
 
 void GameCenterPlatform::LoadScores(String* category, Loaded<Score>* callback)
 {
-    if (!VerifyAuthentication()) {
-        Transil::CheckNull(callback)->Invoke(Array<Score*>::New(0));
+    if (!SignedInFor(callback))
         return;
-    }
     s_ScoreLoaderCallback = callback;
     VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_LoadScores)(category);
 }
 
 void GameCenterPlatform::LoadScores(SocialPlatforms::ILeaderboard* requested, Done* callback)
 {
-    if (!VerifyAuthentication()) {
-        Transil::CheckNull(callback)->Invoke(false);
+    if (!SignedInFor(callback))
         return;
-    }
     EnsurePlatform();
     s_LeaderboardCallback = callback;
     Leaderboard* board = Transil::CheckNull(Transil::Cast<Leaderboard>(requested));
@@ -264,10 +277,8 @@ void GameCenterPlatform::ShowLeaderboardUI() { VEXIL_INTERNAL_CALL(GameCenterPla
 
 void GameCenterPlatform::LoadUsers(Array<String*>* userIds, Loaded<UserProfile>* callback)
 {
-    if (!VerifyAuthentication()) {
-        Transil::CheckNull(callback)->Invoke(Array<UserProfile*>::New(0));
+    if (!SignedInFor(callback))
         return;
-    }
     s_UsersCallback = callback;
     VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_LoadUsers)(userIds);
 }
@@ -324,11 +335,7 @@ void GameCenterPlatform::SetUser(GcUserProfileData data, int32_t number) { data.
 
 void GameCenterPlatform::SetUserImage(Texture2D* texture, int32_t number) { SetProfileImage(s_users, texture, number); }
 
-void GameCenterPlatform::TriggerUsersCallbackWrapper()
-{
-    if (s_UsersCallback != nullptr)
-        s_UsersCallback->Invoke(s_users);
-}
+void GameCenterPlatform::TriggerUsersCallbackWrapper() { InvokeIfSet(s_UsersCallback, s_users); }
 
 void GameCenterPlatform::ClearAchievementDescriptions(int32_t size) { Resize(s_adCache, size); }
 
@@ -373,29 +380,13 @@ void GameCenterPlatform::ScoreLoaderCallbackWrapper(Array<GcScoreData>* result)
     s_ScoreLoaderCallback->Invoke(ConvertRecords(result, &GcScoreData::ToScore));
 }
 
-void GameCenterPlatform::ProgressCallbackWrapper(bool success)
-{
-    if (s_ProgressCallback != nullptr)
-        s_ProgressCallback->Invoke(success);
-}
+void GameCenterPlatform::ProgressCallbackWrapper(bool success) { InvokeIfSet(s_ProgressCallback, success); }
 
-void GameCenterPlatform::ScoreCallbackWrapper(bool success)
-{
-    if (s_ScoreCallback != nullptr)
-        s_ScoreCallback->Invoke(success);
-}
+void GameCenterPlatform::ScoreCallbackWrapper(bool success) { InvokeIfSet(s_ScoreCallback, success); }
 
-void GameCenterPlatform::LeaderboardCallbackWrapper(bool success)
-{
-    if (s_LeaderboardCallback != nullptr)
-        s_LeaderboardCallback->Invoke(success);
-}
+void GameCenterPlatform::LeaderboardCallbackWrapper(bool success) { InvokeIfSet(s_LeaderboardCallback, success); }
 
-void GameCenterPlatform::TriggerResetAchievementCallback(bool result)
-{
-    if (s_ResetAchievements != nullptr)
-        s_ResetAchievements->Invoke(result);
-}
+void GameCenterPlatform::TriggerResetAchievementCallback(bool result) { InvokeIfSet(s_ResetAchievements, result); }
 
 // ---- GcLeaderboard ----
 

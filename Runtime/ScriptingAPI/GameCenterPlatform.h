@@ -107,6 +107,11 @@ struct GameCenterPlatform : Transil::Object {
 private:
     // "Must authenticate first" is logged when not.
     bool VerifyAuthentication();
+    // Whether a request may go to the service; when not signed in, the callback is answered at once with the
+    // refusal (false, or no records; a null callback raises NullReferenceException).
+    bool SignedInFor(Done* callback);
+    template <class T>
+    bool SignedInFor(Loaded<T>* callback);
     static void PopulateLocalUser();
 };
 

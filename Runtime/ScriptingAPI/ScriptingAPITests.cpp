@@ -11,6 +11,7 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 #include "Runtime/ScriptingAPI/TestSupport/RaisedText.h"
+#include "Runtime/ScriptingAPI/TestSupport/ScriptClassesTest.h"
 
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
@@ -35,14 +36,7 @@ namespace {
 
 using TestSupport::RaisedText;
 
-class ScriptingAPITest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        RuntimeApi::Initialize("Transil Root Domain");
-        RegisterScriptingAPIClasses();
-    }
-};
+using ScriptingAPITest = TestSupport::ScriptClassesTest;
 
 int FieldOffset(Class* klass, const char* name)
 {

@@ -3,6 +3,7 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/TestSupport/RaisedText.h"
+#include "Runtime/ScriptingAPI/TestSupport/ScriptClassesTest.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
@@ -21,14 +22,7 @@ namespace {
 
 using TestSupport::RaisedText;
 
-class ScriptMathTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        RuntimeApi::Initialize("Transil Root Domain");
-        RegisterScriptingAPIClasses();
-    }
-};
+using ScriptMathTest = TestSupport::ScriptClassesTest;
 
 std::string Text(Transil::String* text) { return Transil::String::ToUtf8(text); }
 

@@ -18,12 +18,7 @@ namespace {
 
 ::Animation& Self(Animation* self) { return GetNative<::Animation>(self); }
 
-::AnimationState& NativeState(AnimationState* self)
-{
-    if (self == nullptr || self->m_Ptr == nullptr)
-        RaiseNullReferenceException("GetRef");
-    return *static_cast<::AnimationState*>(self->m_Ptr);
-}
+::AnimationState& NativeState(AnimationState* self) { return HandleValue<::AnimationState>(self); }
 
 // The state's script handle, made on first request and kept through a handle the state holds; the state clears
 // its pointer when it goes.

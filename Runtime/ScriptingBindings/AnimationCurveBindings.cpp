@@ -21,12 +21,7 @@ namespace {
 // The script handle's curve is made and freed with the same label.
 constexpr MemoryLabel kCurveLabel = kMemScriptingNativeRuntime;
 
-::AnimationCurve& NativeCurve(VexilEngine::AnimationCurve* self)
-{
-    if (self == nullptr || self->m_Ptr == nullptr)
-        RaiseNullReferenceException("GetRef");
-    return *static_cast<::AnimationCurve*>(self->m_Ptr);
-}
+::AnimationCurve& NativeCurve(VexilEngine::AnimationCurve* self) { return HandleValue<::AnimationCurve>(self); }
 
 }  // namespace
 
@@ -34,22 +29,12 @@ void AnimationCurve_SetKeys(VexilEngine::AnimationCurve* self, Transil::ArrayBas
 
 void AnimationCurve_Init(VexilEngine::AnimationCurve* self, Transil::ArrayBase* keys)
 {
-    if (self == nullptr)
-        RaiseNullReferenceException("GetRef");
-    if (self->m_Ptr == nullptr)
-        self->m_Ptr = VexilNew<::AnimationCurve>(kCurveLabel);
+    MakeHandleValue<::AnimationCurve>(self, kCurveLabel);
     if (keys != nullptr && self->m_Ptr != nullptr)
         AnimationCurve_SetKeys(self, keys);
 }
 
-// Frees the curve once: the pointer is cleared, so a second call (the finaliser after Cleanup) does nothing.
-void AnimationCurve_Cleanup(VexilEngine::AnimationCurve* self)
-{
-    if (self == nullptr || self->m_Ptr == nullptr)
-        return;
-    VexilDelete(static_cast<::AnimationCurve*>(self->m_Ptr), kCurveLabel);
-    self->m_Ptr = nullptr;
-}
+void AnimationCurve_Cleanup(VexilEngine::AnimationCurve* self) { FreeHandleValue<::AnimationCurve>(self, kCurveLabel); }
 
 int32_t AnimationCurve_get_length(VexilEngine::AnimationCurve* self) { return NativeCurve(self).GetKeyCount(); }
 
@@ -87,9 +72,7 @@ Transil::ArrayBase* AnimationCurve_GetKeys(VexilEngine::AnimationCurve* self)
 
 float AnimationCurve_Evaluate(VexilEngine::AnimationCurve* self, float time)
 {
-    if (self == nullptr || self->m_Ptr == nullptr)
-        RaiseNullReferenceException("GetRef");
-    return static_cast<::AnimationCurve*>(self->m_Ptr)->Evaluate(time);
+    return NativeCurve(self).Evaluate(time);
 }
 
 }  // namespace VexilEngine::Bindings

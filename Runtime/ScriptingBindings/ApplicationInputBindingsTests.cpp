@@ -134,8 +134,7 @@ protected:
     template <class T>
     T* Make()
     {
-        auto* object =
-            static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        T* object = ObjectTest::MakeObject<T>();
         m_Made.push_back(object);
         return object;
     }

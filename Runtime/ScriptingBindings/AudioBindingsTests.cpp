@@ -32,13 +32,11 @@ using namespace AudioKit;
 
 namespace {
 
-class AudioBindings : public BindingsTest {
+class AudioBindings : public ModuleBindingsTest<&RegisterAudioClassLifecycles> {
 protected:
-    void RegisterClasses() override { RegisterAudioClassLifecycles(); }
     void SetUp() override
     {
-        BindingsTest::SetUp();
-        GetManagerContext().InitializeClassIDs();
+        ModuleBindingsTest::SetUp();
         m_Audio = AudioTest::MakeOfflineAudioManager();
         ASSERT_NE(m_Audio->GetAudioKitSystem(), nullptr);
 

@@ -23,14 +23,8 @@
 
 namespace {
 
-class CanvasBindings : public BindingsTest {
+class CanvasBindings : public ModuleBindingsTest<&RegisterCanvasClassLifecycles> {
 protected:
-    void RegisterClasses() override { RegisterCanvasClassLifecycles(); }
-    void SetUp() override
-    {
-        BindingsTest::SetUp();
-        GetManagerContext().InitializeClassIDs();
-    }
     template <class Native, class Script>
     static Script* ScriptOf(Native* native)
     {

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/GameCenterPlatform.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -77,18 +78,11 @@ TRANSIL_DEFINE_CLASS(ForeignBoard, "Tests", "ForeignBoard", "TestScripts", Trans
     TRANSIL_METHOD(get_id);
 }
 
-class GameCenterPlatformTest : public LifecycleTest::ScriptBehaviourTest {
+class GameCenterPlatformTest : public RuntimeBindingsTest {
 protected:
-    void RegisterClasses() override
-    {
-        InitializeDefaultResourceRegistry();
-        RegisterRuntimeClassLifecycles();
-    }
     void SetUp() override
     {
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
-        InstallRuntimeHooks();
+        RuntimeBindingsTest::SetUp();
         SetPlatformDeviceInfoHooks({.getSystemVersion = [] { return "8.2"; }});
         Sim::Install();
         ::GameCenter::ResetForTests();

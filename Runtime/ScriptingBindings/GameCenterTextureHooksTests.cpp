@@ -7,6 +7,7 @@
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -16,19 +17,9 @@
 
 namespace {
 
-class GameCenterTextureHooksTest : public LifecycleTest::ScriptBehaviourTest {
+class GameCenterTextureHooksTest : public RuntimeBindingsTest {
 protected:
-    void RegisterClasses() override
-    {
-        InitializeDefaultResourceRegistry();
-        RegisterRuntimeClassLifecycles();
-    }
-    void SetUp() override
-    {
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ScriptBehaviourTest::SetUp();
-        InstallRuntimeHooks();
-    }
+    void SetUp() override { RuntimeBindingsTest::SetUp(); }
     void TearDown() override
     {
         for (Texture2D* texture : m_Made)

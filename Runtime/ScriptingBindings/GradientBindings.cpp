@@ -34,12 +34,7 @@ namespace {
 // The script handle's gradient is made and freed with the same label.
 constexpr MemoryLabel kGradientLabel = kMemScriptingNativeRuntime;
 
-::Gradient& NativeGradient(VexilEngine::Gradient* self)
-{
-    if (self == nullptr || self->m_Ptr == nullptr)
-        RaiseNullReferenceException("GetRef");
-    return *static_cast<::Gradient*>(self->m_Ptr);
-}
+::Gradient& NativeGradient(VexilEngine::Gradient* self) { return HandleValue<::Gradient>(self); }
 
 ::SphericalHarmonicsL2& Coefficients(Rendering::SphericalHarmonicsL2* sh)
 {
@@ -94,13 +89,7 @@ void Gradient_Init(VexilEngine::Gradient* self)
         self->m_Ptr = VexilNew<::Gradient>(kGradientLabel);
 }
 
-void Gradient_Cleanup(VexilEngine::Gradient* self)
-{
-    if (self == nullptr || self->m_Ptr == nullptr)
-        return;
-    VexilDelete(static_cast<::Gradient*>(self->m_Ptr), kGradientLabel);
-    self->m_Ptr = nullptr;
-}
+void Gradient_Cleanup(VexilEngine::Gradient* self) { FreeHandleValue<::Gradient>(self, kGradientLabel); }
 
 Color Gradient_Evaluate(VexilEngine::Gradient* self, float time)
 {

@@ -26,12 +26,7 @@ namespace VexilEngine::Bindings {
 
 namespace {
 
-GUIEventRecord& EventRecord(Event* self)
-{
-    if (self == nullptr || self->m_Ptr == nullptr)
-        RaiseNullReferenceException("GetRef");
-    return *static_cast<GUIEventRecord*>(self->m_Ptr);
-}
+GUIEventRecord& EventRecord(Event* self) { return HandleValue<GUIEventRecord>(self); }
 
 // The GUI state exists from engine start-up to clean-up; a call outside it raises.
 GUIState& CurrentGUIState()
@@ -70,13 +65,7 @@ GUIEventRecord* s_MasterEventRecord = nullptr;
 
 }  // namespace
 
-void Event_Init(Event* self)
-{
-    if (self == nullptr)
-        RaiseNullReferenceException("GetRef");
-    if (self->m_Ptr == nullptr)
-        self->m_Ptr = VexilNew<GUIEventRecord>(kMemScriptingNativeRuntime);
-}
+void Event_Init(Event* self) { MakeHandleValue<GUIEventRecord>(self, kMemScriptingNativeRuntime); }
 void Event_Cleanup(Event* self)
 {
     if (self == nullptr)

@@ -67,6 +67,19 @@ const T* Elements(ArrayBase* array)
 
 UInt32 LengthOf(ArrayBase* array) { return array != nullptr ? UInt32(array->Length()) : 0; }
 
+// A vertex channel as a new script array, copy(mesh, elements) filling one element a vertex; empty when the mesh
+// is not readable (refused as `what`) or has no such channel.
+template <class Element, class Copy>
+ArrayBase* ChannelArray(VexilEngine::Mesh* self, const char* what, int channel, Copy copy)
+{
+    const ::Mesh& mesh = NativeMesh(self);
+    if (!Readable(mesh, what) || !mesh.GetVertexData().HasChannel(channel))
+        return NewArray<Element>(0);
+    auto* result = NewArray<Element>(mesh.GetVertexCount());
+    copy(mesh, result->Data());
+    return result;
+}
+
 Transil::ArrayBase* Indices(const std::vector<SInt32>& indices)
 {
     auto* result = NewArray<int32_t>(UInt32(indices.size()));
@@ -106,12 +119,9 @@ void Mesh_Clear(VexilEngine::Mesh* self, int32_t keepVertexLayout) { NativeMesh(
 
 ArrayBase* Mesh_get_vertices(VexilEngine::Mesh* self)
 {
-    const ::Mesh& mesh = NativeMesh(self);
-    if (!Readable(mesh, "vertices") || !mesh.GetVertexData().HasChannel(kShaderChannelVertex))
-        return NewArray<Vector3>(0);
-    auto* result = NewArray<Vector3>(mesh.GetVertexCount());
-    mesh.GetVertices(reinterpret_cast<Vector3f*>(result->Data()));
-    return result;
+    return ChannelArray<Vector3>(self, "vertices", kShaderChannelVertex, [](const ::Mesh& mesh, Vector3* vertices) {
+        mesh.GetVertices(reinterpret_cast<Vector3f*>(vertices));
+    });
 }
 
 void Mesh_set_vertices(VexilEngine::Mesh* self, ArrayBase* value)
@@ -123,12 +133,9 @@ void Mesh_set_vertices(VexilEngine::Mesh* self, ArrayBase* value)
 
 ArrayBase* Mesh_get_normals(VexilEngine::Mesh* self)
 {
-    const ::Mesh& mesh = NativeMesh(self);
-    if (!Readable(mesh, "normals") || !mesh.GetVertexData().HasChannel(kShaderChannelNormal))
-        return NewArray<Vector3>(0);
-    auto* result = NewArray<Vector3>(mesh.GetVertexCount());
-    mesh.GetNormals(reinterpret_cast<Vector3f*>(result->Data()));
-    return result;
+    return ChannelArray<Vector3>(self, "normals", kShaderChannelNormal, [](const ::Mesh& mesh, Vector3* normals) {
+        mesh.GetNormals(reinterpret_cast<Vector3f*>(normals));
+    });
 }
 
 void Mesh_set_normals(VexilEngine::Mesh* self, ArrayBase* value)
@@ -166,12 +173,9 @@ namespace {
 
 ArrayBase* GetUvChannel(VexilEngine::Mesh* self, int channel, const char* what)
 {
-    const ::Mesh& mesh = NativeMesh(self);
-    if (!Readable(mesh, what) || !mesh.GetVertexData().HasChannel(kShaderChannelTexCoord0 + channel))
-        return NewArray<Vector2>(0);
-    auto* result = NewArray<Vector2>(mesh.GetVertexCount());
-    mesh.GetUvs(channel, reinterpret_cast<float*>(result->Data()), 2);
-    return result;
+    return ChannelArray<Vector2>(
+        self, what, kShaderChannelTexCoord0 + channel,
+        [channel](const ::Mesh& mesh, Vector2* uvs) { mesh.GetUvs(channel, reinterpret_cast<float*>(uvs), 2); });
 }
 
 void SetUvChannel(VexilEngine::Mesh* self, int channel, const char* what, ArrayBase* value)
@@ -197,12 +201,9 @@ void Mesh_set_colors(VexilEngine::Mesh* self, ArrayBase* value)
 
 ArrayBase* Mesh_get_colors32(VexilEngine::Mesh* self)
 {
-    const ::Mesh& mesh = NativeMesh(self);
-    if (!Readable(mesh, "colors") || !mesh.GetVertexData().HasChannel(kShaderChannelColor))
-        return NewArray<Color32>(0);
-    auto* result = NewArray<Color32>(mesh.GetVertexCount());
-    mesh.GetColors32(reinterpret_cast<ColorRGBA32*>(result->Data()));
-    return result;
+    return ChannelArray<Color32>(self, "colors", kShaderChannelColor, [](const ::Mesh& mesh, Color32* colors) {
+        mesh.GetColors32(reinterpret_cast<ColorRGBA32*>(colors));
+    });
 }
 
 void Mesh_set_colors32(VexilEngine::Mesh* self, ArrayBase* value)

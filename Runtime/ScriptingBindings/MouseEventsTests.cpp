@@ -93,8 +93,7 @@ class MouseEventsTest : public RuntimeBindingsTest {
 protected:
     void SetUp() override
     {
-        BindingsTest::SetUp();
-        InstallRuntimeHooks();
+        RuntimeBindingsTest::SetUp();
         GetCameraManager().SetWindowRect(Rectf(0, 0, 64, 32));
         // Made by its own class: the manager fixture's stand-in answers the class ID.
         m_Input = static_cast<InputManager*>(InputManager::Produce(kMemBaseObject, kCreateObjectDefault));

@@ -29,13 +29,11 @@ namespace {
 
 using ScriptParticle = VexilEngine::ParticleSystem::Particle;
 
-class ParticleBindings : public BindingsTest {
+class ParticleBindings : public ModuleBindingsTest<&RegisterParticleClassLifecycles> {
 protected:
-    void RegisterClasses() override { RegisterParticleClassLifecycles(); }
     void SetUp() override
     {
-        BindingsTest::SetUp();
-        GetManagerContext().InitializeClassIDs();
+        ModuleBindingsTest::SetUp();
         m_System = &System(MakeObject("Root"));
         m_Script = Script(*m_System);
     }

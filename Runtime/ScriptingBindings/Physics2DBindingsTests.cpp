@@ -64,49 +64,24 @@ using Physics2DBindingsTestScripts::ContactListener2D;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-class Physics2DBindingsTest : public BindingsTest {
+class Physics2DBindingsTest : public SceneBindingsTest {
 protected:
     void RegisterClasses() override { RegisterPhysics2DClassLifecycles(); }
     void SetUp() override
     {
         BindingsTest::SetUp();
         CreatePhysics2DManager();
-        m_Settings = MakeNative<Physics2DSettings>();
+        m_Settings = Make<Physics2DSettings>();
         m_Settings->Reset();
         GetManagerContext().SetManager(ManagerContext::kPhysics2DSettings, m_Settings);
     }
     void TearDown() override
     {
-        for (SInt32 id : m_Roots) {
-            if (::Object* object = GetInstanceIDMap()->FindObject(id))
-                DestroyObjectImmediate(object);
-        }
-        m_Roots.clear();
+        DestroyRoots();
         GetManagerContext().SetManager(ManagerContext::kPhysics2DSettings, nullptr);
         DeleteObject(m_Settings);
         DestroyPhysics2DManager();
         ScriptBehaviourTest::TearDown();
-    }
-    template <class T>
-    static T* MakeNative()
-    {
-        return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    }
-    // A game object at a position with a component of each class; the wrapper of the first.
-    template <class Wrapper>
-    Wrapper* MakeWith(const char* name, const Vector3f& position, std::initializer_list<int> classIDs)
-    {
-        Vexil::GameObject& gameObject = MakeObject(name);
-        gameObject.GetTransformPtr()->SetPosition(position);
-        ::Object* first = nullptr;
-        for (int classID : classIDs) {
-            std::string error;
-            ::Object* added = AddComponent(gameObject, classID, nullptr, &error);
-            EXPECT_NE(added, nullptr) << error;
-            if (first == nullptr)
-                first = added;
-        }
-        return static_cast<Wrapper*>(GetOrCreateScriptingObject(first));
     }
     BoxCollider2D* MakeBox(const char* name, const Vector3f& position)
     {
@@ -169,7 +144,7 @@ TEST_F(Physics2DBindingsTest, PropertiesReachTheEngineAndRefusedEdgePointsAreLog
     EXPECT_EQ(native.GetSize().y, 4.0f);
     EXPECT_EQ(native.GetOffset().x, 1.0f);
     EXPECT_EQ(Physics2D::OverlapPoint(Vector2{1.9f, 1.9f}, -1), box);
-    ::PhysicsMaterial2D* material = MakeNative<::PhysicsMaterial2D>();
+    ::PhysicsMaterial2D* material = Make<::PhysicsMaterial2D>();
     box->set_sharedMaterial(static_cast<PhysicsMaterial2D*>(GetOrCreateScriptingObject(material)));
     EXPECT_EQ(native.GetSharedMaterial().GetInstanceID(), material->GetInstanceID());
     box->set_sharedMaterial(nullptr);

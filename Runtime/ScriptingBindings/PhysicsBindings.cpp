@@ -35,6 +35,16 @@ bool UnitDirection(const Vector3& direction, Vector3f& unit)
     return true;
 }
 
+// The scene's physics for a query along a script direction, its unit direction in unit; null when the
+// direction is too short or there is no physics.
+PhysicsManager* QueryManager(const Vector3& direction, Vector3f& unit)
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (!UnitDirection(direction, unit) || manager == nullptr)
+        return nullptr;
+    return manager;
+}
+
 // The script record of a native hit, its collider as the script object.
 void ToScriptHit(const ::RaycastHit& hit, RaycastHit& out)
 {
@@ -44,6 +54,23 @@ void ToScriptHit(const ::RaycastHit& hit, RaycastHit& out)
     out.m_Distance = hit.distance;
     out.m_UV = Vector2{hit.uv.x, hit.uv.y};
     out.m_Collider = WrapperOf<Collider>(static_cast<::Collider*>(hit.collider));
+}
+
+// A cast along a script direction into a script hit, whose collider is cleared first: 1 when cast(manager,
+// unit direction, native hit) hit something, 0 when it missed, the direction was too short or there is no physics.
+template <class Cast>
+int32_t CastToScriptHit(const Vector3& direction, RaycastHit* hit, Cast cast)
+{
+    hit->m_Collider = nullptr;
+    Vector3f unit;
+    PhysicsManager* manager = QueryManager(direction, unit);
+    if (manager == nullptr)
+        return 0;
+    ::RaycastHit native{};
+    if (!cast(*manager, unit, native))
+        return 0;
+    ToScriptHit(native, *hit);
+    return 1;
 }
 
 ::Rigidbody& Self(Rigidbody* self) { return GetNative<::Rigidbody>(self); }
@@ -60,39 +87,26 @@ void ToScriptHit(const ::RaycastHit& hit, RaycastHit& out)
 int32_t Physics_INTERNAL_CALL_Internal_Raycast(Vector3* origin, Vector3* direction, RaycastHit* hit, float distance,
                                                int32_t layerMask)
 {
-    hit->m_Collider = nullptr;
-    Vector3f unit;
-    PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (!UnitDirection(*direction, unit) || manager == nullptr)
-        return 0;
-    ::RaycastHit native{};
-    if (!manager->Raycast(PhysicsRay{ToEngine(*origin), unit}, distance, UInt32(layerMask), native))
-        return 0;
-    ToScriptHit(native, *hit);
-    return 1;
+    return CastToScriptHit(*direction, hit, [&](PhysicsManager& manager, const Vector3f& unit, ::RaycastHit& native) {
+        return manager.Raycast(PhysicsRay{ToEngine(*origin), unit}, distance, UInt32(layerMask), native);
+    });
 }
 
 int32_t Physics_INTERNAL_CALL_Internal_CapsuleCast(Vector3* point1, Vector3* point2, float radius, Vector3* direction,
                                                    RaycastHit* hit, float distance, int32_t layerMask)
 {
-    hit->m_Collider = nullptr;
-    Vector3f unit;
-    PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (!UnitDirection(*direction, unit) || manager == nullptr)
-        return 0;
-    ::RaycastHit native{};
-    if (!manager->CapsuleCast(ToEngine(*point1), ToEngine(*point2), radius, unit, distance, UInt32(layerMask), native))
-        return 0;
-    ToScriptHit(native, *hit);
-    return 1;
+    return CastToScriptHit(*direction, hit, [&](PhysicsManager& manager, const Vector3f& unit, ::RaycastHit& native) {
+        return manager.CapsuleCast(ToEngine(*point1), ToEngine(*point2), radius, unit, distance, UInt32(layerMask),
+                                   native);
+    });
 }
 
 int32_t Physics_INTERNAL_CALL_Internal_RaycastTest(Vector3* origin, Vector3* direction, float distance,
                                                    int32_t layerMask)
 {
     Vector3f unit;
-    PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (!UnitDirection(*direction, unit) || manager == nullptr)
+    PhysicsManager* manager = QueryManager(*direction, unit);
+    if (manager == nullptr)
         return 0;
     return manager->RaycastTest(PhysicsRay{ToEngine(*origin), unit}, distance, UInt32(layerMask)) ? 1 : 0;
 }
@@ -101,8 +115,8 @@ Transil::ArrayBase* Physics_INTERNAL_CALL_RaycastAll(Vector3* origin, Vector3* d
                                                      int32_t layerMask)
 {
     Vector3f unit;
-    PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (!UnitDirection(*direction, unit) || manager == nullptr)
+    PhysicsManager* manager = QueryManager(*direction, unit);
+    if (manager == nullptr)
         return Transil::Array<RaycastHit>::New(0);
     const dynamic_array<::RaycastHit>& hits =
         manager->RaycastAll(PhysicsRay{ToEngine(*origin), unit}, distance, UInt32(layerMask));

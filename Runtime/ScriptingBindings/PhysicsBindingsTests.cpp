@@ -82,7 +82,7 @@ namespace {
 using PhysicsBindingsTestScripts::ContactListener;
 using PhysicsBindingsTestScripts::ControllerHitListener;
 
-class PhysicsBindingsTest : public BindingsTest {
+class PhysicsBindingsTest : public SceneBindingsTest {
 protected:
     void RegisterClasses() override
     {
@@ -93,42 +93,16 @@ protected:
     {
         BindingsTest::SetUp();
         // The fixture's time manager is a stand-in: the step runs at its nominal 0.02 s without one.
-        m_Physics = MakeNative<PhysicsManager>();
+        m_Physics = Make<PhysicsManager>();
         m_Physics->AwakeFromLoad(kDefaultAwakeFromLoad);
         GetManagerContext().SetManager(ManagerContext::kPhysicsManager, m_Physics);
     }
     void TearDown() override
     {
-        for (SInt32 id : m_Roots) {
-            if (::Object* object = GetInstanceIDMap()->FindObject(id))
-                DestroyObjectImmediate(object);
-        }
-        m_Roots.clear();
+        DestroyRoots();
         GetManagerContext().SetManager(ManagerContext::kPhysicsManager, nullptr);
         DeleteObject(m_Physics);
         ScriptBehaviourTest::TearDown();
-    }
-    template <class T>
-    static T* MakeNative()
-    {
-        return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    }
-    // A game object at a position, on a layer, with a component of each class; the wrapper of the first.
-    template <class Wrapper>
-    Wrapper* MakeWith(const char* name, const Vector3f& position, std::initializer_list<int> classIDs, int layer = 0)
-    {
-        Vexil::GameObject& gameObject = MakeObject(name);
-        gameObject.GetTransformPtr()->SetPosition(position);
-        gameObject.SetLayer(layer);
-        ::Object* first = nullptr;
-        for (int classID : classIDs) {
-            std::string error;
-            ::Object* added = AddComponent(gameObject, classID, nullptr, &error);
-            EXPECT_NE(added, nullptr) << error;
-            if (first == nullptr)
-                first = added;
-        }
-        return static_cast<Wrapper*>(GetOrCreateScriptingObject(first));
     }
     BoxCollider* MakeBox(const char* name, const Vector3f& position, int layer = 0)
     {
@@ -255,8 +229,7 @@ TEST_F(PhysicsBindingsTest, ComponentPropertiesReachTheEngine)
 
 TEST_F(PhysicsBindingsTest, MeshColliderTakesItsMeshAndConvexSwitchFromScript)
 {
-    auto* mesh = static_cast<::Mesh*>(
-        CreateObjectFromClassID(::Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    auto* mesh = Make<::Mesh>();
     const Vector3f positions[4] = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}};
     const SInt32 triangles[6] = {0, 2, 1, 0, 3, 2};
     mesh->SetVertices(positions, 4);

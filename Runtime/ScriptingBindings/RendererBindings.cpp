@@ -70,6 +70,17 @@ Material* MaterialWrapper(SInt32 instanceID)
     return WrapperOf<Material>(static_cast<Vexil::Material*>(PPtr<Vexil::Material>::FromInstanceID(instanceID)));
 }
 
+// The wrappers of the renderer's materials, slot by slot as material(renderer, slot) gives each.
+template <class SlotMaterial>
+Transil::ArrayBase* MaterialWrappers(Renderer* self, SlotMaterial material)
+{
+    ::Renderer& renderer = Self(self);
+    auto* array = Transil::Array<Material*>::New(renderer.GetMaterialCount());
+    for (int32_t i = 0; i < array->Length(); ++i)
+        array->Set(i, MaterialWrapper(material(renderer, i).GetInstanceID()));
+    return array;
+}
+
 void SetSlotZero(Renderer* self, Material* value)
 {
     ::Renderer& renderer = Self(self);
@@ -116,20 +127,13 @@ Material* Renderer_get_sharedMaterial(Renderer* self)
 
 Transil::ArrayBase* Renderer_get_materials(Renderer* self)
 {
-    ::Renderer& renderer = Self(self);
-    auto* array = Transil::Array<Material*>::New(renderer.GetMaterialCount());
-    for (int32_t i = 0; i < array->Length(); ++i)
-        array->Set(i, MaterialWrapper(renderer.GetInstantiatedMaterial(i).GetInstanceID()));
-    return array;
+    return MaterialWrappers(self,
+                            [](::Renderer& renderer, int32_t slot) { return renderer.GetInstantiatedMaterial(slot); });
 }
 
 Transil::ArrayBase* Renderer_get_sharedMaterials(Renderer* self)
 {
-    ::Renderer& renderer = Self(self);
-    auto* array = Transil::Array<Material*>::New(renderer.GetMaterialCount());
-    for (int32_t i = 0; i < array->Length(); ++i)
-        array->Set(i, MaterialWrapper(renderer.GetMaterial(i).GetInstanceID()));
-    return array;
+    return MaterialWrappers(self, [](::Renderer& renderer, int32_t slot) { return renderer.GetMaterial(slot); });
 }
 
 void Renderer_set_materials(Renderer* self, Transil::ArrayBase* value) { SetSlots(self, value); }

@@ -1,7 +1,7 @@
 // A material coloured from script code, set up through the script pass call, draws a mesh renderer that a
 // script filled, on the OpenGL ES 3 device over llvmpipe. Flat colours are exact.
 #include "Runtime/ScriptingBindings/Internal/ImmediatePass.h"
-#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptGLESRenderTest.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
@@ -45,51 +45,15 @@ constexpr char kColourShader[] =
     "vec4(_glesVertex.xyz, 1.0); }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color; out lowp vec4 fragColor;\n"
     "void main() { fragColor = _Color; }\n#endif\n\" } } } } }";
 
-class RenderingBindingsGLESTest : public GLESRenderTest {
+class RenderingBindingsGLESTest : public ScriptGLESRenderTest {
 protected:
-    // The script runtime and the engine's rendering classes over the device.
-    struct Scripts : RuntimeBindingsTest {
-        void TestBody() override {}
-        using BindingsTest::SetUp;
-        using ScriptBehaviourTest::MakeObject;
-        using ScriptBehaviourTest::TearDown;
-    };
-
-    void SetUp() override
+    void DeleteMadeObjects() override
     {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_Scripts.SetUp();
-        InstallRuntimeHooks();
-        Tessary::CreateGlobalProperties();
-        m_Ready = true;
-    }
-    void TearDown() override
-    {
-        if (m_Ready) {
-            std::vector<::Object*> assets;
-            for (int classID :
-                 {Vexil::Material::GetClassIDStatic(), ::Mesh::GetClassIDStatic(), ::Shader::GetClassIDStatic()})
-                FindObjectsOfType(classID, &assets, false);
-            for (::Object* asset : assets)
-                DeleteObject(asset);
-            DestroyShaderPlaceholder();
-            m_Scripts.TearDown();
-            CleanupDefaultResourceRegistry();
-            Tessary::DestroyGlobalProperties();
-        }
-        GLESRenderTest::TearDown();
+        DeleteObjectsOfClasses(
+            {Vexil::Material::GetClassIDStatic(), ::Mesh::GetClassIDStatic(), ::Shader::GetClassIDStatic()});
+        DestroyShaderPlaceholder();
     }
 
-    template <class Wrapper>
-    static Wrapper* Add(Vexil::GameObject& gameObject, int classID)
-    {
-        std::string error;
-        ::Object* added = AddComponent(gameObject, classID, nullptr, &error);
-        EXPECT_NE(added, nullptr) << error;
-        return static_cast<Wrapper*>(GetOrCreateScriptingObject(added));
-    }
     // Clears to black, sets the material's first pass up from script code and draws the renderer with it.
     void Draw(Material* material, MeshRenderer* renderer)
     {
@@ -102,17 +66,13 @@ protected:
         static_cast<::Renderer*>(renderer->m_CachedPtr)->Render(0, *pass.channels);
     }
     Pixel At(float x, float y) { return ReadPixel(int((x * 0.5f + 0.5f) * kSize), int((y * 0.5f + 0.5f) * kSize)); }
-
-    Scripts m_Scripts;
-    bool m_Ready = false;
 };
 
 }  // namespace
 
 TEST_F(RenderingBindingsGLESTest, AScriptSetMaterialColourShowsOnScreen)
 {
-    auto* mesh = static_cast<::Mesh*>(
-        CreateObjectFromClassID(::Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    auto* mesh = ObjectTest::MakeObject<::Mesh>();
     mesh->Reset();
     const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
@@ -120,8 +80,8 @@ TEST_F(RenderingBindingsGLESTest, AScriptSetMaterialColourShowsOnScreen)
     mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
 
     Vexil::GameObject& gameObject = m_Scripts.MakeObject("Quad");
-    MeshFilter* filter = Add<MeshFilter>(gameObject, ::MeshFilter::GetClassIDStatic());
-    MeshRenderer* renderer = Add<MeshRenderer>(gameObject, ::MeshRenderer::GetClassIDStatic());
+    MeshFilter* filter = AddWrappedComponent<MeshFilter>(gameObject, ::MeshFilter::GetClassIDStatic());
+    MeshRenderer* renderer = AddWrappedComponent<MeshRenderer>(gameObject, ::MeshRenderer::GetClassIDStatic());
     filter->set_sharedMesh(static_cast<Mesh*>(GetOrCreateScriptingObject(mesh)));
     auto* shader = static_cast<Shader*>(GetOrCreateScriptingObject(MaterialTest::MakeShader(kColourShader)));
     auto* material = static_cast<Material*>(Transil::NewObject(Material::StaticClass()));

@@ -76,8 +76,7 @@ class RenderingBindingsTest : public RuntimeBindingsTest {
 protected:
     void SetUp() override
     {
-        BindingsTest::SetUp();
-        InstallRuntimeHooks();
+        RuntimeBindingsTest::SetUp();
         // Frames cull and send the callbacks; nothing is drawn.
         SetCameraRenderLoopForTests([](::Camera&, CameraCullResults&) {});
         GetCameraManager().SetWindowRect(Rectf(0, 0, 64, 32));
@@ -89,12 +88,8 @@ protected:
     void TearDown() override
     {
         Camera::onPreCull = Camera::onPreRender = Camera::onPostRender = nullptr;
-        std::vector<::Object*> assets;
-        for (int classID : {Vexil::Material::GetClassIDStatic(), ::Mesh::GetClassIDStatic(),
-                            ::RenderTexture::GetClassIDStatic(), ::Shader::GetClassIDStatic()})
-            FindObjectsOfType(classID, &assets, false);
-        for (::Object* asset : assets)
-            DeleteObject(asset);
+        DeleteObjectsOfClasses({Vexil::Material::GetClassIDStatic(), ::Mesh::GetClassIDStatic(),
+                                ::RenderTexture::GetClassIDStatic(), ::Shader::GetClassIDStatic()});
         DestroyShaderPlaceholder();
         if (m_Mapper != nullptr) {
             GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
@@ -107,20 +102,11 @@ protected:
         CleanupDefaultResourceRegistry();
     }
 
-    // A game object with these components, its wrapper's component of the class.
+    // A game object with a component of the class, the component's wrapper.
     template <class Wrapper>
     Wrapper* MakeWith(const char* name, int classID)
     {
-        Vexil::GameObject& gameObject = MakeObject(name);
-        std::string error;
-        ::Object* added = AddComponent(gameObject, classID, nullptr, &error);
-        EXPECT_NE(added, nullptr) << error;
-        return static_cast<Wrapper*>(GetOrCreateScriptingObject(added));
-    }
-    template <class T>
-    T* MakeAsset()
-    {
-        return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        return AddWrappedComponent<Wrapper>(MakeObject(name), classID);
     }
     Camera* MakeCamera(const char* name, float depth)
     {
@@ -235,7 +221,7 @@ TEST_F(RenderingBindingsTest, GetAllCamerasListsScreenCamerasByDepthThenOffscree
     Camera* late = MakeCamera("Late", 2.0f);
     Camera* early = MakeCamera("Early", -1.0f);
     Camera* offscreen = MakeCamera("Offscreen", 0.0f);
-    auto* target = MakeAsset<::RenderTexture>();
+    auto* target = Make<::RenderTexture>();
     target->Reset();
     Native<::Camera>(offscreen).SetTargetTexture(target);
     ASSERT_EQ(Camera::get_allCamerasCount(), 3);
@@ -377,7 +363,7 @@ TEST_F(RenderingBindingsTest, RendererBoundsAreInWorldSpaceAndEnabledReachesTheC
     auto* native =
         static_cast<::Renderer*>(AddComponent(gameObject, ::MeshRenderer::GetClassIDStatic(), nullptr, &error));
     ASSERT_NE(native, nullptr) << error;
-    auto* mesh = MakeAsset<::Mesh>();
+    auto* mesh = Make<::Mesh>();
     mesh->Reset();
     const Vector3f corners[3] = {{0, 0, 0}, {2, 0, 0}, {0, 4, 0}};
     mesh->SetVertices(corners, 3);
@@ -530,7 +516,7 @@ TEST_F(RenderingBindingsTest, KeywordsQueuePassesAndShaderLookUp)
                                  std::to_string(material->get_passCount()) + " valid passes."))
         << console.Text();
 
-    m_Mapper = MakeAsset<ScriptMapper>();
+    m_Mapper = Make<ScriptMapper>();
     GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
     Shader* shader = material->get_shader();
     m_Mapper->AddShader(&Native<::Shader>(shader), "Test/Properties");
@@ -591,7 +577,7 @@ TEST_F(RenderingBindingsTest, PropertyBlocksAreFreedOnlyOnTheMainThread)
 TEST_F(RenderingBindingsTest, MeshFilterSharesOrCopiesItsMesh)
 {
     MeshFilter* filter = MakeWith<MeshFilter>("Shape", ::MeshFilter::GetClassIDStatic());
-    auto* mesh = MakeAsset<::Mesh>();
+    auto* mesh = Make<::Mesh>();
     mesh->Reset();
     const Vector3f corners[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     mesh->SetVertices(corners, 3);
@@ -632,7 +618,7 @@ TEST_F(RenderingBindingsTest, SkinnedRendererBonesMeshBoundsAndQuality)
     const Bounds bounds = renderer->get_localBounds();
     EXPECT_EQ((std::vector<float>{bounds.m_Center.y, bounds.m_Extents.z}), (std::vector<float>{2.0f, 0.5f}));
 
-    auto* mesh = MakeAsset<::Mesh>();
+    auto* mesh = Make<::Mesh>();
     mesh->Reset();
     auto* wrapper = static_cast<Mesh*>(GetOrCreateScriptingObject(mesh));
     renderer->set_sharedMesh(wrapper);
@@ -691,7 +677,7 @@ TEST_F(RenderingBindingsTest, GUITextureMembersReachTheElementAndTheLayerHitTest
     EXPECT_EQ(native.GetPixelInset(), Rectf(10, 5, 20, 10));
     const Rect inset = element->get_pixelInset();
     EXPECT_TRUE(inset.m_XMin == 10 && inset.m_YMin == 5 && inset.m_Width == 20 && inset.m_Height == 10);
-    auto* texture = MakeAsset<::Texture2D>();
+    auto* texture = Make<::Texture2D>();
     element->set_texture(static_cast<Texture*>(GetOrCreateScriptingObject(texture)));
     EXPECT_EQ(native.GetTexture(), texture);
     element->set_texture(nullptr);

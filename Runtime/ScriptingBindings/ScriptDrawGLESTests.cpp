@@ -2,7 +2,7 @@
 // a point-filtered texture made by script calls, drawn with Graphics.DrawMeshNow after a material pass, and GL
 // quads. The shaders take positions as clip-space coordinates. Flat colours read back exactly.
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
-#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptGLESRenderTest.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -73,47 +73,25 @@ std::string TintedTextureShader()
         "color = c * texture(_MainTex, uv);");
 }
 
-class ScriptDrawGLESTest : public GLESRenderTest {
+class ScriptDrawGLESTest : public ScriptGLESRenderTest {
 protected:
-    explicit ScriptDrawGLESTest(int api = 3) : GLESRenderTest(api) {}
-    void SetUp() override
-    {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        InitializeDefaultResourceRegistry();
-        RegisterRuntimeClassLifecycles();
-        m_Scripts.SetUp();
-        if (HasFatalFailure())
-            return;
-        InstallRuntimeHooks();
-        Tessary::CreateGlobalProperties();
-        m_Ready = true;
-    }
+    explicit ScriptDrawGLESTest(int api = 3) : ScriptGLESRenderTest(api) {}
     void TearDown() override
     {
         GetGraphicsCaps() = m_SavedCaps;
-        if (m_Ready) {
-            Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{};
-            ::RenderTexture::SetActive(nullptr, 0, -1, 0);
-            // What the tests made, materials first; the scripts' managers go with the scripts.
-            for (int classID :
-                 {Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(), ::Mesh::GetClassIDStatic(),
-                  ::Texture2D::GetClassIDStatic(), ::RenderTexture::GetClassIDStatic()}) {
-                std::vector<::Object*> made;
-                FindObjectsOfType(classID, &made, false);
-                for (::Object* object : made)
-                    DeleteObject(object);
-            }
-            if (m_Mapper != nullptr) {
-                GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
-                DeleteObject(m_Mapper);
-            }
-            Tessary::DestroyGlobalProperties();
-            m_Scripts.TearDown();
-            CleanupDefaultResourceRegistry();
+        ScriptGLESRenderTest::TearDown();
+    }
+    void DeleteMadeObjects() override
+    {
+        ::RenderTexture::SetActive(nullptr, 0, -1, 0);
+        // What the tests made, materials first; the scripts' managers go with the scripts.
+        DeleteObjectsOfClasses({Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(),
+                                ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic(),
+                                ::RenderTexture::GetClassIDStatic()});
+        if (m_Mapper != nullptr) {
+            GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
+            DeleteObject(m_Mapper);
         }
-        GLESRenderTest::TearDown();
     }
 
     void ClearToBlack()
@@ -173,22 +151,14 @@ protected:
     // "Hidden/BlitCopy", the default blit material's shader, found by name as in the player.
     void MapBlitCopyShader()
     {
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Mapper = ObjectTest::MakeObject<ScriptMapper>();
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         ::Shader* copy = MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-BlitCopy.shader"));
         m_Mapper->AddShader(copy, copy->GetDeclaredName());
     }
 
-    struct Scripts : BindingsTest {
-        void TestBody() override {}
-        using BindingsTest::SetUp;
-        using ScriptBehaviourTest::TearDown;
-    };
-    Scripts m_Scripts;
     ScriptMapper* m_Mapper = nullptr;
     GraphicsCaps m_SavedCaps = GetGraphicsCaps();
-    bool m_Ready = false;
 };
 
 class ScriptDrawGLES2Test : public ScriptDrawGLESTest {

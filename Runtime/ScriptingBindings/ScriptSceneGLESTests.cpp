@@ -4,7 +4,7 @@
 // own game object. Three frames: the renderer, then the same mesh handed to the cameras with Graphics.DrawMesh,
 // then GL quads after the camera's render. Flat colours read back exactly.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptGLESRenderTest.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptArray.h"
 
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
@@ -142,57 +142,29 @@ TRANSIL_DEFINE_CLASS(SceneBuilder, "Game", "SceneBuilder", "TestScripts", Transi
 
 using Pixel = std::array<uint8_t, 4>;
 
-class ScriptSceneGLESTest : public GLESRenderTest {
+class ScriptSceneGLESTest : public ScriptGLESRenderTest {
 protected:
-    struct Scripts : RuntimeBindingsTest {
-        void TestBody() override {}
-        using BindingsTest::SetUp;
-        using ScriptBehaviourTest::AddScript;
-        using ScriptBehaviourTest::m_Roots;
-        using ScriptBehaviourTest::MakeObject;
-        using ScriptBehaviourTest::TearDown;
-    };
-
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
+        ScriptGLESRenderTest::SetUp();
+        if (!m_Ready)
             return;
-        m_Scripts.SetUp();
-        if (HasFatalFailure())
-            return;
-        InstallRuntimeHooks();
-        Tessary::CreateGlobalProperties();
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Mapper = ObjectTest::MakeObject<ScriptMapper>();
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         m_Mapper->AddShader(MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Unlit.shader")), "Vexil/Unlit");
-        m_Ready = true;
     }
-    void TearDown() override
+    void DeleteMadeObjects() override
     {
-        if (m_Ready) {
-            Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{};
-            // The script's game objects first, then what it made, materials before their shaders.
-            for (SInt32 id : m_Scripts.m_Roots)
-                if (::Object* root = GetInstanceIDMap()->FindObject(id))
-                    DestroyGameObjectHierarchy(*static_cast<Vexil::GameObject*>(root));
-            m_Scripts.m_Roots.clear();
-            for (int classID : {Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(),
-                                ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic()}) {
-                std::vector<::Object*> made;
-                FindObjectsOfType(classID, &made, false);
-                for (::Object* object : made)
-                    DeleteObject(object);
-            }
-            GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
-            DeleteObject(m_Mapper);
-            Tessary::DestroyGlobalProperties();
-            m_Scripts.TearDown();
-            CleanupDefaultResourceRegistry();
-        }
-        GLESRenderTest::TearDown();
+        // The script's game objects first, then what it made, materials before their shaders.
+        for (SInt32 id : m_Scripts.m_Roots)
+            if (::Object* root = GetInstanceIDMap()->FindObject(id))
+                DestroyGameObjectHierarchy(*static_cast<Vexil::GameObject*>(root));
+        m_Scripts.m_Roots.clear();
+        DeleteObjectsOfClasses({Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(),
+                                ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic()});
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
+        DeleteObject(m_Mapper);
     }
 
     // The player's rendering part of a frame, through the hooks the rendering module installed: pending
@@ -208,9 +180,7 @@ protected:
     // The pixel under a point of the screen, both in 0..1 from the lower left.
     Pixel At(float x, float y) { return ReadPixel(int(x * kSize), int(y * kSize)); }
 
-    Scripts m_Scripts;
     ScriptMapper* m_Mapper = nullptr;
-    bool m_Ready = false;
 };
 
 TEST_F(ScriptSceneGLESTest, AScriptBuiltSceneDrawsThroughTheCamerasWithDrawMeshAndWithGL)

@@ -437,8 +437,7 @@ TEST_F(ScriptingBindingsTest, ScriptConstructedGameObjectsAreBoundToTheirWrapper
 
 TEST_F(ScriptingBindingsTest, ComponentWithoutGameObjectHasNoTransform)
 {
-    auto* loose = static_cast<::Transform*>(
-        CreateObjectFromClassID(::Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    auto* loose = Make<::Transform>();
     auto* wrapper = static_cast<Transform*>(GetOrCreateScriptingObject(loose));
     EXPECT_EQ(RaisedText([&] { wrapper->get_transform(); }),
               "VexilEngine.VexilException: The component is not attached to any game object!");

@@ -26,12 +26,7 @@ using TextRenderingPrivate::TextGeneratorResult;
 
 constexpr MemoryLabel kTextGeneratorLabel = kMemScriptingNativeRuntime;
 
-TextGeneratorResult& TextGeneratorHolder(TextGenerator* self)
-{
-    if (self == nullptr || self->m_Ptr == nullptr)
-        RaiseNullReferenceException("GetRef");
-    return *static_cast<TextGeneratorResult*>(self->m_Ptr);
-}
+TextGeneratorResult& TextGeneratorHolder(TextGenerator* self) { return HandleValue<TextGeneratorResult>(self); }
 
 uint8_t TextGeneratorColorByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -67,21 +62,9 @@ Transil::ArrayBase* NewTextRecordsArray(const TextGeneratorResult& result, const
 
 }  // namespace
 
-void TextGenerator_Init(TextGenerator* self)
-{
-    if (self == nullptr)
-        RaiseNullReferenceException("GetRef");
-    if (self->m_Ptr == nullptr)
-        self->m_Ptr = VexilNew<TextGeneratorResult>(kTextGeneratorLabel);
-}
+void TextGenerator_Init(TextGenerator* self) { MakeHandleValue<TextGeneratorResult>(self, kTextGeneratorLabel); }
 
-void TextGenerator_Dispose_cpp(TextGenerator* self)
-{
-    if (self == nullptr || self->m_Ptr == nullptr)
-        return;
-    VexilDelete(static_cast<TextGeneratorResult*>(self->m_Ptr), kTextGeneratorLabel);
-    self->m_Ptr = nullptr;
-}
+void TextGenerator_Dispose_cpp(TextGenerator* self) { FreeHandleValue<TextGeneratorResult>(self, kTextGeneratorLabel); }
 
 int32_t TextGenerator_INTERNAL_CALL_Populate_Internal_cpp(TextGenerator* self, Transil::String* str, Font* font,
                                                           Color* color, int32_t fontSize, float lineSpacing,

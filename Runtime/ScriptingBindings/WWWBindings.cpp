@@ -26,6 +26,17 @@ namespace {
     return *static_cast<::WWW*>(self->m_Ptr);
 }
 
+// Whether scripts may read the request's data: a cached request's is its asset bundle's alone (logged), and one
+// without a valid cross-domain policy raises SecurityException.
+bool DataAccessible(::WWW& request)
+{
+    VEXIL_FAIL_IF_V(request.IsCachedRequest(), false,
+                    "WWWCached data can only be accessed using the assetBundle property!");
+    if (!request.HasValidCrossDomainPolicy())
+        Transil::Raise<Transil::SecurityException>("No valid crossdomain policy available to allow access");
+    return true;
+}
+
 }  // namespace
 
 // Headers pair up from the start; an odd last element is dropped and a repeated name keeps its last value.
@@ -69,10 +80,8 @@ int32_t WWW_get_isDone(VexilEngine::WWW* self) { return Request(self).IsDone() ?
 Transil::ArrayBase* WWW_get_bytes(VexilEngine::WWW* self)
 {
     ::WWW& request = Request(self);
-    VEXIL_FAIL_IF_V(request.IsCachedRequest(), nullptr,
-                    "WWWCached data can only be accessed using the assetBundle property!");
-    if (!request.HasValidCrossDomainPolicy())
-        Transil::Raise<Transil::SecurityException>("No valid crossdomain policy available to allow access");
+    if (!DataAccessible(request))
+        return nullptr;
     if (request.GetError() == nullptr && !request.IsDone())
         return Transil::Array<uint8_t>::New(0);
     request.LockPartialData();
@@ -89,10 +98,8 @@ VexilEngine::AudioClip* WWW_GetAudioClipInternal(VexilEngine::WWW* self, int32_t
                                                  int32_t compressed, int32_t audioType)
 {
     ::WWW& request = Request(self);
-    VEXIL_FAIL_IF_V(request.IsCachedRequest(), nullptr,
-                    "WWWCached data can only be accessed using the assetBundle property!");
-    if (!request.HasValidCrossDomainPolicy())
-        Transil::Raise<Transil::SecurityException>("No valid crossdomain policy available to allow access");
+    if (!DataAccessible(request))
+        return nullptr;
     AudioModule* audio = GetAudioModuleInterface();
     if (audio == nullptr)
         return nullptr;

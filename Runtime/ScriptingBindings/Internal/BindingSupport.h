@@ -1,6 +1,7 @@
 #pragma once
 // What every binding shares: the main-thread gate each registered function passes first, reaching the engine
 // object behind a wrapper, and handing engine objects back as wrappers.
+#include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BaseObject.h"
@@ -120,6 +121,35 @@ template <class T>
 T* WrapperOf(::Object* object)
 {
     return static_cast<T*>(GetOrCreateScriptingObject(object));
+}
+
+// The native value a script handle (a curve, an event, a text generator) holds in its `m_Ptr`: a null handle,
+// or one without a value, raises NullReferenceException "GetRef".
+template <class Native, class Handle>
+Native& HandleValue(Handle* self)
+{
+    if (self == nullptr || self->m_Ptr == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return *static_cast<Native*>(self->m_Ptr);
+}
+// A handle without a value gets a new one (a null handle raises "GetRef").
+template <class Native, class Handle>
+void MakeHandleValue(Handle* self, MemoryLabel label)
+{
+    if (self == nullptr)
+        RaiseNullReferenceException("GetRef");
+    if (self->m_Ptr == nullptr)
+        self->m_Ptr = VexilNew<Native>(label);
+}
+// Frees the handle's value once: the pointer is cleared, so a second call (the finaliser after a clean-up) does
+// nothing.
+template <class Native, class Handle>
+void FreeHandleValue(Handle* self, MemoryLabel label)
+{
+    if (self == nullptr || self->m_Ptr == nullptr)
+        return;
+    VexilDelete(static_cast<Native*>(self->m_Ptr), label);
+    self->m_Ptr = nullptr;
 }
 
 // Binds a wrapper made by a script constructor to the engine object made for it: under the object mutex, so
