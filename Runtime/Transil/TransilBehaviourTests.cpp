@@ -7,6 +7,7 @@
 
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Instantiate.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
@@ -113,9 +114,6 @@ protected:
         CreatePersistentManager();
         TransilBehaviour::InitializeClass();
         MakeManager();
-        std::string pattern = (std::filesystem::temp_directory_path() / "behaviour-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_Folder = pattern;
         Mover::s_Constructed = 0;
         Mover::s_BoundInConstructor = false;
     }
@@ -137,8 +135,6 @@ protected:
         DestroyPersistentManager();
         TransilBehaviour::CleanupClass();
         DestroyFileSystemRegistry();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
         TransilEngineTest::TearDown();
     }
 
@@ -177,7 +173,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string m_Folder;
+    TemporaryFolder m_TemporaryFolder;
+    const std::string m_Folder = m_TemporaryFolder.GetPath();
 };
 
 }  // namespace
