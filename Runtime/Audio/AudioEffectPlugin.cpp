@@ -114,47 +114,34 @@ RESULT ForwardRelease(AUDIOKIT_DSP_STATE* kit)
     return result;
 }
 
-RESULT ForwardReset(AUDIOKIT_DSP_STATE* kit)
+// A kit call handed to one of the plug-in's optional callbacks: the kit's failure when the unit has no state,
+// OK when the plug-in leaves the callback out, else the callback's answer.
+template <auto kCallback, class... Arguments>
+RESULT ForwardToCallback(AUDIOKIT_DSP_STATE* kit, Arguments... arguments)
 {
     RESULT failure = AUDIOKIT_OK;
     AudioEffectState* state = EffectStateOf(kit, &failure);
     if (state == nullptr)
         return failure;
-    const AudioEffectDefinition& definition = state->description->definition;
-    return definition.reset != nullptr ? EffectResult(definition.reset(state)) : AUDIOKIT_OK;
+    const auto callback = state->description->definition.*kCallback;
+    return callback != nullptr ? EffectResult(callback(state, arguments...)) : AUDIOKIT_OK;
 }
+
+RESULT ForwardReset(AUDIOKIT_DSP_STATE* kit) { return ForwardToCallback<&AudioEffectDefinition::reset>(kit); }
 
 RESULT ForwardSetPosition(AUDIOKIT_DSP_STATE* kit, unsigned int position)
 {
-    RESULT failure = AUDIOKIT_OK;
-    AudioEffectState* state = EffectStateOf(kit, &failure);
-    if (state == nullptr)
-        return failure;
-    const AudioEffectDefinition& definition = state->description->definition;
-    return definition.setPosition != nullptr ? EffectResult(definition.setPosition(state, position)) : AUDIOKIT_OK;
+    return ForwardToCallback<&AudioEffectDefinition::setPosition>(kit, position);
 }
 
 RESULT ForwardSetParameter(AUDIOKIT_DSP_STATE* kit, int index, float value)
 {
-    RESULT failure = AUDIOKIT_OK;
-    AudioEffectState* state = EffectStateOf(kit, &failure);
-    if (state == nullptr)
-        return failure;
-    const AudioEffectDefinition& definition = state->description->definition;
-    return definition.setFloatParameter != nullptr ? EffectResult(definition.setFloatParameter(state, index, value))
-                                                   : AUDIOKIT_OK;
+    return ForwardToCallback<&AudioEffectDefinition::setFloatParameter>(kit, index, value);
 }
 
 RESULT ForwardGetParameter(AUDIOKIT_DSP_STATE* kit, int index, float* value, char* text)
 {
-    RESULT failure = AUDIOKIT_OK;
-    AudioEffectState* state = EffectStateOf(kit, &failure);
-    if (state == nullptr)
-        return failure;
-    const AudioEffectDefinition& definition = state->description->definition;
-    return definition.getFloatParameter != nullptr
-               ? EffectResult(definition.getFloatParameter(state, index, value, text))
-               : AUDIOKIT_OK;
+    return ForwardToCallback<&AudioEffectDefinition::getFloatParameter>(kit, index, value, text);
 }
 
 RESULT ForwardRead(AUDIOKIT_DSP_STATE* kit, float* in, float* out, unsigned int length, int inChannels, int outChannels)

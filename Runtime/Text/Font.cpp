@@ -294,21 +294,18 @@ void Font::RebuildCharacterTables()
     for (size_t i = 0; i < m_CharacterRects.size(); ++i) {
         if (m_CharacterRects[i].index == -1)
             m_CharacterRects[i].index = int32_t(i);
-        const CharacterInfo& info = m_CharacterRects[i];
-        if (info.index >= 0 && info.index < 256 && info.size == 0 && info.style == 0) {
-            m_DirectTable[size_t(info.index)] = info;
-            continue;
-        }
-        auto at = std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), info, FontCharacterLess);
-        if (at != m_SortedCharacters.end() && !FontCharacterLess(info, *at))
-            continue;
-        m_SortedCharacters.insert(at, info);
+        IndexCharacter(m_CharacterRects[i]);
     }
 }
 
 void Font::AddCharacterInfo(const CharacterInfo& info)
 {
     m_CharacterRects.push_back(info);
+    IndexCharacter(info);
+}
+
+void Font::IndexCharacter(const CharacterInfo& info)
+{
     if (info.index >= 0 && info.index < 256 && info.size == 0 && info.style == 0) {
         m_DirectTable[size_t(info.index)] = info;
         return;

@@ -143,6 +143,10 @@ public:
     static bool AtlasWritesThroughImage();
 
 private:
+    // Files a character in the direct table (plain, index 0..255) or the sorted list, which keeps the first of
+    // equal ones.
+    void IndexCharacter(const CharacterInfo& info);
+
     struct PlacedRect {
         int32_t x, y, w, h;
     };

@@ -346,39 +346,23 @@ bool TextMeshGenerator::TabStep(int32_t n)
         m_BreakX = m_PenX;
         return true;
     }
-    EmptyQuad(n);
-    m_Advances[size_t(n)] = 0.0f;
-    AlignLine(m_LineStart, n, m_LineWidth);
-    const float shift = BaselineShift(m_LineHeight);
-    if (shift != 0.0f)
-        MoveCharacters(m_LineStart, n, 0.0f, shift, true);
-    m_Lines.push_back({m_LineStart, m_LineHeight});
-    m_LargestWidth = std::max(m_LargestWidth, m_LineWidth);
-    m_PenY += m_LineHeight;
-    if (m_PenY + m_LineHeights[size_t(n)] > m_Settings.extents.y) {
-        m_Fits = false;
-        if (!m_Settings.generateOutOfBounds)
-            return false;
-    }
-    m_LineStart = m_BreakIndex = n + 1;
-    m_PenX = m_LineWidth = m_WordWidth = m_BreakX = m_WordEndX = 0.0f;
-    m_LineHeight = m_BaseLineHeight;
-    return true;
+    return BreakLine(n, LineBreak::kTabWrap);
 }
 
-bool TextMeshGenerator::LineEnd(int32_t n)
+bool TextMeshGenerator::BreakLine(int32_t n, LineBreak how)
 {
     EmptyQuad(n);
     m_Advances[size_t(n)] = 0.0f;
     AlignLine(m_LineStart, n, m_LineWidth);
     const float shift = BaselineShift(m_LineHeight);
     if (shift != 0.0f)
-        MoveCharacters(m_LineStart, n, 0.0f, shift, false);
+        MoveCharacters(m_LineStart, n, 0.0f, shift, how == LineBreak::kTabWrap);
     m_Lines.push_back({m_LineStart, m_LineHeight});
     m_LargestWidth = std::max(m_LargestWidth, m_LineWidth);
     m_PenY += m_LineHeight;
-    if (m_Settings.extents.y < m_PenY + m_LineHeights[size_t(n)]) {
-        m_Fits = m_Fits && n == m_Count;
+    if (m_PenY + m_LineHeights[size_t(n)] > m_Settings.extents.y) {
+        // Only the text's own closing line end may stand past the bottom and still fit.
+        m_Fits = m_Fits && how == LineBreak::kLineEnd && n == m_Count;
         if (!m_Settings.generateOutOfBounds)
             return false;
     }
@@ -403,7 +387,7 @@ bool TextMeshGenerator::Generate()
         else if (ch == u' ')
             SpaceStep(n);
         else if (ch == u'\n')
-            go = LineEnd(n) || n == m_Count;
+            go = BreakLine(n, LineBreak::kLineEnd) || n == m_Count;
         else
             go = GlyphStep(n, ch);
         if (!go)

@@ -69,7 +69,11 @@ private:
     bool GlyphStep(int32_t n, char16_t ch);
     void SpaceStep(int32_t n);
     bool TabStep(int32_t n);
-    bool LineEnd(int32_t n);
+    // Closes the line at character n (a line end, or a tab past the wrap width) and moves the pen to the next
+    // one: false when that falls below the extents and out-of-bounds text is not generated. A tab's wrap moves
+    // the line's pen positions with its quads when it shifts the baseline; a line end moves the quads only.
+    enum class LineBreak { kLineEnd, kTabWrap };
+    bool BreakLine(int32_t n, LineBreak how);
     void AddIndices(int32_t first, bool image);
 
     std::u16string m_Text;

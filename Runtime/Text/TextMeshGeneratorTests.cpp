@@ -152,6 +152,12 @@ TEST_F(TextLayoutTest, WrappingBreaksAfterTheSpaceAndInsideLongWords)
     TextMeshGenerator& tab = Layout(u"A\tB");
     const float stop = 4.0f * space;
     EXPECT_FLOAT_EQ(tab.GetPositions()[2].x, stop * (std::floor(a / stop) + 1.0f));
+    // A stop past the wrap width closes the line at the tab: the next character starts the second line.
+    TextMeshGenerator& tabWrap = Layout(u"A\tB", a + 0.5f);
+    ASSERT_EQ(tabWrap.GetLines().size(), 2u);
+    EXPECT_EQ(tabWrap.GetLines()[1].start, 2);
+    EXPECT_FLOAT_EQ(tabWrap.GetPositions()[2].x, 0.0f);
+    EXPECT_GT(tabWrap.GetPositions()[2].y, 0.0f);
 }
 
 TEST_F(TextLayoutTest, TooLongTextIsCutAndStaysWithinSixteenBitIndices)

@@ -29,16 +29,6 @@ namespace {
 
 class ComponentQueries : public LifecycleTest::ScriptBehaviourTest {
 protected:
-    Vexil::GameObject& MakeObject(const char* name, Vexil::GameObject* parent = nullptr)
-    {
-        Vexil::GameObject& gameObject = ScriptBehaviourTest::MakeObject(name);
-        if (parent != nullptr) {
-            gameObject.FindTransform()->SetParent(parent->FindTransform());
-            m_Roots.pop_back();  // destroyed with its root
-        }
-        return gameObject;
-    }
-
     // A script behaviour running the script class; with a null class, one whose script is missing.
     Vexil::Component& AddScript(Vexil::GameObject& gameObject, ScriptingClassPtr klass)
     {

@@ -71,16 +71,6 @@ protected:
         Wrecker::s_Target = 0;
     }
 
-    Vexil::GameObject& MakeObject(const char* name, Vexil::GameObject* parent = nullptr)
-    {
-        Vexil::GameObject& gameObject = ScriptBehaviourTest::MakeObject(name);
-        if (parent != nullptr) {
-            gameObject.FindTransform()->SetParent(parent->FindTransform());
-            m_Roots.pop_back();  // destroyed with its root
-        }
-        return gameObject;
-    }
-
     // A script of the class; a Receiver (or derived) notes `id` in what it records.
     ::TransilBehaviour& Add(Vexil::GameObject& gameObject, ScriptingClassPtr klass, int32_t id = 0)
     {

@@ -503,34 +503,6 @@ void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer,
     RunScriptFieldCommands(list->commands.begin(), list->commands.end(), transfer, kind, instanceRef);
 }
 
-void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage)
-{
-    TransferScriptInstance(GetNativeReadCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
-}
-
-void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage)
-{
-    TransferScriptInstance(GetWriteCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
-}
-
-void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage)
-{
-    TransferScriptInstance(GetTypeTreeCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
-}
-
-void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage)
-{
-    TransferScriptInstance(GetRemapCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
-}
-
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
                             ScriptingClassPtr klass, TransilScriptCache* scriptCache)
 {
@@ -540,28 +512,4 @@ void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer,
     TransferScriptInstance(kind, transfer, instance, klass,
                            scriptCache != nullptr ? &scriptCache->commandCache : nullptr, manager->GetCommonClasses(),
                            nullptr);
-}
-
-void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache)
-{
-    TransferScriptInstance(GetNativeReadCommandTable(), &transfer, instance, klass, scriptCache);
-}
-
-void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache)
-{
-    TransferScriptInstance(GetWriteCommandTable(), &transfer, instance, klass, scriptCache);
-}
-
-void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache)
-{
-    TransferScriptInstance(GetTypeTreeCommandTable(), &transfer, instance, klass, scriptCache);
-}
-
-void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache)
-{
-    TransferScriptInstance(GetRemapCommandTable(), &transfer, instance, klass, scriptCache);
 }

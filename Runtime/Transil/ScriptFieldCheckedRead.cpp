@@ -265,16 +265,3 @@ const ScriptTransferKindTable& GetCheckedReadCommandTable()
     static const ScriptTransferKindTable table = MakeScriptReadKindTable<CheckedRead>();
     return table;
 }
-
-void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage)
-{
-    TransferScriptInstance(GetCheckedReadCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
-}
-
-void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache)
-{
-    TransferScriptInstance(GetCheckedReadCommandTable(), &transfer, instance, klass, scriptCache);
-}

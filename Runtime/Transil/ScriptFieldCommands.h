@@ -275,42 +275,51 @@ void RunChildCommands(const ScriptFieldCommand* begin, const ScriptFieldCommand*
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
                             ScriptingClassPtr klass, std::atomic<ScriptCommandCache*>* cacheSlot,
                             const CommonScriptingClasses& common, ScriptImageQuery isScriptImage = nullptr);
-void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage = nullptr);
-void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage = nullptr);
-void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage = nullptr);
-void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage = nullptr);
-void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage = nullptr);
-void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage = nullptr);
-
-// The entries the behaviour's transfers call: the script cache's command lists (null: a temporary list) and
-// the script manager's common classes (no manager: nothing is transferred).
-void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache);
-void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache);
-void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache);
-void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache);
-void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache);
-void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache);
 // The same for any kind's table.
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
                             ScriptingClassPtr klass, TransilScriptCache* scriptCache);
+
+// The kind table of each transfer type.
+inline const ScriptTransferKindTable& GetScriptTransferKindTable(BinaryReadTransfer&)
+{
+    return GetNativeReadCommandTable();
+}
+inline const ScriptTransferKindTable& GetScriptTransferKindTable(BinaryWriteTransfer&)
+{
+    return GetWriteCommandTable();
+}
+inline const ScriptTransferKindTable& GetScriptTransferKindTable(TypeTreeTransfer&)
+{
+    return GetTypeTreeCommandTable();
+}
+inline const ScriptTransferKindTable& GetScriptTransferKindTable(PPtrRemapTransfer&) { return GetRemapCommandTable(); }
+inline const ScriptTransferKindTable& GetScriptTransferKindTable(SwappedBinaryReadTransfer&)
+{
+    return GetSwappedReadCommandTable();
+}
+inline const ScriptTransferKindTable& GetScriptTransferKindTable(CheckedReadTransfer&)
+{
+    return GetCheckedReadCommandTable();
+}
+
+// The entries of each transfer type above, through its kind's table: with the cache slot and common classes
+// given...
+template <class TransferFunction>
+void TransferScriptInstance(TransferFunction& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage = nullptr)
+{
+    TransferScriptInstance(GetScriptTransferKindTable(transfer), &transfer, instance, klass, cacheSlot, common,
+                           isScriptImage);
+}
+// ... or, as the behaviour's transfers call them, the script cache's command lists (null: a temporary list) and
+// the script manager's common classes (no manager: nothing is transferred).
+template <class TransferFunction>
+void TransferScriptInstance(TransferFunction& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetScriptTransferKindTable(transfer), &transfer, instance, klass, scriptCache);
+}
 
 // ---- Pieces the kinds share ----
 

@@ -86,17 +86,26 @@ bool ReadCount(BinaryReadTransfer& transfer, SInt64 minimumElementSize, SInt32& 
     return true;
 }
 
+// The stored count and the slot's array resized to it: the array the elements are read into, null when the
+// count was not stored (or no array could be made).
+ScriptingArrayPtr ReadCountAndResize(BinaryReadTransfer& transfer, const ScriptFieldCommandData& data,
+                                     ScriptCommandExecState& state, SInt64 minimumElementSize, SInt32& count)
+{
+    const bool stored = ReadCount(transfer, minimumElementSize, count);
+    ScriptArraySlot& slot = *state.slot;
+    ResizeScriptArray(slot, data.elementClass, count);
+    return stored ? slot.array : nullptr;
+}
+
 // Plain values: one bulk copy of count x size bytes.
 template <int kSize>
 void ReadPlainArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {
     BinaryReadTransfer& transfer = Transfer(state);
     SInt32 count;
-    const bool stored = ReadCount(transfer, kSize, count);
-    ScriptArraySlot& slot = *state.slot;
-    ResizeScriptArray(slot, data.elementClass, count);
-    if (stored && count > 0 && slot.array != nullptr)
-        transfer.ReadDirect(ScriptingArrayElementAddress(slot.array, 0, kSize), SInt64(count) * kSize);
+    ScriptingArrayPtr array = ReadCountAndResize(transfer, data, state, kSize, count);
+    if (array != nullptr && count > 0)
+        transfer.ReadDirect(ScriptingArrayElementAddress(array, 0, kSize), SInt64(count) * kSize);
     if constexpr (kSize <= 2)
         transfer.AlignTo4();
 }
@@ -105,26 +114,22 @@ void ReadMatrixArray(const ScriptFieldCommandData& data, ScriptCommandExecState&
 {
     BinaryReadTransfer& transfer = Transfer(state);
     SInt32 count;
-    const bool stored = ReadCount(transfer, 64, count);
-    ScriptArraySlot& slot = *state.slot;
-    ResizeScriptArray(slot, data.elementClass, count);
-    if (!stored || slot.array == nullptr)
+    ScriptingArrayPtr array = ReadCountAndResize(transfer, data, state, 64, count);
+    if (array == nullptr)
         return;
     for (SInt32 i = 0; i < count; ++i)
-        ReadMatrix(transfer.GetCache(), static_cast<float*>(ScriptingArrayElementAddress(slot.array, i, 64)));
+        ReadMatrix(transfer.GetCache(), static_cast<float*>(ScriptingArrayElementAddress(array, i, 64)));
 }
 
 void ReadStringArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {
     BinaryReadTransfer& transfer = Transfer(state);
     SInt32 count;
-    const bool stored = ReadCount(transfer, 4, count);
-    ScriptArraySlot& slot = *state.slot;
-    ResizeScriptArray(slot, data.elementClass, count);
-    if (!stored || slot.array == nullptr)
+    ScriptingArrayPtr array = ReadCountAndResize(transfer, data, state, 4, count);
+    if (array == nullptr)
         return;
     for (SInt32 i = 0; i < count; ++i)
-        ScriptingArraySetObject(slot.array, i, ReadString(transfer));
+        ScriptingArraySetObject(array, i, ReadString(transfer));
 }
 
 void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
@@ -132,15 +137,13 @@ void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& s
     BinaryReadTransfer& transfer = Transfer(state);
     const UInt32 flags = transfer.GetFlags();
     SInt32 count;
-    const bool stored = ReadCount(transfer, 12, count);
-    ScriptArraySlot& slot = *state.slot;
-    ResizeScriptArray(slot, data.elementClass, count);
-    if (!stored || slot.array == nullptr)
+    ScriptingArrayPtr array = ReadCountAndResize(transfer, data, state, 12, count);
+    if (array == nullptr)
         return;
     for (SInt32 i = 0; i < count; ++i) {
         SInt32 instanceID = 0;
         transfer.VisitPPtr(instanceID);
-        ScriptingArraySetObject(slot.array, i, InstanceIDToScriptObject(instanceID, flags, data.elementClass));
+        ScriptingArraySetObject(array, i, InstanceIDToScriptObject(instanceID, flags, data.elementClass));
     }
 }
 

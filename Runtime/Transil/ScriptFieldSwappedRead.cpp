@@ -87,16 +87,3 @@ const ScriptTransferKindTable& GetSwappedReadCommandTable()
     static const ScriptTransferKindTable table = MakeScriptReadKindTable<SwappedRead>();
     return table;
 }
-
-void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage)
-{
-    TransferScriptInstance(GetSwappedReadCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
-}
-
-void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            TransilScriptCache* scriptCache)
-{
-    TransferScriptInstance(GetSwappedReadCommandTable(), &transfer, instance, klass, scriptCache);
-}

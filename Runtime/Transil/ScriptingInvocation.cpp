@@ -8,6 +8,7 @@
 
 #include "Platform/Transil/ClassRecord.h"
 
+#include <bit>
 #include <cstring>
 
 // ---- ScriptingArguments ----
@@ -27,65 +28,62 @@ bool ReserveArgument(ScriptingArguments& arguments)
     return false;
 }
 
+// A value argument: its four bytes in the argument's value cell, which its pointer points at.
+void AddValueArgument(ScriptingArguments& arguments, UInt32 bytes, SInt32 kind)
+{
+    if (!ReserveArgument(arguments))
+        return;
+    const int index = arguments.count++;
+    arguments.values[index] = bytes;
+    arguments.pointers[index] = &arguments.values[index];
+    arguments.kinds[index] = kind;
+}
+
+// A reference argument: the pointer itself.
+void AddPointerArgument(ScriptingArguments& arguments, void* pointer, SInt32 kind)
+{
+    if (!ReserveArgument(arguments))
+        return;
+    const int index = arguments.count++;
+    arguments.pointers[index] = pointer;
+    arguments.kinds[index] = kind;
+}
+
 }  // namespace
 
 void ScriptingArguments::AddBoolean(int value)
 {
-    if (!ReserveArgument(*this))
-        return;
-    values[count] = value != 0 ? 1u : 0u;
-    pointers[count] = &values[count];
-    kinds[count++] = kScriptingArgumentBoolean;
+    AddValueArgument(*this, value != 0 ? 1u : 0u, kScriptingArgumentBoolean);
 }
 
 void ScriptingArguments::AddInt(int value)
 {
-    if (!ReserveArgument(*this))
-        return;
-    std::memcpy(&values[count], &value, sizeof(value));
-    pointers[count] = &values[count];
-    kinds[count++] = kScriptingArgumentInt;
+    AddValueArgument(*this, std::bit_cast<UInt32>(value), kScriptingArgumentInt);
 }
 
 void ScriptingArguments::AddFloat(float value)
 {
-    if (!ReserveArgument(*this))
-        return;
-    std::memcpy(&values[count], &value, sizeof(value));
-    pointers[count] = &values[count];
-    kinds[count++] = kScriptingArgumentFloat;
+    AddValueArgument(*this, std::bit_cast<UInt32>(value), kScriptingArgumentFloat);
 }
 
 void ScriptingArguments::AddString(const char* utf8)
 {
+    // The string is made only once the argument has its place.
     if (!ReserveArgument(*this))
         return;
-    pointers[count] = ScriptingStringNew(utf8 != nullptr ? utf8 : "");
-    kinds[count++] = kScriptingArgumentString;
+    AddPointerArgument(*this, ScriptingStringNew(utf8 != nullptr ? utf8 : ""), kScriptingArgumentString);
 }
 
 void ScriptingArguments::AddObject(ScriptingObjectPtr object)
 {
-    if (!ReserveArgument(*this))
-        return;
-    pointers[count] = object;
-    kinds[count++] = kScriptingArgumentObject;
+    AddPointerArgument(*this, object, kScriptingArgumentObject);
 }
 
-void ScriptingArguments::AddStruct(void* data)
-{
-    if (!ReserveArgument(*this))
-        return;
-    pointers[count] = data;
-    kinds[count++] = kScriptingArgumentStruct;
-}
+void ScriptingArguments::AddStruct(void* data) { AddPointerArgument(*this, data, kScriptingArgumentStruct); }
 
 void ScriptingArguments::AddArray(ScriptingArrayPtr array)
 {
-    if (!ReserveArgument(*this))
-        return;
-    pointers[count] = array;
-    kinds[count++] = kScriptingArgumentArray;
+    AddPointerArgument(*this, array, kScriptingArgumentArray);
 }
 
 void ScriptingArguments::TruncateToMethod(ScriptingMethodPtr method)

@@ -7,6 +7,7 @@
 
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Instantiate.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
@@ -113,9 +114,6 @@ protected:
         CreatePersistentManager();
         TransilBehaviour::InitializeClass();
         MakeManager();
-        std::string pattern = (std::filesystem::temp_directory_path() / "behaviour-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_Folder = pattern;
         Mover::s_Constructed = 0;
         Mover::s_BoundInConstructor = false;
     }
@@ -137,8 +135,6 @@ protected:
         DestroyPersistentManager();
         TransilBehaviour::CleanupClass();
         DestroyFileSystemRegistry();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
         TransilEngineTest::TearDown();
     }
 
@@ -152,7 +148,33 @@ protected:
         return PersistentManager::Instance()->ResolveFileObjectID(path, pathID);
     }
 
-    std::string m_Folder;
+    // A file whose path ID 2 is a Mover behaviour named `name` (m_Speed 42, m_Label "hello") with m_Script path
+    // ID 1 of the same file, which holds the script when one is given. The behaviour is stored as the engine
+    // stores it: Behaviour part, m_Script, m_Name, then the script's fields.
+    static ::testing::AssertionResult WriteMoverFile(const std::string& path, const char* name, TransilScript* script)
+    {
+        Bytes stored;
+        stored.Reference(0, 0);  // m_GameObject
+        stored.Byte(1);          // m_Enabled
+        stored.Align();
+        stored.Reference(0, 1);  // m_Script
+        stored.String(name);
+        stored.Int(42);          // m_Speed
+        stored.String("hello");  // m_Label
+        SerializedFileWriteOptions options;
+        options.typeTrees = false;
+        SerializedFileBuilder builder(options);
+        if (script != nullptr)
+            builder.AddObject(*script, 1);
+        const SInt16 scriptIndex = builder.AddScriptReference(0, 1);
+        builder.AddRawObject(2, 114, 114, stored.data, nullptr, scriptIndex);
+        if (!builder.WriteToFile(path))
+            return ::testing::AssertionFailure() << "could not write " << path;
+        return ::testing::AssertionSuccess();
+    }
+
+    TemporaryFolder m_TemporaryFolder;
+    const std::string m_Folder = m_TemporaryFolder.GetPath();
 };
 
 }  // namespace
@@ -163,24 +185,8 @@ TEST_F(TransilBehaviourTest, ABehaviourReadFromAFileGetsItsScriptObjectAndItsFie
     ASSERT_NE(script, nullptr);
     script->SetExecutionOrder(-20);
 
-    // The behaviour as the engine stores it: Behaviour part, m_Script, m_Name, then the script's fields.
-    Bytes stored;
-    stored.Reference(0, 0);  // m_GameObject
-    stored.Byte(1);          // m_Enabled
-    stored.Align();
-    stored.Reference(0, 1);  // m_Script: the script of this file
-    stored.String("lonely");
-    stored.Int(42);          // m_Speed
-    stored.String("hello");  // m_Label
-
-    SerializedFileWriteOptions options;
-    options.typeTrees = false;
-    SerializedFileBuilder builder(options);
-    builder.AddObject(*script, 1);
-    const SInt16 scriptIndex = builder.AddScriptReference(0, 1);
-    builder.AddRawObject(2, 114, 114, stored.data, nullptr, scriptIndex);
     const std::string path = m_Folder + "/behaviour.data";
-    ASSERT_TRUE(builder.WriteToFile(path));
+    ASSERT_TRUE(WriteMoverFile(path, "lonely", script));
     DeleteObject(script);
 
     ASSERT_NE(PPtrToObject(IDOf(path, 1)), nullptr);
@@ -243,24 +249,9 @@ TEST_F(TransilBehaviourTest, ABehaviourAskedForBeforeItsScriptIsReadGetsItsClass
             Mover::s_Constructed = 0;
             TransilScript* script = CreateTransilScriptForClass(Mover::StaticClass());
             ASSERT_NE(script, nullptr);
-            Bytes stored;
-            stored.Reference(0, 0);  // m_GameObject
-            stored.Byte(1);          // m_Enabled
-            stored.Align();
-            stored.Reference(0, 1);  // m_Script
-            stored.String("alone");
-            stored.Int(42);          // m_Speed
-            stored.String("hello");  // m_Label
-            SerializedFileWriteOptions options;
-            options.typeTrees = false;
-            SerializedFileBuilder builder(options);
-            if (scriptStored)
-                builder.AddObject(*script, 1);
-            const SInt16 scriptIndex = builder.AddScriptReference(0, 1);
-            builder.AddRawObject(2, 114, 114, stored.data, nullptr, scriptIndex);
             const std::string path =
                 m_Folder + (threaded ? "/threaded-" : "/") + (scriptStored ? "stored.data" : "missing.data");
-            ASSERT_TRUE(builder.WriteToFile(path));
+            ASSERT_TRUE(WriteMoverFile(path, "alone", scriptStored ? script : nullptr));
             DeleteObject(script);
 
             LogCapture log;

@@ -162,14 +162,34 @@ protected:
         VexilRegisterMovieInterface(VexilMovieInterface{nullptr, nullptr});
     }
 
-    // The shell's start: the engine from the bundle, then at the first activation graphics, the first level
-    // and the focus. False (with the reason) when a stage ended the process.
-    ::testing::AssertionResult StartLikeTheShell(bool firstLevel = true)
+    // The shell's first stage: the engine from the bundle. False (with the status) when it ended the process.
+    ::testing::AssertionResult InitEngineLikeTheShell()
     {
         VexilInitEngineFromBundle(m_Bundle.c_str());
         m_Running = true;
         if (!s_Exits.empty())
             return ::testing::AssertionFailure() << "init ended the process with " << s_Exits[0].status;
+        return ::testing::AssertionSuccess();
+    }
+
+    // Empty main data, the device hooks given (frame stats still recorded) and the engine's first stage, with
+    // its events forgotten: what a graphics stage test starts from.
+    void InitEngineForGraphics(PlayerGfxDeviceHooks hooks)
+    {
+        WriteMainData(MainDataContents{});
+        hooks.beginFrameStats = &RecordFrameStatsBegin;
+        SetPlayerGfxDeviceHooks(hooks);
+        ASSERT_TRUE(InitEngineLikeTheShell());
+        s_Events.clear();
+    }
+
+    // The shell's start: the engine from the bundle, then at the first activation graphics, the first level
+    // and the focus. False (with the reason) when a stage ended the process.
+    ::testing::AssertionResult StartLikeTheShell(bool firstLevel = true)
+    {
+        ::testing::AssertionResult engine = InitEngineLikeTheShell();
+        if (!engine)
+            return engine;
         VexilStartGraphics();
         if (!s_Exits.empty())
             return ::testing::AssertionFailure() << "graphics ended the process with " << s_Exits[0].status;
@@ -247,15 +267,7 @@ TEST_F(EntryPointTest, AMissingMainDataEndsTheProcessWithStatusOneAndTheEngineLi
 
 TEST_F(EntryPointTest, NoGraphicsDeviceEndsTheProcessBeforeTheShellHearsOfGraphics)
 {
-    WriteMainData(MainDataContents{});
-    SetPlayerGfxDeviceHooks({
-        .initializeGfxDevice = [] { return false; },
-        .beginFrameStats = &RecordFrameStatsBegin,
-    });
-    VexilInitEngineFromBundle(m_Bundle.c_str());
-    m_Running = true;
-    ASSERT_TRUE(s_Exits.empty());
-    s_Events.clear();
+    ASSERT_NO_FATAL_FAILURE(InitEngineForGraphics({.initializeGfxDevice = [] { return false; }}));
     const UInt32 inputFrame = GetInputFrame();
 
     LogCapture capture;
@@ -269,15 +281,7 @@ TEST_F(EntryPointTest, NoGraphicsDeviceEndsTheProcessBeforeTheShellHearsOfGraphi
 
 TEST_F(EntryPointTest, FailedEngineGraphicsEndTheProcessAfterTheStagesOwnLine)
 {
-    WriteMainData(MainDataContents{});
-    SetPlayerGfxDeviceHooks({
-        .gpuCapabilityErrorText = [] { return "no shader model"; },
-        .beginFrameStats = &RecordFrameStatsBegin,
-    });
-    VexilInitEngineFromBundle(m_Bundle.c_str());
-    m_Running = true;
-    ASSERT_TRUE(s_Exits.empty());
-    s_Events.clear();
+    ASSERT_NO_FATAL_FAILURE(InitEngineForGraphics({.gpuCapabilityErrorText = [] { return "no shader model"; }}));
     const UInt32 inputFrame = GetInputFrame();
 
     LogCapture capture;
@@ -301,9 +305,7 @@ TEST_F(EntryPointTest, StartsInTwoStagesLoadsTheFirstLevelAndRunsFrames)
     contents.levels = {"Assets/Main.scene"};
     WriteMainData(contents);
 
-    VexilInitEngineFromBundle(m_Bundle.c_str());
-    m_Running = true;
-    ASSERT_TRUE(s_Exits.empty());
+    ASSERT_TRUE(InitEngineLikeTheShell());
     const std::string managed = m_Bundle + "/Data/Managed";
     EXPECT_EQ(std::string(RuntimeApi::GetDirectoryPath1()), managed);
     EXPECT_EQ(std::string(RuntimeApi::GetDirectoryPath2()), managed);
@@ -369,9 +371,7 @@ TEST_F(EntryPointTest, TheStartOrientationAndTheAutoRotationsComeFromThePlayerSe
             settings.allowedAutorotateToLandscapeRight = false;
         });
         s_Events.clear();
-        VexilInitEngineFromBundle(m_Bundle.c_str());
-        m_Running = true;
-        ASSERT_TRUE(s_Exits.empty());
+        ASSERT_TRUE(InitEngineLikeTheShell());
         EXPECT_EQ(OrientationState(), c.state);
         StopEngine();
         EXPECT_EQ(GetScreenManagerPtr(), nullptr);
@@ -496,9 +496,7 @@ TEST_F(EntryPointTest, FinishMovieWithoutARegisteredInterfaceDoesNothing)
 TEST_F(EntryPointTest, RenderingAPIsFollowTheTargetSetting)
 {
     WriteMainData(MainDataContents{});
-    VexilInitEngineFromBundle(m_Bundle.c_str());
-    m_Running = true;
-    ASSERT_TRUE(s_Exits.empty());
+    ASSERT_TRUE(InitEngineLikeTheShell());
     struct Case {
         SInt32 target;
         bool allowed[3];  // APIs 2, 3, 4

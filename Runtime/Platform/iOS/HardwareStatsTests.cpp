@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/PreferenceHooks.h"
 #include "Runtime/Foundation/ProcessorCount.h"
+#include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 #include "Runtime/Objects/WWW.h"
 #include "Runtime/Objects/WebRequestHooks.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
@@ -263,9 +264,6 @@ protected:
         m_Build->m_Version = "2.4.1";
         GetManagerContext().SetManager(ManagerContext::kBuildSettings, m_Build);
 
-        char pattern[] = "/tmp/vexil-hwstats-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
         iOS::UserDefaults::ConfigureStandard("com.vexil.hwstatstests", m_Root);
         InstallPlayerPrefsHooks();
         ParseCommandLine(1, kInteractive);
@@ -299,8 +297,6 @@ protected:
         ParseCommandLine(1, kInteractive);
         ResetPreferenceHooks();
         iOS::UserDefaults::ConfigureStandard("com.vexil.player");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Root, ignored);
         SettingsTestBase::TearDown();
     }
 
@@ -320,7 +316,8 @@ protected:
     PlayerSettings* m_Settings = nullptr;
     BuildSettings* m_Build = nullptr;
     WWW* m_Holder = nullptr;
-    std::string m_Root;
+    TemporaryFolder m_Folder;
+    const std::string m_Root = m_Folder.GetPath();
 };
 
 TEST_F(HardwareStatsReport, OneStartPostsTheDescribedHardwareOnceOverHTTPS)

@@ -2,6 +2,7 @@
 
 #include "Platform/iOS/Pasteboard.h"
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,8 @@ namespace {
 
 class ImportStringTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vexil-import-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        SetApplicationRootPath(m_Root.c_str());
-    }
-    void TearDown() override
-    {
-        SetApplicationRootPath(nullptr);
-        std::filesystem::remove_all(m_Root);
-    }
+    void SetUp() override { SetApplicationRootPath(m_Root.c_str()); }
+    void TearDown() override { SetApplicationRootPath(nullptr); }
 
     // The pasteboard file as another program may have left it.
     void WritePasteboard(const std::string& bytes) const
@@ -47,7 +38,8 @@ protected:
         return copy;
     }
 
-    std::string m_Root;
+    TemporaryFolder m_Folder;
+    const std::string m_Root = m_Folder.GetPath();
 };
 
 TEST_F(ImportStringTest, AnswersACopyOfValidTextOnly)

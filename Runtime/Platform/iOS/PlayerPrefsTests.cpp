@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/PreferenceHooks.h"
 #include "Runtime/Foundation/Preferences.h"
 #include "Runtime/Foundation/Semaphore.h"
+#include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 #include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerHooks.h"
@@ -33,9 +34,6 @@ class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vexil-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
         m_Path = m_Root + "/" + kBundle + "/preferences.json";
         Reopen();
     }
@@ -44,8 +42,6 @@ protected:
         ResetPreferenceHooks();
         ResetPlayerHooks();
         iOS::UserDefaults::ConfigureStandard("com.vexil.player");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Root, ignored);
     }
     // A new standard store on the same file, as the next run sees it (unsaved changes are lost).
     void Reopen() { iOS::UserDefaults::ConfigureStandard(kBundle, m_Root); }
@@ -63,7 +59,8 @@ protected:
         return text.str();
     }
 
-    std::string m_Root;
+    TemporaryFolder m_Folder;
+    const std::string m_Root = m_Folder.GetPath();
     std::string m_Path;
 };
 

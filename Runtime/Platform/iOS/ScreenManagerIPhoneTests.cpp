@@ -55,6 +55,14 @@ protected:
     {
         return std::to_string(screen.GetWidth()) + "x" + std::to_string(screen.GetHeight());
     }
+    // The size the screen asks the surface to render at, as "<width>x<height>".
+    static std::string RequestedRenderingSize(const ScreenManagerIPhone& screen)
+    {
+        SInt32 width = 0;
+        SInt32 height = 0;
+        screen.GetRequestedRenderingSize(&width, &height);
+        return std::to_string(width) + "x" + std::to_string(height);
+    }
 
     ScreenManagerIPhone m_Screen;
 };
@@ -127,11 +135,7 @@ TEST_F(ScreenManagerIPhoneTest, OneSidedOrNoRequestFollowsTheSurface)
     m_Screen.RequestResolution(0, 500, -1, -1);
     m_Screen.SetSurfaceSizeAndOrientation(1334, 750, kLandscapeLeft);
     EXPECT_EQ(Screen(m_Screen), "1334x500");
-    SInt32 width = 0;
-    SInt32 height = 0;
-    m_Screen.GetRequestedRenderingSize(&width, &height);
-    EXPECT_EQ(width, 1334);
-    EXPECT_EQ(height, 500);
+    EXPECT_EQ(RequestedRenderingSize(m_Screen), "1334x500");
 }
 
 TEST_F(ScreenManagerIPhoneTest, AutoRotationFollowsTheDeviceWhileRequested)
@@ -169,11 +173,7 @@ TEST_F(ScreenManagerIPhoneTest, AReportWithoutOrientationChangesOnlyTheSurface)
     EXPECT_EQ(m_Screen.GetSurfaceHeight(), 640);
     EXPECT_EQ(m_Screen.GetScreenOrientation(), kScreenOrientationUnknown);
     EXPECT_EQ(Screen(m_Screen), "320x568");
-    SInt32 width = 0;
-    SInt32 height = 0;
-    m_Screen.GetRequestedRenderingSize(&width, &height);
-    EXPECT_EQ(width, 320);
-    EXPECT_EQ(height, 568);
+    EXPECT_EQ(RequestedRenderingSize(m_Screen), "320x568");
 }
 
 TEST_F(ScreenManagerIPhoneTest, TheBackBufferSizeIsTheScreenAndTheCameraWindow)

@@ -7,6 +7,7 @@
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
+#include "Runtime/Platform/iOS/TestSupport/FakeTouches.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
 #include "TestSupport/LogCapture.h"
@@ -19,55 +20,8 @@
 
 namespace {
 
-class FakeView : public TouchView {
-public:
-    FakeView(float width, float height, bool multiTouch = true) : m_Size(width, height), m_MultiTouch(multiTouch) {}
-    Vector2f GetBoundsSize() const override { return m_Size; }
-    bool IsMultipleTouchEnabled() const override { return m_MultiTouch; }
-
-private:
-    Vector2f m_Size;
-    bool m_MultiTouch;
-};
-
-// A finger: the test moves it and sets its phase as the platform would. Locations are kept for its own view
-// and, separately, for the main view (a touch on another view has other coordinates there).
-class FakeTouch : public PlatformTouch {
-public:
-    explicit FakeTouch(TouchView* view) : m_View(view) {}
-    TouchView* GetView() const override { return m_View; }
-    TouchPhase GetPhase() const override { return m_Phase; }
-    double GetTimestamp() const override { return m_Timestamp; }
-    SInt32 GetTapCount() const override { return m_TapCount; }
-    TouchPoint GetLocationInView(const TouchView& view) const override
-    {
-        return &view == m_View ? m_Location : m_MainLocation;
-    }
-    TouchPoint GetPreviousLocationInView(const TouchView& view) const override
-    {
-        return &view == m_View ? m_Previous : m_MainPrevious;
-    }
-
-    // One platform update: the phase, the new location (the old one becomes the previous), the time.
-    void Set(TouchPhase phase, double x, double y, double timestamp)
-    {
-        m_Phase = phase;
-        m_Previous = phase == TouchPhase::Began ? TouchPoint{x, y} : m_Location;
-        m_Location = {x, y};
-        m_MainPrevious = {m_Previous.x + 100, m_Previous.y + 100};
-        m_MainLocation = {x + 100, y + 100};
-        m_Timestamp = timestamp;
-    }
-
-    TouchView* m_View;
-    TouchPhase m_Phase = TouchPhase::Began;
-    double m_Timestamp = 0.0;
-    SInt32 m_TapCount = 1;
-    TouchPoint m_Location{0, 0};
-    TouchPoint m_Previous{0, 0};
-    TouchPoint m_MainLocation{0, 0};
-    TouchPoint m_MainPrevious{0, 0};
-};
+using TouchTest::FakeTouch;
+using TouchTest::FakeView;
 
 int ScreenWidth() { return 640; }
 int ScreenHeight() { return 960; }

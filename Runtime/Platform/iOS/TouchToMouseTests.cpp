@@ -5,6 +5,7 @@
 #include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
+#include "Runtime/Platform/iOS/TestSupport/FakeTouches.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
@@ -18,44 +19,15 @@
 
 namespace {
 
-class MainView : public TouchView {
-public:
-    Vector2f GetBoundsSize() const override { return Vector2f(320.0f, 480.0f); }
-    bool IsMultipleTouchEnabled() const override { return true; }
-};
-
+using TouchTest::FakeView;
 // A finger on the main view; locations in points, origin top left.
-class Finger : public PlatformTouch {
-public:
-    explicit Finger(TouchView* view) : m_View(view) {}
-    TouchView* GetView() const override { return m_View; }
-    TouchPhase GetPhase() const override { return m_Phase; }
-    double GetTimestamp() const override { return m_Timestamp; }
-    SInt32 GetTapCount() const override { return m_TapCount; }
-    TouchPoint GetLocationInView(const TouchView&) const override { return m_Location; }
-    TouchPoint GetPreviousLocationInView(const TouchView&) const override { return m_Previous; }
-
-    void Set(TouchPhase phase, double x, double y)
-    {
-        m_Phase = phase;
-        m_Previous = phase == TouchPhase::Began ? TouchPoint{x, y} : m_Location;
-        m_Location = {x, y};
-        m_Timestamp += 0.1;
-    }
-
-    TouchView* m_View;
-    TouchPhase m_Phase = TouchPhase::Began;
-    double m_Timestamp = 0.0;
-    SInt32 m_TapCount = 1;
-    TouchPoint m_Location{0, 0};
-    TouchPoint m_Previous{0, 0};
-};
+using Finger = TouchTest::FakeTouch;
 
 // A 640 x 960 pixel screen under a 320 x 480 point view: one point is two pixels.
 int ScreenWidth() { return 640; }
 int ScreenHeight() { return 960; }
 
-std::shared_ptr<MainView> s_MainView;
+std::shared_ptr<FakeView> s_MainView;
 TouchView* GetMainView() { return s_MainView.get(); }
 
 std::vector<GUIEventRecord> s_Events;
@@ -69,7 +41,7 @@ protected:
     {
         InputManagerTestBase::SetUp();
         SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
-        s_MainView = std::make_shared<MainView>();
+        s_MainView = std::make_shared<FakeView>(320.0f, 480.0f);
         SetPlatformMainViewHooks({.getMainView = GetMainView});
         SetPlatformGUIInputHooks({.pushGUIInputEvent = RecordEvent});
         ResetTouchToMouseEmulation();

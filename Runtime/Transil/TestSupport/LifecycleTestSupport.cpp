@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/Transil/TransilBehaviour.h"
@@ -97,6 +98,16 @@ Vexil::GameObject& ScriptBehaviourTest::MakeObject(const char* name, bool active
 {
     Vexil::GameObject& gameObject = CreateGameObject(name, active, 0, "Transform", nullptr);
     m_Roots.push_back(gameObject.GetInstanceID());
+    return gameObject;
+}
+
+Vexil::GameObject& ScriptBehaviourTest::MakeObject(const char* name, Vexil::GameObject* parent)
+{
+    Vexil::GameObject& gameObject = MakeObject(name);
+    if (parent != nullptr) {
+        gameObject.FindTransform()->SetParent(parent->FindTransform());
+        m_Roots.pop_back();  // destroyed with its root
+    }
     return gameObject;
 }
 

@@ -31,6 +31,8 @@ protected:
 
     // An active (or inactive) game object with a Transform; destroyed at tear-down when still alive.
     Vexil::GameObject& MakeObject(const char* name, bool active = true);
+    // An active one under the parent's transform (destroyed with its root); a null parent makes a root.
+    Vexil::GameObject& MakeObject(const char* name, Vexil::GameObject* parent);
     // A script behaviour of the class, added the way scripts add components; null when script code
     // destroyed it while it was added.
     TransilBehaviour* AddScript(Vexil::GameObject& gameObject, ScriptingClassPtr klass);
