@@ -178,11 +178,7 @@ TEST_F(ObjectTransfer, CheckedReadOfAnOlderLayoutKeepsDefaultsOfNewFields)
     TestDerivedThing* current = Make<TestDerivedThing>();
     current->m_Enabled = 1;
     current->m_Big = 99;
-    MemoryCacheReader reader(bytes);
-    CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    Object& object = *current;
-    object.VirtualRedirectTransfer(transfer);
+    ReadObjectChecked(*current, bytes, stored);
     EXPECT_EQ(current->m_Count, 12);
     EXPECT_EQ(current->m_Label, "older");
     EXPECT_EQ(current->m_Values, (std::vector<SInt32>{9}));

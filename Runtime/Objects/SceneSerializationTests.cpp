@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/CheckedReadTransfer.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <algorithm>
@@ -30,26 +31,6 @@ T At(const std::vector<UInt8>& bytes, size_t offset)
     T value;
     memcpy(&value, &bytes[offset], sizeof(T));
     return value;
-}
-
-struct FieldCase {
-    const char* path;
-    const char* type;
-    SInt32 byteSize;
-    UInt32 metaFlags;  // bits that must be present
-};
-
-void ExpectFields(const TypeTree& tree, const FieldCase* cases, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const FieldCase& c = cases[i];
-        SCOPED_TRACE(c.path);
-        TypeTreeCursor node = tree.Root().FindByPath(c.path);
-        ASSERT_FALSE(node.IsNull());
-        EXPECT_STREQ(node.GetTypeName(), c.type);
-        EXPECT_EQ(node.GetNode().m_ByteSize, c.byteSize);
-        EXPECT_EQ(node.GetNode().m_MetaFlag & c.metaFlags, c.metaFlags);
-    }
 }
 
 std::vector<std::string> ChildNames(TypeTreeCursor node)
@@ -73,7 +54,7 @@ TEST_F(SceneSerialization, GameObjectTypeTree)
     EXPECT_EQ(tree.Root().GetNode().m_Version, 4);
     EXPECT_EQ(ChildNames(tree.Root()),
               (std::vector<std::string>{"m_Component", "m_Layer", "m_Name", "m_Tag", "m_IsActive"}));
-    const FieldCase cases[] = {
+    const SerializationTest::TypeTreeFieldCase cases[] = {
         {"m_Component", "vector", -1, 0x10041},
         {"m_Component.Array", "Array", -1, 0},
         {"m_Component.Array.data", "pair", 16, 0},
@@ -87,7 +68,7 @@ TEST_F(SceneSerialization, GameObjectTypeTree)
         {"m_Tag", "UInt16", 2, 0},
         {"m_IsActive", "bool", 1, 0},
     };
-    ExpectFields(tree, cases, sizeof(cases) / sizeof(cases[0]));
+    SerializationTest::ExpectTypeTreeFields(tree, cases);
 }
 
 TEST_F(SceneSerialization, TransformTypeTree)
@@ -99,7 +80,7 @@ TEST_F(SceneSerialization, TransformTypeTree)
     EXPECT_EQ(ChildNames(tree.Root()), (std::vector<std::string>{"m_GameObject", "m_LocalRotation", "m_LocalPosition",
                                                                  "m_LocalScale", "m_Children", "m_Father"}));
     EXPECT_EQ(ChildNames(tree.Root().FindByPath("m_LocalRotation")), (std::vector<std::string>{"x", "y", "z", "w"}));
-    const FieldCase cases[] = {
+    const SerializationTest::TypeTreeFieldCase cases[] = {
         {"m_GameObject", "PPtr<GameObject>", 12, 0x10041},
         {"m_LocalRotation", "Quaternionf", 16, 0x200800},
         {"m_LocalRotation.w", "float", 4, 0},
@@ -109,7 +90,7 @@ TEST_F(SceneSerialization, TransformTypeTree)
         {"m_Children.Array.data", "PPtr<Transform>", 12, 0},
         {"m_Father", "PPtr<Transform>", 12, 0x10001},
     };
-    ExpectFields(tree, cases, sizeof(cases) / sizeof(cases[0]));
+    SerializationTest::ExpectTypeTreeFields(tree, cases);
 
     // Leaving out the references leaves out the hierarchy too.
     TypeTree bare;
@@ -224,11 +205,7 @@ TEST_F(SceneSerialization, CheckedReadOfOlderGameObjectDataOfAPrefabReadsActive)
         SCOPED_TRACE(c.persistent);
         GameObject* read = Make<GameObject>();
         read->SetIsPersistent(c.persistent);
-        MemoryCacheReader reader(bytes);
-        CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        Object& object = *read;
-        object.VirtualRedirectTransfer(transfer);
+        ObjectTest::ReadObjectChecked(*read, bytes, stored);
         EXPECT_STREQ(read->GetName(), "Old");
         EXPECT_EQ(read->GetComponentCount(), 2);
         EXPECT_EQ(read->IsActive(), c.active);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,38 @@ void GenerateTypeTree(T& object, const char* typeName, TypeTree& tree, UInt32 fl
     tree.Reset();
     TypeTreeTransfer transfer(tree, flags, &object, sizeof(T));
     transfer.TransferRoot(object, typeName);
+}
+
+// The tree a file stores for a record, as an older layout of a class declares it: without the record's
+// memory, so no field offsets.
+template <class T>
+void DeclareStoredTypeTree(T& record, const char* typeName, TypeTree& tree)
+{
+    tree.Reset();
+    TypeTreeTransfer transfer(tree, 0, nullptr, 0);
+    transfer.TransferRoot(record, typeName);
+}
+
+// One row of a table of a tree's fields: the path from the root, the type name, the byte size, and the meta
+// flag bits the field must carry (others may be set too).
+struct TypeTreeFieldCase {
+    const char* path;
+    const char* type;
+    SInt32 byteSize;
+    UInt32 metaFlags = 0;
+};
+
+// Checks each row against the tree; stops at the first path the tree lacks.
+inline void ExpectTypeTreeFields(const TypeTree& tree, std::span<const TypeTreeFieldCase> cases)
+{
+    for (const TypeTreeFieldCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        TypeTreeCursor node = tree.Root().FindByPath(c.path);
+        ASSERT_FALSE(node.IsNull());
+        EXPECT_STREQ(node.GetTypeName(), c.type);
+        EXPECT_EQ(node.GetNode().m_ByteSize, c.byteSize);
+        EXPECT_EQ(node.GetNode().m_MetaFlag & c.metaFlags, c.metaFlags);
+    }
 }
 
 template <class T>
