@@ -8,11 +8,8 @@
 //   bits 2-3  0 memory; 1, 2, 3 a temporary file read in blocks of 7,168 (the persistent manager's), 256 or 60
 //             bytes, so that inputs meet block boundaries at every size
 #include "Runtime/Foundation/AsyncReadManager.h"
-#include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/InitCleanupHooks.h"
-#include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Foundation/TestSupport/FuzzProcess.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
@@ -28,7 +25,6 @@
 #include "Runtime/Animation/AnimationRegistration.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -53,18 +49,10 @@ SInt32 FileAndPathIDToInstanceID(SInt32 fileID, SInt64 pathID)
     return found != s_InstanceIDs.end() ? found->second : 0;
 }
 
-// The log is the reader's business, not the fuzzer's: keep the output quiet.
-int QuietConsole(int, const char*, va_list) { return 0; }
-
 void InitializeOnce()
 {
-    static bool initialized = false;
-    if (initialized)
+    if (!StartFuzzProcessOnce())
         return;
-    initialized = true;
-    SetMainThreadID(CurrentThreadID());
-    MemorySystem::Get().InitializeThreadTempAllocator(0);
-    CreateFileSystemRegistry();
     RunRegisteredInitFunctions();
     RegisterObjectModelClassLifecycles();
     RegisterRuntimeClassLifecycles();
@@ -78,7 +66,6 @@ void InitializeOnce()
     AsyncReadManager::Create();
     s_InputPath = "/tmp/vexil-serialized-file-fuzz-" + std::to_string(getpid()) + ".assets";
     SetSerializationHooks({.fileAndPathIDToInstanceID = &FileAndPathIDToInstanceID});
-    SetConsoleOutputHook(&QuietConsole);
 }
 
 bool IsReadable(int classID)
