@@ -34,12 +34,8 @@ void ExpectListsEqual(const WidgetList& expected, const WidgetList& actual)
 TEST(TransferRoundTrip, NativeSwappedAndCheckedReadsGiveBackWhatWasWritten)
 {
     WidgetList written = MakeWidgetList();
-    std::vector<UInt8> bytes = WriteToBytes(written, "WidgetList");
+    const auto [bytes, tree, swapped] = WriteInBothOrders(written, "WidgetList");
     ASSERT_GT(bytes.size(), 200u);
-    TypeTree tree;
-    GenerateTypeTree(written, "WidgetList", tree);
-    std::vector<UInt8> swapped = bytes;
-    SwapBytesByTypeTree(tree, swapped);
     ASSERT_NE(swapped, bytes);
 
     WidgetList native, fromSwapped, checked, checkedSwapped;

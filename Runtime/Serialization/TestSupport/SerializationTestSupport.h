@@ -279,6 +279,25 @@ SInt64 ReadChecked(T& object, const char* typeName, const std::vector<UInt8>& by
 // and every array count is reversed. Independent of the transfers under test.
 void SwapBytesByTypeTree(const TypeTree& tree, std::vector<UInt8>& bytes);
 
+// An object written in this machine's byte order, its type tree, and the same bytes in the other order: what
+// the read kinds of a round trip start from.
+struct WrittenInBothOrders {
+    std::vector<UInt8> bytes;
+    TypeTree tree;
+    std::vector<UInt8> swapped;
+};
+
+template <class T>
+WrittenInBothOrders WriteInBothOrders(T& object, const char* typeName)
+{
+    WrittenInBothOrders written;
+    written.bytes = WriteToBytes(object, typeName);
+    GenerateTypeTree(object, typeName, written.tree);
+    written.swapped = written.bytes;
+    SwapBytesByTypeTree(written.tree, written.swapped);
+    return written;
+}
+
 // The read kinds a round trip goes through, for tables of cases.
 enum class ReadKind { Native, Swapped, Checked, CheckedSwapped };
 inline constexpr ReadKind kReadKinds[] = {ReadKind::Native, ReadKind::Swapped, ReadKind::Checked,
