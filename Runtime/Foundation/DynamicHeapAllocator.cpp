@@ -654,36 +654,23 @@ void DynamicHeapAllocator::ThreadCleanup()
     }
 }
 
-// Under the registry's lock and then the heap's, so that no flush moves blocks between the caches and the
-// pools while both are read.
-void DynamicHeapAllocator::SumThreadCaches(int64_t* bytes, int64_t* blocks)
+// Cached blocks are free: they are taken off the pools' figures. Read under the registry's lock and then the
+// heap's, so that no flush moves blocks between the caches and the pools while both are read.
+DynamicHeapAllocator::LiveFigures DynamicHeapAllocator::GetLiveFigures()
 {
-    *bytes = 0;
-    *blocks = 0;
+    CacheRegistryLock registry;
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    int64_t bytes = 0, blocks = 0;
     for (ThreadCache* cache = m_ThreadCaches; cache != nullptr; cache = cache->next) {
-        *bytes += cache->bytes.load(std::memory_order_relaxed);
-        *blocks += cache->blocks.load(std::memory_order_relaxed);
+        bytes += cache->bytes.load(std::memory_order_relaxed);
+        blocks += cache->blocks.load(std::memory_order_relaxed);
     }
+    return {m_TotalAllocatedBytes - size_t(bytes), m_NumAllocations - int(blocks)};
 }
 
-// Cached blocks are free: they are taken off the pools' figures.
-size_t DynamicHeapAllocator::GetAllocatedMemorySize()
-{
-    CacheRegistryLock registry;
-    ConditionalLock lock(m_Mutex, LocksQueries());
-    int64_t bytes = 0, blocks = 0;
-    SumThreadCaches(&bytes, &blocks);
-    return m_TotalAllocatedBytes - size_t(bytes);
-}
+size_t DynamicHeapAllocator::GetAllocatedMemorySize() { return GetLiveFigures().allocatedBytes; }
 
-int DynamicHeapAllocator::GetNumberOfAllocations()
-{
-    CacheRegistryLock registry;
-    ConditionalLock lock(m_Mutex, LocksQueries());
-    int64_t bytes = 0, blocks = 0;
-    SumThreadCaches(&bytes, &blocks);
-    return m_NumAllocations - int(blocks);
-}
+int DynamicHeapAllocator::GetNumberOfAllocations() { return GetLiveFigures().allocations; }
 
 size_t DynamicHeapAllocator::GetReservedMemorySize()
 {
