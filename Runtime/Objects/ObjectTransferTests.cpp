@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <algorithm>
@@ -189,16 +190,6 @@ TEST_F(ObjectTransfer, CheckedReadOfAnOlderLayoutKeepsDefaultsOfNewFields)
 }
 
 namespace {
-class RecordingFunctor : public GenerateIDFunctor {
-public:
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32 metaFlags) override
-    {
-        visited.push_back({oldInstanceID, metaFlags});
-        return oldInstanceID - 1000;
-    }
-    std::vector<std::pair<SInt32, UInt32>> visited;
-};
-
 // A class that keeps every one of Object's own operations, transfers included.
 class BareObject : public Object {
 public:
@@ -210,23 +201,23 @@ TEST_F(ObjectTransfer, RemapVisitsReferencesWithTheirFlagsAndWritesBack)
 {
     TestDerivedThing* thing = Make<TestDerivedThing>();
     Fill(*thing, -40);
-    RecordingFunctor functor;
+    SerializationTest::RecordingIDFunctor functor([](SInt32 id) { return id - 1000; });
     PPtrRemapTransfer transfer(kSerializeForCopy, true);
     transfer.SetGenerateIDFunctor(&functor);
     Object& object = *thing;
     object.VirtualRedirectTransfer(transfer);
-    ASSERT_EQ(functor.visited.size(), 1u);
-    EXPECT_EQ(functor.visited[0].first, -40);
-    EXPECT_EQ(functor.visited[0].second, UInt32(kStrongPPtrMetaFlag));
+    ASSERT_EQ(functor.visits.size(), 1u);
+    EXPECT_EQ(functor.visits[0].first, -40);
+    EXPECT_EQ(functor.visits[0].second, UInt32(kStrongPPtrMetaFlag));
     EXPECT_EQ(thing->m_Other.GetInstanceID(), -1040);
     DeleteObject(thing);
 
     // Object's own part of every walk has no fields.
     BareObject bare;
     EXPECT_TRUE(WriteObject(bare).empty());
-    RecordingFunctor none;
+    SerializationTest::RecordingIDFunctor none;
     PPtrRemapTransfer remap(0, false);
     remap.SetGenerateIDFunctor(&none);
     bare.VirtualRedirectTransfer(remap);
-    EXPECT_TRUE(none.visited.empty());
+    EXPECT_TRUE(none.visits.empty());
 }

@@ -236,29 +236,15 @@ TEST_F(SceneSerialization, CheckedReadKeepsValuesOfFieldsTheDataLacks)
     DeleteObject(read);
 }
 
-namespace {
-class RemapRecorder : public GenerateIDFunctor {
-public:
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32 metaFlags) override
-    {
-        visits.push_back({oldInstanceID, metaFlags});
-        return oldInstanceID == from ? to : oldInstanceID;
-    }
-    std::vector<std::pair<SInt32, UInt32>> visits;
-    SInt32 from = 0;
-    SInt32 to = 0;
-};
-}  // namespace
-
 TEST_F(SceneSerialization, RemapVisitsEveryReferenceWithItsFlagsAndResolvesWrittenBackIDs)
 {
     GameObject& parent = MakeGameObject("Parent");
     GameObject& g = MakeGameObject("Child", &parent);
     GameObject& child = MakeGameObject("Grandchild", &g);
     GameObject& other = MakeGameObject("Other");
-    RemapRecorder functor;
-    functor.from = TransformOf(parent).GetInstanceID();
-    functor.to = TransformOf(other).GetInstanceID();
+    const SInt32 from = TransformOf(parent).GetInstanceID();
+    const SInt32 to = TransformOf(other).GetInstanceID();
+    SerializationTest::RecordingIDFunctor functor([from, to](SInt32 id) { return id == from ? to : id; });
     PPtrRemapTransfer transfer(kSerializeForCopy, true);
     transfer.SetGenerateIDFunctor(&functor);
     Object& object = TransformOf(g);
@@ -272,7 +258,7 @@ TEST_F(SceneSerialization, RemapVisitsEveryReferenceWithItsFlagsAndResolvesWritt
     EXPECT_EQ(TransformOf(g).GetParent(), &TransformOf(other));
     TransformOf(g).SetFatherInternal(&TransformOf(parent));
 
-    RemapRecorder pairs;
+    SerializationTest::RecordingIDFunctor pairs;
     PPtrRemapTransfer objectTransfer(0, false);
     objectTransfer.SetGenerateIDFunctor(&pairs);
     Object& gameObject = g;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -297,6 +298,22 @@ WrittenInBothOrders WriteInBothOrders(T& object, const char* typeName)
     SwapBytesByTypeTree(written.tree, written.swapped);
     return written;
 }
+
+// Records each reference a pointer remap walk visits, with its meta flags, and answers what `remap` makes of its
+// ID (the ID itself when there is no remap).
+class RecordingIDFunctor : public GenerateIDFunctor {
+public:
+    RecordingIDFunctor() = default;
+    explicit RecordingIDFunctor(std::function<SInt32(SInt32)> remapID) : remap(std::move(remapID)) {}
+    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32 metaFlags) override
+    {
+        visits.push_back({oldInstanceID, metaFlags});
+        return remap ? remap(oldInstanceID) : oldInstanceID;
+    }
+
+    std::function<SInt32(SInt32)> remap;
+    std::vector<std::pair<SInt32, UInt32>> visits;
+};
 
 // The read kinds a round trip goes through, for tables of cases.
 enum class ReadKind { Native, Swapped, Checked, CheckedSwapped };
