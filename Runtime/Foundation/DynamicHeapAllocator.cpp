@@ -4,6 +4,7 @@
 
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
 #include "Runtime/Foundation/Internal/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/StaticMutexLock.h"
 #include "Runtime/Foundation/Internal/tlsf.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Thread.h"
@@ -107,13 +108,7 @@ constinit thread_local ThreadCaches t_Caches{};
 // plain mutex with a static initialiser, never taken while a heap's own lock is held.
 pthread_mutex_t s_CacheRegistryMutex = PTHREAD_MUTEX_INITIALIZER;
 
-class CacheRegistryLock {
-public:
-    CacheRegistryLock() { pthread_mutex_lock(&s_CacheRegistryMutex); }
-    ~CacheRegistryLock() { pthread_mutex_unlock(&s_CacheRegistryMutex); }
-    CacheRegistryLock(const CacheRegistryLock&) = delete;
-    CacheRegistryLock& operator=(const CacheRegistryLock&) = delete;
-};
+using CacheRegistryLock = StaticMutexLock<s_CacheRegistryMutex>;
 
 void AddTo(std::atomic<int64_t>& counter, int64_t delta)
 {
