@@ -1,6 +1,7 @@
 // The reader: exact layouts of tiny files, refusal of damaged files (silently or with the format's message,
 // never a crash or an allocation beyond the input), and the choices it makes per object.
 #include "Runtime/Persistence/TestSupport/SerializedFileTestSupport.h"
+#include "Runtime/Persistence/TestSupport/LoadRepairs.h"
 
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
@@ -796,15 +797,6 @@ TEST_F(SerializedFile, OpensAFileThroughTheBlockCache)
 
 // ---- Inputs that once broke the reader ----
 
-namespace {
-std::vector<SInt32> LiveInstanceIDs()
-{
-    std::vector<SInt32> ids;
-    FindObjectIDsOfType(Object::GetClassIDStatic(), &ids, false);
-    return ids;
-}
-}  // namespace
-
 // Inputs the fuzz target found (TestData/README.md says what each one broke), opened from memory and through
 // the block cache of the file itself at the persistent manager's block size and at a small one: each is
 // refused with a reason, or every object it lists can be looked up and read.
@@ -850,18 +842,7 @@ TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
                     EXPECT_EQ(classID, entry.classID);
                 }
                 std::vector<Object*> read = ReadAll(*file);
-                // As loading does before the objects are used: each repairs what disagrees between them. A
-                // repair may make objects (a missing transform): they go too.
-                const std::vector<SInt32> before = LiveInstanceIDs();
-                for (Object* object : read) {
-                    if (object != nullptr)
-                        object->CheckConsistency();
-                }
-                std::vector<Object*> made;
-                for (SInt32 id : LiveInstanceIDs()) {
-                    if (std::find(before.begin(), before.end(), id) == before.end())
-                        made.push_back(GetInstanceIDMap()->FindObject(id));
-                }
+                const std::vector<Object*> made = CheckConsistencyOfReadObjects(read);
                 DeleteRead(read);
                 for (Object* object : made)
                     DeleteObject(object);

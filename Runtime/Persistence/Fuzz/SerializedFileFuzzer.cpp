@@ -19,6 +19,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/TestSupport/LoadRepairs.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
@@ -74,15 +75,6 @@ bool IsReadable(int classID)
     // Global managers are singletons of the running engine: not made per input.
     return record != nullptr && record->factory != nullptr && !record->isAbstract &&
            !IsDerivedFromClassID(classID, GameManager::GetClassIDStatic());
-}
-}  // namespace
-
-namespace {
-std::vector<SInt32> LiveInstanceIDs()
-{
-    std::vector<SInt32> ids;
-    FindObjectIDsOfType(Object::GetClassIDStatic(), &ids, false);
-    return ids;
 }
 }  // namespace
 
@@ -147,20 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bool throughTree = false;
         file->LoadObjectData(item.first, loadMode, true, *item.second, &throughTree);
     }
-    // As loading does before any loaded object is used: the objects repair what does not agree between them
-    // (a child list and its children's parents, components and their game objects). A repair may make objects
-    // (a missing transform): they go too. Never awoken: deleted directly once every read and check is done, so
-    // no read meets a freed object.
-    const std::vector<SInt32> before = LiveInstanceIDs();
+    // The objects repair what does not agree between them (a child list and its children's parents, components
+    // and their game objects). Never awoken: deleted directly once every read and check is done, so no read meets
+    // a freed object.
+    std::vector<Object*> objects;
     for (const auto& item : made)
-        item.second->CheckConsistency();
-    std::vector<Object*> repairs;
-    for (SInt32 id : LiveInstanceIDs()) {
-        if (std::find(before.begin(), before.end(), id) == before.end())
-            repairs.push_back(GetInstanceIDMap()->FindObject(id));
-    }
-    for (const auto& item : made)
-        DeleteObject(item.second);
+        objects.push_back(item.second);
+    const std::vector<Object*> repairs = CheckConsistencyOfReadObjects(objects);
+    for (Object* object : objects)
+        DeleteObject(object);
     for (Object* object : repairs)
         DeleteObject(object);
     s_InstanceIDs.clear();
