@@ -125,12 +125,8 @@ TEST_F(ObjectTransfer, FileReferencesGoThroughTheSerializationSeam)
     source->m_Other = PPtr<TestThing>::FromInstanceID(7);
     const std::vector<UInt8> bytes = WriteObject(*source, kReadWriteFromSerializedFile);
     // The reference follows count, scale and the empty label: m_FileID 1, m_PathID 7000.
-    SInt32 fileID;
-    SInt64 pathID;
-    memcpy(&fileID, &bytes[12], 4);
-    memcpy(&pathID, &bytes[16], 8);
-    EXPECT_EQ(fileID, 1);
-    EXPECT_EQ(pathID, 7000);
+    EXPECT_EQ(SerializationTest::ValueAt<SInt32>(bytes, 12), 1);
+    EXPECT_EQ(SerializationTest::ValueAt<SInt64>(bytes, 16), 7000);
 
     TestThing* copy = Make<TestThing>();
     ReadObject<BinaryReadTransfer>(*copy, bytes, kReadWriteFromSerializedFile);

@@ -22,17 +22,10 @@ using namespace SceneTest;
 using ObjectTest::LogCapture;
 using ObjectTest::ReadObject;
 using ObjectTest::WriteObject;
+using SerializationTest::ValueAt;
 using Vexil::GameObject;
 
 namespace {
-template <class T>
-T At(const std::vector<UInt8>& bytes, size_t offset)
-{
-    T value;
-    memcpy(&value, &bytes[offset], sizeof(T));
-    return value;
-}
-
 std::vector<std::string> ChildNames(TypeTreeCursor node)
 {
     std::vector<std::string> names;
@@ -109,13 +102,13 @@ TEST_F(SceneSerialization, TransformBinaryLayoutAndTheSkipFlag)
     t.SetLocalScale(Vector3f(4.0f, 5.0f, 6.0f));
     const std::vector<UInt8> bytes = WriteObject(t);
     ASSERT_EQ(bytes.size(), size_t(12 + 40 + 4 + 12 + 12));
-    EXPECT_EQ(At<SInt32>(bytes, 0), g.GetInstanceID());
-    EXPECT_EQ(At<SInt64>(bytes, 4), 0);
-    EXPECT_EQ(At<float>(bytes, 12 + 12), 1.0f);  // rotation x y z w, then position
-    EXPECT_EQ(At<float>(bytes, 12 + 28), 4.0f);  // scale
-    EXPECT_EQ(At<SInt32>(bytes, 52), 1);         // child count
-    EXPECT_EQ(At<SInt32>(bytes, 56), TransformOf(child).GetInstanceID());
-    EXPECT_EQ(At<SInt32>(bytes, 68), TransformOf(parent).GetInstanceID());
+    EXPECT_EQ(ValueAt<SInt32>(bytes, 0), g.GetInstanceID());
+    EXPECT_EQ(ValueAt<SInt64>(bytes, 4), 0);
+    EXPECT_EQ(ValueAt<float>(bytes, 12 + 12), 1.0f);  // rotation x y z w, then position
+    EXPECT_EQ(ValueAt<float>(bytes, 12 + 28), 4.0f);  // scale
+    EXPECT_EQ(ValueAt<SInt32>(bytes, 52), 1);         // child count
+    EXPECT_EQ(ValueAt<SInt32>(bytes, 56), TransformOf(child).GetInstanceID());
+    EXPECT_EQ(ValueAt<SInt32>(bytes, 68), TransformOf(parent).GetInstanceID());
 
     EXPECT_EQ(WriteObject(t, kSkipGameObjectReference).size(), 40u);
     // The game object: count, pairs of 16 bytes, layer, name "Child" + 3 padding, tag, active flag.

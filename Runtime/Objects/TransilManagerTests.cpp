@@ -132,12 +132,8 @@ TEST_F(TransilManagerTest, FileRelativeReferencesGoThroughThePersistentManager)
     Fill({4}, {});
     const std::vector<UInt8> bytes = WriteObject(*m_Manager, kReadWriteFromSerializedFile);
     ASSERT_EQ(bytes.size(), size_t(4 + 12 + 4));
-    SInt32 fileID;
-    SInt64 pathID;
-    memcpy(&fileID, &bytes[4], 4);
-    memcpy(&pathID, &bytes[8], 8);
-    EXPECT_EQ(fileID, 1);
-    EXPECT_EQ(pathID, 40);
+    EXPECT_EQ(SerializationTest::ValueAt<SInt32>(bytes, 4), 1);
+    EXPECT_EQ(SerializationTest::ValueAt<SInt64>(bytes, 8), 40);
 }
 
 TEST_F(TransilManagerTest, RemapVisitsScriptsAscendingAndKeepsThemOrderedAfterWriteBack)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -200,6 +201,15 @@ inline Widget MakeWidget(int seed)
     w.m_Keys = {k, Keyframe(), k};
     w.m_Weights = {0.25f, -1.f, 1e30f};
     return w;
+}
+
+// The value of type T stored at byte `offset` of the buffer, in this machine's byte order.
+template <class T>
+T ValueAt(const std::vector<UInt8>& bytes, size_t offset)
+{
+    T value;
+    std::memcpy(&value, &bytes[offset], sizeof(T));
+    return value;
 }
 
 template <class T>
