@@ -33,16 +33,6 @@ struct OldStreamedResource {
     }
 };
 
-class CountingFunctor : public GenerateIDFunctor {
-public:
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32) override
-    {
-        ++m_Calls;
-        return oldInstanceID;
-    }
-    int m_Calls = 0;
-};
-
 class StreamedResourceTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterBasicTypeConverters(); }
@@ -129,11 +119,11 @@ TEST_F(StreamedResourceTest, CheckedReadConvertsOtherTypesAndKeepsMissingFields)
 TEST_F(StreamedResourceTest, HoldsNoReferencesToRemap)
 {
     StreamedResource resource = MakeResource();
-    CountingFunctor functor;
+    RecordingIDFunctor functor;
     PPtrRemapTransfer transfer(0, true);
     transfer.SetGenerateIDFunctor(&functor);
     transfer.TransferRoot(resource, "StreamedResource");
-    EXPECT_EQ(0, functor.m_Calls);
+    EXPECT_EQ(0u, functor.visits.size());
     EXPECT_EQ(MakeResource(), resource);
 }
 
