@@ -29,6 +29,18 @@ inline uint64_t AbsoluteTimeNanoseconds()
     return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
 }
 
+// One side's sleep: the hook is told before and after, and the seconds slept are added to the side's total.
+void SleepUntilSignalled(Semaphore& semaphore, CommandStreamBuffer::WaitHook hook, double& waitTime)
+{
+    if (hook != nullptr)
+        hook(true);
+    uint64_t sleepStart = AbsoluteTimeNanoseconds();
+    semaphore.WaitForSignal();
+    waitTime += static_cast<float>(static_cast<double>(AbsoluteTimeNanoseconds() - sleepStart) * 1e-9);
+    if (hook != nullptr)
+        hook(false);
+}
+
 inline uint32_t ClampToSize(uint32_t difference, uint32_t size)
 {
     // The other side may still be a lap behind this side's base: a negative difference means nothing is free.
@@ -256,13 +268,7 @@ bool CommandStreamBuffer::WriteReserve(uint32_t& start, uint32_t& end)
             WakeWriter();
         // A reader asleep on items this writer has published must not be left waiting for it.
         WakeReader();
-        if (m_WriterWaitHook != nullptr)
-            m_WriterWaitHook(true);
-        uint64_t sleepStart = AbsoluteTimeNanoseconds();
-        m_WriterSemaphore->WaitForSignal();
-        m_WriterWaitTime += static_cast<float>(static_cast<double>(AbsoluteTimeNanoseconds() - sleepStart) * 1e-9);
-        if (m_WriterWaitHook != nullptr)
-            m_WriterWaitHook(false);
+        SleepUntilSignalled(*m_WriterSemaphore, m_WriterWaitHook, m_WriterWaitTime);
 
         seenRead = m_PublishedRead.load(std::memory_order_acquire);
         m_Writer.limit = ComputeWriterLimit(seenRead);
@@ -301,13 +307,7 @@ void CommandStreamBuffer::ReadWait(uint32_t& start, uint32_t& end)
         if (m_PublishedWrite.load(std::memory_order_seq_cst) != seenWrite)
             WakeReader();
         WakeWriter();
-        if (m_ReaderWaitHook != nullptr)
-            m_ReaderWaitHook(true);
-        uint64_t sleepStart = AbsoluteTimeNanoseconds();
-        m_ReaderSemaphore->WaitForSignal();
-        m_ReaderWaitTime += static_cast<float>(static_cast<double>(AbsoluteTimeNanoseconds() - sleepStart) * 1e-9);
-        if (m_ReaderWaitHook != nullptr)
-            m_ReaderWaitHook(false);
+        SleepUntilSignalled(*m_ReaderSemaphore, m_ReaderWaitHook, m_ReaderWaitTime);
 
         seenWrite = m_PublishedWrite.load(std::memory_order_acquire);
         m_Reader.limit = ComputeReaderLimit(seenWrite);

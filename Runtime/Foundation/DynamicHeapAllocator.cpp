@@ -4,6 +4,7 @@
 
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
 #include "Runtime/Foundation/Internal/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/StaticMutexLock.h"
 #include "Runtime/Foundation/Internal/tlsf.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Thread.h"
@@ -107,13 +108,7 @@ constinit thread_local ThreadCaches t_Caches{};
 // plain mutex with a static initialiser, never taken while a heap's own lock is held.
 pthread_mutex_t s_CacheRegistryMutex = PTHREAD_MUTEX_INITIALIZER;
 
-class CacheRegistryLock {
-public:
-    CacheRegistryLock() { pthread_mutex_lock(&s_CacheRegistryMutex); }
-    ~CacheRegistryLock() { pthread_mutex_unlock(&s_CacheRegistryMutex); }
-    CacheRegistryLock(const CacheRegistryLock&) = delete;
-    CacheRegistryLock& operator=(const CacheRegistryLock&) = delete;
-};
+using CacheRegistryLock = StaticMutexLock<s_CacheRegistryMutex>;
 
 void AddTo(std::atomic<int64_t>& counter, int64_t delta)
 {
@@ -654,36 +649,23 @@ void DynamicHeapAllocator::ThreadCleanup()
     }
 }
 
-// Under the registry's lock and then the heap's, so that no flush moves blocks between the caches and the
-// pools while both are read.
-void DynamicHeapAllocator::SumThreadCaches(int64_t* bytes, int64_t* blocks)
+// Cached blocks are free: they are taken off the pools' figures. Read under the registry's lock and then the
+// heap's, so that no flush moves blocks between the caches and the pools while both are read.
+DynamicHeapAllocator::LiveFigures DynamicHeapAllocator::GetLiveFigures()
 {
-    *bytes = 0;
-    *blocks = 0;
+    CacheRegistryLock registry;
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    int64_t bytes = 0, blocks = 0;
     for (ThreadCache* cache = m_ThreadCaches; cache != nullptr; cache = cache->next) {
-        *bytes += cache->bytes.load(std::memory_order_relaxed);
-        *blocks += cache->blocks.load(std::memory_order_relaxed);
+        bytes += cache->bytes.load(std::memory_order_relaxed);
+        blocks += cache->blocks.load(std::memory_order_relaxed);
     }
+    return {m_TotalAllocatedBytes - size_t(bytes), m_NumAllocations - int(blocks)};
 }
 
-// Cached blocks are free: they are taken off the pools' figures.
-size_t DynamicHeapAllocator::GetAllocatedMemorySize()
-{
-    CacheRegistryLock registry;
-    ConditionalLock lock(m_Mutex, LocksQueries());
-    int64_t bytes = 0, blocks = 0;
-    SumThreadCaches(&bytes, &blocks);
-    return m_TotalAllocatedBytes - size_t(bytes);
-}
+size_t DynamicHeapAllocator::GetAllocatedMemorySize() { return GetLiveFigures().allocatedBytes; }
 
-int DynamicHeapAllocator::GetNumberOfAllocations()
-{
-    CacheRegistryLock registry;
-    ConditionalLock lock(m_Mutex, LocksQueries());
-    int64_t bytes = 0, blocks = 0;
-    SumThreadCaches(&bytes, &blocks);
-    return m_NumAllocations - int(blocks);
-}
+int DynamicHeapAllocator::GetNumberOfAllocations() { return GetLiveFigures().allocations; }
 
 size_t DynamicHeapAllocator::GetReservedMemorySize()
 {

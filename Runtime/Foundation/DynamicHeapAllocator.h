@@ -53,7 +53,11 @@ private:
     void SetHotPool(ThreadCache& cache, PoolRecord* pool, bool inSmallList);
     void FlushThreadCache(ThreadCache& cache);
     bool FreeInPool(PoolRecord* pool, bool inSmallList, void* pointer);
-    void SumThreadCaches(int64_t* bytes, int64_t* blocks);
+    struct LiveFigures {
+        size_t allocatedBytes;
+        int allocations;
+    };
+    LiveFigures GetLiveFigures();  // the pools' figures less what waits in the thread caches
     static void DetachThreadCache(ThreadCache& cache);
 
 public:

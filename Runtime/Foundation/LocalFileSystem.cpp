@@ -93,6 +93,18 @@ bool LocalFileSystemHandler::DeleteToTrash(const FileEntry& entry)
 
 static FILE* StreamOf(const FileEntry& entry) { return static_cast<FILE*>(entry.GetOpenFile()); }
 
+// Reads at the stream's position; the count goes to *count when asked, the stream's error to the entry.
+static size_t ReadFromStream(FileEntry& entry, FILE* stream, uint64_t size, void* buffer, uint64_t* count)
+{
+    clearerr(stream);
+    const size_t read = fread(buffer, 1, size_t(size), stream);
+    const int error = ferror(stream);
+    if (count != nullptr)
+        *count = read;
+    entry.SetLastError(error);
+    return read;
+}
+
 static int ToSeekOrigin(int32_t origin)
 {
     switch (origin) {
@@ -126,13 +138,8 @@ bool LocalFileSystemPosix::ReadAt(FileEntry& entry, uint64_t position, uint64_t 
     FILE* stream = StreamOf(entry);
     if (stream == nullptr || position > uint64_t(INT64_MAX) || fseeko(stream, off_t(position), SEEK_SET) != 0)
         return false;
-    clearerr(stream);
-    const size_t read = fread(buffer, 1, size_t(size), stream);
-    const int error = ferror(stream);
-    if (count != nullptr)
-        *count = read;
-    entry.SetLastError(error);
-    return error == 0;
+    ReadFromStream(entry, stream, size, buffer, count);
+    return entry.GetLastError() == 0;
 }
 
 bool LocalFileSystemPosix::Read(FileEntry& entry, uint64_t size, void* buffer, uint64_t* count)
@@ -142,13 +149,8 @@ bool LocalFileSystemPosix::Read(FileEntry& entry, uint64_t size, void* buffer, u
         return false;
     // C streams need a positioning call between a write and a read.
     fseeko(stream, 0, SEEK_CUR);
-    clearerr(stream);
-    const size_t read = fread(buffer, 1, size_t(size), stream);
-    const int error = ferror(stream);
-    if (count != nullptr)
-        *count = read;
-    entry.SetLastError(error);
-    return read > 0 && error == 0;
+    const size_t read = ReadFromStream(entry, stream, size, buffer, count);
+    return read > 0 && entry.GetLastError() == 0;
 }
 
 bool LocalFileSystemPosix::WriteAt(FileEntry& entry, uint64_t position, uint64_t size, const void* data,

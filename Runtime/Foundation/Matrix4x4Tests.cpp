@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/TestSupport/MathTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,6 @@ Matrix4x4f SomeTRS()
     return m;
 }
 
-void ExpectVectorNear(const Vector3f& a, const Vector3f& b, float eps = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 }  // namespace
 
 TEST(Matrix4x4f, LayoutIsColumnMajorWithTranslationAt12)
@@ -63,8 +58,8 @@ TEST(Matrix4x4f, LayoutIsColumnMajorWithTranslationAt12)
     EXPECT_EQ(m[13], 6.0f);
     EXPECT_EQ(m[14], 7.0f);
     EXPECT_EQ(&m.Get(1, 3), &m.m_Data[13]);
-    ExpectVectorNear(m.MultiplyPoint3(Vector3f(1, 1, 1)), Vector3f(6, 7, 8));
-    ExpectVectorNear(m.MultiplyVector3(Vector3f(1, 1, 1)), Vector3f(1, 1, 1));
+    ExpectVector3Near(m.MultiplyPoint3(Vector3f(1, 1, 1)), Vector3f(6, 7, 8));
+    ExpectVector3Near(m.MultiplyVector3(Vector3f(1, 1, 1)), Vector3f(1, 1, 1));
 }
 
 TEST(Matrix4x4f, ProductAppliesTheRightOperandFirst)
@@ -73,8 +68,8 @@ TEST(Matrix4x4f, ProductAppliesTheRightOperandFirst)
     translate.SetTranslate(Vector3f(10, 0, 0));
     scale.SetScale(Vector3f(2, 2, 2));
     // T x S scales first, then translates.
-    ExpectVectorNear(Multiply(translate, scale).MultiplyPoint3(Vector3f(1, 0, 0)), Vector3f(12, 0, 0));
-    ExpectVectorNear(Multiply(scale, translate).MultiplyPoint3(Vector3f(1, 0, 0)), Vector3f(22, 0, 0));
+    ExpectVector3Near(Multiply(translate, scale).MultiplyPoint3(Vector3f(1, 0, 0)), Vector3f(12, 0, 0));
+    ExpectVector3Near(Multiply(scale, translate).MultiplyPoint3(Vector3f(1, 0, 0)), Vector3f(22, 0, 0));
 
     Matrix4x4f a = SomeTRS(), b;
     b.SetPerspective(60, 1.5f, 0.3f, 100);
@@ -257,8 +252,8 @@ TEST(Matrix4x4f, Projections)
     // The ortho box maps onto the cube [-1, 1].
     Matrix4x4f ortho;
     ortho.SetOrtho(-2, 6, 1, 3, 1, 5);
-    ExpectVectorNear(ortho.MultiplyPoint3(Vector3f(-2, 1, -1)), Vector3f(-1, -1, -1));
-    ExpectVectorNear(ortho.MultiplyPoint3(Vector3f(6, 3, -5)), Vector3f(1, 1, 1));
+    ExpectVector3Near(ortho.MultiplyPoint3(Vector3f(-2, 1, -1)), Vector3f(-1, -1, -1));
+    ExpectVector3Near(ortho.MultiplyPoint3(Vector3f(6, 3, -5)), Vector3f(1, 1, 1));
 }
 
 TEST(Matrix4x4f, IdentityAndApproximateComparison)
@@ -293,7 +288,7 @@ TEST(Matrix4x4f, StridedTransformsTouchOnlyTheirVectors)
     Matrix4x4f m = SomeTRS();
     TransformPointsStrided(m, in, sizeof(Vertex), out, sizeof(Vertex), 3);
     for (int i = 0; i < 3; ++i) {
-        ExpectVectorNear(out[i].position, m.MultiplyPoint3(in[i].position));
+        ExpectVector3Near(out[i].position, m.MultiplyPoint3(in[i].position));
         EXPECT_EQ(out[i].colour, 0xEEEEEEEEu);
     }
     Vector3f packed[3];
@@ -301,8 +296,8 @@ TEST(Matrix4x4f, StridedTransformsTouchOnlyTheirVectors)
     Vector3f directions[3] = {in[0].position, in[1].position, in[2].position}, transformed[3];
     TransformDirections(m, directions, transformed, 3);
     for (int i = 0; i < 3; ++i) {
-        ExpectVectorNear(packed[i], m.MultiplyVector3(in[i].position));
-        ExpectVectorNear(transformed[i], packed[i]);
+        ExpectVector3Near(packed[i], m.MultiplyVector3(in[i].position));
+        ExpectVector3Near(transformed[i], packed[i]);
     }
 }
 

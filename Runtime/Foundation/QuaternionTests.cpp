@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/TestSupport/MathTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,6 @@
 
 namespace {
 const float kPi = 3.1415927f;
-
-void ExpectVectorNear(const Vector3f& a, const Vector3f& b, float eps = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // q and -q are the same rotation.
 void ExpectSameRotation(const Quaternionf& a, const Quaternionf& b, float eps = 1e-5f)
@@ -42,9 +36,9 @@ const Vector3f kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
 TEST(Matrix3x3f, AxisAngleIsRightHanded)
 {
-    ExpectVectorNear(AxisAngle(kZ, kPi / 2).MultiplyVector3(kX), kY);
-    ExpectVectorNear(AxisAngle(kX, kPi / 2).MultiplyVector3(kY), kZ);
-    ExpectVectorNear(AxisAngle(kY, kPi / 2).MultiplyVector3(kZ), kX);
+    ExpectVector3Near(AxisAngle(kZ, kPi / 2).MultiplyVector3(kX), kY);
+    ExpectVector3Near(AxisAngle(kX, kPi / 2).MultiplyVector3(kY), kZ);
+    ExpectVector3Near(AxisAngle(kY, kPi / 2).MultiplyVector3(kZ), kX);
 }
 
 TEST(Matrix3x3f, InverseAndNormalMatrix)
@@ -138,7 +132,7 @@ TEST(Quaternion, LookRotation)
 
     Vector3f forward = Normalize(Vector3f(1, 0.5f, -2));
     ASSERT_TRUE(LookRotationToMatrix(forward, kY, m));
-    ExpectVectorNear(m.MultiplyVector3(kZ), forward);
+    ExpectVector3Near(m.MultiplyVector3(kZ), forward);
     EXPECT_NEAR(Dot(m.MultiplyVector3(kX), kY), 0.0f, 1e-6f);  // no roll: the side axis stays level
 
     struct Case {
@@ -168,7 +162,7 @@ TEST(Quaternion, FromToRotation)
     ExpectMatrixNear(m, expected);
 
     FromToRotation(kY, -kY, m);  // from x (1, 0, 0) works here
-    ExpectVectorNear(m.MultiplyVector3(kY), -kY);
+    ExpectVector3Near(m.MultiplyVector3(kY), -kY);
 
     FromToRotation(kZ, kZ, m);
     expected.SetIdentity();
@@ -176,9 +170,9 @@ TEST(Quaternion, FromToRotation)
 
     Vector3f from = Normalize(Vector3f(1, 2, 3)), to = Normalize(Vector3f(-2, 0.5f, 1));
     FromToRotation(from, to, m);
-    ExpectVectorNear(m.MultiplyVector3(from), to);
+    ExpectVector3Near(m.MultiplyVector3(from), to);
     Vector3f axis = Normalize(Cross(from, to));
-    ExpectVectorNear(m.MultiplyVector3(axis), axis);  // the axis is fixed: a pure rotation about it
+    ExpectVector3Near(m.MultiplyVector3(axis), axis);  // the axis is fixed: a pure rotation about it
 }
 
 TEST(Quaternion, SlerpTakesTheShortWay)
@@ -203,7 +197,7 @@ TEST(Quaternion, SlerpTakesTheShortWay)
 
 TEST(Vector3f, Slerp)
 {
-    ExpectVectorNear(Vector3Slerp(kX, kY, 0.5f), Vector3f(0.7071068f, 0.7071068f, 0));
+    ExpectVector3Near(Vector3Slerp(kX, kY, 0.5f), Vector3f(0.7071068f, 0.7071068f, 0));
     // Lengths interpolate linearly along the arc.
     EXPECT_NEAR(Magnitude(Vector3Slerp(kX * 2, kY * 4, 0.5f)), 3.0f, 1e-5f);
     // Opposite vectors turn about a perpendicular axis.
@@ -211,21 +205,21 @@ TEST(Vector3f, Slerp)
     EXPECT_NEAR(Dot(half, kZ), 0.0f, 1e-5f);
     EXPECT_NEAR(Magnitude(half), 1.0f, 1e-5f);
     // Too short, or parallel: linear.
-    ExpectVectorNear(Vector3Slerp(Vector3f(0, 0, 0), kX, 0.25f), Vector3f(0.25f, 0, 0));
-    ExpectVectorNear(Vector3Slerp(kX, kX * 3, 0.5f), kX * 2);
+    ExpectVector3Near(Vector3Slerp(Vector3f(0, 0, 0), kX, 0.25f), Vector3f(0.25f, 0, 0));
+    ExpectVector3Near(Vector3Slerp(kX, kX * 3, 0.5f), kX * 2);
 }
 
 TEST(Vector3f, OrthoNormalize)
 {
     Vector3f a(3, 0, 0), b(1, 1, 0);
     OrthoNormalize(a, b);
-    ExpectVectorNear(a, kX);
-    ExpectVectorNear(b, kY);
+    ExpectVector3Near(a, kX);
+    ExpectVector3Near(b, kY);
 
     a = Vector3f(0, 0, 0);
     b = Vector3f(5, 0, 0);  // a falls back to x, leaving nothing of b
     OrthoNormalize(a, b);
-    ExpectVectorNear(a, kX);
+    ExpectVector3Near(a, kX);
     EXPECT_NEAR(Dot(a, b), 0.0f, 1e-6f);
     EXPECT_NEAR(Magnitude(b), 1.0f, 1e-6f);
 
@@ -253,11 +247,11 @@ TEST(Vector3f, NormalizeRobust)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.in.x);
         float inverse = -1;
-        ExpectVectorNear(NormalizeRobust(c.in, inverse), c.out, 1e-6f);
+        ExpectVector3Near(NormalizeRobust(c.in, inverse), c.out, 1e-6f);
         EXPECT_NEAR(inverse, c.inverseLength, 1e-6f);
     }
     // Squaring these would overflow a float.
     float inverse;
-    ExpectVectorNear(NormalizeRobust(Vector3f(3e30f, 0, -4e30f), inverse), Vector3f(0.6f, 0, -0.8f), 1e-6f);
+    ExpectVector3Near(NormalizeRobust(Vector3f(3e30f, 0, -4e30f), inverse), Vector3f(0.6f, 0, -0.8f), 1e-6f);
     EXPECT_NEAR(inverse * 5e30f, 1.0f, 1e-5f);
 }

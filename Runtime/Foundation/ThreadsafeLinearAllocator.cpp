@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Internal/AddressMap.h"
 #include "Runtime/Foundation/Internal/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/StaticMutexLock.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 
 #include <cstring>
@@ -40,13 +41,7 @@ LinearHeader* HeaderOf(const void* pointer)
 // initialiser: runs are opened from the first allocations of static initialisation on.
 pthread_mutex_t s_RunRegistryMutex = PTHREAD_MUTEX_INITIALIZER;
 
-class RunRegistryLock {
-public:
-    RunRegistryLock() { pthread_mutex_lock(&s_RunRegistryMutex); }
-    ~RunRegistryLock() { pthread_mutex_unlock(&s_RunRegistryMutex); }
-    RunRegistryLock(const RunRegistryLock&) = delete;
-    RunRegistryLock& operator=(const RunRegistryLock&) = delete;
-};
+using RunRegistryLock = StaticMutexLock<s_RunRegistryMutex>;
 
 // Runs are a sixteenth of a block, at most 16 KiB, so that a few threads share a block; requests above a
 // quarter of a run take their own slice, which keeps the run tails that a switch wastes small.

@@ -38,6 +38,16 @@ void SetBit(UInt32* bits, unsigned bit, bool value)
         bits[bit >> 5] &= ~(1u << (bit & 31));
 }
 
+// Runs one kind of callback of every class that has one, in class-ID order. Index loop: a callback must not add
+// callbacks, but a grown vector would stay valid by index.
+void RunEachClassCallback(ClassLifecycleFunction ClassLifecycleCallbacks::*kind)
+{
+    for (size_t i = 0; i < s_Callbacks->size(); ++i) {
+        if ((*s_Callbacks)[i].*kind != nullptr)
+            ((*s_Callbacks)[i].*kind)();
+    }
+}
+
 bool TestBit(const UInt32* bits, unsigned bit) { return (bits[bit >> 5] >> (bit & 31)) & 1u; }
 }  // namespace
 
@@ -184,11 +194,7 @@ void InitializeClassRegistry()
 {
     if (s_Callbacks == nullptr || s_Registry == nullptr)
         return;
-    // Index loop: a register function must not add callbacks, but a grown vector would stay valid by index.
-    for (size_t i = 0; i < s_Callbacks->size(); ++i) {
-        if ((*s_Callbacks)[i].registerClass != nullptr)
-            (*s_Callbacks)[i].registerClass();
-    }
+    RunEachClassCallback(&ClassLifecycleCallbacks::registerClass);
     UInt32* derived = s_Registry->derivedFrom;
     UInt32* registered = s_Registry->registered;
     for (int c = 0; c < kClassCount; ++c)
@@ -213,30 +219,21 @@ void RunClassInitializeCallbacks()
 {
     if (s_Callbacks == nullptr)
         return;
-    for (size_t i = 0; i < s_Callbacks->size(); ++i) {
-        if ((*s_Callbacks)[i].initialize != nullptr)
-            (*s_Callbacks)[i].initialize();
-    }
+    RunEachClassCallback(&ClassLifecycleCallbacks::initialize);
 }
 
 void RunClassPostInitializeCallbacks()
 {
     if (s_Callbacks == nullptr)
         return;
-    for (size_t i = 0; i < s_Callbacks->size(); ++i) {
-        if ((*s_Callbacks)[i].postInitialize != nullptr)
-            (*s_Callbacks)[i].postInitialize();
-    }
+    RunEachClassCallback(&ClassLifecycleCallbacks::postInitialize);
 }
 
 void RunClassCleanupCallbacks()
 {
     if (s_Callbacks == nullptr)
         return;
-    for (size_t i = 0; i < s_Callbacks->size(); ++i) {
-        if ((*s_Callbacks)[i].cleanup != nullptr)
-            (*s_Callbacks)[i].cleanup();
-    }
+    RunEachClassCallback(&ClassLifecycleCallbacks::cleanup);
     VexilDelete(s_Callbacks, kMemBaseObject);
     s_Callbacks = nullptr;
 }

@@ -2,10 +2,7 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 
-namespace {
-ManagerLoadingHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
-}  // namespace
+VEXIL_DEFINE_SEAM_TABLE(ManagerLoadingHooks)
 
 bool ManagerLoadingHooks::NoFileObjectIDs(const char*, std::vector<SInt64>& localIDs, std::vector<SInt32>& classIDs)
 {
@@ -14,9 +11,4 @@ bool ManagerLoadingHooks::NoFileObjectIDs(const char*, std::vector<SInt64>& loca
     return false;
 }
 
-const ManagerLoadingHooks& GetManagerLoadingHooks() { return s_Hooks; }
-void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
 void ResetManagerLoadingHooks() { s_Hooks = {}; }

@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <algorithm>
@@ -124,12 +125,8 @@ TEST_F(ObjectTransfer, FileReferencesGoThroughTheSerializationSeam)
     source->m_Other = PPtr<TestThing>::FromInstanceID(7);
     const std::vector<UInt8> bytes = WriteObject(*source, kReadWriteFromSerializedFile);
     // The reference follows count, scale and the empty label: m_FileID 1, m_PathID 7000.
-    SInt32 fileID;
-    SInt64 pathID;
-    memcpy(&fileID, &bytes[12], 4);
-    memcpy(&pathID, &bytes[16], 8);
-    EXPECT_EQ(fileID, 1);
-    EXPECT_EQ(pathID, 7000);
+    EXPECT_EQ(SerializationTest::ValueAt<SInt32>(bytes, 12), 1);
+    EXPECT_EQ(SerializationTest::ValueAt<SInt64>(bytes, 16), 7000);
 
     TestThing* copy = Make<TestThing>();
     ReadObject<BinaryReadTransfer>(*copy, bytes, kReadWriteFromSerializedFile);
@@ -178,11 +175,7 @@ TEST_F(ObjectTransfer, CheckedReadOfAnOlderLayoutKeepsDefaultsOfNewFields)
     TestDerivedThing* current = Make<TestDerivedThing>();
     current->m_Enabled = 1;
     current->m_Big = 99;
-    MemoryCacheReader reader(bytes);
-    CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    Object& object = *current;
-    object.VirtualRedirectTransfer(transfer);
+    ReadObjectChecked(*current, bytes, stored);
     EXPECT_EQ(current->m_Count, 12);
     EXPECT_EQ(current->m_Label, "older");
     EXPECT_EQ(current->m_Values, (std::vector<SInt32>{9}));
@@ -193,16 +186,6 @@ TEST_F(ObjectTransfer, CheckedReadOfAnOlderLayoutKeepsDefaultsOfNewFields)
 }
 
 namespace {
-class RecordingFunctor : public GenerateIDFunctor {
-public:
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32 metaFlags) override
-    {
-        visited.push_back({oldInstanceID, metaFlags});
-        return oldInstanceID - 1000;
-    }
-    std::vector<std::pair<SInt32, UInt32>> visited;
-};
-
 // A class that keeps every one of Object's own operations, transfers included.
 class BareObject : public Object {
 public:
@@ -214,23 +197,23 @@ TEST_F(ObjectTransfer, RemapVisitsReferencesWithTheirFlagsAndWritesBack)
 {
     TestDerivedThing* thing = Make<TestDerivedThing>();
     Fill(*thing, -40);
-    RecordingFunctor functor;
+    SerializationTest::RecordingIDFunctor functor([](SInt32 id) { return id - 1000; });
     PPtrRemapTransfer transfer(kSerializeForCopy, true);
     transfer.SetGenerateIDFunctor(&functor);
     Object& object = *thing;
     object.VirtualRedirectTransfer(transfer);
-    ASSERT_EQ(functor.visited.size(), 1u);
-    EXPECT_EQ(functor.visited[0].first, -40);
-    EXPECT_EQ(functor.visited[0].second, UInt32(kStrongPPtrMetaFlag));
+    ASSERT_EQ(functor.visits.size(), 1u);
+    EXPECT_EQ(functor.visits[0].first, -40);
+    EXPECT_EQ(functor.visits[0].second, UInt32(kStrongPPtrMetaFlag));
     EXPECT_EQ(thing->m_Other.GetInstanceID(), -1040);
     DeleteObject(thing);
 
     // Object's own part of every walk has no fields.
     BareObject bare;
     EXPECT_TRUE(WriteObject(bare).empty());
-    RecordingFunctor none;
+    SerializationTest::RecordingIDFunctor none;
     PPtrRemapTransfer remap(0, false);
     remap.SetGenerateIDFunctor(&none);
     bare.VirtualRedirectTransfer(remap);
-    EXPECT_TRUE(none.visited.empty());
+    EXPECT_TRUE(none.visits.empty());
 }

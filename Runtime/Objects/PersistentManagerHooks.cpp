@@ -2,14 +2,6 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 
-namespace {
-PersistentManagerHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
-}  // namespace
+VEXIL_DEFINE_SEAM_TABLE(PersistentManagerHooks)
 
-const PersistentManagerHooks& GetPersistentManagerHooks() { return s_Hooks; }
-void SetPersistentManagerHooks(const PersistentManagerHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
 void ResetPersistentManagerHooks() { s_Hooks = {}; }

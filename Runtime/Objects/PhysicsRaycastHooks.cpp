@@ -2,14 +2,6 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 
-namespace {
-PhysicsRaycastHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
-}  // namespace
+VEXIL_DEFINE_SEAM_TABLE(PhysicsRaycastHooks)
 
-const PhysicsRaycastHooks& GetPhysicsRaycastHooks() { return s_Hooks; }
-void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
 void ResetPhysicsRaycastHooks() { s_Hooks = {}; }

@@ -107,18 +107,14 @@ protected:
     // An active game object with a reset RectTransform and a layout recorder, under the parent.
     GameObject& MakeRect(const char* name, GameObject* parent = nullptr, bool active = true)
     {
-        GameObject* gameObject = Make<GameObject>();
-        gameObject->SetName(name);
-        RectTransform* rect = Make<RectTransform>();
-        rect->Reset();
-        gameObject->AddComponentInternal(rect);
-        gameObject->AddComponentInternal(Make<LayoutRecorder>());
+        GameObject& gameObject = MakeGameObjectWithTransform<RectTransform>(name);
+        gameObject.AddComponentInternal(Make<LayoutRecorder>());
         if (parent != nullptr)
-            rect->SetParent(parent->FindTransform(), kDisableTransformMessage);
+            RectOf(gameObject).SetParent(parent->FindTransform(), kDisableTransformMessage);
         if (active)
-            gameObject->Activate();
-        m_Made.push_back(gameObject);
-        return *gameObject;
+            gameObject.Activate();
+        m_Made.push_back(&gameObject);
+        return gameObject;
     }
     static RectTransform& RectOf(GameObject& gameObject)
     {

@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/CheckedReadTransfer.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <algorithm>
@@ -21,37 +22,10 @@ using namespace SceneTest;
 using ObjectTest::LogCapture;
 using ObjectTest::ReadObject;
 using ObjectTest::WriteObject;
+using SerializationTest::ValueAt;
 using Vexil::GameObject;
 
 namespace {
-template <class T>
-T At(const std::vector<UInt8>& bytes, size_t offset)
-{
-    T value;
-    memcpy(&value, &bytes[offset], sizeof(T));
-    return value;
-}
-
-struct FieldCase {
-    const char* path;
-    const char* type;
-    SInt32 byteSize;
-    UInt32 metaFlags;  // bits that must be present
-};
-
-void ExpectFields(const TypeTree& tree, const FieldCase* cases, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const FieldCase& c = cases[i];
-        SCOPED_TRACE(c.path);
-        TypeTreeCursor node = tree.Root().FindByPath(c.path);
-        ASSERT_FALSE(node.IsNull());
-        EXPECT_STREQ(node.GetTypeName(), c.type);
-        EXPECT_EQ(node.GetNode().m_ByteSize, c.byteSize);
-        EXPECT_EQ(node.GetNode().m_MetaFlag & c.metaFlags, c.metaFlags);
-    }
-}
-
 std::vector<std::string> ChildNames(TypeTreeCursor node)
 {
     std::vector<std::string> names;
@@ -73,7 +47,7 @@ TEST_F(SceneSerialization, GameObjectTypeTree)
     EXPECT_EQ(tree.Root().GetNode().m_Version, 4);
     EXPECT_EQ(ChildNames(tree.Root()),
               (std::vector<std::string>{"m_Component", "m_Layer", "m_Name", "m_Tag", "m_IsActive"}));
-    const FieldCase cases[] = {
+    const SerializationTest::TypeTreeFieldCase cases[] = {
         {"m_Component", "vector", -1, 0x10041},
         {"m_Component.Array", "Array", -1, 0},
         {"m_Component.Array.data", "pair", 16, 0},
@@ -87,7 +61,7 @@ TEST_F(SceneSerialization, GameObjectTypeTree)
         {"m_Tag", "UInt16", 2, 0},
         {"m_IsActive", "bool", 1, 0},
     };
-    ExpectFields(tree, cases, sizeof(cases) / sizeof(cases[0]));
+    SerializationTest::ExpectTypeTreeFields(tree, cases);
 }
 
 TEST_F(SceneSerialization, TransformTypeTree)
@@ -99,7 +73,7 @@ TEST_F(SceneSerialization, TransformTypeTree)
     EXPECT_EQ(ChildNames(tree.Root()), (std::vector<std::string>{"m_GameObject", "m_LocalRotation", "m_LocalPosition",
                                                                  "m_LocalScale", "m_Children", "m_Father"}));
     EXPECT_EQ(ChildNames(tree.Root().FindByPath("m_LocalRotation")), (std::vector<std::string>{"x", "y", "z", "w"}));
-    const FieldCase cases[] = {
+    const SerializationTest::TypeTreeFieldCase cases[] = {
         {"m_GameObject", "PPtr<GameObject>", 12, 0x10041},
         {"m_LocalRotation", "Quaternionf", 16, 0x200800},
         {"m_LocalRotation.w", "float", 4, 0},
@@ -109,7 +83,7 @@ TEST_F(SceneSerialization, TransformTypeTree)
         {"m_Children.Array.data", "PPtr<Transform>", 12, 0},
         {"m_Father", "PPtr<Transform>", 12, 0x10001},
     };
-    ExpectFields(tree, cases, sizeof(cases) / sizeof(cases[0]));
+    SerializationTest::ExpectTypeTreeFields(tree, cases);
 
     // Leaving out the references leaves out the hierarchy too.
     TypeTree bare;
@@ -128,13 +102,13 @@ TEST_F(SceneSerialization, TransformBinaryLayoutAndTheSkipFlag)
     t.SetLocalScale(Vector3f(4.0f, 5.0f, 6.0f));
     const std::vector<UInt8> bytes = WriteObject(t);
     ASSERT_EQ(bytes.size(), size_t(12 + 40 + 4 + 12 + 12));
-    EXPECT_EQ(At<SInt32>(bytes, 0), g.GetInstanceID());
-    EXPECT_EQ(At<SInt64>(bytes, 4), 0);
-    EXPECT_EQ(At<float>(bytes, 12 + 12), 1.0f);  // rotation x y z w, then position
-    EXPECT_EQ(At<float>(bytes, 12 + 28), 4.0f);  // scale
-    EXPECT_EQ(At<SInt32>(bytes, 52), 1);         // child count
-    EXPECT_EQ(At<SInt32>(bytes, 56), TransformOf(child).GetInstanceID());
-    EXPECT_EQ(At<SInt32>(bytes, 68), TransformOf(parent).GetInstanceID());
+    EXPECT_EQ(ValueAt<SInt32>(bytes, 0), g.GetInstanceID());
+    EXPECT_EQ(ValueAt<SInt64>(bytes, 4), 0);
+    EXPECT_EQ(ValueAt<float>(bytes, 12 + 12), 1.0f);  // rotation x y z w, then position
+    EXPECT_EQ(ValueAt<float>(bytes, 12 + 28), 4.0f);  // scale
+    EXPECT_EQ(ValueAt<SInt32>(bytes, 52), 1);         // child count
+    EXPECT_EQ(ValueAt<SInt32>(bytes, 56), TransformOf(child).GetInstanceID());
+    EXPECT_EQ(ValueAt<SInt32>(bytes, 68), TransformOf(parent).GetInstanceID());
 
     EXPECT_EQ(WriteObject(t, kSkipGameObjectReference).size(), 40u);
     // The game object: count, pairs of 16 bytes, layer, name "Child" + 3 padding, tag, active flag.
@@ -224,11 +198,7 @@ TEST_F(SceneSerialization, CheckedReadOfOlderGameObjectDataOfAPrefabReadsActive)
         SCOPED_TRACE(c.persistent);
         GameObject* read = Make<GameObject>();
         read->SetIsPersistent(c.persistent);
-        MemoryCacheReader reader(bytes);
-        CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        Object& object = *read;
-        object.VirtualRedirectTransfer(transfer);
+        ObjectTest::ReadObjectChecked(*read, bytes, stored);
         EXPECT_STREQ(read->GetName(), "Old");
         EXPECT_EQ(read->GetComponentCount(), 2);
         EXPECT_EQ(read->IsActive(), c.active);
@@ -259,29 +229,15 @@ TEST_F(SceneSerialization, CheckedReadKeepsValuesOfFieldsTheDataLacks)
     DeleteObject(read);
 }
 
-namespace {
-class RemapRecorder : public GenerateIDFunctor {
-public:
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32 metaFlags) override
-    {
-        visits.push_back({oldInstanceID, metaFlags});
-        return oldInstanceID == from ? to : oldInstanceID;
-    }
-    std::vector<std::pair<SInt32, UInt32>> visits;
-    SInt32 from = 0;
-    SInt32 to = 0;
-};
-}  // namespace
-
 TEST_F(SceneSerialization, RemapVisitsEveryReferenceWithItsFlagsAndResolvesWrittenBackIDs)
 {
     GameObject& parent = MakeGameObject("Parent");
     GameObject& g = MakeGameObject("Child", &parent);
     GameObject& child = MakeGameObject("Grandchild", &g);
     GameObject& other = MakeGameObject("Other");
-    RemapRecorder functor;
-    functor.from = TransformOf(parent).GetInstanceID();
-    functor.to = TransformOf(other).GetInstanceID();
+    const SInt32 from = TransformOf(parent).GetInstanceID();
+    const SInt32 to = TransformOf(other).GetInstanceID();
+    SerializationTest::RecordingIDFunctor functor([from, to](SInt32 id) { return id == from ? to : id; });
     PPtrRemapTransfer transfer(kSerializeForCopy, true);
     transfer.SetGenerateIDFunctor(&functor);
     Object& object = TransformOf(g);
@@ -295,7 +251,7 @@ TEST_F(SceneSerialization, RemapVisitsEveryReferenceWithItsFlagsAndResolvesWritt
     EXPECT_EQ(TransformOf(g).GetParent(), &TransformOf(other));
     TransformOf(g).SetFatherInternal(&TransformOf(parent));
 
-    RemapRecorder pairs;
+    SerializationTest::RecordingIDFunctor pairs;
     PPtrRemapTransfer objectTransfer(0, false);
     objectTransfer.SetGenerateIDFunctor(&pairs);
     Object& gameObject = g;

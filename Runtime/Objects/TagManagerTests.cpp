@@ -5,6 +5,7 @@
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheWriter.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
@@ -132,13 +133,7 @@ TEST_F(TagManagerTest, TypeTreeNamesTheStoredFields)
     EXPECT_EQ(tree.Root().GetNode().m_Version, 2);
     EXPECT_EQ(ChildNames(tree, ""), (std::vector<std::string>{"tags", "layers", "m_SortingLayers"}));
     EXPECT_EQ(ChildNames(tree, "m_SortingLayers.Array.data"), (std::vector<std::string>{"name", "uniqueID"}));
-    struct Case {
-        const char* path;
-        const char* type;
-        SInt32 byteSize;
-        UInt32 metaFlags;
-    };
-    const Case kCases[] = {
+    const SerializationTest::TypeTreeFieldCase kCases[] = {
         {"tags", "vector", -1, 0x800},
         {"tags.Array", "Array", -1, 0x800},
         {"tags.Array.data", "string", -1, 0x800},
@@ -149,14 +144,7 @@ TEST_F(TagManagerTest, TypeTreeNamesTheStoredFields)
         {"m_SortingLayers.Array.data.name", "string", -1, 0},
         {"m_SortingLayers.Array.data.uniqueID", "unsigned int", 4, 0x4000},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.path);
-        TypeTreeCursor node = tree.Root().FindByPath(c.path);
-        ASSERT_FALSE(node.IsNull());
-        EXPECT_STREQ(node.GetTypeName(), c.type);
-        EXPECT_EQ(node.GetNode().m_ByteSize, c.byteSize);
-        EXPECT_EQ(node.GetNode().m_MetaFlag & c.metaFlags, c.metaFlags);
-    }
+    ASSERT_NO_FATAL_FAILURE(SerializationTest::ExpectTypeTreeFields(tree, kCases));
     EXPECT_EQ(tree.Root().FindByPath("m_SortingLayers").GetNode().m_MetaFlag & 0x800, 0u);
 }
 
@@ -288,19 +276,9 @@ TEST_F(TagManagerTest, CheckedReadOfVersionOneDataReadsTheSeparateLayerFields)
     old.layers[2] = "Renamed";
     old.layers[12] = "Twelve";
     TypeTree tree;
-    {
-        TypeTreeTransfer declare(tree, 0, nullptr, 0);
-        declare.TransferRoot(old, "TagManager");
-    }
+    SerializationTest::DeclareStoredTypeTree(old, "TagManager", tree);
     ASSERT_EQ(tree.Root().GetNode().m_Version, 1);
-    std::vector<UInt8> bytes;
-    {
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(0, -2);
-        transfer.GetCache().Attach(writer);
-        transfer.TransferRoot(old, "TagManager");
-        ASSERT_TRUE(transfer.GetCache().CompleteWriting());
-    }
+    const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(old, "TagManager");
     ReadObjectChecked(*m_Tags, bytes, tree);
     EXPECT_EQ(m_Tags->StringToTag("Enemy"), 20000);
     EXPECT_EQ(m_Tags->LayerNameToIndex("Twelve"), 12);
@@ -311,11 +289,8 @@ TEST_F(TagManagerTest, CheckedReadOfVersionOneDataReadsTheSeparateLayerFields)
 
     // Stored data without "tags": the user tags keep to what ResetToDefaults leaves.
     TypeTree layersOnly;
-    {
-        Version2NoData none;
-        TypeTreeTransfer declare(layersOnly, 0, nullptr, 0);
-        declare.TransferRoot(none, "TagManager");
-    }
+    Version2NoData none;
+    SerializationTest::DeclareStoredTypeTree(none, "TagManager", layersOnly);
     m_Tags->RegisterTag(20005, "Old");
     ReadObjectChecked(*m_Tags, {}, layersOnly);
     EXPECT_EQ(m_Tags->StringToTag("Old"), -1);

@@ -2,11 +2,6 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 
-namespace {
-TimeManagerHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
-}  // namespace
+VEXIL_DEFINE_SEAM_TABLE(TimeManagerHooks)
 
-const TimeManagerHooks& GetTimeManagerHooks() { return s_Hooks; }
-void SetTimeManagerHooks(const TimeManagerHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 void ResetTimeManagerHooks() { s_Hooks = {}; }

@@ -1,5 +1,6 @@
 // Transform hierarchy: the recorded order of the transform messages, re-parenting and its refusals,
 // sibling order, the local and deferred setters, load repair and path look-up.
+#include "Runtime/Foundation/TestSupport/MathTestSupport.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 
 #include <cmath>
@@ -29,12 +30,6 @@ protected:
     GameObject* d = nullptr;
 };
 
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 }  // namespace
 
 TEST_F(TransformTest, LocalChangeReachesTheSubtreeWithPositionAdded)
@@ -197,7 +192,7 @@ TEST_F(TransformTest, EulerAnglesRoundTripInDegrees)
 {
     GameObject& g = MakeGameObject("Euler", nullptr, true, false);
     TransformOf(g).SetLocalEulerAngles(Vector3f(10.0f, 20.0f, 30.0f));
-    ExpectNear(TransformOf(g).GetLocalEulerAngles(), Vector3f(10.0f, 20.0f, 30.0f), 1e-3f);
+    ExpectVector3Near(TransformOf(g).GetLocalEulerAngles(), Vector3f(10.0f, 20.0f, 30.0f), 1e-3f);
     TransformOf(g).SetLocalRotationSafe(Quaternionf(0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(TransformOf(g).GetLocalRotation() == Quaternionf::identity());
 }

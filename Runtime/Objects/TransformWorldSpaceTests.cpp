@@ -1,4 +1,5 @@
 // Transform in world space: the chain walks, the world setters, the matrix cache and its bounded stack.
+#include "Runtime/Foundation/TestSupport/MathTestSupport.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 
 #include <cstring>
@@ -9,12 +10,8 @@ using namespace SceneTest;
 using Vexil::GameObject;
 
 namespace {
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+// World-space results pass through several products and inverses.
+constexpr float kWorldSpaceTolerance = 1e-4f;
 
 class TransformWorldSpace : public SceneGraphTest {
 protected:
@@ -32,9 +29,11 @@ TEST_F(TransformWorldSpace, ScaledFatherPlacesAndInvertsPoints)
     root.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
     Transform& child = Node("Child", &root);
     child.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
-    ExpectNear(child.GetPosition(), Vector3f(2.0f, 0.0f, 0.0f));
-    ExpectNear(child.InverseTransformPoint(Vector3f(2.0f, 0.0f, 0.0f)), Vector3f(0.0f, 0.0f, 0.0f));
-    ExpectNear(root.InverseTransformPoint(Vector3f(2.0f, 0.0f, 0.0f)), Vector3f(1.0f, 0.0f, 0.0f));
+    ExpectVector3Near(child.GetPosition(), Vector3f(2.0f, 0.0f, 0.0f), kWorldSpaceTolerance);
+    ExpectVector3Near(child.InverseTransformPoint(Vector3f(2.0f, 0.0f, 0.0f)), Vector3f(0.0f, 0.0f, 0.0f),
+                      kWorldSpaceTolerance);
+    ExpectVector3Near(root.InverseTransformPoint(Vector3f(2.0f, 0.0f, 0.0f)), Vector3f(1.0f, 0.0f, 0.0f),
+                      kWorldSpaceTolerance);
 
     // A zero scale axis maps to 0 instead of dividing by it.
     Transform& flat = Node("Flat");
@@ -62,10 +61,10 @@ TEST_F(TransformWorldSpace, QueriesAgreeWithTheCachedMatrixOnARandomChain)
     Transform& leaf = *chain.back();
     const Vector3f point(0.3f, -0.7f, 1.1f);
     const Matrix4x4f localToWorld = leaf.GetLocalToWorldMatrix();
-    ExpectNear(localToWorld.MultiplyPoint3(point), leaf.TransformPoint(point), 1e-3f);
-    ExpectNear(localToWorld.MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)), leaf.GetPosition(), 1e-3f);
-    ExpectNear(leaf.GetWorldToLocalMatrix().MultiplyPoint3(leaf.TransformPoint(point)), point, 1e-2f);
-    ExpectNear(leaf.InverseTransformPoint(leaf.TransformPoint(point)), point, 1e-2f);
+    ExpectVector3Near(localToWorld.MultiplyPoint3(point), leaf.TransformPoint(point), 1e-3f);
+    ExpectVector3Near(localToWorld.MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)), leaf.GetPosition(), 1e-3f);
+    ExpectVector3Near(leaf.GetWorldToLocalMatrix().MultiplyPoint3(leaf.TransformPoint(point)), point, 1e-2f);
+    ExpectVector3Near(leaf.InverseTransformPoint(leaf.TransformPoint(point)), point, 1e-2f);
     for (Transform* t : chain)
         EXPECT_TRUE(t->HasValidCachedMatrix());
 
@@ -74,7 +73,7 @@ TEST_F(TransformWorldSpace, QueriesAgreeWithTheCachedMatrixOnARandomChain)
     EXPECT_TRUE(chain[1]->HasValidCachedMatrix());
     for (size_t i = 2; i < chain.size(); ++i)
         EXPECT_FALSE(chain[i]->HasValidCachedMatrix());
-    ExpectNear(leaf.GetLocalToWorldMatrix().MultiplyPoint3(point), leaf.TransformPoint(point), 1e-3f);
+    ExpectVector3Near(leaf.GetLocalToWorldMatrix().MultiplyPoint3(point), leaf.TransformPoint(point), 1e-3f);
 }
 
 TEST_F(TransformWorldSpace, LongChainCachesTheBoundedStackAndOneAncestorBeyond)
@@ -125,7 +124,7 @@ TEST_F(TransformWorldSpace, CombinedTypeCancelsTwoMirrors)
     EXPECT_NEAR(scale.Get(0, 0), 2.0f, 1e-4f);
     EXPECT_NEAR(scale.Get(1, 1), 3.0f, 1e-4f);
     EXPECT_NEAR(scale.Get(2, 2), 4.0f, 1e-4f);
-    ExpectNear(scaled.GetLossyScale(), Vector3f(2.0f, 3.0f, 4.0f));
+    ExpectVector3Near(scaled.GetLossyScale(), Vector3f(2.0f, 3.0f, 4.0f), kWorldSpaceTolerance);
 }
 
 TEST_F(TransformWorldSpace, WorldSettersStoreLocalValues)
@@ -135,7 +134,7 @@ TEST_F(TransformWorldSpace, WorldSettersStoreLocalValues)
     root.SetLocalEulerAngles(Vector3f(0.0f, 90.0f, 0.0f));
     Transform& child = Node("Child", &root);
     child.SetPosition(Vector3f(5.0f, 5.0f, 5.0f));
-    ExpectNear(child.GetPosition(), Vector3f(5.0f, 5.0f, 5.0f));
+    ExpectVector3Near(child.GetPosition(), Vector3f(5.0f, 5.0f, 5.0f), kWorldSpaceTolerance);
 
     const Quaternionf unnormalized(0.0f, 0.0f, 2.0f, 2.0f);
     Transform& loose = Node("Loose");
@@ -145,10 +144,11 @@ TEST_F(TransformWorldSpace, WorldSettersStoreLocalValues)
     EXPECT_NEAR(Magnitude(loose.GetLocalRotation()), 1.0f, 1e-6f);
 
     child.SetPositionAndRotation(Vector3f(0.0f, 0.0f, 0.0f), Quaternionf::identity());
-    ExpectNear(child.GetPosition(), Vector3f(0.0f, 0.0f, 0.0f));
-    ExpectNear(child.TransformDirection(Vector3f(1.0f, 0.0f, 0.0f)), Vector3f(1.0f, 0.0f, 0.0f));
-    ExpectNear(root.InverseTransformDirection(root.TransformDirection(Vector3f(0.0f, 0.0f, 1.0f))),
-               Vector3f(0.0f, 0.0f, 1.0f));
+    ExpectVector3Near(child.GetPosition(), Vector3f(0.0f, 0.0f, 0.0f), kWorldSpaceTolerance);
+    ExpectVector3Near(child.TransformDirection(Vector3f(1.0f, 0.0f, 0.0f)), Vector3f(1.0f, 0.0f, 0.0f),
+                      kWorldSpaceTolerance);
+    ExpectVector3Near(root.InverseTransformDirection(root.TransformDirection(Vector3f(0.0f, 0.0f, 1.0f))),
+                      Vector3f(0.0f, 0.0f, 1.0f), kWorldSpaceTolerance);
 }
 
 TEST_F(TransformWorldSpace, ReparentingKeepsTheWorldPoseAndCorrectsTheScale)
@@ -159,20 +159,20 @@ TEST_F(TransformWorldSpace, ReparentingKeepsTheWorldPoseAndCorrectsTheScale)
     Transform& t = Node("Moved");
     t.SetLocalPosition(Vector3f(1.0f, 2.0f, 3.0f));
     ASSERT_TRUE(t.SetParent(&father, kWorldPositionStays));
-    ExpectNear(t.GetPosition(), Vector3f(1.0f, 2.0f, 3.0f));
-    ExpectNear(t.GetLocalScale(), Vector3f(0.5f, 0.5f, 0.5f));
+    ExpectVector3Near(t.GetPosition(), Vector3f(1.0f, 2.0f, 3.0f), kWorldSpaceTolerance);
+    ExpectVector3Near(t.GetLocalScale(), Vector3f(0.5f, 0.5f, 0.5f), kWorldSpaceTolerance);
 
     Transform& flat = Node("Flat");
     flat.SetLocalScale(Vector3f(0.0f, 1.0f, 1.0f));
     Transform& u = Node("Under");
     ASSERT_TRUE(u.SetParent(&flat, kWorldPositionStays));
-    ExpectNear(u.GetLocalScale(), Vector3f(0.0f, 0.0f, 0.0f));
+    ExpectVector3Near(u.GetLocalScale(), Vector3f(0.0f, 0.0f, 0.0f), kWorldSpaceTolerance);
 
     // Without keeping the pose the local values stay and the world pose follows the father.
     Transform& v = Node("Local");
     v.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
     ASSERT_TRUE(v.SetParent(&father, kLocalPositionStays));
-    ExpectNear(v.GetPosition(), Vector3f(12.0f, 0.0f, 0.0f));
+    ExpectVector3Near(v.GetPosition(), Vector3f(12.0f, 0.0f, 0.0f), kWorldSpaceTolerance);
 }
 
 // The world position is the documented walk to the last bit (callers compare positions exactly): the

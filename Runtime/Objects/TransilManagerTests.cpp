@@ -5,6 +5,7 @@
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/SerializationHooks.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <cstring>
@@ -76,12 +77,7 @@ TEST_F(TransilManagerTest, TypeTreeNamesTheScriptSetAndTheAssemblyNames)
     EXPECT_EQ(tree.Root().GetNode().m_Version, 2);
     EXPECT_EQ(ChildNames(tree, ""), (std::vector<std::string>{"m_Scripts", "m_AssemblyNames"}));
     EXPECT_EQ(ChildNames(tree, "m_Scripts.Array"), (std::vector<std::string>{"size", "data"}));
-    struct Case {
-        const char* path;
-        const char* type;
-        SInt32 byteSize;
-    };
-    const Case kCases[] = {
+    const SerializationTest::TypeTreeFieldCase kCases[] = {
         {"m_Scripts", "set", -1},
         {"m_Scripts.Array", "Array", -1},
         {"m_Scripts.Array.size", "int", 4},
@@ -92,13 +88,7 @@ TEST_F(TransilManagerTest, TypeTreeNamesTheScriptSetAndTheAssemblyNames)
         {"m_AssemblyNames.Array.data", "string", -1},
         {"m_AssemblyNames.Array.data.Array.data", "char", 1},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.path);
-        TypeTreeCursor node = tree.Root().FindByPath(c.path);
-        ASSERT_FALSE(node.IsNull());
-        EXPECT_STREQ(node.GetTypeName(), c.type);
-        EXPECT_EQ(node.GetNode().m_ByteSize, c.byteSize);
-    }
+    ASSERT_NO_FATAL_FAILURE(SerializationTest::ExpectTypeTreeFields(tree, kCases));
     EXPECT_TRUE(tree.Root().FindByPath("m_Scripts.Array").GetNode().m_IsArray);
 }
 
@@ -142,12 +132,8 @@ TEST_F(TransilManagerTest, FileRelativeReferencesGoThroughThePersistentManager)
     Fill({4}, {});
     const std::vector<UInt8> bytes = WriteObject(*m_Manager, kReadWriteFromSerializedFile);
     ASSERT_EQ(bytes.size(), size_t(4 + 12 + 4));
-    SInt32 fileID;
-    SInt64 pathID;
-    memcpy(&fileID, &bytes[4], 4);
-    memcpy(&pathID, &bytes[8], 8);
-    EXPECT_EQ(fileID, 1);
-    EXPECT_EQ(pathID, 40);
+    EXPECT_EQ(SerializationTest::ValueAt<SInt32>(bytes, 4), 1);
+    EXPECT_EQ(SerializationTest::ValueAt<SInt64>(bytes, 8), 40);
 }
 
 TEST_F(TransilManagerTest, RemapVisitsScriptsAscendingAndKeepsThemOrderedAfterWriteBack)

@@ -12,6 +12,7 @@
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CacheWriter.h"
 #include "Runtime/Serialization/CheckedReadTransfer.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
 #include "Runtime/Persistence/AssetBundle.h"
@@ -252,19 +253,9 @@ struct BundleVersion2 {
 template <class Layout>
 void CheckedReadInto(Layout& layout, AssetBundle& bundle)
 {
-    std::vector<UInt8> bytes;
-    {
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(0, -2);
-        transfer.GetCache().Attach(writer);
-        transfer.TransferRoot(layout, "AssetBundle");
-        ASSERT_TRUE(transfer.GetCache().CompleteWriting());
-    }
+    const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(layout, "AssetBundle");
     TypeTree stored;
-    {
-        TypeTreeTransfer declare(stored, 0, nullptr, 0);
-        declare.TransferRoot(layout, "AssetBundle");
-    }
+    SerializationTest::DeclareStoredTypeTree(layout, "AssetBundle", stored);
     ObjectTest::ReadObjectChecked(bundle, bytes, stored);
 }
 

@@ -416,13 +416,18 @@ SerializedObjectFile* PersistentManager::GetStreamContainingObject(SInt32 fileIn
     return entry.reader;
 }
 
+SerializedObjectFile* PersistentManager::GetStreamOfInstanceID(SInt32 instanceID, FileObjectID& file)
+{
+    if (!m_Internal->remapper->InstanceIDToFileObject(instanceID, file))
+        return nullptr;
+    return GetStreamContainingObject(file.fileIndex, file.pathID);
+}
+
 SInt32 PersistentManager::GetSerializedClassID(SInt32 instanceID)
 {
     AutoLock lock(m_MainMutex);
     FileObjectID object;
-    if (!m_Internal->remapper->InstanceIDToFileObject(instanceID, object))
-        return -1;
-    SerializedObjectFile* reader = GetStreamContainingObject(object.fileIndex, object.pathID);
+    SerializedObjectFile* reader = GetStreamOfInstanceID(instanceID, object);
     return reader != nullptr ? reader->GetClassID(object.pathID) : -1;
 }
 
@@ -430,9 +435,7 @@ bool PersistentManager::CanLoadObject(SInt32 instanceID)
 {
     AutoLock lock(m_MainMutex);
     FileObjectID object;
-    if (!m_Internal->remapper->InstanceIDToFileObject(instanceID, object))
-        return false;
-    SerializedObjectFile* reader = GetStreamContainingObject(object.fileIndex, object.pathID);
+    SerializedObjectFile* reader = GetStreamOfInstanceID(instanceID, object);
     if (reader == nullptr)
         return false;
     const ClassRecord* record = GetClassRecord(reader->GetClassID(object.pathID));

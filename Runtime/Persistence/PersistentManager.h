@@ -137,6 +137,9 @@ protected:
     void AddStreamSlot();
 
 private:
+    // The stream holding the object an instance ID stands for, its place in `file`; null when the ID stands for
+    // no file object or no open stream holds that object.
+    SerializedObjectFile* GetStreamOfInstanceID(SInt32 instanceID, FileObjectID& file);
     // Gives up the entry's reader; the destroyed list goes too when forgetDestroyed (or when it is empty).
     void CloseStreamEntry(SInt32 index, bool forgetDestroyed);
     // Fills both file-ID maps of an index from its open reader's externals.

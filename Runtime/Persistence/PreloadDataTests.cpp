@@ -9,6 +9,7 @@
 #include "Runtime/Serialization/CheckedReadTransfer.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
 #include "Runtime/Persistence/Internal/PreloadData.h"
 #include "Runtime/Persistence/TestSupport/PreloadTestSupport.h"
@@ -136,24 +137,13 @@ TEST_F(PreloadDataTest, RoundTripThroughBinaryAndCheckedReads)
     EXPECT_EQ(bytes.size(), size_t(4 + 8 + 4 + 36 + 4 + (4 + 12) + (4 + 4)));
 
     PreloadData* binary = Make();
-    {
-        MemoryCacheReader reader(bytes);
-        BinaryReadTransfer transfer(0);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        static_cast<Object*>(binary)->VirtualRedirectTransfer(transfer);
-        EXPECT_EQ(transfer.GetCache().AbsolutePosition(), SInt64(bytes.size()));
-    }
+    EXPECT_EQ(ObjectTest::ReadObject<BinaryReadTransfer>(*binary, bytes), SInt64(bytes.size()));
     ExpectSameContents(*source, *binary);
 
     TypeTree stored;
     GenerateTypeTreeForObject(*source, stored, kTypeTreeForComparison);
     PreloadData* checked = Make();
-    {
-        MemoryCacheReader reader(bytes);
-        CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        static_cast<Object*>(checked)->VirtualRedirectTransfer(transfer);
-    }
+    ObjectTest::ReadObjectChecked(*checked, bytes, stored);
     ExpectSameContents(*source, *checked);
 }
 
@@ -172,27 +162,14 @@ TEST_F(PreloadDataTest, CheckedReadKeepsFieldsTheStoredLayoutLacksOrStoresAsAnot
         older.m_Name = "old";
         older.m_Assets = {PPtr<Object>::FromInstanceID(7), PPtr<Object>::FromInstanceID(8)};
         older.m_AssetsType = c.assetsType;
-        std::vector<UInt8> bytes;
-        {
-            MemoryCacheWriter writer(bytes);
-            BinaryWriteTransfer transfer(0, -2);
-            transfer.GetCache().Attach(writer);
-            transfer.TransferRoot(older, "PreloadData");
-            ASSERT_TRUE(transfer.GetCache().CompleteWriting());
-        }
+        const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(older, "PreloadData");
         TypeTree stored;
-        {
-            TypeTreeTransfer declare(stored, 0, nullptr, 0);
-            declare.TransferRoot(older, "PreloadData");
-        }
+        SerializationTest::DeclareStoredTypeTree(older, "PreloadData", stored);
 
         PreloadData* current = Make();
         current->m_Assets.push_back(PPtr<Object>::FromInstanceID(5));
         current->m_Dependencies.emplace_back("kept", kMemString);
-        MemoryCacheReader reader(bytes);
-        CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        static_cast<Object*>(current)->VirtualRedirectTransfer(transfer);
+        ObjectTest::ReadObjectChecked(*current, bytes, stored);
 
         EXPECT_STREQ(current->GetName(), "old");
         std::vector<SInt32> assets;

@@ -261,15 +261,8 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
     m_Objects.reserve(size_t(objectCount));
     for (SInt32 i = 0; i < objectCount; ++i) {
         SerializedObjectEntry entry;
-        if (version >= 14) {
-            if (!in.AlignTo4() || !in.Read(entry.pathID))
-                return false;
-        } else {
-            SInt32 pathID;
-            if (!in.Read(pathID))
-                return false;
-            entry.pathID = pathID;
-        }
+        if (!in.ReadPathID(version, entry.pathID))
+            return false;
         SInt32 byteStart, byteSize;
         UInt16 classID;
         if (!in.Read(byteStart) || !in.Read(byteSize) || !in.Read(entry.typeID) || !in.Read(classID))
@@ -319,17 +312,8 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
         m_ScriptReferences.reserve(size_t(count));
         for (SInt32 i = 0; i < count; ++i) {
             LocalSerializedObjectIdentifier reference;
-            if (!in.Read(reference.m_FileID))
+            if (!in.Read(reference.m_FileID) || !in.ReadPathID(version, reference.m_PathID))
                 return false;
-            if (version >= 14) {
-                if (!in.AlignTo4() || !in.Read(reference.m_PathID))
-                    return false;
-            } else {
-                SInt32 pathID;
-                if (!in.Read(pathID))
-                    return false;
-                reference.m_PathID = pathID;
-            }
             m_ScriptReferences.push_back(reference);
         }
     }

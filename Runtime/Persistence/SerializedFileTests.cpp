@@ -1,6 +1,7 @@
 // The reader: exact layouts of tiny files, refusal of damaged files (silently or with the format's message,
 // never a crash or an allocation beyond the input), and the choices it makes per object.
 #include "Runtime/Persistence/TestSupport/SerializedFileTestSupport.h"
+#include "Runtime/Persistence/TestSupport/LoadRepairs.h"
 
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
@@ -337,13 +338,10 @@ TEST_F(SerializedFile, TransferFollowsTheTreeComparison)
     AddScene(plain);
     std::vector<UInt8> reference;
     ASSERT_TRUE(plain.WriteToMemory(reference));
-    SerializedObjectFile* referenceFile = OpenFromMemory(reference);
-    ASSERT_NE(referenceFile, nullptr);
-    const SerializedObjectEntry& stored = referenceFile->GetObjects()[3];  // path 4: the second transform
-    ASSERT_EQ(stored.pathID, 4);
-    const std::vector<UInt8> transformBytes(reference.begin() + stored.byteStart,
-                                            reference.begin() + stored.byteStart + stored.byteSize);
-    referenceFile->Release();
+    std::vector<UInt8> transformBytes;
+    SerializedObjectEntry stored;
+    ASSERT_NO_FATAL_FAILURE(CopyStoredObjectBytes(reference, 3, transformBytes, &stored));
+    ASSERT_EQ(stored.pathID, 4);  // the second transform
 
     SerializedFileBuilder builder(options);
     builder.AddObject(*m_GameObjects[0], 1);
@@ -374,12 +372,8 @@ TEST_F(SerializedFile, TransferFollowsTheTreeComparison)
         source.AddObject(*m_Transforms[1], 4);
         std::vector<UInt8> sourceBytes;
         ASSERT_TRUE(source.WriteToMemory(sourceBytes));
-        SerializedObjectFile* sourceFile = OpenFromMemory(sourceBytes);
-        ASSERT_NE(sourceFile, nullptr);
-        const SerializedObjectEntry entry = sourceFile->GetObjects()[0];
-        sourceFile->Release();
-        const std::vector<UInt8> ordered(sourceBytes.begin() + entry.byteStart,
-                                         sourceBytes.begin() + entry.byteStart + entry.byteSize);
+        std::vector<UInt8> ordered;
+        ASSERT_NO_FATAL_FAILURE(CopyStoredObjectBytes(sourceBytes, 0, ordered));
         SerializedFileBuilder changedOnly(orderOptions);
         changedOnly.AddObject(*m_GameObjects[0], 1);
         changedOnly.AddRawObject(2, 4, 4, ordered, &changed);
@@ -430,12 +424,8 @@ TEST_F(SerializedFile, ScriptTypesAreAlwaysReadThroughTheirTree)
     TypeTree tree;
     GenerateTypeTreeForObject(*m_Transforms[0], tree, 0);
     std::vector<UInt8> reference = WriteScene(SerializedFileWriteOptions());
-    SerializedObjectFile* referenceFile = OpenFromMemory(reference);
-    ASSERT_NE(referenceFile, nullptr);
-    const SerializedObjectEntry stored = referenceFile->GetObjects()[1];
-    referenceFile->Release();
-    const std::vector<UInt8> transformBytes(reference.begin() + stored.byteStart,
-                                            reference.begin() + stored.byteStart + stored.byteSize);
+    std::vector<UInt8> transformBytes;
+    ASSERT_NO_FATAL_FAILURE(CopyStoredObjectBytes(reference, 1, transformBytes));
     // A negative type ID never equals a class ID: its state stays "not compared" and the read is checked.
     SerializedFileBuilder builder;
     builder.AddRawObject(2, -3, 4, transformBytes, &tree);
@@ -464,13 +454,10 @@ TEST_F(SerializedFile, StoredUInt16ReadsIntoABool)
     plain.AddObject(*m_GameObjects[0], 1);
     std::vector<UInt8> reference;
     ASSERT_TRUE(plain.WriteToMemory(reference));
-    SerializedObjectFile* referenceFile = OpenFromMemory(reference);
-    ASSERT_NE(referenceFile, nullptr);
-    const SerializedObjectEntry stored = referenceFile->GetObjects()[0];
-    referenceFile->Release();
+    std::vector<UInt8> data;
+    ASSERT_NO_FATAL_FAILURE(CopyStoredObjectBytes(reference, 0, data));
     // m_IsActive is the last byte: store it as a UInt16 of 256 (low byte 0).
-    std::vector<UInt8> data(reference.begin() + stored.byteStart,
-                            reference.begin() + stored.byteStart + stored.byteSize - 1);
+    data.pop_back();
     data.push_back(0x00);
     data.push_back(0x01);
     TypeTree tree;
@@ -500,12 +487,8 @@ TEST_F(SerializedFile, SizeMismatchIsLoggedAndTheObjectKeepsWhatWasRead)
 {
     MakeScene(1);
     std::vector<UInt8> reference = WriteScene(SerializedFileWriteOptions());
-    SerializedObjectFile* referenceFile = OpenFromMemory(reference);
-    ASSERT_NE(referenceFile, nullptr);
-    const SerializedObjectEntry stored = referenceFile->GetObjects()[1];
-    referenceFile->Release();
-    std::vector<UInt8> data(reference.begin() + stored.byteStart,
-                            reference.begin() + stored.byteStart + stored.byteSize);
+    std::vector<UInt8> data;
+    ASSERT_NO_FATAL_FAILURE(CopyStoredObjectBytes(reference, 1, data));
     data.insert(data.end(), {0, 0, 0, 0});
     for (bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian);
@@ -814,15 +797,6 @@ TEST_F(SerializedFile, OpensAFileThroughTheBlockCache)
 
 // ---- Inputs that once broke the reader ----
 
-namespace {
-std::vector<SInt32> LiveInstanceIDs()
-{
-    std::vector<SInt32> ids;
-    FindObjectIDsOfType(Object::GetClassIDStatic(), &ids, false);
-    return ids;
-}
-}  // namespace
-
 // Inputs the fuzz target found (TestData/README.md says what each one broke), opened from memory and through
 // the block cache of the file itself at the persistent manager's block size and at a small one: each is
 // refused with a reason, or every object it lists can be looked up and read.
@@ -868,18 +842,7 @@ TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
                     EXPECT_EQ(classID, entry.classID);
                 }
                 std::vector<Object*> read = ReadAll(*file);
-                // As loading does before the objects are used: each repairs what disagrees between them. A
-                // repair may make objects (a missing transform): they go too.
-                const std::vector<SInt32> before = LiveInstanceIDs();
-                for (Object* object : read) {
-                    if (object != nullptr)
-                        object->CheckConsistency();
-                }
-                std::vector<Object*> made;
-                for (SInt32 id : LiveInstanceIDs()) {
-                    if (std::find(before.begin(), before.end(), id) == before.end())
-                        made.push_back(GetInstanceIDMap()->FindObject(id));
-                }
+                const std::vector<Object*> made = CheckConsistencyOfReadObjects(read);
                 DeleteRead(read);
                 for (Object* object : made)
                     DeleteObject(object);

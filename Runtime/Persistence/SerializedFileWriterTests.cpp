@@ -3,11 +3,13 @@
 #include "Runtime/Persistence/TestSupport/SerializedFileTestSupport.h"
 
 #include "Runtime/Serialization/SerializationHooks.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <cstring>
 
 using namespace SerializedFileTest;
+using SerializationTest::ValueAt;
 
 namespace {
 class SerializedFileWriter : public SerializedFileFixture {};
@@ -224,17 +226,12 @@ TEST_F(SerializedFileWriter, ReferencesBecomeFileLocalPairs)
     const SerializedObjectEntry& transform = file->GetObjects()[0];
     ASSERT_EQ(transform.pathID, 7);
     // m_GameObject at 0, rotation/position/scale, no children (count 0), then m_Father.
-    SInt32 fileID;
-    SInt64 pathID;
-    memcpy(&fileID, bytes.data() + transform.byteStart, 4);
-    memcpy(&pathID, bytes.data() + transform.byteStart + 4, 8);
-    EXPECT_EQ(fileID, 0);
-    EXPECT_EQ(pathID, 8);
-    const size_t father = size_t(transform.byteStart) + 12 + 40 + 4;
-    memcpy(&fileID, bytes.data() + father, 4);
-    memcpy(&pathID, bytes.data() + father + 4, 8);
-    EXPECT_EQ(fileID, 1);
-    EXPECT_EQ(pathID, 42);
+    const size_t gameObject = size_t(transform.byteStart);
+    EXPECT_EQ(ValueAt<SInt32>(bytes, gameObject), 0);
+    EXPECT_EQ(ValueAt<SInt64>(bytes, gameObject + 4), 8);
+    const size_t father = gameObject + 12 + 40 + 4;
+    EXPECT_EQ(ValueAt<SInt32>(bytes, father), 1);
+    EXPECT_EQ(ValueAt<SInt64>(bytes, father + 4), 42);
     file->Release();
     // The writer maps on its own transfers: the seam never answers its numbering.
     SInt32 afterFileID = -1;

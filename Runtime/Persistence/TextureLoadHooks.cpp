@@ -2,11 +2,6 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 
-namespace {
-TextureLoadHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
-}  // namespace
+VEXIL_DEFINE_SEAM_TABLE(TextureLoadHooks)
 
-const TextureLoadHooks& GetTextureLoadHooks() { return s_Hooks; }
-void SetTextureLoadHooks(const TextureLoadHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 void ResetTextureLoadHooks() { s_Hooks = {}; }

@@ -211,6 +211,16 @@ protected:
         ObjectTest::DeleteGameObjectWithComponents(gameObject);
     }
 
+    // A script manager, installed, whose table gives class 0 its wrapper class: answers that class.
+    ScriptingClassPtr InstallScriptManager()
+    {
+        auto* scripts = Make<TransilManager>();
+        scripts->GetAssemblyNames().push_back("VexilEngine.dll");
+        scripts->AwakeFromLoad(kDidLoadFromDisk);
+        GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
+        return scripts->GetClassForClassID(Object::GetClassIDStatic());
+    }
+
     static bool Alive(const Object* object) { return Alive(object->GetInstanceID()); }
     static bool Alive(SInt32 id) { return GetInstanceIDMap()->FindObject(id) != nullptr; }
 
@@ -334,12 +344,7 @@ TEST_F(UnloadUnusedAssetsTest, BehavioursGetTheirDisableCallAndKeepTheirScripts)
         heldByInstance->m_Ref = behindHeld;
         SweepAsset* unused = Make<SweepAsset>(true);
 
-        // The wrapper class comes from the script manager's table for class 0.
-        auto* scripts = Make<TransilManager>();
-        scripts->GetAssemblyNames().push_back("VexilEngine.dll");
-        scripts->AwakeFromLoad(kDidLoadFromDisk);
-        GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
-        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(Object::GetClassIDStatic());
+        ScriptingClassPtr wrapperClass = InstallScriptManager();
         ASSERT_NE(nullptr, wrapperClass);
         ScriptingObjectPtr wrapper = ScriptingObjectNew(wrapperClass);
         ScriptingObjectSetInstanceID(wrapper, heldByInstance->GetInstanceID());
@@ -373,11 +378,7 @@ TEST_F(UnloadUnusedAssetsTest, ObjectsReachedFromStaticScriptFieldsStayWhenScrip
 {
     ASSERT_TRUE(ScriptingRuntimeInitialize());
     {
-        auto* scripts = Make<TransilManager>();
-        scripts->GetAssemblyNames().push_back("VexilEngine.dll");
-        scripts->AwakeFromLoad(kDidLoadFromDisk);
-        GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
-        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(Object::GetClassIDStatic());
+        ScriptingClassPtr wrapperClass = InstallScriptManager();
         ASSERT_NE(nullptr, wrapperClass);
 
         SweepAsset* held = Make<SweepAsset>(true);

@@ -28,6 +28,15 @@ std::vector<WebArchiveFileData> SampleFiles()
     };
 }
 
+// Writes the archive and parses its header; fails the test when either fails.
+void WriteAndParse(const std::vector<WebArchiveFileData>& files, const WebArchiveWriteOptions& options,
+                   std::vector<UInt8>& archive, WebArchiveHeader& header)
+{
+    ASSERT_TRUE(WriteWebArchive(files, options, archive));
+    ASSERT_EQ(WebArchiveHeader::kParsed,
+              WebArchiveHeader::Parse(header, archive.data(), archive.data() + archive.size()));
+}
+
 class WebArchiveTest : public FileSystemTest {
 protected:
     // The stream for the archive's kind, as the downloading side makes it once the header is known.
@@ -84,10 +93,8 @@ TEST_F(WebArchiveTest, HeaderParsesEveryVersionAndRefusesWhatIsNotOne)
         options.levelFileCounts = {1, 2};
         options.levelsBeforeStreaming = 2;
         std::vector<UInt8> archive;
-        ASSERT_TRUE(WriteWebArchive(files, options, archive));
         WebArchiveHeader header;
-        ASSERT_EQ(WebArchiveHeader::kParsed,
-                  WebArchiveHeader::Parse(header, archive.data(), archive.data() + archive.size()));
+        ASSERT_NO_FATAL_FAILURE(WriteAndParse(files, options, archive, header));
         EXPECT_FALSE(header.compressed);
         EXPECT_EQ(version, header.streamVersion);
         EXPECT_EQ("vexil", header.playerVersion);
@@ -149,10 +156,8 @@ TEST_F(WebArchiveTest, CompleteSizeBelowTheHeaderSizeIsRefused)
     options.compressed = false;
     options.streamVersion = 2;
     std::vector<UInt8> archive;
-    ASSERT_TRUE(WriteWebArchive({{"a", {1}}}, options, archive));
     WebArchiveHeader header;
-    ASSERT_EQ(WebArchiveHeader::kParsed,
-              WebArchiveHeader::Parse(header, archive.data(), archive.data() + archive.size()));
+    ASSERT_NO_FATAL_FAILURE(WriteAndParse({{"a", {1}}}, options, archive, header));
     // The complete file size is the 4 bytes before the header's end.
     const size_t at = header.headerSize - 4;
     archive[at] = archive[at + 1] = archive[at + 2] = 0;
@@ -339,10 +344,8 @@ TEST_F(WebArchiveTest, DirectoryArrivingInPiecesIsReadOnce)
         options.compressed = compressed;
         options.lzmaPreset = 1;
         std::vector<UInt8> archive;
-        ASSERT_TRUE(WriteWebArchive(files, options, archive));
         WebArchiveHeader header;
-        ASSERT_EQ(WebArchiveHeader::kParsed,
-                  WebArchiveHeader::Parse(header, archive.data(), archive.data() + archive.size()));
+        ASSERT_NO_FATAL_FAILURE(WriteAndParse(files, options, archive, header));
         size_t* added = nullptr;
         std::unique_ptr<FileStream> stream =
             MakeCountingStream(compressed, header.completeFileSize - header.headerSize, added);
@@ -425,10 +428,8 @@ TEST_F(WebArchiveTest, LzmaHeaderErrors)
     std::vector<UInt8> archive;
     WebArchiveWriteOptions options;
     options.lzmaPreset = 1;
-    ASSERT_TRUE(WriteWebArchive(files, options, archive));
     WebArchiveHeader header;
-    ASSERT_EQ(WebArchiveHeader::kParsed,
-              WebArchiveHeader::Parse(header, archive.data(), archive.data() + archive.size()));
+    ASSERT_NO_FATAL_FAILURE(WriteAndParse(files, options, archive, header));
     const UInt8* lzma = archive.data() + header.headerSize;
     const size_t lzmaSize = archive.size() - header.headerSize;
     {

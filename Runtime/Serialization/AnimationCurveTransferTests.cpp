@@ -16,7 +16,7 @@ using SerializationTest::kReadKinds;
 using SerializationTest::LogCapture;
 using SerializationTest::ReadKind;
 using SerializationTest::ReadKindName;
-using SerializationTest::SwapBytesByTypeTree;
+using SerializationTest::WriteInBothOrders;
 using SerializationTest::WriteToBytes;
 
 namespace {
@@ -167,11 +167,7 @@ TYPED_TEST(AnimationCurveTransfer, EveryReadKindGivesBackWhatWasWrittenAndDropsT
 {
     typedef typename TestFixture::Key Key;
     auto written = TestFixture::MakeCurve();
-    const std::vector<UInt8> bytes = WriteToBytes(written, "AnimationCurve");
-    TypeTree tree;
-    GenerateTypeTree(written, "AnimationCurve", tree);
-    std::vector<UInt8> swapped = bytes;
-    SwapBytesByTypeTree(tree, swapped);
+    const auto [bytes, tree, swapped] = WriteInBothOrders(written, "AnimationCurve");
     ASSERT_NE(bytes, swapped);
     const TypeParam old = TestFixture::Make(50.0f);
 
@@ -198,11 +194,7 @@ TYPED_TEST(AnimationCurveTransfer, ReadsReplaceLongerAndShorterKeyArrays)
     for (int storedCount : {3, 20}) {
         auto written = TestFixture::MakeCurve(storedCount - 3);
         ASSERT_EQ(storedCount, written.GetKeyCount());
-        const std::vector<UInt8> bytes = WriteToBytes(written, "AnimationCurve");
-        TypeTree tree;
-        GenerateTypeTree(written, "AnimationCurve", tree);
-        std::vector<UInt8> swapped = bytes;
-        SwapBytesByTypeTree(tree, swapped);
+        const auto [bytes, tree, swapped] = WriteInBothOrders(written, "AnimationCurve");
 
         for (int held : {0, 1, 5, 30}) {
             for (ReadKind kind : kReadKinds) {
@@ -224,11 +216,7 @@ TYPED_TEST(AnimationCurveTransfer, KeyCountsBeyondTheDataAreRefusedBeforeAnyResi
 {
     typedef typename TestFixture::Key Key;
     auto written = TestFixture::MakeCurve();
-    const std::vector<UInt8> bytes = WriteToBytes(written, "AnimationCurve");
-    TypeTree tree;
-    GenerateTypeTree(written, "AnimationCurve", tree);
-    std::vector<UInt8> swapped = bytes;
-    SwapBytesByTypeTree(tree, swapped);
+    const auto [bytes, tree, swapped] = WriteInBothOrders(written, "AnimationCurve");
 
     for (SInt32 count : {SInt32(0x7FFFFFFF), SInt32(100000), SInt32(-1)}) {
         for (ReadKind kind : kReadKinds) {

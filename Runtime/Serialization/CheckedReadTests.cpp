@@ -358,11 +358,7 @@ TEST_F(CheckedRead, FixedSizeElementsAreReadDirectlyAndOthersOneByOne)
     PointsOnly stored;
     for (int i = 0; i < 50; ++i)
         stored.m_Points.push_back({float(i), float(-i), float(i) * 0.5f});
-    std::vector<UInt8> bytes = WriteToBytes(stored, "Points");
-    TypeTree tree;
-    GenerateTypeTree(stored, "Points", tree);
-    std::vector<UInt8> swapped = bytes;
-    SwapBytesByTypeTree(tree, swapped);
+    const auto [bytes, tree, swapped] = WriteInBothOrders(stored, "Points");
     // The same fields under another element type name: still fixed-size, but not today's layout.
     TypeTree renamedElement = tree;
     renamedElement.SetTypeName(renamedElement.Root().FindByPath("m_Points.Array.data"), "Point3");

@@ -14,6 +14,7 @@ using SerializationTest::LogCapture;
 using SerializationTest::ReadKind;
 using SerializationTest::ReadKindName;
 using SerializationTest::SwapBytesByTypeTree;
+using SerializationTest::WriteInBothOrders;
 using SerializationTest::WriteToBytes;
 
 namespace {
@@ -131,11 +132,7 @@ TEST(GradientTransfer, DeclaresTheGradientLayout)
 TEST(GradientTransfer, EveryReadKindGivesBackWhatWasWritten)
 {
     Gradient written = MakeGradient();
-    const std::vector<UInt8> bytes = WriteToBytes(written, "GradientNEW");
-    TypeTree tree;
-    GenerateTypeTree(written, "GradientNEW", tree);
-    std::vector<UInt8> swapped = bytes;
-    SwapBytesByTypeTree(tree, swapped);
+    const auto [bytes, tree, swapped] = WriteInBothOrders(written, "GradientNEW");
     // Keys are reversed as whole words and times as 16-bit values.
     EXPECT_EQ(bytes[0], swapped[3]);
     EXPECT_EQ(bytes[32], swapped[33]);

@@ -2,10 +2,7 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 
-namespace {
-SerializationHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
-}  // namespace
+VEXIL_DEFINE_SEAM_TABLE(SerializationHooks)
 
 void SerializationHooks::NoFileAndPathID(SInt32, SInt32& fileID, SInt64& pathID)
 {
@@ -20,9 +17,4 @@ bool SerializationHooks::CannotReadFile(const char*, MemoryLabel, void*& data, U
     return false;
 }
 
-const SerializationHooks& GetSerializationHooks() { return s_Hooks; }
-void SetSerializationHooks(const SerializationHooks& hooks, const char* owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
 void ResetSerializationHooks() { s_Hooks = {}; }

@@ -33,16 +33,6 @@ struct OldStreamedResource {
     }
 };
 
-class CountingFunctor : public GenerateIDFunctor {
-public:
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32) override
-    {
-        ++m_Calls;
-        return oldInstanceID;
-    }
-    int m_Calls = 0;
-};
-
 class StreamedResourceTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterBasicTypeConverters(); }
@@ -89,16 +79,11 @@ TEST_F(StreamedResourceTest, EveryReadKindGivesBackWhatWasWritten)
 {
     StreamedResource written = MakeResource();
     written.m_Source = "abc";
-    const std::vector<UInt8> bytes = WriteToBytes(written, "StreamedResource");
+    const auto [bytes, tree, swapped] = WriteInBothOrders(written, "StreamedResource");
     // Length, the characters aligned to 4, then both values in this machine's (little-endian) order.
     const UInt8 kExpected[] = {3,    0, 0, 0, 'a',  'b',  'c',  0,    0x80, 0x67, 0x45, 0x23,
                                0x01, 0, 0, 0, 0x07, 0xF6, 0xE5, 0xD4, 0xC3, 0xB2, 0xA1, 0x00};
     ASSERT_EQ(std::vector<UInt8>(kExpected, kExpected + sizeof kExpected), bytes);
-
-    TypeTree tree;
-    GenerateTypeTree(written, "StreamedResource", tree);
-    std::vector<UInt8> swapped = bytes;
-    SwapBytesByTypeTree(tree, swapped);
 
     StreamedResource native, fromSwapped, checked, checkedSwapped;
     LogCapture log;
@@ -134,11 +119,11 @@ TEST_F(StreamedResourceTest, CheckedReadConvertsOtherTypesAndKeepsMissingFields)
 TEST_F(StreamedResourceTest, HoldsNoReferencesToRemap)
 {
     StreamedResource resource = MakeResource();
-    CountingFunctor functor;
+    RecordingIDFunctor functor;
     PPtrRemapTransfer transfer(0, true);
     transfer.SetGenerateIDFunctor(&functor);
     transfer.TransferRoot(resource, "StreamedResource");
-    EXPECT_EQ(0, functor.m_Calls);
+    EXPECT_EQ(0u, functor.visits.size());
     EXPECT_EQ(MakeResource(), resource);
 }
 

@@ -34,12 +34,8 @@ void ExpectListsEqual(const WidgetList& expected, const WidgetList& actual)
 TEST(TransferRoundTrip, NativeSwappedAndCheckedReadsGiveBackWhatWasWritten)
 {
     WidgetList written = MakeWidgetList();
-    std::vector<UInt8> bytes = WriteToBytes(written, "WidgetList");
+    const auto [bytes, tree, swapped] = WriteInBothOrders(written, "WidgetList");
     ASSERT_GT(bytes.size(), 200u);
-    TypeTree tree;
-    GenerateTypeTree(written, "WidgetList", tree);
-    std::vector<UInt8> swapped = bytes;
-    SwapBytesByTypeTree(tree, swapped);
     ASSERT_NE(swapped, bytes);
 
     WidgetList native, fromSwapped, checked, checkedSwapped;
@@ -293,27 +289,15 @@ TEST(TransferRoundTrip, TypelessBlobIsCountBytesAndAlignment)
     }
 }
 
-namespace {
-class RecordingFunctor : public GenerateIDFunctor {
-public:
-    std::vector<std::pair<SInt32, UInt32>> seen;
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32 metaFlags) override
-    {
-        seen.push_back({oldInstanceID, metaFlags});
-        return oldInstanceID + 1;
-    }
-};
-}  // namespace
-
 TEST(PPtrRemapTransfer, VisitsEveryReferenceInWalkOrderWithEnclosingMetaFlags)
 {
     Widget widget = MakeWidget(0);
-    RecordingFunctor functor;
+    RecordingIDFunctor functor([](SInt32 id) { return id + 1; });
     PPtrRemapTransfer transfer(kNoTransferFlags, false);
     transfer.SetGenerateIDFunctor(&functor);
     transfer.TransferRoot(widget, "Widget");
     const std::vector<std::pair<SInt32, UInt32>> expected = {{1234, kStrongPPtrMetaFlag}, {-10, 0}, {0, 0}, {42, 0}};
-    EXPECT_EQ(expected, functor.seen);
+    EXPECT_EQ(expected, functor.visits);
     EXPECT_EQ(1234, widget.m_Texture.m_InstanceID);  // no write-back
 
     PPtrRemapTransfer writeBack(kSerializeForCopy, true);
@@ -339,11 +323,11 @@ TEST(PPtrRemapTransfer, NestedMetaFlagsAreCombined)
 {
     Inner inner;
     inner.ref.m_InstanceID = 9;
-    RecordingFunctor functor;
+    RecordingIDFunctor functor([](SInt32 id) { return id + 1; });
     PPtrRemapTransfer transfer(kNoTransferFlags, false);
     transfer.SetGenerateIDFunctor(&functor);
     transfer.Transfer(inner, "inner", 0x10000);
-    ASSERT_EQ(1u, functor.seen.size());
-    EXPECT_EQ(0x10041u, functor.seen[0].second);
+    ASSERT_EQ(1u, functor.visits.size());
+    EXPECT_EQ(0x10041u, functor.visits[0].second);
     EXPECT_EQ(0u, transfer.GetCurrentMetaFlags());
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/Internal/ThreadCounters.h"
 
 #include "Runtime/Foundation/Internal/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/StaticMutexLock.h"
 
 #include <pthread.h>
 
@@ -9,13 +10,7 @@ namespace {
 // a static initialiser: counting starts with the first allocations of static initialisation.
 pthread_mutex_t s_RegistryMutex = PTHREAD_MUTEX_INITIALIZER;
 
-class RegistryLock {
-public:
-    RegistryLock() { pthread_mutex_lock(&s_RegistryMutex); }
-    ~RegistryLock() { pthread_mutex_unlock(&s_RegistryMutex); }
-    RegistryLock(const RegistryLock&) = delete;
-    RegistryLock& operator=(const RegistryLock&) = delete;
-};
+using RegistryLock = StaticMutexLock<s_RegistryMutex>;
 
 ThreadCounters::Cells* s_Threads = nullptr;
 ThreadCounters* s_SlotOwners[ThreadCounters::kSlots] = {};

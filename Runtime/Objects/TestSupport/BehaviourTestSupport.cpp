@@ -3,6 +3,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/Transform.h"
 
@@ -109,15 +110,11 @@ void BehaviourFixture::TearDown()
 
 Vexil::GameObject& BehaviourFixture::MakeGameObject(const char* name, bool active)
 {
-    Vexil::GameObject* gameObject = Make<Vexil::GameObject>();
-    gameObject->SetName(name);
-    Transform* transform = Make<Transform>();
-    transform->Reset();
-    gameObject->AddComponentInternal(transform);
+    Vexil::GameObject& gameObject = SceneTest::MakeGameObjectWithTransform(name);
     if (active)
-        gameObject->Activate();
-    m_Made.push_back(gameObject->GetInstanceID());
-    return *gameObject;
+        gameObject.Activate();
+    m_Made.push_back(gameObject.GetInstanceID());
+    return gameObject;
 }
 
 RecorderBehaviour& BehaviourFixture::AddRecorder(Vexil::GameObject& gameObject, int executionOrder, UInt32 joins)

@@ -86,19 +86,15 @@ void SceneGraphTest::TearDown()
 Vexil::GameObject& SceneGraphTest::MakeGameObject(const char* name, Vexil::GameObject* parent, bool active,
                                                   bool recorder)
 {
-    Vexil::GameObject* gameObject = Make<Vexil::GameObject>();
-    gameObject->SetName(name);
-    Transform* transform = Make<Transform>();
-    transform->Reset();
-    gameObject->AddComponentInternal(transform);
+    Vexil::GameObject& gameObject = MakeGameObjectWithTransform(name);
     if (recorder)
-        gameObject->AddComponentInternal(Make<RecorderComponent>());
+        gameObject.AddComponentInternal(Make<RecorderComponent>());
     if (parent != nullptr)
-        transform->SetParent(parent->FindTransform(), kDisableTransformMessage);
+        TransformOf(gameObject).SetParent(parent->FindTransform(), kDisableTransformMessage);
     if (active)
-        gameObject->Activate();
-    m_Made.push_back(gameObject);
-    return *gameObject;
+        gameObject.Activate();
+    m_Made.push_back(&gameObject);
+    return gameObject;
 }
 
 void SceneGraphTest::DeleteGameObject(Vexil::GameObject& gameObject)

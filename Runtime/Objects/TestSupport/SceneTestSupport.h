@@ -38,6 +38,19 @@ extern std::vector<std::string> g_Trace;
 // Called by every recorder's Deactivate when set.
 extern void (*g_OnDeactivate)(RecorderComponent& recorder);
 
+// A new game object named `name` whose first component is a new, reset transform of class T (Transform or a
+// subclass); neither activated nor parented.
+template <class T = Transform>
+Vexil::GameObject& MakeGameObjectWithTransform(const char* name)
+{
+    Vexil::GameObject* gameObject = ObjectTest::MakeObject<Vexil::GameObject>();
+    gameObject->SetName(name);
+    T* transform = ObjectTest::MakeObject<T>();
+    transform->Reset();
+    gameObject->AddComponentInternal(transform);
+    return *gameObject;
+}
+
 class SceneGraphTest : public ObjectTest::ObjectSystemTest {
 protected:
     void SetUp() override;

@@ -8,11 +8,8 @@
 //   bits 2-3  0 memory; 1, 2, 3 a temporary file read in blocks of 7,168 (the persistent manager's), 256 or 60
 //             bytes, so that inputs meet block boundaries at every size
 #include "Runtime/Foundation/AsyncReadManager.h"
-#include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/InitCleanupHooks.h"
-#include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Foundation/TestSupport/FuzzProcess.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
@@ -22,13 +19,13 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/TestSupport/LoadRepairs.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Animation/AnimationRegistration.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -53,18 +50,10 @@ SInt32 FileAndPathIDToInstanceID(SInt32 fileID, SInt64 pathID)
     return found != s_InstanceIDs.end() ? found->second : 0;
 }
 
-// The log is the reader's business, not the fuzzer's: keep the output quiet.
-int QuietConsole(int, const char*, va_list) { return 0; }
-
 void InitializeOnce()
 {
-    static bool initialized = false;
-    if (initialized)
+    if (!StartFuzzProcessOnce())
         return;
-    initialized = true;
-    SetMainThreadID(CurrentThreadID());
-    MemorySystem::Get().InitializeThreadTempAllocator(0);
-    CreateFileSystemRegistry();
     RunRegisteredInitFunctions();
     RegisterObjectModelClassLifecycles();
     RegisterRuntimeClassLifecycles();
@@ -78,7 +67,6 @@ void InitializeOnce()
     AsyncReadManager::Create();
     s_InputPath = "/tmp/vexil-serialized-file-fuzz-" + std::to_string(getpid()) + ".assets";
     SetSerializationHooks({.fileAndPathIDToInstanceID = &FileAndPathIDToInstanceID});
-    SetConsoleOutputHook(&QuietConsole);
 }
 
 bool IsReadable(int classID)
@@ -87,15 +75,6 @@ bool IsReadable(int classID)
     // Global managers are singletons of the running engine: not made per input.
     return record != nullptr && record->factory != nullptr && !record->isAbstract &&
            !IsDerivedFromClassID(classID, GameManager::GetClassIDStatic());
-}
-}  // namespace
-
-namespace {
-std::vector<SInt32> LiveInstanceIDs()
-{
-    std::vector<SInt32> ids;
-    FindObjectIDsOfType(Object::GetClassIDStatic(), &ids, false);
-    return ids;
 }
 }  // namespace
 
@@ -160,20 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bool throughTree = false;
         file->LoadObjectData(item.first, loadMode, true, *item.second, &throughTree);
     }
-    // As loading does before any loaded object is used: the objects repair what does not agree between them
-    // (a child list and its children's parents, components and their game objects). A repair may make objects
-    // (a missing transform): they go too. Never awoken: deleted directly once every read and check is done, so
-    // no read meets a freed object.
-    const std::vector<SInt32> before = LiveInstanceIDs();
+    // The objects repair what does not agree between them (a child list and its children's parents, components
+    // and their game objects). Never awoken: deleted directly once every read and check is done, so no read meets
+    // a freed object.
+    std::vector<Object*> objects;
     for (const auto& item : made)
-        item.second->CheckConsistency();
-    std::vector<Object*> repairs;
-    for (SInt32 id : LiveInstanceIDs()) {
-        if (std::find(before.begin(), before.end(), id) == before.end())
-            repairs.push_back(GetInstanceIDMap()->FindObject(id));
-    }
-    for (const auto& item : made)
-        DeleteObject(item.second);
+        objects.push_back(item.second);
+    const std::vector<Object*> repairs = CheckConsistencyOfReadObjects(objects);
+    for (Object* object : objects)
+        DeleteObject(object);
     for (Object* object : repairs)
         DeleteObject(object);
     s_InstanceIDs.clear();

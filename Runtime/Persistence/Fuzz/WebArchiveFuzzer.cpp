@@ -1,32 +1,14 @@
 // Fuzz target of web archives: the input as a whole archive (header, then the stream its kind asks for, fed in
 // pieces whose sizes come from the input), and the input as the data stream of each file stream kind directly
 // (the LZMA header and decoder, the directory). Whatever it is given must end in files or a stored error.
-#include "Runtime/Foundation/FileSystem.h"
-#include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Foundation/TestSupport/FuzzProcess.h"
 #include "Runtime/Persistence/WebArchive.h"
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace {
-
-int QuietConsole(int, const char*, va_list) { return 0; }
-
-void InitializeOnce()
-{
-    static bool initialized = false;
-    if (initialized)
-        return;
-    initialized = true;
-    SetMainThreadID(CurrentThreadID());
-    MemorySystem::Get().InitializeThreadTempAllocator(0);
-    CreateFileSystemRegistry();
-    SetConsoleOutputHook(QuietConsole);
-}
 
 // Feeds data in pieces of 1 to 64 KiB chosen by the data's own bytes, then finishes.
 void Feed(FileStream& stream, const UInt8* data, size_t size)
@@ -46,7 +28,7 @@ void Feed(FileStream& stream, const UInt8* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    InitializeOnce();
+    StartFuzzProcessOnce();
     WebArchiveHeader header;
     if (WebArchiveHeader::Parse(header, data, data + size) == WebArchiveHeader::kParsed) {
         std::unique_ptr<FileStream> stream;

@@ -35,6 +35,17 @@ public:
     }
     // Up to the next multiple of 4 counted from the start of the metadata.
     bool AlignTo4() { return Skip((4 - size_t(m_Cursor - m_Begin) % 4) % 4); }
+    // A path ID as the format version stores it: 64 bits aligned to 4 from version 14 on, 32 bits before.
+    bool ReadPathID(SInt32 version, SInt64& pathID)
+    {
+        if (version >= 14)
+            return AlignTo4() && Read(pathID);
+        SInt32 narrow;
+        if (!Read(narrow))
+            return false;
+        pathID = narrow;
+        return true;
+    }
     // A NUL-terminated string that ends inside the block.
     bool ReadString(const char*& text)
     {

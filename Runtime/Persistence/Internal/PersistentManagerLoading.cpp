@@ -140,9 +140,7 @@ Object* PersistentManager::ReadObject(SInt32 instanceID)
             return entry->object;
     }
     FileObjectID file;
-    if (!m_Internal->remapper->InstanceIDToFileObject(instanceID, file))
-        return nullptr;
-    SerializedObjectFile* reader = GetStreamContainingObject(file.fileIndex, file.pathID);
+    SerializedObjectFile* reader = GetStreamOfInstanceID(instanceID, file);
     if (reader == nullptr)
         return nullptr;
     Object* object = ProduceBehaviourAfterItsScript(*reader, file.fileIndex, file.pathID, instanceID);
@@ -319,9 +317,7 @@ Object* PersistentManager::LoadObjectThreaded(SInt32 instanceID)
         return pending;
     AutoLock lock(m_MainMutex);
     FileObjectID file;
-    if (!m_Internal->remapper->InstanceIDToFileObject(instanceID, file))
-        return nullptr;
-    SerializedObjectFile* reader = GetStreamContainingObject(file.fileIndex, file.pathID);
+    SerializedObjectFile* reader = GetStreamOfInstanceID(instanceID, file);
     if (reader == nullptr)
         return nullptr;
     return FindOrProduceObjectLocked(*reader, file.fileIndex, file.pathID, instanceID, false);
@@ -383,9 +379,7 @@ void PersistentManager::LoadObjectsThreaded(const SInt32* instanceIDs, size_t co
         if (instanceID == 0)
             continue;
         FileObjectID file;
-        if (!m_Internal->remapper->InstanceIDToFileObject(instanceID, file))
-            continue;
-        SerializedObjectFile* reader = GetStreamContainingObject(file.fileIndex, file.pathID);
+        SerializedObjectFile* reader = GetStreamOfInstanceID(instanceID, file);
         if (reader == nullptr)
             continue;
         // A behaviour listed before its script: the script is read first, as when it is asked for by reference.

@@ -24,6 +24,20 @@ inline SInt32 ReadInstanceID(SInt64 pathID) { return kReadInstanceIDBase + SInt3
 
 using ::LogCapture;
 
+// Copies what a file in memory stores of the object at `index` (and its entry, when asked); fails the test
+// when the file is refused.
+inline void CopyStoredObjectBytes(const std::vector<UInt8>& fileBytes, size_t index, std::vector<UInt8>& objectBytes,
+                                  SerializedObjectEntry* entry = nullptr)
+{
+    SerializedObjectFile* file = OpenFromMemory(fileBytes);
+    ASSERT_NE(file, nullptr);
+    const SerializedObjectEntry& stored = file->GetObjects()[index];
+    objectBytes.assign(fileBytes.begin() + stored.byteStart, fileBytes.begin() + stored.byteStart + stored.byteSize);
+    if (entry != nullptr)
+        *entry = stored;
+    file->Release();
+}
+
 class SerializedFileFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -200,6 +203,15 @@ inline Widget MakeWidget(int seed)
     return w;
 }
 
+// The value of type T stored at byte `offset` of the buffer, in this machine's byte order.
+template <class T>
+T ValueAt(const std::vector<UInt8>& bytes, size_t offset)
+{
+    T value;
+    std::memcpy(&value, &bytes[offset], sizeof(T));
+    return value;
+}
+
 template <class T>
 std::vector<UInt8> WriteToBytes(T& object, const char* typeName, UInt32 flags = 0)
 {
@@ -231,6 +243,38 @@ void GenerateTypeTree(T& object, const char* typeName, TypeTree& tree, UInt32 fl
     transfer.TransferRoot(object, typeName);
 }
 
+// The tree a file stores for a record, as an older layout of a class declares it: without the record's
+// memory, so no field offsets.
+template <class T>
+void DeclareStoredTypeTree(T& record, const char* typeName, TypeTree& tree)
+{
+    tree.Reset();
+    TypeTreeTransfer transfer(tree, 0, nullptr, 0);
+    transfer.TransferRoot(record, typeName);
+}
+
+// One row of a table of a tree's fields: the path from the root, the type name, the byte size, and the meta
+// flag bits the field must carry (others may be set too).
+struct TypeTreeFieldCase {
+    const char* path;
+    const char* type;
+    SInt32 byteSize;
+    UInt32 metaFlags = 0;
+};
+
+// Checks each row against the tree; stops at the first path the tree lacks.
+inline void ExpectTypeTreeFields(const TypeTree& tree, std::span<const TypeTreeFieldCase> cases)
+{
+    for (const TypeTreeFieldCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        TypeTreeCursor node = tree.Root().FindByPath(c.path);
+        ASSERT_FALSE(node.IsNull());
+        EXPECT_STREQ(node.GetTypeName(), c.type);
+        EXPECT_EQ(node.GetNode().m_ByteSize, c.byteSize);
+        EXPECT_EQ(node.GetNode().m_MetaFlag & c.metaFlags, c.metaFlags);
+    }
+}
+
 template <class T>
 SInt64 ReadChecked(T& object, const char* typeName, const std::vector<UInt8>& bytes, const TypeTree& stored,
                    UInt32 flags = 0)
@@ -245,6 +289,41 @@ SInt64 ReadChecked(T& object, const char* typeName, const std::vector<UInt8>& by
 // Rewrites natively written data into the other byte order by walking its type tree: every scalar leaf
 // and every array count is reversed. Independent of the transfers under test.
 void SwapBytesByTypeTree(const TypeTree& tree, std::vector<UInt8>& bytes);
+
+// An object written in this machine's byte order, its type tree, and the same bytes in the other order: what
+// the read kinds of a round trip start from.
+struct WrittenInBothOrders {
+    std::vector<UInt8> bytes;
+    TypeTree tree;
+    std::vector<UInt8> swapped;
+};
+
+template <class T>
+WrittenInBothOrders WriteInBothOrders(T& object, const char* typeName)
+{
+    WrittenInBothOrders written;
+    written.bytes = WriteToBytes(object, typeName);
+    GenerateTypeTree(object, typeName, written.tree);
+    written.swapped = written.bytes;
+    SwapBytesByTypeTree(written.tree, written.swapped);
+    return written;
+}
+
+// Records each reference a pointer remap walk visits, with its meta flags, and answers what `remap` makes of its
+// ID (the ID itself when there is no remap).
+class RecordingIDFunctor : public GenerateIDFunctor {
+public:
+    RecordingIDFunctor() = default;
+    explicit RecordingIDFunctor(std::function<SInt32(SInt32)> remapID) : remap(std::move(remapID)) {}
+    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32 metaFlags) override
+    {
+        visits.push_back({oldInstanceID, metaFlags});
+        return remap ? remap(oldInstanceID) : oldInstanceID;
+    }
+
+    std::function<SInt32(SInt32)> remap;
+    std::vector<std::pair<SInt32, UInt32>> visits;
+};
 
 // The read kinds a round trip goes through, for tables of cases.
 enum class ReadKind { Native, Swapped, Checked, CheckedSwapped };
