@@ -10,6 +10,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 
@@ -50,10 +51,7 @@ protected:
     }
     Camera& MakeCamera(float depth, UInt32 clearFlags, const ColorRGBAf& color, const Rectf& viewport)
     {
-        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
-        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
+        Vexil::GameObject* gameObject = &RenderingTest::MakeTransformObject(m_Made);
         auto* camera = Make<Camera>(Camera::GetClassIDStatic());
         camera->SetDepth(depth);
         camera->SetClearFlags(clearFlags);
@@ -61,7 +59,6 @@ protected:
         camera->SetNormalizedViewportRect(viewport);
         gameObject->AddComponentInternal(camera);
         gameObject->Activate();
-        m_Made.push_back(gameObject);
         return *camera;
     }
     static void ExpectPixel(const Pixel& got, const Pixel& want, int tolerance)

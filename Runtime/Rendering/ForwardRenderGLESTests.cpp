@@ -568,16 +568,12 @@ TEST_F(ForwardRenderGLESTest, StaticallyBatchedRenderersDrawAsOneRunThroughTheFo
         combined->SetIndexData(indices, 6, UInt32(q), kPrimitiveTriangles, 0);
     }
     for (int q = 0; q < 4; ++q) {
-        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
-        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
+        Vexil::GameObject& gameObject = RenderingTest::MakeTransformObject(m_Made);
         auto* filter = Make<MeshFilter>(MeshFilter::GetClassIDStatic());
-        gameObject->AddComponentInternal(filter);
+        gameObject.AddComponentInternal(filter);
         auto* renderer = Make<MeshRenderer>(MeshRenderer::GetClassIDStatic());
-        gameObject->AddComponentInternal(renderer);
-        gameObject->Activate();
-        m_Made.push_back(gameObject);
+        gameObject.AddComponentInternal(renderer);
+        gameObject.Activate();
         filter->SetSharedMesh(combined->GetInstanceID());
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<::Material>::FromInstanceID(shared->GetInstanceID()), 0);

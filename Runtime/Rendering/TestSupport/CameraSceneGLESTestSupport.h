@@ -27,6 +27,7 @@
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
+#include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -158,17 +159,13 @@ protected:
     }
     Camera& MakeCamera(float depth, UInt32 clearFlags, const ColorRGBAf& color)
     {
-        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
-        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
+        Vexil::GameObject* gameObject = &RenderingTest::MakeTransformObject(m_Made);
         auto* camera = Make<Camera>(Camera::GetClassIDStatic());
         camera->SetDepth(depth);
         camera->SetClearFlags(clearFlags);
         camera->SetBackgroundColor(color);
         gameObject->AddComponentInternal(camera);
         gameObject->Activate();
-        m_Made.push_back(gameObject);
         return *camera;
     }
     // Clip-space rectangle at clip depth z.
