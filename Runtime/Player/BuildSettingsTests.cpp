@@ -124,11 +124,7 @@ TEST_F(BuildSettingsTest, TypeTreeDeclaresEveryFieldInStoredOrder)
     BuildSettings& b = *Make<BuildSettings>();
     TypeTree tree;
     GenerateObjectTypeTree(b, tree, sizeof(BuildSettings));
-    const std::vector<std::string> expected = ExpectedTypeTree();
-    const std::vector<std::string> actual = ListTypeTree(tree);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(actual[i], expected[i]) << "node " << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectTypeTreeListing(tree, ExpectedTypeTree()));
     EXPECT_EQ(tree.Root().FindByPath("scriptHashes").FieldOffset(),
               SInt32(reinterpret_cast<char*>(&b.scriptHashes) - reinterpret_cast<char*>(&b)));
 }

@@ -261,11 +261,7 @@ TEST_F(PlayerSettingsTest, TypeTreeDeclaresEveryFieldInStoredOrder)
     PlayerSettings& s = *Make<PlayerSettings>();
     TypeTree tree;
     GenerateObjectTypeTree(s, tree, sizeof(PlayerSettings));
-    const std::vector<std::string> expected = ExpectedTypeTree();
-    const std::vector<std::string> actual = ListTypeTree(tree);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(actual[i], expected[i]) << "node " << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectTypeTreeListing(tree, ExpectedTypeTree()));
     EXPECT_EQ(tree.Root().FindByPath("cursorHotspot").FieldOffset(),
               SInt32(reinterpret_cast<char*>(&s.cursorHotspot) - reinterpret_cast<char*>(&s)));
 }

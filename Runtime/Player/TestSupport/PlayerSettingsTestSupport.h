@@ -122,6 +122,15 @@ inline std::vector<std::string> ListTypeTree(const TypeTree& tree)
     return lines;
 }
 
+// The tree's listing against the expected lines, node by node (a fatal failure when the counts differ).
+inline void ExpectTypeTreeListing(const TypeTree& tree, const std::vector<std::string>& expected)
+{
+    const std::vector<std::string> actual = ListTypeTree(tree);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(actual[i], expected[i]) << "node " << i;
+}
+
 // The nodes of a "string" field at the given depth.
 inline void AppendStringNodes(std::vector<std::string>& lines, int depth, const std::string& name, bool aligned = false)
 {
