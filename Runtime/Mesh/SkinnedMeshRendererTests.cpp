@@ -722,21 +722,7 @@ TEST_F(SkinnedVertexLayoutTest, NormalsWithoutPositionsGetZeroPositions)
     }
 }
 
-class SkinnedMeshRendererJobsTest : public SkinnedMeshRendererTest {
-protected:
-    void SetUp() override
-    {
-        SkinnedMeshRendererTest::SetUp();
-        SetProcessorCountOverride(4);
-        CreateJobScheduler();
-    }
-    void TearDown() override
-    {
-        DestroyJobScheduler();
-        SetProcessorCountOverride(0);
-        SkinnedMeshRendererTest::TearDown();
-    }
-};
+class SkinnedMeshRendererJobsTest : public MeshTesting::WithFourJobWorkers<SkinnedMeshRendererTest> {};
 
 // A hundred renderers skinned on the workers while the main thread edits their meshes: every frame's result is
 // the pose of the vertices the mesh had when the frame pass ran.

@@ -362,21 +362,7 @@ TEST(Skinning, DeformAppliesBlendShapesThenBonesAndClothPlacement)
     FreeSkinMeshInfo(nullptr);
 }
 
-class SkinJobTest : public MeshTesting::MeshObjectTest {
-protected:
-    void SetUp() override
-    {
-        MeshObjectTest::SetUp();
-        SetProcessorCountOverride(4);
-        CreateJobScheduler();
-    }
-    void TearDown() override
-    {
-        DestroyJobScheduler();
-        SetProcessorCountOverride(0);
-        MeshObjectTest::TearDown();
-    }
-};
+class SkinJobTest : public MeshTesting::WithFourJobWorkers<MeshTesting::MeshObjectTest> {};
 
 // Jobs on the workers deform through the mesh data they hold while the main thread edits the mesh, which then
 // writes a copy of its own: every job sees the vertices of the moment it was made.

@@ -1,6 +1,8 @@
 #pragma once
 // Fixtures of the mesh tests: the object system with the Mesh class, and a scene graph whose mesh renderers draw
 // to a recording device.
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/ProcessorCount.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -28,6 +30,25 @@ protected:
         ObjectSystemTest::SetUp();
         RegisterMeshClassLifecycles();
         InitializeClassRegistry();
+    }
+};
+
+// The fixture's tests with a job scheduler of four workers, made after the fixture's set-up and gone before its
+// tear-down.
+template <class Fixture>
+class WithFourJobWorkers : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        SetProcessorCountOverride(4);
+        CreateJobScheduler();
+    }
+    void TearDown() override
+    {
+        DestroyJobScheduler();
+        SetProcessorCountOverride(0);
+        Fixture::TearDown();
     }
 };
 
