@@ -122,18 +122,14 @@ bool Mesh::WriteChannel(int channel, const void* values, UInt32 count, UInt8 for
 
 void Mesh::SetNormals(const Vector3f* normals, UInt32 count)
 {
-    if (!WriteChannel(kShaderChannelNormal, normals, count, kChannelFormatFloat, 3, "normals"))
-        return;
-    m_VerticesDirty = 1;
-    NotifyUsers(kOnDidModifyMesh);
+    if (WriteChannel(kShaderChannelNormal, normals, count, kChannelFormatFloat, 3, "normals"))
+        SetChannelsDirty(1u << kShaderChannelNormal, false);
 }
 
 void Mesh::SetTangents(const float* tangents, UInt32 count)
 {
-    if (!WriteChannel(kShaderChannelTangent, tangents, count, kChannelFormatFloat, 4, "tangents"))
-        return;
-    m_VerticesDirty = 1;
-    NotifyUsers(kOnDidModifyMesh);
+    if (WriteChannel(kShaderChannelTangent, tangents, count, kChannelFormatFloat, 4, "tangents"))
+        SetChannelsDirty(1u << kShaderChannelTangent, false);
 }
 
 void Mesh::SetUv(int channel, const Vector2f* uvs, UInt32 count)
@@ -165,8 +161,7 @@ void Mesh::SetColors32(const ColorRGBA32* colors, UInt32 count)
     if (!WriteChannel(kShaderChannelColor, colors, count, kChannelFormatColor, 4, "colors"))
         return;
     m_ColorsInDeviceOrder = (count != 0 && GetGraphicsCaps().vertexColorsBGRA) ? 1 : 0;
-    m_VerticesDirty = 1;
-    NotifyUsers(kOnDidModifyMesh);
+    SetChannelsDirty(1u << kShaderChannelColor, false);
 }
 
 void Mesh::SetColors(const float* colors, UInt32 count)
@@ -174,8 +169,7 @@ void Mesh::SetColors(const float* colors, UInt32 count)
     if (!WriteChannel(kShaderChannelColor, colors, count, kChannelFormatFloat, 4, "colors"))
         return;
     m_ColorsInDeviceOrder = 0;
-    m_VerticesDirty = 1;
-    NotifyUsers(kOnDidModifyMesh);
+    SetChannelsDirty(1u << kShaderChannelColor, false);
 }
 
 void Mesh::GetColors32(ColorRGBA32* out) const
