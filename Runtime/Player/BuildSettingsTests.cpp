@@ -1,6 +1,7 @@
 #include "Runtime/Player/BuildSettings.h"
 
 #include "Runtime/Foundation/StringUtilities.h"
+#include "Runtime/Player/TestSupport/ManagerClassTestSupport.h"
 #include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
@@ -348,11 +349,7 @@ TEST_F(BuildSettingsTest, LevelIndexByCaseFoldedSceneName)
 
 TEST_F(BuildSettingsTest, ClassRegistrationAndAccessors)
 {
-    const ClassRecord* record = GetClassRecord(141);
-    ASSERT_NE(record, nullptr);
-    EXPECT_STREQ(record->name, "BuildSettings");
-    EXPECT_EQ(GetBaseClassID(141), GlobalGameManager::GetClassIDStatic());
-    EXPECT_FALSE(record->isAbstract);
+    ASSERT_NO_FATAL_FAILURE(PlayerTest::ExpectGlobalManagerClass(141, "BuildSettings"));
 
     EXPECT_EQ(GetBuildSettingsPtr(), nullptr);
     BuildSettings* b = Make<BuildSettings>();

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/TestSupport/ManagerClassTestSupport.h"
 #include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 
@@ -633,11 +634,7 @@ TEST_F(PlayerSettingsTest, PostInitializeSetsTheCursorWithoutDeviceTestWhenSetti
 
 TEST_F(PlayerSettingsTest, ClassRegistrationAndAccessors)
 {
-    const ClassRecord* record = GetClassRecord(129);
-    ASSERT_NE(record, nullptr);
-    EXPECT_STREQ(record->name, "PlayerSettings");
-    EXPECT_EQ(GetBaseClassID(129), GlobalGameManager::GetClassIDStatic());
-    EXPECT_FALSE(record->isAbstract);
+    ASSERT_NO_FATAL_FAILURE(PlayerTest::ExpectGlobalManagerClass(129, "PlayerSettings"));
     EXPECT_STREQ(ClassIDToName(6), "GlobalGameManager");
 
     struct Rename {
