@@ -22,6 +22,18 @@ inline Mesh* MakeEmptyMesh()
         CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
 }
 
+// Gives blend shape data that holds nothing yet one channel: one frame at full weight 100 that moves the delta's
+// vertex, with normals and tangents as asked.
+inline void AddOneDeltaChannel(BlendShapeData& shapes, const BlendShapeVertex& delta, bool normals, bool tangents)
+{
+    shapes.vertices.push_back(delta);
+    shapes.shapes.push_back({0, 1, normals, tangents});
+    shapes.fullWeights.push_back(100);
+    MeshBlendShapeChannel channel;
+    channel.frameCount = 1;
+    shapes.channels.push_back(channel);
+}
+
 // A fresh object system with the Mesh class registered.
 class MeshObjectTest : public ObjectTest::ObjectSystemTest {
 protected:
