@@ -44,22 +44,9 @@ protected:
         m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
-    template <class T>
-    static T* Make(int classID)
-    {
-        return static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
-    }
     Camera& MakeCamera(float depth, UInt32 clearFlags, const ColorRGBAf& color, const Rectf& viewport)
     {
-        Vexil::GameObject* gameObject = &RenderingTest::MakeTransformObject(m_Made);
-        auto* camera = Make<Camera>(Camera::GetClassIDStatic());
-        camera->SetDepth(depth);
-        camera->SetClearFlags(clearFlags);
-        camera->SetBackgroundColor(color);
-        camera->SetNormalizedViewportRect(viewport);
-        gameObject->AddComponentInternal(camera);
-        gameObject->Activate();
-        return *camera;
+        return RenderingTest::MakeCameraObject(m_Made, depth, clearFlags, color, viewport);
     }
     static void ExpectPixel(const Pixel& got, const Pixel& want, int tolerance)
     {

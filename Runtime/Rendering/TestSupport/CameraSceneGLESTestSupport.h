@@ -159,14 +159,7 @@ protected:
     }
     Camera& MakeCamera(float depth, UInt32 clearFlags, const ColorRGBAf& color)
     {
-        Vexil::GameObject* gameObject = &RenderingTest::MakeTransformObject(m_Made);
-        auto* camera = Make<Camera>(Camera::GetClassIDStatic());
-        camera->SetDepth(depth);
-        camera->SetClearFlags(clearFlags);
-        camera->SetBackgroundColor(color);
-        gameObject->AddComponentInternal(camera);
-        gameObject->Activate();
-        return *camera;
+        return RenderingTest::MakeCameraObject(m_Made, depth, clearFlags, color);
     }
     // Clip-space rectangle at clip depth z.
     Mesh* MakeQuad(float x0, float y0, float x1, float y1, float z = 0.0f)
