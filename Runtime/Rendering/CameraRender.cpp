@@ -590,13 +590,13 @@ void Camera::RenderIntoDepthTexture(RenderTexture*& slot, const DepthTexturePass
 void Camera::RenderDepthTexture(CameraCullResults& results)
 {
     ReleaseDepthTextures();
-    static constexpr DepthTexturePass kDepth = {kDepthFormat24,
-                                                kRTFormatDepth,
-                                                "Camera DepthTexture",
-                                                {1, 1, 1, 1},
-                                                kCameraEventBeforeDepthTexture,
-                                                kCameraEventAfterDepthTexture,
-                                                "_CameraDepthTexture"};
+    static constexpr DepthTexturePass kDepth = {.depthFormat = kDepthFormat24,
+                                                .colorFormat = kRTFormatDepth,
+                                                .name = "Camera DepthTexture",
+                                                .clearColor = {1, 1, 1, 1},
+                                                .beforeEvent = kCameraEventBeforeDepthTexture,
+                                                .afterEvent = kCameraEventAfterDepthTexture,
+                                                .globalName = "_CameraDepthTexture"};
     RenderIntoDepthTexture(m_DepthTexture, kDepth, [&] {
         Shader* replacement =
             results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
@@ -616,13 +616,13 @@ void Camera::RenderDepthNormalsTexture(CameraCullResults& results)
     if (m_DepthNormalsTexture != nullptr)
         GetTemporaryRenderTexturePool().Release(m_DepthNormalsTexture);
     m_DepthNormalsTexture = nullptr;
-    static constexpr DepthTexturePass kDepthNormals = {kDepthFormat16,
-                                                       kRTFormatARGB32,
-                                                       "Camera DepthNormalsTexture",
-                                                       {0.5f, 0.5f, 1, 1},
-                                                       kCameraEventBeforeDepthNormalsTexture,
-                                                       kCameraEventAfterDepthNormalsTexture,
-                                                       "_CameraDepthNormalsTexture"};
+    static constexpr DepthTexturePass kDepthNormals = {.depthFormat = kDepthFormat16,
+                                                       .colorFormat = kRTFormatARGB32,
+                                                       .name = "Camera DepthNormalsTexture",
+                                                       .clearColor = {0.5f, 0.5f, 1, 1},
+                                                       .beforeEvent = kCameraEventBeforeDepthNormalsTexture,
+                                                       .afterEvent = kCameraEventAfterDepthNormalsTexture,
+                                                       .globalName = "_CameraDepthNormalsTexture"};
     RenderIntoDepthTexture(m_DepthNormalsTexture, kDepthNormals, [&] {
         RenderReplacementPass(*this, results.scene.visibleRenderers, *shader, "RenderType");
     });
