@@ -1,4 +1,5 @@
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/TriangleStripper.h"
 
 #include "Runtime/Renderers/IntermediateRenderer.h"
 
@@ -436,15 +437,7 @@ void Mesh::AppendSubMeshTriangles(std::vector<SInt32>& out, UInt32 index) const
         out.insert(out.end(), indices, indices + count);
         return;
     case kPrimitiveTriangleStrip:
-        for (UInt32 k = 0; k + 2 < count; ++k) {
-            const UInt16 a = indices[k], b = indices[k + 1], c = indices[k + 2];
-            if (a == b || b == c || a == c)
-                continue;
-            if (k % 2 == 0)
-                out.insert(out.end(), {a, b, c});
-            else
-                out.insert(out.end(), {b, a, c});
-        }
+        ForEachStripTriangle(indices, count, [&](UInt16 a, UInt16 b, UInt16 c) { out.insert(out.end(), {a, b, c}); });
         return;
     case kPrimitiveQuads:
         for (UInt32 q = 0; q + 3 < count; q += 4) {

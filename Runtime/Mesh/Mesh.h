@@ -322,6 +322,9 @@ private:
     // makes it log and drop the bone weights and blend shapes instead (false).
     bool EnforceSkinnedVertexLayout();
     bool CheckOutOfBounds(UInt32 count, const char* what);
+    // Writes count values of the format into the channel (added in that format), or removes the channel when count
+    // is 0; false, with nothing changed, when count is neither 0 nor the vertex count (what names the array).
+    bool WriteChannel(int channel, const void* values, UInt32 count, UInt8 format, UInt8 dimension, const char* what);
 
     SharedMeshData* m_SharedData;
     UInt8 m_MeshCompression = 0;

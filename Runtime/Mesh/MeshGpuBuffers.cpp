@@ -3,6 +3,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/TriangleStripper.h"
 
 #include <cstring>
 
@@ -36,19 +37,11 @@ void Mesh::AppendConvertedTopologies(std::vector<SubMesh>& subMeshes, std::vecto
         if (j + n > indices.size())
             continue;  // ranges are checked at load and at every edit; never read past the copy
         if (subMesh.topology == kPrimitiveTriangleStrip && n > 2) {
-            subMesh.convertedFirstByte = UInt32(indices.size() * 2);
-            UInt32 appended = 0;
-            for (size_t k = 0; k + 2 < n; ++k) {
-                const UInt16 a = indices[j + k], b = indices[j + k + 1], c = indices[j + k + 2];
-                if (a == b || b == c || a == c)
-                    continue;
-                if (k % 2 == 0)
-                    indices.insert(indices.end(), {a, b, c});
-                else
-                    indices.insert(indices.end(), {b, a, c});
-                appended += 3;
-            }
-            subMesh.convertedIndexCount = appended;
+            const size_t start = indices.size();
+            subMesh.convertedFirstByte = UInt32(start * 2);
+            // Grown first, the strip then read from the grown copy: its triangles go past the end, never over it.
+            indices.resize(start + 3 * size_t(CountTrianglesInStrip(indices.data() + j, UInt32(n))));
+            subMesh.convertedIndexCount = StripToTriangleList(indices.data() + j, UInt32(n), indices.data() + start);
         } else if (subMesh.topology == kPrimitiveQuads && n > 3) {
             subMesh.convertedFirstByte = UInt32(indices.size() * 2);
             for (size_t q = 0; q + 3 < n; q += 4) {

@@ -106,34 +106,30 @@ void Mesh::SetVertices(const Vector3f* positions, UInt32 count)
     }
 }
 
-void Mesh::SetNormals(const Vector3f* normals, UInt32 count)
+bool Mesh::WriteChannel(int channel, const void* values, UInt32 count, UInt8 format, UInt8 dimension, const char* what)
 {
-    if (count != 0 && !CheckOutOfBounds(count, "normals"))
-        return;
+    if (count != 0 && !CheckOutOfBounds(count, what))
+        return false;
     UnshareMeshData();
     if (count == 0) {
-        RemoveChannel(kShaderChannelNormal);
+        RemoveChannel(channel);
     } else {
-        SetChannelFormat(kShaderChannelNormal, kChannelFormatFloat, 3);
-        CopyIn(m_SharedData->vertexData, kShaderChannelNormal, normals, kChannelFormatFloat, 3);
+        SetChannelFormat(channel, format, dimension);
+        CopyIn(m_SharedData->vertexData, channel, values, format, dimension);
     }
-    m_VerticesDirty = 1;
-    NotifyUsers(kOnDidModifyMesh);
+    return true;
+}
+
+void Mesh::SetNormals(const Vector3f* normals, UInt32 count)
+{
+    if (WriteChannel(kShaderChannelNormal, normals, count, kChannelFormatFloat, 3, "normals"))
+        SetChannelsDirty(1u << kShaderChannelNormal, false);
 }
 
 void Mesh::SetTangents(const float* tangents, UInt32 count)
 {
-    if (count != 0 && !CheckOutOfBounds(count, "tangents"))
-        return;
-    UnshareMeshData();
-    if (count == 0) {
-        RemoveChannel(kShaderChannelTangent);
-    } else {
-        SetChannelFormat(kShaderChannelTangent, kChannelFormatFloat, 4);
-        CopyIn(m_SharedData->vertexData, kShaderChannelTangent, tangents, kChannelFormatFloat, 4);
-    }
-    m_VerticesDirty = 1;
-    NotifyUsers(kOnDidModifyMesh);
+    if (WriteChannel(kShaderChannelTangent, tangents, count, kChannelFormatFloat, 4, "tangents"))
+        SetChannelsDirty(1u << kShaderChannelTangent, false);
 }
 
 void Mesh::SetUv(int channel, const Vector2f* uvs, UInt32 count)
@@ -146,16 +142,10 @@ void Mesh::SetUvs(int channel, const float* values, int components, UInt32 count
 {
     if (channel < 0 || channel > 3 || components < 1 || components > 4)
         return;
-    if (count != 0 && !CheckOutOfBounds(count, channel == 1 ? "uv2" : "uv"))
-        return;
-    UnshareMeshData();
     const int shaderChannel = kShaderChannelTexCoord0 + channel;
-    if (count == 0) {
-        RemoveChannel(shaderChannel);
-    } else {
-        SetChannelFormat(shaderChannel, kChannelFormatFloat, UInt8(components));
-        CopyIn(m_SharedData->vertexData, shaderChannel, values, kChannelFormatFloat, UInt8(components));
-    }
+    if (!WriteChannel(shaderChannel, values, count, kChannelFormatFloat, UInt8(components),
+                      channel == 1 ? "uv2" : "uv"))
+        return;
     SetChannelsDirty(1u << shaderChannel, false);
 }
 
@@ -168,35 +158,18 @@ void Mesh::GetUvs(int channel, float* out, int components) const
 
 void Mesh::SetColors32(const ColorRGBA32* colors, UInt32 count)
 {
-    if (count != 0 && !CheckOutOfBounds(count, "colors"))
+    if (!WriteChannel(kShaderChannelColor, colors, count, kChannelFormatColor, 4, "colors"))
         return;
-    UnshareMeshData();
-    if (count == 0) {
-        RemoveChannel(kShaderChannelColor);
-        m_ColorsInDeviceOrder = 0;
-    } else {
-        SetChannelFormat(kShaderChannelColor, kChannelFormatColor, 4);
-        CopyIn(m_SharedData->vertexData, kShaderChannelColor, colors, kChannelFormatColor, 4);
-        m_ColorsInDeviceOrder = GetGraphicsCaps().vertexColorsBGRA ? 1 : 0;
-    }
-    m_VerticesDirty = 1;
-    NotifyUsers(kOnDidModifyMesh);
+    m_ColorsInDeviceOrder = (count != 0 && GetGraphicsCaps().vertexColorsBGRA) ? 1 : 0;
+    SetChannelsDirty(1u << kShaderChannelColor, false);
 }
 
 void Mesh::SetColors(const float* colors, UInt32 count)
 {
-    if (count != 0 && !CheckOutOfBounds(count, "colors"))
+    if (!WriteChannel(kShaderChannelColor, colors, count, kChannelFormatFloat, 4, "colors"))
         return;
-    UnshareMeshData();
-    if (count == 0) {
-        RemoveChannel(kShaderChannelColor);
-    } else {
-        SetChannelFormat(kShaderChannelColor, kChannelFormatFloat, 4);
-        CopyIn(m_SharedData->vertexData, kShaderChannelColor, colors, kChannelFormatFloat, 4);
-    }
     m_ColorsInDeviceOrder = 0;
-    m_VerticesDirty = 1;
-    NotifyUsers(kOnDidModifyMesh);
+    SetChannelsDirty(1u << kShaderChannelColor, false);
 }
 
 void Mesh::GetColors32(ColorRGBA32* out) const

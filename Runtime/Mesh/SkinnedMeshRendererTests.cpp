@@ -449,18 +449,12 @@ protected:
     // One channel, one frame at full weight 100: the hand up by 1, its normal and tangent bent.
     static void AddLift(Mesh& mesh)
     {
-        BlendShapeData& shapes = mesh.GetBlendShapeData();
         BlendShapeVertex delta;
         delta.vertex = Vector3f(0, 1, 0);
         delta.normal = Vector3f(0.5f, 0, 0);
         delta.tangent = Vector3f(0, 0.5f, 0);
         delta.index = 2;
-        shapes.vertices.push_back(delta);
-        shapes.shapes.push_back({0, 1, true, true});
-        shapes.fullWeights.push_back(100);
-        MeshBlendShapeChannel channel;
-        channel.frameCount = 1;
-        shapes.channels.push_back(channel);
+        MeshTesting::AddOneDeltaChannel(mesh.GetBlendShapeData(), delta, true, true);
     }
 
     // Re-lays position, normal and tangent as the layout says and writes the arm's values in its formats; a
@@ -722,21 +716,7 @@ TEST_F(SkinnedVertexLayoutTest, NormalsWithoutPositionsGetZeroPositions)
     }
 }
 
-class SkinnedMeshRendererJobsTest : public SkinnedMeshRendererTest {
-protected:
-    void SetUp() override
-    {
-        SkinnedMeshRendererTest::SetUp();
-        SetProcessorCountOverride(4);
-        CreateJobScheduler();
-    }
-    void TearDown() override
-    {
-        DestroyJobScheduler();
-        SetProcessorCountOverride(0);
-        SkinnedMeshRendererTest::TearDown();
-    }
-};
+class SkinnedMeshRendererJobsTest : public MeshTesting::WithFourJobWorkers<SkinnedMeshRendererTest> {};
 
 // A hundred renderers skinned on the workers while the main thread edits their meshes: every frame's result is
 // the pose of the vertices the mesh had when the frame pass ran.

@@ -6,8 +6,29 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinMeshInfo.h"
 
+#include <type_traits>
+
 namespace {
 enum { kPositions = 0, kPositionsNormals = 1, kPositionsNormalsTangents = 2 };
+
+// Calls skin(std::integral_constant<int, Bones>()) for 1, 2 or 4 bones per vertex; any other count skins nothing.
+template <class Skin>
+void ForBonesPerVertex(int bonesPerVertex, Skin skin)
+{
+    switch (bonesPerVertex) {
+    case 1:
+        skin(std::integral_constant<int, 1>());
+        break;
+    case 2:
+        skin(std::integral_constant<int, 2>());
+        break;
+    case 4:
+        skin(std::integral_constant<int, 4>());
+        break;
+    default:
+        break;
+    }
+}
 
 // ---- Scalar family ----
 
@@ -231,19 +252,7 @@ bool SkinVerticesScalar(const SkinMeshInfo& info)
 {
     if (info.vertexCount <= 0)
         return true;
-    switch (info.bonesPerVertex) {
-    case 1:
-        SkinScalarByChannels<1>(info);
-        break;
-    case 2:
-        SkinScalarByChannels<2>(info);
-        break;
-    case 4:
-        SkinScalarByChannels<4>(info);
-        break;
-    default:
-        break;
-    }
+    ForBonesPerVertex(info.bonesPerVertex, [&](auto bones) { SkinScalarByChannels<decltype(bones)::value>(info); });
     return true;
 }
 
@@ -260,19 +269,7 @@ bool SkinVerticesPacked(const SkinMeshInfo& info)
 #if !VEXIL_SIMD_SSE2
     return SkinVerticesScalar(info);
 #else
-    switch (info.bonesPerVertex) {
-    case 1:
-        SkinPackedByChannels<1>(info);
-        break;
-    case 2:
-        SkinPackedByChannels<2>(info);
-        break;
-    case 4:
-        SkinPackedByChannels<4>(info);
-        break;
-    default:
-        break;
-    }
+    ForBonesPerVertex(info.bonesPerVertex, [&](auto bones) { SkinPackedByChannels<decltype(bones)::value>(info); });
     return true;
 #endif
 }

@@ -362,21 +362,7 @@ TEST(Skinning, DeformAppliesBlendShapesThenBonesAndClothPlacement)
     FreeSkinMeshInfo(nullptr);
 }
 
-class SkinJobTest : public MeshTesting::MeshObjectTest {
-protected:
-    void SetUp() override
-    {
-        MeshObjectTest::SetUp();
-        SetProcessorCountOverride(4);
-        CreateJobScheduler();
-    }
-    void TearDown() override
-    {
-        DestroyJobScheduler();
-        SetProcessorCountOverride(0);
-        MeshObjectTest::TearDown();
-    }
-};
+class SkinJobTest : public MeshTesting::WithFourJobWorkers<MeshTesting::MeshObjectTest> {};
 
 // Jobs on the workers deform through the mesh data they hold while the main thread edits the mesh, which then
 // writes a copy of its own: every job sees the vertices of the moment it was made.
@@ -403,13 +389,7 @@ TEST_F(SkinJobTest, JobsReadTheDataTheyHoldWhileTheMeshIsEdited)
     BlendShapeVertex lift;
     lift.vertex = Vector3f(10, 0, 0);
     lift.index = 74;
-    BlendShapeData& shapes = mesh->GetBlendShapeData();
-    shapes.vertices.push_back(lift);
-    shapes.shapes.push_back({0, 1, false, false});
-    shapes.fullWeights.push_back(100);
-    MeshBlendShapeChannel channel;
-    channel.frameCount = 1;
-    shapes.channels.push_back(channel);
+    MeshTesting::AddOneDeltaChannel(mesh->GetBlendShapeData(), lift, false, false);
 
     std::vector<std::vector<float>> outputs(kJobs);
     std::vector<JobGroupRef> fences(kJobs);

@@ -4,22 +4,6 @@
 #include <cstring>
 
 namespace {
-inline bool Degenerate(UInt32 a, UInt32 b, UInt32 c) { return a == b || b == c || a == c; }
-
-template <class Emit>
-void ForEachStripTriangle(const UInt16* strip, UInt32 count, Emit emit)
-{
-    for (UInt32 k = 0; k + 2 < count; ++k) {
-        const UInt16 a = strip[k], b = strip[k + 1], c = strip[k + 2];
-        if (Degenerate(a, b, c))
-            continue;
-        if (k % 2 == 0)
-            emit(a, b, c);
-        else
-            emit(b, a, c);
-    }
-}
-
 constexpr UInt32 kNoLink = 0xFFFFFFFFu;
 constexpr UInt32 kFaceMask = 0x3FFFFFFFu;
 }  // namespace
@@ -28,7 +12,7 @@ UInt32 CountTrianglesInStrip(const UInt16* strip, UInt32 count)
 {
     UInt32 triangles = 0;
     for (UInt32 k = 0; k + 2 < count; ++k)
-        triangles += Degenerate(strip[k], strip[k + 1], strip[k + 2]) ? 0 : 1;
+        triangles += IsDegenerateTriangle(strip[k], strip[k + 1], strip[k + 2]) ? 0 : 1;
     return triangles;
 }
 

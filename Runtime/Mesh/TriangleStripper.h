@@ -7,6 +7,23 @@
 #include <memory>
 #include <vector>
 
+inline bool IsDegenerateTriangle(UInt32 a, UInt32 b, UInt32 c) { return a == b || b == c || a == c; }
+
+// Calls emit(a, b, c) for each of the strip's non-degenerate triangles in turn, wound as above.
+template <class Emit>
+void ForEachStripTriangle(const UInt16* strip, UInt32 count, Emit emit)
+{
+    for (UInt32 k = 0; k + 2 < count; ++k) {
+        const UInt16 a = strip[k], b = strip[k + 1], c = strip[k + 2];
+        if (IsDegenerateTriangle(a, b, c))
+            continue;
+        if (k % 2 == 0)
+            emit(a, b, c);
+        else
+            emit(b, a, c);
+    }
+}
+
 UInt32 CountTrianglesInStrip(const UInt16* strip, UInt32 count);
 // Writes the strip's non-degenerate triangles; answers the indices written.
 UInt32 StripToTriangleList(const UInt16* strip, UInt32 count, UInt16* out);

@@ -237,12 +237,7 @@ void VertexData::Resize(UInt32 vertexCount, UInt32 channelsToAdd, UInt32 channel
 
 void VertexData::CopyFrom(const VertexData& source, UInt32 channels)
 {
-    ReleaseData();
-    for (ChannelInfo& c : m_Channels)
-        c = ChannelInfo();
-    for (StreamInfo& s : m_Streams)
-        s = StreamInfo();
-    m_CurrentChannels = 0;
+    ClearLayout();
     UpdateLayout(source.m_VertexCount, channels & source.m_CurrentChannels, 0, source.GetStreamMasks(),
                  source.GetChannelFormats());
     if (m_VertexCount == 0 || m_CurrentChannels == 0)

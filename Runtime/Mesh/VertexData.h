@@ -60,7 +60,8 @@ public:
     // Re-lays the block, keeping the data of the channels that survive (for the smaller vertex count).
     void Resize(UInt32 vertexCount, UInt32 channelsToAdd, UInt32 channelsToRemove, const VertexStreamsLayout& streams,
                 const VertexChannelsFormats& formats);
-    // This becomes a copy of source laid out for the channel set with the source's stream masks and formats.
+    // This becomes a copy of source (another block) laid out for the channel set with the source's stream masks and
+    // formats.
     void CopyFrom(const VertexData& source, UInt32 channels);
     // Per-channel copy with format conversion over vertexCount vertices. An unsupported pair of formats logs
     // "Unsupported conversion of vertex formats" and leaves that channel unwritten.

@@ -1,6 +1,7 @@
 #include "Runtime/Player/BuildSettings.h"
 
 #include "Runtime/Foundation/StringUtilities.h"
+#include "Runtime/Player/TestSupport/ManagerClassTestSupport.h"
 #include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
@@ -124,11 +125,7 @@ TEST_F(BuildSettingsTest, TypeTreeDeclaresEveryFieldInStoredOrder)
     BuildSettings& b = *Make<BuildSettings>();
     TypeTree tree;
     GenerateObjectTypeTree(b, tree, sizeof(BuildSettings));
-    const std::vector<std::string> expected = ExpectedTypeTree();
-    const std::vector<std::string> actual = ListTypeTree(tree);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(actual[i], expected[i]) << "node " << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectTypeTreeListing(tree, ExpectedTypeTree()));
     EXPECT_EQ(tree.Root().FindByPath("scriptHashes").FieldOffset(),
               SInt32(reinterpret_cast<char*>(&b.scriptHashes) - reinterpret_cast<char*>(&b)));
 }
@@ -352,11 +349,7 @@ TEST_F(BuildSettingsTest, LevelIndexByCaseFoldedSceneName)
 
 TEST_F(BuildSettingsTest, ClassRegistrationAndAccessors)
 {
-    const ClassRecord* record = GetClassRecord(141);
-    ASSERT_NE(record, nullptr);
-    EXPECT_STREQ(record->name, "BuildSettings");
-    EXPECT_EQ(GetBaseClassID(141), GlobalGameManager::GetClassIDStatic());
-    EXPECT_FALSE(record->isAbstract);
+    ASSERT_NO_FATAL_FAILURE(PlayerTest::ExpectGlobalManagerClass(141, "BuildSettings"));
 
     EXPECT_EQ(GetBuildSettingsPtr(), nullptr);
     BuildSettings* b = Make<BuildSettings>();

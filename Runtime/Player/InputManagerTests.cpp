@@ -3,6 +3,7 @@
 #include "Runtime/Player/InputManager.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Player/TestSupport/ManagerClassTestSupport.h"
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ protected:
 
 TEST_F(InputManagerTest, ClassRegistersAsInputManagerUnderTheGlobalManagerAndBuildsTheKeyTables)
 {
-    const ClassRecord* record = GetClassRecord(13);
-    ASSERT_NE(record, nullptr);
-    EXPECT_STREQ(record->name, "InputManager");
-    EXPECT_EQ(GetBaseClassID(13), GlobalGameManager::GetClassIDStatic());
-    EXPECT_FALSE(record->isAbstract);
+    ASSERT_NO_FATAL_FAILURE(PlayerTest::ExpectGlobalManagerClass(13, "InputManager"));
     EXPECT_EQ(GetManagerContext().GetClassID(ManagerContext::kInputManager), 13);
     EXPECT_EQ(m_Input->ClassIDQuery(), 13);
     EXPECT_EQ(GetInputManagerPtr(), m_Input);

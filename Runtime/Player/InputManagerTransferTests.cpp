@@ -4,6 +4,7 @@
 #include "Runtime/Player/InputManager.h"
 
 #include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Player/TestSupport/ByteBuilderTestSupport.h"
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheWriter.h"
@@ -21,48 +22,7 @@
 
 namespace {
 
-// Stored bytes built by hand, in this machine's byte order or the other.
-class StoredBytes {
-public:
-    explicit StoredBytes(bool swapped) : m_Swapped(swapped) {}
-    StoredBytes& Int(UInt32 value)
-    {
-        if (m_Swapped)
-            value = __builtin_bswap32(value);
-        const size_t at = m_Bytes.size();
-        m_Bytes.resize(at + 4);
-        memcpy(&m_Bytes[at], &value, 4);
-        return *this;
-    }
-    StoredBytes& Float(float value)
-    {
-        UInt32 bits;
-        memcpy(&bits, &value, 4);
-        return Int(bits);
-    }
-    StoredBytes& Byte(UInt8 value)
-    {
-        m_Bytes.push_back(value);
-        return *this;
-    }
-    StoredBytes& Align()
-    {
-        while (m_Bytes.size() % 4 != 0)
-            m_Bytes.push_back(0);
-        return *this;
-    }
-    StoredBytes& String(const std::string& text)
-    {
-        Int(UInt32(text.size()));
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-        return Align();
-    }
-    const std::vector<UInt8>& Bytes() const { return m_Bytes; }
-
-private:
-    bool m_Swapped;
-    std::vector<UInt8> m_Bytes;
-};
+using PlayerTest::ByteBuilder;
 
 // One axis as stored, buttons by name.
 struct StoredAxis {
@@ -85,16 +45,16 @@ struct StoredAxis {
 
 std::vector<UInt8> StoredManager(bool swapped, const std::vector<StoredAxis>& axes)
 {
-    StoredBytes bytes(swapped);
-    bytes.Int(UInt32(axes.size()));
+    ByteBuilder bytes(swapped);
+    bytes.Int(SInt32(axes.size()));
     for (const StoredAxis& a : axes) {
         bytes.String(a.name).String(a.descriptive).String(a.descriptiveNegative);
         bytes.String(a.negative).String(a.positive).String(a.altNegative).String(a.altPositive);
         bytes.Float(a.gravity).Float(a.dead).Float(a.sensitivity);
-        bytes.Byte(a.snap).Byte(a.invert).Align();
-        bytes.Int(UInt32(a.type)).Int(UInt32(a.axis)).Int(UInt32(a.joyNum));
+        bytes.Bool(a.snap).Bool(a.invert).Align();
+        bytes.Int(a.type).Int(a.axis).Int(a.joyNum);
     }
-    return bytes.Bytes();
+    return bytes.Get();
 }
 
 const StoredAxis kThrust = {"Thrust", "Forward", "Back", "s",   "w", "down", "up", 2.5f,

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/TestSupport/ManagerClassTestSupport.h"
 #include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 
@@ -261,11 +262,7 @@ TEST_F(PlayerSettingsTest, TypeTreeDeclaresEveryFieldInStoredOrder)
     PlayerSettings& s = *Make<PlayerSettings>();
     TypeTree tree;
     GenerateObjectTypeTree(s, tree, sizeof(PlayerSettings));
-    const std::vector<std::string> expected = ExpectedTypeTree();
-    const std::vector<std::string> actual = ListTypeTree(tree);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(actual[i], expected[i]) << "node " << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectTypeTreeListing(tree, ExpectedTypeTree()));
     EXPECT_EQ(tree.Root().FindByPath("cursorHotspot").FieldOffset(),
               SInt32(reinterpret_cast<char*>(&s.cursorHotspot) - reinterpret_cast<char*>(&s)));
 }
@@ -637,11 +634,7 @@ TEST_F(PlayerSettingsTest, PostInitializeSetsTheCursorWithoutDeviceTestWhenSetti
 
 TEST_F(PlayerSettingsTest, ClassRegistrationAndAccessors)
 {
-    const ClassRecord* record = GetClassRecord(129);
-    ASSERT_NE(record, nullptr);
-    EXPECT_STREQ(record->name, "PlayerSettings");
-    EXPECT_EQ(GetBaseClassID(129), GlobalGameManager::GetClassIDStatic());
-    EXPECT_FALSE(record->isAbstract);
+    ASSERT_NO_FATAL_FAILURE(PlayerTest::ExpectGlobalManagerClass(129, "PlayerSettings"));
     EXPECT_STREQ(ClassIDToName(6), "GlobalGameManager");
 
     struct Rename {

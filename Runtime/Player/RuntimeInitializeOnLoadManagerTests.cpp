@@ -4,6 +4,7 @@
 
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Player/TestSupport/ByteBuilderTestSupport.h"
 #include "Runtime/Player/TestSupport/ScriptRuntimeTestSupport.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -80,6 +81,7 @@ TRANSIL_DEFINE_CLASS(PluginTwin, "InitOnLoad", "Twin", "InitOnLoadPlugins", Tran
 namespace {
 
 using InitOnLoadTest::g_Calls;
+using PlayerTest::ByteBuilder;
 using Manager = RuntimeInitializeOnLoadManager;
 using Strings = std::vector<std::string>;
 
@@ -229,46 +231,17 @@ TEST_F(RuntimeInitializeOnLoadManagerTest, TheContextSlotAndTheRegisteredClass)
 
 // ---- The stored layout ----
 
-// Stored bytes in this machine's order or the other.
-class Bytes {
-public:
-    explicit Bytes(bool swapped) : m_Swapped(swapped) {}
-    Bytes& Int(UInt32 value)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_Bytes.push_back(UInt8(value >> (m_Swapped ? 24 - 8 * i : 8 * i)));
-        return *this;
-    }
-    Bytes& Byte(UInt8 value) { return m_Bytes.push_back(value), *this; }
-    Bytes& Align()
-    {
-        while (m_Bytes.size() % 4 != 0)
-            m_Bytes.push_back(0);
-        return *this;
-    }
-    Bytes& String(const std::string& text)
-    {
-        Int(UInt32(text.size()));
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-        return Align();
-    }
-    std::vector<UInt8> m_Bytes;
-
-private:
-    bool m_Swapped;
-};
-
 // The layout of MakeFilledManager's first class and two methods with the lists {1} and {0, 1}.
 std::vector<UInt8> ExpectedStream(bool swapped)
 {
-    Bytes b(swapped);
+    ByteBuilder b(swapped);
     b.Int(2).String("TestScripts.dll").String("InitOnLoadPlugins.dll");
     b.Int(1).String("InitOnLoad");
     b.Int(1).Int(0).Int(0).String("Starter").Int(4).Int(7).Byte(1).Align();
     b.Int(2).Int(0).String("First").Int(5).Int(0).String("Second").Int(6);
     b.Int(1).Int(1);
     b.Int(2).Int(0).Int(1);
-    return b.m_Bytes;
+    return b.Get();
 }
 
 void FillForLayout(Manager& manager)

@@ -4,6 +4,7 @@
 #include "Runtime/Renderers/RendererMaterialHooks.h"
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
+#include "Runtime/Renderers/TestSupport/PlainRendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,9 @@
 
 namespace {
 
-struct LitRenderer : BaseRenderer {
-    LitRenderer() : BaseRenderer(kRendererMesh) {}
-    void Render(int, const ShaderChannelAssignment&) override {}
+struct LitRenderer : RendererTest::PlainRenderer {
+    LitRenderer() : PlainRenderer(kRendererMesh) {}
     int GetLayer() const override { return layer; }
-    int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
-    void UpdateTransformInfo() override {}
 
     // A unit cube (half size 0.5) moved to the position.
     void PlaceAt(const Vector3f& position)

@@ -1,6 +1,7 @@
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Renderers/BaseRenderer.h"
+#include "Runtime/Renderers/TestSupport/PlainRendererTestSupport.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -17,14 +18,7 @@ struct CountingTarget : PerObjectPropertyTarget {
     MaterialPropertyBlock block;
 };
 
-struct PlainRenderer : BaseRenderer {
-    PlainRenderer() : BaseRenderer(kRendererIntermediate) {}
-    void Render(int, const ShaderChannelAssignment&) override {}
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 0; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
-    void UpdateTransformInfo() override {}
-};
+using RendererTest::PlainRenderer;
 
 Vector4f BlockVector(const MaterialPropertyBlock& block, const char* name)
 {
@@ -105,7 +99,7 @@ TEST_F(PerObjectShaderPropertiesTest, LightmapScaleOffsetsResetOnceInARow)
     state.Init(target, nullptr);
     EXPECT_EQ(target.flushes, 1);
 
-    PlainRenderer unlit, dynamicOnly;
+    PlainRenderer unlit(kRendererIntermediate, 0), dynamicOnly(kRendererIntermediate, 0);
     dynamicOnly.SetLightmapIndexInt(0, 1);
     dynamicOnly.SetLightmapST(Vector4f(2, 2, 0.5f, 0.25f), 0);
     dynamicOnly.SetLightmapST(Vector4f(3, 3, 0, 0), 1);

@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/Intersection.h"
 #include "Runtime/Renderers/RendererBounds.h"
 #include "Runtime/Renderers/RendererMaterialHooks.h"
+#include "Runtime/Renderers/TestSupport/PlainRendererTestSupport.h"
 #include "Runtime/Renderers/TestSupport/RendererTestSupport.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/TransferFlags.h"
@@ -59,14 +60,7 @@ TEST(BaseRendererLightmapIndex, OutOfRangeValuesMeanNotLightmappedAndAreLogged)
                            {65535, -1, false}, {65536, -1, true}, {-2, -1, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.value);
-        struct Plain : BaseRenderer {
-            Plain() : BaseRenderer(kRendererIntermediate) {}
-            void Render(int, const ShaderChannelAssignment&) override {}
-            int GetLayer() const override { return 0; }
-            int GetMaterialCount() const override { return 0; }
-            PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
-            void UpdateTransformInfo() override {}
-        } renderer;
+        RendererTest::PlainRenderer renderer(kRendererIntermediate, 0);
         renderer.SetLightmapIndexInt(7, 1);
         LogCapture log;
         renderer.SetLightmapIndexInt(c.value, 0);

@@ -1,5 +1,6 @@
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Renderers/SceneCulling.h"
+#include "Runtime/Renderers/TestSupport/PlainRendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@
 
 namespace {
 
-struct FakeRenderer : BaseRenderer {
-    FakeRenderer() : BaseRenderer(kRendererIntermediate) {}
-    void Render(int, const ShaderChannelAssignment&) override {}
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+struct FakeRenderer : RendererTest::PlainRenderer {
     void UpdateTransformInfo() override { ++updates; }
     void MakeTransformDirty() { m_TransformDirty = 1; }
     int updates = 0;

@@ -2,6 +2,7 @@
 #include "Runtime/Renderers/ObjectLights.h"
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/Renderers/ShadowCasterCulling.h"
+#include "Runtime/Renderers/TestSupport/PlainRendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,8 @@
 
 namespace {
 
-struct CasterRenderer : BaseRenderer {
-    CasterRenderer() : BaseRenderer(kRendererMesh) { SetCastShadows(kShadowCastingOn); }
-    void Render(int, const ShaderChannelAssignment&) override {}
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
-    void UpdateTransformInfo() override {}
+struct CasterRenderer : RendererTest::PlainRenderer {
+    CasterRenderer() : PlainRenderer(kRendererMesh) { SetCastShadows(kShadowCastingOn); }
 };
 
 // Renderers with unit cubes (half size 0.5) at the positions, as one renderer list.

@@ -58,11 +58,7 @@ TEST_F(BlitTest, EveryPassOrTheOneGivenDrawsAQuadAndOthersAreRefused)
         BlitWithMaterial(nullptr, &destination, material, c.pass, true, -1);
         EXPECT_EQ(Device().Count("DrawBuffers"), c.draws);
         EXPECT_EQ(RenderTexture::GetActive(), &destination);
-        const std::string console = TakeConsole();
-        if (c.error != nullptr)
-            EXPECT_NE(console.find(c.error), std::string::npos) << console;
-        else
-            EXPECT_EQ(console, "");
+        ExpectConsoleError(c.error);
     }
 }
 

@@ -274,6 +274,11 @@ private:
     void UpdateDepthTextures(CameraCullResults& results);
     void RenderDepthTexture(CameraCullResults& results);
     void RenderDepthNormalsTexture(CameraCullResults& results);
+    // Draws one of the two into slot: a new temporary texture, named and cleared as the pass says, the command
+    // buffers of the pass's events around draw(), and the texture set as the pass's global property.
+    struct DepthTexturePass;
+    template <class DrawPass>
+    void RenderIntoDepthTexture(RenderTexture*& slot, const DepthTexturePass& pass, DrawPass draw);
     void ReleaseDepthTextures();
     void SetProjectionDirty() { m_DirtyProjection = m_DirtyWorldToClip = true; }
     // Sets one of the values the projection is built from.

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 
@@ -43,26 +44,9 @@ protected:
         m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
-    template <class T>
-    static T* Make(int classID)
-    {
-        return static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
-    }
     Camera& MakeCamera(float depth, UInt32 clearFlags, const ColorRGBAf& color, const Rectf& viewport)
     {
-        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
-        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
-        auto* camera = Make<Camera>(Camera::GetClassIDStatic());
-        camera->SetDepth(depth);
-        camera->SetClearFlags(clearFlags);
-        camera->SetBackgroundColor(color);
-        camera->SetNormalizedViewportRect(viewport);
-        gameObject->AddComponentInternal(camera);
-        gameObject->Activate();
-        m_Made.push_back(gameObject);
-        return *camera;
+        return RenderingTest::MakeCameraObject(m_Made, depth, clearFlags, color, viewport);
     }
     static void ExpectPixel(const Pixel& got, const Pixel& want, int tolerance)
     {

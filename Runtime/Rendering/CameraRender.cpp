@@ -552,30 +552,56 @@ void Camera::UpdateDepthTextures(CameraCullResults& results)
         RenderTexture::SetActive(m_CurrentTargetTexture);
 }
 
-void Camera::RenderDepthTexture(CameraCullResults& results)
+// What tells the camera's two depth textures apart: the formats, name and clear of the texture, the events whose
+// command buffers run around its pass, and the global property it is set as.
+struct Camera::DepthTexturePass {
+    int32_t depthFormat;
+    RenderTextureFormat colorFormat;
+    const char* name;
+    float clearColor[4];
+    int beforeEvent;
+    int afterEvent;
+    const char* globalName;
+};
+
+template <class DrawPass>
+void Camera::RenderIntoDepthTexture(RenderTexture*& slot, const DepthTexturePass& pass, DrawPass draw)
 {
-    ReleaseDepthTextures();
-    RenderTexture* texture = GetTemporaryRenderTexturePool().Get(-1, -1, kDepthFormat24, kRTFormatDepth, 0,
+    RenderTexture* texture = GetTemporaryRenderTexturePool().Get(-1, -1, pass.depthFormat, pass.colorFormat, 0,
                                                                  RenderTexture::kReadWriteLinear, 1);
     GfxDevice* device = GetUncheckedGfxDevice();
     if (texture == nullptr || device == nullptr)
         return;
-    texture->SetName("Camera DepthTexture");
+    texture->SetName(pass.name);
     texture->SetFilterMode(kTexFilterNearest);
-    m_DepthTexture = texture;
+    slot = texture;
     RenderTexture::SetActive(texture);
     device->SetViewport(0, 0, texture->GetWidth(), texture->GetHeight());
-    const float white[4] = {1, 1, 1, 1};
-    device->Clear(7, white, 1.0f, 0);
+    device->Clear(7, pass.clearColor, 1.0f, 0);
     SetupRender(0);
-    ExecuteCommandBuffers(kCameraEventBeforeDepthTexture);
-    Shader* replacement =
-        results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
-    RenderDepthPass(*this, results.scene.visibleRenderers, replacement, results.replacementTagID);
-    ExecuteCommandBuffers(kCameraEventAfterDepthTexture);
+    ExecuteCommandBuffers(pass.beforeEvent);
+    draw();
+    ExecuteCommandBuffers(pass.afterEvent);
     device->SetOddNegativeScale(false);
     if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
-        globals->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthTexture"), texture);
+        globals->sheet.SetTexture(FastPropertyName::FromString(pass.globalName), texture);
+}
+
+void Camera::RenderDepthTexture(CameraCullResults& results)
+{
+    ReleaseDepthTextures();
+    static constexpr DepthTexturePass kDepth = {.depthFormat = kDepthFormat24,
+                                                .colorFormat = kRTFormatDepth,
+                                                .name = "Camera DepthTexture",
+                                                .clearColor = {1, 1, 1, 1},
+                                                .beforeEvent = kCameraEventBeforeDepthTexture,
+                                                .afterEvent = kCameraEventAfterDepthTexture,
+                                                .globalName = "_CameraDepthTexture"};
+    RenderIntoDepthTexture(m_DepthTexture, kDepth, [&] {
+        Shader* replacement =
+            results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
+        RenderDepthPass(*this, results.scene.visibleRenderers, replacement, results.replacementTagID);
+    });
 }
 
 // View-space normals and linear depths of the opaque geometry, encoded by the replacement shader's subshaders
@@ -590,25 +616,16 @@ void Camera::RenderDepthNormalsTexture(CameraCullResults& results)
     if (m_DepthNormalsTexture != nullptr)
         GetTemporaryRenderTexturePool().Release(m_DepthNormalsTexture);
     m_DepthNormalsTexture = nullptr;
-    RenderTexture* texture = GetTemporaryRenderTexturePool().Get(-1, -1, kDepthFormat16, kRTFormatARGB32, 0,
-                                                                 RenderTexture::kReadWriteLinear, 1);
-    GfxDevice* device = GetUncheckedGfxDevice();
-    if (texture == nullptr || device == nullptr)
-        return;
-    texture->SetName("Camera DepthNormalsTexture");
-    texture->SetFilterMode(kTexFilterNearest);
-    m_DepthNormalsTexture = texture;
-    RenderTexture::SetActive(texture);
-    device->SetViewport(0, 0, texture->GetWidth(), texture->GetHeight());
-    const float facingFar[4] = {0.5f, 0.5f, 1, 1};
-    device->Clear(7, facingFar, 1.0f, 0);
-    SetupRender(0);
-    ExecuteCommandBuffers(kCameraEventBeforeDepthNormalsTexture);
-    RenderReplacementPass(*this, results.scene.visibleRenderers, *shader, "RenderType");
-    ExecuteCommandBuffers(kCameraEventAfterDepthNormalsTexture);
-    device->SetOddNegativeScale(false);
-    if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
-        globals->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthNormalsTexture"), texture);
+    static constexpr DepthTexturePass kDepthNormals = {.depthFormat = kDepthFormat16,
+                                                       .colorFormat = kRTFormatARGB32,
+                                                       .name = "Camera DepthNormalsTexture",
+                                                       .clearColor = {0.5f, 0.5f, 1, 1},
+                                                       .beforeEvent = kCameraEventBeforeDepthNormalsTexture,
+                                                       .afterEvent = kCameraEventAfterDepthNormalsTexture,
+                                                       .globalName = "_CameraDepthNormalsTexture"};
+    RenderIntoDepthTexture(m_DepthNormalsTexture, kDepthNormals, [&] {
+        RenderReplacementPass(*this, results.scene.visibleRenderers, *shader, "RenderType");
+    });
 }
 
 void Camera::ReleaseDepthTextures()

@@ -284,6 +284,19 @@ void RunPathAndInspect(Camera& camera, CameraCullResults& results)
 class DeferredPathsGLESTest : public CameraSceneTest::GLESTest {
 protected:
     explicit DeferredPathsGLESTest(int api = 3) : GLESTest(api) {}
+    // A created render texture of size x size, cleared to the colour.
+    RenderTexture* MakeClearedTexture(int size, const ColorRGBAf& colour)
+    {
+        RenderTexture* texture = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
+        texture->SetWidth(size);
+        texture->SetHeight(size);
+        texture->Create();
+        RenderTexture::SetActive(texture);
+        const float clear[4] = {colour.r, colour.g, colour.b, colour.a};
+        GetGfxDevice().Clear(7, clear, 1.0f, 0);
+        RenderTexture::SetActive(nullptr);
+        return texture;
+    }
     void SetUp() override
     {
         GLESTest::SetUp();
@@ -517,14 +530,7 @@ TEST_F(DeferredPathsGLESTest, ThePathsRunCameraEventsFourToNineInOrder)
         SCOPED_TRACE(path);
         Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
         AddQuad(MakeQuad(-1, -1, 1, 1), PathObject(path), ColorRGBAf(0.2f, 0.2f, 0.2f, 1));
-        RenderTexture* scratch = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
-        scratch->SetWidth(kSize);
-        scratch->SetHeight(kSize);
-        scratch->Create();
-        RenderTexture::SetActive(scratch);
-        const float black[4] = {0, 0, 0, 1};
-        GetGfxDevice().Clear(7, black, 1.0f, 0);
-        RenderTexture::SetActive(nullptr);
+        RenderTexture* scratch = MakeClearedTexture(kSize, ColorRGBAf(0, 0, 0, 1));
         std::vector<Pixel> colours;
         for (int event = kCameraEventBeforeGBuffer; event <= kCameraEventAfterFinalPass; ++event) {
             const int i = event - kCameraEventBeforeGBuffer;
@@ -583,14 +589,7 @@ TEST_F(DeferredPathsGLESTest, TheCameraCanHaveThePathsStencilMarksClearedAfterLi
 // camera events fires. Without the deferred lighting material the deferred path draws no opaque object.
 TEST_F(DeferredPathsGLESTest, OrthographicCamerasDrawForwardAndAMissingDeferredMaterialDrawsNoOpaques)
 {
-    RenderTexture* scratch = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
-    scratch->SetWidth(4);
-    scratch->SetHeight(4);
-    scratch->Create();
-    RenderTexture::SetActive(scratch);
-    const float black[4] = {0, 0, 0, 1};
-    GetGfxDevice().Clear(7, black, 1.0f, 0);
-    RenderTexture::SetActive(nullptr);
+    RenderTexture* scratch = MakeClearedTexture(4, ColorRGBAf(0, 0, 0, 1));
     for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
         SCOPED_TRACE(path);
         Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
@@ -663,14 +662,7 @@ TEST_F(DeferredPathsGLESTest, CommandBuffersReachTheLoopsBuiltinTexturesWhileThe
 {
     Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
     AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(1, 1, 1, 1));
-    RenderTexture* copy = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
-    copy->SetWidth(16);
-    copy->SetHeight(16);
-    copy->Create();
-    RenderTexture::SetActive(copy);
-    const float red[4] = {1, 0, 0, 1};
-    GetGfxDevice().Clear(7, red, 1.0f, 0);
-    RenderTexture::SetActive(nullptr);
+    RenderTexture* copy = MakeClearedTexture(16, ColorRGBAf(1, 0, 0, 1));
     RenderingCommandBuffer& buffer = AddBuffer(camera, kCameraEventBeforeFinalPass, "Built-in");
     buffer.Blit(RenderTargetRef::Builtin(8), RenderTargetRef::Texture(copy->GetInstanceID()), 0, -1);
     buffer.Blit(RenderTargetRef::Builtin(3), RenderTargetRef::Texture(copy->GetInstanceID()), 0, -1);

@@ -137,17 +137,25 @@ std::string DepthNormalsShowingShader()
 
 // A quad in clip space (the shader ignores the matrices) whose bounds say where it sorts: `depth` in front of
 // the camera at the origin, which looks along +z.
-class ForwardRenderGLESTest : public CameraSceneTest::GLESTest {};
-
 using CameraSceneTest::QuadRenderer;
 using CameraSceneTest::s_OverlayCamera;
 
+class ForwardRenderGLESTest : public CameraSceneTest::GLESTest {
+protected:
+    // A camera clearing to the colour, under an orthographic depth-only overlay that draws the fixture's quads.
+    Camera& MakeOverlayOverClear(const ColorRGBAf& clear)
+    {
+        MakeCamera(0, kClearSolidColor, clear);
+        Camera& overlay = MakeCamera(1, kClearDepthOnly, ColorRGBAf(1, 0, 1, 1));
+        overlay.SetOrthographic(true);
+        s_OverlayCamera = &overlay;
+        return overlay;
+    }
+};
+
 TEST_F(ForwardRenderGLESTest, OverlayDrawsOpaqueThenTransparentBySortingLayerAndDepth)
 {
-    MakeCamera(0, kClearSolidColor, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
-    Camera& overlay = MakeCamera(1, kClearDepthOnly, ColorRGBAf(1, 0, 1, 1));
-    overlay.SetOrthographic(true);
-    s_OverlayCamera = &overlay;
+    MakeOverlayOverClear(ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
     Shader* flat = MaterialTest::MakeShader(ColourShader("Test/Flat", false));
     Shader* blended = MaterialTest::MakeShader(ColourShader("Test/Blended", true));
 
@@ -181,10 +189,7 @@ TEST_F(ForwardRenderGLESTest, OverlayDrawsOpaqueThenTransparentBySortingLayerAnd
 // camera of the frame already draws its fallback.
 TEST_F(ForwardRenderGLESTest, ShadersThatFailedDuringACameraAreSettledWhenItEnds)
 {
-    MakeCamera(0, kClearSolidColor, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
-    Camera& overlay = MakeCamera(1, kClearDepthOnly, ColorRGBAf(1, 0, 1, 1));
-    overlay.SetOrthographic(true);
-    s_OverlayCamera = &overlay;
+    MakeOverlayOverClear(ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
     Shader* flat = MaterialTest::MakeShader(ColourShader("Test/Flat", false));
     Shader* failed = MaterialTest::MakeShader(ColourShader("Test/Failed", false));
     ASSERT_TRUE(failed->IsSupported());
@@ -201,11 +206,8 @@ TEST_F(ForwardRenderGLESTest, ShadersThatFailedDuringACameraAreSettledWhenItEnds
 // to the right edge: a column shows its own colour only when its point ran, and after every point left of it.
 TEST_F(ForwardRenderGLESTest, CommandBuffersRunAtTheirCameraEventsInRenderOrderAndRestoreTheTarget)
 {
-    MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 0, 1));
-    Camera& overlay = MakeCamera(1, kClearDepthOnly, ColorRGBAf(1, 0, 1, 1));
-    overlay.SetOrthographic(true);
+    Camera& overlay = MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
     overlay.SetDepthTextureMode(3);
-    s_OverlayCamera = &overlay;
     MakeMappedShader(MaterialTest::BuiltinShaderSource("Camera-DepthNormalTexture.shader"));
     Shader* flat = MaterialTest::MakeShader(ColourShader("Test/Flat", false));
     Shader* late = MaterialTest::MakeShader(ColourShader("Test/Late", true));
@@ -568,16 +570,12 @@ TEST_F(ForwardRenderGLESTest, StaticallyBatchedRenderersDrawAsOneRunThroughTheFo
         combined->SetIndexData(indices, 6, UInt32(q), kPrimitiveTriangles, 0);
     }
     for (int q = 0; q < 4; ++q) {
-        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
-        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
+        Vexil::GameObject& gameObject = RenderingTest::MakeTransformObject(m_Made);
         auto* filter = Make<MeshFilter>(MeshFilter::GetClassIDStatic());
-        gameObject->AddComponentInternal(filter);
+        gameObject.AddComponentInternal(filter);
         auto* renderer = Make<MeshRenderer>(MeshRenderer::GetClassIDStatic());
-        gameObject->AddComponentInternal(renderer);
-        gameObject->Activate();
-        m_Made.push_back(gameObject);
+        gameObject.AddComponentInternal(renderer);
+        gameObject.Activate();
         filter->SetSharedMesh(combined->GetInstanceID());
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<::Material>::FromInstanceID(shared->GetInstanceID()), 0);

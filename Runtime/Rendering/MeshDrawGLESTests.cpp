@@ -20,6 +20,7 @@
 #include "Runtime/Mesh/MeshBatching.h"
 #include "Runtime/Renderers/BatchGroup.h"
 #include "Runtime/Rendering/Blit.h"
+#include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Renderers/RenderersRegistration.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/ShaderAssets/Material.h"
@@ -110,15 +111,11 @@ protected:
     }
     Vexil::GameObject& MakeGameObject(Vexil::GameObject* parent = nullptr)
     {
-        auto* gameObject = Make<Vexil::GameObject>();
-        auto* transform = Make<Transform>();
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
+        Vexil::GameObject& gameObject = RenderingTest::MakeTransformObject(m_Made);
         if (parent != nullptr)
-            transform->SetParent(parent->FindTransform(), kDisableTransformMessage);
-        gameObject->Activate();
-        m_Made.push_back(gameObject);
-        return *gameObject;
+            gameObject.FindTransform()->SetParent(parent->FindTransform(), kDisableTransformMessage);
+        gameObject.Activate();
+        return gameObject;
     }
     // A game object with a filter holding the mesh and a renderer.
     MeshRenderer& MakeMeshRenderer(Mesh* mesh)

@@ -183,11 +183,7 @@ TEST_F(CommandBufferTest, DrawsEveryPassOrTheOneGivenAndRefusesOthers)
         buffer->Execute(Globals());
         buffer->Release();
         EXPECT_EQ(Device().Count("DrawBuffers"), c.draws);
-        const std::string console = TakeConsole();
-        if (c.error != nullptr)
-            EXPECT_NE(console.find(c.error), std::string::npos) << console;
-        else
-            EXPECT_EQ(console, "");
+        ExpectConsoleError(c.error);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/HaloManager.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/ShaderAssets/Material.h"
@@ -96,15 +97,7 @@ protected:
     {
         return static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
     }
-    Vexil::GameObject& MakeGameObject()
-    {
-        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
-        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
-        m_Made.push_back(gameObject);
-        return *gameObject;
-    }
+    Vexil::GameObject& MakeGameObject() { return RenderingTest::MakeTransformObject(m_Made); }
     // A camera at the origin looking down +z, clearing to black, with a layer component of that class (0: none).
     Camera& MakeCamera(int layerClassID = 0)
     {

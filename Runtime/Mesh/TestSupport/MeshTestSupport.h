@@ -1,6 +1,8 @@
 #pragma once
 // Fixtures of the mesh tests: the object system with the Mesh class, and a scene graph whose mesh renderers draw
 // to a recording device.
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/ProcessorCount.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -20,6 +22,18 @@ inline Mesh* MakeEmptyMesh()
         CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
 }
 
+// Gives blend shape data that holds nothing yet one channel: one frame at full weight 100 that moves the delta's
+// vertex, with normals and tangents as asked.
+inline void AddOneDeltaChannel(BlendShapeData& shapes, const BlendShapeVertex& delta, bool normals, bool tangents)
+{
+    shapes.vertices.push_back(delta);
+    shapes.shapes.push_back({0, 1, normals, tangents});
+    shapes.fullWeights.push_back(100);
+    MeshBlendShapeChannel channel;
+    channel.frameCount = 1;
+    shapes.channels.push_back(channel);
+}
+
 // A fresh object system with the Mesh class registered.
 class MeshObjectTest : public ObjectTest::ObjectSystemTest {
 protected:
@@ -28,6 +42,25 @@ protected:
         ObjectSystemTest::SetUp();
         RegisterMeshClassLifecycles();
         InitializeClassRegistry();
+    }
+};
+
+// The fixture's tests with a job scheduler of four workers, made after the fixture's set-up and gone before its
+// tear-down.
+template <class Fixture>
+class WithFourJobWorkers : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        SetProcessorCountOverride(4);
+        CreateJobScheduler();
+    }
+    void TearDown() override
+    {
+        DestroyJobScheduler();
+        SetProcessorCountOverride(0);
+        Fixture::TearDown();
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/TestSupport/ByteBuilderTestSupport.h"
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,63 +96,7 @@ void WriteRecord(Record& record, const char* className, std::vector<UInt8>& byte
     EXPECT_TRUE(transfer.GetCache().CompleteWriting());
 }
 
-// The expected bytes of a native form, in this machine's order or swapped, built independently of the
-// transfers under test.
-class ByteBuilder {
-public:
-    explicit ByteBuilder(bool swapped) : m_Swapped(swapped) {}
-
-    ByteBuilder& Byte(UInt8 value)
-    {
-        m_Bytes.push_back(value);
-        return *this;
-    }
-    ByteBuilder& Bool(bool value) { return Byte(value ? 1 : 0); }
-    ByteBuilder& Int(SInt32 value) { return Word(&value); }
-    ByteBuilder& UInt(UInt32 value) { return Word(&value); }
-    ByteBuilder& Float(float value) { return Word(&value); }
-    ByteBuilder& Align()
-    {
-        while (m_Bytes.size() % 4 != 0)
-            m_Bytes.push_back(0);
-        return *this;
-    }
-    ByteBuilder& String(const std::string& text)
-    {
-        Int(SInt32(text.size()));
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-        return Align();
-    }
-    // A reference outside a serialized file: the instance ID, then a path ID of 0.
-    ByteBuilder& Reference(SInt32 instanceID)
-    {
-        Int(instanceID);
-        m_Bytes.insert(m_Bytes.end(), 8, 0);
-        return *this;
-    }
-    ByteBuilder& Bytes(const UInt8* bytes, size_t count)
-    {
-        m_Bytes.insert(m_Bytes.end(), bytes, bytes + count);
-        return *this;
-    }
-    const std::vector<UInt8>& Get() const { return m_Bytes; }
-
-private:
-    ByteBuilder& Word(const void* value)
-    {
-        UInt8 bytes[4];
-        memcpy(bytes, value, 4);
-        if (m_Swapped) {
-            std::swap(bytes[0], bytes[3]);
-            std::swap(bytes[1], bytes[2]);
-        }
-        m_Bytes.insert(m_Bytes.end(), bytes, bytes + 4);
-        return *this;
-    }
-
-    bool m_Swapped;
-    std::vector<UInt8> m_Bytes;
-};
+using PlayerTest::ByteBuilder;
 
 // One line per node: "<depth> <type> <name>", then " align" for kAlignBytesMetaFlag, " v<n>" for a declared
 // version other than 1 and " meta=0x<flags>" for flags other than the two alignment marks.
@@ -176,6 +120,15 @@ inline std::vector<std::string> ListTypeTree(const TypeTree& tree)
         lines.push_back(line);
     }
     return lines;
+}
+
+// The tree's listing against the expected lines, node by node (a fatal failure when the counts differ).
+inline void ExpectTypeTreeListing(const TypeTree& tree, const std::vector<std::string>& expected)
+{
+    const std::vector<std::string> actual = ListTypeTree(tree);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(actual[i], expected[i]) << "node " << i;
 }
 
 // The nodes of a "string" field at the given depth.

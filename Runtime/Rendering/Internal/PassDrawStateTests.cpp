@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 
+#include "Runtime/Renderers/TestSupport/PlainRendererTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,8 @@
 
 namespace {
 
-struct PlainRenderer : BaseRenderer {
-    PlainRenderer() : BaseRenderer(kRendererUnknown) {}
-    void Render(int, const ShaderChannelAssignment&) override {}
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
-    void UpdateTransformInfo() override {}
+struct PropertiesRenderer : RendererTest::PlainRenderer {
+    PropertiesRenderer() : PlainRenderer(kRendererUnknown) {}
     void SetCustomProperties(MaterialPropertyBlock* block) { m_CustomProperties = block; }
 };
 
@@ -30,7 +26,7 @@ TEST(PassDrawState, HasPassDrawStateAnswersWhatComparingTheMadeStatesAnswers)
     properties.ComputeHash();
 
     struct Draw {
-        PlainRenderer renderer;
+        PropertiesRenderer renderer;
         VisibleRendererEntry entry{};
         RenderObjectRecord record{};
         uint32_t passType = 0;

@@ -27,6 +27,7 @@
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
+#include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -158,18 +159,7 @@ protected:
     }
     Camera& MakeCamera(float depth, UInt32 clearFlags, const ColorRGBAf& color)
     {
-        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
-        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
-        auto* camera = Make<Camera>(Camera::GetClassIDStatic());
-        camera->SetDepth(depth);
-        camera->SetClearFlags(clearFlags);
-        camera->SetBackgroundColor(color);
-        gameObject->AddComponentInternal(camera);
-        gameObject->Activate();
-        m_Made.push_back(gameObject);
-        return *camera;
+        return RenderingTest::MakeCameraObject(m_Made, depth, clearFlags, color);
     }
     // Clip-space rectangle at clip depth z.
     Mesh* MakeQuad(float x0, float y0, float x1, float y1, float z = 0.0f)

@@ -100,6 +100,15 @@ std::string Fixture::TakeConsole()
     return text;
 }
 
+void Fixture::ExpectConsoleError(const char* error)
+{
+    const std::string console = TakeConsole();
+    if (error != nullptr)
+        EXPECT_NE(console.find(error), std::string::npos) << console;
+    else
+        EXPECT_EQ(console, "");
+}
+
 size_t Fixture::ConsoleCount(const std::string& text) const
 {
     const std::string& console = TessaryTest::Console();

@@ -43,6 +43,8 @@ protected:
     Mesh& MakeMesh();
     // The console text since the last call.
     std::string TakeConsole();
+    // Takes the console text and expects it to hold the error, or to be empty when error is null.
+    void ExpectConsoleError(const char* error);
     // How often the text appears in the console since the last take.
     size_t ConsoleCount(const std::string& text) const;
     RecordingGfxDevice& Device();
