@@ -22,7 +22,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <memory>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -41,29 +40,23 @@ const char kQuadSource[] = VEXIL_GLES3_MVP_VERTEX_STAGE
     "void main() { fragColor = _Color; }\n"
     "#endif\n";
 
-class GpuProgramGLESTest : public GLESRenderTest {
+class GpuProgramGLESTest : public GLESProgramTest {
 protected:
-    // What the console printed since SetUp (or the last clear).
-    std::string Console() const { return m_Console->Text(); }
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
+        GLESProgramTest::SetUp();
         if (HasFatalFailure())
             return;
         Tessary::CreateGlobalProperties();
-        ResetProgramBindingGLES();
-        m_Console.emplace();
     }
     void TearDown() override
     {
-        m_Console.reset();
         m_Programs.clear();
         m_Outputs.clear();
-        ConstantBuffersGLES::Clear();
         if (m_VertexBuffer != 0)
             glDeleteBuffers(1, &m_VertexBuffer);
         Tessary::DestroyGlobalProperties();
-        GLESRenderTest::TearDown();
+        GLESProgramTest::TearDown();
     }
 
     GlslGpuProgramGLES* Create(const char* source)
@@ -119,17 +112,10 @@ protected:
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 
-    void ClearTo(float r, float g, float b)
-    {
-        const float color[4] = {r, g, b, 1.0f};
-        Device().Clear(kGfxClearColor, color, 1.0f, 0);
-    }
-
     Tessary::PropertySheet m_Sheet;
     std::vector<std::unique_ptr<CreateGpuProgramOutput>> m_Outputs;
     std::vector<std::unique_ptr<GpuProgram>> m_Programs;
     GLuint m_VertexBuffer = 0;
-    std::optional<ConsoleCapture> m_Console;
 };
 
 TEST_F(GpuProgramGLESTest, AQuadWithTheBuiltinMVPDrawsItsColour)
@@ -557,7 +543,7 @@ TEST_F(ProgramBinaryCacheTest, ACacheFileThatIsNoBinaryIsRefusedUnreadAndReplace
         SCOPED_TRACE(c.what);
         ASSERT_EQ(std::remove(path.c_str()), 0);
         c.make(path);
-        m_Console->Clear();
+        ClearConsole();
         GlslGpuProgramGLES* program = Create(kQuadSource);
         ASSERT_NE(program, nullptr);
         EXPECT_FALSE(program->LoadedFromBinaryCache());
