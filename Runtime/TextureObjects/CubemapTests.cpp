@@ -20,9 +20,7 @@ protected:
     }
     Cubemap* MakeEmptyCube()
     {
-        Cubemap* cube = static_cast<Cubemap*>(
-            CreateObjectFromClassID(Cubemap::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        cube->Reset();
+        Cubemap* cube = MakeTextureObject<Cubemap>();
         cube->SetName("cube");
         return cube;
     }

@@ -279,9 +279,7 @@ TEST_F(SpriteOutlineTest, FailuresLeaveTheOutputsAlone)
     }
     {
         SCOPED_TRACE("no pixels");
-        Texture2D* empty = static_cast<Texture2D*>(
-            CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        empty->Reset();
+        Texture2D* empty = MakeTextureObject<Texture2D>();
         Result r;
         LogCapture log;
         GenerateSpriteOutline(empty, Rectf(0, 0, 0, 0), Vector2f(0, 0), 0, true, 0, &r.paths, 1, -1, &r.vertices,

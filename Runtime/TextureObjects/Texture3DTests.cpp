@@ -21,9 +21,7 @@ protected:
     }
     Texture3D* MakeVolume()
     {
-        Texture3D* texture = static_cast<Texture3D*>(
-            CreateObjectFromClassID(Texture3D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        texture->Reset();
+        Texture3D* texture = MakeTextureObject<Texture3D>();
         texture->SetName("volume");
         return texture;
     }

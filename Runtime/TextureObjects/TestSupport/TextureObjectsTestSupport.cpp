@@ -168,9 +168,7 @@ void Texture2DTest::TearDown()
 
 Texture2D* Texture2DTest::Make(SInt32 width, SInt32 height, TextureFormat format, UInt32 flags, SInt32 images)
 {
-    Texture2D* texture = static_cast<Texture2D*>(
-        CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-    texture->Reset();
+    Texture2D* texture = MakeTextureObject<Texture2D>();
     EXPECT_TRUE(texture->InitTexture(width, height, format, flags, images));
     return texture;
 }

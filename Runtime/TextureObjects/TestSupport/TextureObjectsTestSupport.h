@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Shaders/TexEnvTextureHooks.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
@@ -112,6 +113,15 @@ public:
     void SetInvertProjectionMatrix(bool invert) override;
     const Surface* Find(const RenderSurfaceBase* handle) const;
 };
+
+// A new texture object of the class as the engine makes one (with the texture label), reset, not awakened.
+template <class T>
+T* MakeTextureObject()
+{
+    T* object = static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    object->Reset();
+    return object;
+}
 
 // The object model and the texture objects on the recording device, with capabilities every texture fits.
 class Texture2DTest : public ::testing::Test {
