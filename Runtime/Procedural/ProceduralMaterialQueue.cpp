@@ -274,16 +274,17 @@ void ProceduralMaterialQueue::RemoveMaterial(ProceduralMaterial& material)
         AutoLock pending(m_PendingLock);
         m_Pending.erase(std::remove(m_Pending.begin(), m_Pending.end(), &material), m_Pending.end());
     }
+    auto destroyJobsOf = [&material](std::list<ProceduralGenerationJob*>& jobs) {
+        jobs.remove_if([&material](ProceduralGenerationJob* job) {
+            if (job->material != &material)
+                return false;
+            DestroyJob(job);
+            return true;
+        });
+    };
     {
         AutoLock lock(m_WorkerLock);
-        for (auto job = m_WorkerJobs.begin(); job != m_WorkerJobs.end();) {
-            if ((*job)->material == &material) {
-                DestroyJob(*job);
-                job = m_WorkerJobs.erase(job);
-            } else {
-                ++job;
-            }
-        }
+        destroyJobsOf(m_WorkerJobs);
     }
     // The worker may be generating from the same linked data: wait until it has let go of it.
     for (;;) {
@@ -297,14 +298,7 @@ void ProceduralMaterialQueue::RemoveMaterial(ProceduralMaterial& material)
     }
     {
         AutoLock lock(m_FinishedLock);
-        for (auto job = m_FinishedJobs.begin(); job != m_FinishedJobs.end();) {
-            if ((*job)->material == &material) {
-                DestroyJob(*job);
-                job = m_FinishedJobs.erase(job);
-            } else {
-                ++job;
-            }
-        }
+        destroyJobsOf(m_FinishedJobs);
     }
     {
         AutoLock lock(m_CurrentMaterialLock);
