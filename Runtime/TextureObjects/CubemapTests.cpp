@@ -18,12 +18,7 @@ protected:
         EXPECT_TRUE(cube->InitTexture(size, size, format, flags));
         return cube;
     }
-    Cubemap* MakeEmptyCube()
-    {
-        Cubemap* cube = MakeTextureObject<Cubemap>();
-        cube->SetName("cube");
-        return cube;
-    }
+    Cubemap* MakeEmptyCube() { return MakeTextureObject<Cubemap>("cube"); }
 };
 
 TEST_F(CubemapTest, InitTextureMakesSixSquareFacesAndRefusesOtherShapes)

@@ -19,12 +19,7 @@ protected:
         Texture2DTest::SetUp();
         Caps().has3DTextures = true;
     }
-    Texture3D* MakeVolume()
-    {
-        Texture3D* texture = MakeTextureObject<Texture3D>();
-        texture->SetName("volume");
-        return texture;
-    }
+    Texture3D* MakeVolume() { return MakeTextureObject<Texture3D>("volume"); }
 };
 
 TEST_F(Texture3DTest, InitTextureSizesItsLevelsAndRefusesBadShapes)

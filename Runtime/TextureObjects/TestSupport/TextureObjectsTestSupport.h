@@ -114,12 +114,15 @@ public:
     const Surface* Find(const RenderSurfaceBase* handle) const;
 };
 
-// A new texture object of the class as the engine makes one (with the texture label), reset, not awakened.
+// A new texture object of the class as the engine makes one (with the texture label), reset, named when a name
+// is given, not awakened.
 template <class T>
-T* MakeTextureObject()
+T* MakeTextureObject(const char* name = nullptr)
 {
     T* object = static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
     object->Reset();
+    if (name != nullptr)
+        object->SetName(name);
     return object;
 }
 
