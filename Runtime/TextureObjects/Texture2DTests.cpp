@@ -12,9 +12,12 @@
 
 namespace {
 
-// Pixel (x, y) of an RGBA32 level: x + 1, y + 1, x ^ y, 255 — every pixel different, edges easy to check.
-void FillPattern(const PixelImageView& view)
+// Pixel (x, y) of the RGBA32 texture's first level: x + 1, y + 1, x ^ y, 255 — every pixel different, edges easy
+// to check.
+void FillPattern(Texture2D& texture)
 {
+    PixelImageView view;
+    ASSERT_TRUE(texture.GetWritableImage(view, 0, 0));
     for (int32_t y = 0; y < view.GetHeight(); ++y)
         for (int32_t x = 0; x < view.GetWidth(); ++x) {
             uint8_t* p = view.GetRow(y) + x * 4;
@@ -171,9 +174,7 @@ TEST_F(Texture2DTest, RestrictedNonPowerOfTwoMipmappedUploadsScaledAndEdgePadded
     EXPECT_EQ(texture->GetGLWidth(), 128);
     EXPECT_EQ(texture->GetGLHeight(), 64);
     EXPECT_EQ(texture->GetSettings().m_WrapMode, kTexWrapRepeat);
-    PixelImageView level0;
-    ASSERT_TRUE(texture->GetWritableImage(level0, 0, 0));
-    FillPattern(level0);
+    ASSERT_NO_FATAL_FAILURE(FillPattern(*texture));
     texture->UploadTexture(false);
 
     ASSERT_EQ(m_Device->uploads.size(), 2u);
@@ -245,9 +246,7 @@ TEST_F(Texture2DTest, PaddedUsageUploadsOnlyThePaddedCopy)
     Caps().npotTextures = 1;
     Texture2D* texture = Make(100, 60, kTexFormatRGBA32, Texture2D::kMipmapFlag);
     texture->SetLightmapFormat(Texture2D::kPaddedLightmapFormat);
-    PixelImageView level0;
-    ASSERT_TRUE(texture->GetWritableImage(level0, 0, 0));
-    FillPattern(level0);
+    ASSERT_NO_FATAL_FAILURE(FillPattern(*texture));
     texture->UploadTexture(false);
     ASSERT_EQ(m_Device->uploads.size(), 1u);
     const RecordedTextureUpload& upload = m_Device->uploads[0];
