@@ -82,6 +82,13 @@ protected:
         return buffer;
     }
 
+    // The program applied with the values prepared from the sheet, as the draw path applies it.
+    void Apply(GlslGpuProgramGLES& program)
+    {
+        const std::vector<UInt8> values = Prepare(Params());
+        ApplyGpuProgramGLES(program, Params(), values.data());
+    }
+
     // What the draw path does after applying: the per-draw matrices, here an MVP that scales.
     void SetMVP(float scale)
     {
@@ -128,8 +135,7 @@ TEST_F(GpuProgramGLESTest, AQuadWithTheBuiltinMVPDrawsItsColour)
 
     m_Sheet.SetVector(Name("_Color"), Vector4f(1.0f, 0.2f, 0.0f, 1.0f));
     ClearTo(0, 0, 1);
-    const std::vector<UInt8> values = Prepare(Params());
-    ApplyGpuProgramGLES(*program, Params(), values.data());
+    Apply(*program);
     SetMVP(0.5f);
     DrawQuad();
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{255, 51, 0, 255}));
@@ -160,8 +166,7 @@ TEST_F(GpuProgramGLESTest, ConstantBufferMembersAndTexturesFollowTheGlobals)
     m_Sheet.SetVector(Name("_Tint"), Vector4f(0.0f, 0.4f, 1.0f, 1.0f));
     m_Sheet.SetVector(Name("_Scale"), Vector4f(1.0f, 0.0f, 0.0f, 0.0f));
     ClearTo(1, 0, 0);
-    const std::vector<UInt8> values = Prepare(Params());
-    ApplyGpuProgramGLES(*program, Params(), values.data());
+    Apply(*program);
     SetMVP(1.0f);
     DrawQuad();
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{0, 102, 255, 255}));
@@ -206,8 +211,7 @@ TEST_F(GpuProgramGLESTest, PerDrawMatricesOfTwoBlocksReachTheirOwnBlock)
     world[0] = world[5] = world[10] = world[15] = 1.0f;
     world[12] = 1.0f;
     ClearTo(0, 0, 0);
-    const std::vector<UInt8> values = Prepare(Params());
-    ApplyGpuProgramGLES(*program, Params(), values.data());
+    Apply(*program);
     UploadInstanceMatricesGLES(Params(), matrices);
     DrawQuad();
     EXPECT_EQ(ReadPixel(kSize / 2 + 4, kSize / 2), (Pixel{0, 255, 0, 255}));
@@ -472,8 +476,7 @@ TEST_F(ProgramBinaryCacheTest, ASecondCreationLinksFromTheBinaryCache)
     // The cached program draws like a compiled one.
     m_Sheet.SetVector(Name("_Color"), Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
     ClearTo(0, 0, 0);
-    const std::vector<UInt8> values = Prepare(Params());
-    ApplyGpuProgramGLES(*second, Params(), values.data());
+    Apply(*second);
     SetMVP(1.0f);
     DrawQuad();
     EXPECT_EQ(ReadPixel(3, 3), (Pixel{0, 255, 0, 255}));
