@@ -58,6 +58,24 @@ bool IsPowerOfTwoSide(int32_t value) { return value > 0 && (value & (value - 1))
 
 int32_t LevelSide(int32_t size, int32_t level) { return std::max(size >> level, 1); }
 
+// A rectangle of the texture's level read with `read`, the image layer's rectangle read for the colour type.
+template <class Colour>
+using RectangleRead = bool (*)(const uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x,
+                               int32_t y, int32_t w, int32_t h, Colour* colours);
+
+template <class Colour>
+bool ReadRectangle(Texture2D& texture, RectangleRead<Colour> read, int32_t x, int32_t y, int32_t blockWidth,
+                   int32_t blockHeight, int32_t mipLevel, Colour* out, int32_t imageIndex)
+{
+    if (blockWidth == 0 || blockHeight == 0)
+        return true;
+    if (!texture.CanReadPixels(mipLevel, imageIndex))
+        return false;
+    const SharedTextureData* store = texture.GetTexData();
+    return read(store->GetImageData(imageIndex, mipLevel), LevelSide(store->GetWidth(), mipLevel),
+                LevelSide(store->GetHeight(), mipLevel), store->GetFormat(), x, y, blockWidth, blockHeight, out);
+}
+
 // Decodes one level of a compressed store into RGBA32 rows of `destWidth` pixels; the decoder is handed sides of
 // at least the format's minimum multiple. A refusal leaves zeros.
 bool DecompressLevel(const SharedTextureData& source, int32_t image, int32_t level, int32_t destWidth,
@@ -647,27 +665,13 @@ bool Texture2D::CanReadPixels(int32_t mipLevel, int32_t imageIndex)
 bool Texture2D::GetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t mipLevel,
                           ColorRGBAf* out, int32_t imageIndex)
 {
-    if (blockWidth == 0 || blockHeight == 0)
-        return true;
-    if (!CanReadPixels(mipLevel, imageIndex))
-        return false;
-    const SharedTextureData* store = GetTexData();
-    return GetImagePixels(store->GetImageData(imageIndex, mipLevel), LevelSide(store->GetWidth(), mipLevel),
-                          LevelSide(store->GetHeight(), mipLevel), store->GetFormat(), x, y, blockWidth, blockHeight,
-                          out);
+    return ReadRectangle(*this, &GetImagePixels, x, y, blockWidth, blockHeight, mipLevel, out, imageIndex);
 }
 
 bool Texture2D::GetPixelsColor32(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t mipLevel,
                                  ColorRGBA32* out, int32_t imageIndex)
 {
-    if (blockWidth == 0 || blockHeight == 0)
-        return true;
-    if (!CanReadPixels(mipLevel, imageIndex))
-        return false;
-    const SharedTextureData* store = GetTexData();
-    return GetImagePixels32(store->GetImageData(imageIndex, mipLevel), LevelSide(store->GetWidth(), mipLevel),
-                            LevelSide(store->GetHeight(), mipLevel), store->GetFormat(), x, y, blockWidth, blockHeight,
-                            out);
+    return ReadRectangle(*this, &GetImagePixels32, x, y, blockWidth, blockHeight, mipLevel, out, imageIndex);
 }
 
 bool Texture2D::GetPixels32(int32_t mipLevel, ColorRGBA32* buffer, int32_t count)
