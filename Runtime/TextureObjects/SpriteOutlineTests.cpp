@@ -342,10 +342,7 @@ TEST_F(SpriteOutlineTest, RectanglesThatAreNotFiniteOrFarOutAreRefused)
                                   &r.indices, &r.textureRect, &r.uvTransform);
         const std::string text = log.Stop();
         EXPECT_EQ(result, SpriteOutlineResult::kRefused);
-        if (c.message == nullptr)
-            EXPECT_EQ(text, "");
-        else
-            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        ExpectLogged(text, c.message);
         EXPECT_TRUE(r.paths.empty());
         EXPECT_TRUE(r.vertices.empty());
         EXPECT_EQ(r.uvTransform, Vector4f(-1, -1, -1, -1));

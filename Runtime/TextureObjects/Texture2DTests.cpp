@@ -61,10 +61,7 @@ TEST_F(Texture2DTest, InitTextureLimitsAndMessages)
         EXPECT_EQ(texture->InitTexture(c.width, c.height, c.format, c.flags, c.images), c.ok)
             << c.width << "x" << c.height << " format " << c.format << " images " << c.images;
         const std::string text = log.Stop();
-        if (*c.message == 0)
-            EXPECT_EQ(text, "") << c.width << "x" << c.height;
-        else
-            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        ExpectLogged(text, c.message, std::to_string(c.width) + "x" + std::to_string(c.height));
         EXPECT_EQ(texture->GetTexData() != nullptr, c.ok);
         DeleteObject(texture);
     }
@@ -400,10 +397,7 @@ TEST_F(Texture2DTest, PixelApiMessages)
         LogCapture log;
         c.call();
         const std::string text = log.Stop();
-        if (*c.message == 0)
-            EXPECT_EQ(text, "") << c.name;
-        else
-            EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+        ExpectLogged(text, c.message, c.name);
     }
     DeleteObject(texture);
     DeleteObject(empty);
@@ -547,10 +541,7 @@ TEST_F(Texture2DTest, ReadPixelsChecksClipsAndFlips)
         LogCapture log;
         c.call();
         const std::string text = log.Stop();
-        if (*c.message == 0)
-            EXPECT_EQ(text, "") << c.name;
-        else
-            EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+        ExpectLogged(text, c.message, c.name);
         EXPECT_EQ(m_Device->readbacks.size(), c.reads ? 1u : 0u) << c.name;
     }
 

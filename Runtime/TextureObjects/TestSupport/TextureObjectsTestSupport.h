@@ -13,6 +13,7 @@
 #include "Runtime/TextureObjects/Texture2D.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,9 @@ T* MakeTextureObject(const char* name = nullptr)
         object->SetName(name);
     return object;
 }
+
+// What a case logged, against the message it expects (null or empty: nothing at all); context names the case.
+void ExpectLogged(const std::string& log, const char* message, const std::string& context = std::string());
 
 // The object model and the texture objects on the recording device, with capabilities every texture fits.
 class Texture2DTest : public ::testing::Test {
