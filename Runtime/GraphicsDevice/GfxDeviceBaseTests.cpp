@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -59,28 +60,26 @@ TEST(GfxDeviceBase, CustomIndicesReuseALargeEnoughBuffer)
 TEST(GfxDeviceBase, CustomIndicesThatCannotBeStoredDrawNothing)
 {
     const UInt16 indices[3] = {0, 1, 2};
-    {
+    struct Case {
+        bool RecordingGfxDevice::*failure;
+        const char* message;  // logged once; null: nothing is logged
+    };
+    const Case kCases[] = {
+        {&RecordingGfxDevice::failCreateBuffers, nullptr},
+        {&RecordingGfxDevice::failUpdateBuffers, "Could not create custom index buffer of size 8"},
+        {&RecordingGfxDevice::failMapBuffers, "Failed to lock custom index buffer"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.message != nullptr ? c.message : "creation fails");
         RecordingGfxDevice device;
-        device.failCreateBuffers = true;
+        device.*c.failure = true;
         LogCapture capture;
         device.DrawCustomIndexed(indices, 3, 0, nullptr, 0, 0, 3, nullptr, kChannels);
-        EXPECT_EQ(capture.Stop(), "");
-        EXPECT_TRUE(device.draws.empty());
-    }
-    {
-        RecordingGfxDevice device;
-        device.failUpdateBuffers = true;
-        LogCapture capture;
-        device.DrawCustomIndexed(indices, 3, 0, nullptr, 0, 0, 3, nullptr, kChannels);
-        EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(), "Could not create custom index buffer of size 8"), 1);
-        EXPECT_TRUE(device.draws.empty());
-    }
-    {
-        RecordingGfxDevice device;
-        device.failMapBuffers = true;
-        LogCapture capture;
-        device.DrawCustomIndexed(indices, 3, 0, nullptr, 0, 0, 3, nullptr, kChannels);
-        EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(), "Failed to lock custom index buffer"), 1);
+        const std::string log = capture.Stop();
+        if (c.message == nullptr)
+            EXPECT_EQ(log, "");
+        else
+            EXPECT_EQ(LogCapture::CountOccurrences(log, c.message), 1);
         EXPECT_TRUE(device.draws.empty());
     }
 }

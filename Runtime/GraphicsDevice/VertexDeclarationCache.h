@@ -28,3 +28,22 @@ private:
     };
     std::map<ChannelInfoArray, VertexDeclaration*, LayoutLess> m_Declarations;
 };
+
+// A declaration that is its layout, and the cache of them: for a device that reads the layout back at each draw.
+class LayoutVertexDeclaration final : public VertexDeclaration {
+public:
+    explicit LayoutVertexDeclaration(const ChannelInfoArray& channels) : channels(channels) {}
+    ChannelInfoArray channels;
+};
+
+class LayoutVertexDeclarationCache final : public VertexDeclarationCache {
+public:
+    ~LayoutVertexDeclarationCache() override { Clear(); }
+
+protected:
+    VertexDeclaration* CreateVertexDeclaration(const ChannelInfoArray& channels) override
+    {
+        return new LayoutVertexDeclaration(channels);
+    }
+    void DestroyVertexDeclaration(VertexDeclaration* declaration) override { delete declaration; }
+};

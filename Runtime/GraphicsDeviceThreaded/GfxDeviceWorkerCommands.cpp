@@ -13,6 +13,20 @@
 #include <atomic>
 #include <cstring>
 
+namespace {
+// A front buffer's deletion: the real device's buffer behind it, then the front's record.
+template <class Buffer>
+void DeleteFrontBuffer(CommandStreamBuffer& stream, GfxThreadableDevice& device,
+                       void (GfxThreadableDevice::*deleteReal)(Buffer*))
+{
+    ThreadedBuffer<Buffer>* buffer = GfxReadPointer<ThreadedBuffer<Buffer>>(stream);
+    if (buffer->realBuffer != nullptr)
+        (device.*deleteReal)(buffer->realBuffer);
+    delete buffer;
+    stream.ReadRelease();
+}
+}  // namespace
+
 bool GfxDeviceWorker::RunFrameCommand(SInt32 command, CommandStreamBuffer& stream)
 {
     GfxThreadableDevice& device = *m_RealDevice;
@@ -184,22 +198,12 @@ bool GfxDeviceWorker::RunFrameCommand(SInt32 command, CommandStreamBuffer& strea
     case kGfxCmd_EndVertexBufferWrite:
         RunBufferRangeWrite(stream, false);
         break;
-    case kGfxCmd_DeleteIndexBuffer: {
-        ThreadedIndexBuffer* buffer = GfxReadPointer<ThreadedIndexBuffer>(stream);
-        if (buffer->realBuffer != nullptr)
-            device.DeleteIndexBuffer(buffer->realBuffer);
-        delete buffer;
-        stream.ReadRelease();
+    case kGfxCmd_DeleteIndexBuffer:
+        DeleteFrontBuffer<IndexBuffer>(stream, device, &GfxThreadableDevice::DeleteIndexBuffer);
         break;
-    }
-    case kGfxCmd_DeleteVertexBuffer: {
-        ThreadedVertexBuffer* buffer = GfxReadPointer<ThreadedVertexBuffer>(stream);
-        if (buffer->realBuffer != nullptr)
-            device.DeleteVertexBuffer(buffer->realBuffer);
-        delete buffer;
-        stream.ReadRelease();
+    case kGfxCmd_DeleteVertexBuffer:
+        DeleteFrontBuffer<VertexBuffer>(stream, device, &GfxThreadableDevice::DeleteVertexBuffer);
         break;
-    }
     case kGfxCmd_GetVertexDeclaration: {
         ThreadedVertexDeclaration* declaration = GfxReadPointer<ThreadedVertexDeclaration>(stream);
         declaration->realDeclaration = device.GetVertexDeclaration(GfxRead<ChannelInfoArray>(stream));

@@ -115,8 +115,8 @@ protected:
         device.DeleteIndexBuffer(scene.indices);
     }
 
-    // A quad of half size at (x, y) in clip space, drawn with the pass (or with what is bound).
-    static void DrawQuad(GfxDevice& device, Scene& scene, float x, float y, bool bindPass = true)
+    // The world matrix that puts the quad at half size at (x, y) in clip space.
+    static void PlaceQuad(GfxDevice& device, float x, float y)
     {
         Matrix4x4f world;
         world.SetIdentity();
@@ -124,13 +124,25 @@ protected:
         world[12] = x;
         world[13] = y;
         device.SetWorldMatrix(world);
-        if (bindPass)
-            BindPass(device, *scene.program, scene.sheet);
+    }
+
+    // The scene's quad drawn with what is bound, where the world matrix puts it.
+    static void DrawQuadBuffers(GfxDevice& device, Scene& scene)
+    {
         const VertexStreamSource stream{scene.vertices, 12};
         DrawBuffersRange range;
         range.indexCount = 6;
         range.vertexCount = 4;
         device.DrawBuffers(scene.indices, &stream, 1, &range, 1, scene.declaration, scene.channels);
+    }
+
+    // A quad of half size at (x, y) in clip space, drawn with the pass (or with what is bound).
+    static void DrawQuad(GfxDevice& device, Scene& scene, float x, float y, bool bindPass = true)
+    {
+        PlaceQuad(device, x, y);
+        if (bindPass)
+            BindPass(device, *scene.program, scene.sheet);
+        DrawQuadBuffers(device, scene);
     }
 
     static void SetGlobalColor(const Vector4f& value)
@@ -321,20 +333,11 @@ TEST_F(ThreadedDeviceGLESTest, ADisplayListCalledAgainWithOtherValuesDrawsWhatTh
     const Pixels drawn = DrawFrame(*m_Client, threaded, [&](GfxDevice& device, Scene& scene) {
         for (int i = 0; i < 3; ++i) {
             SetGlobalColor(colors[i]);
-            Matrix4x4f world;
-            world.SetIdentity();
-            world[0] = world[5] = 0.5f;
-            world[12] = places[i][0];
-            world[13] = places[i][1];
-            device.SetWorldMatrix(world);
+            PlaceQuad(device, places[i][0], places[i][1]);
             if (i == 0) {
                 ASSERT_TRUE(m_Client->BeginRecording());
                 BindPass(device, *scene.program, scene.sheet);
-                const VertexStreamSource stream{scene.vertices, 12};
-                DrawBuffersRange range;
-                range.indexCount = 6;
-                range.vertexCount = 4;
-                device.DrawBuffers(scene.indices, &stream, 1, &range, 1, scene.declaration, scene.channels);
+                DrawQuadBuffers(device, scene);
                 ASSERT_TRUE(m_Client->EndRecording(&list, &scene.sheet));
             } else {
                 list->Call(&scene.sheet);

@@ -113,55 +113,21 @@ ThreadedDisplayList::~ThreadedDisplayList()
 }
 
 namespace {
-// The value a patch has now: its fixed source, else the call's property value (zero or identity when absent).
-float PatchFloat(const GpuProgramPatch& patch, const Tessary::PropertySheet* values)
+// The value a patch has now: its fixed source, else the call's property value in the sheet's map, else `absent`.
+template <class Map>
+typename Map::mapped_type PatchValue(const GpuProgramPatch& patch, const Tessary::PropertySheet* values,
+                                     const Map& (Tessary::PropertySheet::*map)() const,
+                                     const typename Map::mapped_type& absent)
 {
     if (patch.source != nullptr)
-        return *static_cast<const float*>(patch.source);
+        return *static_cast<const typename Map::mapped_type*>(patch.source);
     if (values != nullptr) {
-        auto found = values->GetFloatsMap().find(patch.nameIndex);
-        if (found != values->GetFloatsMap().end())
+        const Map& entries = (values->*map)();
+        auto found = entries.find(patch.nameIndex);
+        if (found != entries.end())
             return found->second;
     }
-    return 0.0f;
-}
-
-Vector4f PatchVector(const GpuProgramPatch& patch, const Tessary::PropertySheet* values)
-{
-    if (patch.source != nullptr)
-        return *static_cast<const Vector4f*>(patch.source);
-    if (values != nullptr) {
-        auto found = values->GetVectorsMap().find(patch.nameIndex);
-        if (found != values->GetVectorsMap().end())
-            return found->second;
-    }
-    return Vector4f(0, 0, 0, 0);
-}
-
-Matrix4x4f PatchMatrix(const GpuProgramPatch& patch, const Tessary::PropertySheet* values)
-{
-    if (patch.source != nullptr)
-        return *static_cast<const Matrix4x4f*>(patch.source);
-    if (values != nullptr) {
-        auto found = values->GetMatricesMap().find(patch.nameIndex);
-        if (found != values->GetMatricesMap().end())
-            return found->second;
-    }
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    return identity;
-}
-
-UInt64 PatchBuffer(const GpuProgramPatch& patch, const Tessary::PropertySheet* values)
-{
-    if (patch.source != nullptr)
-        return *static_cast<const UInt64*>(patch.source);
-    if (values != nullptr) {
-        auto found = values->GetBuffersMap().find(patch.nameIndex);
-        if (found != values->GetBuffersMap().end())
-            return found->second;
-    }
-    return 0;
+    return absent;
 }
 
 Tessary::TextureBinding PatchTexture(const GpuProgramPatch& patch)
@@ -176,16 +142,19 @@ Tessary::TextureBinding PatchTexture(const GpuProgramPatch& patch)
 template <class Fn>
 void ForEachPatch(const GpuProgramPatchLists& patches, const Tessary::PropertySheet* values, Fn fn)
 {
+    using Tessary::PropertySheet;
     for (const GpuProgramPatch& patch : patches.floats) {
-        const float value = PatchFloat(patch, values);
+        const float value = PatchValue(patch, values, &PropertySheet::GetFloatsMap, 0.0f);
         fn(patch, &value, sizeof(value), 4);
     }
     for (const GpuProgramPatch& patch : patches.vectors) {
-        const Vector4f value = PatchVector(patch, values);
+        const Vector4f value = PatchValue(patch, values, &PropertySheet::GetVectorsMap, Vector4f(0, 0, 0, 0));
         fn(patch, &value, sizeof(value), 4);
     }
+    Matrix4x4f identity;
+    identity.SetIdentity();
     for (const GpuProgramPatch& patch : patches.matrices) {
-        const Matrix4x4f value = PatchMatrix(patch, values);
+        const Matrix4x4f value = PatchValue(patch, values, &PropertySheet::GetMatricesMap, identity);
         fn(patch, &value, sizeof(value), 4);
     }
     for (const GpuProgramPatch& patch : patches.textures) {
@@ -193,7 +162,7 @@ void ForEachPatch(const GpuProgramPatchLists& patches, const Tessary::PropertySh
         fn(patch, &value, sizeof(value), 8);
     }
     for (const GpuProgramPatch& patch : patches.buffers) {
-        const UInt64 value = PatchBuffer(patch, values);
+        const UInt64 value = PatchValue(patch, values, &PropertySheet::GetBuffersMap, UInt64(0));
         fn(patch, &value, sizeof(value), 8);
     }
 }

@@ -24,6 +24,21 @@ ProceduralGenerationJob* FindJobOf(List& jobs, const ProceduralMaterial& materia
     return nullptr;
 }
 
+template <class Container>
+size_t LockedSize(Mutex& lock, const Container& container)
+{
+    AutoLock hold(lock);
+    return container.size();
+}
+
+// Whether an entry of the container, looked at under its lock, answers to the predicate.
+template <class Container, class Predicate>
+bool AnyLocked(Mutex& lock, const Container& container, Predicate predicate)
+{
+    AutoLock hold(lock);
+    return std::any_of(container.begin(), container.end(), predicate);
+}
+
 }  // namespace
 
 ProceduralMaterialQueue* GetProceduralMaterialQueue() { return s_Queue; }
@@ -51,26 +66,9 @@ void ProceduralMaterialQueue::DestroyJob(ProceduralGenerationJob* job)
 
 bool ProceduralMaterialQueue::HasWork()
 {
-    {
-        AutoLock lock(m_PendingLock);
-        if (!m_Pending.empty())
-            return true;
-    }
-    {
-        AutoLock lock(m_WaitingLock);
-        if (!m_WaitingJobs.empty())
-            return true;
-    }
-    {
-        AutoLock lock(m_WorkerLock);
-        if (!m_WorkerJobs.empty())
-            return true;
-    }
-    {
-        AutoLock lock(m_FinishedLock);
-        if (!m_FinishedJobs.empty())
-            return true;
-    }
+    if (LockedSize(m_PendingLock, m_Pending) != 0 || LockedSize(m_WaitingLock, m_WaitingJobs) != 0 ||
+        LockedSize(m_WorkerLock, m_WorkerJobs) != 0 || LockedSize(m_FinishedLock, m_FinishedJobs) != 0)
+        return true;
     AutoLock lock(m_CurrentLock);
     return m_CurrentJob != nullptr;
 }
@@ -126,34 +124,16 @@ bool ProceduralMaterialQueue::IsIdle()
     auto current = [generation](const ProceduralMaterial* material) {
         return material != nullptr && material->GetGeneration() == generation;
     };
-    {
-        AutoLock lock(m_PendingLock);
-        for (ProceduralMaterial* material : m_Pending)
-            if (current(material))
-                return false;
-    }
-    {
-        AutoLock lock(m_WaitingLock);
-        for (ProceduralGenerationJob* job : m_WaitingJobs)
-            if (current(job->material))
-                return false;
-    }
-    {
-        AutoLock lock(m_WorkerLock);
-        for (ProceduralGenerationJob* job : m_WorkerJobs)
-            if (current(job->material))
-                return false;
-    }
+    auto currentJob = [&current](const ProceduralGenerationJob* job) { return current(job->material); };
+    if (AnyLocked(m_PendingLock, m_Pending, current) || AnyLocked(m_WaitingLock, m_WaitingJobs, currentJob) ||
+        AnyLocked(m_WorkerLock, m_WorkerJobs, currentJob))
+        return false;
     {
         AutoLock lock(m_CurrentLock);
         if (m_CurrentJob != nullptr && current(m_CurrentJob->material))
             return false;
     }
-    AutoLock lock(m_FinishedLock);
-    for (ProceduralGenerationJob* job : m_FinishedJobs)
-        if (current(job->material))
-            return false;
-    return true;
+    return !AnyLocked(m_FinishedLock, m_FinishedJobs, currentJob);
 }
 
 void ProceduralMaterialQueue::WaitUntilIdle(ProceduralLoadProgress* progress)
@@ -294,16 +274,17 @@ void ProceduralMaterialQueue::RemoveMaterial(ProceduralMaterial& material)
         AutoLock pending(m_PendingLock);
         m_Pending.erase(std::remove(m_Pending.begin(), m_Pending.end(), &material), m_Pending.end());
     }
+    auto destroyJobsOf = [&material](std::list<ProceduralGenerationJob*>& jobs) {
+        jobs.remove_if([&material](ProceduralGenerationJob* job) {
+            if (job->material != &material)
+                return false;
+            DestroyJob(job);
+            return true;
+        });
+    };
     {
         AutoLock lock(m_WorkerLock);
-        for (auto job = m_WorkerJobs.begin(); job != m_WorkerJobs.end();) {
-            if ((*job)->material == &material) {
-                DestroyJob(*job);
-                job = m_WorkerJobs.erase(job);
-            } else {
-                ++job;
-            }
-        }
+        destroyJobsOf(m_WorkerJobs);
     }
     // The worker may be generating from the same linked data: wait until it has let go of it.
     for (;;) {
@@ -317,14 +298,7 @@ void ProceduralMaterialQueue::RemoveMaterial(ProceduralMaterial& material)
     }
     {
         AutoLock lock(m_FinishedLock);
-        for (auto job = m_FinishedJobs.begin(); job != m_FinishedJobs.end();) {
-            if ((*job)->material == &material) {
-                DestroyJob(*job);
-                job = m_FinishedJobs.erase(job);
-            } else {
-                ++job;
-            }
-        }
+        destroyJobsOf(m_FinishedJobs);
     }
     {
         AutoLock lock(m_CurrentMaterialLock);
@@ -394,15 +368,6 @@ void ProceduralMaterialQueue::WaitForWork()
     m_WakeFlag.store(0, std::memory_order_seq_cst);
     m_Wake.WaitForSignal();
 }
-
-namespace {
-template <class Container>
-size_t LockedSize(Mutex& lock, const Container& container)
-{
-    AutoLock hold(lock);
-    return container.size();
-}
-}  // namespace
 
 size_t ProceduralMaterialQueue::GetPendingCount() { return LockedSize(m_PendingLock, m_Pending); }
 size_t ProceduralMaterialQueue::GetWaitingCount() { return LockedSize(m_WaitingLock, m_WaitingJobs); }

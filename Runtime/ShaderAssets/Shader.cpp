@@ -74,6 +74,15 @@ void FromIDs(const std::vector<int32_t>& ids, std::vector<PPtr<Shader>>& referen
         references.push_back(PPtr<Shader>::FromInstanceID(id));
 }
 
+// The shader of that file among the default resources: null when there are none or it is not among them.
+Shader* FindBuiltinShader(const char* file)
+{
+    DefaultResourceRegistry* registry = DefaultResourceRegistry::InstanceIfCreated();
+    if (registry == nullptr)
+        return nullptr;
+    return static_cast<Shader*>(registry->Find(Shader::GetClassIDStatic(), file));
+}
+
 }  // namespace
 
 Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode), m_ParsedForm(s_Placeholder)
@@ -326,10 +335,7 @@ Shader* GetErrorShader()
 {
     if (s_ErrorShader != nullptr)
         return s_ErrorShader;
-    DefaultResourceRegistry* registry = DefaultResourceRegistry::InstanceIfCreated();
-    if (registry == nullptr)
-        return nullptr;
-    Shader* shader = static_cast<Shader*>(registry->Find(Shader::GetClassIDStatic(), "Internal-ErrorShader.shader"));
+    Shader* shader = FindBuiltinShader("Internal-ErrorShader.shader");
     if (shader == nullptr)
         return nullptr;
     s_ErrorShader = shader;
@@ -343,10 +349,7 @@ Shader* GetClearShader()
 {
     if (s_ClearShader != nullptr)
         return s_ClearShader;
-    DefaultResourceRegistry* registry = DefaultResourceRegistry::InstanceIfCreated();
-    if (registry == nullptr)
-        return nullptr;
-    s_ClearShader = static_cast<Shader*>(registry->Find(Shader::GetClassIDStatic(), "Internal-Clear.shader"));
+    s_ClearShader = FindBuiltinShader("Internal-Clear.shader");
     if (s_ClearShader != nullptr)
         s_ClearShader->EnsureParsed();
     return s_ClearShader;

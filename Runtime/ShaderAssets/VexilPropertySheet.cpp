@@ -119,6 +119,21 @@ bool ConvertsToLinear(const Tessary::PropertySheet& sheet, int32_t name)
     return sheet.IsGammaProperty(FastPropertyName(name)) && GetActiveColorSpace() == kLinearColorSpace;
 }
 
+// For each name of the sheet's map that the saved map holds too: assign(name, saved value). The names are copied
+// first (into `names`, reused): writing a vector or a texture may add companion entries to the sheet's maps.
+template <class SheetMap, class SavedMap, class Assign>
+void ForEachSavedName(const SheetMap& entries, const SavedMap& saved, std::vector<int32_t>& names, Assign assign)
+{
+    names.clear();
+    for (const auto& entry : entries)
+        names.push_back(entry.first);
+    for (int32_t name : names) {
+        auto found = saved.find(FastPropertyName(name));
+        if (found != saved.end())
+            assign(name, found->second);
+    }
+}
+
 }  // namespace
 
 template <class TransferFunction>
@@ -174,47 +189,24 @@ bool VexilPropertySheet::AddMissingFromDefaults(const Tessary::PropertySheet& de
 
 void VexilPropertySheet::AssignToSheet(Tessary::PropertySheet& sheet) const
 {
-    // Copies of the sheet's names: writing a vector or a texture may add companion entries to its maps.
     std::vector<int32_t> names;
     names.reserve(sheet.GetFloatsMap().size());
-    for (const auto& [name, value] : sheet.GetFloatsMap())
-        names.push_back(name);
-    for (int32_t name : names) {
-        auto saved = m_Floats.find(FastPropertyName(name));
-        if (saved == m_Floats.end())
-            continue;
-        sheet.SetFloat(FastPropertyName(name),
-                       ConvertsToLinear(sheet, name) ? GammaToLinearSpace(saved->second) : saved->second);
-    }
-
-    names.clear();
-    for (const auto& [name, value] : sheet.GetVectorsMap())
-        names.push_back(name);
-    for (int32_t name : names) {
-        auto saved = m_Colors.find(FastPropertyName(name));
-        if (saved == m_Colors.end())
-            continue;
-        ColorRGBAf color = saved->second;
+    ForEachSavedName(sheet.GetFloatsMap(), m_Floats, names, [&sheet](int32_t name, float value) {
+        sheet.SetFloat(FastPropertyName(name), ConvertsToLinear(sheet, name) ? GammaToLinearSpace(value) : value);
+    });
+    ForEachSavedName(sheet.GetVectorsMap(), m_Colors, names, [&sheet](int32_t name, ColorRGBAf color) {
         if (ConvertsToLinear(sheet, name)) {
             color.r = GammaToLinearSpace(color.r);
             color.g = GammaToLinearSpace(color.g);
             color.b = GammaToLinearSpace(color.b);
         }
         sheet.SetVector(FastPropertyName(name), Vector4f(color.r, color.g, color.b, color.a));
-    }
-
-    names.clear();
-    for (const auto& [name, property] : sheet.GetTexEnvsMap())
-        names.push_back(name);
-    for (int32_t name : names) {
-        auto saved = m_TexEnvs.find(FastPropertyName(name));
-        if (saved == m_TexEnvs.end())
-            continue;
-        const VexilTexEnv& env = saved->second;
+    });
+    ForEachSavedName(sheet.GetTexEnvsMap(), m_TexEnvs, names, [&sheet](int32_t name, const VexilTexEnv& env) {
         Texture* texture = env.m_Texture;
         sheet.SetTextureWithPlacement(FastPropertyName(name), texture, env.m_Scale.x, env.m_Scale.y, env.m_Offset.x,
                                       env.m_Offset.y);
-    }
+    });
 }
 
 void VexilPropertySheet::AddMissingFrom(const VexilPropertySheet& other)

@@ -63,6 +63,23 @@ const typename Map::mapped_type* FindIn(const PropertySheet* sheet, const Map& (
     return found != entries.end() ? &found->second : nullptr;
 }
 
+// The value `find` gives from the sheet, else from the fallback, else `absent`; `source` says which.
+template <class T, class Find>
+const T* FindInSheetOrFallback(const PropertySheet* sheet, const PropertySheet* fallback, Find find, const T* absent,
+                               int32_t& source)
+{
+    if (const T* value = find(sheet)) {
+        source = kPropertySourceSheet;
+        return value;
+    }
+    if (const T* value = find(fallback)) {
+        source = kPropertySourceFallback;
+        return value;
+    }
+    source = kPropertySourceDefault;
+    return absent;
+}
+
 GlobalProperties* s_GlobalProperties = nullptr;
 
 void CreateGlobalPropertiesHook(void*) { CreateGlobalProperties(); }
@@ -337,16 +354,9 @@ const float* PropertySheet::FindFloatForProgram(const PropertySheet* sheet, cons
         source = kPropertySourceBuiltin;
         return &Builtins().GetVectorParam(ClampedIndex(name, kBuiltinVectorCount)).x;
     }
-    if (const float* value = FindIn(sheet, &PropertySheet::GetFloatsMap, name)) {
-        source = kPropertySourceSheet;
-        return value;
-    }
-    if (const float* value = FindIn(fallback, &PropertySheet::GetFloatsMap, name)) {
-        source = kPropertySourceFallback;
-        return value;
-    }
-    source = kPropertySourceDefault;
-    return &kDefaultFloat;
+    return FindInSheetOrFallback(
+        sheet, fallback, [name](const PropertySheet* in) { return FindIn(in, &PropertySheet::GetFloatsMap, name); },
+        &kDefaultFloat, source);
 }
 
 const Vector4f* PropertySheet::FindVectorForProgram(const PropertySheet* sheet, const PropertySheet* fallback,
@@ -360,16 +370,9 @@ const Vector4f* PropertySheet::FindVectorForProgram(const PropertySheet* sheet, 
         source = kPropertySourceBuiltin;
         return &Builtins().GetVectorParam(ClampedIndex(name, kBuiltinVectorCount));
     }
-    if (const Vector4f* value = sheet != nullptr ? sheet->FindVector(name) : nullptr) {
-        source = kPropertySourceSheet;
-        return value;
-    }
-    if (const Vector4f* value = fallback != nullptr ? fallback->FindVector(name) : nullptr) {
-        source = kPropertySourceFallback;
-        return value;
-    }
-    source = kPropertySourceDefault;
-    return &kDefaultVector;
+    return FindInSheetOrFallback(
+        sheet, fallback, [name](const PropertySheet* in) { return in != nullptr ? in->FindVector(name) : nullptr; },
+        &kDefaultVector, source);
 }
 
 const Matrix4x4f* PropertySheet::FindMatrixForProgram(const PropertySheet* sheet, const PropertySheet* fallback,
@@ -383,16 +386,9 @@ const Matrix4x4f* PropertySheet::FindMatrixForProgram(const PropertySheet* sheet
         source = kPropertySourceBuiltin;
         return &Builtins().GetMatrixParam(ClampedIndex(name, kBuiltinMatrixCount));
     }
-    if (const Matrix4x4f* value = FindIn(sheet, &PropertySheet::GetMatricesMap, name)) {
-        source = kPropertySourceSheet;
-        return value;
-    }
-    if (const Matrix4x4f* value = FindIn(fallback, &PropertySheet::GetMatricesMap, name)) {
-        source = kPropertySourceFallback;
-        return value;
-    }
-    source = kPropertySourceDefault;
-    return &IdentityMatrix();
+    return FindInSheetOrFallback(
+        sheet, fallback, [name](const PropertySheet* in) { return FindIn(in, &PropertySheet::GetMatricesMap, name); },
+        &IdentityMatrix(), source);
 }
 
 const uint64_t* PropertySheet::FindBufferForProgram(const PropertySheet* sheet, const PropertySheet* fallback,
@@ -402,18 +398,12 @@ const uint64_t* PropertySheet::FindBufferForProgram(const PropertySheet* sheet, 
         source = kPropertySourceNoName;
         return &kNullBuffer;
     }
-    const uint64_t* value = FindIn(sheet, &PropertySheet::GetBuffersMap, name);
-    if (value != nullptr && *value != 0) {
-        source = kPropertySourceSheet;
-        return value;
-    }
-    value = FindIn(fallback, &PropertySheet::GetBuffersMap, name);
-    if (value != nullptr && *value != 0) {
-        source = kPropertySourceFallback;
-        return value;
-    }
-    source = kPropertySourceDefault;
-    return &kNullBuffer;
+    // A null buffer counts as no value.
+    auto find = [name](const PropertySheet* in) -> const uint64_t* {
+        const uint64_t* value = FindIn(in, &PropertySheet::GetBuffersMap, name);
+        return value != nullptr && *value != 0 ? value : nullptr;
+    };
+    return FindInSheetOrFallback(sheet, fallback, find, &kNullBuffer, source);
 }
 
 TexEnv* PropertySheet::FindForProgram(const PropertySheet* sheet, const PropertySheet* fallback, int32_t name,

@@ -12,8 +12,6 @@ namespace {
 
 using namespace Tessary;
 
-using TessaryTest::FakeGpuProgram;
-
 // Sources "ok" compile, "unsupported" compile into an unsupported program, anything else fails.
 class ProgramDevice : public RecordingGfxDevice {
 public:
@@ -23,9 +21,9 @@ public:
         ++created;
         output.CreateChannelAssignment();
         if (std::string(source) == "ok")
-            return new FakeGpuProgram(true);
+            return new RecordingGpuProgram(true);
         if (std::string(source) == "unsupported")
-            return new FakeGpuProgram(false);
+            return new RecordingGpuProgram(false);
         return nullptr;
     }
     int created = 0;

@@ -18,14 +18,7 @@ protected:
         EXPECT_TRUE(cube->InitTexture(size, size, format, flags));
         return cube;
     }
-    Cubemap* MakeEmptyCube()
-    {
-        Cubemap* cube = static_cast<Cubemap*>(
-            CreateObjectFromClassID(Cubemap::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        cube->Reset();
-        cube->SetName("cube");
-        return cube;
-    }
+    Cubemap* MakeEmptyCube() { return MakeTextureObject<Cubemap>("cube"); }
 };
 
 TEST_F(CubemapTest, InitTextureMakesSixSquareFacesAndRefusesOtherShapes)

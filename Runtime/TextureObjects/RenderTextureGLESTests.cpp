@@ -13,6 +13,7 @@
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 #include "TestSupport/LogCapture.h"
 
@@ -44,9 +45,7 @@ protected:
 
     RenderTexture* MakeRT(SInt32 width, SInt32 height, SInt32 samples = 1)
     {
-        RenderTexture* texture = static_cast<RenderTexture*>(
-            CreateObjectFromClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        texture->Reset();
+        RenderTexture* texture = MakeTextureObject<RenderTexture>();
         texture->SetWidth(width);
         texture->SetHeight(height);
         texture->SetAntiAliasing(samples);
@@ -56,9 +55,7 @@ protected:
     // Red, green / blue, white quadrants (bottom row first), sampled without filtering.
     Texture2D* MakeQuadrants()
     {
-        Texture2D* texture = static_cast<Texture2D*>(
-            CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        texture->Reset();
+        Texture2D* texture = MakeTextureObject<Texture2D>();
         EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0));
         const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
         std::memcpy(texture->GetTexData()->GetData(), texels, sizeof(texels));

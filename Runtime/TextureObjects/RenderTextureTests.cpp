@@ -45,9 +45,7 @@ protected:
 
     RenderTexture* MakeRT(SInt32 width, SInt32 height, bool awake = true)
     {
-        RenderTexture* texture = static_cast<RenderTexture*>(
-            CreateObjectFromClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        texture->Reset();
+        RenderTexture* texture = MakeTextureObject<RenderTexture>();
         texture->SetWidth(width);
         texture->SetHeight(height);
         if (awake)

@@ -279,9 +279,7 @@ TEST_F(SpriteOutlineTest, FailuresLeaveTheOutputsAlone)
     }
     {
         SCOPED_TRACE("no pixels");
-        Texture2D* empty = static_cast<Texture2D*>(
-            CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        empty->Reset();
+        Texture2D* empty = MakeTextureObject<Texture2D>();
         Result r;
         LogCapture log;
         GenerateSpriteOutline(empty, Rectf(0, 0, 0, 0), Vector2f(0, 0), 0, true, 0, &r.paths, 1, -1, &r.vertices,
@@ -344,10 +342,7 @@ TEST_F(SpriteOutlineTest, RectanglesThatAreNotFiniteOrFarOutAreRefused)
                                   &r.indices, &r.textureRect, &r.uvTransform);
         const std::string text = log.Stop();
         EXPECT_EQ(result, SpriteOutlineResult::kRefused);
-        if (c.message == nullptr)
-            EXPECT_EQ(text, "");
-        else
-            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        ExpectLogged(text, c.message);
         EXPECT_TRUE(r.paths.empty());
         EXPECT_TRUE(r.vertices.empty());
         EXPECT_EQ(r.uvTransform, Vector4f(-1, -1, -1, -1));

@@ -404,10 +404,7 @@ TEST_F(SpriteTest, StoredFormsReadBackAndFaultyMeshesAreRefused)
         LogCapture log;
         ReadChecked(*sprite, "Sprite", bytes, tree);
         const std::string text = log.Stop();
-        if (*c.message == 0)
-            EXPECT_EQ(text, "");
-        else
-            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        ExpectLogged(text, c.message);
         const SpriteRenderData& rd = sprite->GetRenderData();
         ASSERT_EQ(rd.vertices.size(), c.vertices);
         EXPECT_EQ(sprite->GetPixelsToUnits(), c.readPixelsToUnits);

@@ -150,9 +150,7 @@ TEST_F(TemporaryRenderTexturePoolTest, InvalidRequestsGetNoneAndForeignReleasesA
         EXPECT_EQ(Get(64, 64, 0, aa), nullptr) << aa;
     EXPECT_EQ(Pool().GetCreationCount(), 0);
 
-    RenderTexture* own = static_cast<RenderTexture*>(
-        CreateObjectFromClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-    own->Reset();
+    RenderTexture* own = MakeTextureObject<RenderTexture>();
     own->AwakeFromLoad(kDefaultAwakeFromLoad);
     ConsoleCapture console;
     Pool().Release(own);

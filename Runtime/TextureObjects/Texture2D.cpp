@@ -42,6 +42,17 @@ std::vector<Texture2D*>& PendingTextures()
 
 void LogObjectError(const std::string& message, SInt32 instanceID) { VEXIL_ERROR_OBJECT(message.c_str(), instanceID); }
 
+// Whether the index names one of the texture's images; else an error names the call it was given to.
+bool HasImage(const Texture2D& texture, int32_t imageIndex, const char* call)
+{
+    const int32_t count = texture.GetImageCount();
+    if (imageIndex >= 0 && imageIndex < count)
+        return true;
+    LogObjectError(FormatString("%s called on an undefined image (valid values are 0 - %d", call, count - 1),
+                   texture.GetInstanceID());
+    return false;
+}
+
 GfxDevice* Device() { return IsGfxDevice() ? &GetGfxDevice() : nullptr; }
 
 void HandStoreToDevice(SharedTextureData* store)
@@ -57,6 +68,24 @@ void HandStoreToDevice(SharedTextureData* store)
 bool IsPowerOfTwoSide(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
 
 int32_t LevelSide(int32_t size, int32_t level) { return std::max(size >> level, 1); }
+
+// A rectangle of the texture's level read with `read`, the image layer's rectangle read for the colour type.
+template <class Colour>
+using RectangleRead = bool (*)(const uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x,
+                               int32_t y, int32_t w, int32_t h, Colour* colours);
+
+template <class Colour>
+bool ReadRectangle(Texture2D& texture, RectangleRead<Colour> read, int32_t x, int32_t y, int32_t blockWidth,
+                   int32_t blockHeight, int32_t mipLevel, Colour* out, int32_t imageIndex)
+{
+    if (blockWidth == 0 || blockHeight == 0)
+        return true;
+    if (!texture.CanReadPixels(mipLevel, imageIndex))
+        return false;
+    const SharedTextureData* store = texture.GetTexData();
+    return read(store->GetImageData(imageIndex, mipLevel), LevelSide(store->GetWidth(), mipLevel),
+                LevelSide(store->GetHeight(), mipLevel), store->GetFormat(), x, y, blockWidth, blockHeight, out);
+}
 
 // Decodes one level of a compressed store into RGBA32 rows of `destWidth` pixels; the decoder is handed sides of
 // at least the format's minimum multiple. A refusal leaves zeros.
@@ -557,14 +586,8 @@ bool Texture2D::CheckHasPixelData() const
 
 void Texture2D::SetPixel(int32_t imageIndex, int32_t x, int32_t y, const ColorRGBAf& colour)
 {
-    if (!CheckHasPixelData())
+    if (!CheckHasPixelData() || !HasImage(*this, imageIndex, "SetPixel"))
         return;
-    const int32_t count = GetImageCount();
-    if (imageIndex < 0 || imageIndex >= count) {
-        LogObjectError(FormatString("SetPixel called on an undefined image (valid values are 0 - %d", count - 1),
-                       GetInstanceID());
-        return;
-    }
     PixelImageView view;
     VEXIL_FAIL_IF_OBJECT(!GetWritableImage(view, imageIndex, 0), GetInstanceID(),
                          IsCompressedTextureFormat(GetTextureFormat()) ? kPixelWriteFormatMessage
@@ -581,12 +604,8 @@ void Texture2D::SetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t bloc
         return;
     VEXIL_FAIL_IF_OBJECT(mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= GetTexData()->GetMipCount(),
                          GetInstanceID(), "Invalid mip level");
-    const int32_t count = GetImageCount();
-    if (imageIndex < 0 || imageIndex >= count) {
-        LogObjectError(FormatString("SetPixels called on an undefined image (valid values are 0 - %d", count - 1),
-                       GetInstanceID());
+    if (!HasImage(*this, imageIndex, "SetPixels"))
         return;
-    }
     // Others may hold this store (a clone, the device): they keep their pixels.
     MakeTextureDataUnique();
     SharedTextureData* store = GetTexData();
@@ -598,14 +617,8 @@ void Texture2D::SetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t bloc
 ColorRGBAf Texture2D::GetPixel(int32_t imageIndex, int32_t x, int32_t y)
 {
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
-    if (!CheckHasPixelData())
+    if (!CheckHasPixelData() || !HasImage(*this, imageIndex, "GetPixel"))
         return white;
-    const int32_t count = GetImageCount();
-    if (imageIndex < 0 || imageIndex >= count) {
-        LogObjectError(FormatString("GetPixel called on an undefined image (valid values are 0 - %d", count - 1),
-                       GetInstanceID());
-        return white;
-    }
     const SharedTextureData* store = GetTexData();
     return GetImagePixel(store->GetImageData(imageIndex, 0), store->GetWidth(), store->GetHeight(), store->GetFormat(),
                          m_TextureSettings.m_WrapMode == kTexWrapClamp, x, y);
@@ -614,15 +627,8 @@ ColorRGBAf Texture2D::GetPixel(int32_t imageIndex, int32_t x, int32_t y)
 ColorRGBAf Texture2D::GetPixelBilinear(int32_t imageIndex, float u, float v)
 {
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
-    if (!CheckHasPixelData())
+    if (!CheckHasPixelData() || !HasImage(*this, imageIndex, "GetPixelBilinear"))
         return white;
-    const int32_t count = GetImageCount();
-    if (imageIndex < 0 || imageIndex >= count) {
-        LogObjectError(
-            FormatString("GetPixelBilinear called on an undefined image (valid values are 0 - %d", count - 1),
-            GetInstanceID());
-        return white;
-    }
     const SharedTextureData* store = GetTexData();
     return GetImagePixelBilinear(store->GetImageData(imageIndex, 0), store->GetWidth(), store->GetHeight(),
                                  store->GetFormat(), m_TextureSettings.m_WrapMode == kTexWrapClamp, u, v);
@@ -635,39 +641,19 @@ bool Texture2D::CanReadPixels(int32_t mipLevel, int32_t imageIndex)
         return false;
     VEXIL_FAIL_IF_OBJECT_V(mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= GetTexData()->GetMipCount(),
                            GetInstanceID(), false, "Invalid mip level");
-    const int32_t count = GetImageCount();
-    if (imageIndex < 0 || imageIndex >= count) {
-        LogObjectError(FormatString("GetPixels called on an undefined image (valid values are 0 - %d", count - 1),
-                       GetInstanceID());
-        return false;
-    }
-    return true;
+    return HasImage(*this, imageIndex, "GetPixels");
 }
 
 bool Texture2D::GetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t mipLevel,
                           ColorRGBAf* out, int32_t imageIndex)
 {
-    if (blockWidth == 0 || blockHeight == 0)
-        return true;
-    if (!CanReadPixels(mipLevel, imageIndex))
-        return false;
-    const SharedTextureData* store = GetTexData();
-    return GetImagePixels(store->GetImageData(imageIndex, mipLevel), LevelSide(store->GetWidth(), mipLevel),
-                          LevelSide(store->GetHeight(), mipLevel), store->GetFormat(), x, y, blockWidth, blockHeight,
-                          out);
+    return ReadRectangle(*this, &GetImagePixels, x, y, blockWidth, blockHeight, mipLevel, out, imageIndex);
 }
 
 bool Texture2D::GetPixelsColor32(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t mipLevel,
                                  ColorRGBA32* out, int32_t imageIndex)
 {
-    if (blockWidth == 0 || blockHeight == 0)
-        return true;
-    if (!CanReadPixels(mipLevel, imageIndex))
-        return false;
-    const SharedTextureData* store = GetTexData();
-    return GetImagePixels32(store->GetImageData(imageIndex, mipLevel), LevelSide(store->GetWidth(), mipLevel),
-                            LevelSide(store->GetHeight(), mipLevel), store->GetFormat(), x, y, blockWidth, blockHeight,
-                            out);
+    return ReadRectangle(*this, &GetImagePixels32, x, y, blockWidth, blockHeight, mipLevel, out, imageIndex);
 }
 
 bool Texture2D::GetPixels32(int32_t mipLevel, ColorRGBA32* buffer, int32_t count)

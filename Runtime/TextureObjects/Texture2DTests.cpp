@@ -12,9 +12,12 @@
 
 namespace {
 
-// Pixel (x, y) of an RGBA32 level: x + 1, y + 1, x ^ y, 255 — every pixel different, edges easy to check.
-void FillPattern(const PixelImageView& view)
+// Pixel (x, y) of the RGBA32 texture's first level: x + 1, y + 1, x ^ y, 255 — every pixel different, edges easy
+// to check.
+void FillPattern(Texture2D& texture)
 {
+    PixelImageView view;
+    ASSERT_TRUE(texture.GetWritableImage(view, 0, 0));
     for (int32_t y = 0; y < view.GetHeight(); ++y)
         for (int32_t x = 0; x < view.GetWidth(); ++x) {
             uint8_t* p = view.GetRow(y) + x * 4;
@@ -58,10 +61,7 @@ TEST_F(Texture2DTest, InitTextureLimitsAndMessages)
         EXPECT_EQ(texture->InitTexture(c.width, c.height, c.format, c.flags, c.images), c.ok)
             << c.width << "x" << c.height << " format " << c.format << " images " << c.images;
         const std::string text = log.Stop();
-        if (*c.message == 0)
-            EXPECT_EQ(text, "") << c.width << "x" << c.height;
-        else
-            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        ExpectLogged(text, c.message, std::to_string(c.width) + "x" + std::to_string(c.height));
         EXPECT_EQ(texture->GetTexData() != nullptr, c.ok);
         DeleteObject(texture);
     }
@@ -171,9 +171,7 @@ TEST_F(Texture2DTest, RestrictedNonPowerOfTwoMipmappedUploadsScaledAndEdgePadded
     EXPECT_EQ(texture->GetGLWidth(), 128);
     EXPECT_EQ(texture->GetGLHeight(), 64);
     EXPECT_EQ(texture->GetSettings().m_WrapMode, kTexWrapRepeat);
-    PixelImageView level0;
-    ASSERT_TRUE(texture->GetWritableImage(level0, 0, 0));
-    FillPattern(level0);
+    ASSERT_NO_FATAL_FAILURE(FillPattern(*texture));
     texture->UploadTexture(false);
 
     ASSERT_EQ(m_Device->uploads.size(), 2u);
@@ -245,9 +243,7 @@ TEST_F(Texture2DTest, PaddedUsageUploadsOnlyThePaddedCopy)
     Caps().npotTextures = 1;
     Texture2D* texture = Make(100, 60, kTexFormatRGBA32, Texture2D::kMipmapFlag);
     texture->SetLightmapFormat(Texture2D::kPaddedLightmapFormat);
-    PixelImageView level0;
-    ASSERT_TRUE(texture->GetWritableImage(level0, 0, 0));
-    FillPattern(level0);
+    ASSERT_NO_FATAL_FAILURE(FillPattern(*texture));
     texture->UploadTexture(false);
     ASSERT_EQ(m_Device->uploads.size(), 1u);
     const RecordedTextureUpload& upload = m_Device->uploads[0];
@@ -401,10 +397,7 @@ TEST_F(Texture2DTest, PixelApiMessages)
         LogCapture log;
         c.call();
         const std::string text = log.Stop();
-        if (*c.message == 0)
-            EXPECT_EQ(text, "") << c.name;
-        else
-            EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+        ExpectLogged(text, c.message, c.name);
     }
     DeleteObject(texture);
     DeleteObject(empty);
@@ -548,10 +541,7 @@ TEST_F(Texture2DTest, ReadPixelsChecksClipsAndFlips)
         LogCapture log;
         c.call();
         const std::string text = log.Stop();
-        if (*c.message == 0)
-            EXPECT_EQ(text, "") << c.name;
-        else
-            EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+        ExpectLogged(text, c.message, c.name);
         EXPECT_EQ(m_Device->readbacks.size(), c.reads ? 1u : 0u) << c.name;
     }
 

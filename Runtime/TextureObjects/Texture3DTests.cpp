@@ -19,14 +19,7 @@ protected:
         Texture2DTest::SetUp();
         Caps().has3DTextures = true;
     }
-    Texture3D* MakeVolume()
-    {
-        Texture3D* texture = static_cast<Texture3D*>(
-            CreateObjectFromClassID(Texture3D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        texture->Reset();
-        texture->SetName("volume");
-        return texture;
-    }
+    Texture3D* MakeVolume() { return MakeTextureObject<Texture3D>("volume"); }
 };
 
 TEST_F(Texture3DTest, InitTextureSizesItsLevelsAndRefusesBadShapes)

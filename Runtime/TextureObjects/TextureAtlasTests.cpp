@@ -275,10 +275,7 @@ TEST_F(TextureAtlasTest, TextureWithoutPixelsLeavesItsAreaBlank)
 {
     Texture2D* atlas = MakeAtlas();
     Texture2D* kept = MakeFilled(8, 8, kTexFormatDXT1, 0x22);
-    Texture2D* emptied = static_cast<Texture2D*>(
-        CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-    emptied->Reset();
-    emptied->SetName("gone");
+    Texture2D* emptied = MakeTextureObject<Texture2D>("gone");
     // No pixels: the survey treats it as 32-bit, so this atlas is uncompressed and the texture simply blank.
     Texture2D* textures[] = {kept, emptied};
     Rectf rects[2];

@@ -29,23 +29,17 @@ TEST_F(Texture2DTest, SerializedFilesOfRenderTexturesCubemapsVolumesAndSpritesRe
         for (bool trees : {true, false}) {
             const std::string name = std::string("texturekinds") + (bigEndian ? "-big" : "") + (trees ? "" : "-bare");
             SCOPED_TRACE(name);
-            RenderTexture* target = static_cast<RenderTexture*>(
-                CreateObjectFromClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-            target->Reset();
+            RenderTexture* target = MakeTextureObject<RenderTexture>();
             target->SetWidth(128);
             target->SetHeight(64);
             target->SetAntiAliasing(4);
             target->SetDepthFormat(kDepthFormat16);
             target->SetColorFormat(kRTFormatARGBHalf);
-            Cubemap* cube = static_cast<Cubemap*>(
-                CreateObjectFromClassID(Cubemap::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-            cube->Reset();
+            Cubemap* cube = MakeTextureObject<Cubemap>();
             ASSERT_TRUE(cube->InitTexture(8, 8, kTexFormatRGBA32, Texture2D::kMipmapFlag));
             for (size_t i = 0; i < cube->GetTexData()->GetDataSize(); ++i)
                 cube->GetTexData()->GetData()[i] = UInt8(i * 5 + 2);
-            Texture3D* volume = static_cast<Texture3D*>(
-                CreateObjectFromClassID(Texture3D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-            volume->Reset();
+            Texture3D* volume = MakeTextureObject<Texture3D>();
             ASSERT_TRUE(volume->InitTexture(4, 4, 2, kTexFormatARGB32, true));
             for (uint32_t i = 0; i < volume->GetDataSize(); ++i)
                 const_cast<uint8_t*>(volume->GetData())[i] = UInt8(i * 11 + 7);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Textures/Internal/JPEGErrorJump.h"
 
 #include <png.h>
 
@@ -137,17 +138,11 @@ bool DecodePNGImage(const void* bytes, size_t length, bool rgbaOrder, ImageDecod
 
 namespace {
 
-// The library's standard error manager, its exit replaced by a jump back into the decoder once the library has
-// printed its message.
-struct JPEGErrorJump {
-    jpeg_error_mgr library;  // first: the library reaches this record through cinfo->err
-    jmp_buf jump;
-};
-
+// Back into the decoder once the library has printed its message.
 [[noreturn]] void JumpOnJPEGError(j_common_ptr info)
 {
     (*info->err->output_message)(info);
-    std::longjmp(reinterpret_cast<JPEGErrorJump*>(info->err)->jump, 1);
+    JumpBackFromJPEGError(info);
 }
 
 struct JPEGMemorySource {

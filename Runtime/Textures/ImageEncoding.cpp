@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Textures/Internal/JPEGErrorJump.h"
 #include "Runtime/Textures/PixelImage.h"
 
 #include <png.h>
@@ -128,18 +129,13 @@ bool StoreImageAsPNGFile(const PixelImageView& view, const char* path)
 
 namespace {
 
-// The library's standard error manager, its exit replaced by a jump back into the encoder.
-struct JPEGErrorJump {
-    jpeg_error_mgr library;  // first: the library reaches this record through cinfo->err
-    jmp_buf jump;
-};
-
+// Back into the encoder once the message is logged.
 [[noreturn]] void JumpOnJPEGError(j_common_ptr info)
 {
     char message[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, message);
     VEXIL_ERROR(FormatString("JPEG encoding failed: %s", message).c_str());
-    std::longjmp(reinterpret_cast<JPEGErrorJump*>(info->err)->jump, 1);
+    JumpBackFromJPEGError(info);
 }
 
 // Compressed bytes collect in a fixed buffer; each time it is full it goes to the output array whole, and

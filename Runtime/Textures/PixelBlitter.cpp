@@ -804,25 +804,14 @@ void ClearPixels(const PixelBuffer& buffer, uint32_t colour, uint32_t flags)
     }
     value &= write;
     const uint32_t keep = ~write;
+    const uint32_t bytes = f.BytesPerPixel();
+    if (bytes == 0 || bytes > 4)
+        return;
+    constexpr void (*kFills[4])(uint8_t*, size_t, uint32_t, uint32_t) = {&FillRowMasked<1>, &FillRowMasked<2>,
+                                                                         &FillRowMasked<3>, &FillRowMasked<4>};
     uint8_t* row = buffer.data;
-    for (size_t y = 0; y < buffer.height; ++y, row += buffer.rowBytes) {
-        switch (f.BytesPerPixel()) {
-        case 1:
-            FillRowMasked<1>(row, buffer.width, value, keep);
-            break;
-        case 2:
-            FillRowMasked<2>(row, buffer.width, value, keep);
-            break;
-        case 3:
-            FillRowMasked<3>(row, buffer.width, value, keep);
-            break;
-        case 4:
-            FillRowMasked<4>(row, buffer.width, value, keep);
-            break;
-        default:
-            return;
-        }
-    }
+    for (size_t y = 0; y < buffer.height; ++y, row += buffer.rowBytes)
+        kFills[bytes - 1](row, buffer.width, value, keep);
 }
 
 void FlipPixelsVertically(const PixelBuffer& buffer)
@@ -836,23 +825,10 @@ void FlipPixelsVertically(const PixelBuffer& buffer)
         swap = &SwapRows<2>;
     else if (f.IsFloat())
         swap = &SwapRows<4>;
-    else if (f.IsInteger()) {
-        switch (f.BytesPerPixel()) {
-        case 1:
-            swap = &SwapRows<1>;
-            break;
-        case 2:
-            swap = &SwapRows<2>;
-            break;
-        case 3:
-            swap = &SwapRows<3>;
-            break;
-        case 4:
-            swap = &SwapRows<4>;
-            break;
-        default:
-            return;
-        }
+    else if (f.IsInteger() && f.BytesPerPixel() != 0 && f.BytesPerPixel() <= 4) {
+        constexpr void (*kSwaps[4])(uint8_t*, uint8_t*, size_t) = {&SwapRows<1>, &SwapRows<2>, &SwapRows<3>,
+                                                                   &SwapRows<4>};
+        swap = kSwaps[f.BytesPerPixel() - 1];
     } else {
         return;
     }

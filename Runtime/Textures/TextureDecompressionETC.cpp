@@ -34,6 +34,42 @@ uint32_t Colour(int32_t r, int32_t g, int32_t b)
     return PackRGBA(uint32_t(Clamp255(r)), uint32_t(Clamp255(g)), uint32_t(Clamp255(b)), 255);
 }
 
+// Pixel i's 2-bit index: its high bit from the upper half-word of indices, its low bit from the lower.
+uint32_t PixelIndex(uint32_t msbs, uint32_t lsbs, int i) { return (((msbs >> i) & 1) << 1) | ((lsbs >> i) & 1); }
+
+// The individual and differential modes: two sub-blocks, side by side (one above the other when flipped), each
+// its base colour moved by its table's modifiers. transparentIndex: index 2 is transparent black and the small
+// modifiers are 0.
+void StoreSubBlocks(uint64_t word, const int32_t base[2][3], uint32_t msbs, uint32_t lsbs, bool transparentIndex,
+                    uint32_t* pixels)
+{
+    const bool flip = Bits(word, 32, 1) != 0;
+    const uint32_t tables[2] = {Bits(word, 37, 3), Bits(word, 34, 3)};
+    for (int i = 0; i < 16; ++i) {
+        const int x = i >> 2, y = i & 3;
+        const int sub = flip ? (y >= 2) : (x >= 2);
+        const uint32_t index = PixelIndex(msbs, lsbs, i);
+        if (transparentIndex && index == 2) {
+            Store(pixels, i, 0);
+            continue;
+        }
+        int32_t magnitude = kModifiers[tables[sub]][index & 1];
+        if (transparentIndex && (index & 1) == 0)
+            magnitude = 0;
+        const int32_t modifier = (index & 2) ? -magnitude : magnitude;
+        Store(pixels, i, Colour(base[sub][0] + modifier, base[sub][1] + modifier, base[sub][2] + modifier));
+    }
+}
+
+// The T and H modes: each pixel one of four paint colours. transparentIndex: index 2 is transparent black.
+void StorePainted(const uint32_t paint[4], uint32_t msbs, uint32_t lsbs, bool transparentIndex, uint32_t* pixels)
+{
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t index = PixelIndex(msbs, lsbs, i);
+        Store(pixels, i, transparentIndex && index == 2 ? 0 : paint[index]);
+    }
+}
+
 // punchThrough: the ETC2_RGBA1 reading, where the differential bit is the opaque flag; without it the pixel
 // index 2 of the individual/differential, T and H modes is transparent black, and the differential modes' small
 // modifiers are 0.
@@ -45,21 +81,11 @@ void DecodeColourWord(uint64_t word, uint32_t* pixels, bool punchThrough)
 
     if (!differential && !punchThrough) {
         // Individual: two RGB444 base colours.
-        const uint32_t base[2][3] = {
-            {Extend4(Bits(word, 60, 4)), Extend4(Bits(word, 52, 4)), Extend4(Bits(word, 44, 4))},
-            {Extend4(Bits(word, 56, 4)), Extend4(Bits(word, 48, 4)), Extend4(Bits(word, 40, 4))}};
-        const bool flip = Bits(word, 32, 1) != 0;
-        const uint32_t tables[2] = {Bits(word, 37, 3), Bits(word, 34, 3)};
-        for (int i = 0; i < 16; ++i) {
-            const int x = i >> 2, y = i & 3;
-            const int sub = flip ? (y >= 2) : (x >= 2);
-            const uint32_t index = (((msbs >> i) & 1) << 1) | ((lsbs >> i) & 1);
-            const int32_t magnitude = kModifiers[tables[sub]][index & 1];
-            const int32_t modifier = (index & 2) ? -magnitude : magnitude;
-            Store(pixels, i,
-                  Colour(int32_t(base[sub][0]) + modifier, int32_t(base[sub][1]) + modifier,
-                         int32_t(base[sub][2]) + modifier));
-        }
+        const int32_t base[2][3] = {{int32_t(Extend4(Bits(word, 60, 4))), int32_t(Extend4(Bits(word, 52, 4))),
+                                     int32_t(Extend4(Bits(word, 44, 4)))},
+                                    {int32_t(Extend4(Bits(word, 56, 4))), int32_t(Extend4(Bits(word, 48, 4))),
+                                     int32_t(Extend4(Bits(word, 40, 4)))}};
+        StoreSubBlocks(word, base, msbs, lsbs, false, pixels);
         return;
     }
 
@@ -78,10 +104,7 @@ void DecodeColourWord(uint64_t word, uint32_t* pixels, bool punchThrough)
         const int32_t d = kDistances[(Bits(word, 34, 2) << 1) | Bits(word, 32, 1)];
         const uint32_t paint[4] = {Colour(c1[0], c1[1], c1[2]), Colour(c2[0] + d, c2[1] + d, c2[2] + d),
                                    Colour(c2[0], c2[1], c2[2]), Colour(c2[0] - d, c2[1] - d, c2[2] - d)};
-        for (int i = 0; i < 16; ++i) {
-            const uint32_t index = (((msbs >> i) & 1) << 1) | ((lsbs >> i) & 1);
-            Store(pixels, i, transparentIndex && index == 2 ? 0 : paint[index]);
-        }
+        StorePainted(paint, msbs, lsbs, transparentIndex, pixels);
         return;
     }
     if (g + dg < 0 || g + dg > 31) {
@@ -97,10 +120,7 @@ void DecodeColourWord(uint64_t word, uint32_t* pixels, bool punchThrough)
         const int32_t c2[3] = {int32_t(Extend4(r2)), int32_t(Extend4(g2)), int32_t(Extend4(b2))};
         const uint32_t paint[4] = {Colour(c1[0] + d, c1[1] + d, c1[2] + d), Colour(c1[0] - d, c1[1] - d, c1[2] - d),
                                    Colour(c2[0] + d, c2[1] + d, c2[2] + d), Colour(c2[0] - d, c2[1] - d, c2[2] - d)};
-        for (int i = 0; i < 16; ++i) {
-            const uint32_t index = (((msbs >> i) & 1) << 1) | ((lsbs >> i) & 1);
-            Store(pixels, i, transparentIndex && index == 2 ? 0 : paint[index]);
-        }
+        StorePainted(paint, msbs, lsbs, transparentIndex, pixels);
         return;
     }
     if (b + db < 0 || b + db > 31) {
@@ -126,22 +146,7 @@ void DecodeColourWord(uint64_t word, uint32_t* pixels, bool punchThrough)
     const int32_t base[2][3] = {
         {int32_t(Extend5(uint32_t(r))), int32_t(Extend5(uint32_t(g))), int32_t(Extend5(uint32_t(b)))},
         {int32_t(Extend5(uint32_t(r + dr))), int32_t(Extend5(uint32_t(g + dg))), int32_t(Extend5(uint32_t(b + db)))}};
-    const bool flip = Bits(word, 32, 1) != 0;
-    const uint32_t tables[2] = {Bits(word, 37, 3), Bits(word, 34, 3)};
-    for (int i = 0; i < 16; ++i) {
-        const int x = i >> 2, y = i & 3;
-        const int sub = flip ? (y >= 2) : (x >= 2);
-        const uint32_t index = (((msbs >> i) & 1) << 1) | ((lsbs >> i) & 1);
-        if (transparentIndex && index == 2) {
-            Store(pixels, i, 0);
-            continue;
-        }
-        int32_t magnitude = kModifiers[tables[sub]][index & 1];
-        if (transparentIndex && (index & 1) == 0)
-            magnitude = 0;
-        const int32_t modifier = (index & 2) ? -magnitude : magnitude;
-        Store(pixels, i, Colour(base[sub][0] + modifier, base[sub][1] + modifier, base[sub][2] + modifier));
-    }
+    StoreSubBlocks(word, base, msbs, lsbs, transparentIndex, pixels);
 }
 
 const int32_t kEACModifiers[16][8] = {

@@ -130,20 +130,5 @@ using IndexBufferGLES = DrawBufferGLES<IndexBuffer>;
 SInt32 VertexBufferBindingGLES(SInt32 usage);
 SInt32 IndexBufferBindingGLES(SInt32 usage);
 
-class VertexDeclarationGLES final : public VertexDeclaration {
-public:
-    explicit VertexDeclarationGLES(const ChannelInfoArray& channels) : channels(channels) {}
-    ChannelInfoArray channels;
-};
-
-class VertexDeclarationCacheGLES final : public VertexDeclarationCache {
-public:
-    ~VertexDeclarationCacheGLES() override { Clear(); }
-
-protected:
-    VertexDeclaration* CreateVertexDeclaration(const ChannelInfoArray& channels) override
-    {
-        return new VertexDeclarationGLES(channels);
-    }
-    void DestroyVertexDeclaration(VertexDeclaration* declaration) override { delete declaration; }
-};
+using VertexDeclarationGLES = LayoutVertexDeclaration;
+using VertexDeclarationCacheGLES = LayoutVertexDeclarationCache;

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
 #include <string>
 
 namespace {
@@ -247,28 +246,16 @@ TEST_F(FixedFunctionVertexTextTest, LightTypesSpecularAndColourMaterialPickTheir
 
 // ---- On the device ----
 
-class FixedFunctionGLESTest : public GLESRenderTest {
+class FixedFunctionGLESTest : public GLESProgramTest {
 protected:
-    // What the console printed since SetUp (or the last clear).
-    std::string Console() const { return m_Console->Text(); }
-    void SetUp() override
-    {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ResetProgramBindingGLES();
-        m_Console.emplace();
-    }
     void TearDown() override
     {
-        m_Console.reset();
         ClearFFPCaches();
-        ConstantBuffersGLES::Clear();
         if (m_Buffer != 0)
             glDeleteBuffers(1, &m_Buffer);
         if (m_Texture != 0)
             glDeleteTextures(1, &m_Texture);
-        GLESRenderTest::TearDown();
+        GLESProgramTest::TearDown();
     }
 
     void SetVector(const char* name, const Vector4f& value)
@@ -331,15 +318,8 @@ protected:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
 
-    void ClearTo(float r, float g, float b)
-    {
-        const float color[4] = {r, g, b, 1.0f};
-        Device().Clear(kGfxClearColor, color, 1.0f, 0);
-    }
-
     GLuint m_Buffer = 0;
     GLuint m_Texture = 0;
-    std::optional<ConsoleCapture> m_Console;
 };
 
 TEST_F(FixedFunctionGLESTest, CombinersFogAndAlphaTestDraw)

@@ -22,7 +22,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <memory>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -41,29 +40,23 @@ const char kQuadSource[] = VEXIL_GLES3_MVP_VERTEX_STAGE
     "void main() { fragColor = _Color; }\n"
     "#endif\n";
 
-class GpuProgramGLESTest : public GLESRenderTest {
+class GpuProgramGLESTest : public GLESProgramTest {
 protected:
-    // What the console printed since SetUp (or the last clear).
-    std::string Console() const { return m_Console->Text(); }
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
+        GLESProgramTest::SetUp();
         if (HasFatalFailure())
             return;
         Tessary::CreateGlobalProperties();
-        ResetProgramBindingGLES();
-        m_Console.emplace();
     }
     void TearDown() override
     {
-        m_Console.reset();
         m_Programs.clear();
         m_Outputs.clear();
-        ConstantBuffersGLES::Clear();
         if (m_VertexBuffer != 0)
             glDeleteBuffers(1, &m_VertexBuffer);
         Tessary::DestroyGlobalProperties();
-        GLESRenderTest::TearDown();
+        GLESProgramTest::TearDown();
     }
 
     GlslGpuProgramGLES* Create(const char* source)
@@ -87,6 +80,13 @@ protected:
         std::vector<UInt8> buffer(size_t(set.GetValuesSize()));
         set.PrepareValues(&m_Sheet, &Tessary::GetGlobalProperties()->sheet, buffer.data(), buffer.data());
         return buffer;
+    }
+
+    // The program applied with the values prepared from the sheet, as the draw path applies it.
+    void Apply(GlslGpuProgramGLES& program)
+    {
+        const std::vector<UInt8> values = Prepare(Params());
+        ApplyGpuProgramGLES(program, Params(), values.data());
     }
 
     // What the draw path does after applying: the per-draw matrices, here an MVP that scales.
@@ -119,17 +119,10 @@ protected:
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 
-    void ClearTo(float r, float g, float b)
-    {
-        const float color[4] = {r, g, b, 1.0f};
-        Device().Clear(kGfxClearColor, color, 1.0f, 0);
-    }
-
     Tessary::PropertySheet m_Sheet;
     std::vector<std::unique_ptr<CreateGpuProgramOutput>> m_Outputs;
     std::vector<std::unique_ptr<GpuProgram>> m_Programs;
     GLuint m_VertexBuffer = 0;
-    std::optional<ConsoleCapture> m_Console;
 };
 
 TEST_F(GpuProgramGLESTest, AQuadWithTheBuiltinMVPDrawsItsColour)
@@ -142,8 +135,7 @@ TEST_F(GpuProgramGLESTest, AQuadWithTheBuiltinMVPDrawsItsColour)
 
     m_Sheet.SetVector(Name("_Color"), Vector4f(1.0f, 0.2f, 0.0f, 1.0f));
     ClearTo(0, 0, 1);
-    const std::vector<UInt8> values = Prepare(Params());
-    ApplyGpuProgramGLES(*program, Params(), values.data());
+    Apply(*program);
     SetMVP(0.5f);
     DrawQuad();
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{255, 51, 0, 255}));
@@ -174,8 +166,7 @@ TEST_F(GpuProgramGLESTest, ConstantBufferMembersAndTexturesFollowTheGlobals)
     m_Sheet.SetVector(Name("_Tint"), Vector4f(0.0f, 0.4f, 1.0f, 1.0f));
     m_Sheet.SetVector(Name("_Scale"), Vector4f(1.0f, 0.0f, 0.0f, 0.0f));
     ClearTo(1, 0, 0);
-    const std::vector<UInt8> values = Prepare(Params());
-    ApplyGpuProgramGLES(*program, Params(), values.data());
+    Apply(*program);
     SetMVP(1.0f);
     DrawQuad();
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{0, 102, 255, 255}));
@@ -220,8 +211,7 @@ TEST_F(GpuProgramGLESTest, PerDrawMatricesOfTwoBlocksReachTheirOwnBlock)
     world[0] = world[5] = world[10] = world[15] = 1.0f;
     world[12] = 1.0f;
     ClearTo(0, 0, 0);
-    const std::vector<UInt8> values = Prepare(Params());
-    ApplyGpuProgramGLES(*program, Params(), values.data());
+    Apply(*program);
     UploadInstanceMatricesGLES(Params(), matrices);
     DrawQuad();
     EXPECT_EQ(ReadPixel(kSize / 2 + 4, kSize / 2), (Pixel{0, 255, 0, 255}));
@@ -486,8 +476,7 @@ TEST_F(ProgramBinaryCacheTest, ASecondCreationLinksFromTheBinaryCache)
     // The cached program draws like a compiled one.
     m_Sheet.SetVector(Name("_Color"), Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
     ClearTo(0, 0, 0);
-    const std::vector<UInt8> values = Prepare(Params());
-    ApplyGpuProgramGLES(*second, Params(), values.data());
+    Apply(*second);
     SetMVP(1.0f);
     DrawQuad();
     EXPECT_EQ(ReadPixel(3, 3), (Pixel{0, 255, 0, 255}));
@@ -557,7 +546,7 @@ TEST_F(ProgramBinaryCacheTest, ACacheFileThatIsNoBinaryIsRefusedUnreadAndReplace
         SCOPED_TRACE(c.what);
         ASSERT_EQ(std::remove(path.c_str()), 0);
         c.make(path);
-        m_Console->Clear();
+        ClearConsole();
         GlslGpuProgramGLES* program = Create(kQuadSource);
         ASSERT_NE(program, nullptr);
         EXPECT_FALSE(program->LoadedFromBinaryCache());

@@ -47,10 +47,11 @@ GLuint Compile(GLenum type, const char* source)
 
 class TextureDecompressionOracleTest : public GraphicsDeviceTest {
 protected:
-    // The texture drawn 1:1 into an RGBA8 target of its size and read back, row 0 first.
+    // The texture drawn 1:1 into an RGBA8 target of its size (the shell's kind of framebuffer) and read back, row 0
+    // first.
     std::vector<uint8_t> DrawOnGPU(GLenum glFormat, int width, int height, const std::vector<uint8_t>& blocks)
     {
-        GLuint texture = 0, target = 0, framebuffer = 0, vertexArray = 0;
+        GLuint texture = 0, vertexArray = 0;
         glGenTextures(1, &texture);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -60,12 +61,8 @@ protected:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 
-        glGenRenderbuffers(1, &target);
-        glBindRenderbuffer(GL_RENDERBUFFER, target);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target);
+        const TestFramebuffer target(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
 
         const GLuint vertex = Compile(GL_VERTEX_SHADER,
@@ -107,8 +104,6 @@ protected:
         glDeleteShader(vertex);
         glDeleteShader(fragment);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &target);
         glDeleteTextures(1, &texture);
         return pixels;
     }

@@ -41,6 +41,19 @@ FixedFunctionProgram DescribeKey(const MetalFixedFunctionKey& key)
 
 const char* TexcoordType(const FFStage& stage) { return stage.cube ? "float3" : "float2"; }
 
+// What the vertex stage hands the fragment stage besides the colour: the coordinates of the units that read a
+// texture, and the fog values.
+std::string InterpolatedMembers(const FixedFunctionProgram& program)
+{
+    std::string s;
+    for (int i = 0; i < program.stageCount; ++i)
+        if (program.stages[i].readsTexture)
+            s += std::string("\t") + TexcoordType(program.stages[i]) + " texcoord" + Num(i) + ";\n";
+    if (HasFog(program))
+        s += "    float4 fogColorPreMul;\n    float4 fogVar;\n";
+    return s;
+}
+
 std::string MaterialColor(FFColorSource source, const char* uniform)
 {
     return source == FFColorSource::kVertexColor ? "vertexColor" : uniform;
@@ -101,23 +114,26 @@ ProgramCaches& Caches()
     return caches;
 }
 
-std::vector<UInt32> VertexCacheKey(const MetalFixedFunctionKey& k)
+// Each unit's colour and alpha combiner, after the rest of a cache key.
+void AppendCombiners(std::vector<UInt32>& key, const MetalFixedFunctionKey& k)
 {
-    std::vector<UInt32> key = {k.lightTypes, k.cubeUnits, k.unitCount, k.lightCount, k.fogMode, k.flags};
     for (int i = 0; i < k.unitCount; ++i) {
         key.push_back(k.colorCombiners[i]);
         key.push_back(k.alphaCombiners[i]);
     }
+}
+
+std::vector<UInt32> VertexCacheKey(const MetalFixedFunctionKey& k)
+{
+    std::vector<UInt32> key = {k.lightTypes, k.cubeUnits, k.unitCount, k.lightCount, k.fogMode, k.flags};
+    AppendCombiners(key, k);
     return key;
 }
 
 std::vector<UInt32> FragmentCacheKey(const MetalFixedFunctionKey& k)
 {
     std::vector<UInt32> key = {k.cubeUnits, k.unitCount, k.fogMode, k.alphaTest};
-    for (int i = 0; i < k.unitCount; ++i) {
-        key.push_back(k.colorCombiners[i]);
-        key.push_back(k.alphaCombiners[i]);
-    }
+    AppendCombiners(key, k);
     return key;
 }
 
@@ -151,11 +167,7 @@ std::string GenerateFixedFunctionVertexSource(const MetalFixedFunctionKey& key)
     s += "};\n";
 
     s += "struct ffpMtlVProgOutput\n{\n\tfloat4\tscreen_pos [[position]];\n\tfloat4\tv_color;\n";
-    for (int i = 0; i < program.stageCount; ++i)
-        if (program.stages[i].readsTexture)
-            s += std::string("\t") + TexcoordType(program.stages[i]) + " texcoord" + Num(i) + ";\n";
-    if (HasFog(program))
-        s += "    float4 fogColorPreMul;\n    float4 fogVar;\n";
+    s += InterpolatedMembers(program);
     s += "\tfloat\tpoint_sz [[point_size]];\n};\n\n";
 
     s += "struct LightSourceParameters\n{\n\tfloat4\tdiffuse;\n\tfloat4\tposition;\n\tfloat4\tatten;\n"
@@ -271,11 +283,7 @@ std::string GenerateFixedFunctionFragmentSource(const MetalFixedFunctionKey& key
 {
     const FixedFunctionProgram program = DescribeKey(key);
     std::string s = "struct ffpMtlFShaderInput\n{\n\tfloat4 v_color;\n";
-    for (int i = 0; i < program.stageCount; ++i)
-        if (program.stages[i].readsTexture)
-            s += std::string("\t") + TexcoordType(program.stages[i]) + " texcoord" + Num(i) + ";\n";
-    if (HasFog(program))
-        s += "    float4 fogColorPreMul;\n    float4 fogVar;\n";
+    s += InterpolatedMembers(program);
     s += "};\n";
     s += "struct ffpMtlFShaderOutput\n{\n\tfloat4 fragData0 [[color(0)]];\n};\n";
     s += "struct ffpMtlFShaderUniform\n{\n";

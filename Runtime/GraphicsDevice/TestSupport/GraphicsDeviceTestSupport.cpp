@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
@@ -128,6 +129,28 @@ void GLESRenderTest::TearDown()
     m_Color = m_Depth = nullptr;
     m_Framebuffer.reset();
     GraphicsDeviceTest::TearDown();
+}
+
+void GLESProgramTest::SetUp()
+{
+    GLESRenderTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    ResetProgramBindingGLES();
+    m_Console.emplace();
+}
+
+void GLESProgramTest::TearDown()
+{
+    m_Console.reset();
+    ConstantBuffersGLES::Clear();
+    GLESRenderTest::TearDown();
+}
+
+void GLESProgramTest::ClearTo(float r, float g, float b)
+{
+    const float color[4] = {r, g, b, 1.0f};
+    Device().Clear(kGfxClearColor, color, 1.0f, 0);
 }
 
 void GLESRenderTest::DrawTestQuad(const ShaderChannelAssignment& channels, const float corners[4][3])

@@ -7,12 +7,15 @@
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace iOS {
 class GLESContext;
@@ -82,4 +85,20 @@ private:
     VertexDeclaration* m_QuadDeclaration = nullptr;
     VertexBuffer* m_QuadVertices = nullptr;
     IndexBuffer* m_QuadIndices = nullptr;
+};
+
+// The rig of the program tests: the rendering rig with no program taken as bound, the console captured from
+// set-up to tear-down, and the constant buffers dropped at the end.
+class GLESProgramTest : public GLESRenderTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // What the console printed since SetUp (or the last clear).
+    std::string Console() const { return m_Console->Text(); }
+    void ClearConsole() { m_Console->Clear(); }
+    void ClearTo(float r, float g, float b);
+
+private:
+    std::optional<ConsoleCapture> m_Console;
 };

@@ -3,10 +3,22 @@
 // memory, and records the calls the base makes (name, and what was drawn) so that a test checks the calls.
 // Failures can be switched on per operation. No GPU, no context.
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GpuProgram.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+// A program for a test device to hand out: applying it does nothing, and it is supported or not as it was made.
+class RecordingGpuProgram : public GpuProgram {
+public:
+    explicit RecordingGpuProgram(bool supported) : m_Supported(supported) {}
+    void ApplyGpuProgram(const GpuProgramParameterSet&, const UInt8*) override {}
+    bool IsSupported() const override { return m_Supported; }
+
+private:
+    bool m_Supported;
+};
 
 class RecordingVertexBuffer : public VertexBuffer {
 public:

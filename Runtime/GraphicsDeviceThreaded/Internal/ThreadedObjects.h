@@ -36,22 +36,18 @@ struct ClientDeviceTextureCombiners {
     SInt32 count = 0;
 };
 
-class ThreadedVertexBuffer : public VertexBuffer {
+// A vertex or index buffer of the front, and the real device's buffer behind it.
+template <class Buffer>
+class ThreadedBuffer : public Buffer {
 public:
     void* staging = nullptr;  // what a begin-write handed out, 32-byte aligned
     UInt64 stagingOffset = 0;
     UInt64 stagingSize = 0;
-    VertexBuffer* realBuffer = nullptr;
+    Buffer* realBuffer = nullptr;
     friend class GfxDeviceClient;
 };
-class ThreadedIndexBuffer : public IndexBuffer {
-public:
-    void* staging = nullptr;
-    UInt64 stagingOffset = 0;
-    UInt64 stagingSize = 0;
-    IndexBuffer* realBuffer = nullptr;
-    friend class GfxDeviceClient;
-};
+using ThreadedVertexBuffer = ThreadedBuffer<VertexBuffer>;
+using ThreadedIndexBuffer = ThreadedBuffer<IndexBuffer>;
 
 class ThreadedGPUSkinPoseBuffer : public GPUSkinPoseBuffer {
 public:

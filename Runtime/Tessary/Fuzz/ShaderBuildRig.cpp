@@ -32,16 +32,6 @@ int32_t ConstantBufferLimit()
     return reported > 0 ? reported : 65536;
 }
 
-class RigGpuProgram : public GpuProgram {
-public:
-    explicit RigGpuProgram(bool supported) : m_Supported(supported) {}
-    void ApplyGpuProgram(const GpuProgramParameterSet&, const UInt8*) override {}
-    bool IsSupported() const override { return m_Supported; }
-
-private:
-    bool m_Supported;
-};
-
 class RigDevice : public RecordingGfxDevice {
 public:
     RigDevice() { m_Renderer = 8; }
@@ -51,7 +41,7 @@ public:
         ++compiles;
         if ((control >> k) & 1)
             return nullptr;
-        return new RigGpuProgram((control & 0x40) == 0);
+        return new RecordingGpuProgram((control & 0x40) == 0);
     }
     TextureCombinersHandle CreateTextureCombiners(SInt32 count, const Tessary::TextureStage*,
                                                   const Tessary::PropertySheet*, bool, bool) override

@@ -24,16 +24,6 @@
 
 namespace TessaryTest {
 
-class FakeGpuProgram : public GpuProgram {
-public:
-    explicit FakeGpuProgram(bool supported) : m_Supported(supported) {}
-    void ApplyGpuProgram(const GpuProgramParameterSet&, const UInt8*) override {}
-    bool IsSupported() const override { return m_Supported; }
-
-private:
-    bool m_Supported;
-};
-
 // Sources starting "ok" (or an OpenGL ES prefix the renderer takes) compile, "unsupported" compile into an
 // unsupported program, anything else fails.
 class Device : public RecordingGfxDevice {
@@ -44,9 +34,9 @@ public:
         ++programsCreated;
         const std::string text(source);
         if (text.rfind("ok", 0) == 0 || text.rfind("!!GLES", 0) == 0)
-            return new FakeGpuProgram(true);
+            return new RecordingGpuProgram(true);
         if (text.rfind("unsupported", 0) == 0)
-            return new FakeGpuProgram(false);
+            return new RecordingGpuProgram(false);
         return nullptr;
     }
     TextureCombinersHandle CreateTextureCombiners(SInt32 count, const Tessary::TextureStage*,

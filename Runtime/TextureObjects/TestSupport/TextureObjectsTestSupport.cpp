@@ -166,11 +166,17 @@ void Texture2DTest::TearDown()
     Texture::SetMasterTextureLimit(0, false);
 }
 
+void ExpectLogged(const std::string& log, const char* message, const std::string& context)
+{
+    if (message == nullptr || *message == 0)
+        EXPECT_EQ(log, "") << context;
+    else
+        EXPECT_NE(log.find(message), std::string::npos) << context << ": " << log;
+}
+
 Texture2D* Texture2DTest::Make(SInt32 width, SInt32 height, TextureFormat format, UInt32 flags, SInt32 images)
 {
-    Texture2D* texture = static_cast<Texture2D*>(
-        CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-    texture->Reset();
+    Texture2D* texture = MakeTextureObject<Texture2D>();
     EXPECT_TRUE(texture->InitTexture(width, height, format, flags, images));
     return texture;
 }

@@ -6,12 +6,14 @@
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Shaders/TexEnvTextureHooks.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -112,6 +114,21 @@ public:
     void SetInvertProjectionMatrix(bool invert) override;
     const Surface* Find(const RenderSurfaceBase* handle) const;
 };
+
+// A new texture object of the class as the engine makes one (with the texture label), reset, named when a name
+// is given, not awakened.
+template <class T>
+T* MakeTextureObject(const char* name = nullptr)
+{
+    T* object = static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    object->Reset();
+    if (name != nullptr)
+        object->SetName(name);
+    return object;
+}
+
+// What a case logged, against the message it expects (null or empty: nothing at all); context names the case.
+void ExpectLogged(const std::string& log, const char* message, const std::string& context = std::string());
 
 // The object model and the texture objects on the recording device, with capabilities every texture fits.
 class Texture2DTest : public ::testing::Test {

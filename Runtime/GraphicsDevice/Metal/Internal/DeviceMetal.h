@@ -35,23 +35,8 @@ struct BytesLess {
 };
 
 class GpuProgramMetal;
-class VertexDeclarationMetal : public VertexDeclaration {
-public:
-    explicit VertexDeclarationMetal(const ChannelInfoArray& channels) : channels(channels) {}
-    ChannelInfoArray channels;
-};
-
-class VertexDeclarationCacheMetal final : public VertexDeclarationCache {
-public:
-    ~VertexDeclarationCacheMetal() override { Clear(); }
-
-protected:
-    VertexDeclaration* CreateVertexDeclaration(const ChannelInfoArray& channels) override
-    {
-        return new VertexDeclarationMetal(channels);
-    }
-    void DestroyVertexDeclaration(VertexDeclaration* declaration) override { delete declaration; }
-};
+using VertexDeclarationMetal = LayoutVertexDeclaration;
+using VertexDeclarationCacheMetal = LayoutVertexDeclarationCache;
 
 template <class Kind>
 class BufferMetalImpl : public Kind {
