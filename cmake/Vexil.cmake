@@ -42,11 +42,18 @@ set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed "LINKER:--push-state,--as-needed" "
 set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed_SUPPORTED TRUE)
 
 # vexil_test_precompiled_headers(<target>)
-# The test framework's headers are half of every test file's compile time: with clang (the sanitizer builds)
-# they, the standard headers the tests use most and the test support every test executable links (the log
-# capture, on Foundation) are parsed once per target. g++'s precompiled header is so large that loading it costs
-# more than the parse it saves when several compiles run at once; the default (g++) build also stays without
-# it, so that there a file that forgets an include still fails to compile.
+# The test framework's headers are half of every test file's compile time: with clang (the sanitizer builds and
+# CI's default build) they, the standard headers the tests use most and the test support every test executable
+# links (the log capture, on Foundation) are parsed once, into one precompiled header that every test target
+# built as a static library or a program reuses (a target's own definitions and include folders come on top;
+# they do not reach these headers); a shared test library, compiled position-independent, makes its own. g++'s
+# precompiled header is so large that loading it costs more than the parse it saves when several compiles run at
+# once; the default (g++) build also stays without it, so that there a file that forgets an include still fails
+# to compile.
+set(VEXIL_TEST_PRECOMPILED_HEADERS
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cmath> <cstring> <filesystem> <fstream> <functional>
+    <memory> <mutex> <string> <thread> <vector> ${PROJECT_SOURCE_DIR}/TestSupport/LogCapture.h
+    ${PROJECT_SOURCE_DIR}/Runtime/Foundation/LogAssert.h ${PROJECT_SOURCE_DIR}/Runtime/Foundation/SeamTable.h)
 function(vexil_test_precompiled_headers target)
   # Test programs whose files open namespaces of script classes named like engine classes, or repeat file-local
   # helpers, batch in no build yet: they compile file by file.
@@ -54,12 +61,24 @@ function(vexil_test_precompiled_headers target)
   if(target IN_LIST unbatched_tests)
     set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${target} PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cmath> <cstring> <filesystem> <fstream> <functional>
-      <memory> <mutex> <string> <thread> <vector> ${PROJECT_SOURCE_DIR}/TestSupport/LogCapture.h
-      ${PROJECT_SOURCE_DIR}/Runtime/Foundation/LogAssert.h ${PROJECT_SOURCE_DIR}/Runtime/Foundation/SeamTable.h)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
   endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    target_precompile_headers(${target} PRIVATE ${VEXIL_TEST_PRECOMPILED_HEADERS})
+    return()
+  endif()
+  if(NOT TARGET vexil_test_headers)
+    # Compiled as the test bodies are (vexil_add_tests): the optimisation level is part of what a precompiled
+    # header must share with its users.
+    file(WRITE ${PROJECT_BINARY_DIR}/vexil_test_headers.cpp "// The test targets' shared precompiled header.\n")
+    add_library(vexil_test_headers OBJECT ${PROJECT_BINARY_DIR}/vexil_test_headers.cpp)
+    target_compile_options(vexil_test_headers PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+    target_link_libraries(vexil_test_headers PRIVATE vexil_options GTest::gtest GTest::gmock)
+    target_precompile_headers(vexil_test_headers PRIVATE ${VEXIL_TEST_PRECOMPILED_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM vexil_test_headers)
 endfunction()
 
 # The sanitizer presets compile at -O0: the instrumented code compiles in half the time of -O1, and the tests run
