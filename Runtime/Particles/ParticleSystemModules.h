@@ -102,7 +102,6 @@ struct ParticlePlaybackState {
     Vector3f boundsMax{0.0f, 0.0f, 0.0f};
     float emissionInterval = 0.0f;
     float emissionAccumulator = 0.0f;
-    int32_t requestCount = 0;
     dynamic_array<EmissionBatch> emissionBatches{kMemDynamicArray};
     [[maybe_unused]] char lineGap[64];
 
@@ -117,8 +116,10 @@ struct ParticlePlaybackState {
     Vector3f emitterVelocity{0.0f, 0.0f, 0.0f};
     Vector3f emitterScale{1.0f, 1.0f, 1.0f};
     float maxScriptSize = 0.0f;
-    // Spawn requests of one frame, from the temporary allocator (never past capacity; the count is the job's).
+    // Spawn requests of one frame, from the temporary allocator (never past capacity). The job raises the count
+    // only while sub-emitters are on; the finish reads it every frame.
     SubEmitterEmission* requests = nullptr;
+    int32_t requestCount = 0;
     int32_t requestCapacity = 0;
     // The frame's copies of the sub-emitters' emission settings (built by the pre-update while the Sub module is on).
     struct SubEmitterSnapshots* subEmitterSnapshots = nullptr;
