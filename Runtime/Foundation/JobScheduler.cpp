@@ -39,6 +39,9 @@ struct JobInfo : AtomicNode {  // the link comes first, so records can live on a
     JobGroup* group;
 };
 
+// A record alone on its cache line: the threads of a group with homes each mark their own record taken.
+struct alignas(64) HomeRecord : JobInfo {};
+
 // {tag, first job not yet started}, swapped as one 16-byte value. The tag comes first so that reading it alone
 // and swapping the pair work on the same address, which keeps ThreadSanitizer's happens-before edges exact.
 struct alignas(16) JobGroupPending {
@@ -57,6 +60,10 @@ struct alignas(16) JobGroup {
     AtomicQueueNode* holder;  // carries the group through the submission queue and the group pool
     JobGroup* dependency;
     int32_t dependencyTag;
+    // With homes the group's own records, job i in slot i: a thread finds its job at once, and the records never
+    // pass through the shared pool. Kept with the group in the pool, for one record per thread.
+    HomeRecord* homeRecords;
+    int32_t homeCount;  // records in use this run
 };
 
 namespace {
@@ -282,6 +289,8 @@ JobScheduler::~JobScheduler()
     RecycleHolder(m_RootGroup->holder);
     while (AtomicNode* node = s_GroupPool->Pop()) {
         AtomicQueueNode* holder = AsHolder(node);
+        if (HolderGroup(holder)->homeRecords != nullptr)
+            FreeWithLabel(HolderGroup(holder)->homeRecords, kMemThread);
         FreeWithLabel(HolderGroup(holder), kMemThread);
         FreeWithLabel(holder, kMemThread);
     }
@@ -358,6 +367,8 @@ JobGroup* JobScheduler::CreateGroup(int32_t jobCount, JobGroup* dependency, int3
         group = new (MallocWithLabel(sizeof(JobGroup), 16, kMemThread, 0, __FILE__, __LINE__)) JobGroup();
         group->pending = JobGroupPending{0, nullptr};
         group->count.store(0, std::memory_order_relaxed);
+        group->homeRecords = nullptr;
+        group->homeCount = 0;
         holder->data[0] = group;
         holder->data[1] = nullptr;
         holder->data[2] = nullptr;
@@ -365,10 +376,20 @@ JobGroup* JobScheduler::CreateGroup(int32_t jobCount, JobGroup* dependency, int3
     group->holder = holder;
     holder->next = nullptr;
 
+    // No more jobs than threads: each thread can have a job of its own.
+    const bool homes = jobCount > 1 && jobCount <= m_WorkerCount + 1;
+    if (homes && group->homeRecords == nullptr) {
+        const int32_t slots = m_WorkerCount + 1;
+        group->homeRecords = static_cast<HomeRecord*>(MallocWithLabel(
+            sizeof(HomeRecord) * static_cast<size_t>(slots), alignof(HomeRecord), kMemThread, 0, __FILE__, __LINE__));
+        for (int32_t i = 0; i < slots; ++i)
+            new (&group->homeRecords[i]) HomeRecord();
+    }
+    group->homeCount = homes ? jobCount : 0;
     JobInfo* first = nullptr;
     JobInfo* last = nullptr;
     for (int32_t i = 0; i < jobCount; ++i) {
-        JobInfo* job = TakeJobRecord();
+        JobInfo* job = homes ? &group->homeRecords[i] : TakeJobRecord();
         job->next = nullptr;
         job->group = group;
         job->index = 0;
@@ -385,8 +406,7 @@ JobGroup* JobScheduler::CreateGroup(int32_t jobCount, JobGroup* dependency, int3
     group->count.store(static_cast<uint32_t>(jobCount), std::memory_order_relaxed);
     group->lastJob = last;
     group->firstJob = first;
-    // No more jobs than threads: each thread can have a job of its own.
-    group->homes = jobCount > 1 && jobCount <= m_WorkerCount + 1;
+    group->homes = homes;
     group->completion = nullptr;
     group->completionData = nullptr;
     group->dependency = dependency;
@@ -448,9 +468,7 @@ JobInfo* JobScheduler::PickJob(JobInfo* token) const
     // thread claimed the group and in whatever order the records were taken. Else the record's own job, else
     // the first one not started; there is one, since no more records than jobs are ever taken.
     const int32_t home = t_JobHome >= 0 ? t_JobHome : m_WorkerCount;
-    JobInfo* job = group->firstJob;
-    for (int32_t i = 0; i < home && job != nullptr; ++i)
-        job = job->sibling;
+    JobInfo* job = home < group->homeCount ? &group->homeRecords[home] : nullptr;
     if (job != nullptr && job->taken.exchange(1, std::memory_order_acq_rel) == 0)
         return job;
     if (token->taken.exchange(1, std::memory_order_acq_rel) == 0)
@@ -470,21 +488,13 @@ void JobScheduler::RunJob(JobInfo* token, uint64_t doneTag, uint32_t decrement)
         WaitForGroup(group->dependency, group->dependencyTag);
 
     const bool homes = group->homes;
-    JobInfo* const first = group->firstJob;
-    JobInfo* const last = group->lastJob;
     CallJob(PickJob(token));
 
     const uint32_t remaining = group->count.fetch_sub(decrement, std::memory_order_seq_cst) - decrement;
     if ((remaining & kUnfinishedMask) == 0) {
         if (completion != nullptr)
             completion(completionData);
-        // With homes a record may run after the one that was taken for it: the group's records go back to the
-        // pool together, once every job has run.
-        if (homes) {
-            for (JobInfo* job = first; job != last; job = job->sibling)
-                job->next = job->sibling;
-            s_JobPool->PushChain(first, last);
-        }
+        // With homes the records stay with the group (a record may run after the one that was taken for it).
         StorePending(group, doneTag, nullptr);
         // Whoever brings the whole count, queue reference included, to zero recycles the group. While the queue
         // still holds it, the thread that dequeues it re-points the holder field, so only the recycler reads it.

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Particles/Internal/ParticleConstants.h"
+#include "Runtime/Particles/Internal/StoreIfChanged.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 namespace {
 
 using particles_internal::kInfinity;
+using particles_internal::StoreIfChanged;
 const int kMaxRequests = 1024;
 
 float FixedDeltaTime()
@@ -138,19 +140,22 @@ void ParticleSystem::RefreshTransform()
     Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr;
     if (transform == nullptr)
         return;
-    m_State->localToWorld = transform->GetLocalToWorldMatrixNoScale();
-    m_State->worldToLocal = transform->GetWorldToLocalMatrixNoScale();
-    m_State->emitterScale = transform->GetLossyScale();
+    ParticlePlaybackState& state = *m_State;
+    // An emitter mostly stands still: its matrices are stored only when they change.
+    StoreIfChanged(state.localToWorld, transform->GetLocalToWorldMatrixNoScale());
+    StoreIfChanged(state.worldToLocal, transform->GetWorldToLocalMatrixNoScale());
+    StoreIfChanged(state.emitterScale, transform->GetLossyScale());
 }
 
 void ParticleSystem::RecomputeSupportsProcedural()
 {
     const int16_t lifetimeState = m_InitialModule.startLifetime.minMaxState;
-    m_State->supportsProcedural =
+    const bool supports =
         m_Settings->moveWithTransform && (lifetimeState == kMinMaxScalar || lifetimeState == kMinMaxCurve) &&
         m_EmissionModule.type == EmissionModule::kEmissionTime && !m_ExternalForcesModule->GetEnabled() &&
         !m_ClampVelocityModule->GetEnabled() && !m_RotationBySpeedModule->GetEnabled() &&
         !m_CollisionModule->GetEnabled() && !m_SubModule->GetEnabled();
+    StoreIfChanged(m_State->supportsProcedural, supports);
 }
 
 bool ParticleSystem::IsInProceduralMode() const
@@ -463,8 +468,8 @@ void ParticleSystem::PreUpdate(bool fixedStep, float dt)
     RefreshTransform();
     if (state.playing && dt > 0.0001f) {
         const Vector3f position(state.localToWorld[12], state.localToWorld[13], state.localToWorld[14]);
-        state.emitterVelocity =
-            m_Settings->moveWithTransform ? Vector3f(0.0f, 0.0f, 0.0f) : (position - oldPosition) / dt;
+        StoreIfChanged(state.emitterVelocity,
+                       m_Settings->moveWithTransform ? Vector3f(0.0f, 0.0f, 0.0f) : (position - oldPosition) / dt);
     }
     m_Particles.MergeFrom(m_PendingParticles);
     // Mesh particles turn about their own axes: this system's and its renderer-less children's carry one.
@@ -828,21 +833,24 @@ void ParticleSystem::ReleaseFrameData()
     if (state.subEmitterSnapshots != nullptr)
         VexilDelete(state.subEmitterSnapshots, kMemParticles);
     state.subEmitterSnapshots = nullptr;
-    if (state.requests != nullptr)
-        FreeWithLabel(state.requests, kMemParticles);
     // Nothing may reach the freed buffer: requests raised after the finish step find no room and are dropped.
-    state.requests = nullptr;
-    state.requestCount = 0;
-    state.requestCapacity = 0;
-    ExternalForcesModule::ReleaseWindZones(state);
-    CollisionModule::FreePlanes(state);
+    // Fields already clear are not stored again (their lines stay shared with the job's core).
+    if (state.requests != nullptr) {
+        FreeWithLabel(state.requests, kMemParticles);
+        state.requests = nullptr;
+    }
+    StoreIfChanged(state.requestCount, 0);
+    StoreIfChanged(state.requestCapacity, 0);
+    if (state.windZones != nullptr || state.windZoneCount != 0)
+        ExternalForcesModule::ReleaseWindZones(state);
+    if (state.collisionPlanes != nullptr || state.collisionPlaneCount != 0)
+        CollisionModule::FreePlanes(state);
 }
 
 void ParticleSystem::FinishUpdate()
 {
     if (m_State->requestCount > 0)
         CarryOutRequests();
-    m_State->requestCount = 0;
     ReleaseFrameData();
     m_Particles.MergeFrom(m_PendingParticles);
     if (ParticleSystemRenderer* renderer = FindParticleSystemRenderer(*this))

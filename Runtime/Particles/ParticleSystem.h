@@ -143,13 +143,12 @@ private:
     void RecomputeSupportsProcedural();
     float GetLifetimeChain(dynamic_array<const ParticleSystem*>& visiting);
 
-    ParticleArrays m_Particles;
-    ParticleArrays m_PendingParticles;
+    // Laid out by who writes what during a frame: the job writes the main storage, the start random generators
+    // and (through them) the lines around; the main thread reads the pointers and the pending storage in its
+    // pre-update and finish. A line written on one core and read on another moves between their caches every
+    // frame, so each group keeps to lines of its own.
     ParticleSystemSettings* m_Settings;
     ParticlePlaybackState* m_State;
-    InitialModule m_InitialModule;
-    ShapeModule m_ShapeModule;
-    EmissionModule m_EmissionModule;
     SizeModule* m_SizeModule;
     RotationModule* m_RotationModule;
     ColorModule* m_ColorModule;
@@ -163,6 +162,13 @@ private:
     ColorBySpeedModule* m_ColorBySpeedModule;
     CollisionModule* m_CollisionModule;
     SubModule* m_SubModule;
+    [[maybe_unused]] char m_LineGap0[64];
+    ParticleArrays m_PendingParticles;
+    [[maybe_unused]] char m_LineGap1[64];
+    ParticleArrays m_Particles;
+    InitialModule m_InitialModule;
+    ShapeModule m_ShapeModule;
+    EmissionModule m_EmissionModule;
 };
 
 template <class TransferFunction>

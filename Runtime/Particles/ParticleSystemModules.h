@@ -85,31 +85,39 @@ struct WindZoneSample {
     float strength;  // with this frame's pulse
 };
 
-// Not serialized: what the system's playback and per-frame update keep between calls.
+// Not serialized: what the system's playback and per-frame update keep between calls. The fields the frame's job
+// writes come first, those only the main thread writes after a gap of a cache line: the main thread's pre-update
+// and finish then read their fields without pulling lines from the job's core.
 struct ParticlePlaybackState {
     float accumulatedTime = 0.0f;
     float delay = 0.0f;
-    bool playing = false;
+    float time = 0.0f;
+    int32_t loopCount = 0;
     bool needsRestart = true;
     bool stopEmitting = false;
+    bool supportsProcedural = true;
     int64_t collisionBudget = 0;
     int64_t raycastCursor = 0;
+    Vector3f boundsMin{0.0f, 0.0f, 0.0f};
+    Vector3f boundsMax{0.0f, 0.0f, 0.0f};
+    float emissionInterval = 0.0f;
+    float emissionAccumulator = 0.0f;
+    dynamic_array<EmissionBatch> emissionBatches{kMemDynamicArray};
+    [[maybe_unused]] char lineGap[64];
+
+    bool playing = false;
     bool isSubEmitter = false;
     bool updatingThisFrame = false;
-    bool supportsProcedural = true;
     bool proceduralInvalidated = false;
     bool culled = false;
     double cullTime = 0.0;
-    int32_t loopCount = 0;
     Matrix4x4f localToWorld = IdentityMatrix4x4();
     Matrix4x4f worldToLocal = IdentityMatrix4x4();
     Vector3f emitterVelocity{0.0f, 0.0f, 0.0f};
     Vector3f emitterScale{1.0f, 1.0f, 1.0f};
-    Vector3f boundsMin{0.0f, 0.0f, 0.0f};
-    Vector3f boundsMax{0.0f, 0.0f, 0.0f};
     float maxScriptSize = 0.0f;
-    float time = 0.0f;
-    // Spawn requests of one frame, from the temporary allocator (never past capacity).
+    // Spawn requests of one frame, from the temporary allocator (never past capacity). The job raises the count
+    // only while sub-emitters are on; the finish reads it every frame.
     SubEmitterEmission* requests = nullptr;
     int32_t requestCount = 0;
     int32_t requestCapacity = 0;
@@ -121,9 +129,6 @@ struct ParticlePlaybackState {
     // The wind zones of one frame (sampled on the main thread while the external forces are on).
     WindZoneSample* windZones = nullptr;
     int32_t windZoneCount = 0;
-    dynamic_array<EmissionBatch> emissionBatches{kMemDynamicArray};
-    float emissionInterval = 0.0f;
-    float emissionAccumulator = 0.0f;
 };
 
 // The base of every module: its switch, stored as "enabled" and aligned to 4.

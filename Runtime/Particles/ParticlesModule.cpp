@@ -9,6 +9,7 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Particles/Internal/StoreIfChanged.h"
 #include "Runtime/Particles/Legacy/LegacyParticles.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 
 namespace {
+
+using particles_internal::StoreIfChanged;
 
 dynamic_array<ParticleSystem*> s_ActiveList(kMemDynamicArray);
 JobGroupRef s_CollisionGroup;
@@ -142,7 +145,7 @@ void ParticlesBeginUpdate()
     for (size_t i = 0; i < s_ActiveList.size();) {
         ParticleSystem& system = *s_ActiveList[i];
         if (IsActiveSystem(system)) {
-            system.GetState().updatingThisFrame = true;
+            StoreIfChanged(system.GetState().updatingThisFrame, true);
             system.PreUpdate(false, dt);
             ++i;
         } else {
@@ -167,7 +170,7 @@ void ParticlesBeginUpdate()
     }
     int collisionCount = 0, mainCount = 0;
     for (ParticleSystem* system : s_ActiveList) {
-        system->m_JobDeltaTime = dt;
+        StoreIfChanged(system->m_JobDeltaTime, dt);
         const JobFunctionAndData job{&UpdateSystemJob, system};
         if (system->GetCollisionModule().GetEnabled()) {
             if (count > size_t(kStackJobs))
@@ -253,7 +256,7 @@ void DistributeCollisionBudget(ParticleSystem* const* systems, size_t count, int
             system.m_LastCollisionQuality = collision.quality;
             system.m_CollisionFrameSkipInterval = system.m_CollisionFrameSkipCountdown = collision.quality == 2 ? 4 : 0;
         }
-        system.m_CollisionBudget = 0;
+        StoreIfChanged(system.m_CollisionBudget, 0);
         if (!UsesWorldCollisionNow(system))
             continue;
         if (collision.quality == 0)
@@ -281,7 +284,7 @@ void DistributeCollisionBudget(ParticleSystem* const* systems, size_t count, int
         if (system.m_CollisionFrameSkipCountdown > 0)
             --system.m_CollisionFrameSkipCountdown;
         else
-            system.m_CollisionFrameSkipCountdown = system.m_CollisionFrameSkipInterval;
+            StoreIfChanged(system.m_CollisionFrameSkipCountdown, system.m_CollisionFrameSkipInterval);
     }
 }
 
