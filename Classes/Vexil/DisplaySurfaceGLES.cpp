@@ -18,6 +18,7 @@
 bool supportsDiscard = false;
 bool supportsMSAA = false;
 bool supportsPackedDepthStencil = false;
+bool framesUnseen = false;
 
 // Every GL call of the shell is followed by an error check that reports and goes on.
 #define GLES_CHK(call)                      \
@@ -305,7 +306,10 @@ void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
     {
         EAGLCurrentContextScope scope(surface->context.get());
         uint32_t resolved = surface->targetFB != 0 ? surface->targetFB : surface->systemFB;
-        if (MultisamplingOn(surface)) {
+        const bool screenshot = surface->allowScreenshot && IsScreenshotPending();
+        // An unseen drawable is read by the screenshot only; a target is drawn over the drawable below.
+        const bool resolvedIsRead = !framesUnseen || screenshot || surface->targetFB != 0;
+        if (MultisamplingOn(surface) && resolvedIsRead) {
             GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFB));
             GLES_CHK(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved));
             const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
@@ -313,7 +317,7 @@ void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
             GLint w = GLint(surface->targetW), h = GLint(surface->targetH);
             GLES_CHK(glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST));
         }
-        if (surface->allowScreenshot && IsScreenshotPending()) {
+        if (screenshot) {
             GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, resolved));
             CaptureScreenshot();
         }

@@ -9,10 +9,14 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/Screenshot.h"
 #include "TestSupport/LogCapture.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 namespace DisplayTest {
 namespace {
@@ -205,6 +209,38 @@ TEST_F(SurfaceGLESTest, PresentShowsWhatTheEngineDrewWithOrWithoutATarget)
         m_Device->windowRects.clear();
     }
     EXPECT_FALSE(console.Contains("OpenGLES error"));
+}
+
+TEST_F(SurfaceGLESTest, UnseenFramesReachTheDrawableOnlyForAScreenshot)
+{
+    struct Unseen {
+        Unseen() { framesUnseen = true; }
+        ~Unseen()
+        {
+            framesUnseen = false;
+            RequestScreenshot(nullptr, 0);
+        }
+    } unseen;
+    Recreate(-1, -1, 4);
+    SetCurrentEAGLContext(GetMainDisplayContextGLES());
+    glBindFramebuffer(GL_FRAMEBUFFER, Surface().systemFB);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    ClearEngineTarget(0.2f, 0.4f, 0.6f);
+    DisplayManager::Instance().Present();
+    EXPECT_EQ(PixelOf(Surface().systemFB, 31, 20), (Pixel{0, 0, 0, 255})) << "no resolve that nothing reads";
+
+    // The frame a screenshot is taken of is resolved as when it is seen.
+    Surface().allowScreenshot = 1;
+    const std::string path = ::testing::TempDir() + "UnseenFrame.png";
+    RequestScreenshot(path.c_str(), 1);
+    ClearEngineTarget(0.2f, 0.4f, 0.6f);
+    DisplayManager::Instance().Present();
+    EXPECT_FALSE(IsScreenshotPending());
+    EXPECT_EQ(PixelOf(Surface().systemFB, 31, 20), (Pixel{51, 102, 153, 255}));
+    WaitForScreenshotWriter();
+    std::remove(path.c_str());
 }
 
 TEST_F(SurfaceGLESTest, SurfaceFunctionsRestoreTheCurrentContext)
