@@ -307,9 +307,8 @@ void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
         EAGLCurrentContextScope scope(surface->context.get());
         uint32_t resolved = surface->targetFB != 0 ? surface->targetFB : surface->systemFB;
         const bool screenshot = surface->allowScreenshot && IsScreenshotPending();
-        // An unseen drawable is read by the screenshot only; a target is drawn over the drawable below.
-        const bool resolvedIsRead = !framesUnseen || screenshot || surface->targetFB != 0;
-        if (MultisamplingOn(surface) && resolvedIsRead) {
+        // Unseen frames are read by the screenshot only, which is taken before a target is drawn over the drawable.
+        if (MultisamplingOn(surface) && (!framesUnseen || screenshot)) {
             GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFB));
             GLES_CHK(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved));
             const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
@@ -323,7 +322,7 @@ void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
         }
     }
 
-    if (surface->targetColorRT != 0) {
+    if (surface->targetColorRT != 0 && !framesUnseen) {
         EAGLCurrentContextScope scope(GetMainDisplayContextGLES());
         if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr) {
             RaiseAssertion("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0", __LINE__);
