@@ -17,6 +17,7 @@
 #include "Classes/ShellEarlyInit.h"
 #include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DeviceSettings.h"
+#include "Classes/Vexil/DisplaySurfaceGLES.h"
 #include "Classes/Vexil/FrameLimit.h"
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     iOS::ApplicationConfig config;
     if (options.headless) {
         config.display = iOS::DisplayMode::Headless;
+        framesUnseen = true;  // the frames go to the screenshot only
         // Without a window there is no one to hear it: the sound is mixed into nothing.
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     }

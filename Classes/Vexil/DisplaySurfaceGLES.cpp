@@ -18,6 +18,7 @@
 bool supportsDiscard = false;
 bool supportsMSAA = false;
 bool supportsPackedDepthStencil = false;
+bool framesUnseen = false;
 
 // Every GL call of the shell is followed by an error check that reports and goes on.
 #define GLES_CHK(call)                      \
@@ -305,7 +306,9 @@ void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
     {
         EAGLCurrentContextScope scope(surface->context.get());
         uint32_t resolved = surface->targetFB != 0 ? surface->targetFB : surface->systemFB;
-        if (MultisamplingOn(surface)) {
+        const bool screenshot = surface->allowScreenshot && IsScreenshotPending();
+        // Unseen frames are read by the screenshot only, which is taken before a target is drawn over the drawable.
+        if (MultisamplingOn(surface) && (!framesUnseen || screenshot)) {
             GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFB));
             GLES_CHK(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved));
             const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
@@ -313,13 +316,13 @@ void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
             GLint w = GLint(surface->targetW), h = GLint(surface->targetH);
             GLES_CHK(glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST));
         }
-        if (surface->allowScreenshot && IsScreenshotPending()) {
+        if (screenshot) {
             GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, resolved));
             CaptureScreenshot();
         }
     }
 
-    if (surface->targetColorRT != 0) {
+    if (surface->targetColorRT != 0 && !framesUnseen) {
         EAGLCurrentContextScope scope(GetMainDisplayContextGLES());
         if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr) {
             RaiseAssertion("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0", __LINE__);

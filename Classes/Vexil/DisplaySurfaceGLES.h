@@ -58,6 +58,10 @@ struct VexilDisplaySurfaceGLES : VexilDisplaySurfaceBase {
 extern bool supportsDiscard;
 extern bool supportsMSAA;
 extern bool supportsPackedDepthStencil;
+// The program shows its frames nowhere (a headless run on a virtual screen, whose present only counts): a
+// multisampled frame is then resolved only when a screenshot reads it, and a target is not drawn over the
+// drawable. False by default, when the drawable holds each presented frame.
+extern bool framesUnseen;
 
 // A context of the given context's API in its share group; with no context, of api in a group of its own.
 std::shared_ptr<iOS::GLESContext> CreateSharedEAGLContext(iOS::GLESContext* context, int api);

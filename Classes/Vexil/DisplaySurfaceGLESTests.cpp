@@ -9,10 +9,14 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/Screenshot.h"
 #include "TestSupport/LogCapture.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 namespace DisplayTest {
 namespace {
@@ -205,6 +209,59 @@ TEST_F(SurfaceGLESTest, PresentShowsWhatTheEngineDrewWithOrWithoutATarget)
         m_Device->windowRects.clear();
     }
     EXPECT_FALSE(console.Contains("OpenGLES error"));
+}
+
+TEST_F(SurfaceGLESTest, UnseenFramesAreResolvedOnlyForAScreenshotAndNotDrawnOverTheDrawable)
+{
+    struct Unseen {
+        Unseen() { framesUnseen = true; }
+        ~Unseen()
+        {
+            framesUnseen = false;
+            RequestScreenshot(nullptr, 0);
+        }
+    } unseen;
+    struct Case {
+        const char* name;
+        int32_t renderW, renderH, msaa;
+    };
+    const Case kCases[] = {
+        {"multisampled", -1, -1, 4},
+        {"scaled target", 16, 12, 0},
+        {"multisampled scaled target", 32, 24, 4},
+    };
+    const std::string path = ::testing::TempDir() + "UnseenFrame.png";
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Recreate(c.renderW, c.renderH, c.msaa);
+        SetCurrentEAGLContext(GetMainDisplayContextGLES());
+        const GLuint resolved = Surface().targetFB != 0 ? Surface().targetFB : Surface().systemFB;
+        for (GLuint framebuffer : {Surface().systemFB, resolved}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        m_Device->calls.clear();
+
+        ClearEngineTarget(0.2f, 0.4f, 0.6f);
+        DisplayManager::Instance().Present();
+        if (c.msaa > 0) {
+            EXPECT_EQ(PixelOf(resolved, 5, 5), (Pixel{0, 0, 0, 255})) << "no resolve that nothing reads";
+        }
+        EXPECT_EQ(PixelOf(Surface().systemFB, 5, 5), (Pixel{0, 0, 0, 255}));
+        EXPECT_EQ(m_Device->Count("blit"), 0u);
+
+        // The frame a screenshot is taken of is resolved as when it is seen.
+        Surface().allowScreenshot = 1;
+        RequestScreenshot(path.c_str(), 1);
+        ClearEngineTarget(0.2f, 0.4f, 0.6f);
+        DisplayManager::Instance().Present();
+        EXPECT_FALSE(IsScreenshotPending());
+        EXPECT_EQ(PixelOf(resolved, 5, 5), (Pixel{51, 102, 153, 255}));
+        EXPECT_EQ(m_Device->Count("blit"), 0u);
+        WaitForScreenshotWriter();
+        std::remove(path.c_str());
+    }
 }
 
 TEST_F(SurfaceGLESTest, SurfaceFunctionsRestoreTheCurrentContext)

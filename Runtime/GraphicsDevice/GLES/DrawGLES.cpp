@@ -530,6 +530,9 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
     m_FFP.hasVertexColor = channels.GetSourceForTarget(1) == kShaderChannelColor;
     BeforeDrawCall();
     SkipDepthTestAtFar();
+    const bool depthTested = m_CurrentDepthState->sourceState.depthFunc != kGfxCompareDisabled && !m_DepthTestSkipped;
+    if (depthTested || m_CurrentStencilState->sourceState.stencilEnable)
+        ClearDeferredDepthStencil();
 
     DataBufferGLES* indices =
         indexBuffer != nullptr ? static_cast<IndexBufferGLES*>(indexBuffer)->storage.GetBuffer() : nullptr;

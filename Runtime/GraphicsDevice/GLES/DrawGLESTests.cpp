@@ -877,6 +877,51 @@ TEST_F(StatesGLESTest, ADepthClearedToFarIsTestedOnlyOnceADrawHasWrittenIt)
     Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
 }
 
+TEST_F(StatesGLESTest, AWholeDepthClearWaitsForTheFirstDrawThatTestsDepth)
+{
+    const float black[4] = {0, 0, 0, 1};
+    const UInt8 red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    const auto stateOf = [&](UInt8 func, bool write) {
+        GfxDepthStateDesc desc;
+        desc.depthFunc = func;
+        desc.depthWrite = write ? 1 : 0;
+        return Device().CreateDepthState(desc);
+    };
+    const auto quadAt = [&](float depth, const UInt8 color[4]) {
+        MakeQuad(color);
+        Matrix4x4f world;
+        world.SetIdentity();
+        world[14] = depth;
+        Device().SetWorldMatrix(world);
+        Draw();
+    };
+    Device().Clear(kGfxClearColor, black, 1.0f, 0);
+    {
+        // Drawing without a depth test, the frame never clears depth and stencil; the first draw testing depth
+        // finds them cleared all the same.
+        GLCallCounter counter;
+        Device().Clear(kGfxClearDepth | kGfxClearStencil, black, 0.25f, 0);
+        Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+        quadAt(0.0f, green);
+        EXPECT_EQ(counter.Count("glClear"), 0u);
+        Device().SetDepthState(stateOf(kGfxCompareLess, false));
+        quadAt(0.0f, red);
+        EXPECT_EQ(counter.Count("glClear"), 1u);
+        EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 255, 0, 255})) << "behind the cleared depth";
+    }
+    // A clear of a part comes after the whole one kept back: only the corner it cleared to far lets the quad in.
+    Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+    Device().Clear(kGfxClearColor | kGfxClearDepth, black, 0.25f, 0);
+    Device().SetScissorRect(0, 0, 16, 16);
+    Device().Clear(kGfxClearDepth, black, 1.0f, 0);
+    Device().DisableScissor();
+    Device().SetDepthState(stateOf(kGfxCompareLess, false));
+    quadAt(0.0f, red);
+    EXPECT_EQ(ReadPixel(8, 8), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 0, 0, 255}));
+    Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+}
+
 TEST_F(StatesGLESTest, CullingDropsTheQuadOnceAnOddNegativeScaleTurnsItsWinding)
 {
     const UInt8 white[4] = {255, 255, 255, 255};

@@ -164,6 +164,7 @@ GfxDeviceGLES* GetGfxDeviceGLES()
 
 void GfxDeviceGLES::InvalidateState()
 {
+    ClearDeferredDepthStencil();  // what comes next (a plug-in's drawing) may test against it
     GfxDevice::InvalidateState();
     ResetGLCallCache();
     ResetProgramBindingGLES();
@@ -391,6 +392,10 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
         mask |= GL_COLOR_BUFFER_BIT;
     }
     const bool depthStorage = depthTarget != nullptr && !depthTarget->IsPlaceholder();
+    // Depth and stencil of the whole target wait for their first use; a clear of a part comes after the kept one.
+    const bool deferDepthStencil = ClearsWholeTarget();
+    if (!deferDepthStencil && (flags & (kGfxClearDepth | kGfxClearStencil)) != 0)
+        ClearDeferredDepthStencil();
     if ((flags & kGfxClearDepth) != 0 && depthStorage) {
         // The depth state with writes on stays current after the clear.
         GfxDepthStateDesc desc = m_CurrentDepthState->sourceState;
@@ -400,7 +405,12 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
             g_GL.glClearDepthf(depth);
             m_GLClearDepth = depth;
         }
-        mask |= GL_DEPTH_BUFFER_BIT;
+        if (deferDepthStencil) {
+            m_DeferredDepthClear |= kGfxClearDepth;
+            m_DeferredDepth = depth;
+        } else {
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
     }
     if ((flags & kGfxClearStencil) != 0 && depthStorage) {
         // The stencil state writing every bit stays current after the clear.
@@ -411,12 +421,61 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
             g_GL.glClearStencil(stencil);
             m_GLClearStencil = stencil;
         }
-        mask |= GL_STENCIL_BUFFER_BIT;
+        if (deferDepthStencil) {
+            m_DeferredDepthClear |= kGfxClearStencil;
+            m_DeferredStencil = stencil;
+        } else {
+            mask |= GL_STENCIL_BUFFER_BIT;
+        }
     }
     if (mask != 0)
         g_GL.glClear(mask);
-    if ((mask & GL_DEPTH_BUFFER_BIT) != 0)
-        m_DepthAtFar = depth >= 1.0f && ClearsWholeTarget();
+    if ((flags & kGfxClearDepth) != 0 && depthStorage)
+        m_DepthAtFar = depth >= 1.0f && deferDepthStencil;
+}
+
+void GfxDeviceGLES::ClearDeferredDepthStencil()
+{
+    if (m_DeferredDepthClear == 0)
+        return;
+    const UInt32 flags = m_DeferredDepthClear;
+    m_DeferredDepthClear = 0;
+    if (m_GLFramebuffer != m_BoundFramebuffer) {
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+        m_GLFramebuffer = m_BoundFramebuffer;
+    }
+    // The whole target with every depth and stencil bit written, as when the clear was asked for; the caller's
+    // states come back afterwards.
+    GLbitfield mask = 0;
+    const bool depthWrites = m_CurrentDepthState->sourceState.depthWrite != 0;
+    const UInt8 stencilWrites = m_CurrentStencilState->sourceState.writeMask;
+    if ((flags & kGfxClearDepth) != 0) {
+        if (!(m_GLClearDepth == m_DeferredDepth)) {
+            g_GL.glClearDepthf(m_DeferredDepth);
+            m_GLClearDepth = m_DeferredDepth;
+        }
+        if (!depthWrites)
+            g_GL.glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if ((flags & kGfxClearStencil) != 0) {
+        if (m_GLClearStencil != m_DeferredStencil) {
+            g_GL.glClearStencil(m_DeferredStencil);
+            m_GLClearStencil = m_DeferredStencil;
+        }
+        if (stencilWrites != 255)
+            g_GL.glStencilMask(255);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (m_ScissorEnabled)
+        g_GL.glDisable(GL_SCISSOR_TEST);
+    g_GL.glClear(mask);
+    if (m_ScissorEnabled)
+        g_GL.glEnable(GL_SCISSOR_TEST);
+    if ((flags & kGfxClearDepth) != 0 && !depthWrites)
+        g_GL.glDepthMask(GL_FALSE);
+    if ((flags & kGfxClearStencil) != 0 && stencilWrites != 255)
+        g_GL.glStencilMask(stencilWrites);
 }
 
 // ---- Frames ----
@@ -461,6 +520,7 @@ void GfxDeviceGLES::DiscardBound(UInt32 colorMask, bool depth)
             attachments[count++] = backBuffer ? GLenum(GL_COLOR) : GLenum(GL_COLOR_ATTACHMENT0 + i);
     }
     if (depth && m_BoundSetup.depth != nullptr && !m_BoundSetup.depth->IsPlaceholder()) {
+        m_DeferredDepthClear = 0;
         attachments[count++] = backBuffer ? GLenum(GL_DEPTH) : GLenum(GL_DEPTH_ATTACHMENT);
         attachments[count++] = backBuffer ? GLenum(GL_STENCIL) : GLenum(GL_STENCIL_ATTACHMENT);
     }
@@ -478,6 +538,7 @@ void GfxDeviceGLES::DiscardBound(UInt32 colorMask, bool depth)
 
 void GfxDeviceGLES::PresentFrame()
 {
+    ClearDeferredDepthStencil();
     m_DepthAtFar = false;  // the shell's resolve and present bind framebuffers of their own
     PresentFrameGLES();
     // The frame, the shell's resolve and present included, goes to the GPU now. A present that swaps does
@@ -503,6 +564,7 @@ bool GfxDeviceGLES::HandleInvalidState()
 // objects again, and GL state is sent whole.
 void GfxDeviceGLES::ReleaseResourcesForLostContext()
 {
+    m_DeferredDepthClear = 0;  // gone with the context's buffers
     ForEachVertexBuffer([](VertexBuffer* buffer) { static_cast<VertexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
     ForEachIndexBuffer([](IndexBuffer* buffer) { static_cast<IndexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
     BufferPoolGLES::ReleaseAll(true);
@@ -595,6 +657,8 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
     g_GL.glBindBuffer(GL_ARRAY_BUFFER, m_Blit->vertexBuffer);
     g_GL.glEnableVertexAttribArray(0);
     g_GL.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    if (m_CurrentStencilState->sourceState.stencilEnable)
+        ClearDeferredDepthStencil();
     g_GL.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     g_GL.glDisableVertexAttribArray(0);
     ++m_Stats.drawCalls;

@@ -214,6 +214,8 @@ private:
     void BindPendingTargets();
     void ClearLoadActions();
     bool ClearsWholeTarget() const;
+    // Sends the clear of the bound depth and stencil kept back since (see m_DeferredDepthClear); nothing without.
+    void ClearDeferredDepthStencil();
     // Textures and surfaces.
     void UploadTexture(TextureID texture, SInt32 dimension, const UInt8* data, SInt32 dataSize, SInt32 faceSize,
                        SInt32 width, SInt32 height, SInt32 depth, TextureFormat format, SInt32 mipCount, bool srgb);
@@ -344,6 +346,13 @@ private:
     // 0). Done at the first use of the target, unless that use is a clear of the whole target covering them: a
     // frame whose camera clears the screen clears it once, not once black and once in the camera's colour.
     UInt32 m_LoadClear = 0;
+    // The kGfxClearDepth / kGfxClearStencil bits of a clear of the whole bound target kept back, with their
+    // values: sent when something first reads or writes them (a draw testing depth or stencil, a copy, a change
+    // of target, a plug-in, the present), dropped when the bound depth is discarded first. A frame whose draws
+    // never test depth (a 2D screen) then never clears it.
+    UInt32 m_DeferredDepthClear = 0;
+    float m_DeferredDepth = 1.0f;
+    SInt32 m_DeferredStencil = 0;
     UInt32 m_PendingFramebuffer = 0;
     UInt32 m_BoundFramebuffer = 0;
     SInt32 m_PendingViewport[4] = {};

@@ -101,6 +101,7 @@ void GfxDeviceGLES::BindPendingTargets()
 {
     if (m_TargetsApplied)
         return;
+    ClearDeferredDepthStencil();  // the target left, or its depth bound elsewhere, holds the clear
     RenderSurfaceBase* previous = m_BoundSetup.colorCount > 0 ? m_BoundSetup.color[0] : nullptr;
     m_BoundSetup = m_PendingSetup;
     m_BoundFramebuffer = m_PendingFramebuffer;
@@ -326,8 +327,10 @@ void GfxDeviceGLES::ForgetSurface(const RenderSurfaceBase* surface)
         return false;
     };
     // Contents about to go need no clear; their framebuffer may be deleted below.
-    if (uses(m_BoundSetup))
+    if (uses(m_BoundSetup)) {
         m_LoadClear = 0;
+        m_DeferredDepthClear = 0;
+    }
     GLint previous = 0;
     g_GL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     for (auto entry = m_FramebufferCache.begin(); entry != m_FramebufferCache.end();) {
