@@ -1,7 +1,11 @@
 #pragma once
 // Written files read back from memory, and kept as fuzzing seeds, for the tests of the classes stored in them.
+#include "TestSupport/LogCapture.h"
 #include "Runtime/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/CacheReader.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
@@ -34,6 +38,53 @@ inline void WriteFuzzSeed(const char* folder, const std::string& name, const std
         return;
     std::ofstream out(std::string(folder) + "/" + name + ".assets", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// One of the four forms a class's file round trip writes: either byte order, with or without type trees. Its
+// name, <stem>[-big][-bare], names the trace and the fuzzing seed.
+struct SerializedFileForm {
+    SerializedFileWriteOptions options;
+    std::string name;
+};
+
+inline std::vector<SerializedFileForm> SerializedFileForms(const std::string& stem)
+{
+    std::vector<SerializedFileForm> forms;
+    for (bool bigEndian : {false, true}) {
+        for (bool trees : {true, false}) {
+            SerializedFileForm form;
+            form.options.bigEndian = bigEndian;
+            form.options.typeTrees = trees;
+            form.name = stem + (bigEndian ? "-big" : "") + (trees ? "" : "-bare");
+            forms.push_back(form);
+        }
+    }
+    return forms;
+}
+
+// Writes what the builder holds into `bytes`, keeps them as the seed `name` in the seed folder (WriteFuzzSeed)
+// and opens them; null, with the test failed, when the writer or the reader refuses.
+inline SerializedObjectFile* WriteAndOpen(SerializedFileBuilder& builder, const char* seeds, const std::string& name,
+                                          std::vector<UInt8>& bytes)
+{
+    if (!builder.WriteToMemory(bytes)) {
+        ADD_FAILURE() << name << ": the writer refused";
+        return nullptr;
+    }
+    WriteFuzzSeed(seeds, name, bytes);
+    std::string refusal;
+    SerializedObjectFile* file = OpenFromMemory(bytes, 0, &refusal);
+    if (file == nullptr)
+        ADD_FAILURE() << name << ": " << refusal;
+    return file;
+}
+
+// Reads the object stored under `pathID` into `object` on the main thread; answers what the read logged.
+inline std::string LoadLogged(SerializedObjectFile& file, SInt64 pathID, Object& object)
+{
+    LogCapture log;
+    file.LoadObjectData(pathID, kSerializedLoadOnMainThread, true, object);
+    return log.Stop();
 }
 
 }  // namespace SerializedFileTest
