@@ -185,13 +185,8 @@ TEST_F(ShaderTransferTest, SerializedFilesReadBack)
         std::vector<UInt8> bytes;
         SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
         ASSERT_NE(file, nullptr);
-        std::vector<Object*> read;
-        for (size_t i = 0; i < 4; ++i) {
-            Object* object = CreateObjectFromClassID(objects[i]->GetClassID(), 0, kMemShader, kCreateObjectDefault);
-            m_Made.push_back(object);
-            EXPECT_EQ(SerializedFileTest::LoadLogged(*file, SInt64(i + 1), *object), "") << i;
-            read.push_back(object);
-        }
+        const std::vector<Object*> read = SerializedFileTest::ReadEachBack(*file, objects, kMemShader);
+        m_Made.insert(m_Made.end(), read.begin(), read.end());
         const Shader& readShader = *static_cast<Shader*>(read[0]);
         EXPECT_STREQ(readShader.GetScript().c_str(), shader->GetScript().c_str());
         EXPECT_EQ(readShader.GetDependencies().size(), 1u);

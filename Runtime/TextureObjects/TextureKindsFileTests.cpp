@@ -55,12 +55,7 @@ TEST_F(Texture2DTest, SerializedFilesOfRenderTexturesCubemapsVolumesAndSpritesRe
         std::vector<UInt8> bytes;
         SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
         ASSERT_NE(file, nullptr);
-        std::vector<Object*> read;
-        for (size_t i = 0; i < 4; ++i) {
-            Object* object = CreateObjectFromClassID(objects[i]->GetClassID(), 0, kMemTexture, kCreateObjectDefault);
-            EXPECT_EQ(SerializedFileTest::LoadLogged(*file, SInt64(i + 1), *object), "") << i;
-            read.push_back(object);
-        }
+        const std::vector<Object*> read = SerializedFileTest::ReadEachBack(*file, objects, kMemTexture);
         const RenderTexture& readTarget = *static_cast<RenderTexture*>(read[0]);
         EXPECT_EQ(readTarget.GetWidth(), 128);
         EXPECT_EQ(readTarget.GetHeight(), 64);

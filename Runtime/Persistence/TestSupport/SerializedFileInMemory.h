@@ -1,6 +1,7 @@
 #pragma once
 // Written files read back from memory, and kept as fuzzing seeds, for the tests of the classes stored in them.
 #include "TestSupport/LogCapture.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,20 @@ inline std::string LoadLogged(SerializedObjectFile& file, SInt64 pathID, Object&
     LogCapture log;
     file.LoadObjectData(pathID, kSerializedLoadOnMainThread, true, object);
     return log.Stop();
+}
+
+// Reads what was written under path IDs 1, 2, ... into a fresh object of each written object's class, in order;
+// each read must log nothing.
+inline std::vector<Object*> ReadEachBack(SerializedObjectFile& file, std::span<Object* const> written,
+                                         MemoryLabel label)
+{
+    std::vector<Object*> read;
+    for (size_t i = 0; i < written.size(); ++i) {
+        Object* object = CreateObjectFromClassID(written[i]->GetClassID(), 0, label, kCreateObjectDefault);
+        EXPECT_EQ(LoadLogged(file, SInt64(i + 1), *object), "") << i;
+        read.push_back(object);
+    }
+    return read;
 }
 
 }  // namespace SerializedFileTest
