@@ -184,39 +184,28 @@ TEST_F(AnimationClipTest, RoundTripsInNativeAndSwappedOrderAndThroughTheCheckedR
 TEST_F(AnimationClipTest, SerializedFilesOfClipsReadBackInBothByteOrders)
 {
     const char* seeds = std::getenv("VEXIL_ANIMATION_FUZZ_SEEDS");
-    for (bool bigEndian : {false, true}) {
-        for (bool trees : {true, false}) {
-            const std::string name = std::string("clip") + (bigEndian ? "-big" : "") + (trees ? "" : "-bare");
-            SCOPED_TRACE(name);
-            SerializedFileWriteOptions options;
-            options.bigEndian = bigEndian;
-            options.typeTrees = trees;
-            SerializedFileBuilder builder(options);
-            std::vector<AnimationClip*> written;
-            for (bool compressed : {false, true}) {
-                written.push_back(MakeFullClip(compressed));
-                builder.AddObject(*written.back(), SInt64(written.size()));
-            }
-            AnimationClip* empty = MakeClip();
-            empty->SetName("empty");
-            written.push_back(empty);
-            builder.AddObject(*empty, SInt64(written.size()));
-            std::vector<UInt8> bytes;
-            ASSERT_TRUE(builder.WriteToMemory(bytes));
-            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
-            std::string refusal;
-            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
-            ASSERT_NE(file, nullptr) << refusal;
-            for (size_t i = 0; i < written.size(); ++i) {
-                SCOPED_TRACE(i);
-                AnimationClip* read = MakeClip();
-                LogCapture log;
-                file->LoadObjectData(SInt64(i + 1), kSerializedLoadOnMainThread, true, *read);
-                EXPECT_EQ(log.Stop(), "");
-                EXPECT_EQ(Write(*read), Write(*written[i])) << "the same clip in every field";
-            }
-            file->Release();
+    for (const SerializedFileTest::SerializedFileForm& form : SerializedFileTest::SerializedFileForms("clip")) {
+        SCOPED_TRACE(form.name);
+        SerializedFileBuilder builder(form.options);
+        std::vector<AnimationClip*> written;
+        for (bool compressed : {false, true}) {
+            written.push_back(MakeFullClip(compressed));
+            builder.AddObject(*written.back(), SInt64(written.size()));
         }
+        AnimationClip* empty = MakeClip();
+        empty->SetName("empty");
+        written.push_back(empty);
+        builder.AddObject(*empty, SInt64(written.size()));
+        std::vector<UInt8> bytes;
+        SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
+        ASSERT_NE(file, nullptr);
+        for (size_t i = 0; i < written.size(); ++i) {
+            SCOPED_TRACE(i);
+            AnimationClip* read = MakeClip();
+            EXPECT_EQ(SerializedFileTest::LoadLogged(*file, SInt64(i + 1), *read), "");
+            EXPECT_EQ(Write(*read), Write(*written[i])) << "the same clip in every field";
+        }
+        file->Release();
     }
 }
 

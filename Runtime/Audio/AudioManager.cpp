@@ -666,17 +666,9 @@ Sound* AudioManager::CreateSound(const char* nameOrData, MODE mode, AUDIOKIT_CRE
     return sound;
 }
 
-AudioManager& GetAudioManager()
-{
-    AudioManager* manager = GetAudioManagerPtr();
-    VEXIL_ASSERT(manager != nullptr);
-    return *manager;
-}
+AudioManager& GetAudioManager() { return GetLoadedManagerInSlot<AudioManager>(ManagerContext::kAudioManager); }
 
-AudioManager* GetAudioManagerPtr()
-{
-    return static_cast<AudioManager*>(GetManagerContext().GetManager(ManagerContext::kAudioManager));
-}
+AudioManager* GetAudioManagerPtr() { return GetManagerInSlot<AudioManager>(ManagerContext::kAudioManager); }
 
 void RegisterAudioManagerClassLifecycle()
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/TestSupport/MathTestSupport.h"
 #include "Runtime/Foundation/Vector4.h"
 
 #include <gtest/gtest.h>
@@ -15,24 +16,17 @@ namespace {
 
 const AABB kUnit(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
 
-void ExpectNear(const Vector3f& a, const Vector3f& b, float epsilon = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, epsilon);
-    EXPECT_NEAR(a.y, b.y, epsilon);
-    EXPECT_NEAR(a.z, b.z, epsilon);
-}
-
 TEST(Bounds, BoxesGrowMergeAndTransform)
 {
     AABB box = kUnit;
     box.Encapsulate(Vector3f(3, 0, 0));
-    ExpectNear(box.m_Center, Vector3f(1, 0, 0));
-    ExpectNear(box.m_Extent, Vector3f(2, 1, 1));
+    ExpectVector3Near(box.m_Center, Vector3f(1, 0, 0));
+    ExpectVector3Near(box.m_Extent, Vector3f(2, 1, 1));
 
     // An empty box merged with one whose min and max are swapped gives the ordered box.
     const MinMaxAABB merged = MinMaxAABB::Merge(MinMaxAABB(), MinMaxAABB(Vector3f(2, 2, 2), Vector3f(-1, 0, 1)));
-    ExpectNear(merged.m_Min, Vector3f(-1, 0, 1));
-    ExpectNear(merged.m_Max, Vector3f(2, 2, 2));
+    ExpectVector3Near(merged.m_Min, Vector3f(-1, 0, 1));
+    ExpectVector3Near(merged.m_Max, Vector3f(2, 2, 2));
     EXPECT_TRUE(MinMaxAABB().IsEmpty());
     EXPECT_TRUE(MinMaxAABB::Merge(MinMaxAABB(), MinMaxAABB()).IsEmpty());
 
@@ -41,28 +35,28 @@ TEST(Bounds, BoxesGrowMergeAndTransform)
     const Quaternionf quarter(0, 0, std::sin(0.7853982f), std::cos(0.7853982f));
     AABB turned;
     AABB::TransformByPositionRotation(flat, Vector3f(0, 0, 5), quarter, turned);
-    ExpectNear(turned.m_Center, Vector3f(0, 1, 5));
-    ExpectNear(turned.m_Extent, Vector3f(1, 2, 0.5f));
+    ExpectVector3Near(turned.m_Center, Vector3f(0, 1, 5));
+    ExpectVector3Near(turned.m_Extent, Vector3f(1, 2, 0.5f));
     AABB back;
     AABB::InverseTransformByPositionRotation(turned, Vector3f(0, 0, 5), quarter, back);
-    ExpectNear(back.m_Center, flat.m_Center);
-    ExpectNear(back.m_Extent, flat.m_Extent);
+    ExpectVector3Near(back.m_Center, flat.m_Center);
+    ExpectVector3Near(back.m_Extent, flat.m_Extent);
 
     Matrix4x4f matrix;
     matrix.SetTRS(Vector3f(1, 2, 3), quarter, Vector3f(2, 2, 2));
     AABB byMatrix, byCorners;
     AABB::TransformByMatrix(flat, matrix, byMatrix);
     AABB::TransformByMatrixCorners(flat, matrix, byCorners);
-    ExpectNear(byMatrix.m_Center, byCorners.m_Center);
-    ExpectNear(byMatrix.m_Extent, byCorners.m_Extent);
+    ExpectVector3Near(byMatrix.m_Center, byCorners.m_Center);
+    ExpectVector3Near(byMatrix.m_Extent, byCorners.m_Extent);
 
     Vector3f corners[8];
     kUnit.GetCorners(corners);
-    ExpectNear(corners[1], Vector3f(1, -1, -1));
-    ExpectNear(corners[6], Vector3f(-1, 1, 1));
+    ExpectVector3Near(corners[1], Vector3f(1, -1, -1));
+    ExpectVector3Near(corners[6], Vector3f(-1, 1, 1));
     MinMaxAABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)).GetCorners(corners);
-    ExpectNear(corners[2], Vector3f(1, 1, 0));
-    ExpectNear(corners[7], Vector3f(0, 1, 1));
+    ExpectVector3Near(corners[2], Vector3f(1, 1, 0));
+    ExpectVector3Near(corners[7], Vector3f(0, 1, 1));
 }
 
 TEST(Bounds, DistancesAndContainment)
@@ -70,10 +64,10 @@ TEST(Bounds, DistancesAndContainment)
     EXPECT_FLOAT_EQ(SqrDistancePointAABB(Vector3f(3, 0, -2), kUnit), 4 + 1);
     EXPECT_EQ(SqrDistancePointAABB(Vector3f(0.5f, 1, 0), kUnit), 0.0f);
     float sqr = -1;
-    ExpectNear(ClosestPointOnAABB(Vector3f(3, 0.5f, 0), kUnit, sqr), Vector3f(1, 0.5f, 0));
+    ExpectVector3Near(ClosestPointOnAABB(Vector3f(3, 0.5f, 0), kUnit, sqr), Vector3f(1, 0.5f, 0));
     EXPECT_FLOAT_EQ(sqr, 4);
     const Vector3f inside(0.25f, -0.5f, 0.75f);
-    ExpectNear(ClosestPointOnAABB(inside, kUnit, sqr), inside);
+    ExpectVector3Near(ClosestPointOnAABB(inside, kUnit, sqr), inside);
     EXPECT_EQ(sqr, 0.0f);
     EXPECT_TRUE(kUnit.Contains(Vector3f(1, -1, 1)));  // the boundary is inside
     EXPECT_FALSE(kUnit.Contains(Vector3f(1.001f, 0, 0)));
@@ -96,8 +90,8 @@ TEST(Bounds, BoxOverlaps)
     MinMaxAABB overlap;
     EXPECT_TRUE(IntersectMinMaxAABB(MinMaxAABB(Vector3f(0, 0, 0), Vector3f(2, 2, 2)),
                                     MinMaxAABB(Vector3f(1, -1, 1), Vector3f(3, 1, 3)), &overlap));
-    ExpectNear(overlap.m_Min, Vector3f(1, 0, 1));
-    ExpectNear(overlap.m_Max, Vector3f(2, 1, 2));
+    ExpectVector3Near(overlap.m_Min, Vector3f(1, 0, 1));
+    ExpectVector3Near(overlap.m_Max, Vector3f(2, 1, 2));
     EXPECT_FALSE(IntersectMinMaxAABB(MinMaxAABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)),
                                      MinMaxAABB(Vector3f(1.5f, 0, 0), Vector3f(2, 1, 1)), nullptr));
     EXPECT_TRUE(IntersectSphereAABB(kUnit, Vector3f(2, 0, 0), 1.01f));
@@ -320,7 +314,7 @@ TEST(Bounds, Rays)
 
     Vector3f hit;
     EXPECT_TRUE(IntersectSegmentPlane(Vector3f(0, 1, 0), Vector3f(0, -3, 0), ground, hit));
-    ExpectNear(hit, Vector3f(0, 0, 0));
+    ExpectVector3Near(hit, Vector3f(0, 0, 0));
     EXPECT_FALSE(IntersectSegmentPlane(Vector3f(0, 1, 0), Vector3f(0, 0.5f, 0), ground, hit));
 }
 
@@ -332,28 +326,28 @@ TEST(Bounds, FrustumCorners)
     ASSERT_TRUE(Matrix4x4f::Invert(viewProjection, inverse));
     Vector3f corners[8];
     GetFrustumCorners(inverse, corners);
-    ExpectNear(corners[0], Vector3f(-2, -1, -1));
-    ExpectNear(corners[6], Vector3f(2, 1, -3));
+    ExpectVector3Near(corners[0], Vector3f(-2, -1, -1));
+    ExpectVector3Near(corners[6], Vector3f(2, 1, -3));
 
     Vector3f slice[8];
     LerpFrustumCorners(corners, 0.5f, 1.0f, slice);
-    ExpectNear(slice[0], Vector3f(-2, -1, -2));
-    ExpectNear(slice[4], corners[4]);
+    ExpectVector3Near(slice[0], Vector3f(-2, -1, -2));
+    ExpectVector3Near(slice[4], corners[4]);
 
     Matrix4x4f degenerate;
     degenerate.SetIdentity();
     degenerate.Get(3, 2) = 1.0f;  // w = z + 1: zero on the near face, 2 on the far one
     GetFrustumCorners(degenerate, corners);
-    ExpectNear(corners[0], Vector3f(0, 0, 0));
-    ExpectNear(corners[4], Vector3f(-0.5f, -0.5f, 0.5f));
+    ExpectVector3Near(corners[0], Vector3f(0, 0, 0));
+    ExpectVector3Near(corners[4], Vector3f(-0.5f, -0.5f, 0.5f));
 
     Matrix4x4f frame;
     frame.SetTranslate(Vector3f(1, 2, 3));
     Vector3f pyramid[5];
     GetPyramidCorners(frame, 4, 2, pyramid);
-    ExpectNear(pyramid[0], Vector3f(1, 2, 3));
-    ExpectNear(pyramid[1], Vector3f(-1, 0, 7));
-    ExpectNear(pyramid[3], Vector3f(3, 4, 7));
+    ExpectVector3Near(pyramid[0], Vector3f(1, 2, 3));
+    ExpectVector3Near(pyramid[1], Vector3f(-1, 0, 7));
+    ExpectVector3Near(pyramid[3], Vector3f(3, 4, 7));
 
     Vector3f center;
     float radius = 0;
@@ -361,13 +355,13 @@ TEST(Bounds, FrustumCorners)
     const Vector3f wide[8] = {{-1, -1, 0},   {1, -1, 0},   {1, 1, 0},   {-1, 1, 0},
                               {-10, -10, 5}, {10, -10, 5}, {10, 10, 5}, {-10, 10, 5}};
     FrustumBoundingSphere(wide, center, radius);
-    ExpectNear(center, Vector3f(0, 0, 5));
+    ExpectVector3Near(center, Vector3f(0, 0, 5));
     // A cube: the sphere through four of its corners is the circumscribed sphere.
     Vector3f cube[8];
     AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1)).GetCorners(cube);
     const Vector3f frustumOrder[8] = {cube[0], cube[1], cube[3], cube[2], cube[4], cube[5], cube[7], cube[6]};
     FrustumBoundingSphere(frustumOrder, center, radius);
-    ExpectNear(center, Vector3f(1, 2, 3));
+    ExpectVector3Near(center, Vector3f(1, 2, 3));
     EXPECT_NEAR(radius, std::sqrt(3.0f), 1e-4f);
 }
 
@@ -403,8 +397,8 @@ TEST(Bounds, Clipping)
     identity.SetIdentity();
     const Vector3f polygon[4] = {{-3, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-3, 0.5f, 0}};
     ProjectClippedBounds(polygon, 1, Plane{{0, 0, 1}, 1}, identity, bounds);
-    ExpectNear(bounds.m_Min, Vector3f(-1, -0.5f, 0));  // x raised to -1
-    ExpectNear(bounds.m_Max, Vector3f(0.5f, 0.5f, 0));
+    ExpectVector3Near(bounds.m_Min, Vector3f(-1, -0.5f, 0));  // x raised to -1
+    ExpectVector3Near(bounds.m_Max, Vector3f(0.5f, 0.5f, 0));
 }
 
 }  // namespace

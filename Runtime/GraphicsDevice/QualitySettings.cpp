@@ -162,10 +162,7 @@ void QualitySettings::SetShadowDistance(float distance)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(QualitySettings, 47, false)
 
-QualitySettings* GetQualitySettingsPtr()
-{
-    return static_cast<QualitySettings*>(GetManagerContext().GetManager(ManagerContext::kQualitySettings));
-}
+QualitySettings* GetQualitySettingsPtr() { return GetManagerInSlot<QualitySettings>(ManagerContext::kQualitySettings); }
 
 QualitySettings& GetQualitySettings() { return *GetQualitySettingsPtr(); }
 

@@ -375,19 +375,11 @@ TEST_F(QualitySettingsTest, TheStoredFormRoundTripsInEveryTransferKind)
         ExpectSameLevels(read, source);
     }
     // No references to remap.
-    class Counter : public GenerateIDFunctor {
-    public:
-        SInt32 GenerateInstanceID(SInt32 id, UInt32) override
-        {
-            ++visits;
-            return id;
-        }
-        int visits = 0;
-    } counter;
+    SerializationTest::RecordingIDFunctor counter;
     PPtrRemapTransfer remap(0, true);
     remap.SetGenerateIDFunctor(&counter);
     source.VirtualRedirectTransfer(remap);
-    EXPECT_EQ(counter.visits, 0);
+    EXPECT_EQ(counter.visits.size(), 0u);
 }
 
 // Layouts of older data, written by their own walks.

@@ -97,73 +97,62 @@ TEST_F(MeshFileTest, SerializedFilesOfMeshesReadBackInBothByteOrders)
     };
     const Kind kinds[] = {{0, false, false}, {0, true, true}, {2, true, false}};
     const char* seeds = std::getenv("VEXIL_MESH_FUZZ_SEEDS");
-    for (bool bigEndian : {false, true}) {
-        for (bool trees : {true, false}) {
-            const std::string name = std::string("mesh") + (bigEndian ? "-big" : "") + (trees ? "" : "-bare");
-            SCOPED_TRACE(name);
-            std::vector<Mesh*> expected, written;
-            SerializedFileWriteOptions options;
-            options.bigEndian = bigEndian;
-            options.typeTrees = trees;
-            SerializedFileBuilder builder(options);
-            for (const Kind& k : kinds) {
-                expected.push_back(MakeMesh(k.compression, k.skinned, k.shapes));
-                Mesh* mesh = MakeMesh(k.compression, k.skinned, k.shapes);
-                // The writer swaps scalars only: index and vertex bytes go in the file's order as they are, so
-                // an uncompressed mesh for a big-endian file holds them swapped already.
-                if (bigEndian && k.compression == 0) {
-                    mesh->SwapIndexBytes();
-                    mesh->GetSharedMeshData().vertexData.SwapEndianness();
-                }
-                builder.AddObject(*mesh, SInt64(written.size() + 1));
-                written.push_back(mesh);
+    for (const SerializedFileTest::SerializedFileForm& form : SerializedFileTest::SerializedFileForms("mesh")) {
+        SCOPED_TRACE(form.name);
+        std::vector<Mesh*> expected, written;
+        SerializedFileBuilder builder(form.options);
+        for (const Kind& k : kinds) {
+            expected.push_back(MakeMesh(k.compression, k.skinned, k.shapes));
+            Mesh* mesh = MakeMesh(k.compression, k.skinned, k.shapes);
+            // The writer swaps scalars only: index and vertex bytes go in the file's order as they are, so
+            // an uncompressed mesh for a big-endian file holds them swapped already.
+            if (form.options.bigEndian && k.compression == 0) {
+                mesh->SwapIndexBytes();
+                mesh->GetSharedMeshData().vertexData.SwapEndianness();
             }
-            std::vector<UInt8> bytes;
-            ASSERT_TRUE(builder.WriteToMemory(bytes));
-            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
-            std::string refusal;
-            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
-            ASSERT_NE(file, nullptr) << refusal;
-            for (size_t i = 0; i < expected.size(); ++i) {
-                SCOPED_TRACE(i);
-                Mesh* read = MeshTesting::MakeEmptyMesh();
-                LogCapture log;
-                file->LoadObjectData(SInt64(i + 1), kSerializedLoadOnMainThread, true, *read);
-                EXPECT_EQ(log.Stop(), "");
-                const Mesh& want = *expected[i];
-                EXPECT_STREQ(read->GetName(), "seed");
-                EXPECT_EQ(read->GetIndexBuffer(), want.GetIndexBuffer());
-                EXPECT_EQ(read->GetSubMeshCount(), 2u);
-                EXPECT_EQ(read->GetSubMesh(1).topology, kPrimitiveQuads);
-                EXPECT_EQ(read->GetSkin().size(), want.GetSkin().size());
-                EXPECT_EQ(read->GetBindPose().size(), want.GetBindPose().size());
-                if (!want.GetBindPose().empty()) {
-                    EXPECT_EQ(read->GetBindPose()[1][12], 3.0f);
-                }
-                EXPECT_EQ(read->GetBounds().m_Center.x, want.GetBounds().m_Center.x);
-                std::vector<Vector3f> got(read->GetVertexCount()), original(want.GetVertexCount());
-                read->GetVertices(got.data());
-                want.GetVertices(original.data());
-                ASSERT_EQ(got.size(), original.size());
-                for (size_t v = 0; v < got.size(); ++v)
-                    EXPECT_NEAR(got[v].y, original[v].y, 0.01f) << v;
-                ColorRGBA32 colors[6];
-                read->GetColors32(colors);
-                EXPECT_NEAR(colors[5].r, 200, 4);  // 6 bits at level 2
-                if (want.GetBlendShapeData().channels.size() == 1) {
-                    ASSERT_EQ(read->GetBlendShapeData().channels.size(), 1u);
-                    EXPECT_STREQ(read->GetBlendShapeData().channels[0].name.c_str(), "smile");
-                    EXPECT_EQ(read->GetBlendShapeData().channels[0].nameHash, 0x1234u);
-                    EXPECT_EQ(read->GetBlendShapeData().vertices[0].index, 4u);
-                }
-                DeleteObject(read);
-            }
-            file->Release();
-            for (Mesh* mesh : expected)
-                DeleteObject(mesh);
-            for (Mesh* mesh : written)
-                DeleteObject(mesh);
+            builder.AddObject(*mesh, SInt64(written.size() + 1));
+            written.push_back(mesh);
         }
+        std::vector<UInt8> bytes;
+        SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
+        ASSERT_NE(file, nullptr);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            Mesh* read = MeshTesting::MakeEmptyMesh();
+            EXPECT_EQ(SerializedFileTest::LoadLogged(*file, SInt64(i + 1), *read), "");
+            const Mesh& want = *expected[i];
+            EXPECT_STREQ(read->GetName(), "seed");
+            EXPECT_EQ(read->GetIndexBuffer(), want.GetIndexBuffer());
+            EXPECT_EQ(read->GetSubMeshCount(), 2u);
+            EXPECT_EQ(read->GetSubMesh(1).topology, kPrimitiveQuads);
+            EXPECT_EQ(read->GetSkin().size(), want.GetSkin().size());
+            EXPECT_EQ(read->GetBindPose().size(), want.GetBindPose().size());
+            if (!want.GetBindPose().empty()) {
+                EXPECT_EQ(read->GetBindPose()[1][12], 3.0f);
+            }
+            EXPECT_EQ(read->GetBounds().m_Center.x, want.GetBounds().m_Center.x);
+            std::vector<Vector3f> got(read->GetVertexCount()), original(want.GetVertexCount());
+            read->GetVertices(got.data());
+            want.GetVertices(original.data());
+            ASSERT_EQ(got.size(), original.size());
+            for (size_t v = 0; v < got.size(); ++v)
+                EXPECT_NEAR(got[v].y, original[v].y, 0.01f) << v;
+            ColorRGBA32 colors[6];
+            read->GetColors32(colors);
+            EXPECT_NEAR(colors[5].r, 200, 4);  // 6 bits at level 2
+            if (want.GetBlendShapeData().channels.size() == 1) {
+                ASSERT_EQ(read->GetBlendShapeData().channels.size(), 1u);
+                EXPECT_STREQ(read->GetBlendShapeData().channels[0].name.c_str(), "smile");
+                EXPECT_EQ(read->GetBlendShapeData().channels[0].nameHash, 0x1234u);
+                EXPECT_EQ(read->GetBlendShapeData().vertices[0].index, 4u);
+            }
+            DeleteObject(read);
+        }
+        file->Release();
+        for (Mesh* mesh : expected)
+            DeleteObject(mesh);
+        for (Mesh* mesh : written)
+            DeleteObject(mesh);
     }
 }
 

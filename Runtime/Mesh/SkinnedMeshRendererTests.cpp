@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/TestSupport/MathTestSupport.h"
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
@@ -134,13 +135,6 @@ protected:
     FakeAnimation m_Animation;
 };
 
-void ExpectNear(const Vector3f& actual, const Vector3f& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
-
 // The elbow bent 90 degrees about z: the hand end swings from (2, 0, 0) to (1, 1, 0), its normal from +y to -x;
 // the elbow vertex, weighted half and half, lands between; the shoulder stays.
 TEST_F(SkinnedMeshRendererTest, FramePassSkinsTheVisibleRenderersIntoTheirBuffers)
@@ -156,10 +150,10 @@ TEST_F(SkinnedMeshRendererTest, FramePassSkinsTheVisibleRenderersIntoTheirBuffer
     std::vector<Vector3f> normals;
     const std::vector<Vector3f> positions = SkinnedPositions(*rig.renderer, &normals);
     ASSERT_EQ(positions.size(), 3u);
-    ExpectNear(positions[0], Vector3f(0, 0, 0));
-    ExpectNear(positions[1], Vector3f(1, 0, 0));
-    ExpectNear(positions[2], Vector3f(1, 1, 0));
-    ExpectNear(normals[2], Vector3f(-1, 0, 0));
+    ExpectVector3Near(positions[0], Vector3f(0, 0, 0));
+    ExpectVector3Near(positions[1], Vector3f(1, 0, 0));
+    ExpectVector3Near(positions[2], Vector3f(1, 1, 0));
+    ExpectVector3Near(normals[2], Vector3f(-1, 0, 0));
 
     // An invisible renderer is not skinned and leaves the list; visible again, it is skinned before its draw.
     rig.renderer->BecameInvisible();
@@ -194,8 +188,8 @@ TEST_F(SkinnedMeshRendererTest, QualityPicksOneTwoOrFourBones)
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
         const std::vector<Vector3f> positions = SkinnedPositions(*rig.renderer);
         ASSERT_EQ(positions.size(), 3u);
-        ExpectNear(positions[1], Vector3f(1, c.bones == 1 ? 0.0f : 1.0f, 0));
-        ExpectNear(positions[2], Vector3f(2, 2, 0));
+        ExpectVector3Near(positions[1], Vector3f(1, c.bones == 1 ? 0.0f : 1.0f, 0));
+        ExpectVector3Near(positions[2], Vector3f(2, 2, 0));
     }
 }
 
@@ -332,21 +326,21 @@ TEST_F(SkinnedMeshRendererTest, BoundsComeFromTheBonesUnderTheRoot)
     const AABB local = renderer.GetLocalAABB();
     EXPECT_FALSE(renderer.IsAABBDirty());
     // The arm spans x 0..2 at bind; under the scaled root the bones place it at 0..2 of the root's own space.
-    ExpectNear(local.GetMin(), Vector3f(0, 0, 0));
-    ExpectNear(local.GetMax(), Vector3f(2, 0, 0));
+    ExpectVector3Near(local.GetMin(), Vector3f(0, 0, 0));
+    ExpectVector3Near(local.GetMax(), Vector3f(2, 0, 0));
     const TransformInfo& info = renderer.GetTransformInfo();
     EXPECT_EQ(info.worldMatrix.Get(0, 0), 1.0f) << "no scale in the world matrix";
-    ExpectNear(info.worldAABB.GetMin(), Vector3f(10, 0, 0));
-    ExpectNear(info.worldAABB.GetMax(), Vector3f(14, 0, 0));
-    ExpectNear(info.localAABB.GetMax(), Vector3f(4, 0, 0));
+    ExpectVector3Near(info.worldAABB.GetMin(), Vector3f(10, 0, 0));
+    ExpectVector3Near(info.worldAABB.GetMax(), Vector3f(14, 0, 0));
+    ExpectVector3Near(info.localAABB.GetMax(), Vector3f(4, 0, 0));
 
     // Updating off screen: the box follows the bones every refresh; the stored one stays.
     rig.bones[1]->SetLocalRotation(Quaternionf(0, 0, std::sqrt(0.5f), std::sqrt(0.5f)));
     renderer.SetUpdateWhenOffscreen(true);
     const AABB live = renderer.GetLocalAABB();
-    ExpectNear(live.GetMax(), Vector3f(2, 2, 0));
+    ExpectVector3Near(live.GetMax(), Vector3f(2, 2, 0));
     renderer.SetUpdateWhenOffscreen(false);
-    ExpectNear(renderer.GetLocalAABB().GetMax(), Vector3f(2, 0, 0));
+    ExpectVector3Near(renderer.GetLocalAABB().GetMax(), Vector3f(2, 0, 0));
 }
 
 // A renderer that follows its bones off screen joins the pending list again from its own refresh: one update
@@ -747,8 +741,8 @@ TEST_F(SkinnedMeshRendererJobsTest, FramePassRunsWhileTheMeshesAreEdited)
         for (int r = 0; r < kRenderers; ++r) {
             const std::vector<Vector3f> positions = SkinnedPositions(*rigs[size_t(r)].renderer);
             ASSERT_EQ(positions.size(), size_t(count));
-            ExpectNear(positions[0], Vector3f(0, float(r), float(frame)));
-            ExpectNear(positions[count - 1], Vector3f(2, float(r), float(frame)));
+            ExpectVector3Near(positions[0], Vector3f(0, float(r), float(frame)));
+            ExpectVector3Near(positions[count - 1], Vector3f(2, float(r), float(frame)));
         }
     }
 }

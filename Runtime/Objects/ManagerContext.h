@@ -5,6 +5,7 @@
 //
 // The persistent manager sits above this library: the loading reaches it through ManagerLoadingHooks
 // (ManagerLoadingHooks.h). Until it is installed the loading functions answer an error text and change nothing.
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <string>
@@ -65,6 +66,22 @@ public:
 };
 
 ManagerContext& GetManagerContext();
+
+// The manager in the slot as its class; null while the slot is empty. The managers' typed getters answer
+// through these.
+template <class T>
+T* GetManagerInSlot(int slot)
+{
+    return static_cast<T*>(GetManagerContext().GetManager(slot));
+}
+// For a caller that knows the manager is loaded (asserted).
+template <class T>
+T& GetLoadedManagerInSlot(int slot)
+{
+    T* manager = GetManagerInSlot<T>(slot);
+    VEXIL_ASSERT(manager != nullptr);
+    return *manager;
+}
 
 // Typed getters of single slots; null while the slot is empty.
 TagManager* GetTagManagerPtr();          // slot 2

@@ -5,11 +5,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 
 #include "Runtime/Particles/TestSupport/ParticleTestSupport.h"
-#include "Runtime/Serialization/BinaryWriteTransfer.h"
-#include "Runtime/Serialization/CacheReader.h"
-#include "Runtime/Serialization/CacheWriter.h"
-#include "Runtime/Serialization/TypeTree.h"
-#include "Runtime/Serialization/TypeTreeTransfer.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -86,22 +82,8 @@ struct ShapeTestVersionOne {
 void ShapeTestRead(ShapeTestVersionOne& stored, ShapeModule& module)
 {
     TypeTree tree;
-    {
-        TypeTreeTransfer declare(tree, 0, nullptr, 0);
-        declare.TransferRoot(stored, "ShapeModule");
-    }
-    std::vector<UInt8> bytes;
-    {
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(0, -2);
-        transfer.GetCache().Attach(writer);
-        transfer.TransferRoot(stored, "ShapeModule");
-        ASSERT_TRUE(transfer.GetCache().CompleteWriting());
-    }
-    MemoryCacheReader reader(bytes);
-    CheckedReadTransfer transfer(tree.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    transfer.TransferRoot(module, "ShapeModule");
+    SerializationTest::DeclareStoredTypeTree(stored, "ShapeModule", tree);
+    SerializationTest::ReadChecked(module, "ShapeModule", SerializationTest::WriteToBytes(stored, "ShapeModule"), tree);
 }
 
 class ShapeMeshTest : public ParticleSystemTest {

@@ -15,18 +15,8 @@
 
 namespace {
 
-class ParticleRendererTest : public ParticleTest::ParticleSystemTest {
+class ParticleRendererTest : public ParticleTest::ParticleRenderingTest {
 protected:
-    void SetUp() override
-    {
-        ParticleSystemTest::SetUp();
-        SetGfxDevice(&m_Device);
-    }
-    void TearDown() override
-    {
-        SetGfxDevice(nullptr);
-        ParticleSystemTest::TearDown();
-    }
     ParticleSystemRenderer& AddRenderer(ParticleSystem& system)
     {
         auto* renderer = Make<ParticleSystemRenderer>();
@@ -48,8 +38,6 @@ protected:
     size_t QuadDraws() const { return ParticleSystemRenderer::GetQuadDrawCount() - m_DrawsBefore; }
     void CountFromHere() { m_DrawsBefore = ParticleSystemRenderer::GetQuadDrawCount(); }
 
-    RecordingGfxDevice m_Device;
-    ShaderChannelAssignment m_Channels;
     size_t m_DrawsBefore = 0;
 };
 

@@ -99,10 +99,7 @@ void ResourceManager::PreloadDependencies(SInt32 instanceID, SerializedClassIDQu
     }
 }
 
-ResourceManager* GetResourceManagerPtr()
-{
-    return static_cast<ResourceManager*>(GetManagerContext().GetManager(ManagerContext::kResourceManager));
-}
+ResourceManager* GetResourceManagerPtr() { return GetManagerInSlot<ResourceManager>(ManagerContext::kResourceManager); }
 
 ResourceManager& GetResourceManager() { return *GetResourceManagerPtr(); }
 

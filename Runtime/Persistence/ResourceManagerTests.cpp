@@ -15,6 +15,7 @@
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
+#include "Runtime/Persistence/TestSupport/ByteBuilderTestSupport.h"
 #include "Runtime/Persistence/TestSupport/PersistentManagerTestSupport.h"
 #include "TestSupport/LogCapture.h"
 
@@ -168,58 +169,30 @@ TEST_F(ResourceManagerTest, PreloadWalksLongChains)
 
 namespace {
 
+using PersistenceTest::ByteBuilder;
+
 // The stored bytes, built by hand in either byte order: the layout is checked apart from the transfers.
-class ByteBuilder {
-public:
-    explicit ByteBuilder(bool bigEndian) : m_BigEndian(bigEndian) {}
-    void Int32(SInt32 value) { Put(UInt64(UInt32(value)), 4); }
-    void Int64(SInt64 value) { Put(UInt64(value), 8); }
-    void String(const std::string& text)
-    {
-        Int32(SInt32(text.size()));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        while (bytes.size() % 4 != 0)
-            bytes.push_back(0);
-    }
-    void Reference(SInt32 instanceID)
-    {
-        Int32(instanceID);
-        Int64(0);
-    }
-    std::vector<UInt8> bytes;
-
-private:
-    void Put(UInt64 value, int size)
-    {
-        for (int i = 0; i < size; ++i) {
-            const int shift = m_BigEndian ? (size - 1 - i) * 8 : i * 8;
-            bytes.push_back(UInt8(value >> shift));
-        }
-    }
-    bool m_BigEndian;
-};
-
-std::vector<UInt8> StoredManager(bool bigEndian)
+std::vector<UInt8> StoredManager(bool swapped)
 {
-    ByteBuilder b(bigEndian);
-    b.Int32(3);  // m_Container, key order, equal keys in stored order
+    ByteBuilder b(swapped);
+    b.Int(3);  // m_Container, key order, equal keys in stored order
     b.String("a/path");
     b.Reference(7);
     b.String("a/path");
     b.Reference(3);
     b.String("b/longer path");
     b.Reference(5);
-    b.Int32(3);  // m_DependentAssets, in the order they were stored
+    b.Int(3);  // m_DependentAssets, in the order they were stored
     b.Reference(9);
-    b.Int32(2);
+    b.Int(2);
     b.Reference(1);
     b.Reference(2);
     b.Reference(4);
-    b.Int32(0);
+    b.Int(0);
     b.Reference(6);
-    b.Int32(1);
+    b.Int(1);
     b.Reference(8);
-    return b.bytes;
+    return b.Get();
 }
 
 }  // namespace
@@ -331,9 +304,9 @@ TEST_F(ResourceManagerTest, SerializedFormRoundTripsThroughEveryReadKind)
 TEST_F(ResourceManagerTest, StoredCountsBeyondTheDataAreRefused)
 {
     ByteBuilder b(false);
-    b.Int32(0x7FFFFFF0);  // m_Container
+    b.Int(0x7FFFFFF0);  // m_Container
     b.String("x");
-    std::vector<UInt8> bytes = b.bytes;
+    std::vector<UInt8> bytes = b.Get();
     std::string logged;
     {
         ConsoleCapture console;

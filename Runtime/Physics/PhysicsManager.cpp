@@ -865,9 +865,6 @@ void PhysicsManager::DispatchSimulationEvents()
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(PhysicsManager, 55, false)
 
-PhysicsManager* GetPhysicsManagerPtr()
-{
-    return static_cast<PhysicsManager*>(GetManagerContext().GetManager(ManagerContext::kPhysicsManager));
-}
+PhysicsManager* GetPhysicsManagerPtr() { return GetManagerInSlot<PhysicsManager>(ManagerContext::kPhysicsManager); }
 
 PhysicsManager& GetPhysicsManager() { return *GetPhysicsManagerPtr(); }

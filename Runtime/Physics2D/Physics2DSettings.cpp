@@ -203,5 +203,5 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(Physics2DSettings, 19, false)
 
 Physics2DSettings* GetPhysics2DSettings()
 {
-    return static_cast<Physics2DSettings*>(GetManagerContext().GetManager(ManagerContext::kPhysics2DSettings));
+    return GetManagerInSlot<Physics2DSettings>(ManagerContext::kPhysics2DSettings);
 }

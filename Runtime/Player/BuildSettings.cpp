@@ -136,17 +136,9 @@ void BuildSettings::Transfer(TransferFunction& transfer)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(BuildSettings, 141, false)
 
-BuildSettings& GetBuildSettings()
-{
-    BuildSettings* settings = GetBuildSettingsPtr();
-    VEXIL_ASSERT(settings != nullptr);
-    return *settings;
-}
+BuildSettings& GetBuildSettings() { return GetLoadedManagerInSlot<BuildSettings>(ManagerContext::kBuildSettings); }
 
-BuildSettings* GetBuildSettingsPtr()
-{
-    return static_cast<BuildSettings*>(GetManagerContext().GetManager(ManagerContext::kBuildSettings));
-}
+BuildSettings* GetBuildSettingsPtr() { return GetManagerInSlot<BuildSettings>(ManagerContext::kBuildSettings); }
 
 void RegisterBuildSettingsClassLifecycle()
 {

@@ -316,10 +316,7 @@ void InputManager::Transfer(TransferFunction& transfer)
     }
 }
 
-InputManager* GetInputManagerPtr()
-{
-    return static_cast<InputManager*>(GetManagerContext().GetManager(ManagerContext::kInputManager));
-}
+InputManager* GetInputManagerPtr() { return GetManagerInSlot<InputManager>(ManagerContext::kInputManager); }
 
 InputManager& GetInputManager() { return *GetInputManagerPtr(); }
 

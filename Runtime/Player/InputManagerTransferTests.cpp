@@ -4,7 +4,7 @@
 #include "Runtime/Player/InputManager.h"
 
 #include "Runtime/Objects/TypeTreeGeneration.h"
-#include "Runtime/Player/TestSupport/ByteBuilderTestSupport.h"
+#include "Runtime/Persistence/TestSupport/ByteBuilderTestSupport.h"
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheWriter.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using PlayerTest::ByteBuilder;
+using PersistenceTest::ByteBuilder;
 
 // One axis as stored, buttons by name.
 struct StoredAxis {

@@ -316,17 +316,9 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(PlayerSettings, 129, false)
 
-PlayerSettings& GetPlayerSettings()
-{
-    PlayerSettings* settings = GetPlayerSettingsPtr();
-    VEXIL_ASSERT(settings != nullptr);
-    return *settings;
-}
+PlayerSettings& GetPlayerSettings() { return GetLoadedManagerInSlot<PlayerSettings>(ManagerContext::kPlayerSettings); }
 
-PlayerSettings* GetPlayerSettingsPtr()
-{
-    return static_cast<PlayerSettings*>(GetManagerContext().GetManager(ManagerContext::kPlayerSettings));
-}
+PlayerSettings* GetPlayerSettingsPtr() { return GetManagerInSlot<PlayerSettings>(ManagerContext::kPlayerSettings); }
 
 void SetGraphicsSupportsLinearColorSpace(bool supported)
 {

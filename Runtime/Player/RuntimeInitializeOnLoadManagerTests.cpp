@@ -4,7 +4,7 @@
 
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
-#include "Runtime/Player/TestSupport/ByteBuilderTestSupport.h"
+#include "Runtime/Persistence/TestSupport/ByteBuilderTestSupport.h"
 #include "Runtime/Player/TestSupport/ScriptRuntimeTestSupport.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -81,7 +81,7 @@ TRANSIL_DEFINE_CLASS(PluginTwin, "InitOnLoad", "Twin", "InitOnLoadPlugins", Tran
 namespace {
 
 using InitOnLoadTest::g_Calls;
-using PlayerTest::ByteBuilder;
+using PersistenceTest::ByteBuilder;
 using Manager = RuntimeInitializeOnLoadManager;
 using Strings = std::vector<std::string>;
 

@@ -223,10 +223,7 @@ void TimeManager::Transfer(TransferFunction& transfer)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(TimeManager, 5, false)
 
-TimeManager* GetTimeManagerPtr()
-{
-    return static_cast<TimeManager*>(GetManagerContext().GetManager(ManagerContext::kTimeManager));
-}
+TimeManager* GetTimeManagerPtr() { return GetManagerInSlot<TimeManager>(ManagerContext::kTimeManager); }
 
 TimeManager& GetTimeManager() { return *GetTimeManagerPtr(); }
 

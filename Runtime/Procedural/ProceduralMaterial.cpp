@@ -3,6 +3,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectFromCode.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Procedural/ProceduralLinking.h"
 #include "Runtime/Procedural/ProceduralMaterialQueue.h"
@@ -136,14 +137,7 @@ void ProceduralMaterial::RebuildTextures()
 
 ProceduralMaterial* ProceduralMaterial::CreateFromCode(int awakeMode, MemoryLabel label)
 {
-    Object* object = ProduceObjectOfClass<ProceduralMaterial, false>(label, kCreateObjectDefault);
-    if (object == nullptr)
-        return nullptr;
-    AssignNewInstanceID(object);
-    ProceduralMaterial* material = static_cast<ProceduralMaterial*>(object);
-    material->Reset();
-    material->AwakeFromLoad(awakeMode);
-    return material;
+    return CreateObjectOfClassFromCode<ProceduralMaterial>(awakeMode, label);
 }
 
 void ProceduralMaterial::AwakeFromLoad(int awakeMode)

@@ -73,76 +73,66 @@ protected:
 TEST_F(ProceduralFileTest, SerializedFilesOfProceduralMaterialsReadBack)
 {
     const char* seeds = std::getenv("VEXIL_PROCEDURAL_FUZZ_SEEDS");
-    for (bool bigEndian : {false, true}) {
-        for (bool trees : {true, false}) {
-            const std::string name = std::string("procedural") + (bigEndian ? "-big" : "") + (trees ? "" : "-bare");
-            SCOPED_TRACE(name);
-            TextureKitArchive* package = MakePackage({});
-            ProceduralMaterial* material = MakeSample(package);
-            Object* objects[] = {material, material->GetOutputs()[0], material->GetOutputs()[1], package};
-            SerializedFileWriteOptions options;
-            options.bigEndian = bigEndian;
-            options.typeTrees = trees;
-            SerializedFileBuilder builder(options);
-            for (size_t i = 0; i < 4; ++i) {
-                builder.AddObject(*objects[i], SInt64(i + 1));
-                s_PathToInstance[SInt64(i + 1)] = objects[i]->GetInstanceID();
-            }
-            std::vector<UInt8> bytes;
-            ASSERT_TRUE(builder.WriteToMemory(bytes));
-            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
-            // The file keeps the input-change mark; the object written loses it.
-            EXPECT_EQ(material->GetFlags(),
-                      UInt32(kProceduralLegacyLoadAtStart | kProceduralAnimated | kProceduralReadable));
-            EXPECT_EQ(material->GetPrototypeName(), "stone");
-
-            std::string refusal;
-            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
-            ASSERT_NE(file, nullptr) << refusal;
-            ProceduralMaterial* read = static_cast<ProceduralMaterial*>(
-                CreateObjectFromClassID(ProceduralMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            s_Log.clear();
-            file->LoadObjectData(1, kSerializedLoadOnMainThread, true, *read);
-            file->Release();
-            EXPECT_TRUE(s_Log.empty()) << s_Log.front().message;
-
-            EXPECT_EQ(read->GetName(), std::string("stone"));
-            EXPECT_EQ(read->GetPrototypeName(), "stone");
-            EXPECT_EQ(read->GetWidth(), 9);
-            EXPECT_EQ(read->GetAnimationUpdateRate(), 17);
-            EXPECT_EQ(read->GetLoadingBehavior(), 4);  // the stored field wins over the legacy bit
-            EXPECT_EQ(read->GetFlags(), UInt32(kProceduralAnimated | kProceduralReadable));
-            ASSERT_EQ(read->GetTextureReferences().size(), 2u);
-            EXPECT_EQ(read->GetTextureReferences()[0].GetInstanceID(), objects[1]->GetInstanceID());
-            EXPECT_EQ(read->GetTextureReferences()[1].GetInstanceID(), objects[2]->GetInstanceID());
-            EXPECT_EQ(read->GetPackageInstanceID(), package->GetInstanceID());
-            ASSERT_EQ(read->GetInputs().size(), 2u);
-            const TextureKitInput& in = read->GetInputs()[0];
-            const TextureKitInput& out = material->GetInputs()[0];
-            EXPECT_EQ(in.name, out.name);
-            EXPECT_EQ(in.label, out.label);
-            EXPECT_EQ(in.group, out.group);
-            EXPECT_EQ(in.type, 3);
-            for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(in.value.scalar[i], out.value.scalar[i]) << i;
-            EXPECT_EQ(in.value.texture, objects[2]->GetInstanceID());
-            EXPECT_EQ(in.internalType, 5);
-            EXPECT_EQ(in.internalIndex, 9u);
-            EXPECT_EQ(in.internalIdentifier, 0xABCDEF01u);
-            EXPECT_EQ(in.componentLabels, out.componentLabels);
-            EXPECT_EQ(in.minimum, -1.0f);
-            EXPECT_EQ(in.maximum, 8.0f);
-            EXPECT_EQ(in.step, 0.125f);
-            // Read inputs are to be sent again; the cleared bit goes.
-            EXPECT_EQ(in.flags, UInt32(kTextureKitInputValueChanged | kTextureKitInputResend | kTextureKitInputClamp));
-            EXPECT_EQ(in.alteredTexturesUID, out.alteredTexturesUID);
-            ASSERT_EQ(in.enumValues.size(), 2u);
-            EXPECT_EQ(in.enumValues[1].value, -5);
-            EXPECT_EQ(in.enumValues[1].text, "minus five");
-            EXPECT_EQ(read->GetInputs()[1].minimum, -3.4028235e38f);
-            EXPECT_EQ(read->GetInputs()[1].flags, UInt32(kTextureKitInputResend));
-            DeleteObject(read);
+    for (const SerializedFileTest::SerializedFileForm& form : SerializedFileTest::SerializedFileForms("procedural")) {
+        SCOPED_TRACE(form.name);
+        TextureKitArchive* package = MakePackage({});
+        ProceduralMaterial* material = MakeSample(package);
+        Object* objects[] = {material, material->GetOutputs()[0], material->GetOutputs()[1], package};
+        SerializedFileBuilder builder(form.options);
+        for (size_t i = 0; i < 4; ++i) {
+            builder.AddObject(*objects[i], SInt64(i + 1));
+            s_PathToInstance[SInt64(i + 1)] = objects[i]->GetInstanceID();
         }
+        std::vector<UInt8> bytes;
+        SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
+        // The file keeps the input-change mark; the object written loses it.
+        EXPECT_EQ(material->GetFlags(),
+                  UInt32(kProceduralLegacyLoadAtStart | kProceduralAnimated | kProceduralReadable));
+        EXPECT_EQ(material->GetPrototypeName(), "stone");
+        ASSERT_NE(file, nullptr);
+        ProceduralMaterial* read = static_cast<ProceduralMaterial*>(
+            CreateObjectFromClassID(ProceduralMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        s_Log.clear();
+        file->LoadObjectData(1, kSerializedLoadOnMainThread, true, *read);
+        file->Release();
+        EXPECT_TRUE(s_Log.empty()) << s_Log.front().message;
+
+        EXPECT_EQ(read->GetName(), std::string("stone"));
+        EXPECT_EQ(read->GetPrototypeName(), "stone");
+        EXPECT_EQ(read->GetWidth(), 9);
+        EXPECT_EQ(read->GetAnimationUpdateRate(), 17);
+        EXPECT_EQ(read->GetLoadingBehavior(), 4);  // the stored field wins over the legacy bit
+        EXPECT_EQ(read->GetFlags(), UInt32(kProceduralAnimated | kProceduralReadable));
+        ASSERT_EQ(read->GetTextureReferences().size(), 2u);
+        EXPECT_EQ(read->GetTextureReferences()[0].GetInstanceID(), objects[1]->GetInstanceID());
+        EXPECT_EQ(read->GetTextureReferences()[1].GetInstanceID(), objects[2]->GetInstanceID());
+        EXPECT_EQ(read->GetPackageInstanceID(), package->GetInstanceID());
+        ASSERT_EQ(read->GetInputs().size(), 2u);
+        const TextureKitInput& in = read->GetInputs()[0];
+        const TextureKitInput& out = material->GetInputs()[0];
+        EXPECT_EQ(in.name, out.name);
+        EXPECT_EQ(in.label, out.label);
+        EXPECT_EQ(in.group, out.group);
+        EXPECT_EQ(in.type, 3);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(in.value.scalar[i], out.value.scalar[i]) << i;
+        EXPECT_EQ(in.value.texture, objects[2]->GetInstanceID());
+        EXPECT_EQ(in.internalType, 5);
+        EXPECT_EQ(in.internalIndex, 9u);
+        EXPECT_EQ(in.internalIdentifier, 0xABCDEF01u);
+        EXPECT_EQ(in.componentLabels, out.componentLabels);
+        EXPECT_EQ(in.minimum, -1.0f);
+        EXPECT_EQ(in.maximum, 8.0f);
+        EXPECT_EQ(in.step, 0.125f);
+        // Read inputs are to be sent again; the cleared bit goes.
+        EXPECT_EQ(in.flags, UInt32(kTextureKitInputValueChanged | kTextureKitInputResend | kTextureKitInputClamp));
+        EXPECT_EQ(in.alteredTexturesUID, out.alteredTexturesUID);
+        ASSERT_EQ(in.enumValues.size(), 2u);
+        EXPECT_EQ(in.enumValues[1].value, -5);
+        EXPECT_EQ(in.enumValues[1].text, "minus five");
+        EXPECT_EQ(read->GetInputs()[1].minimum, -3.4028235e38f);
+        EXPECT_EQ(read->GetInputs()[1].flags, UInt32(kTextureKitInputResend));
+        DeleteObject(read);
     }
 }
 
@@ -168,16 +158,13 @@ struct OldProceduralMaterial {
 TEST_F(ProceduralFileTest, OlderDataTakesOneSizeForBothSidesAndItsLoadBitAsTheLoadingBehavior)
 {
     OldProceduralMaterial old;
-    const std::vector<UInt8> native = SerializationTest::WriteToBytes(old, "ProceduralMaterial");
-    TypeTree tree;
-    SerializationTest::GenerateTypeTree(old, "ProceduralMaterial", tree);
-    std::vector<UInt8> swapped = native;
-    SerializationTest::SwapBytesByTypeTree(tree, swapped);
+    SerializationTest::WrittenInBothOrders written = SerializationTest::WriteInBothOrders(old, "ProceduralMaterial");
+    TypeTree& tree = written.tree;
     for (bool swap : {false, true}) {
         SCOPED_TRACE(swap);
         ProceduralMaterial* material = ProceduralMaterial::CreateFromCode(kInstantiateAwakeFromLoad, kMemBaseObject);
         material->SetLoadingBehavior(3);
-        const std::vector<UInt8>& bytes = swap ? swapped : native;
+        const std::vector<UInt8>& bytes = swap ? written.swapped : written.bytes;
         MemoryCacheReader reader(bytes);
         CheckedReadTransfer transfer(tree.Root(), 0, SInt64(bytes.size()), swap ? UInt32(kSwapEndianess) : 0u,
                                      kMemDefault);
@@ -203,16 +190,6 @@ TEST_F(ProceduralFileTest, OlderDataTakesOneSizeForBothSidesAndItsLoadBitAsTheLo
     DeleteObject(copy);
 }
 
-class RecordingFunctor : public GenerateIDFunctor {
-public:
-    std::vector<SInt32> seen;
-    SInt32 GenerateInstanceID(SInt32 id, UInt32) override
-    {
-        seen.push_back(id);
-        return id == 0 ? 0 : id + 1000;
-    }
-};
-
 TEST_F(ProceduralFileTest, TheReferenceVisitMeetsOutputsThenThePackageThenInputTextures)
 {
     TextureKitArchive* package = MakePackage({});
@@ -220,12 +197,13 @@ TEST_F(ProceduralFileTest, TheReferenceVisitMeetsOutputsThenThePackageThenInputT
     const SInt32 first = material->GetOutputs()[0]->GetInstanceID();
     const SInt32 second = material->GetOutputs()[1]->GetInstanceID();
     material->SetPrototypeName("");
-    RecordingFunctor functor;
+    SerializationTest::RecordingIDFunctor functor([](SInt32 id) { return id == 0 ? 0 : id + 1000; });
     PPtrRemapTransfer transfer(0, true);
     transfer.SetGenerateIDFunctor(&functor);
     material->VirtualRedirectTransfer(transfer);
-    ASSERT_GE(functor.seen.size(), 5u);
-    const std::vector<SInt32> tail(functor.seen.end() - 5, functor.seen.end());
+    const std::vector<SInt32> seen = functor.VisitedIDs();
+    ASSERT_GE(seen.size(), 5u);
+    const std::vector<SInt32> tail(seen.end() - 5, seen.end());
     EXPECT_EQ(tail, (std::vector<SInt32>{first, second, package->GetInstanceID(), second, 0}));
     EXPECT_EQ(material->GetTextureReferences()[0].GetInstanceID(), first + 1000);
     EXPECT_EQ(material->GetPackageInstanceID(), package->GetInstanceID() + 1000);

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectFromCode.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -42,14 +43,7 @@ ProceduralTexture::~ProceduralTexture() = default;
 
 ProceduralTexture* ProceduralTexture::CreateFromCode(int awakeMode, MemoryLabel label)
 {
-    Object* object = ProduceObjectOfClass<ProceduralTexture, false>(label, kCreateObjectDefault);
-    if (object == nullptr)
-        return nullptr;
-    AssignNewInstanceID(object);
-    ProceduralTexture* texture = static_cast<ProceduralTexture*>(object);
-    texture->Reset();
-    texture->AwakeFromLoad(awakeMode);
-    return texture;
+    return CreateObjectOfClassFromCode<ProceduralTexture>(awakeMode, label);
 }
 
 ProceduralTexture* ProceduralTexture::CloneFor(const ProceduralTexture& source, ProceduralMaterial* material)

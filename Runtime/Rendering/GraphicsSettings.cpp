@@ -48,14 +48,12 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(GraphicsSettings, 30, false)
 
 GraphicsSettings& GetGraphicsSettings()
 {
-    GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    VEXIL_ASSERT(settings != nullptr);
-    return *settings;
+    return GetLoadedManagerInSlot<GraphicsSettings>(ManagerContext::kGraphicsSettings);
 }
 
 GraphicsSettings* GetGraphicsSettingsPtr()
 {
-    return static_cast<GraphicsSettings*>(GetManagerContext().GetManager(ManagerContext::kGraphicsSettings));
+    return GetManagerInSlot<GraphicsSettings>(ManagerContext::kGraphicsSettings);
 }
 
 void SetupCustomRenderPathMaterial(PPtr<Shader> shaderReference, PPtr<Vexil::Material>& slot, int minimumPasses)

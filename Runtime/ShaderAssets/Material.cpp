@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectFromCode.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/ShaderAssets/Internal/MaterialBroadcastCounts.h"
 #include "Runtime/ShaderAssets/MaterialHooks.h"
@@ -89,14 +90,7 @@ void Material::Transfer(TransferFunction& transfer)
 
 Material* Material::Create(int awakeMode, MemoryLabel label)
 {
-    Object* object = ProduceObjectOfClass<Material, false>(label, kCreateObjectDefault);
-    if (object == nullptr)
-        return nullptr;
-    AssignNewInstanceID(object);
-    Material* material = static_cast<Material*>(object);
-    material->Reset();
-    material->AwakeFromLoad(awakeMode);
-    return material;
+    return CreateObjectOfClassFromCode<Material>(awakeMode, label);
 }
 
 Material* Material::CreateWithShader(Shader* shader, UInt32 hideFlags)

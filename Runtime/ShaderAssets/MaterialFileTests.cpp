@@ -115,30 +115,20 @@ TEST_F(MaterialFileTest, BinaryKindsReadBackWhatWasWritten)
     }
 }
 
-// Records every reference the walk shows, in order.
-class RecordingFunctor : public GenerateIDFunctor {
-public:
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32) override
-    {
-        seen.push_back(oldInstanceID);
-        return oldInstanceID;
-    }
-    std::vector<SInt32> seen;
-};
-
 // The walk the unused-asset sweep marks through: the shader, then every saved texture.
 TEST_F(MaterialFileTest, ReferenceWalkVisitsTheShaderThenTheTextures)
 {
     Material* material = MakeFull();
     material->GetSavedProperties().m_TexEnvs[Name("_BumpMap")].m_Texture.SetInstanceID(kTextureID + 1);
-    RecordingFunctor functor;
+    SerializationTest::RecordingIDFunctor functor;
     PPtrRemapTransfer transfer(0, false);
     transfer.SetGenerateIDFunctor(&functor);
     material->VirtualRedirectTransfer(transfer);
-    std::vector<SInt32> textures(functor.seen.begin() + 1, functor.seen.end());
+    const std::vector<SInt32> seen = functor.VisitedIDs();
+    std::vector<SInt32> textures(seen.begin() + 1, seen.end());
     std::sort(textures.begin(), textures.end());
-    ASSERT_EQ(functor.seen.size(), 3u);
-    EXPECT_EQ(functor.seen[0], m_Shader->GetInstanceID());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], m_Shader->GetInstanceID());
     EXPECT_EQ(textures, (std::vector<SInt32>{kTextureID, kTextureID + 1}));
 }
 

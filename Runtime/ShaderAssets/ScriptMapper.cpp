@@ -191,10 +191,7 @@ ScriptMapper::ScriptMapper(MemoryLabel label, ObjectCreationMode mode) : GlobalG
 
 ScriptMapper::~ScriptMapper() = default;
 
-ScriptMapper* ScriptMapper::Instance()
-{
-    return static_cast<ScriptMapper*>(GetManagerContext().GetManager(ManagerContext::kScriptMapper));
-}
+ScriptMapper* ScriptMapper::Instance() { return GetManagerInSlot<ScriptMapper>(ManagerContext::kScriptMapper); }
 
 Shader* ScriptMapper::ShaderByName(const char* name) const
 {

@@ -102,9 +102,7 @@ TEST_F(ShaderTransferTest, TheRemapWalkVisitsEveryDependency)
     shader->GetDependencies() = {PPtr<Shader>::FromInstanceID(10), PPtr<Shader>::FromInstanceID(20)};
     ScriptMapper* mapper = Make<ScriptMapper>();
     mapper->AddShader(reinterpret_cast<Shader*>(0), "ignored");  // instance 0
-    struct Doubling : GenerateIDFunctor {
-        SInt32 GenerateInstanceID(SInt32 id, UInt32) override { return id * 2 + 1; }
-    } doubling;
+    SerializationTest::RecordingIDFunctor doubling([](SInt32 id) { return id * 2 + 1; });
     PPtrRemapTransfer remap(0, true);
     remap.SetGenerateIDFunctor(&doubling);
     shader->VirtualRedirectTransfer(remap);
@@ -168,54 +166,37 @@ TEST_F(ShaderTransferTest, TheShaderMapIsSkippedUnderThePreloadOptionWithoutPrel
 TEST_F(ShaderTransferTest, SerializedFilesReadBack)
 {
     const char* seeds = std::getenv("VEXIL_SHADER_FUZZ_SEEDS");
-    for (bool bigEndian : {false, true}) {
-        for (bool trees : {true, false}) {
-            const std::string name = std::string("shaders") + (bigEndian ? "-big" : "") + (trees ? "" : "-bare");
-            SCOPED_TRACE(name);
-            Shader* shader = Make<Shader>();
-            shader->AssignScript("Shader \"Seed\" { SubShader { Pass { } } Fallback \"Diffuse\" }");
-            Shader* fallback = Make<Shader>();
-            fallback->AssignScript("Shader \"Legacy Shaders/Diffuse\" { SubShader { Pass { } } }");
-            shader->GetDependencies().push_back(PPtr<Shader>(fallback));
-            ScriptMapper* mapper = Make<ScriptMapper>();
-            mapper->AddShader(shader, "Seed");
-            CGProgram* program = Make<CGProgram>();
-            program->AssignScript("program text");
-            Object* objects[] = {shader, fallback, mapper, program};
+    for (const SerializedFileTest::SerializedFileForm& form : SerializedFileTest::SerializedFileForms("shaders")) {
+        SCOPED_TRACE(form.name);
+        Shader* shader = Make<Shader>();
+        shader->AssignScript("Shader \"Seed\" { SubShader { Pass { } } Fallback \"Diffuse\" }");
+        Shader* fallback = Make<Shader>();
+        fallback->AssignScript("Shader \"Legacy Shaders/Diffuse\" { SubShader { Pass { } } }");
+        shader->GetDependencies().push_back(PPtr<Shader>(fallback));
+        ScriptMapper* mapper = Make<ScriptMapper>();
+        mapper->AddShader(shader, "Seed");
+        CGProgram* program = Make<CGProgram>();
+        program->AssignScript("program text");
+        Object* objects[] = {shader, fallback, mapper, program};
 
-            SerializedFileWriteOptions options;
-            options.bigEndian = bigEndian;
-            options.typeTrees = trees;
-            SerializedFileBuilder builder(options);
-            for (size_t i = 0; i < 4; ++i)
-                builder.AddObject(*objects[i], SInt64(i + 1));
-            std::vector<UInt8> bytes;
-            ASSERT_TRUE(builder.WriteToMemory(bytes));
-            SerializedFileTest::WriteFuzzSeed(seeds, name, bytes);
-
-            std::string refusal;
-            SerializedObjectFile* file = SerializedFileTest::OpenFromMemory(bytes, 0, &refusal);
-            ASSERT_NE(file, nullptr) << refusal;
-            std::vector<Object*> read;
-            for (size_t i = 0; i < 4; ++i) {
-                Object* object = CreateObjectFromClassID(objects[i]->GetClassID(), 0, kMemShader, kCreateObjectDefault);
-                m_Made.push_back(object);
-                LogCapture log;
-                file->LoadObjectData(SInt64(i + 1), kSerializedLoadOnMainThread, true, *object);
-                EXPECT_EQ(log.Stop(), "") << i;
-                read.push_back(object);
-            }
-            const Shader& readShader = *static_cast<Shader*>(read[0]);
-            EXPECT_STREQ(readShader.GetScript().c_str(), shader->GetScript().c_str());
-            EXPECT_EQ(readShader.GetDependencies().size(), 1u);
-            EXPECT_TRUE(readShader.IsBaked());
-            const ScriptMapper& readMapper = *static_cast<ScriptMapper*>(read[2]);
-            ASSERT_EQ(readMapper.GetShaders().GetObjectToName().size(), 1u);
-            EXPECT_EQ(readMapper.GetShaders().GetObjectToName().begin()->second, "Seed");
-            EXPECT_EQ(readMapper.GetShaders().GetNameToObject().count("Seed"), 1u);
-            EXPECT_STREQ(static_cast<CGProgram*>(read[3])->GetScript().c_str(), "program text");
-            file->Release();
-        }
+        SerializedFileBuilder builder(form.options);
+        for (size_t i = 0; i < 4; ++i)
+            builder.AddObject(*objects[i], SInt64(i + 1));
+        std::vector<UInt8> bytes;
+        SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
+        ASSERT_NE(file, nullptr);
+        const std::vector<Object*> read = SerializedFileTest::ReadEachBack(*file, objects, kMemShader);
+        m_Made.insert(m_Made.end(), read.begin(), read.end());
+        const Shader& readShader = *static_cast<Shader*>(read[0]);
+        EXPECT_STREQ(readShader.GetScript().c_str(), shader->GetScript().c_str());
+        EXPECT_EQ(readShader.GetDependencies().size(), 1u);
+        EXPECT_TRUE(readShader.IsBaked());
+        const ScriptMapper& readMapper = *static_cast<ScriptMapper*>(read[2]);
+        ASSERT_EQ(readMapper.GetShaders().GetObjectToName().size(), 1u);
+        EXPECT_EQ(readMapper.GetShaders().GetObjectToName().begin()->second, "Seed");
+        EXPECT_EQ(readMapper.GetShaders().GetNameToObject().count("Seed"), 1u);
+        EXPECT_STREQ(static_cast<CGProgram*>(read[3])->GetScript().c_str(), "program text");
+        file->Release();
     }
 }
 

@@ -114,11 +114,11 @@ TEST_F(VexilPropertySheetTest, TypeTreeNamesEveryField)
 TEST_F(VexilPropertySheetTest, ReadKindsReproduceTheMaps)
 {
     VexilPropertySheet saved = MakeSaved();
-    const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(saved, "VexilPropertySheet");
-    TypeTree tree;
-    SerializationTest::GenerateTypeTree(saved, "VexilPropertySheet", tree);
-    std::vector<UInt8> swapped = bytes;
-    SerializationTest::SwapBytesByTypeTree(tree, swapped);
+    const SerializationTest::WrittenInBothOrders written =
+        SerializationTest::WriteInBothOrders(saved, "VexilPropertySheet");
+    const std::vector<UInt8>& bytes = written.bytes;
+    const TypeTree& tree = written.tree;
+    const std::vector<UInt8>& swapped = written.swapped;
 
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);
@@ -159,28 +159,17 @@ TEST_F(VexilPropertySheetTest, NameStoredTwiceKeepsItsFirstValueAndNewNamesGetID
     EXPECT_STREQ(read.m_Colors.begin()->first.GetName(), "_NeverSeenBeforeInThisProcess");
 }
 
-// A visitor that records every reference it is shown.
-class RecordingFunctor : public GenerateIDFunctor {
-public:
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32) override
-    {
-        seen.push_back(oldInstanceID);
-        return oldInstanceID + 1000;
-    }
-    std::vector<SInt32> seen;
-};
-
 TEST_F(VexilPropertySheetTest, RemapVisitsOnlyTheTextures)
 {
     VexilPropertySheet saved = MakeSaved();
     VexilTexEnv second;
     second.m_Texture.SetInstanceID(7);
     saved.m_TexEnvs[Name("_BumpMap")] = second;
-    RecordingFunctor functor;
+    SerializationTest::RecordingIDFunctor functor([](SInt32 id) { return id + 1000; });
     PPtrRemapTransfer transfer(0, true);
     transfer.SetGenerateIDFunctor(&functor);
     transfer.TransferRoot(saved, "VexilPropertySheet");
-    EXPECT_EQ(functor.seen.size(), 2u);
+    EXPECT_EQ(functor.visits.size(), 2u);
     EXPECT_EQ(saved.m_TexEnvs.at(Name("_MainTex")).m_Texture.GetInstanceID(), 1042);
     EXPECT_EQ(saved.m_TexEnvs.at(Name("_BumpMap")).m_Texture.GetInstanceID(), 1007);
     EXPECT_EQ(saved.m_Floats.at(Name("_Glossiness")), 0.25f);

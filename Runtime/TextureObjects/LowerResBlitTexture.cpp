@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectFromCode.h"
 #include "Runtime/Player/ScreenManager.h"
 
 namespace {
@@ -28,13 +29,10 @@ void LowerResBlitTexture::SetSize(int32_t width, int32_t height, bool flipped)
 
 LowerResBlitTexture* LowerResBlitTexture::Create()
 {
-    Object* object = ProduceObjectOfClass<LowerResBlitTexture, false>(kMemTexture, kCreateObjectDefault);
-    if (object == nullptr)
+    LowerResBlitTexture* texture =
+        CreateObjectOfClassFromCode<LowerResBlitTexture>(kInstantiateAwakeFromLoad, kMemTexture);
+    if (texture == nullptr)
         return nullptr;
-    AssignNewInstanceID(object);
-    LowerResBlitTexture* texture = static_cast<LowerResBlitTexture*>(object);
-    texture->Reset();
-    texture->AwakeFromLoad(kInstantiateAwakeFromLoad);
     texture->SetHideFlags(kBlitTextureHideFlags);
     return texture;
 }

@@ -2,15 +2,13 @@
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
-#include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CheckedReadTransfer.h"
-#include "Runtime/Serialization/CacheWriter.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Serialization/SwapBytesByTypeTree.h"
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TransferFlags.h"
-#include "Runtime/Serialization/TypeTreeTransfer.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
 #include "TestSupport/LogCapture.h"
 
@@ -24,15 +22,8 @@ namespace {
 template <class T>
 void WriteNative(T& value, std::vector<UInt8>& bytes, TypeTree& tree)
 {
-    bytes.clear();
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0, -2);
-    transfer.GetCache().Attach(writer);
-    value.Transfer(transfer);
-    ASSERT_TRUE(transfer.GetCache().CompleteWriting());
-    tree.Reset();
-    TypeTreeTransfer declare(tree, 0, &value, sizeof(T));
-    declare.TransferRoot(value, T::GetTypeString());
+    bytes = SerializationTest::WriteToBytes(value, T::GetTypeString());
+    SerializationTest::GenerateTypeTree(value, T::GetTypeString(), tree);
 }
 
 using CheckedReadTest = ScriptFieldReadTest;
@@ -186,19 +177,8 @@ TEST_F(CheckedReadTest, AnAbsentFieldKeepsItsValueAndAStoredEmptyArrayReplacesNu
 
 // Value types stored in older layouts: bounds without an extent, a version-1 layer mask, a colour without
 // its "rgba".
-struct OldVector3 {
-    float x = 7, y = 8, z = 9;
-    static const char* GetTypeString() { return "Vector3f"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
-    }
-};
 struct OldBoundsCenterOnly {
-    OldVector3 m_Center;
+    SerializationTest::Vector3 m_Center{7, 8, 9};
     static const char* GetTypeString() { return "AABB"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

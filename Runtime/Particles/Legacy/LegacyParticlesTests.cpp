@@ -17,10 +17,7 @@
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/Legacy/WorldParticleCollider.h"
 #include "Runtime/Particles/TestSupport/ParticleTestSupport.h"
-#include "Runtime/Serialization/BinaryWriteTransfer.h"
-#include "Runtime/Serialization/CacheReader.h"
-#include "Runtime/Serialization/CacheWriter.h"
-#include "Runtime/Serialization/TypeTreeTransfer.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -297,26 +294,11 @@ TEST_F(LegacyParticlesTest, StoredFormsConvertOldScalesAndClampDamping)
     EllipsoidParticleEmitter& stored = MakeEmitter<EllipsoidParticleEmitter>("Stored");
     stored.emitterVelocityScale = 2.0f;
     TypeTree tree;
-    {
-        TypeTreeTransfer declare(tree, 0, nullptr, 0);
-        declare.TransferRoot(stored, "Base");
-    }
+    SerializationTest::DeclareStoredTypeTree(stored, "Base", tree);
     tree.GetNode(tree.Root()).m_Version = 1;
-    std::vector<UInt8> bytes;
-    {
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(0, -2);
-        transfer.GetCache().Attach(writer);
-        transfer.TransferRoot(stored, "Base");
-        ASSERT_TRUE(transfer.GetCache().CompleteWriting());
-    }
+    const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(stored, "Base");
     auto* loaded = Make<EllipsoidParticleEmitter>();
-    {
-        MemoryCacheReader reader(bytes);
-        CheckedReadTransfer transfer(tree.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        transfer.TransferRoot(*loaded, "Base");
-    }
+    SerializationTest::ReadChecked(*loaded, "Base", bytes, tree);
     EXPECT_FLOAT_EQ(loaded->emitterVelocityScale, 0.05f);
     DeleteObject(loaded);
 
@@ -324,21 +306,9 @@ TEST_F(LegacyParticlesTest, StoredFormsConvertOldScalesAndClampDamping)
     auto* animator = Make<ParticleAnimator>();
     animator->damping = 1.7f;
     animator->SetAutodestruct(true);
-    std::vector<UInt8> animatorBytes;
-    {
-        MemoryCacheWriter writer(animatorBytes);
-        BinaryWriteTransfer transfer(0, -2);
-        transfer.GetCache().Attach(writer);
-        transfer.TransferRoot(*animator, "Base");
-        ASSERT_TRUE(transfer.GetCache().CompleteWriting());
-    }
+    const std::vector<UInt8> animatorBytes = SerializationTest::WriteToBytes(*animator, "Base");
     auto* read = Make<ParticleAnimator>();
-    {
-        MemoryCacheReader reader(animatorBytes);
-        BinaryReadTransfer transfer(0);
-        transfer.GetCache().Attach(reader, 0, SInt64(animatorBytes.size()));
-        transfer.TransferRoot(*read, "Base");
-    }
+    SerializationTest::ReadFromBytes<BinaryReadTransfer>(*read, "Base", animatorBytes);
     EXPECT_FLOAT_EQ(read->damping, 1.0f);
     EXPECT_EQ(read->GetAutodestructState(), 1);
     DeleteObject(animator);

@@ -17,18 +17,8 @@
 
 namespace {
 
-class LegacyRendererTest : public ParticleTest::ParticleSystemTest {
+class LegacyRendererTest : public ParticleTest::ParticleRenderingTest {
 protected:
-    void SetUp() override
-    {
-        ParticleSystemTest::SetUp();
-        SetGfxDevice(&m_Device);
-    }
-    void TearDown() override
-    {
-        SetGfxDevice(nullptr);
-        ParticleSystemTest::TearDown();
-    }
     ParticleRenderer& MakeRenderer(EllipsoidParticleEmitter** emitterOut = nullptr)
     {
         Vexil::GameObject& gameObject = MakeGameObject("LegacyRendered");
@@ -50,8 +40,6 @@ protected:
         particle.color = ColorRGBA32(255, 255, 255, 255);
         return particle;
     }
-    RecordingGfxDevice m_Device;
-    ShaderChannelAssignment m_Channels;
 };
 
 // The order the exchange sort of the stored form gives: swap a greater key with the next one and step back.

@@ -90,4 +90,16 @@ void ParticleSystemTest::InstallGravity()
     m_GravityInstalled = true;
 }
 
+void ParticleRenderingTest::SetUp()
+{
+    ParticleSystemTest::SetUp();
+    SetGfxDevice(&m_Device);
+}
+
+void ParticleRenderingTest::TearDown()
+{
+    SetGfxDevice(nullptr);
+    ParticleSystemTest::TearDown();
+}
+
 }  // namespace ParticleTest

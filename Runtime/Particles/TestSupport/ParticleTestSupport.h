@@ -1,7 +1,8 @@
 #pragma once
 // The particle tests' fixture: the scene-graph classes, meshes and the particle system registered, a time manager
 // driven by a virtual clock of its own, the seed counter at its start, and a physics double whose gravity is
-// (0, -9.81, 0) when a test installs it.
+// (0, -9.81, 0) when a test installs it; and the renderers' fixture, which draws into the recording device.
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -37,6 +38,16 @@ protected:
     TimeManager* m_Time = nullptr;
     GravityPhysics m_Gravity;
     bool m_GravityInstalled = false;
+};
+
+// The same with the recording device as the graphics device while the test runs.
+class ParticleRenderingTest : public ParticleSystemTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    RecordingGfxDevice m_Device;
+    ShaderChannelAssignment m_Channels;
 };
 
 }  // namespace ParticleTest

@@ -7,7 +7,7 @@
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/TestSupport/ByteBuilderTestSupport.h"
+#include "Runtime/Persistence/TestSupport/ByteBuilderTestSupport.h"
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -96,7 +96,7 @@ void WriteRecord(Record& record, const char* className, std::vector<UInt8>& byte
     EXPECT_TRUE(transfer.GetCache().CompleteWriting());
 }
 
-using PlayerTest::ByteBuilder;
+using PersistenceTest::ByteBuilder;
 
 // One line per node: "<depth> <type> <name>", then " align" for kAlignBytesMetaFlag, " v<n>" for a declared
 // version other than 1 and " meta=0x<flags>" for flags other than the two alignment marks.

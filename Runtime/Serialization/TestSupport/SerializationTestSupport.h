@@ -305,7 +305,7 @@ WrittenInBothOrders WriteInBothOrders(T& object, const char* typeName)
     written.bytes = WriteToBytes(object, typeName);
     GenerateTypeTree(object, typeName, written.tree);
     written.swapped = written.bytes;
-    SwapBytesByTypeTree(written.tree, written.swapped);
+    SerializationTest::SwapBytesByTypeTree(written.tree, written.swapped);
     return written;
 }
 
@@ -319,6 +319,15 @@ public:
     {
         visits.push_back({oldInstanceID, metaFlags});
         return remap ? remap(oldInstanceID) : oldInstanceID;
+    }
+
+    // The visited IDs alone, in order.
+    std::vector<SInt32> VisitedIDs() const
+    {
+        std::vector<SInt32> ids;
+        for (const auto& visit : visits)
+            ids.push_back(visit.first);
+        return ids;
     }
 
     std::function<SInt32(SInt32)> remap;

@@ -4,9 +4,7 @@
 // - odd: a text in UTF-8, laid out with its rich-text tags in DejaVu Sans (the font the engine builds in) at the
 //   size of the second byte, wrapped to the width of the third.
 // Any input must load and lay out without a crash, a hang, undefined behaviour or an allocation beyond the caps.
-#include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Foundation/TestSupport/FuzzProcess.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -19,7 +17,6 @@
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -32,20 +29,13 @@ using TextRenderingPrivate::Font;
 
 namespace {
 
-// The log is the loader's business, not the fuzzer's: keep the output quiet.
-int FontFuzzQuietConsole(int, const char*, va_list) { return 0; }
-
 const std::vector<std::string> kFontFuzzNoInstalledFonts;
 std::vector<char> g_FontFuzzDejaVu;
 
 void FontFuzzInitializeOnce()
 {
-    static bool initialized = false;
-    if (initialized)
+    if (!StartFuzzProcessOnce())
         return;
-    initialized = true;
-    SetMainThreadID(CurrentThreadID());
-    MemorySystem::Get().InitializeThreadTempAllocator(0);
     InitializeObjectSystem();
     InitializeObjectEventPool();
     RegisterTextureObjectClassLifecycles();
@@ -61,7 +51,6 @@ void FontFuzzInitializeOnce()
     TextRenderingPrivate::SetOSFontFilesForTests(&kFontFuzzNoInstalledFonts);
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     g_FontFuzzDejaVu.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    SetConsoleOutputHook(&FontFuzzQuietConsole);
 }
 
 Font* MakeFontFuzzFont(std::vector<char> bytes, int32_t size, Texture2D*& atlas)

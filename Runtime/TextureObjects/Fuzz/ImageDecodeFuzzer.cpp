@@ -2,9 +2,7 @@
 // texture. Any input must load, as an image or as the placeholder, without a crash, a hang, undefined behaviour
 // or an allocation beyond the decode cap. The input's last byte also picks the texture's start (bit 0: mipmaps)
 // and the compress path (bit 1), so both are explored.
-#include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Foundation/TestSupport/FuzzProcess.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -13,23 +11,15 @@
 #include "Runtime/TextureObjects/TextureImageLoading.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-// The log is the loader's business, not the fuzzer's: keep the output quiet.
-int QuietConsole(int, const char*, va_list) { return 0; }
-
 void InitializeOnce()
 {
-    static bool initialized = false;
-    if (initialized)
+    if (!StartFuzzProcessOnce())
         return;
-    initialized = true;
-    SetMainThreadID(CurrentThreadID());
-    MemorySystem::Get().InitializeThreadTempAllocator(0);
     InitializeObjectSystem();
     InitializeObjectEventPool();
     RegisterTextureObjectClassLifecycles();
@@ -41,7 +31,6 @@ void InitializeOnce()
     caps.npotTextures = 2;
     caps.maxTextureSize = 16384;
     caps.hasS3TC = true;
-    SetConsoleOutputHook(&QuietConsole);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The expected bytes of a stored form, written field by field in this machine's byte order or the other,
-// for tests that check the player's transfers against a layout built independently of them.
+// for tests that check transfers against a layout built independently of them.
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace PlayerTest {
+namespace PersistenceTest {
 
 // Each word is written as it lies in memory, its four bytes reversed when swapped; strings are a length, the
 // characters and padding to four.
@@ -68,4 +68,4 @@ private:
     std::vector<UInt8> m_Bytes;
 };
 
-}  // namespace PlayerTest
+}  // namespace PersistenceTest
