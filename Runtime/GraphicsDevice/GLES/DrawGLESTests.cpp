@@ -586,6 +586,23 @@ protected:
         glGetIntegerv(what, &value);
         return value;
     }
+    const DeviceDepthState* DepthStateOf(UInt8 func, bool write)
+    {
+        GfxDepthStateDesc desc;
+        desc.depthFunc = func;
+        desc.depthWrite = write ? 1 : 0;
+        return Device().CreateDepthState(desc);
+    }
+    // The whole-target quad in the colour, at the depth.
+    void DrawQuadAtDepth(float depth, const UInt8 color[4])
+    {
+        MakeQuad(color);
+        Matrix4x4f world;
+        world.SetIdentity();
+        world[14] = depth;
+        Device().SetWorldMatrix(world);
+        Draw();
+    }
 };
 
 // The blend a GL implementation computes, on colours of 0-1.
@@ -811,20 +828,6 @@ TEST_F(StatesGLESTest, ADepthClearedToFarIsTestedOnlyOnceADrawHasWrittenIt)
 {
     const float black[4] = {0, 0, 0, 1};
     const UInt8 red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
-    const auto stateOf = [&](UInt8 func, bool write) {
-        GfxDepthStateDesc desc;
-        desc.depthFunc = func;
-        desc.depthWrite = write ? 1 : 0;
-        return Device().CreateDepthState(desc);
-    };
-    const auto quadAt = [&](float depth, const UInt8 color[4]) {
-        MakeQuad(color);
-        Matrix4x4f world;
-        world.SetIdentity();
-        world[14] = depth;
-        Device().SetWorldMatrix(world);
-        Draw();
-    };
     struct Case {
         const char* name;
         float clearDepth;
@@ -841,13 +844,13 @@ TEST_F(StatesGLESTest, ADepthClearedToFarIsTestedOnlyOnceADrawHasWrittenIt)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+        Device().SetDepthState(DepthStateOf(kGfxCompareDisabled, false));
         if (c.scissored)
             Device().SetScissorRect(0, 0, 16, 16);
         Device().Clear(kGfxClearColor | kGfxClearDepth, black, c.clearDepth, 0);
         Device().DisableScissor();
-        Device().SetDepthState(stateOf(c.func, false));
-        quadAt(0.0f, green);
+        Device().SetDepthState(DepthStateOf(c.func, false));
+        DrawQuadAtDepth(0.0f, green);
         EXPECT_EQ(bool(glIsEnabled(GL_DEPTH_TEST)), c.tested);
         EXPECT_EQ(Integer(GL_DEPTH_FUNC), GLint(c.func == kGfxCompareLess     ? GL_LESS
                                                 : c.func == kGfxCompareAlways ? GL_ALWAYS
@@ -857,69 +860,55 @@ TEST_F(StatesGLESTest, ADepthClearedToFarIsTestedOnlyOnceADrawHasWrittenIt)
 
     // After a draw that writes, the farther quad is hidden again, and the next clear to far skips once more.
     Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
-    Device().SetDepthState(stateOf(kGfxCompareLessEqual, true));
-    quadAt(0.0f, red);
+    Device().SetDepthState(DepthStateOf(kGfxCompareLessEqual, true));
+    DrawQuadAtDepth(0.0f, red);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    Device().SetDepthState(stateOf(kGfxCompareLessEqual, false));
-    quadAt(0.5f, green);
+    Device().SetDepthState(DepthStateOf(kGfxCompareLessEqual, false));
+    DrawQuadAtDepth(0.5f, green);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{255, 0, 0, 255}));
     Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
-    Device().SetDepthState(stateOf(kGfxCompareLessEqual, false));
-    quadAt(0.5f, green);
+    Device().SetDepthState(DepthStateOf(kGfxCompareLessEqual, false));
+    DrawQuadAtDepth(0.5f, green);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 255, 0, 255}));
     // Switching to no test and back leaves GL's switch as the states say.
-    Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+    Device().SetDepthState(DepthStateOf(kGfxCompareDisabled, false));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    Device().SetDepthState(stateOf(kGfxCompareLessEqual, true));
+    Device().SetDepthState(DepthStateOf(kGfxCompareLessEqual, true));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+    Device().SetDepthState(DepthStateOf(kGfxCompareDisabled, false));
 }
 
 TEST_F(StatesGLESTest, AWholeDepthClearWaitsForTheFirstDrawThatTestsDepth)
 {
     const float black[4] = {0, 0, 0, 1};
     const UInt8 red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
-    const auto stateOf = [&](UInt8 func, bool write) {
-        GfxDepthStateDesc desc;
-        desc.depthFunc = func;
-        desc.depthWrite = write ? 1 : 0;
-        return Device().CreateDepthState(desc);
-    };
-    const auto quadAt = [&](float depth, const UInt8 color[4]) {
-        MakeQuad(color);
-        Matrix4x4f world;
-        world.SetIdentity();
-        world[14] = depth;
-        Device().SetWorldMatrix(world);
-        Draw();
-    };
     Device().Clear(kGfxClearColor, black, 1.0f, 0);
     {
         // Drawing without a depth test, the frame never clears depth and stencil; the first draw testing depth
         // finds them cleared all the same.
         GLCallCounter counter;
         Device().Clear(kGfxClearDepth | kGfxClearStencil, black, 0.25f, 0);
-        Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
-        quadAt(0.0f, green);
+        Device().SetDepthState(DepthStateOf(kGfxCompareDisabled, false));
+        DrawQuadAtDepth(0.0f, green);
         EXPECT_EQ(counter.Count("glClear"), 0u);
-        Device().SetDepthState(stateOf(kGfxCompareLess, false));
-        quadAt(0.0f, red);
+        Device().SetDepthState(DepthStateOf(kGfxCompareLess, false));
+        DrawQuadAtDepth(0.0f, red);
         EXPECT_EQ(counter.Count("glClear"), 1u);
         EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 255, 0, 255})) << "behind the cleared depth";
     }
     // A clear of a part comes after the whole one kept back: only the corner it cleared to far lets the quad in.
-    Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+    Device().SetDepthState(DepthStateOf(kGfxCompareDisabled, false));
     Device().Clear(kGfxClearColor | kGfxClearDepth, black, 0.25f, 0);
     Device().SetScissorRect(0, 0, 16, 16);
     Device().Clear(kGfxClearDepth, black, 1.0f, 0);
     Device().DisableScissor();
-    Device().SetDepthState(stateOf(kGfxCompareLess, false));
-    quadAt(0.0f, red);
+    Device().SetDepthState(DepthStateOf(kGfxCompareLess, false));
+    DrawQuadAtDepth(0.0f, red);
     EXPECT_EQ(ReadPixel(8, 8), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 0, 0, 255}));
-    Device().SetDepthState(stateOf(kGfxCompareDisabled, false));
+    Device().SetDepthState(DepthStateOf(kGfxCompareDisabled, false));
 }
 
 TEST_F(StatesGLESTest, CullingDropsTheQuadOnceAnOddNegativeScaleTurnsItsWinding)
