@@ -34,7 +34,7 @@ struct JobInfo : AtomicNode {  // the link comes first, so records can live on a
         JobForEachFunc* forEachFunction;
     };
     void* userData;
-    uint32_t index;               // bit 31 set: called as function(userData, index without bit 31)
+    uint32_t index;  // bit 31 set: called as function(userData, index without bit 31)
     // Groups with homes: the low 32 bits of the tag of the run before while the record waits for a thread, those
     // of its own run once a thread has taken it. So a take leaves the record ready for the next run without a
     // store, and a thread that looked at an earlier run cannot take it.
@@ -278,8 +278,9 @@ JobScheduler::JobScheduler(int32_t workerCount)
     m_WakeCounter.sleep.tokens = 0;
     m_ReadyStack = AtomicStack::Create();
     m_SubmissionQueue = AtomicQueue::Create();
-    m_Announced = new (MallocWithLabel(sizeof(Announcements), alignof(Announcements), kMemThread, 0, __FILE__,
-                                       __LINE__)) Announcements();
+    m_Announced =
+        new (MallocWithLabel(sizeof(Announcements), alignof(Announcements), kMemThread, 0, __FILE__, __LINE__))
+            Announcements();
 
     m_RootGroup = CreateGroup(0, nullptr, 0);
     m_RootTag = static_cast<int32_t>(LoadTag(m_RootGroup) + 2);
