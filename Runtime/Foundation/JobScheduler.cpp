@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Foundation/ProcessorCount.h"
+#include "Runtime/Foundation/StoreIfChanged.h"
 #include "Runtime/Foundation/Thread.h"
 
 #include <algorithm>
@@ -33,14 +34,27 @@ struct JobInfo : AtomicNode {  // the link comes first, so records can live on a
         JobForEachFunc* forEachFunction;
     };
     void* userData;
-    uint32_t index;               // bit 31 set: called as function(userData, index without bit 31)
-    std::atomic<uint32_t> taken;  // set by the thread that runs this record's function (groups with homes)
-    JobInfo* sibling;             // the next record of the group, in job order; next changes on the stacks
+    uint32_t index;  // bit 31 set: called as function(userData, index without bit 31)
+    // Groups with homes: the low 32 bits of the tag of the run before while the record waits for a thread, those
+    // of its own run once a thread has taken it. So a take leaves the record ready for the next run without a
+    // store, and a thread that looked at an earlier run cannot take it.
+    std::atomic<uint32_t> ticket;
     JobGroup* group;
 };
 
 // A record alone on its cache line: the threads of a group with homes each mark their own record taken.
 struct alignas(64) HomeRecord : JobInfo {};
+
+// Where idle workers find announced groups with homes, on one cache line they watch: each thread of such a group
+// takes its own record, where taking records off the ready stack one by one made the threads wait for one
+// another. A slot may still hold a group whose announced run is over; it counts only while that run goes on.
+const int32_t kAnnouncementSlots = 8;
+struct alignas(64) JobScheduler::Announcements {
+    std::atomic<JobGroup*> slots[kAnnouncementSlots];
+    // Announcements made so far, which idle workers watch: a line apart from the slots, which are written as
+    // groups finish.
+    alignas(64) std::atomic<uint32_t> count;
+};
 
 // {tag, first job not yet started}, swapped as one 16-byte value. The tag comes first so that reading it alone
 // and swapping the pair work on the same address, which keeps ThreadSanitizer's happens-before edges exact.
@@ -53,8 +67,7 @@ struct alignas(16) JobGroup {
     JobGroupPending pending;
     std::atomic<uint32_t> count;  // bits 0-30: unfinished jobs; bit 31: the submission queue still holds the group
     JobInfo* lastJob;
-    JobInfo* firstJob;    // the records in order, kept while the group runs
-    bool homes;           // jobs run by their place in the group, not by the record a thread took (see PickJob)
+    bool homes;           // jobs run by their place in the group, not by the record a thread took (TakeHomeRecord)
     JobFunc* completion;  // called once, by the thread that finishes the last job, before the group is done
     void* completionData;
     AtomicQueueNode* holder;  // carries the group through the submission queue and the group pool
@@ -63,7 +76,11 @@ struct alignas(16) JobGroup {
     // With homes the group's own records, job i in slot i: a thread finds its job at once, and the records never
     // pass through the shared pool. Kept with the group in the pool, for one record per thread.
     HomeRecord* homeRecords;
-    int32_t homeCount;  // records in use this run
+    std::atomic<int32_t> homeCount;  // records in use this run (read by threads that may look at an earlier run)
+    // The run (the low 32 bits of its tag) whose threads take their records themselves, announced; in any other
+    // run the records wait on the ready stack. Runs have odd tags, so the first value, 0, stands for none.
+    std::atomic<uint32_t> announcedRun;
+    std::atomic<int32_t> announcedSlot;  // where the announced run stands, or -1 when the run was not announced
 };
 
 namespace {
@@ -109,9 +126,10 @@ inline uint64_t LoadTag(const JobGroup* group) { return __atomic_load_n(&group->
 inline JobInfo* LoadFirst(const JobGroup* group) { return __atomic_load_n(&group->pending.first, __ATOMIC_ACQUIRE); }
 
 // Release: whoever sees the new tag also sees the group's results and its completion function's work.
-void StorePending(JobGroup* group, uint64_t tag, JobInfo* first)
+// The caller's guess of the current pair spares a read of it (a second locked instruction) when it is right.
+void StorePending(JobGroup* group, uint64_t tag, JobInfo* first, uint64_t guessTag, JobInfo* guessFirst)
 {
-    AtomicPairValue expected = AtomicPairLoad(PendingPair(group));
+    AtomicPairValue expected = PackPending(guessTag, guessFirst);
     while (!AtomicPairCompareExchange(PendingPair(group), expected, PackPending(tag, first))) {}
 }
 
@@ -193,7 +211,7 @@ void JobScheduler::WakeCounter::Signal(int32_t n)
         sleep.Post(sleepers);
 }
 
-void JobScheduler::WakeCounter::Wait()
+void JobScheduler::WakeCounter::Wait(const std::atomic<uint32_t>& announcements, uint32_t seen)
 {
     // A burst of jobs often follows the last one closely (a frame's next group, the jobs a waiter set aside):
     // watching the counter a while first spares that wake-up's system calls and its latency. Plain loads only,
@@ -201,6 +219,9 @@ void JobScheduler::WakeCounter::Wait()
     // BM_SimulateParticles_Jobs/10000 went from 0.64x to 1.51x of its no-worker frame (5 cores shared with builds).
     const auto watchEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(kWatchMicroseconds);
     for (int32_t spins = 1; count.load(std::memory_order_relaxed) <= 0; ++spins) {
+        // A new announcement is taken up at once; the wake-up sent with it is left for the next wait.
+        if (announcements.load(std::memory_order_relaxed) != seen)
+            return;
         SpinPause();
         if ((spins & 63) != 0)
             continue;
@@ -211,12 +232,14 @@ void JobScheduler::WakeCounter::Wait()
         // BM_SimulateParticles_Jobs/10000 slower (48-129 us against 40-50 us): the watchers held the main thread off.
         std::this_thread::yield();
     }
-    int32_t seen = count.load(std::memory_order_relaxed);
+    int32_t pending = count.load(std::memory_order_relaxed);
     do {
-        if (seen == INT_MIN + 1)
+        if (pending == INT_MIN + 1)
             return;
-    } while (!count.compare_exchange_weak(seen, seen - 1, std::memory_order_seq_cst));
-    if (seen <= 0)
+    } while (!count.compare_exchange_weak(pending, pending - 1, std::memory_order_seq_cst));
+    // Counted as a sleeper now: an announcement made before an announcer could see that is taken up here. The
+    // wake-up that may still be posted for this worker only ends a later wait early.
+    if (pending <= 0 && announcements.load(std::memory_order_seq_cst) == seen)
         sleep.Take();
     std::atomic_thread_fence(std::memory_order_seq_cst);
 }
@@ -227,10 +250,21 @@ void JobScheduler::WakeWorkers(int32_t count)
         m_WakeCounter.Signal(std::min(count, m_WorkerCount));
 }
 
+// After an announcement: watching workers see the announcement count move, so only sleeping ones need a wake-up,
+// and wake-ups the watchers would each take in turn on one cache line are not sent. A worker that goes to sleep
+// meanwhile looks at the count once more after it has said so (WakeCounter::Wait): one of the two sees the other.
+void JobScheduler::WakeSleepers(int32_t count)
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (m_WakeCounter.count.load(std::memory_order_relaxed) < 0)
+        WakeWorkers(count);
+}
+
 // ---- Life ----
 
 JobScheduler::JobScheduler(int32_t workerCount)
     : m_ReadyStack(nullptr),
+      m_Announced(nullptr),
       m_SubmissionQueue(nullptr),
       m_RootGroup(nullptr),
       m_RootTag(0),
@@ -244,6 +278,9 @@ JobScheduler::JobScheduler(int32_t workerCount)
     m_WakeCounter.sleep.tokens = 0;
     m_ReadyStack = AtomicStack::Create();
     m_SubmissionQueue = AtomicQueue::Create();
+    m_Announced =
+        new (MallocWithLabel(sizeof(Announcements), alignof(Announcements), kMemThread, 0, __FILE__, __LINE__))
+            Announcements();
 
     m_RootGroup = CreateGroup(0, nullptr, 0);
     m_RootTag = static_cast<int32_t>(LoadTag(m_RootGroup) + 2);
@@ -298,6 +335,8 @@ JobScheduler::~JobScheduler()
         FreeWithLabel(node, kMemThread);
     AtomicQueue::Destroy(m_SubmissionQueue);
     AtomicStack::Destroy(m_ReadyStack);
+    m_Announced->~Announcements();
+    FreeWithLabel(m_Announced, kMemThread);
 }
 
 void* JobScheduler::WorkerLoop(void* userData)
@@ -305,6 +344,9 @@ void* JobScheduler::WorkerLoop(void* userData)
     JobScheduler* scheduler = static_cast<JobScheduler*>(userData);
     t_JobHome = scheduler->m_NextWorkerIndex.fetch_add(1, std::memory_order_relaxed);
     while (scheduler->m_Quit.load(std::memory_order_acquire) == 0) {
+        const uint32_t announcements = scheduler->m_Announced->count.load(std::memory_order_acquire);
+        if (scheduler->RunAnnouncedJob())
+            continue;
         if (AtomicNode* node = scheduler->m_ReadyStack->Pop()) {
             JobInfo* job = static_cast<JobInfo*>(node);
             scheduler->RunJob(job, LoadTag(job->group) + 1, 1);
@@ -314,7 +356,7 @@ void* JobScheduler::WorkerLoop(void* userData)
             scheduler->StartDequeuedGroup(holder);
             continue;
         }
-        scheduler->m_WakeCounter.Wait();
+        scheduler->m_WakeCounter.Wait(scheduler->m_Announced->count, announcements);
     }
     return nullptr;
 }
@@ -368,7 +410,7 @@ JobGroup* JobScheduler::CreateGroup(int32_t jobCount, JobGroup* dependency, int3
         group->pending = JobGroupPending{0, nullptr};
         group->count.store(0, std::memory_order_relaxed);
         group->homeRecords = nullptr;
-        group->homeCount = 0;
+        group->homeCount.store(0, std::memory_order_relaxed);
         holder->data[0] = group;
         holder->data[1] = nullptr;
         holder->data[2] = nullptr;
@@ -385,27 +427,41 @@ JobGroup* JobScheduler::CreateGroup(int32_t jobCount, JobGroup* dependency, int3
         for (int32_t i = 0; i < slots; ++i)
             new (&group->homeRecords[i]) HomeRecord();
     }
-    group->homeCount = homes ? jobCount : 0;
+    group->homeCount.store(homes ? jobCount : 0, std::memory_order_relaxed);
+    group->announcedSlot.store(-1, std::memory_order_relaxed);
+    // The run this use of the group will be: a claim moves the idle tag on by one.
+    const uint32_t runTag = static_cast<uint32_t>(LoadTag(group)) + 1;
     JobInfo* first = nullptr;
     JobInfo* last = nullptr;
-    for (int32_t i = 0; i < jobCount; ++i) {
-        JobInfo* job = homes ? &group->homeRecords[i] : TakeJobRecord();
-        job->next = nullptr;
-        job->group = group;
-        job->index = 0;
-        job->taken.store(0, std::memory_order_relaxed);
-        job->sibling = nullptr;
-        if (last != nullptr) {
-            last->next = job;
-            last->sibling = job;
-        } else {
-            first = job;
+    if (homes) {
+        // Stored only where they change: each record's line stays with the thread that ran it last, which takes
+        // it again, and the taking is what writes it.
+        HomeRecord* records = group->homeRecords;
+        for (int32_t i = 0; i < jobCount; ++i) {
+            JobInfo* job = &records[i];
+            StoreIfChanged(job->next, i + 1 < jobCount ? static_cast<AtomicNode*>(&records[i + 1]) : nullptr);
+            StoreIfChanged(job->group, group);
+            StoreIfChanged(job->index, 0u);
+            if (job->ticket.load(std::memory_order_relaxed) != runTag - 2)
+                job->ticket.store(runTag - 2, std::memory_order_relaxed);
         }
-        last = job;
+        first = &records[0];
+        last = &records[jobCount - 1];
+    } else {
+        for (int32_t i = 0; i < jobCount; ++i) {
+            JobInfo* job = TakeJobRecord();
+            job->next = nullptr;
+            job->group = group;
+            job->index = 0;
+            if (last != nullptr)
+                last->next = job;
+            else
+                first = job;
+            last = job;
+        }
     }
     group->count.store(static_cast<uint32_t>(jobCount), std::memory_order_relaxed);
     group->lastJob = last;
-    group->firstJob = first;
     group->homes = homes;
     group->completion = nullptr;
     group->completionData = nullptr;
@@ -425,13 +481,19 @@ JobGroupRef JobScheduler::SubmitGroup(JobGroup* group, int32_t flags)
     if (jobCount == 0 || first == nullptr)
         return JobGroupRef();
     if (flags & kJobFlagKick) {
-        StorePending(group, tag + 1, nullptr);
-        m_ReadyStack->PushChain(first, group->lastJob);
+        StorePending(group, tag + 1, nullptr, tag, first);
+        if (group->homes && Announce(group, static_cast<uint32_t>(tag + 1))) {
+            WakeSleepers(static_cast<int32_t>(jobCount));
+        } else {
+            m_ReadyStack->PushChain(first, group->lastJob);
+            WakeWorkers(static_cast<int32_t>(jobCount));
+        }
     } else {
         group->count.fetch_or(kQueueReference, std::memory_order_seq_cst);
         m_SubmissionQueue->Enqueue(group->holder);
+        // A group with homes needs one thread to claim it; the claim announces it to the others.
+        WakeWorkers(group->homes ? 1 : static_cast<int32_t>(jobCount));
     }
-    WakeWorkers(static_cast<int32_t>(jobCount));
     JobGroupRef ref;
     ref.group = group;
     ref.tag = static_cast<int32_t>(tag + 2);
@@ -457,73 +519,154 @@ void JobScheduler::GetDefaultDependency(int32_t flags, JobGroup*& group, int32_t
 
 // ---- Running ----
 
-JobInfo* JobScheduler::PickJob(JobInfo* token) const
+namespace {
+// Takes a record of a group with homes for the run of that tag, if it still waits for a thread in that run.
+inline bool TakeRecord(JobInfo* job, uint32_t runTag)
 {
-    JobGroup* group = token->group;
-    if (!group->homes)
-        return token;
-    // Any record taken from the ready stack stands for one run of one of its group's jobs. The thread runs the job
-    // at its own place in the group while that has not started: a frame's group of one job per system then runs
-    // each system on the same thread as last frame, whose core still holds that system's data, whichever
-    // thread claimed the group and in whatever order the records were taken. Else the record's own job, else
-    // the first one not started; there is one, since no more records than jobs are ever taken.
+    uint32_t expected = runTag - 2;
+    return job->ticket.load(std::memory_order_relaxed) == expected &&
+           job->ticket.compare_exchange_strong(expected, runTag, std::memory_order_acq_rel);
+}
+}  // namespace
+
+JobInfo* JobScheduler::TakeHomeRecord(JobGroup* group, uint32_t runTag) const
+{
+    // The thread runs the job at its own place in the group while that has not started: a frame's group of one
+    // job per system then runs each system on the same thread as last frame, whose core still holds that
+    // system's data, whichever thread claimed the group and in whatever order the threads came. Else the first
+    // job not started.
+    const int32_t count = group->homeCount.load(std::memory_order_relaxed);
     const int32_t home = t_JobHome >= 0 ? t_JobHome : m_WorkerCount;
-    JobInfo* job = home < group->homeCount ? &group->homeRecords[home] : nullptr;
-    if (job != nullptr && job->taken.exchange(1, std::memory_order_acq_rel) == 0)
-        return job;
-    if (token->taken.exchange(1, std::memory_order_acq_rel) == 0)
-        return token;
-    for (job = group->firstJob;; job = job->sibling) {
-        if (job->taken.exchange(1, std::memory_order_acq_rel) == 0)
-            return job;
+    if (home < count && TakeRecord(&group->homeRecords[home], runTag))
+        return &group->homeRecords[home];
+    for (int32_t i = 0; i < count; ++i) {
+        if (i != home && TakeRecord(&group->homeRecords[i], runTag))
+            return &group->homeRecords[i];
     }
+    return nullptr;
+}
+
+namespace {
+// The group runs the run it announced: its records are not on the ready stack.
+inline bool RunsAnnounced(const JobGroup* group, uint64_t tag)
+{
+    return (tag & 1) != 0 && group->announcedRun.load(std::memory_order_acquire) == static_cast<uint32_t>(tag);
+}
+}  // namespace
+
+bool JobScheduler::Announce(JobGroup* group, uint32_t runTag)
+{
+    // A group that must wait for another goes through the ready stack, whose jobs wait for it one by one.
+    if (group->dependency != nullptr && group->dependency != m_RootGroup)
+        return false;
+    for (int32_t i = 0; i < kAnnouncementSlots; ++i) {
+        std::atomic<JobGroup*>& slot = m_Announced->slots[i];
+        JobGroup* expected = nullptr;
+        if (slot.load(std::memory_order_relaxed) == nullptr &&
+            slot.compare_exchange_strong(expected, group, std::memory_order_acq_rel)) {
+            group->announcedSlot.store(i, std::memory_order_relaxed);
+            group->announcedRun.store(runTag, std::memory_order_release);
+            // After the run: a worker that looked at the slot too early looks again for the new count.
+            m_Announced->count.fetch_add(1, std::memory_order_release);
+            return true;
+        }
+    }
+    return false;  // every slot in use: the ready stack
+}
+
+bool JobScheduler::RunAnnouncedJob()
+{
+    for (const std::atomic<JobGroup*>& slot : m_Announced->slots) {
+        JobGroup* group = slot.load(std::memory_order_acquire);
+        if (group == nullptr)
+            continue;
+        const uint64_t tag = LoadTag(group);
+        if (!RunsAnnounced(group, tag))
+            continue;
+        if (JobInfo* job = TakeHomeRecord(group, static_cast<uint32_t>(tag))) {
+            RunTakenRecord(group, job, tag + 1, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void JobScheduler::RunTakenRecord(JobGroup* group, JobInfo* job, uint64_t doneTag, uint32_t decrement)
+{
+    JobFunc* completion = group->completion;
+    void* completionData = group->completionData;
+    CallJob(job);
+    FinishJob(group, doneTag, decrement, completion, completionData);
 }
 
 void JobScheduler::RunJob(JobInfo* token, uint64_t doneTag, uint32_t decrement)
 {
     JobGroup* group = token->group;
-    JobFunc* completion = group->completion;
-    void* completionData = group->completionData;
     if (group->dependency != nullptr && group->dependency != m_RootGroup)
         WaitForGroup(group->dependency, group->dependencyTag);
-
-    const bool homes = group->homes;
-    CallJob(PickJob(token));
-
-    const uint32_t remaining = group->count.fetch_sub(decrement, std::memory_order_seq_cst) - decrement;
-    if ((remaining & kUnfinishedMask) == 0) {
-        if (completion != nullptr)
-            completion(completionData);
-        // With homes the records stay with the group (a record may run after the one that was taken for it).
-        StorePending(group, doneTag, nullptr);
-        // Whoever brings the whole count, queue reference included, to zero recycles the group. While the queue
-        // still holds it, the thread that dequeues it re-points the holder field, so only the recycler reads it.
-        if (remaining == 0)
-            RecycleHolder(group->holder);
+    if (group->homes) {
+        // Any record taken from the ready stack stands for one run of one of its group's jobs, not necessarily
+        // its own; there is one left, since no more records than jobs are ever taken. The records stay with the
+        // group (a record may run after the one that was taken for it).
+        JobInfo* job = TakeHomeRecord(group, static_cast<uint32_t>(doneTag - 1));
+        VEXIL_ASSERT(job != nullptr);
+        RunTakenRecord(group, job, doneTag, decrement);
+        return;
     }
-    if (!homes)
-        s_JobPool->Push(token);
+    JobFunc* completion = group->completion;
+    void* completionData = group->completionData;
+    CallJob(token);
+    FinishJob(group, doneTag, decrement, completion, completionData);
+    s_JobPool->Push(token);
 }
 
-int JobScheduler::ClaimAndStartGroup(JobGroup* group, JobInfo* first, uint64_t tag, uint32_t decrement)
+void JobScheduler::FinishJob(JobGroup* group, uint64_t doneTag, uint32_t decrement, JobFunc* completion,
+                             void* completionData)
 {
-    if (CompareExchangePending(group, tag, first, tag + 1, nullptr)) {
-        int result = 1;
-        if (first->next != nullptr) {
-            const int32_t others =
-                static_cast<int32_t>(group->count.load(std::memory_order_relaxed) & kUnfinishedMask) - 1;
-            m_ReadyStack->PushChain(first->next, group->lastJob);
-            // Workers that were woken for the queued group and lost the claim to this thread sleep again: the
-            // jobs pushed here need their own wake-ups, or this thread runs them all.
-            WakeWorkers(others);
-            result = -1;
-        }
-        RunJob(first, tag + 2, decrement);
-        return result;
+    const uint32_t remaining = group->count.fetch_sub(decrement, std::memory_order_seq_cst) - decrement;
+    if ((remaining & kUnfinishedMask) != 0)
+        return;
+    if (completion != nullptr)
+        completion(completionData);
+    const int32_t slot = group->homes ? group->announcedSlot.load(std::memory_order_relaxed) : -1;
+    StorePending(group, doneTag, nullptr, doneTag - 1, nullptr);
+    // The slot is let go once the waiter can see the run done. A slot still holding a group whose announced run
+    // is over is not read as an announcement (RunsAnnounced), and a new run announces in a free slot.
+    if (slot >= 0) {
+        JobGroup* expected = group;
+        m_Announced->slots[slot].compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
     }
-    if (decrement & kQueueReference)
-        DropQueueReference(group);
-    return 0;
+    // Whoever brings the whole count, queue reference included, to zero recycles the group. While the queue
+    // still holds it, the thread that dequeues it re-points the holder field, so only the recycler reads it.
+    if (remaining == 0)
+        RecycleHolder(group->holder);
+}
+
+void JobScheduler::ClaimAndStartGroup(JobGroup* group, JobInfo* first, uint64_t tag, uint32_t decrement)
+{
+    if (!CompareExchangePending(group, tag, first, tag + 1, nullptr)) {
+        if (decrement & kQueueReference)
+            DropQueueReference(group);
+        return;
+    }
+    const int32_t others = static_cast<int32_t>(group->count.load(std::memory_order_relaxed) & kUnfinishedMask) - 1;
+    if (group->homes && Announce(group, static_cast<uint32_t>(tag + 1))) {
+        // The others find their records through the announcement, each on a cache line of its own, where
+        // taking them off the ready stack made them wait for one another.
+        WakeSleepers(others);
+        if (JobInfo* job = TakeHomeRecord(group, static_cast<uint32_t>(tag + 1)))
+            RunTakenRecord(group, job, tag + 2, decrement);
+        else if (decrement & kQueueReference)
+            DropQueueReference(group);
+        return;
+    }
+    if (first->next != nullptr) {
+        m_ReadyStack->PushChain(first->next, group->lastJob);
+        // Workers that were woken for the queued group and lost the claim to this thread sleep again: the
+        // jobs pushed here need their own wake-ups, or this thread runs them all.
+        WakeWorkers(others);
+    }
+    RunJob(first, tag + 2, decrement);
 }
 
 void JobScheduler::DropQueueReference(JobGroup* group)
@@ -589,6 +732,14 @@ void JobScheduler::WaitForGroup(JobGroup* group, int32_t refTag)
         tag = LoadTag(group);
     }
     while (TagIs(tag, refTag, 1)) {
+        if (RunsAnnounced(group, tag)) {
+            if (JobInfo* job = TakeHomeRecord(group, static_cast<uint32_t>(tag)))
+                RunTakenRecord(group, job, tag + 1, 1);
+            else
+                SpinPause();
+            tag = LoadTag(group);
+            continue;
+        }
         // Look for a job of this group; jobs of other groups are set aside and pushed back in one go.
         JobInfo* found = nullptr;
         JobInfo* asideFirst = nullptr;
@@ -660,9 +811,9 @@ void ScheduleForEach(JobGroupRef& ref, JobForEachFunc* function, void* userData,
     uint32_t index = 0;
     for (JobInfo* job = __atomic_load_n(&group->pending.first, __ATOMIC_RELAXED); job != nullptr;
          job = static_cast<JobInfo*>(job->next)) {
-        job->forEachFunction = function;
-        job->userData = userData;
-        job->index = index++ | kIndexFlag;
+        StoreIfChanged(job->forEachFunction, function);
+        StoreIfChanged(job->userData, userData);
+        StoreIfChanged(job->index, index++ | kIndexFlag);
     }
     group->completion = combine;
     group->completionData = userData;
@@ -711,8 +862,8 @@ void ScheduleJobGroup(JobGroupRef& ref, const JobFunctionAndData* jobs, int32_t 
     int32_t i = 0;
     for (JobInfo* job = __atomic_load_n(&group->pending.first, __ATOMIC_RELAXED); job != nullptr;
          job = static_cast<JobInfo*>(job->next), ++i) {
-        job->function = jobs[i].function;
-        job->userData = jobs[i].userData;
+        StoreIfChanged(job->function, jobs[i].function);
+        StoreIfChanged(job->userData, jobs[i].userData);
     }
     ref = scheduler.SubmitGroup(group, flags);
 }

@@ -80,19 +80,27 @@ private:
         int32_t maximum;
         WorkerSleep sleep;
         void Signal(int32_t n);  // n wake-ups at once, capped at maximum pending
-        void Wait();
+        // Returns with one wake-up taken, or without when the announcement count moves on from seen.
+        void Wait(const std::atomic<uint32_t>& announcements, uint32_t seen);
     };
+    struct Announcements;
 
     static void* WorkerLoop(void* scheduler);
     void WakeWorkers(int32_t count);
-    JobInfo* PickJob(JobInfo* token) const;
+    void WakeSleepers(int32_t count);
+    JobInfo* TakeHomeRecord(JobGroup* group, uint32_t runTag) const;
+    bool Announce(JobGroup* group, uint32_t runTag);
+    bool RunAnnouncedJob();
+    void RunTakenRecord(JobGroup* group, JobInfo* job, uint64_t doneTag, uint32_t decrement);
     void RunJob(JobInfo* token, uint64_t doneTag, uint32_t decrement);
-    int ClaimAndStartGroup(JobGroup* group, JobInfo* first, uint64_t tag, uint32_t decrement);
+    void FinishJob(JobGroup* group, uint64_t doneTag, uint32_t decrement, JobFunc* completion, void* completionData);
+    void ClaimAndStartGroup(JobGroup* group, JobInfo* first, uint64_t tag, uint32_t decrement);
     void StartDequeuedGroup(AtomicQueueNode* holder);
     void DropQueueReference(JobGroup* group);
     void KickOneQueuedGroup();
 
     AtomicStack* m_ReadyStack;
+    Announcements* m_Announced;  // running groups with homes whose threads take their records themselves
     AtomicQueue* m_SubmissionQueue;
     JobGroup* m_RootGroup;
     int32_t m_RootTag;

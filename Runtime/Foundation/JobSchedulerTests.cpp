@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -507,6 +508,68 @@ TEST(JobScheduler, EachJobOfASmallGroupKeepsItsThread)
     for (int i = 0; i < 4; ++i)
         for (int k = 0; k < i; ++k)
             EXPECT_NE(first[i], first[k]);
+}
+
+void CountRunSlowly(void* data, unsigned index)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(30));
+    CountRun(data, index);
+}
+
+// Small groups find their threads without the ready stack, up to a number running at once; more than that
+// at once, kicked and queued, from two threads: every job still runs once and every combine after its group.
+TEST(JobScheduler, ManySmallGroupsAtOnceEachRunEveryJobOnce)
+{
+    SchedulerScope scheduler(3);
+    std::atomic<int> failures{0};
+    auto producer = [&failures](int seed) {
+        for (int round = 0; round < 40; ++round) {
+            const int kGroups = 12;
+            std::vector<std::unique_ptr<ForEachData>> data;
+            JobGroupRef refs[kGroups];
+            for (int g = 0; g < kGroups; ++g) {
+                data.push_back(std::make_unique<ForEachData>(2 + (g + seed) % 3));
+                ScheduleJobForEach(refs[g], CountRunSlowly, data.back().get(),
+                                   static_cast<int32_t>(data.back()->runs.size()), CheckAndCombine,
+                                   (g + round) % 2 ? kJobFlagKick : 0);
+            }
+            for (int g = kGroups - 1; g >= 0; --g) {
+                WaitForJobGroup(refs[g]);
+                bool ok = data[g]->combines.load() == 1 && data[g]->allRunBeforeCombine.load();
+                for (std::atomic<int>& run : data[g]->runs)
+                    ok = ok && run.load() == 1;
+                if (!ok)
+                    failures.fetch_add(1);
+            }
+        }
+    };
+    std::thread other(producer, 1);
+    producer(0);
+    other.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+// A small group's job at the waiter's place still runs on a worker when nobody waits for the group.
+TEST(JobScheduler, SmallGroupsRunWholeWithoutAWaiter)
+{
+    SchedulerScope scheduler(3);
+    for (int round = 0; round < 20; ++round) {
+        ForEachData data(4);  // worker i has job i, the waiter job 3
+        JobGroupRef ref;
+        ScheduleJobForEach(ref, CountRun, &data, 4, nullptr, round % 2 ? kJobFlagKick : 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int done = 0;
+        while (done < 4 && std::chrono::steady_clock::now() < end) {
+            done = 0;
+            for (std::atomic<int>& run : data.runs)
+                done += run.load();
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(done, 4) << "round " << round;
+        WaitForJobGroup(ref);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(data.runs[i].load(), 1) << "job " << i << ", round " << round;
+    }
 }
 
 // A program limited to one processor (taskset, a container's CPU set) gets no workers by default: extra threads

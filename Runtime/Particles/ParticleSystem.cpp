@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Matrix3x3.h"
+#include "Runtime/Foundation/StoreIfChanged.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Particles/Internal/ParticleConstants.h"
-#include "Runtime/Particles/Internal/StoreIfChanged.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,6 @@
 namespace {
 
 using particles_internal::kInfinity;
-using particles_internal::StoreIfChanged;
 const int kMaxRequests = 1024;
 
 float FixedDeltaTime()

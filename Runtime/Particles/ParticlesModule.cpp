@@ -3,13 +3,13 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/StoreIfChanged.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
-#include "Runtime/Particles/Internal/StoreIfChanged.h"
 #include "Runtime/Particles/Legacy/LegacyParticles.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -20,8 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-using particles_internal::StoreIfChanged;
 
 dynamic_array<ParticleSystem*> s_ActiveList(kMemDynamicArray);
 JobGroupRef s_CollisionGroup;
