@@ -2,7 +2,9 @@
 // Runs short functions (jobs) on a pool of worker threads "VexilWorker", grouped into job groups that can be
 // waited for and can depend on one another. A thread that waits for a group never sleeps: it runs that group's
 // jobs itself, so the scheduler also works without any worker. Lock-free apart from the idle workers' sleep, a
-// counting semaphore whose one post can wake several workers.
+// counting semaphore whose one post can wake several workers. A group of no more jobs than threads runs job i on
+// worker i (the waiter the last): once claimed it is announced on a cache line idle workers watch, and each thread
+// takes its own record; other groups hand their jobs out through a shared ready stack.
 //
 // Jobs must not block on locks held by a thread that waits for them: a waiter runs jobs of its own group only.
 #include <atomic>
