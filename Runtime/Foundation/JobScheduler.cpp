@@ -527,6 +527,12 @@ inline bool TakeRecord(JobInfo* job, uint32_t runTag)
     return job->ticket.load(std::memory_order_relaxed) == expected &&
            job->ticket.compare_exchange_strong(expected, runTag, std::memory_order_acq_rel);
 }
+
+// The group runs the run it announced: its records are not on the ready stack.
+inline bool RunsAnnounced(const JobGroup* group, uint64_t tag)
+{
+    return (tag & 1) != 0 && group->announcedRun.load(std::memory_order_acquire) == static_cast<uint32_t>(tag);
+}
 }  // namespace
 
 JobInfo* JobScheduler::TakeHomeRecord(JobGroup* group, uint32_t runTag) const
@@ -546,14 +552,6 @@ JobInfo* JobScheduler::TakeHomeRecord(JobGroup* group, uint32_t runTag) const
     return nullptr;
 }
 
-namespace {
-// The group runs the run it announced: its records are not on the ready stack.
-inline bool RunsAnnounced(const JobGroup* group, uint64_t tag)
-{
-    return (tag & 1) != 0 && group->announcedRun.load(std::memory_order_acquire) == static_cast<uint32_t>(tag);
-}
-}  // namespace
-
 bool JobScheduler::Announce(JobGroup* group, uint32_t runTag)
 {
     // A group that must wait for another goes through the ready stack, whose jobs wait for it one by one.
@@ -566,7 +564,7 @@ bool JobScheduler::Announce(JobGroup* group, uint32_t runTag)
             slot.compare_exchange_strong(expected, group, std::memory_order_acq_rel)) {
             group->announcedSlot.store(i, std::memory_order_relaxed);
             group->announcedRun.store(runTag, std::memory_order_release);
-            // After the run: a worker that looked at the slot too early looks again for the new count.
+            // After the run is set: a worker that read the slot before that looks again once the count moves.
             m_Announced->count.fetch_add(1, std::memory_order_release);
             return true;
         }
