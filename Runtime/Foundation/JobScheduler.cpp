@@ -480,9 +480,11 @@ JobGroupRef JobScheduler::SubmitGroup(JobGroup* group, int32_t flags)
     JobInfo* first = LoadFirst(group);
     if (jobCount == 0 || first == nullptr)
         return JobGroupRef();
+    // Read before the group is handed on: once queued it may run, finish and be reused by another thread.
+    const bool homes = group->homes;
     if (flags & kJobFlagKick) {
         StorePending(group, tag + 1, nullptr, tag, first);
-        if (group->homes && Announce(group, static_cast<uint32_t>(tag + 1))) {
+        if (homes && Announce(group, static_cast<uint32_t>(tag + 1))) {
             WakeSleepers(static_cast<int32_t>(jobCount));
         } else {
             m_ReadyStack->PushChain(first, group->lastJob);
@@ -492,7 +494,7 @@ JobGroupRef JobScheduler::SubmitGroup(JobGroup* group, int32_t flags)
         group->count.fetch_or(kQueueReference, std::memory_order_seq_cst);
         m_SubmissionQueue->Enqueue(group->holder);
         // A group with homes needs one thread to claim it; the claim announces it to the others.
-        WakeWorkers(group->homes ? 1 : static_cast<int32_t>(jobCount));
+        WakeWorkers(homes ? 1 : static_cast<int32_t>(jobCount));
     }
     JobGroupRef ref;
     ref.group = group;
