@@ -537,11 +537,12 @@ void Mixer::MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clo
     }
 }
 
-bool Mixer::MarkAudible(GroupData& group)
+bool Mixer::MarkAudible(GroupData& group, size_t depth, size_t& deepest)
 {
+    deepest = std::max(deepest, depth);
     bool audible = !group.blockVoices.empty() || !group.units.empty();
     for (GroupData* sub : group.children)
-        audible = MarkAudible(*sub) || audible;
+        audible = MarkAudible(*sub, depth + 1, deepest) || audible;
     group.blockAudible = audible;
     return audible;
 }
@@ -551,8 +552,6 @@ bool Mixer::MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t
     if (!group.blockAudible || group.paused || !group.head.active)
         return false;
     const size_t count = size_t(frames) * size_t(outputChannels);
-    if (groupScratch.size() < depth + 2)
-        groupScratch.resize(depth + 2);
     bool wrote = false;
     for (GroupData* sub : group.children) {
         if (!wrote) {
@@ -560,9 +559,9 @@ bool Mixer::MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t
             wrote = MixGroup(*sub, out, frames, clock, depth + 1);
             continue;
         }
-        std::vector<float>& child = groupScratch[depth + 1];
-        child.resize(count);
-        if (MixGroup(*sub, child.data(), frames, clock, depth + 1))
+        // MixBlock sized every depth's buffer before the mix, so nothing below moves this one.
+        float* child = groupScratch[depth + 1].data();
+        if (MixGroup(*sub, child, frames, clock, depth + 1))
             for (size_t i = 0; i < count; ++i)
                 out[i] += child[i];
     }
@@ -592,7 +591,14 @@ void Mixer::MixBlock(float* out, unsigned int frames)
         for (auto& voice : voices)
             if (voice->inUse && voice->group != nullptr)
                 voice->group->blockVoices.push_back(voice.get());
-        MarkAudible(*masterGroup);
+        size_t deepest = 0;
+        MarkAudible(*masterGroup, 0, deepest);
+        // Every depth's buffer is sized here, never inside the mix: a nested group that grew the list of
+        // buffers would move the one its parent is still summing from.
+        if (groupScratch.size() < deepest + 1)
+            groupScratch.resize(deepest + 1);
+        for (std::vector<float>& scratch : groupScratch)
+            scratch.resize(size_t(frames) * size_t(outputChannels));
         wrote = MixGroup(*masterGroup, out, frames, clock, 0);
         for (auto& voice : voices)
             if (voice->group != nullptr)
