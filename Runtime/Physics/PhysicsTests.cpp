@@ -48,10 +48,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The recorder lives outside an unnamed namespace: its registration function has external linkage.
@@ -360,6 +362,71 @@ TEST_F(PhysicsFixture, StayingInATriggerSendsStayEachStep)
     EXPECT_EQ(g_Messages[0], "zone: TriggerEnter guest");
     EXPECT_EQ(g_Messages[1], "guest: TriggerEnter zone");
     EXPECT_EQ(LogCapture::CountOccurrences(testing::PrintToString(g_Messages), "zone: TriggerStay guest"), 3);
+}
+
+// Hands a freed block back to the next allocation of its size, the latest freed first: a shape made right after
+// another was released takes its address.
+class RecyclingKitAllocator : public physicskit::PkAllocatorCallback {
+public:
+    ~RecyclingKitAllocator() override
+    {
+        for (auto& [pointer, size] : m_Sizes)
+            std::free(pointer);
+    }
+    void* allocate(size_t size, const char*, const char*, int) override
+    {
+        std::vector<void*>& freed = m_Freed[size];
+        if (!freed.empty()) {
+            void* pointer = freed.back();
+            freed.pop_back();
+            return pointer;
+        }
+        void* pointer = std::aligned_alloc(16, (size + 15) & ~size_t(15));
+        m_Sizes[pointer] = size;
+        return pointer;
+    }
+    void deallocate(void* pointer) override
+    {
+        if (pointer != nullptr)
+            m_Freed[m_Sizes.at(pointer)].push_back(pointer);
+    }
+
+private:
+    std::unordered_map<void*, size_t> m_Sizes;
+    std::unordered_map<size_t, std::vector<void*>> m_Freed;
+};
+
+class RecyclingPhysicsFixture : public PhysicsFixture {
+protected:
+    void SetUp() override
+    {
+        GetPhysicsKitAllocator().replacement = &m_Allocator;
+        PhysicsFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        PhysicsFixture::TearDown();
+        GetPhysicsKitAllocator().replacement = nullptr;
+    }
+    RecyclingKitAllocator m_Allocator;
+};
+
+// A trigger destroyed and another made in its place between two steps, its shape at the same address: the new
+// pair is a new touch, not the old one's stay.
+TEST_F(RecyclingPhysicsFixture, ATriggerMadeAtADestroyedOnesAddressEntersAfresh)
+{
+    BoxCollider& zone = MakeBox("zone", Vector3f(0, 0, 0), Vector3f(4, 4, 4), true);
+    MakeBody("guest", Vector3f(0, 0, 0), true, false);
+    Steps(2);
+    const physicskit::PkShape* oldShape = zone.GetShape();
+    DestroyObjectImmediate(&zone.GetGameObject());
+    BoxCollider& successor = MakeBox("successor", Vector3f(0, 0, 0), Vector3f(4, 4, 4), true);
+    ASSERT_EQ(successor.GetShape(), oldShape) << "the allocator double hands the block back";
+    g_Messages.clear();
+    Steps(1);
+    const std::vector<std::string> expected = {"successor: TriggerEnter guest", "guest: TriggerEnter successor",
+                                               "successor: TriggerStay guest", "guest: TriggerStay successor"};
+    EXPECT_EQ(g_Messages, expected);
 }
 
 TEST_F(PhysicsFixture, MovingFromOneTriggerIntoAnotherExitsFirstThenEntersThenStays)
