@@ -358,6 +358,29 @@ TEST_F(SerializedFileToolCrafted, DamagedObjectsGiveAClearError)
         EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("holds objects whose data does not match their layout"), std::string::npos);
     }
+    // The classes the player registers have their layouts here, whichever module they come from.
+    const struct {
+        const char* name;
+        SInt16 classID;
+    } registered[] = {
+        {"AudioMixer", 240},
+        {"AudioMixerSnapshot", 272},
+        {"AudioMixerGroup", 273},
+        {"AudioSource", 82},
+        {"Mesh", 43},
+        {"AnimationClip", 74},
+        {"Rigidbody", 54},
+        {"Rigidbody2D", 50},
+        {"ParticleSystem", 198},
+        {"Canvas", 223},
+        {"Font", 128},
+    };
+    for (const auto& c : registered) {
+        SCOPED_TRACE(c.name);
+        const ChildProcessResult run = Run({"dump", WriteFile("registered.vxs", false, good, false, c.classID)});
+        EXPECT_NE(run.output.find("  object path 1\n    by this build's layout\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("no layout in this build"), std::string::npos) << run.output;
+    }
     // A class this build does not know, in a file without trees, has no layout to read by.
     const ChildProcessResult run = Run({"dump", WriteFile("unknown.vxs", false, good, false, 30000)});
     EXPECT_EQ(1, run.status) << run.output;
