@@ -38,6 +38,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
 #include "Runtime/Physics/WheelCollider.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerPhysicsHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
@@ -689,6 +690,77 @@ TEST_F(PhysicsFixture, InterpolationFractionUsesDoubleTimeAndOneForNoStep)
     EXPECT_NEAR(PhysicsManager::InterpolationFraction(now - fixedTime, 0.02), 0.25f, 1e-4);
 }
 
+// The player's frame on a virtual clock: the time manager's update, the fixed steps it asks for (the first one
+// putting the simulated poses back), then the interpolation of what is drawn.
+double s_PhysicsTestClock = 0.0;
+
+class InterpolationFixture : public PhysicsFixture {
+protected:
+    void SetUp() override
+    {
+        PhysicsFixture::SetUp();
+        s_PhysicsTestClock = 100.0;
+        SetPlayerClockHooks({.getTimeSinceStartup = [] { return s_PhysicsTestClock; }});
+        m_Time->ResetTime(true);
+        m_Time->Update();  // the frame after a reset only counts
+    }
+    void TearDown() override
+    {
+        SetPlayerClockHooks({.getTimeSinceStartup = &PlayerClockHooks::MonotonicSecondsSinceFirstCall});
+        PhysicsFixture::TearDown();
+    }
+    void Frame(double seconds)
+    {
+        s_PhysicsTestClock += seconds;
+        m_Time->Update();
+        bool first = true;
+        while (m_Time->StepFixedTime()) {
+            if (first)
+                m_Physics->RestoreSimulatedPoses();
+            first = false;
+            m_Physics->FixedStep();
+        }
+        m_Physics->Interpolate();
+    }
+};
+
+// A body at 10 m/s drawn between two steps: interpolated, it shows where it was at the frame's time, one step
+// behind the simulation; extrapolated, where it will be, one step ahead. Frames of every length, none on a step.
+TEST_F(InterpolationFixture, ABodyBetweenTwoStepsIsDrawnWhereItsTimeSaysAndTheStepResumesFromTheSimulation)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        float lead;  // metres ahead of 10 m/s x the frame's time
+    };
+    const Case cases[] = {{"interpolated", 1, 0.0f}, {"extrapolated", 2, 0.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody& body = MakeBody(c.name, Vector3f(0, 0, 0), false, false);
+        body.SetInterpolation(c.mode);
+        body.SetVelocity(Vector3f(10, 0, 0));
+        const double start = m_Time->GetCurTime();
+        for (double seconds : {0.013, 0.007, 0.031, 0.02, 0.045, 0.001, 0.0165}) {
+            Frame(seconds);
+            const double t = m_Time->GetCurTime() - start;
+            SCOPED_TRACE(t);
+            const double since = m_Time->GetCurTime() - m_Time->GetFixedTime();
+            ASSERT_GE(since, 0.0);
+            ASSERT_LT(since, 0.02);
+            EXPECT_NEAR(PositionOf(body).x, 10.0 * t + c.lead, 1e-3);
+            // The simulation holds its own pose, a whole step on from the last one drawn from.
+            EXPECT_NEAR(body.GetActor()->getGlobalPose().p.x, 10.0 * (t - since) + 0.2, 1e-3);
+        }
+        // The next frame's first step starts from the simulated pose, not from the one drawn.
+        const float simulated = body.GetActor()->getGlobalPose().p.x;
+        m_Physics->RestoreSimulatedPoses();
+        EXPECT_NEAR(PositionOf(body).x, simulated, 1e-5);
+        DestroyObjectImmediate(&body.GetGameObject());
+        m_Time->ResetTime(true);
+        m_Time->Update();
+    }
+}
+
 TEST_F(PhysicsFixture, PhysicMaterialReadsTheOldBouncinessName)
 {
     PhysicMaterial* source = Make<PhysicMaterial>();
@@ -1233,6 +1305,45 @@ TEST_F(ControllerFixture, ItsOwnHierarchyNeverBlocksAndOtherCollidersDo)
     EXPECT_LT(PositionOf(walker).x, 2.6f);
     // The wall and the floor, each told to the walker.
     EXPECT_EQ(std::count(g_Messages.begin(), g_Messages.end(), "walker: ControllerColliderHit"), 2);
+}
+
+// Walked into a ramp through the engine: one below the slope limit is climbed, one above it stops the walker at
+// its foot with the sides flag, as does a wall; the walker stays on its ground throughout.
+TEST_F(ControllerFixture, AWalkerClimbsARampBelowItsSlopeLimitAndIsStoppedByOneAbove)
+{
+    struct Case {
+        const char* name;
+        float degrees;  // the ramp's rise
+        bool climbs;
+    };
+    const Case cases[] = {{"gentle ramp", 30.0f, true}, {"steep ramp", 60.0f, false}, {"wall", 90.0f, false}};
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A plank 10 long rising from x = 2 along +x; its top face starts at the floor.
+        const float angle = c.degrees * 3.1415927f / 180.0f;
+        const float cosine = std::cos(angle), sine = std::sin(angle);
+        const Vector3f centre(2.0f + 5.0f * cosine + 0.1f * sine, 5.0f * sine - 0.1f * cosine, z);
+        BoxCollider& ramp = MakeBox("ramp", centre, Vector3f(10, 0.2f, 3));
+        ramp.GetGameObject().GetTransformPtr()->SetRotation(
+            Quaternionf(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f)));
+        CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, z));
+        UInt8 flags = 0;
+        for (int i = 0; i < 40; ++i)
+            flags = walker.Move(Vector3f(0.1f, -0.1f, 0));
+        const Vector3f feet = PositionOf(walker) - Vector3f(0, 1.08f, 0);
+        if (c.climbs) {
+            EXPECT_GT(feet.x, 3.5f);
+            // On the ramp's face below it: the rise over the run from the ramp's foot.
+            EXPECT_NEAR(feet.y, (feet.x - 2.0f) * sine / cosine, 0.35f);
+            EXPECT_EQ(flags & 4, 4) << "standing on the ramp";
+        } else {
+            EXPECT_LT(feet.x, 2.0f);
+            EXPECT_LT(feet.y, 0.35f) << "no higher than a step";
+            EXPECT_EQ(flags & 1, 1) << "its side against the ramp";
+        }
+        z += 10.0f;
+    }
 }
 
 TEST_F(ControllerFixture, AHandlerThatSwitchesTheControllerOffKeepsThatMovesFlagsAndNothingElse)
