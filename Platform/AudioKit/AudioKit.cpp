@@ -138,6 +138,15 @@ RESULT Debug_SetCallTrace(DEBUG_CALLTRACE trace)
     return AUDIOKIT_OK;
 }
 
+RESULT Debug_SimulateDeviceListChange(System* system, bool switchFails)
+{
+    if (system == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    system->m_Mixer->failNextDriverSwitch = switchFails;
+    system->m_Mixer->deviceListChanged.store(true, std::memory_order_release);
+    return AUDIOKIT_OK;
+}
+
 RESULT Memory_Initialize(void* pool, int poollen, MEMORY_ALLOCCALLBACK alloc, MEMORY_REALLOCCALLBACK,
                          MEMORY_FREECALLBACK free, uint32_t)
 {
@@ -760,6 +769,9 @@ RESULT System::update()
         if (voice->inUse && voice->ended)
             mixer.FreeVoice(*voice);
     }
+    // The device watcher's news, outside the lock too: the callback may switch the driver, which stops the output.
+    if (mixer.deviceListChanged.exchange(false, std::memory_order_acq_rel) && mixer.systemCallback != nullptr)
+        mixer.systemCallback(this, AUDIOKIT_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED, nullptr, nullptr);
     return AUDIOKIT_OK;
 }
 
@@ -807,7 +819,23 @@ RESULT System::getDriver(int* driver)
     return AUDIOKIT_OK;
 }
 
-RESULT System::setDriver(int driver) { return driver == 0 ? AUDIOKIT_OK : AUDIOKIT_ERR_INVALID_PARAM; }
+RESULT System::setDriver(int driver)
+{
+    if (driver != 0)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    Mixer& mixer = *m_Mixer;
+    if (mixer.failNextDriverSwitch) {
+        mixer.failNextDriverSwitch = false;
+        return AUDIOKIT_ERR_OUTPUT_INIT;
+    }
+    // SDL's default device is the one opened with no name: closing and opening again follows the system's choice.
+    // Not under the lock: closing the device waits for its callback, which mixes under it.
+    if (mixer.initialised && mixer.sdlAudio) {
+        mixer.StopOutput();
+        return mixer.StartOutput();
+    }
+    return AUDIOKIT_OK;
+}
 
 RESULT System::getDriverCaps(int, uint32_t* caps, int* rate, SPEAKERMODE* speakerMode)
 {

@@ -365,6 +365,56 @@ TEST_F(OfflineKit, NestedGroupsSumTheirVoicesAtEveryDepth)
     }
 }
 
+// The device watcher's news reaches the system callback once, from the next update, on the updating thread; the
+// callback's driver switch fails only when the device would not open, and a voice plays on through the switch.
+TEST_F(OfflineKit, ADeviceListChangeRunsTheSystemCallbackOnceFromTheNextUpdate)
+{
+    struct Seen {
+        int calls = 0;
+        SYSTEM_CALLBACKTYPE type = SYSTEM_CALLBACKTYPE(-1);
+        RESULT switched = AUDIOKIT_OK;
+    };
+    static Seen seen;
+    seen = Seen();
+    ASSERT_EQ(system->setCallback([](System* from, SYSTEM_CALLBACKTYPE type, void*, void*) -> RESULT {
+        ++seen.calls;
+        seen.type = type;
+        seen.switched = from->setDriver(0);
+        return seen.switched;
+    }),
+              AUDIOKIT_OK);
+    Sound* sound = SoundFrom(MakeWAVFile(std::vector<int16_t>(4096, 8192), 1, kRate));
+    Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(AUDIOKIT_CHANNEL_FREE, sound, false, &channel), AUDIOKIT_OK);
+    system->update();
+    EXPECT_EQ(seen.calls, 0) << "no change, no call";
+
+    struct Case {
+        const char* name;
+        bool switchFails;
+        RESULT switched;
+    };
+    const Case cases[] = {{"the new default opens", false, AUDIOKIT_OK},
+                          {"the new default does not open", true, AUDIOKIT_ERR_OUTPUT_INIT},
+                          {"a later change opens again", false, AUDIOKIT_OK}};
+    int calls = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Debug_SimulateDeviceListChange(system, c.switchFails), AUDIOKIT_OK);
+        EXPECT_EQ(seen.calls, calls) << "not before the update";
+        system->update();
+        EXPECT_EQ(seen.calls, ++calls);
+        EXPECT_EQ(seen.type, AUDIOKIT_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED);
+        EXPECT_EQ(seen.switched, c.switched);
+        system->update();
+        EXPECT_EQ(seen.calls, calls) << "one change, one call";
+        EXPECT_FLOAT_EQ(Mix(16)[0], 0.25f) << "the voice plays on";
+    }
+    EXPECT_EQ(system->setDriver(1), AUDIOKIT_ERR_INVALID_PARAM) << "one driver, the default";
+    EXPECT_EQ(Debug_SimulateDeviceListChange(nullptr, false), AUDIOKIT_ERR_INVALID_PARAM);
+    channel->stop();
+}
+
 TEST_F(OfflineKit, ThreeDVoicesAttenuateAndPanAroundTheListener)
 {
     std::vector<int16_t> flat(4800, 16384);

@@ -333,6 +333,31 @@ bool AudioManager::InitOutput()
     return ValidateAudioKitResult(result, "AudioKit failed to initialize ... ");
 }
 
+AudioKit::RESULT AudioManager::OnDeviceListChanged(AudioKit::System* system, AudioKit::SYSTEM_CALLBACKTYPE type, void*,
+                                                   void*)
+{
+    if (type != AUDIOKIT_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED)
+        return AUDIOKIT_OK;
+    int drivers = 0;
+    if (system->getNumDrivers(&drivers) != AUDIOKIT_OK || drivers < 1)
+        return AUDIOKIT_OK;
+    const AudioKit::RESULT result = system->setDriver(0);
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager != nullptr) {
+        manager->m_ConfigurationChanged = true;
+        manager->m_DeviceWasChanged = true;
+    }
+    if (result != AUDIOKIT_OK) {
+        VEXIL_WARNING(FormatString("Default audio device was changed, but the audio system failed to initialize it "
+                                   "(%s). Attempting to reset sound system.",
+                                   ErrorString(result))
+                          .c_str());
+        if (manager != nullptr)
+            manager->m_ResetRequired = true;
+    }
+    return result;
+}
+
 bool AudioManager::InitAudioKit()
 {
     const LabeledString level = GetFirstCommandLineValue("audiokitdebuglevel");
@@ -349,6 +374,8 @@ bool AudioManager::InitAudioKit()
     if (!InitOutput() ||
         !ValidateAudioKitResult(m_System->setStreamBufferSize(64000, AUDIOKIT_TIMEUNIT_PCMBYTES),
                                 "AudioKit failed to initialize ... ") ||
+        !ValidateAudioKitResult(m_System->setCallback(&AudioManager::OnDeviceListChanged),
+                                "AudioKit failed to setup system callbacks ... ") ||
         !ValidateAudioKitResult(m_System->getMasterChannelGroup(&m_ChannelGroup_AudioKitMaster),
                                 "AudioKit failed to setup channel groups ... ")) {
         CloseAudioKit();

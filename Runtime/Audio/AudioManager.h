@@ -155,6 +155,10 @@ public:
 private:
     bool InitOutput();
     bool ValidateAudioKitResult(AudioKit::RESULT result, const char* message);
+    // The kit's system callback: on a device-list change the output follows the new default device, and the
+    // engine is rebuilt in the next update when it cannot.
+    static AudioKit::RESULT OnDeviceListChanged(AudioKit::System* system, AudioKit::SYSTEM_CALLBACKTYPE type,
+                                                void* commandData1, void* commandData2);
     // The kit's createSound with the sound's looping off; a failure is kept as the last error and answers null.
     AudioKit::Sound* CreateSound(const char* nameOrData, AudioKit::MODE mode,
                                  AudioKit::AUDIOKIT_CREATESOUNDEXINFO& exinfo);
@@ -184,6 +188,9 @@ private:
     std::mutex m_ScriptBuffersCreation;
     std::atomic<ScriptAudioBuffers*> m_ScriptBuffers{nullptr};
     bool m_ResetRequired = false;
+    // Raised by a device change, for the configuration-changed notification.
+    bool m_ConfigurationChanged = false;
+    bool m_DeviceWasChanged = false;
     ListNode<AudioSource> m_Sources;
     ListNode<AudioSource> m_ScheduledSources;
     ListNode<AudioListener> m_Listeners;

@@ -178,6 +178,9 @@ struct Mixer {
     FILE_READCALLBACK fileRead = nullptr;
     FILE_SEEKCALLBACK fileSeek = nullptr;
     SYSTEM_CALLBACK systemCallback = nullptr;
+    // A device-list change waiting for the next update, and a driver switch that is to fail (tests).
+    std::atomic<bool> deviceListChanged{false};
+    bool failNextDriverSwitch = false;
     CB_3D_ROLLOFFCALLBACK rolloff = nullptr;
     float dopplerScale = 1.0f, distanceFactor = 1.0f, rolloffScale = 1.0f;
     AUDIOKIT_VECTOR listenerPosition{}, listenerVelocity{}, listenerForward{0, 0, 1}, listenerUp{0, 1, 0};
