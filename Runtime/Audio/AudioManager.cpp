@@ -23,6 +23,7 @@
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Transil/ScriptingInvocation.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 
 #include <algorithm>
@@ -478,6 +479,31 @@ void AudioManager::ReloadAudioKit()
         else
             SOUND_REPORT(kManagerFile, dsp->setBypass(!behaviour->GetEnabled()));
     }
+    m_ConfigurationChanged = true;
+    NotifyConfigurationChanged();
+}
+
+void AudioManager::NotifyConfigurationChanged()
+{
+    if (!m_ConfigurationChanged)
+        return;
+    m_ConfigurationChanged = false;
+    const bool deviceWasChanged = m_DeviceWasChanged;
+    m_DeviceWasChanged = false;
+    if (m_NotificationDepth++ < 2) {
+        ScriptingInvocation invocation = ScriptingInvocation::FromNames(
+            "VexilEngine.dll", "VexilEngine", "AudioSettings", "InvokeOnAudioConfigurationChanged");
+        if (invocation.method != nullptr) {
+            invocation.arguments.AddBoolean(deviceWasChanged ? 1 : 0);
+            invocation.Invoke();
+        }
+    } else {
+        VEXIL_ERROR(
+            "It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls "
+            "have been aborted after two recursions. Use the deviceWasChanged argument to only call "
+            "AudioSettings.SetConfiguration in response to device changes.");
+    }
+    --m_NotificationDepth;
 }
 
 void AudioManager::AwakeFromLoad(int awakeMode)
@@ -532,6 +558,7 @@ void AudioManager::Update()
         m_ResetRequired = false;
         ReloadAudioKit();
     }
+    NotifyConfigurationChanged();
 }
 
 void AudioManager::FixedUpdate()

@@ -129,7 +129,12 @@ public:
 
     bool InitAudioKit();
     void CloseAudioKit();
+    // Closes and starts the kit again (a changed configuration or device), then tells the scripts.
     void ReloadAudioKit();
+    // When the configuration changed since the last call: the scripts' AudioSettings.OnAudioConfigurationChanged,
+    // with whether the output device changed. A handler that changes the configuration again nests a call; the
+    // third nested one is refused with an error.
+    void NotifyConfigurationChanged();
     // Made on first use (any thread), freed with the manager.
     ScriptAudioBuffers& GetScriptBuffers();
 
@@ -188,9 +193,10 @@ private:
     std::mutex m_ScriptBuffersCreation;
     std::atomic<ScriptAudioBuffers*> m_ScriptBuffers{nullptr};
     bool m_ResetRequired = false;
-    // Raised by a device change, for the configuration-changed notification.
+    // Raised by a rebuild or a device change until the notification has gone out.
     bool m_ConfigurationChanged = false;
     bool m_DeviceWasChanged = false;
+    int m_NotificationDepth = 0;
     ListNode<AudioSource> m_Sources;
     ListNode<AudioSource> m_ScheduledSources;
     ListNode<AudioListener> m_Listeners;
