@@ -3,6 +3,8 @@
 // words, underline runs) and the mesh output (colours, atlas and face coordinates, hand-over, auto-fit).
 // A restart of the pass is one more turn of a capped loop: the pass that asks for it does nothing more.
 // GenerateTextMeshPass calls the pass's numbered steps in order; the state they share is one LayoutPass.
+// The steps taken once a character or a record are kept inline in their loops: as calls they cost a quarter of
+// the pass (BM_SdfGenerateTextMesh/1000).
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
 #include "Packages/DistanceFieldText/ShaderUtilities.h"
@@ -582,7 +584,7 @@ bool SdfTextMesh::LayoutCharacters(LayoutPass& p)
 }
 
 // One turn of the character loop: its steps in order, each of which may end the turn.
-SdfTextMesh::LayoutFlow SdfTextMesh::LayoutCharacter(LayoutPass& p)
+__attribute__((always_inline)) inline SdfTextMesh::LayoutFlow SdfTextMesh::LayoutCharacter(LayoutPass& p)
 {
     p.c = (*p.buffer)[p.m];
     m_tabSpacing = kLayoutUnset;
@@ -611,7 +613,7 @@ SdfTextMesh::LayoutFlow SdfTextMesh::LayoutCharacter(LayoutPass& p)
 }
 
 // A tag read at the character applies its state; true when one was read.
-bool SdfTextMesh::LayoutTag(LayoutPass& p)
+__attribute__((always_inline)) inline bool SdfTextMesh::LayoutTag(LayoutPass& p)
 {
     int32_t tagEnd = 0;
     if (!(m_isRichText && p.c == '<' && ValidateHtmlTag(p.buffer, p.m + 1, tagEnd)))
@@ -629,7 +631,7 @@ bool SdfTextMesh::LayoutTag(LayoutPass& p)
 }
 
 // The case styles.
-void SdfTextMesh::LayoutCase(LayoutPass& p)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutCase(LayoutPass& p)
 {
     char16_t unit = static_cast<char16_t>(p.c);
     if (HasStyle(m_style, FontStyles::UpperCase)) {
@@ -649,7 +651,7 @@ void SdfTextMesh::LayoutCase(LayoutPass& p)
 }
 
 // The glyph, the other case's or the fallback 'X' (reported once per input position), and the record.
-SdfTextMesh::LayoutFlow SdfTextMesh::LayoutGlyph(LayoutPass& p)
+__attribute__((always_inline)) inline SdfTextMesh::LayoutFlow SdfTextMesh::LayoutGlyph(LayoutPass& p)
 {
     int32_t& c = p.c;
     GlyphInfo* g = nullptr;
@@ -681,7 +683,7 @@ SdfTextMesh::LayoutFlow SdfTextMesh::LayoutGlyph(LayoutPass& p)
 }
 
 // 13-14: the record, kerning, and the quad's corners (sheared for italic); the line's and page's tops.
-void SdfTextMesh::LayoutQuad(LayoutPass& p)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutQuad(LayoutPass& p)
 {
     int32_t c = p.c;
     GlyphInfo* g = p.g;
@@ -738,7 +740,7 @@ void SdfTextMesh::LayoutQuad(LayoutPass& p)
 
 // A space is counted; any other character but a line end gets its quad, checked against the width, coloured and
 // mapped into the atlas.
-SdfTextMesh::LayoutFlow SdfTextMesh::LayoutVisibleQuad(LayoutPass& p)
+__attribute__((always_inline)) inline SdfTextMesh::LayoutFlow SdfTextMesh::LayoutVisibleQuad(LayoutPass& p)
 {
     int32_t c = p.c;
     SdfText_CharacterInfo& r = *p.r;
@@ -777,7 +779,7 @@ SdfTextMesh::LayoutFlow SdfTextMesh::LayoutVisibleQuad(LayoutPass& p)
 
 // Horizontal overflow: a wrap back to the last break, a character wrap or a smaller size (both restarts), or
 // the overflow mode.
-SdfTextMesh::LayoutFlow SdfTextMesh::LayoutHorizontalOverflow(LayoutPass& p)
+__attribute__((always_inline)) inline SdfTextMesh::LayoutFlow SdfTextMesh::LayoutHorizontalOverflow(LayoutPass& p)
 {
     SdfText_CharacterInfo& r = *p.r;
     Transil::Array<int32_t>* buffer = p.buffer;
@@ -845,7 +847,7 @@ SdfTextMesh::LayoutFlow SdfTextMesh::LayoutHorizontalOverflow(LayoutPass& p)
 }
 
 // Colours: half the opacity in the low seven bits, bold in the top bit.
-void SdfTextMesh::LayoutColours(LayoutPass& p)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutColours(LayoutPass& p)
 {
     SdfText_CharacterInfo& r = *p.r;
     Color32 base = p.usedFallback ? Color32{255, 0, 0, 255} : (m_overrideHtmlColors ? m_fontColor32 : m_htmlColor);
@@ -870,7 +872,7 @@ void SdfTextMesh::LayoutColours(LayoutPass& p)
 }
 
 // Atlas coordinates (atlas y counts from the top).
-void SdfTextMesh::LayoutAtlasCoordinates(LayoutPass& p)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutAtlasCoordinates(LayoutPass& p)
 {
     GlyphInfo* g = p.g;
     FaceInfo* face = p.face;
@@ -890,7 +892,7 @@ void SdfTextMesh::LayoutAtlasCoordinates(LayoutPass& p)
 }
 
 // 15: line bookkeeping.
-void SdfTextMesh::LayoutLineRecord(LayoutPass& p)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutLineRecord(LayoutPass& p)
 {
     int32_t c = p.c;
     SdfText_CharacterInfo& r = *p.r;
@@ -904,7 +906,7 @@ void SdfTextMesh::LayoutLineRecord(LayoutPass& p)
 
 // 16: vertical overflow: a smaller line spacing or size (restarts), or the overflow mode, which may cut the
 // buffer (a restart) or start a new page from the line's start.
-SdfTextMesh::LayoutFlow SdfTextMesh::LayoutVerticalOverflow(LayoutPass& p)
+__attribute__((always_inline)) inline SdfTextMesh::LayoutFlow SdfTextMesh::LayoutVerticalOverflow(LayoutPass& p)
 {
     int32_t c = p.c;
     Transil::Array<int32_t>* buffer = p.buffer;
@@ -980,7 +982,7 @@ SdfTextMesh::LayoutFlow SdfTextMesh::LayoutVerticalOverflow(LayoutPass& p)
 }
 
 // 17-19: the advance; a tab to the next stop; a carriage return brings the pen back on the same line.
-void SdfTextMesh::LayoutAdvance(LayoutPass& p)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutAdvance(LayoutPass& p)
 {
     int32_t c = p.c;
     GlyphInfo* g = p.g;
@@ -1003,7 +1005,7 @@ void SdfTextMesh::LayoutAdvance(LayoutPass& p)
 }
 
 // 20: line ends.
-void SdfTextMesh::LayoutLineEnd(LayoutPass& p)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutLineEnd(LayoutPass& p)
 {
     if (p.c == 10 || m_characterCount == p.lastIndex) {
         LayoutCloseLine(p, p.c == 10 ? 'L' : 'E');
@@ -1012,7 +1014,7 @@ void SdfTextMesh::LayoutLineEnd(LayoutPass& p)
 }
 
 // 21-22: the record's metrics and the page record.
-void SdfTextMesh::LayoutMetrics(LayoutPass& p)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutMetrics(LayoutPass& p)
 {
     int32_t c = p.c;
     GlyphInfo* g = p.g;
@@ -1035,7 +1037,7 @@ void SdfTextMesh::LayoutMetrics(LayoutPass& p)
 }
 
 // 23: break candidates.
-void SdfTextMesh::LayoutBreakCandidates(LayoutPass& p)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutBreakCandidates(LayoutPass& p)
 {
     int32_t c = p.c;
     if (!m_enableWordWrapping)
@@ -1140,7 +1142,7 @@ bool SdfTextMesh::LayoutFinishCharacters(LayoutPass& p)
 
 // The line's alignment as an offset; a justified line spreads its gap over its spaces and letters, the offset
 // growing from character to character.
-void SdfTextMesh::LayoutSpread(LayoutPass& p, int32_t i)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutSpread(LayoutPass& p, int32_t i)
 {
     Transil::Array<SdfText_CharacterInfo>& records = p.records;
     SdfText_CharacterInfo& r = records[i];
@@ -1186,7 +1188,7 @@ void SdfTextMesh::LayoutSpread(LayoutPass& p, int32_t i)
 
 // Face-texture coordinates, from the quad in layout coordinates, packed with the scale; then the quad moves to
 // its place, or to the origin when it is hidden.
-void SdfTextMesh::LayoutFaceCoordinates(LayoutPass& p, int32_t i, Vector3 offset)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutFaceCoordinates(LayoutPass& p, int32_t i, Vector3 offset)
 {
     SdfText_CharacterInfo& r = p.records[i];
     Vector3 spreadOffset = p.spreadOffset;
@@ -1293,7 +1295,7 @@ void SdfTextMesh::LayoutFaceCoordinates(LayoutPass& p, int32_t i, Vector3 offset
 }
 
 // The record moves by the offset; its line's extent is finished when the line ends.
-void SdfTextMesh::LayoutPlaceRecord(LayoutPass& p, int32_t i, Vector3 offset)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutPlaceRecord(LayoutPass& p, int32_t i, Vector3 offset)
 {
     Transil::Array<SdfText_CharacterInfo>& records = p.records;
     SdfText_CharacterInfo& r = records[i];
@@ -1321,7 +1323,7 @@ void SdfTextMesh::LayoutPlaceRecord(LayoutPass& p, int32_t i, Vector3 offset)
 }
 
 // Words: runs of letters and digits, closed by punctuation, white space or the end.
-void SdfTextMesh::LayoutWords(LayoutPass& p, int32_t i)
+__attribute__((always_inline)) inline void SdfTextMesh::LayoutWords(LayoutPass& p, int32_t i)
 {
     SdfText_CharacterInfo& r = p.records[i];
     LineInfo& line = LayoutLines()[r.lineNumber];
@@ -1355,7 +1357,7 @@ void SdfTextMesh::LayoutWords(LayoutPass& p, int32_t i)
 
 // Underline runs: opened at an underlined character, drawn when the style or the line ends. False when the
 // arrays had to grow.
-bool SdfTextMesh::LayoutUnderline(LayoutPass& p, int32_t i)
+__attribute__((always_inline)) inline bool SdfTextMesh::LayoutUnderline(LayoutPass& p, int32_t i)
 {
     Transil::Array<SdfText_CharacterInfo>& records = p.records;
     SdfText_CharacterInfo& r = records[i];
