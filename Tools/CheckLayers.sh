@@ -33,8 +33,9 @@ fi
 # Includes against links. Layers.txt: one line per library: name, code folders, the libraries it links or uses.
 # The files read are those of the libraries' code folders and their Internal/ folders, the build's own list,
 # so that the check reads a copy of the tree as it reads a checkout.
-mapfile -t folders < <(awk '{ n = split($2, code, ","); for (i = 1; i <= n; ++i) print code[i] "\n" code[i] "/Internal" }' \
-    "$build/Layers.txt" | sort -u)
+mapfile -t folders < <(awk '{
+    n = split($2, code, ","); for (i = 1; i <= n; ++i) print code[i] "\n" code[i] "/Internal" }' "$build/Layers.txt" |
+    sort -u)
 existing=()
 for folder in "${folders[@]}"; do
   [ -d "$folder" ] && existing+=("$folder")

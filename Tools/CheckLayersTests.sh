@@ -15,6 +15,8 @@ planted=(
   "Packages/SaveFiles/PlantedInclude.cpp|Game/Framework/Helpers.h"
   # A package includes another package that it does not use.
   "Packages/Tween/Pools/Internal/PlantedInclude.cpp|Packages/SaveFiles/Coffer.h"
+  # The game includes the play bot, which stands above it beside the play-through driver.
+  "Game/Run/Board/PlantedInclude.cpp|Tools/PlayThrough/Bot/PlayBot.h"
 )
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/CheckLayersTests.XXXXXX")
@@ -55,7 +57,7 @@ fi
 for case in "${planted[@]}"; do
   file=${case%%|*}
   header=${case#*|}
-  if ! grep -qF "$file:1: " "$scratch/planted.log" || ! grep -F "$file:1: " "$scratch/planted.log" | grep -qF " $header "; then
+  if ! grep -F "$file:1: " "$scratch/planted.log" | grep -qF " $header "; then
     echo "FAILED: the check does not name $file including $header"
     failed=1
   fi

@@ -4,7 +4,7 @@
 // bot's next gesture, and a test of whether it is over; the driver (main.cpp) runs the frames, the caps, the
 // record and the error watch for every journey alike. A new journey is a file of its own with its two functions
 // and a line in the table (PlayThroughJourneys.cpp).
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
-// The play-through driver: the game played by its bot (Game/Run/Bot/PlayBot.h), headless, start to end, with no
-// hand in the loop, and a record that replays to the byte.
+// The play-through driver: the game played by its bot (Tools/PlayThrough/Bot/PlayBot.h), headless, start to end,
+// with no hand in the loop, and a record that replays to the byte.
 //   PlayThrough --bundle <game bundle> [--journey run] [--moves <n>] [--until-scene <name>] [--until-end-screen]
 //               [--drag-frames <n>]
 //               [--max-frames <n>] [--wall-seconds <s>] [--hash-every <n>] [--record <file>] [--root <folder>]
@@ -66,7 +66,7 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Text/TextRenderingModule.h"
 
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 #include "Tools/PlayThrough/PlayThroughJourney.h"
 
