@@ -1,4 +1,4 @@
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/SpecialTiles.h"
