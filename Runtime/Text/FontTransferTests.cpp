@@ -161,6 +161,9 @@ TEST_F(FontTransferTest, EveryReadKindKeepsTheKerningOrderAndTruncatesTheSize)
         EXPECT_FLOAT_EQ(amount, -0.5f);
         EXPECT_FALSE(read->GetKerning('T', 'A', amount));
     }
+    // The pointer remap visits the material, the texture and each fallback font, nothing in glyphs or kerning.
+    stored->m_FallbackFonts.resize(2);
+    EXPECT_EQ(ObjectTest::CountRemapVisits(*stored), 4);
 }
 
 namespace {
