@@ -829,17 +829,21 @@ TEST_F(ForwardRenderGLESTest, EachAdditionalPixelLightAddsOneDrawAndTheBaseTakes
     s_GLESAddLightSetups = 0;
     MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
     Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
-    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, 0, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    // Two quads of one material: each record has its own lights, so neither shares the other's applied pass.
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 4.0f));
 
     GetCameraManager().RenderOffscreenCameras();
     GetCameraManager().RenderCameras();
     ResetSeamTable<ForwardLightingHooks>();
 
     // Ambient red 0.25, the first light's green at full strength, the second's blue at half.
-    ExpectPixel(ReadPixel(50, 128), Pixel{64, 128, 64, 255}, 1);
-    ExpectPixel(ReadPixel(200, 128), Pixel{0, 0, 0, 255}, 0);
-    EXPECT_EQ(s_GLESBaseLightSetups, 1);
-    EXPECT_EQ(s_GLESAddLightSetups, 2);
+    ExpectPixel(ReadPixel(30, 128), Pixel{64, 128, 64, 255}, 1);
+    ExpectPixel(ReadPixel(150, 128), Pixel{64, 128, 64, 255}, 1);
+    ExpectPixel(ReadPixel(90, 128), Pixel{0, 0, 0, 255}, 0);
+    ExpectPixel(ReadPixel(220, 128), Pixel{0, 0, 0, 255}, 0);
+    EXPECT_EQ(s_GLESBaseLightSetups, 2);
+    EXPECT_EQ(s_GLESAddLightSetups, 4);
 }
 
 }  // namespace

@@ -516,6 +516,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     Matrix4x4f identity;
     identity.SetIdentity();
     PassDrawState previous;
+    uint32_t previousBlock = 0;
     bool havePrevious = false;
     bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
@@ -536,13 +537,16 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
         const ForwardLightsBlock& block = blocks.Get(ForwardItemRecord(item));
         const int subShaderIndex = record.subShaderIndexAndFlags & kNoSubShaderChosen;
-        if (passType != Tessary::kLightModeForwardAdd && havePrevious &&
+        // Each record has its own block unless all share one: a record's own lights make its state its own.
+        const uint32_t blockOffset = blocks.IsShared() ? 0 : blocks.offsets[ForwardItemRecord(item)];
+        if (passType != Tessary::kLightModeForwardAdd && havePrevious && blockOffset == previousBlock &&
             HasPassDrawState(previous, record, passType, passIndex)) {
             if ((record.staticBatchKey == 0 && (multiPass || leftovers)) || batchingDisabled)
                 batcher.Flush();
         } else {
             batcher.Flush();
             previous = MakePassDrawState(record, passType, passIndex);
+            previousBlock = blockOffset;
             havePrevious = true;
             // Equal states share the shader and the fade, so the answer holds until the state changes.
             batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
