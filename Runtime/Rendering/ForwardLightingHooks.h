@@ -49,9 +49,12 @@ struct ForwardLightingHooks {
     // Before a "FORWARDBASE" pass is applied: the main light and up to 4 vertex lights. Nothing here.
     void (*setupForwardBaseLights)(GfxDevice& device,
                                    const ForwardLightsBlock& block) = [](GfxDevice&, const ForwardLightsBlock&) {};
-    // Before each draw of a "FORWARDADD" pass: one additional per-pixel light at the fade. Nothing here.
+    // Before each draw of a "FORWARDADD" pass: one additional per-pixel light at the fade (with its scissor and
+    // shadow map where it has them). Nothing here.
     void (*setupForwardAddLight)(GfxDevice& device, const ActiveLight& light,
                                  float fade) = [](GfxDevice&, const ActiveLight&, float) {};
+    // After that draw: what the setup changed for the light alone put back (the scissor, the shadow keywords).
+    void (*finishForwardAddLight)(GfxDevice& device, const ActiveLight& light) = [](GfxDevice&, const ActiveLight&) {};
 
     static void AppendAmbientOnlyLightsBlock(const ForwardLightsParams& params, const VisibleRendererEntry& entry,
                                              dynamic_array<uint8_t>& buffer);

@@ -787,11 +787,14 @@ void AppendGLESTestLightsBlock(const ForwardLightsParams&, const VisibleRenderer
     std::memcpy(buffer.data() + at + sizeof(block), lights, sizeof(lights));
 }
 
-int s_GLESAddLightSetups = 0;
+int s_GLESAddLightSetups = 0;  // set up and not yet finished
+int s_GLESAddLightDraws = 0;
 // As a light's setup does: its colour into the device's built-in light colour.
 void SetupGLESTestAddLight(GfxDevice& device, const ActiveLight& light, float fade)
 {
+    EXPECT_EQ(s_GLESAddLightSetups, 0) << "the light before was finished";
     ++s_GLESAddLightSetups;
+    ++s_GLESAddLightDraws;
     const bool first = &light == &s_GLESTestLights[0];
     device.GetBuiltinParamValues().SetVectorParam(FastPropertyName::FromString("_LightColor0").BuiltinIndex(),
                                                   Vector4f(0, first ? 0.5f * fade : 0, first ? 0 : 0.5f * fade, 0));
@@ -824,9 +827,11 @@ TEST_F(ForwardRenderGLESTest, EachAdditionalPixelLightAddsOneDrawAndTheBaseTakes
         .computeForwardLightsBlock = &AppendGLESTestLightsBlock,
         .setupForwardBaseLights = [](GfxDevice&, const ForwardLightsBlock&) { ++s_GLESBaseLightSetups; },
         .setupForwardAddLight = &SetupGLESTestAddLight,
+        .finishForwardAddLight = [](GfxDevice&, const ActiveLight&) { --s_GLESAddLightSetups; },
     });
     s_GLESBaseLightSetups = 0;
     s_GLESAddLightSetups = 0;
+    s_GLESAddLightDraws = 0;
     MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
     Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
     // Two quads of one material: each record has its own lights, so neither shares the other's applied pass.
@@ -843,7 +848,8 @@ TEST_F(ForwardRenderGLESTest, EachAdditionalPixelLightAddsOneDrawAndTheBaseTakes
     ExpectPixel(ReadPixel(90, 128), Pixel{0, 0, 0, 255}, 0);
     ExpectPixel(ReadPixel(220, 128), Pixel{0, 0, 0, 255}, 0);
     EXPECT_EQ(s_GLESBaseLightSetups, 2);
-    EXPECT_EQ(s_GLESAddLightSetups, 4);
+    EXPECT_EQ(s_GLESAddLightSetups, 0) << "each light's setup finished after its draw";
+    EXPECT_EQ(s_GLESAddLightDraws, 4);
 }
 
 }  // namespace

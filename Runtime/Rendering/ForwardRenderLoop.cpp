@@ -574,6 +574,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
                     record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShaderIndex);
                 if (pass != nullptr)
                     batcher.DrawNow(renderer, entry, record.subsetIndex, *pass);
+                lighting.finishForwardAddLight(device, *lights[i]);
             }
             continue;
         }
