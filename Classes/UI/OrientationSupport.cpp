@@ -114,10 +114,67 @@ void InstallRotationMethods(RotationMethodTable& table, WillRotateMethod willRot
     if (isIOS8OrLater && willTransition != nullptr) {
         table.willRotate = nullptr;
         table.didRotate = nullptr;
-        table.willTransition = willTransition;
+        ObjCSetKnownInstanceMethod(table, willTransition);
         return;
     }
-    table.willRotate = willRotate;
-    table.didRotate = didRotate;
     table.willTransition = nullptr;
+    ObjCSetKnownInstanceMethod(table, willRotate);
+    ObjCSetKnownInstanceMethod(table, didRotate);
+}
+
+bool AnswersRotationSelector(const RotationMethodTable& table, RotationSelector selector)
+{
+    switch (selector) {
+    case RotationSelector::WillRotate:
+    case RotationSelector::DidRotate:
+        return true;  // the platform's view controller has both on every system
+    case RotationSelector::WillTransition:
+        return isIOS8OrLater || table.FindWillTransition() != nullptr;
+    }
+    return false;
+}
+
+namespace {
+
+template <class Method>
+void SetKnownRotationMethod(RotationMethodTable& table, RotationSelector selector, Method RotationMethodTable::*slot,
+                            Method method)
+{
+    if (!AnswersRotationSelector(table, selector)) {
+        iOS::RaiseAssertion("m");
+        return;
+    }
+    table.*slot = method;
+}
+
+}  // namespace
+
+void ObjCSetKnownInstanceMethod(RotationMethodTable& table, WillRotateMethod method)
+{
+    SetKnownRotationMethod(table, RotationSelector::WillRotate, &RotationMethodTable::willRotate, method);
+}
+
+void ObjCSetKnownInstanceMethod(RotationMethodTable& table, DidRotateMethod method)
+{
+    SetKnownRotationMethod(table, RotationSelector::DidRotate, &RotationMethodTable::didRotate, method);
+}
+
+void ObjCSetKnownInstanceMethod(RotationMethodTable& table, WillTransitionMethod method)
+{
+    SetKnownRotationMethod(table, RotationSelector::WillTransition, &RotationMethodTable::willTransition, method);
+}
+
+void ObjCCopyInstanceMethod(RotationMethodTable& target, const RotationMethodTable& source, RotationSelector selector)
+{
+    switch (selector) {
+    case RotationSelector::WillRotate:
+        target.willRotate = source.FindWillRotate();
+        break;
+    case RotationSelector::DidRotate:
+        target.didRotate = source.FindDidRotate();
+        break;
+    case RotationSelector::WillTransition:
+        target.willTransition = source.FindWillTransition();
+        break;
+    }
 }

@@ -123,6 +123,39 @@ TEST_F(OrientationSupportTest, RotationMethodsFollowTheSystemVersion)
     }
 }
 
+TEST_F(OrientationSupportTest, KnownMethodsAreSetOrReplacedAndUnknownOnesAreRefused)
+{
+    void (*otherWillRotate)(iOS::ViewController&, int64_t, double) = [](iOS::ViewController&, int64_t, double) {};
+    RotationMethodTable parent;
+    RotationMethodTable table;
+    table.parent = &parent;
+    // The platform answers the older methods on every system: added, then replaced.
+    isIOS8OrLater = false;
+    ObjCSetKnownInstanceMethod(table, WillRotate);
+    EXPECT_EQ(table.willRotate, WillRotate);
+    ObjCSetKnownInstanceMethod(table, otherWillRotate);
+    EXPECT_EQ(table.willRotate, otherWillRotate);
+    EXPECT_EQ(parent.willRotate, nullptr) << "the class's own table only";
+    // Before iOS 8 nothing answers the transition method, unless a parent has one.
+    ObjCSetKnownInstanceMethod(table, WillTransition);
+    EXPECT_EQ(table.willTransition, nullptr);
+    EXPECT_EQ(s_Assertions, std::vector<std::string>{"m"});
+    parent.willTransition = WillTransition;
+    ObjCSetKnownInstanceMethod(table, WillTransition);
+    EXPECT_EQ(table.willTransition, WillTransition);
+    EXPECT_EQ(s_Assertions.size(), 1u);
+
+    // A copy takes the source's method, its own or inherited, and replaces the target's.
+    RotationMethodTable target;
+    target.didRotate = DidRotate;
+    RotationMethodTable source;
+    source.parent = &table;
+    ObjCCopyInstanceMethod(target, source, RotationSelector::WillRotate);
+    EXPECT_EQ(target.willRotate, otherWillRotate);
+    ObjCCopyInstanceMethod(target, source, RotationSelector::DidRotate);
+    EXPECT_EQ(target.didRotate, nullptr);
+}
+
 TEST_F(OrientationSupportTest, AligningAViewGivesItTheTransformAndTheTurnedBounds)
 {
     iOS::View view(iOS::MakeRect(0, 0, 320, 568));

@@ -29,6 +29,9 @@ class SdfTextShaderUtilities : public SdfTextEngineTest {};
 struct ComponentFakeMaterial {
     std::map<int32_t, float> floats;
     std::set<std::string> keywords;
+    std::set<int32_t> textures;
+    std::map<int32_t, VexilEngine::Vector4> vectors;
+    std::map<int32_t, VexilEngine::Matrix4x4> matrices;
 };
 std::map<Material*, ComponentFakeMaterial> s_FakeMaterials;
 
@@ -49,6 +52,10 @@ void ComponentInstallFakes()
             },
         .setFloat = [](Material* m, int32_t id, float value) { s_FakeMaterials[m].floats[id] = value; },
         .hasKeyword = [](Material* m, const char* k) { return s_FakeMaterials[m].keywords.count(k) != 0; },
+        .hasTexture = [](Material* m, int32_t id) { return s_FakeMaterials[m].textures.count(id) != 0; },
+        .getVector = [](Material* m, int32_t id) { return s_FakeMaterials[m].vectors[id]; },
+        .setMatrix = [](Material* m, int32_t id,
+                        const VexilEngine::Matrix4x4& value) { s_FakeMaterials[m].matrices[id] = value; },
     });
 }
 
@@ -93,6 +100,14 @@ TEST_F(SdfTextComponent, SettersRaiseTheirFlags)
     text->ForceMeshUpdate();
     text->set_fontSize(10);
     EXPECT_FALSE(text->havePropertiesChanged);
+    // Visibility is ignored from the start; only a change marks the text.
+    EXPECT_TRUE(text->get_ignoreVisibility());
+    text->set_ignoreVisibility(true);
+    EXPECT_FALSE(text->havePropertiesChanged);
+    text->set_ignoreVisibility(false);
+    EXPECT_FALSE(text->get_ignoreVisibility());
+    EXPECT_TRUE(text->havePropertiesChanged);
+    text->ForceMeshUpdate();
 
     // Size bounds of 0 become half and twice the size when the font is there at Awake.
     text->m_fontSizeMin = 0;
@@ -199,6 +214,51 @@ TEST_F(SdfTextShaderUtilities, PaddingExtentAndMask)
     EXPECT_FLOAT_EQ(mask.w, 50);
     EXPECT_FLOAT_EQ(softX, 4);
     EXPECT_FLOAT_EQ(softY, 0);
+    text->m_sharedMaterial = nullptr;
+    ResetSdfMaterialCalls();
+}
+
+TEST_F(SdfTextShaderUtilities, EnvironmentMapMatrixFollowsTheRotationOnlyWithATexture)
+{
+    ComponentInstallFakes();
+    using S = ShaderUtilities;
+    S::GetShaderPropertyIDs();
+    SdfTextMesh* text = MakeText();
+    Material* m = ComponentFake(2);
+    ComponentFakeMaterial& fake = s_FakeMaterials[m];
+    fake = ComponentFakeMaterial{};
+    fake.floats[S::ID_EnvMap] = 0;  // the property exists
+    fake.vectors[S::ID_EnvMatrixRotation] = VexilEngine::Vector4{0, 90, 0, 45};
+    text->m_sharedMaterial = m;
+
+    // No texture in the slot: nothing computed, nothing given.
+    text->UpdateEnvMapMatrix();
+    EXPECT_TRUE(fake.matrices.empty());
+    EXPECT_EQ(text->m_EnvMapMatrix.m00, 0.0f);
+
+    // A quarter turn about y (the fourth component is no angle): x goes to -z, no translation, no scale.
+    fake.textures.insert(S::ID_EnvMap);
+    text->UpdateEnvMapMatrix();
+    ASSERT_EQ(fake.matrices.count(S::ID_EnvMatrix), 1u);
+    VexilEngine::Matrix4x4 matrix = fake.matrices[S::ID_EnvMatrix];
+    const Vector3 x = matrix.MultiplyVector(Vector3{1, 0, 0});
+    EXPECT_NEAR(x.x, 0, 1e-6);
+    EXPECT_NEAR(x.y, 0, 1e-6);
+    EXPECT_NEAR(x.z, -1, 1e-6);
+    const Vector3 origin = matrix.MultiplyPoint3x4(Vector3{0, 0, 0});
+    EXPECT_EQ(origin.x, 0.0f);
+    EXPECT_EQ(origin.y, 0.0f);
+    EXPECT_EQ(origin.z, 0.0f);
+    EXPECT_NEAR(text->m_EnvMapMatrix.m02, matrix.m02, 0);
+    EXPECT_NEAR(text->m_EnvMapMatrix.m33, 1, 0);
+
+    // A material without the property is left alone.
+    Material* plain = ComponentFake(3);
+    s_FakeMaterials[plain] = ComponentFakeMaterial{};
+    s_FakeMaterials[plain].textures.insert(S::ID_EnvMap);
+    text->m_sharedMaterial = plain;
+    text->UpdateEnvMapMatrix();
+    EXPECT_TRUE(s_FakeMaterials[plain].matrices.empty());
     text->m_sharedMaterial = nullptr;
     ResetSdfMaterialCalls();
 }

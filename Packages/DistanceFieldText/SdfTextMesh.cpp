@@ -446,6 +446,14 @@ void SdfTextMesh::set_verticalMapping(TextureMappingOptions value)
     m_verticalMapping = value;
 }
 
+void SdfTextMesh::set_ignoreVisibility(bool value)
+{
+    if (value == m_ignoreCulling)
+        return;
+    havePropertiesChanged = true;
+    m_ignoreCulling = value;
+}
+
 void SdfTextMesh::set_isOrthographic(bool value)
 {
     havePropertiesChanged = true;
@@ -793,6 +801,18 @@ void SdfTextMesh::SetCulling()
 void SdfTextMesh::SetPerspectiveCorrection()
 {
     ShaderUtilities::Set(m_sharedMaterial, ShaderUtilities::ID_PerspectiveFilter, m_isOrthographic ? 0.0f : 0.875f);
+}
+
+void SdfTextMesh::UpdateEnvMapMatrix()
+{
+    if (!ShaderUtilities::Has(m_sharedMaterial, ShaderUtilities::ID_EnvMap) ||
+        !ShaderUtilities::HasTexture(m_sharedMaterial, ShaderUtilities::ID_EnvMap))
+        return;
+    const VexilEngine::Vector4 rotation =
+        ShaderUtilities::GetVector(m_sharedMaterial, ShaderUtilities::ID_EnvMatrixRotation);
+    m_EnvMapMatrix = VexilEngine::Matrix4x4::TRS(
+        Vector3{0, 0, 0}, VexilEngine::Quaternion::Euler(rotation.x, rotation.y, rotation.z), Vector3{1, 1, 1});
+    ShaderUtilities::SetMatrix(m_sharedMaterial, ShaderUtilities::ID_EnvMatrix, m_EnvMapMatrix);
 }
 
 void SdfTextMesh::EnableMasking()

@@ -222,6 +222,8 @@ struct SdfTextMesh : VexilEngine::TransilBehaviour {
     void set_horizontalMapping(TextureMappingOptions value);
     TextureMappingOptions get_verticalMapping() { return m_verticalMapping; }
     void set_verticalMapping(TextureMappingOptions value);
+    bool get_ignoreVisibility() { return m_ignoreCulling; }
+    void set_ignoreVisibility(bool value);
     bool get_isOrthographic() { return m_isOrthographic; }
     void set_isOrthographic(bool value);
     bool get_enableCulling() { return m_isCullingEnabled; }
@@ -297,6 +299,9 @@ struct SdfTextMesh : VexilEngine::TransilBehaviour {
     void SetShaderType();
     void SetCulling();
     void SetPerspectiveCorrection();
+    // The environment map's rotation (the material's Euler angles in degrees) as m_EnvMapMatrix, given to the
+    // material; nothing without an environment texture.
+    void UpdateEnvMapMatrix();
     void EnableMasking();
     void DisableMasking();
     void UpdateMask();

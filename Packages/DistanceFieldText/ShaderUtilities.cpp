@@ -46,6 +46,12 @@ SdfMaterialCalls g_SdfMaterialCalls;
 bool ScriptHasProperty(Material* material, int32_t id) { return material->HasProperty(id); }
 float ScriptGetFloat(Material* material, int32_t id) { return material->GetFloat(id); }
 void ScriptSetFloat(Material* material, int32_t id, float value) { material->SetFloat(id, value); }
+bool ScriptHasTexture(Material* material, int32_t id) { return material->GetTexture(id) != nullptr; }
+VexilEngine::Vector4 ScriptGetVector(Material* material, int32_t id) { return material->GetVector(id); }
+void ScriptSetMatrix(Material* material, int32_t id, const VexilEngine::Matrix4x4& value)
+{
+    material->SetMatrix(id, value);
+}
 bool ScriptHasKeyword(Material* material, const char* keyword)
 {
     Transil::Array<Transil::String*>* keywords = material->get_shaderKeywords();
@@ -100,6 +106,30 @@ bool ShaderUtilities::HasKeyword(Material* material, const char* keyword)
         return false;
     auto call = g_SdfMaterialCalls.hasKeyword ? g_SdfMaterialCalls.hasKeyword : &ScriptHasKeyword;
     return call(material, keyword);
+}
+
+bool ShaderUtilities::HasTexture(Material* material, int32_t id)
+{
+    if (material == nullptr)
+        return false;
+    auto call = g_SdfMaterialCalls.hasTexture ? g_SdfMaterialCalls.hasTexture : &ScriptHasTexture;
+    return call(material, id);
+}
+
+VexilEngine::Vector4 ShaderUtilities::GetVector(Material* material, int32_t id)
+{
+    if (material == nullptr)
+        return VexilEngine::Vector4{0, 0, 0, 0};
+    auto call = g_SdfMaterialCalls.getVector ? g_SdfMaterialCalls.getVector : &ScriptGetVector;
+    return call(material, id);
+}
+
+void ShaderUtilities::SetMatrix(Material* material, int32_t id, const VexilEngine::Matrix4x4& value)
+{
+    if (material == nullptr)
+        return;
+    auto call = g_SdfMaterialCalls.setMatrix ? g_SdfMaterialCalls.setMatrix : &ScriptSetMatrix;
+    call(material, id, value);
 }
 
 void ShaderUtilities::GetShaderPropertyIDs()

@@ -40,6 +40,9 @@ struct ShaderUtilities : Transil::Object {
     static float Get(VexilEngine::Material* material, int32_t id);
     static void Set(VexilEngine::Material* material, int32_t id, float value);
     static bool HasKeyword(VexilEngine::Material* material, const char* keyword);
+    static bool HasTexture(VexilEngine::Material* material, int32_t id);
+    static VexilEngine::Vector4 GetVector(VexilEngine::Material* material, int32_t id);
+    static void SetMatrix(VexilEngine::Material* material, int32_t id, const VexilEngine::Matrix4x4& value);
 };
 
 }  // namespace SdfText

@@ -556,6 +556,55 @@ TEST_F(DeferredPathsGLESTest, ThePathsRunCameraEventsFourToNineInOrder)
     }
 }
 
+// The lighting library's stand-in: two lights over the whole screen, each drawn through the deferred shading
+// material's pass 0, which blends by the material's "_SrcBlend" and "_DstBlend".
+Mesh* s_DeferredLightQuad = nullptr;
+int s_DeferredLightPasses = 0;
+void DrawTwoDeferredLights(CameraRenderLoop&, const DeferredLightPassContext& context)
+{
+    for (int i = 0; i < 2; ++i) {
+        const ShaderChannelAssignment* channels = BeginDeferredLightPass(context);
+        if (channels == nullptr)
+            continue;
+        ++s_DeferredLightPasses;
+        DrawMeshRaw(*channels, *s_DeferredLightQuad, 0);
+    }
+}
+
+// Pass 0 lights by (1, 0.5, 0.25) with the blend the path writes; pass 1 copies the light target where objects were.
+std::string BlendedLightingShader(int api)
+{
+    const char* blitVertex =
+        "ATTRIBUTE highp vec4 _glesVertex; ATTRIBUTE highp vec4 _glesMultiTexCoord0; VARYING highp vec2 uv;\n"
+        "void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); uv = "
+        "_glesMultiTexCoord0.xy; }";
+    const std::string copy =
+        "uniform sampler2D _LightBuffer; VARYING highp vec2 uv;\n"
+        "void main() { FRAG_COLOR = TEXTURE(_LightBuffer, uv); }";
+    return "Shader \"Test/BlendedDeferredLighting\" { SubShader { Pass { ZTest Always ZWrite Off Cull Off Blend "
+           "[_SrcBlend] [_DstBlend] " +
+           Program(api, "void main() { FRAG_COLOR = vec4(1.0, 0.5, 0.25, 1.0); }") +
+           " } Pass { ZTest Always ZWrite Off Cull Off Stencil { Ref 128 ReadMask 128 Comp Equal } " +
+           Program(api, copy, blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") + " } } }";
+}
+
+TEST_F(DeferredPathsGLESTest, EachLightPassOfAnLDRCameraMultipliesTheFourthTarget)
+{
+    m_Settings->m_Deferred.shader = MakeMappedShader(BlendedLightingShader(m_API));
+    s_DeferredLightQuad = MakeQuad(-1, -1, 1, 1);
+    s_DeferredLightPasses = 0;
+    SetDeferredLightingHooks({.renderDeferredShadingLights = &DrawTwoDeferredLights});
+    MakePathCamera(kRenderPathDeferred, ColorRGBAf(0, 0, 0, 1));
+    AddQuad(MakeQuad(-1, -1, 0, 1), m_DeferredObject, ColorRGBAf(0.8f, 0.8f, 0.8f, 1));
+
+    Render();
+
+    // The object's emission in RT3, multiplied by each light: (0.8, 0.8 x 0.25, 0.8 x 0.0625).
+    EXPECT_EQ(s_DeferredLightPasses, 2);
+    ExpectPixel(ReadPixel(64, 128), ToPixel(0.8f, 0.2f, 0.05f), 1);
+    ExpectPixel(ReadPixel(192, 128), ToPixel(0.0f, 0.0f, 0.0f), 0);  // no object: the final copy leaves the clear
+}
+
 // Both paths on the device that allows them: the path object on the left, a forward leftover in the middle, the
 // background on the right, and a transparent band over the top drawn after them.
 TEST_F(DeferredPathsGLESTest, AFlatSceneDrawsThroughThePathWithLeftoversAndTransparentsForward)

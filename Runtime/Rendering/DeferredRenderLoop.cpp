@@ -6,6 +6,7 @@
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
+#include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/Internal/DeferredPathSteps.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -61,8 +62,10 @@ void RenderGBufferPass(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>
     device.SetSRGBWrite(false);
 }
 
-// The lighting stage: the G-buffer and depth published for the light passes; no light is drawn here.
-void RenderDeferredLighting(CameraRenderLoop& loop, RenderTexture* const targets[4], RenderTexture* depthTexture)
+// The lighting stage: the G-buffer and depth published for the light passes, then the lighting library's lights
+// into RT3 between camera events 6 and 7.
+void RenderDeferredLighting(CameraRenderLoop& loop, const DeferredLightPassContext& context,
+                            RenderTexture* const targets[4], RenderTexture* depthTexture)
 {
     for (int j = 0; j < 4; ++j)
         SetGlobalRenderTexture(targets[j], GBufferName(j).c_str());
@@ -74,6 +77,15 @@ void RenderDeferredLighting(CameraRenderLoop& loop, RenderTexture* const targets
     device.SetOddNegativeScale(false);
     Camera& camera = loop.GetCamera();
     camera.ExecuteCommandBuffers(kCameraEventBeforeLighting);
+    // The light passes draw their geometry with their own world matrices; the camera's draws after them keep theirs.
+    const Matrix4x4f savedView = device.GetViewMatrix();
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity);
+    GetDeferredLightingHooks().renderDeferredShadingLights(loop, context);
+    device.SetViewMatrix(savedView);
+    device.SetWorldMatrix(savedWorld);
     camera.ExecuteCommandBuffers(kCameraEventAfterLighting);
     GfxStencilStateDesc disabled;
     device.SetStencilState(device.CreateStencilState(disabled), 0);
@@ -94,6 +106,24 @@ void RenderDeferredFinalPass(CameraRenderLoop& loop, Vexil::Material& material, 
 }
 
 }  // namespace
+
+const ShaderChannelAssignment* BeginDeferredLightPass(const DeferredLightPassContext& context)
+{
+    if (context.material == nullptr || context.lightTarget == nullptr || context.cameraTarget == nullptr)
+        return nullptr;
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (globals == nullptr)
+        return nullptr;
+    // Blend factors: LDR multiplies RT3 by the light (destination colour, zero), HDR adds it (one, one).
+    context.material->SetFloat(FastPropertyName::FromString("_SrcBlend"), context.hdr ? 1.0f : 2.0f);
+    context.material->SetFloat(FastPropertyName::FromString("_DstBlend"), context.hdr ? 1.0f : 0.0f);
+    if (RenderTexture::GetActive() != context.lightTarget) {
+        RenderSurfaceBase* color = context.lightTarget->GetColorSurface();
+        RenderTexture::SetRenderTargets(1, &color, context.cameraTarget->GetDepthSurface(), context.lightTarget, 0, -1,
+                                        0);
+    }
+    return context.material->SetPass(0, *globals);
+}
 
 void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& opaque,
                           dynamic_array<RenderObjectRecord>& leftovers, bool linear, DeferredPathOutputs& outputs)
@@ -119,7 +149,12 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     // The leftovers' depth goes with the camera target's depth, which the resolve then copies (an HDR camera's
     // colour is the target itself).
     RenderPathDepthTextures(loop, leftovers, *cameraTarget, outputs, false);
-    RenderDeferredLighting(loop, targets, outputs.separateDepth ? outputs.depth : cameraTarget);
+    DeferredLightPassContext lights;
+    lights.material = material;
+    lights.lightTarget = targets[3];
+    lights.cameraTarget = cameraTarget;
+    lights.hdr = hdr;
+    RenderDeferredLighting(loop, lights, targets, outputs.separateDepth ? outputs.depth : cameraTarget);
     Tessary::SetPassStencilEnabled(true);
     if (hdr) {
         camera.ExecuteCommandBuffers(kCameraEventBeforeFinalPass);

@@ -1,8 +1,8 @@
 #pragma once
 // The deferred shading path: one geometry pass writes every opaque object's surface into the four G-buffer
 // targets at once (emission and ambient into the fourth), the lighting stage adds the lights into the fourth
-// (none exist in this system yet), and an LDR camera copies it into its target with pass 1 of the lighting
-// material. Records whose shader has no deferred sub-shader come back as leftovers. Main thread.
+// (the lighting library draws them, DeferredLightingHooks), and an LDR camera copies it into its target with
+// pass 1 of the lighting material. Records whose shader has no deferred sub-shader come back as leftovers. Main thread.
 #include "Runtime/Rendering/PrePassRenderLoop.h"
 
 // Without the deferred lighting material of the graphics settings no opaque object is drawn and no leftover

@@ -20,6 +20,9 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
+#include "Runtime/Rendering/ForwardRenderLoop.h"
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Renderers/ActiveLights.h"
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
@@ -47,6 +50,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -762,6 +766,90 @@ TEST_F(ForwardRenderGLESTest, RenderablesRunWhenTheSortedQueueReachesThemOnBothP
         for (const std::unique_ptr<CentreProbe>& probe : registered)
             GetCameraManager().RemoveRenderable(*probe);
     }
+}
+
+// The lighting library's stand-in: every record gets two additional per-pixel lights, the second at half its
+// strength as the last automatic one, and a red ambient constant; each "FORWARDADD" draw adds its light's colour.
+ActiveLight s_GLESTestLights[2];
+int s_GLESBaseLightSetups = 0;
+
+void AppendGLESTestLightsBlock(const ForwardLightsParams&, const VisibleRendererEntry&, dynamic_array<uint8_t>& buffer)
+{
+    ForwardLightsBlock block{};
+    block.sh[0] = 0.25f;  // the red constant: SHAr.w
+    block.addLightCount = 2;
+    block.lastPixelLightFade = 0.5f;
+    block.lastVertexLightFade = 1.0f;
+    const ActiveLight* lights[2] = {&s_GLESTestLights[0], &s_GLESTestLights[1]};
+    const size_t at = buffer.size();
+    buffer.resize_uninitialized(at + sizeof(block) + sizeof(lights));
+    std::memcpy(buffer.data() + at, &block, sizeof(block));
+    std::memcpy(buffer.data() + at + sizeof(block), lights, sizeof(lights));
+}
+
+int s_GLESAddLightSetups = 0;  // set up and not yet finished
+int s_GLESAddLightDraws = 0;
+// As a light's setup does: its colour into the device's built-in light colour.
+void SetupGLESTestAddLight(GfxDevice& device, const ActiveLight& light, float fade)
+{
+    EXPECT_EQ(s_GLESAddLightSetups, 0) << "the light before was finished";
+    ++s_GLESAddLightSetups;
+    ++s_GLESAddLightDraws;
+    const bool first = &light == &s_GLESTestLights[0];
+    device.GetBuiltinParamValues().SetVectorParam(FastPropertyName::FromString("_LightColor0").BuiltinIndex(),
+                                                  Vector4f(0, first ? 0.5f * fade : 0, first ? 0 : 0.5f * fade, 0));
+}
+
+std::string ForwardLitShader()
+{
+    auto program = [](const char* fragment) {
+        return std::string(
+                   "Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES3#version 300 "
+                   "es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; "
+                   "}\n#endif\n#ifdef FRAGMENT\n") +
+               fragment + "\n#endif\n\" } }";
+    };
+    return "Shader \"Test/ForwardLit\" { SubShader { Tags { \"Queue\"=\"Geometry\" } "
+           "Pass { Tags { \"LightMode\"=\"ForwardBase\" } ZTest Always ZWrite Off Cull Off " +
+           program(
+               "uniform highp vec4 vexil_SHAr; out lowp vec4 fragColor;\nvoid main() { fragColor = "
+               "vec4(vexil_SHAr.w, 0.0, 0.0, 1.0); }") +
+           " } Pass { Tags { \"LightMode\"=\"ForwardAdd\" } ZTest Always ZWrite Off Cull Off Blend One One " +
+           program(
+               "uniform lowp vec4 _LightColor0; out lowp vec4 fragColor;\nvoid main() { fragColor = "
+               "_LightColor0; }") +
+           " } } }";
+}
+
+TEST_F(ForwardRenderGLESTest, EachAdditionalPixelLightAddsOneDrawAndTheBaseTakesTheBlocksHarmonics)
+{
+    SetForwardLightingHooks({
+        .computeForwardLightsBlock = &AppendGLESTestLightsBlock,
+        .setupForwardBaseLights = [](GfxDevice&, const ForwardLightsBlock&) { ++s_GLESBaseLightSetups; },
+        .setupForwardAddLight = &SetupGLESTestAddLight,
+        .finishForwardAddLight = [](GfxDevice&, const ActiveLight&) { --s_GLESAddLightSetups; },
+    });
+    s_GLESBaseLightSetups = 0;
+    s_GLESAddLightSetups = 0;
+    s_GLESAddLightDraws = 0;
+    MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
+    Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
+    // Two quads of one material: each record has its own lights, so neither shares the other's applied pass.
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 4.0f));
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    ResetSeamTable<ForwardLightingHooks>();
+
+    // Ambient red 0.25, the first light's green at full strength, the second's blue at half.
+    ExpectPixel(ReadPixel(30, 128), Pixel{64, 128, 64, 255}, 1);
+    ExpectPixel(ReadPixel(150, 128), Pixel{64, 128, 64, 255}, 1);
+    ExpectPixel(ReadPixel(90, 128), Pixel{0, 0, 0, 255}, 0);
+    ExpectPixel(ReadPixel(220, 128), Pixel{0, 0, 0, 255}, 0);
+    EXPECT_EQ(s_GLESBaseLightSetups, 2);
+    EXPECT_EQ(s_GLESAddLightSetups, 0) << "each light's setup finished after its draw";
+    EXPECT_EQ(s_GLESAddLightDraws, 4);
 }
 
 }  // namespace

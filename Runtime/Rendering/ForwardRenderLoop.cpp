@@ -15,11 +15,14 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/Pass.h"
 #include "Runtime/Tessary/SubShader.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Renderers/BaseRenderer.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Foundation/SeamTable.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,6 +30,8 @@
 #include <cstring>
 #include <typeinfo>
 #include <utility>
+
+VEXIL_DEFINE_SEAM_TABLE(ForwardLightingHooks)
 
 namespace {
 
@@ -272,9 +277,35 @@ void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_a
     SortPackedItems(packed, kPackedShifts, digitCount, items);
 }
 
-// The items of the records in record order (subshaders chosen and written back into the records).
-void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+int32_t ForwardPixelLightCount()
 {
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && !quality->GetQualitySettings().empty() ? quality->GetCurrent().pixelLightCount : 0;
+}
+
+// The items of the records in record order (subshaders chosen and written back into the records), and the records'
+// lights blocks.
+void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items,
+                        ForwardLightsBlocks& blocks, const CameraCullResults* cullResults)
+{
+    const ForwardLightingHooks& lighting = GetForwardLightingHooks();
+    // Without the lighting library every record has the same ambient-only block: one is made for all.
+    const bool sharedBlock = lighting.computeForwardLightsBlock == &ForwardLightingHooks::AppendAmbientOnlyLightsBlock;
+    blocks.offsets.resize_uninitialized(0);
+    blocks.buffer.resize_uninitialized(0);
+    ForwardLightsParams params;
+    params.pixelLightCount = ForwardPixelLightCount();
+    params.cullResults = cullResults;
+    if (sharedBlock && !records.empty())
+        ForwardLightingHooks::AppendAmbientOnlyLightsBlock(params, *records[0].visibleEntry, blocks.buffer);
+    if (!sharedBlock) {
+        blocks.offsets.resize_uninitialized(records.size());
+        std::fill(blocks.offsets.begin(), blocks.offsets.end(), ForwardLightsBlocks::kNoBlock);
+        // Room for a block with three light pointers per record; it grows when blocks need more (the engine's
+        // allocator aligns every block it gives to 16 bytes, which the blocks' pointers need).
+        blocks.buffer.reserve_aligned(records.size() * (sizeof(ForwardLightsBlock) + 3 * sizeof(const ActiveLight*)),
+                                      16);
+    }
     // The items are 64-bit words, which the compiler must assume may be the array's own size: the count and the
     // room are kept in locals, and the array sized once (room for a pass per record, grown as it runs out).
     size_t count = items.size();
@@ -291,10 +322,11 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
         out[count++] = item;
     };
     const bool softVegetation = SoftVegetationOn();
-    // Without lights the blocks never hold an additional per-pixel light, and no lightmaps are RGBM-encoded.
-    const bool hasPixelLights = false;
+    // The shared block holds no additional per-pixel light. No lightmaps are RGBM-encoded yet.
+    bool hasPixelLights = false;
     const bool rgbmLightmaps = false;
-    // Consecutive records of one shader, subshader choice and lightmap state emit the same pass words.
+    // Consecutive records of one shader, subshader choice and lightmap state emit the same pass words (while they
+    // share the block; their own blocks may differ in their additional lights).
     const Shader* lastShader = nullptr;
     uint16_t lastChoice = 0;
     bool lastLightmapped = false;
@@ -309,7 +341,7 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
         RenderObjectRecord& record = recordData[r];
         const bool lightmapped = StaticLightmapIndex(record.lightmapIndices) < kLightmapIndexLimit;
         const uint16_t choice = record.subShaderIndexAndFlags & kNoSubShaderChosen;
-        if (lastShader != nullptr && record.shader == lastShader && choice == lastChoice &&
+        if (sharedBlock && lastShader != nullptr && record.shader == lastShader && choice == lastChoice &&
             lightmapped == lastLightmapped) {
             record.subShaderIndexAndFlags =
                 uint16_t((record.subShaderIndexAndFlags & kRecordOddNegativeScale) | lastChosen);
@@ -344,6 +376,14 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
         if (subShader == nullptr)
             continue;
         const bool vertexLit = chosenSlot == 1;
+        if (!sharedBlock) {
+            params.flags = uint8_t((lightmapped ? kForwardLightsLightmapped : 0) |
+                                   (vertexLit ? kForwardLightsVertexLitSubShader
+                                              : (subShader->hasForwardAddPass ? 0 : kForwardLightsNoAddPass)));
+            blocks.offsets[r] = uint32_t(blocks.buffer.size());
+            lighting.computeForwardLightsBlock(params, *record.visibleEntry, blocks.buffer);
+            hasPixelLights = blocks.Get(uint32_t(r)).addLightCount > 0;
+        }
         lastShader = record.shader;
         lastChoice = choice;
         lastLightmapped = lightmapped;
@@ -409,37 +449,74 @@ __attribute__((noinline)) size_t CollectRun(const ForwardPassItem* items, size_t
 
 }  // namespace
 
-void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items)
+void ForwardLightingHooks::AppendAmbientOnlyLightsBlock(const ForwardLightsParams&, const VisibleRendererEntry&,
+                                                        dynamic_array<uint8_t>& buffer)
+{
+    ForwardLightsBlock block{};
+    block.lastPixelLightFade = 1.0f;
+    block.lastVertexLightFade = 1.0f;
+    const size_t at = buffer.size();
+    buffer.resize_uninitialized(at + sizeof(block));
+    std::memcpy(buffer.data() + at, &block, sizeof(block));
+}
+
+void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items,
+                       ForwardLightsBlocks* blocks, const CameraCullResults* cullResults)
 {
     items.clear();
-    AppendForwardItems(records, items);
+    ForwardLightsBlocks scratch;
+    AppendForwardItems(records, items, blocks != nullptr ? *blocks : scratch, cullResults);
     if (opaque)
         std::sort(items.begin(), items.end(), OpaqueItemOrder<kForwardOpaqueKeys>{records.data()});
     else
         SortTransparent(records, items);
 }
 
+namespace {
+
+// Spherical harmonics go to the device only when they differ from the last sent (zero before the first).
+struct ForwardSHState {
+    float sent[kSHCoefficientCount] = {};
+    void Send(DrawBatcher& batcher, const float* sh)
+    {
+        if (std::memcmp(sent, sh, sizeof(sent)) == 0)
+            return;
+        std::memcpy(sent, sh, sizeof(sent));
+        SetupLightProbeProperties(batcher, sh);
+    }
+};
+
+}  // namespace
+
 void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, bool opaque, bool leftovers,
                    bool firstGeometry)
 {
     Camera& camera = loop.GetCamera();
     dynamic_array<ForwardPassItem>& items = loop.GetItemScratch();
-    BuildForwardItems(records, opaque, items);
+    ForwardLightsBlocks blocks;
+    BuildForwardItems(records, opaque, items, &blocks, loop.GetCullResults());
 
     GfxDevice& device = GetGfxDevice();
     Tessary::GlobalProperties* globals = BeginListPass(loop, opaque, firstGeometry);
     if (globals == nullptr)
         return;
 
-    SetLightmapDecodeValues(GetActiveColorSpace() == kLinearColorSpace);
+    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+    SetLightmapDecodeValues(linear);
+    const RenderTexture* target = camera.GetCurrentTargetTexture();
+    device.SetSRGBWrite(linear && (target == nullptr || target->GetSRGBReadWrite()));
+    const ForwardLightingHooks& lighting = GetForwardLightingHooks();
     DrawBatcher batcher(&loop.GetBatchScratch());
     LightmapSTState lightmapST;
     // The defaults are sent with the first draw: a list without items has none to send them with.
     if (!items.empty())
         lightmapST.Init(batcher, nullptr);
+    ForwardSHState sh;
+    static const float kNoSH[kSHCoefficientCount] = {};
     Matrix4x4f identity;
     identity.SetIdentity();
     PassDrawState previous;
+    uint32_t previousBlock = 0;
     bool havePrevious = false;
     bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
@@ -458,13 +535,18 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         const uint32_t passType = ForwardItemPassType(item);
         const uint32_t passIndex = ForwardItemPassIndex(item);
         const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
-        if (passType != Tessary::kLightModeForwardAdd && havePrevious &&
+        const ForwardLightsBlock& block = blocks.Get(ForwardItemRecord(item));
+        const int subShaderIndex = record.subShaderIndexAndFlags & kNoSubShaderChosen;
+        // Each record has its own block unless all share one: a record's own lights make its state its own.
+        const uint32_t blockOffset = blocks.IsShared() ? 0 : blocks.offsets[ForwardItemRecord(item)];
+        if (passType != Tessary::kLightModeForwardAdd && havePrevious && blockOffset == previousBlock &&
             HasPassDrawState(previous, record, passType, passIndex)) {
             if ((record.staticBatchKey == 0 && (multiPass || leftovers)) || batchingDisabled)
                 batcher.Flush();
         } else {
             batcher.Flush();
             previous = MakePassDrawState(record, passType, passIndex);
+            previousBlock = blockOffset;
             havePrevious = true;
             // Equal states share the shader and the fade, so the answer holds until the state changes.
             batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
@@ -473,24 +555,39 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
             // The lightmap keywords and textures go with the pass ("FORWARDADD" passes draw no lightmap).
             if (passType != Tessary::kLightModeForwardAdd)
                 SetupLightmaps(record.lightmapIndices);
-            applied = record.material->SetPassWithShader(int(passIndex), record.shader, *globals,
-                                                         record.subShaderIndexAndFlags & kNoSubShaderChosen);
+            if (passType == Tessary::kLightModeForwardBase)
+                lighting.setupForwardBaseLights(device, block);
+            // A "FORWARDADD" pass is applied once per light, below.
+            applied = passType == Tessary::kLightModeForwardAdd
+                          ? nullptr
+                          : record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShaderIndex);
         }
         SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
-        if (applied == nullptr)
-            continue;
+        sh.Send(batcher, passType == Tessary::kLightModeForwardBase ? block.sh : kNoSH);
         if (passType == Tessary::kLightModeForwardAdd) {
-            batcher.DrawNow(renderer, entry, record.subsetIndex, *applied);
+            // One draw per additional per-pixel light, never batched; the last automatic light at its fade.
+            const ActiveLight* const* lights = block.GetLights();
+            for (int32_t i = 0; i < block.addLightCount; ++i) {
+                const float fade = i + 1 == block.addLightCount ? block.lastPixelLightFade : 1.0f;
+                lighting.setupForwardAddLight(device, *lights[i], fade);
+                const ShaderChannelAssignment* pass =
+                    record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShaderIndex);
+                if (pass != nullptr)
+                    batcher.DrawNow(renderer, entry, record.subsetIndex, *pass);
+                lighting.finishForwardAddLight(device, *lights[i]);
+            }
             continue;
         }
+        if (applied == nullptr)
+            continue;
         batcher.Add(renderer, entry, record.subsetIndex, *applied);
-        if (multiPass || leftovers || batchingDisabled || !lightmapST.defaultsSet || previous.propertiesHash != 0 ||
-            k + 1 == itemCount || !batcher.IsCollecting(*applied))
+        if (!blocks.IsShared() || multiPass || leftovers || batchingDisabled || !lightmapST.defaultsSet ||
+            previous.propertiesHash != 0 || k + 1 == itemCount || !batcher.IsCollecting(*applied))
             continue;
         // The items after it that repeat its pass on the same state (sprites and particles of one material) would
-        // each find the state kept, nothing to flush and the lightmap defaults written: they only join the batch,
-        // so they are asked only what can differ between them, and written in place. The first that differs goes
-        // through the above.
+        // each find the state kept, nothing to flush, the lightmap defaults written and the one shared lights
+        // block: they only join the batch, so they are asked only what can differ between them, and written in
+        // place. The first that differs goes through the above.
         BatchEntry* write = batcher.BeginRun(itemCount - k - 1);
         if (write == nullptr)
             continue;
@@ -502,6 +599,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     }
     batcher.Flush();
     queues.CallRest();
+    device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetWorldToCamera());
     camera.ExecuteCommandBuffers(opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha);
 }

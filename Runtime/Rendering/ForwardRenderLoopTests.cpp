@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Renderers/ActiveLights.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
@@ -26,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -521,6 +525,66 @@ TEST_F(ForwardRenderLoopTest, BatchesEqualDrawsIntoOneDynamicBatch)
         if (c.draws == 1) {
             EXPECT_EQ(m_Device->draws[0].ranges[0].vertexCount, 2000u);
         }
+    }
+}
+
+// The lighting library's blocks decide the "FORWARDADD" items: a record with additional per-pixel lights emits
+// both passes (and the multi-pass bit), one without emits the base alone, and a subshader without the pass is
+// told so, so that its block holds none.
+ActiveLight s_ForwardTestLights[2];
+std::vector<uint8_t> s_ForwardTestFlags;
+
+void AppendTestLightsBlock(const ForwardLightsParams& params, const VisibleRendererEntry& entry,
+                           dynamic_array<uint8_t>& buffer)
+{
+    s_ForwardTestFlags.push_back(params.flags);
+    const std::string& name = static_cast<NamedRenderer*>(entry.renderer)->name;
+    ForwardLightsBlock block{};
+    block.addLightCount = name == "lit" && (params.flags & kForwardLightsNoAddPass) == 0 ? 2 : 0;
+    block.lastPixelLightFade = 0.5f;
+    block.sh[0] = name == "lit" ? 0.25f : 0.0f;
+    const ActiveLight* lights[2] = {&s_ForwardTestLights[0], &s_ForwardTestLights[1]};
+    const size_t at = buffer.size();
+    const size_t lightBytes = sizeof(lights[0]) * size_t(block.addLightCount);
+    buffer.resize_uninitialized(at + sizeof(block) + lightBytes);
+    std::memcpy(buffer.data() + at, &block, sizeof(block));
+    std::memcpy(buffer.data() + at + sizeof(block), lights, lightBytes);
+}
+
+TEST_F(ForwardRenderLoopTest, AdditionalPixelLightsOfTheBlockEmitTheAddPass)
+{
+    SetForwardLightingHooks({.computeForwardLightsBlock = &AppendTestLightsBlock});
+    s_ForwardTestFlags.clear();
+    const std::string baseAndAdd = Pass("ForwardBase") + Pass("ForwardAdd");
+    AddRenderer("lit", MakeMaterial(ShaderWith("Test/BaseAndAdd", baseAndAdd)), Vector3f(0, 0, -3));
+    AddRenderer("unlit", MakeMaterial(ShaderWith("Test/BaseAndAdd2", baseAndAdd)), Vector3f(0, 0, -4));
+    AddRenderer("lit", MakeMaterial(ShaderWith("Test/BaseOnly", Pass("ForwardBase"))), Vector3f(0, 0, -5));
+    BuildRecords(true);
+    dynamic_array<ForwardPassItem> items;
+    ForwardLightsBlocks blocks;
+    BuildForwardItems(m_Opaque, true, items, &blocks);
+    ResetSeamTable<ForwardLightingHooks>();
+
+    ASSERT_FALSE(blocks.IsShared());
+    ASSERT_EQ(m_Opaque.size(), 3u);
+    std::map<std::string, std::vector<uint32_t>> passes;  // by shader name: the item words
+    for (ForwardPassItem item : items) {
+        const RenderObjectRecord& record = m_Opaque[ForwardItemRecord(item)];
+        passes[record.shader->GetName()].push_back(uint32_t(item >> 32));
+    }
+    const uint32_t base = uint32_t(Tessary::kLightModeForwardBase) << 8;
+    const uint32_t add = (uint32_t(Tessary::kLightModeForwardAdd) << 8) | 1;
+    EXPECT_EQ(passes["Test/BaseAndAdd"], (std::vector<uint32_t>{base | kForwardItemFirstPass | kForwardItemMultiPass,
+                                                                add | kForwardItemMultiPass}));
+    EXPECT_EQ(passes["Test/BaseAndAdd2"], (std::vector<uint32_t>{base | kForwardItemFirstPass}));
+    EXPECT_EQ(passes["Test/BaseOnly"], (std::vector<uint32_t>{base | kForwardItemFirstPass}));
+    // The subshader without the pass said so; each record has its own block.
+    ASSERT_EQ(s_ForwardTestFlags.size(), 3u);
+    EXPECT_EQ(std::count(s_ForwardTestFlags.begin(), s_ForwardTestFlags.end(), uint8_t(kForwardLightsNoAddPass)), 1);
+    for (uint32_t r = 0; r < 3; ++r) {
+        const std::string& name = static_cast<NamedRenderer*>(m_Opaque[r].visibleEntry->renderer)->name;
+        const bool addPass = m_Opaque[r].shader->GetName() != std::string("Test/BaseOnly");
+        EXPECT_EQ(blocks.Get(r).addLightCount, name == "lit" && addPass ? 2 : 0) << r;
     }
 }
 

@@ -8,7 +8,10 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/StoredArrayTransfer.h"
+#include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Serialization/LabelAllocator.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -58,6 +61,46 @@ bool FontCharacterLess(const CharacterInfo& a, const CharacterInfo& b)
     return a.style < b.style;
 }
 
+// The two characters of a stored kerning pair: its "first".
+struct FontKerningCharacters {
+    uint16_t first = 0;
+    uint16_t second = 0;
+    static const char* GetTypeString() { return CommonString(kCommonStringPair); }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second");
+    }
+};
+
+// The kerning pairs as stored: a "map", an "Array" of pairs straight under the map node, in stored order.
+struct FontKerningMap {
+    std::vector<KerningPair>& pairs;
+    static const char* GetTypeString() { return CommonString(kCommonStringMap); }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferStoredArray(transfer, pairs, [](TransferFunction&, KerningPair&) {});  // no references
+    }
+};
+
+// One advance of the per-character list old grid fonts stored: character code, advance.
+struct FontOldCharacterAdvance {
+    int32_t code = 0;
+    float advance = 0.0f;
+    static const char* GetTypeString() { return CommonString(kCommonStringPair); }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(code, "first");
+        transfer.Transfer(advance, "second");
+    }
+};
+
+// Old grid fonts name a texture of at most this many cells; a larger grid is damaged data.
+constexpr int64_t kFontMostGridCells = 65536;
+
 }  // namespace
 
 template <class TransferFunction>
@@ -72,14 +115,21 @@ void CharacterInfo::Transfer(TransferFunction& transfer)
     transfer.Transfer(width, "width");
     transfer.Transfer(flipped, "flipped");
     transfer.AlignTo4();
+    // The first layout kept no advance of its own: the glyph advanced by its width.
+    if constexpr (kIsCheckedReadKind<TransferFunction>) {
+        if (!transfer.StoredVersionIs(2))
+            width = vert.width;
+    }
 }
 
 template <class TransferFunction>
 void KerningPair::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(first, "first");
-    transfer.Transfer(second, "second");
-    transfer.Transfer(amount, "amount");
+    FontKerningCharacters characters{first, second};
+    transfer.Transfer(characters, "first");
+    first = characters.first;
+    second = characters.second;
+    transfer.Transfer(amount, "second");
 }
 
 Font::Font(MemoryLabel label, ObjectCreationMode mode)
@@ -119,22 +169,44 @@ void Font::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_ConvertCase, "m_ConvertCase");
     transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
     if (IsDynamic()) {
-        // Rasterised glyphs are never stored: an empty list is written, a stored one skipped.
-        std::vector<CharacterInfo> none;
+        // Rasterised glyphs are never stored: an empty list is written, a stored one read past and dropped.
+        std::vector<CharacterInfo, LabelAllocator<CharacterInfo, kMemTempAlloc>> none;
         transfer.Transfer(none, "m_CharacterRects");
     } else {
         transfer.Transfer(m_CharacterRects, "m_CharacterRects");
     }
     transfer.Transfer(m_Texture, "m_Texture", 1);
-    transfer.Transfer(m_KerningValues, "m_KerningValues", 1);
+    FontKerningMap kerning{m_KerningValues};
+    if constexpr (kIsTypeTreeKind<TransferFunction>) {
+        // Entered by hand so that the node carries the vector's offset, not the wrapper's.
+        transfer.EnterField("m_KerningValues", FontKerningMap::GetTypeString(), &m_KerningValues, 1);
+        kerning.Transfer(transfer);
+        transfer.LeaveField();
+    } else {
+        transfer.Transfer(kerning, "m_KerningValues", 1);
+    }
+    if constexpr (kIsCheckedReadKind<TransferFunction>) {
+        // The first layout measured the line spacing one less.
+        if (transfer.StoredVersionIs(1))
+            m_LineSpacing += 1.0f;
+    }
     transfer.Transfer(m_PixelScale, "m_PixelScale", 1);
+    if constexpr (kIsCheckedReadKind<TransferFunction>) {
+        if (transfer.StoredVersionAtMost(3))
+            ConvertOldGridFont(transfer);
+    }
     transfer.AlignTo4();
     transfer.Transfer(m_FontData, "m_FontData", 1);
     transfer.AlignTo4();
+    // Stored as a float; read back truncated toward zero (an absent or non-finite size keeps the current one).
     float fontSize = float(m_FontSize);
     transfer.Transfer(fontSize, "m_FontSize", 1);
-    if constexpr (TransferFunction::kIsReading)
-        m_FontSize = std::isfinite(fontSize) && std::fabs(fontSize) < 1.0e6f ? int32_t(fontSize) : 0;
+    if constexpr (TransferFunction::kIsReading) {
+        if (std::isfinite(fontSize) && std::fabs(fontSize) < 1.0e6f)
+            m_FontSize = int32_t(fontSize);
+        else
+            VEXIL_ERROR_OBJECT("Font size out of range; the size is kept", GetInstanceID());
+    }
     transfer.Transfer(m_Ascent, "m_Ascent", 1);
     transfer.Transfer(m_DefaultStyle, "m_DefaultStyle", 1);
     transfer.Transfer(m_FontNames, "m_FontNames", 1);
@@ -142,10 +214,55 @@ void Font::Transfer(TransferFunction& transfer)
     transfer.AlignTo4();
     transfer.Transfer(m_FontRenderingMode, "m_FontRenderingMode");
     if constexpr (TransferFunction::kIsReading) {
-        std::sort(m_KerningValues.begin(), m_KerningValues.end(), [](const KerningPair& a, const KerningPair& b) {
-            return a.first != b.first ? a.first < b.first : a.second < b.second;
-        });
+        RebuildKerningLookup();
         m_DefaultStyle &= 3;
+    }
+}
+
+// Grid fonts cut their texture into X by Y equal cells, one glyph a cell, row 0 at the top; their advances came
+// from a per-character list. The cells become glyphs after the ones the stored list held.
+template <class TransferFunction>
+void Font::ConvertOldGridFont(TransferFunction& transfer)
+{
+    bool gridFont = false;
+    transfer.Transfer(gridFont, "m_GridFont");
+    if (!gridFont)
+        return;
+    int32_t countX = 0;
+    int32_t countY = 0;
+    transfer.Transfer(countX, "m_FontCountX");
+    transfer.Transfer(countY, "m_FontCountY");
+    m_PixelScale = -float(countX);
+    std::vector<FontOldCharacterAdvance, LabelAllocator<FontOldCharacterAdvance, kMemFont>> advances;
+    transfer.Transfer(advances, "m_PerCharacterKerning");
+    if (countX <= 0 || countY <= 0)
+        return;
+    const int64_t cells = int64_t(countX) * countY;
+    if (cells > kFontMostGridCells) {
+        VEXIL_ERROR_OBJECT(FormatString("Grid font of %d x %d cells is more than %d cells; no glyph made", countX,
+                                        countY, int(kFontMostGridCells))
+                               .c_str(),
+                           GetInstanceID());
+        return;
+    }
+    const float cellWidth = 1.0f / float(countX);
+    const float cellHeight = 1.0f / float(countY);
+    m_CharacterRects.reserve(m_CharacterRects.size() + size_t(cells));
+    for (int32_t i = 0; i < int32_t(cells); ++i) {
+        const float column = float(int16_t(i % countX));
+        const float row = float(int16_t(i / countX));
+        CharacterInfo info;
+        info.index = i;
+        info.uv.x = column * cellWidth;
+        info.uv.y = 1.0f - row * cellHeight - cellHeight;
+        info.uv.width = (info.uv.x + cellWidth) - info.uv.x;
+        info.uv.height = (1.0f - row * cellHeight) - info.uv.y;
+        info.vert = Rectf(0.0f, 0.0f, 1.0f, -1.0f);
+        info.width = 1.0f;
+        for (const FontOldCharacterAdvance& advance : advances)
+            if (int64_t(advance.code) - m_AsciiStartOffset == i)
+                info.width = advance.advance;
+        m_CharacterRects.push_back(info);
     }
 }
 
@@ -263,14 +380,22 @@ float Font::GetCharacterAdvance(uint32_t code, int32_t size, int32_t style) cons
     return info != nullptr ? info->width * m_Kerning : 0.0f;
 }
 
+void Font::RebuildKerningLookup()
+{
+    m_KerningLookup = m_KerningValues;
+    std::stable_sort(m_KerningLookup.begin(), m_KerningLookup.end(), [](const KerningPair& a, const KerningPair& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+}
+
 bool Font::GetKerning(uint16_t first, uint16_t second, float& amount) const
 {
     auto found =
-        std::lower_bound(m_KerningValues.begin(), m_KerningValues.end(), std::make_pair(first, second),
+        std::lower_bound(m_KerningLookup.begin(), m_KerningLookup.end(), std::make_pair(first, second),
                          [](const KerningPair& pair, const std::pair<uint16_t, uint16_t>& key) {
                              return pair.first != key.first ? pair.first < key.first : pair.second < key.second;
                          });
-    if (found == m_KerningValues.end() || found->first != first || found->second != second)
+    if (found == m_KerningLookup.end() || found->first != first || found->second != second)
         return false;
     amount = found->amount;
     return true;
@@ -331,6 +456,7 @@ void Font::AwakeFromLoad(int awakeMode)
         m_LineSpacing /= s;
     }
     RebuildCharacterTables();
+    RebuildKerningLookup();
     if (IsDynamic()) {
         if (m_FontNames.empty()) {
             VEXIL_ERROR("Font does not contain font names!");

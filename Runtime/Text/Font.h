@@ -27,7 +27,7 @@ using Material = Vexil::Material;
 struct FontFaceCache;
 
 struct CharacterInfo {
-    int32_t index = 0;
+    int32_t index = -1;  // a stored glyph without one takes its position in the stored list
     Rectf uv = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     Rectf vert = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     float width = 0.0f;  // the advance
@@ -41,6 +41,8 @@ struct CharacterInfo {
     void Transfer(TransferFunction& transfer);
 };
 
+// Stored as a "pair" whose "first" is the pair of characters (a "pair" of two "UInt16") and whose "second" is
+// the adjustment: 8 bytes, no padding.
 struct KerningPair {
     uint16_t first = 0;
     uint16_t second = 0;
@@ -86,6 +88,8 @@ public:
     Material* GetMaterial() const;
     void RebuildCharacterTables();
     void AddCharacterInfo(const CharacterInfo& info);
+    // The sorted copy GetKerning searches, from m_KerningValues (done after every read and load).
+    void RebuildKerningLookup();
 
     // Dynamic fonts.
     bool RequestCharactersInTexture(const char16_t* characters, int32_t count, int32_t size, int32_t style,
@@ -115,7 +119,7 @@ public:
     PPtr<Material> m_DefaultMaterial;
     std::vector<CharacterInfo> m_CharacterRects;
     PPtr<Texture> m_Texture;
-    std::vector<KerningPair> m_KerningValues;  // sorted by (first, second)
+    std::vector<KerningPair> m_KerningValues;  // in stored order; looked up through a sorted copy
     float m_PixelScale = 0.1f;
     std::vector<char> m_FontData;
     int32_t m_FontSize = 0;
@@ -168,7 +172,12 @@ private:
     void CheckOverrides(int32_t& size, int32_t& style) const;
     bool ComputeMetricsFromFace(const std::vector<std::string>& names, int32_t size);
 
+    // Reads of stored data of older layouts (the checked kind only).
+    template <class TransferFunction>
+    void ConvertOldGridFont(TransferFunction& transfer);
+
     std::unique_ptr<FontFaceCache> m_FaceCache;
+    std::vector<KerningPair> m_KerningLookup;  // m_KerningValues sorted by (first, second), the first of equals
     std::vector<CharacterInfo> m_DirectTable;  // 256 entries: indices 0..255 at the own size, style 0
     std::vector<CharacterInfo> m_SortedCharacters;
     uint32_t m_TexWidth = 256;

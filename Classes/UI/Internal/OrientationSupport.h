@@ -51,3 +51,16 @@ struct RotationMethodTable {
 // On iOS 8 and later with a transition method: only that one; otherwise the older two.
 void InstallRotationMethods(RotationMethodTable& table, WillRotateMethod willRotate, DidRotateMethod didRotate,
                             WillTransitionMethod willTransition);
+
+// The rotation selectors of a method table.
+enum class RotationSelector { WillRotate, DidRotate, WillTransition };
+// Whether the class of the table answers the selector: a method of its own or a parent's, or the platform's (the
+// older two always, the transition method from iOS 8 on).
+bool AnswersRotationSelector(const RotationMethodTable& table, RotationSelector selector);
+// Gives the table its own method for a selector the class already answers, replacing one it has. A selector the
+// class does not answer is a programming error: the assertion "m", nothing installed.
+void ObjCSetKnownInstanceMethod(RotationMethodTable& table, WillRotateMethod method);
+void ObjCSetKnownInstanceMethod(RotationMethodTable& table, DidRotateMethod method);
+void ObjCSetKnownInstanceMethod(RotationMethodTable& table, WillTransitionMethod method);
+// The source's method for the selector (its own or a parent's) becomes the target's own, replacing the target's.
+void ObjCCopyInstanceMethod(RotationMethodTable& target, const RotationMethodTable& source, RotationSelector selector);

@@ -11,6 +11,9 @@ struct SdfMaterialCalls {
     void (*setFloat)(VexilEngine::Material* material, int32_t id, float value) = nullptr;
     // Whether the material's keyword list holds the keyword (ASCII).
     bool (*hasKeyword)(VexilEngine::Material* material, const char* keyword) = nullptr;
+    bool (*hasTexture)(VexilEngine::Material* material, int32_t id) = nullptr;  // a texture is set there
+    VexilEngine::Vector4 (*getVector)(VexilEngine::Material* material, int32_t id) = nullptr;
+    void (*setMatrix)(VexilEngine::Material* material, int32_t id, const VexilEngine::Matrix4x4& value) = nullptr;
 };
 
 // Entries left empty take the script class's call.

@@ -508,6 +508,71 @@ TEST_F(LegacyParticlesTest, EmitterMotionAndTheEllipsoidShell)
         EXPECT_NEAR(Magnitude(particle.position), 2.0f, 1e-4f);
 }
 
+TEST_F(LegacyParticlesTest, TangentVelocityTurnsAboutTheYAxisOrPushesOutward)
+{
+    // On the unit sphere around a still emitter each particle's position is its offset o.
+    struct Case {
+        const char* name;
+        Vector3f ellipsoid;
+        Vector3f tangent;
+    };
+    const Case kCases[] = {
+        {"about y", {1, 1, 1}, {1, 0, 0}},
+        {"outward", {1, 1, 1}, {0, 0, 2}},
+        {"on the y axis: no turn", {0, 1, 0}, {1, 0, 0}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EllipsoidParticleEmitter& emitter = MakeEmitter<EllipsoidParticleEmitter>(c.name);
+        emitter.m_MinEmitterRange = 1.0f;
+        emitter.m_Ellipsoid = c.ellipsoid;
+        emitter.tangentVelocity = c.tangent;
+        emitter.minEmission = emitter.maxEmission = 1000.0f;
+        LegacyFrame(0.02);
+        ASSERT_EQ(emitter.GetParticleCount(), 20);
+        for (const LegacyParticle& particle : emitter.GetParticles()) {
+            const Vector3f& o = particle.position;
+            const Vector3f& v = particle.velocity;
+            if (c.tangent.x != 0.0f && c.ellipsoid.x != 0.0f) {
+                // (z, 0, -x) over its length: level, at right angles to the offset, of length 1.
+                EXPECT_NEAR(v.y, 0.0f, 1e-5f);
+                EXPECT_NEAR(v.x * o.x + v.z * o.z, 0.0f, 1e-4f);
+                EXPECT_NEAR(Magnitude(v), 1.0f, 1e-4f);
+                EXPECT_GT(v.x * o.z - v.z * o.x, 0.0f) << "one way round";
+            } else if (c.tangent.z != 0.0f) {
+                EXPECT_NEAR(v.x, 2.0f * o.x, 1e-4f);
+                EXPECT_NEAR(v.y, 2.0f * o.y, 1e-4f);
+                EXPECT_NEAR(v.z, 2.0f * o.z, 1e-4f);
+            } else {
+                EXPECT_EQ(o.x, 0.0f);
+                EXPECT_EQ(o.z, 0.0f);
+                EXPECT_EQ(v, Vector3f(0.0f, 0.0f, 0.0f));
+            }
+        }
+        emitter.GetGameObject().Deactivate(kNormalDeactivate);
+    }
+}
+
+TEST_F(LegacyParticlesTest, MeshEmitterWithoutAMeshEmitsAtTheEmitter)
+{
+    MeshParticleEmitter& emitter = MakeEmitter<MeshParticleEmitter>("No mesh");
+    TransformOf(emitter.GetGameObject()).SetPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    emitter.ResetEmitterPosition();
+    emitter.worldVelocity = Vector3f(0.0f, 3.0f, 0.0f);
+    emitter.m_MinNormalVelocity = emitter.m_MaxNormalVelocity = 2.0f;  // no normal to push along
+    emitter.minEmission = emitter.maxEmission = 500.0f;
+    LegacyFrame(0.02);
+    ASSERT_EQ(emitter.GetParticleCount(), 10);
+    for (const LegacyParticle& particle : emitter.GetParticles()) {
+        EXPECT_EQ(particle.velocity, Vector3f(0.0f, 3.0f, 0.0f));
+        EXPECT_FLOAT_EQ(particle.position.x, 5.0f);
+        EXPECT_FLOAT_EQ(particle.position.z, 0.0f);
+        // Born at a moment of the frame, moved on by the base velocity since.
+        EXPECT_GE(particle.position.y, 0.0f);
+        EXPECT_LE(particle.position.y, 3.0f * 0.02f + 1e-6f);
+    }
+}
+
 TEST_F(LegacyParticlesTest, MeshEmitterScalesPointsAndPushesAlongNormals)
 {
     // Random vertices of a scaled emitter: points on the scaled surface, pushed at 2 along the normals (the

@@ -380,6 +380,8 @@ void MeshParticleEmitter::FromTriangle(const Surface& surface, LegacyParticle& p
 
 namespace {
 
+constexpr int kLegacyStripRandomStarts = 8;
+
 bool LegacyStripTriangleValid(const UInt16* indices, UInt32 end)
 {
     return indices[end - 2] != indices[end - 1] && indices[end - 1] != indices[end] && indices[end - 2] != indices[end];
@@ -467,8 +469,11 @@ void MeshParticleEmitter::SetupParticles(LegacyParticleArray& particles, const V
                 if (n >= 3) {
                     UInt32 end = 2 + random.Next() % (n - 2);
                     if (!LegacyStripTriangleValid(surface.indices, end)) {
-                        // A new start, walking forward; then one pass over the whole strip at most.
-                        end = LegacyStripWalk(surface.indices, 2 + random.Next() % (n - 2), n);
+                        // New random starts, each walking forward to the strip's end; a strip of degenerate
+                        // triangles would never stop them, so after a few one pass over the whole strip decides.
+                        end = 0;
+                        for (int start = 0; start < kLegacyStripRandomStarts && end == 0; ++start)
+                            end = LegacyStripWalk(surface.indices, 2 + random.Next() % (n - 2), n);
                         if (end == 0)
                             end = LegacyStripWalk(surface.indices, 2, n);
                     }

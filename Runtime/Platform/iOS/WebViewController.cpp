@@ -5,40 +5,40 @@
 
 WebViewController::WebViewController()
 {
-    m_WebView = std::make_unique<iOS::WebView>(iOS::MakeRect(0, 16, 320, 432));
-    m_WebView->SetBackgroundColor(iOS::kWhiteColor);
-    m_WebView->SetScalesPageToFit(true);
-    m_WebView->SetDelegate(this);
+    m_webView = std::make_unique<iOS::WebView>(iOS::MakeRect(0, 16, 320, 432));
+    m_webView->SetBackgroundColor(iOS::kWhiteColor);
+    m_webView->SetScalesPageToFit(true);
+    m_webView->SetDelegate(this);
 
-    m_CloseButton = std::make_unique<iOS::Button>(iOS::kButtonTypeRoundedRect, iOS::MakeRect(0, 448, 320, 32));
-    m_CloseButton->SetTitle("Close", iOS::kControlStateNormal);
-    m_CloseButton->SetBackgroundColor(iOS::kClearColor);
-    m_CloseButton->AddTarget([this](iOS::Button& sender) { Action(sender); }, iOS::kControlEventTouchUpInside);
+    m_closeButton = std::make_unique<iOS::Button>(iOS::kButtonTypeRoundedRect, iOS::MakeRect(0, 448, 320, 32));
+    m_closeButton->SetTitle("Close", iOS::kControlStateNormal);
+    m_closeButton->SetBackgroundColor(iOS::kClearColor);
+    m_closeButton->AddTarget([this](iOS::Button& sender) { Action(sender); }, iOS::kControlEventTouchUpInside);
 }
 
 WebViewController::~WebViewController()
 {
-    m_WebView->SetDelegate(nullptr);
-    m_WebView->RemoveFromSuperview();
-    m_CloseButton->RemoveFromSuperview();
+    m_webView->SetDelegate(nullptr);
+    m_webView->RemoveFromSuperview();
+    m_closeButton->RemoveFromSuperview();
 }
 
 void WebViewController::Load(const std::string& url)
 {
     if (iOS::Window* window = iOS::Window::KeyWindow()) {
-        window->AddSubview(m_WebView.get());
-        window->AddSubview(m_CloseButton.get());
+        window->AddSubview(m_webView.get());
+        window->AddSubview(m_closeButton.get());
     }
     if (iOS::Application* app = iOS::Application::Shared())
         app->SetStatusBarHidden(false);
-    m_WebView->LoadRequest(url);
+    m_webView->LoadRequest(url);
 }
 
 void WebViewController::Action(iOS::Button& sender)
 {
-    m_WebView->StopLoading();
-    m_WebView->RemoveFromSuperview();
-    m_CloseButton->RemoveFromSuperview();
+    m_webView->StopLoading();
+    m_webView->RemoveFromSuperview();
+    m_closeButton->RemoveFromSuperview();
     if (iOS::Application* app = iOS::Application::Shared())
         app->SetStatusBarHidden(true);
     SetPlayerPauseState(0);

@@ -21,12 +21,12 @@ public:
     void WebViewDidFinishLoad(iOS::WebView& webView) override {}
     void WebViewDidFailLoad(iOS::WebView& webView, const std::string& description) override;
 
-    iOS::WebView& GetWebView() const { return *m_WebView; }
-    iOS::Button& GetCloseButton() const { return *m_CloseButton; }
+    iOS::WebView& GetWebView() const { return *m_webView; }
+    iOS::Button& GetCloseButton() const { return *m_closeButton; }
 
 private:
-    std::unique_ptr<iOS::WebView> m_WebView;
-    std::unique_ptr<iOS::Button> m_CloseButton;
+    std::unique_ptr<iOS::WebView> m_webView;
+    std::unique_ptr<iOS::Button> m_closeButton;
 };
 
 // The error page for a load that failed with this description.

@@ -1,0 +1,64 @@
+#pragma once
+// Installed by the lighting library's registration; until then every object is lit by the ambient alone: no main
+// light, no additional per-pixel light, no vertex light and zero spherical harmonics.
+// What the forward path asks of the lighting library: each record's lights block, and the device set up for the
+// lights of a "FORWARDBASE" and of a "FORWARDADD" pass. Shadow maps plug in beside these (not yet built).
+#include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Renderers/PerObjectShaderProperties.h"
+
+#include <cstdint>
+
+class GfxDevice;
+struct CameraCullResults;
+struct VisibleRendererEntry;
+struct ActiveLight;
+
+// The lights of one record, as the lighting library chose them: the main directional light, the additional
+// per-pixel lights and the vertex lights. The light pointers follow the block in the buffer: first the
+// additional per-pixel lights, then the vertex lights.
+struct ForwardLightsBlock {
+    float sh[kSHCoefficientCount];  // ambient plus the lights folded in
+    const ActiveLight* mainLight;   // null when none
+    int32_t addLightCount;
+    int32_t vertexLightCount;
+    float lastPixelLightFade;  // of the last automatic per-pixel light, 1 = full
+    float lastVertexLightFade;
+
+    const ActiveLight* const* GetLights() const { return reinterpret_cast<const ActiveLight* const*>(this + 1); }
+};
+static_assert(sizeof(ForwardLightsBlock) % alignof(const ActiveLight*) == 0, "the light pointers follow aligned");
+
+// Bits of ForwardLightsParams::flags, set per record.
+enum : uint8_t {
+    kForwardLightsLightmapped = 1 << 0,
+    kForwardLightsVertexLitSubShader = 1 << 2,
+    kForwardLightsNoAddPass = 1 << 3,  // the subshader has no "FORWARDADD" pass: no additional per-pixel light
+};
+
+struct ForwardLightsParams {
+    int32_t pixelLightCount = 0;  // of the quality level in use
+    uint8_t flags = 0;
+    const CameraCullResults* cullResults = nullptr;  // null outside a camera's render
+};
+
+struct ForwardLightingHooks {
+    // Appends the record's block, and its light pointers after it, at the end of the buffer (which may move).
+    // Here: the ambient-only block.
+    void (*computeForwardLightsBlock)(const ForwardLightsParams& params, const VisibleRendererEntry& entry,
+                                      dynamic_array<uint8_t>& buffer) = &AppendAmbientOnlyLightsBlock;
+    // Before a "FORWARDBASE" pass is applied: the main light and up to 4 vertex lights. Nothing here.
+    void (*setupForwardBaseLights)(GfxDevice& device,
+                                   const ForwardLightsBlock& block) = [](GfxDevice&, const ForwardLightsBlock&) {};
+    // Before each draw of a "FORWARDADD" pass: one additional per-pixel light at the fade (with its scissor and
+    // shadow map where it has them). Nothing here.
+    void (*setupForwardAddLight)(GfxDevice& device, const ActiveLight& light,
+                                 float fade) = [](GfxDevice&, const ActiveLight&, float) {};
+    // After that draw: what the setup changed for the light alone put back (the scissor, the shadow keywords).
+    void (*finishForwardAddLight)(GfxDevice& device, const ActiveLight& light) = [](GfxDevice&, const ActiveLight&) {};
+
+    static void AppendAmbientOnlyLightsBlock(const ForwardLightsParams& params, const VisibleRendererEntry& entry,
+                                             dynamic_array<uint8_t>& buffer);
+};
+
+const ForwardLightingHooks& GetForwardLightingHooks();
+void SetForwardLightingHooks(const ForwardLightingHooks& hooks, const char* owner = __builtin_FILE());
