@@ -1,7 +1,8 @@
 // The gesture package against plain code doing the same work, in the same run:
 // - BM_GestureRigFrame/5: one player frame (TestSupport/TestFrameLoop.h) of the quick-setup rig (the manager, four
 //   detectors, eleven recognizers) with 5 touches that move every frame and hit nothing, against
-//   BM_EmptyBehaviourFrame/17, the player frame of 17 empty script behaviours with the 5 touches read once. Goal: at most 6x, and no collected-heap bytes per frame.
+//   BM_EmptyBehaviourFrame/17, the player frame of 17 empty script behaviours with the 5 touches read once. Goal:
+//   at most 6x, and no collected-heap bytes per frame.
 // - BM_PointCloudMatch/10: a 64-sample stroke resampled, normalised and matched against 10 templates, against
 //   BM_PlainGreedyCloudMatch/10, the same resampling and greedy match on std::array<Vector2f, 32>. Goal: at most
 //   2x.

@@ -1,10 +1,10 @@
 #pragma once
 // The gestures' fixture: the engine with the script runtime, the engine's internal calls and the player's managers
 // (a script manager that opened "VexilEngine.dll" and "Packages.dll"), the player's own frames on a virtual clock
-// (TestSupport/TestFrameLoop.h), and fingers fed through the platform layer's touch table before each frame, as the device's
-// touches are. Positions are screen pixels (origin bottom left) of a 1000 by 1000 screen; the screen's dots per
-// inch are fixed by the test. A fixture of code built on the package (the game's) derives from it, adding its
-// modules, script images and managers through the hooks below.
+// (TestSupport/TestFrameLoop.h), and fingers fed through the platform layer's touch table before each frame, as the
+// device's touches are. Positions are screen pixels (origin bottom left) of a 1000 by 1000 screen; the screen's
+// dots per inch are fixed by the test. A fixture of code built on the package (the game's) derives from it, adding
+// its modules, script images and managers through the hooks below.
 #include "Packages/Gestures/Core/TouchGestures.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
