@@ -1,7 +1,8 @@
 // The gesture package against plain code doing the same work, in the same run:
-// - BM_GestureRigFrame/5: one frame of the quick-setup rig (the manager, four detectors, eleven recognizers) with
-//   5 touches that move every frame and hit nothing, against BM_EmptyBehaviourFrame/17, 17 empty script
-//   behaviours updated and the 5 touches read once. Goal: at most 6x, and no collected-heap bytes per frame.
+// - BM_GestureRigFrame/5: one player frame (TestSupport/TestFrameLoop.h) of the quick-setup rig (the manager, four
+//   detectors, eleven recognizers) with 5 touches that move every frame and hit nothing, against
+//   BM_EmptyBehaviourFrame/17, the player frame of 17 empty script behaviours with the 5 touches read once. Goal:
+//   at most 6x, and no collected-heap bytes per frame.
 // - BM_PointCloudMatch/10: a 64-sample stroke resampled, normalised and matched against 10 templates, against
 //   BM_PlainGreedyCloudMatch/10, the same resampling and greedy match on std::array<Vector2f, 32>. Goal: at most
 //   2x.
@@ -36,6 +37,8 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
+
+#include "TestSupport/TestFrameLoop.h"
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
@@ -181,20 +184,9 @@ private:
     std::vector<PlatformTouchRef> m_All;
 };
 
-// One frame of the clock: the game time and frame count advance as the player's would.
-void NextFrame()
-{
-    s_Clock += 1.0 / 60.0;
-    GetDelayedCallManager()->Update(kDelayedCallPassFrameStart);
-    s_Time->Update();
-}
-
-// The frame's behaviours, then the calls delayed into the frame (the first frame's Start among them).
-void UpdateBehaviours()
-{
-    GetBehaviourManager().Update();
-    GetDelayedCallManager()->Update(kDelayedCallPassDynamicFrame);
-}
+// The player's frames, 1/60 s apart on the benchmark's clock; the fingers step before a frame while a benchmark
+// sets the loop's hook.
+TestFrameLoop s_Loop{s_Clock, 1.0 / 60.0};
 
 void DestroyObject(GameObject* object)
 {
@@ -216,28 +208,24 @@ void BM_GestureRigFrame(benchmark::State& state)
     rig->SetActive(true);
     BenchFingers fingers(int(state.range(0)));
     for (int i = 0; i < 3; ++i) {  // the rig's Start, then the fingers begin and move
-        NextFrame();
-        UpdateBehaviours();
+        s_Loop.Frame();
         fingers.Step();
     }
-    NextFrame();
-    UpdateBehaviours();
+    s_Loop.Frame();
     const Vector2 before = TouchGestures::GetFinger(0)->get_Position();
     fingers.Step();
-    NextFrame();
-    UpdateBehaviours();
+    s_Loop.Frame();
     // The rig is live: every recognizer registered, the fingers down and followed.
     if (TouchGestures::get_RegisteredGestureRecognizers()->get_Count() != 11 ||
         TouchGestures::get_Touches()->get_Count() != int32_t(state.range(0)) ||
         TouchGestures::GetFinger(0)->get_Position().x == before.x)
         state.SkipWithError("the rig does not follow the fingers");
+    s_Loop.beforeFrame = [&fingers] { fingers.Step(); };
     AllocationCounter counter;
-    for (auto _ : state) {
-        NextFrame();
-        fingers.Step();
-        UpdateBehaviours();
-    }
+    for (auto _ : state)
+        s_Loop.Frame();
     counter.Report(state);
+    s_Loop.beforeFrame = nullptr;
     DestroyObject(rig);
     DestroyObject(providerObject);
     TouchGestures::instance = nullptr;
@@ -251,13 +239,11 @@ void BM_EmptyBehaviourFrame(benchmark::State& state)
     for (int64_t i = 0; i < state.range(0); ++i)
         object->AddComponent<GesturesBench::Empty>();
     BenchFingers fingers(5);
-    NextFrame();
-    UpdateBehaviours();
+    s_Loop.Frame();
+    s_Loop.beforeFrame = [&fingers] { fingers.Step(); };
     AllocationCounter counter;
     for (auto _ : state) {
-        NextFrame();
-        fingers.Step();
-        UpdateBehaviours();
+        s_Loop.Frame();
         float sum = 0;
         const int32_t count = Input::get_touchCount();
         for (int32_t i = 0; i < count; ++i)
@@ -265,6 +251,7 @@ void BM_EmptyBehaviourFrame(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     counter.Report(state);
+    s_Loop.beforeFrame = nullptr;
     DestroyObject(object);
 }
 BENCHMARK(BM_EmptyBehaviourFrame)->Arg(17);

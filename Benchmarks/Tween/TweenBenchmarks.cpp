@@ -1,5 +1,6 @@
 // The argument-table tweens against plain script code doing the same work, in the same run:
-// - BM_HashTweenFrame/1000: one frame's Update and LateUpdate passes over 1,000 running MoveTo tweens, against
+// - BM_HashTweenFrame/1000: one player frame (TestSupport/TestFrameLoop.h: its Update and LateUpdate passes
+//   among the rest) over 1,000 running MoveTo tweens, against
 //   BM_PlainLerpTransforms/1000, a loop easing the same 1,000 transforms with easeOutExpo and setting each
 //   position through the engine's Transform. Goal: at most 8x, and no collected-heap bytes per frame.
 // - BM_HashTweenLaunch: Hash and MoveTo on an object, then the frame pass that starts the tween, against
@@ -15,6 +16,8 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/String.h"
+
+#include "TestSupport/TestFrameLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +44,8 @@ using Transil::String;
 
 GameObject* MakeObject() { return TweenBench::MakeObject("Tweened"); }
 
-// Tweens that run for the whole benchmark: no clock runs, so every frame eases at its start.
+// Tweens that run for the whole benchmark: no clock runs (the engine has no time manager), so every frame eases
+// at its start.
 void BM_HashTweenFrame(benchmark::State& state)
 {
     StartEngineOnce();
@@ -50,12 +54,12 @@ void BM_HashTweenFrame(benchmark::State& state)
         objects.push_back(MakeObject());
         HashTween::MoveTo(objects.back(), Vector3{float(i), 1.0f, 2.0f}, 1.0e6f);
     }
-    GetBehaviourManager().Update();  // Start: every tween runs from here on
+    double clock = 0.0;
+    TestFrameLoop loop{clock, 0.0};
+    loop.Frame();  // Start: every tween runs from here on
     AllocationCounter counter;
-    for (auto _ : state) {
-        GetBehaviourManager().Update();
-        GetLateBehaviourManager().Update();
-    }
+    for (auto _ : state)
+        loop.Frame();
     counter.Report(state);
     DestroyAll(objects);
     HashTween::Stop();

@@ -83,10 +83,6 @@ void GameEngineTest::AddManagers()
     GetCameraManager().SetWindowRect(Rectf(0, 0, 1000, 1000));
 }
 
-void GameEngineTest::AfterTimeUpdate() { m_Input->ProcessJoysticks(); }
-
-void GameEngineTest::AtFrameEnd() { m_Input->NewFrame(); }
-
 void GameEngineTest::TearDown()
 {
     GesturesEngineTest::TearDown();

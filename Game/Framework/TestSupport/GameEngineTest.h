@@ -23,9 +23,6 @@ protected:
     void AddModules(EngineTestScope::Modules& modules) const override;
     std::vector<std::string> MoreAssemblies() const override;
     void AddManagers() override;
-    // The input manager reads this frame's mouse and wheel before the fixed steps, and starts its next frame.
-    void AfterTimeUpdate() override;
-    void AtFrameEnd() override;
 
     // A key goes down before the next frame (down in that frame only), or up.
     void PressKey(int keyCode);

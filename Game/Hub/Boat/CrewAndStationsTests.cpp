@@ -336,7 +336,9 @@ TEST_F(CrewTest, TheCrewSleepsUntilWokenAndJumpsOutOfBedOnce)
     crew->WakeUp();  // still jumping, docked below dungeon 3: ignored
     EXPECT_EQ(log.Count("Being asked to jump again..."), 1);
     EXPECT_TRUE(crew->inBed);
-    Frames(12, 0.05);
+    // The jump's 0.5 s, and the frames its tweens take to start: each starts in the frame after it is made, the
+    // second once its delay's wait has ended in a frame.
+    Frames(13, 0.05);
     EXPECT_TRUE(log.Contains("Jump Complete!"));
     EXPECT_FALSE(crew->inBed);
     EXPECT_EQ(crew->currentNavPoint, land);

@@ -50,7 +50,9 @@ TEST_F(SpellTest, EachFoodPushesThePartyByItsBites)
         // Shortly before the last bite's moment the last bite is still owed.
         Frames(static_cast<int>((food.lastBite - 0.1f) / 0.02f), 0.02);
         EXPECT_LT(m_Run->Progress, 0.3f + food.gain - 0.02f);
-        Frames(10, 0.02);
+        // A wait ends in the first frame at or past its moment: at 50 frames a second a 0.2 s wait may take an
+        // eleventh frame, so the last bite is checked a little later than 0.1 s past its nominal moment.
+        Frames(12, 0.02);
         EXPECT_NEAR(m_Run->Progress, 0.3f + food.gain, 0.005);
         Frames(45, 0.02);
         EXPECT_FALSE(SceneObject::op_Implicit(spell));  // gone 0.5 s after the meal

@@ -24,8 +24,9 @@ namespace {
 
 using TouchGesturesTest = GesturesEngineTest;
 
-// The mouse provider over an input manager of the test's own: buttons, the mouse and the scroll axis set by hand,
-// one input frame (pressed keys cleared) per Frame.
+// The mouse provider over an input manager of the test's own: buttons, the mouse and the wheel set by hand; each
+// Frame the player's frame reads the wheel into the scroll axis and starts the next input frame (pressed keys
+// cleared).
 class MouseProviderTest : public GesturesEngineTest {
 protected:
     void SetUp() override
@@ -37,6 +38,8 @@ protected:
         m_Input->SetSimulateMouseWithTouches(false);
         InputAxis scroll("Mouse ScrollWheel");
         scroll.type = MouseMovement;
+        scroll.axis = 2;  // the wheel's turn, as it is
+        scroll.sensitivity = 1.0f;
         m_Input->GetAxes().push_back(scroll);
         GetManagerContext().SetManager(ManagerContext::kInputManager, m_Input);
         VexilEngine::GameObject* object = MakeObject("Mouse");
@@ -45,9 +48,8 @@ protected:
     }
     void Step(float scroll = 0)
     {
-        m_Input->GetAxes().back().value = scroll;
+        m_Input->SetMouseScrollDelta(Vector2f(0.0f, scroll));
         Frame();
-        m_Input->NewFrame();
     }
     void Mouse(float x, float y) { m_Input->SetMousePosition(Vector2f(x, y)); }
     std::string State(int finger)

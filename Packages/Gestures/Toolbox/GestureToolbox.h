@@ -1,6 +1,7 @@
 #pragma once
 // The gesture toolbox: TBOrbit (drag to orbit a target, pinch to zoom, two-finger drag to pan), TBQuickSetup (one
-// component that builds a whole rig of detectors and recognizers) and FingerDebug (icons on the down fingers).
+// component that builds a whole rig of detectors and recognizers) and FingerDebug (icons on the down fingers, and
+// a GUI panel of the touches, fingers and clusters).
 #include "Packages/Gestures/Core/FingerEventDetectors.h"
 #include "Packages/Gestures/Recognizers/GestureRecognizers.h"
 

@@ -42,12 +42,6 @@ T* MakeManager(std::vector<::Object*>& made)
     return object;
 }
 
-void SpriteDelayedPass(int mask)
-{
-    if (DelayedCallManager* manager = GetDelayedCallManager())
-        manager->Update(mask);
-}
-
 constexpr float kAtlasSize = 64.0f;
 }  // namespace
 
@@ -117,21 +111,7 @@ void SpriteEngineTest::TearDown()
     ResetPlayerHooks();
 }
 
-void SpriteEngineTest::Frame(double dt)
-{
-    s_Now += dt;
-    SpriteDelayedPass(kDelayedCallPassFrameStart);
-    m_Time->Update();
-    while (m_Time->StepFixedTime()) {
-        GetFixedBehaviourManager().Update();
-        SpriteDelayedPass(kDelayedCallPassFixedStep);
-    }
-    GetBehaviourManager().Update();
-    SpriteDelayedPass(kDelayedCallPassDynamicFrame);
-    GetLateBehaviourManager().Update();
-    SpriteDelayedPass(kDelayedCallPassDynamicFrame);
-    SpriteDelayedPass(kDelayedCallPassEndOfFrame);
-}
+void SpriteEngineTest::Frame(double dt) { m_Loop.Frame(dt); }
 
 GameObject* SpriteEngineTest::MakeObject(const char* name, bool drawable)
 {

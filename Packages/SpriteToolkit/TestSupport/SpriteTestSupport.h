@@ -1,13 +1,15 @@
 #pragma once
 // The sprite toolkit's fixture: the engine brought up with the script runtime, the engine's internal calls, the
-// player's managers and the built-in tags, meshes, renderers and both physics, a script manager that opened "VexilEngine.dll" and
-// "Packages.dll", and a frame loop on a virtual clock in the player's order. Collections are built in memory
-// the way the data builder stores them: quads of a 64 x 64 texel atlas, one unit per texel.
+// player's managers and the built-in tags, meshes, renderers and both physics, a script manager that opened
+// "VexilEngine.dll" and "Packages.dll", and the player's own frames on a virtual clock (TestSupport/TestFrameLoop.h).
+// Collections are built in memory the way the data builder stores them: quads of a 64 x 64 texel atlas, one unit
+// per texel.
 #include "Packages/SpriteToolkit/Sprite.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "TestSupport/EngineTestScope.h"
+#include "TestSupport/TestFrameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,7 @@ protected:
     TransilManager* m_Scripts = nullptr;
     DelayedCallManager* m_Delayed = nullptr;
     std::vector<::Object*> m_Made;
+    TestFrameLoop m_Loop{s_Now};
 };
 
 }  // namespace SpriteTest

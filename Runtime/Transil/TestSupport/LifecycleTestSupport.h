@@ -51,6 +51,9 @@ std::vector<std::string> TakeTrace();
 // and the fixed-step delayed calls, the Update pass and the frame delayed calls, the LateUpdate pass and the
 // frame delayed calls again, then the end-of-frame delayed calls. Each fixed step is 0.02 s; the frame
 // clock catches up with the fixed clock before Update. Installs its clock behind the time seam while it lives.
+// The behaviours sit below the player's library, which has no time manager here and no point to mark each
+// fixed step at, so these passes are run here in PlayerLoop's order; the fixtures above the player run the
+// player's own frame (TestSupport/TestFrameLoop.h).
 class TestPlayerLoop {
 public:
     TestPlayerLoop();

@@ -15,7 +15,6 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerClockHooks.h"
-#include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
@@ -64,12 +63,6 @@ TouchView* GesturesMainView() { return s_GesturesView.get(); }
 int GesturesScreenSide() { return 1000; }
 
 double VirtualClock() { return GesturesEngineTest::s_Now; }
-
-void DelayedPass(int mask)
-{
-    if (DelayedCallManager* manager = GetDelayedCallManager())
-        manager->Update(mask);
-}
 }  // namespace
 
 void GesturesEngineTest::SetUp()
@@ -109,6 +102,14 @@ void GesturesEngineTest::SetUp()
     Packages::TouchGestures::instance = nullptr;
     Packages::TouchGestures::set_ScreenDPI(96.0f);
     g_Messages.clear();
+    // The touch table closes its input frame before the player's frame, as the shell's input update does.
+    m_Loop.beforeFrame = [this] {
+        AdvanceTouchFrame();
+        for (auto it = m_Fingers.begin(); it != m_Fingers.end();) {
+            const TouchPhase phase = it->second->GetPhase();
+            it = phase == TouchPhase::Ended ? m_Fingers.erase(it) : std::next(it);
+        }
+    };
     Frame(0.0);
 }
 
@@ -128,40 +129,9 @@ void GesturesEngineTest::TearDown()
     s_GesturesView.reset();
 }
 
-void GesturesEngineTest::Frame(double dt)
-{
-    s_Now += dt;
-    AdvanceTouchFrame();
-    for (auto it = m_Fingers.begin(); it != m_Fingers.end();) {
-        const TouchPhase phase = it->second->GetPhase();
-        it = phase == TouchPhase::Ended ? m_Fingers.erase(it) : std::next(it);
-    }
-    DelayedPass(kDelayedCallPassFrameStart);
-    m_Time->Update();
-    AfterTimeUpdate();
-    // The 3D physics steps as the player's loop runs them; their slots do nothing until a fixture that wants the
-    // physics makes its manager (without the steps, bodies never moved and no trigger was ever raised).
-    for (bool first = true; m_Time->StepFixedTime(); first = false) {
-        if (first)
-            CallPlayerFrameCallback(kFrameCallbackPhysicsPosesToTransforms);
-        GetFixedBehaviourManager().Update();
-        CallPlayerFrameCallback(kFrameCallbackPhysicsFixedStep);
-        DelayedPass(kDelayedCallPassFixedStep);
-    }
-    CallPlayerFrameCallback(kFrameCallbackPhysicsInterpolation);
-    GetBehaviourManager().Update();
-    DelayedPass(kDelayedCallPassDynamicFrame);
-    GetLateBehaviourManager().Update();
-    DelayedPass(kDelayedCallPassDynamicFrame);
-    DelayedPass(kDelayedCallPassEndOfFrame);
-    AtFrameEnd();
-}
+void GesturesEngineTest::Frame(double dt) { m_Loop.Frame(dt); }
 
-void GesturesEngineTest::Frames(int count, double dt)
-{
-    for (int i = 0; i < count; ++i)
-        Frame(dt);
-}
+void GesturesEngineTest::Frames(int count, double dt) { m_Loop.Frames(count, dt); }
 
 VexilEngine::GameObject* GesturesEngineTest::MakeObject(const char* name)
 {

@@ -1,15 +1,16 @@
 #pragma once
 // The gestures' fixture: the engine with the script runtime, the engine's internal calls and the player's managers
-// (a script manager that opened "VexilEngine.dll" and "Packages.dll"), a frame loop on a virtual clock in the
-// player's order, and fingers fed through the platform layer's touch table before each frame, as the device's
-// touches are. Positions are screen pixels (origin bottom left) of a 1000 by 1000 screen; the screen's dots per
-// inch are fixed by the test. A fixture of code built on the package (the game's) derives from it, adding its
-// modules, script images and managers through the hooks below.
+// (a script manager that opened "VexilEngine.dll" and "Packages.dll"), the player's own frames on a virtual clock
+// (TestSupport/TestFrameLoop.h), and fingers fed through the platform layer's touch table before each frame, as the
+// device's touches are. Positions are screen pixels (origin bottom left) of a 1000 by 1000 screen; the screen's
+// dots per inch are fixed by the test. A fixture of code built on the package (the game's) derives from it, adding
+// its modules, script images and managers through the hooks below.
 #include "Packages/Gestures/Core/TouchGestures.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "TestSupport/EngineTestScope.h"
+#include "TestSupport/TestFrameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,6 @@ protected:
     virtual void AddModules(EngineTestScope::Modules&) const {}
     virtual std::vector<std::string> MoreAssemblies() const { return {}; }
     virtual void AddManagers() {}
-    // In each frame: after the time manager's update (before the fixed steps), and at its end.
-    virtual void AfterTimeUpdate() {}
-    virtual void AtFrameEnd() {}
-
     // One frame dt seconds of real time after the last: the touch table closes its input frame, then the scripts
     // run.
     void Frame(double dt = 0.05);
@@ -73,6 +70,7 @@ protected:
     DelayedCallManager* m_Delayed = nullptr;
     std::vector<::Object*> m_Made;
     std::map<int, std::shared_ptr<PlatformTouch>> m_Fingers;
+    TestFrameLoop m_Loop{s_Now};
 };
 
 // Messages received by a Receiver (GesturesReceiver.cpp), in order: "OnTap Recognized (500, 500)", ...

@@ -35,12 +35,6 @@ T* Make(std::vector<::Object*>& made)
     made.push_back(object);
     return object;
 }
-
-void DelayedPass(int mask)
-{
-    if (DelayedCallManager* manager = GetDelayedCallManager())
-        manager->Update(mask);
-}
 }  // namespace
 
 void TweenEngineTest::SetUp()
@@ -82,27 +76,9 @@ void TweenEngineTest::TearDown()
     ResetPlayerHooks();
 }
 
-void TweenEngineTest::Frame(double dt)
-{
-    s_Now += dt;
-    DelayedPass(kDelayedCallPassFrameStart);
-    m_Time->Update();
-    while (m_Time->StepFixedTime()) {
-        GetFixedBehaviourManager().Update();
-        DelayedPass(kDelayedCallPassFixedStep);
-    }
-    GetBehaviourManager().Update();
-    DelayedPass(kDelayedCallPassDynamicFrame);
-    GetLateBehaviourManager().Update();
-    DelayedPass(kDelayedCallPassDynamicFrame);
-    DelayedPass(kDelayedCallPassEndOfFrame);
-}
+void TweenEngineTest::Frame(double dt) { m_Loop.Frame(dt); }
 
-void TweenEngineTest::Frames(int count, double dt)
-{
-    for (int i = 0; i < count; ++i)
-        Frame(dt);
-}
+void TweenEngineTest::Frames(int count, double dt) { m_Loop.Frames(count, dt); }
 
 VexilEngine::GameObject* TweenEngineTest::MakeObject(const char* name)
 {

@@ -1,14 +1,14 @@
 #pragma once
 // The tweens' fixture: the engine brought up with the script runtime, the engine's internal calls and the
-// player's managers, a script manager that opened "VexilEngine.dll" and "Packages.dll", and a frame loop on a
-// virtual clock in the player's order (the time manager's step, the fixed steps, Update, LateUpdate, the
-// delayed calls between them, end of frame). Script objects are made through the scripting API, as the game
-// makes them.
+// player's managers, a script manager that opened "VexilEngine.dll" and "Packages.dll", and the player's own
+// frames on a virtual clock (TestSupport/TestFrameLoop.h). Script objects are made through the scripting API, as
+// the game makes them.
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "TestSupport/EngineTestScope.h"
+#include "TestSupport/TestFrameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,7 @@ protected:
     TransilManager* m_Scripts = nullptr;
     DelayedCallManager* m_Delayed = nullptr;
     std::vector<::Object*> m_Made;
+    TestFrameLoop m_Loop{s_Now};
 };
 
 // Calls received by a Listener, in order: "OnStart", "OnValue 0.5", ...
