@@ -342,8 +342,8 @@ void StaffIcon(Canvas& k, int level)
             k.Stroke({0.95, 0.78, 0.25}, 0.07);
         }
     }
-    k.Circle(0, -0.72, level >= 6 ? 0.27 : 0.23);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(-0.07, -0.8, 0.02, 0, -0.72, 0.27);
+    k.Circle(0, -0.72, level >= 6 ? 0.3 : 0.26);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(-0.07, -0.8, 0.02, 0, -0.72, 0.3);
     const Rgb light = k.C(ArtLight(orb, 0.7)), deep = k.C(orb);
     cairo_pattern_add_color_stop_rgb(glow, 0, light.r, light.g, light.b);
     cairo_pattern_add_color_stop_rgb(glow, 1, deep.r, deep.g, deep.b);
@@ -1399,8 +1399,12 @@ void DrawTile(Canvas& k, const PictureAttributes& a, int w, int h)
     cairo_fill_preserve(k.cr);
     cairo_pattern_destroy(shade);
     k.Stroke(ArtDark(back, 0.45), std::max(2.0, std::min(w, h) * 0.035));
+    // The inner rim: light on a plain tile, in the level's colour on an upgraded one.
     k.RoundRect(m * 3, m * 3, w - 6 * m, h - 6 * m, std::min(w, h) * 0.12);
-    k.Stroke(ArtLight(back, 0.5), std::max(1.0, std::min(w, h) * 0.015), 0.6);
+    if (level > 0)
+        k.Stroke(LevelColour(level), std::max(2.0, std::min(w, h) * 0.035));
+    else
+        k.Stroke(ArtLight(back, 0.5), std::max(1.0, std::min(w, h) * 0.015), 0.6);
     UnitSpace(k, w * 0.5, h * 0.5, std::min(w, h) * 0.5);
     if (level >= 8) {
         k.Circle(0, -0.05, 0.75);
@@ -1414,7 +1418,7 @@ void DrawTile(Canvas& k, const PictureAttributes& a, int w, int h)
     }
     const std::string icon = Get(a, "icon", "none");
     const Rgb iconColour = GetColour(a, "accent", {0.95, 0.85, 0.3});
-    const double scale = count == 1 ? (level > 0 ? 0.6 : 0.68) : count == 2 ? 0.45 : 0.38;
+    const double scale = count == 1 ? (level > 0 ? 0.7 : 0.8) : count == 2 ? 0.52 : 0.44;
     for (int i = 0; i < count; ++i) {
         k.Save();
         const double offset = count == 1 ? 0 : (i - (count - 1) / 2.0) * (count == 2 ? 0.36 : 0.3);

@@ -167,8 +167,8 @@ TEST(PlaceholderArt, TheSheetReadsBackThroughTheToolkitOntoTheCells)
         SpriteToolkit::ReadSheetDescription(Transil::String::New(text.data(), text.size()));
     EXPECT_EQ(sheet.width, atlas.width);
     EXPECT_EQ(sheet.height, atlas.height);
-    const std::vector<std::string> names = {"GoldIcon",    "DustIcon",   "PowerIcon",
-                                            "ThoughtIcon", "Player Bar", "Sea Tile"};
+    const std::vector<std::string> names = {"GoldIcon",    "DustIcon", "PowerIcon",
+                                            "ThoughtIcon", "Bar_Fill", "Tile_Sword3"};
     const std::vector<std::pair<int, int>> sizes = {{64, 64}, {64, 64}, {48, 48}, {64, 64}, {256, 32}, {128, 128}};
     ASSERT_EQ(sheet.frames.size(), names.size());
     ASSERT_EQ(size_t(sheet.names->get_Count()), names.size());
@@ -231,8 +231,8 @@ TEST(PlaceholderArt, SmoothSpritesRepeatTheirEdgesIntoTheirGap)
 // stays transparent, and the shapes beside it are drawn as ever.
 TEST(PlaceholderArt, FlatCellsAreOneColourWithALowerLeftMarker)
 {
-    const Atlas atlas = DrawList("Red 8x8 #ff0000\nGold Coin #E0b040\nGoldIcon\nBlue 16x8  #0000FF\n",
-                                 BookOf("Gold* kind=solid colour=#00FF00\nGoldIcon kind=coin icon=coin\n"));
+    const PictureBook book = BookOf("Gold* kind=solid colour=#00FF00\nGoldIcon kind=coin icon=coin\n");
+    const Atlas atlas = DrawList("Red 8x8 #ff0000\nGold Coin #E0b040\nGoldIcon\nBlue 16x8  #0000FF\n", book);
     ASSERT_EQ(atlas.frames.size(), 4u);
     EXPECT_EQ(atlas.frames[1].name, "Gold Coin");
     EXPECT_EQ(atlas.frames[1].width, 64);
@@ -266,7 +266,7 @@ TEST(PlaceholderArt, FlatCellsAreOneColourWithALowerLeftMarker)
     }
     // The picture between them keeps its look: the same cell as in a list of its own. A rule matching a flat
     // cell's name ("Gold Coin") leaves it flat.
-    const Atlas alone = DrawList("GoldIcon\n");
+    const Atlas alone = DrawList("GoldIcon\n", book);
     EXPECT_EQ(CellPixels(atlas, atlas.frames[2]), CellPixels(alone, alone.frames[0]));
 }
 
@@ -472,6 +472,9 @@ TEST(PlaceholderArt, EveryGameSpriteHasAPictureWithNoTextInIt)
     for (const std::filesystem::path& path : lists) {
         SCOPED_TRACE(path.filename().string());
         const std::string list = ReadAll(path.string());
+        std::vector<SpriteRequest> sprites;
+        std::string error;
+        ASSERT_TRUE(ReadSpriteList(list, sprites, error)) << error;
         const Atlas atlas = DrawList(list);
         ASSERT_FALSE(atlas.frames.empty());
         EXPECT_EQ(EncodePng(atlas), EncodePng(DrawList(list)));
@@ -479,7 +482,8 @@ TEST(PlaceholderArt, EveryGameSpriteHasAPictureWithNoTextInIt)
         ASSERT_EQ(written.frames.size(), atlas.frames.size());
         for (size_t i = 0; i < atlas.frames.size(); ++i) {
             const Frame& frame = atlas.frames[i];
-            if (DescribeSprite(GameBook(), frame.name)["kind"] == "label")
+            // A flat cell is its colour; a label is text.
+            if (sprites[i].flat || DescribeSprite(GameBook(), frame.name)["kind"] == "label")
                 continue;
             SCOPED_TRACE(frame.name);
             const std::vector<uint8_t> cell = CellPixels(atlas, frame);
