@@ -16,6 +16,7 @@ packages=(
   libssl-dev
   libcurl4-openssl-dev
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
+  libcairo2-dev
   python3 python3-fonttools
   lzma-dev liblzma-dev nettle-dev
   libavformat-dev libavcodec-dev libswscale-dev

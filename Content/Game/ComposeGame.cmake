@@ -10,7 +10,9 @@
 # (<name>.png and its sheet <name>.txt, Tools/PlaceholderArt) becomes, in both shared asset files, the texture
 # "<name> Texture", the material "<name> Material" (the built-in sprite shader) and the sprite collection
 # "<name> Collection" (component "<name> Collection#sk2dSpriteCollectionData"), its sprite ids in the sheet's
-# order, one unit a texel, anchored at the lower left. Each sound the build synthesised in SOUNDS (<clip>.wav,
+# order, one unit a texel, anchored at the lower left, point-sampled; the frames the sheet marks smooth ("f 1",
+# drawn scaled up) take a second texture of the same picture, "<name> Smooth Texture", filtered bilinearly, and
+# its material "<name> Smooth Material". Each sound the build synthesised in SOUNDS (<clip>.wav,
 # Tools/PlaceholderSounds) becomes the audio clip "<clip> Clip" in both shared asset files, and the load
 # package's jukebox lists them all. The save-file library's start-up prefab (SAVEFILES, in the scene tests' form)
 # joins sharedassets0 (which the resource manager opens whichever level starts), and its resource paths join the built-in ones of the resource manager.
@@ -59,6 +61,9 @@ foreach(sheet IN LISTS atlas_sheets)
   set(name "")
   set(definitions "[]")
   set(count 0)
+  set(smooth_count 0)
+  set(in_frames OFF)
+  set(frame_smooth OFF)
   foreach(line IN LISTS sheet_lines)
     if(line MATCHES "^w ([0-9]+)$")
       set(width ${CMAKE_MATCH_1})
@@ -66,11 +71,16 @@ foreach(sheet IN LISTS atlas_sheets)
       set(height ${CMAKE_MATCH_1})
     elseif(line MATCHES "^n (.+)$")
       set(name "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^f 1$")
+      set(frame_smooth ON)
     elseif(line MATCHES "^s ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)$")
       set(x ${CMAKE_MATCH_1})
       set(y ${CMAKE_MATCH_2})
       set(w ${CMAKE_MATCH_3})
       set(h ${CMAKE_MATCH_4})
+    elseif(line STREQUAL "~" AND NOT in_frames)
+      set(in_frames ON)
+    elseif(line STREQUAL "~")
       # The sheet counts rows from the picture's top, the texture's v from its bottom.
       math(EXPR u0 "${x} * 1000000 / ${width}")
       math(EXPR u1 "(${x} + ${w}) * 1000000 / ${width}")
@@ -84,6 +94,15 @@ foreach(sheet IN LISTS atlas_sheets)
       endforeach()
       math(EXPR cx "${w} / 2")
       math(EXPR cy "${h} / 2")
+      # A frame drawn to be scaled ("f 1": the dimmer, the flashes, the glows) takes the atlas's smoothly
+      # filtered material, the same picture sampled bilinearly.
+      set(material "${atlas} Material")
+      set(material_id 0)
+      if(frame_smooth)
+        set(material "${atlas} Smooth Material")
+        set(material_id 1)
+        math(EXPR smooth_count "${smooth_count} + 1")
+      endif()
       set(bounds "[{\"x\": ${cx}, \"y\": ${cy}, \"z\": 0}, {\"x\": ${w}, \"y\": ${h}, \"z\": 0}]")
       set(definition "{\"name\": \"${name}\", \"boundsData\": ${bounds}, \"untrimmedBoundsData\": ${bounds},
         \"texelSize\": {\"x\": 1, \"y\": 1},
@@ -91,24 +110,40 @@ foreach(sheet IN LISTS atlas_sheets)
                         {\"x\": 0, \"y\": ${h}, \"z\": 0}, {\"x\": ${w}, \"y\": ${h}, \"z\": 0}],
         \"uvs\": [{\"x\": ${u0}, \"y\": ${v0}}, {\"x\": ${u1}, \"y\": ${v0}}, {\"x\": ${u0}, \"y\": ${v1}},
                   {\"x\": ${u1}, \"y\": ${v1}}],
-        \"indices\": [0, 3, 1, 2, 3, 0], \"material\": {\"ref\": \"${atlas} Material\"}, \"materialId\": 0}")
+        \"indices\": [0, 3, 1, 2, 3, 0], \"material\": {\"ref\": \"${material}\"}, \"materialId\": ${material_id}}")
       string(JSON definitions SET "${definitions}" ${count} "${definition}")
       math(EXPR count "${count} + 1")
+      set(name "")
+      set(frame_smooth OFF)
     endif()
   endforeach()
   if(count EQUAL 0)
     message(FATAL_ERROR "${sheet} describes no sprite")
   endif()
+  set(materials "[{\"ref\": \"${atlas} Material\"}]")
+  set(textures "[{\"ref\": \"${atlas} Texture\"}]")
   set(objects
       "{\"class\": \"Texture2D\", \"name\": \"${atlas} Texture\", \"fields\": {\"m_Name\": \"${atlas}\",
          \"m_TextureSettings\": {\"m_FilterMode\": 0, \"m_WrapMode\": 1}, \"image\": {\"fromFile\": \"Atlases/${atlas}.png\"}}}"
       "{\"class\": \"Material\", \"name\": \"${atlas} Material\", \"fields\": {\"m_Name\": \"${atlas}\",
          \"m_Shader\": {\"ref\": \"Sprites Shader\", \"file\": \"vexil default resources\"},
          \"m_SavedProperties\": {\"m_TexEnvs\": [{\"first\": {\"name\": \"_MainTex\"},
-           \"second\": {\"m_Texture\": {\"ref\": \"${atlas} Texture\"}}}]}}}"
-      "{\"gameObject\": \"${atlas} Collection\", \"components\": [{\"script\": \"sk2dSpriteCollectionData\",
+           \"second\": {\"m_Texture\": {\"ref\": \"${atlas} Texture\"}}}]}}}")
+  if(smooth_count GREATER 0)
+    set(materials "[{\"ref\": \"${atlas} Material\"}, {\"ref\": \"${atlas} Smooth Material\"}]")
+    set(textures "[{\"ref\": \"${atlas} Texture\"}, {\"ref\": \"${atlas} Smooth Texture\"}]")
+    list(APPEND objects
+         "{\"class\": \"Texture2D\", \"name\": \"${atlas} Smooth Texture\", \"fields\": {\"m_Name\": \"${atlas} Smooth\",
+           \"m_TextureSettings\": {\"m_FilterMode\": 1, \"m_WrapMode\": 1}, \"image\": {\"fromFile\": \"Atlases/${atlas}.png\"}}}"
+         "{\"class\": \"Material\", \"name\": \"${atlas} Smooth Material\", \"fields\": {\"m_Name\": \"${atlas} Smooth\",
+           \"m_Shader\": {\"ref\": \"Sprites Shader\", \"file\": \"vexil default resources\"},
+           \"m_SavedProperties\": {\"m_TexEnvs\": [{\"first\": {\"name\": \"_MainTex\"},
+             \"second\": {\"m_Texture\": {\"ref\": \"${atlas} Smooth Texture\"}}}]}}}")
+  endif()
+  list(APPEND objects
+       "{\"gameObject\": \"${atlas} Collection\", \"components\": [{\"script\": \"sk2dSpriteCollectionData\",
          \"fields\": {\"version\": 3, \"material\": {\"ref\": \"${atlas} Material\"},
-           \"materials\": [{\"ref\": \"${atlas} Material\"}], \"textures\": [{\"ref\": \"${atlas} Texture\"}],
+           \"materials\": ${materials}, \"textures\": ${textures},
            \"spriteCollectionName\": \"${atlas}\", \"invOrthoSize\": 1, \"halfTargetHeight\": 320,
            \"spriteDefinitions\": ${definitions}}}]}")
   foreach(object IN LISTS objects)

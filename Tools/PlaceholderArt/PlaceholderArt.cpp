@@ -1,5 +1,8 @@
 #include "Tools/PlaceholderArt/PlaceholderArt.h"
 
+#include "Tools/PlaceholderArt/Pictures.h"
+
+#include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <png.h>
@@ -19,19 +22,6 @@ constexpr int kMaxSide = 1024;
 constexpr int kGap = 2;  // transparent pixels around each cell, so that filtering does not bleed
 constexpr int kMinAtlasSide = 256;
 constexpr int kMaxAtlasSide = 4096;
-constexpr int kOutline = 2;
-constexpr int kSubsamples = 4;  // per axis
-
-uint32_t HashName(const std::string& name)
-{
-    uint32_t hash = 2166136261u;  // FNV-1a
-    for (unsigned char c : name) {
-        hash ^= c;
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 int NextPowerOfTwo(int value)
 {
     int power = 1;
@@ -71,31 +61,6 @@ bool ReadHexColour(const std::string& text, uint8_t rgb[3])
         rgb[c] = uint8_t(value);
     }
     return true;
-}
-
-// Whether the point (normalised to the shape's half extents, -1..1 from its centre) lies in the shape.
-bool InsideShape(int shape, float x, float y)
-{
-    const float ax = std::fabs(x), ay = std::fabs(y);
-    switch (shape) {
-    case 0:  // disc
-        return x * x + y * y <= 1.0f;
-    case 1: {  // rounded square, corners of a quarter of the side
-        constexpr float r = 0.35f;
-        if (ax > 1.0f || ay > 1.0f)
-            return false;
-        if (ax <= 1.0f - r || ay <= 1.0f - r)
-            return true;
-        const float dx = ax - (1.0f - r), dy = ay - (1.0f - r);
-        return dx * dx + dy * dy <= r * r;
-    }
-    case 2:  // diamond
-        return ax + ay <= 1.0f;
-    case 3:  // triangle, apex up (y grows downwards)
-        return y <= 1.0f && y >= -1.0f && ax <= (y + 1.0f) * 0.5f;
-    default:  // hexagon, points up and down
-        return ax <= 0.9f && 0.5f * ax / 0.9f + ay <= 1.0f;
-    }
 }
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text)
@@ -217,38 +182,6 @@ void DrawFlatCell(Atlas& atlas, const Frame& cell, const uint8_t colour[3])
     }
 }
 
-void DrawShape(Atlas& atlas, const Frame& cell)
-{
-    const int shape = NameShape(cell.name);
-    uint8_t fill[3];
-    NameColour(cell.name, fill);
-    const uint8_t outline[3] = {uint8_t(fill[0] / 2), uint8_t(fill[1] / 2), uint8_t(fill[2] / 2)};
-    const float halfWidth = cell.width * 0.5f, halfHeight = cell.height * 0.5f;
-    const float innerX = std::max(1.0f, halfWidth - kOutline), innerY = std::max(1.0f, halfHeight - kOutline);
-    for (int y = 0; y < cell.height; ++y) {
-        for (int x = 0; x < cell.width; ++x) {
-            int inner = 0, border = 0;
-            for (int sy = 0; sy < kSubsamples; ++sy) {
-                for (int sx = 0; sx < kSubsamples; ++sx) {
-                    const float px = x + (sx + 0.5f) / kSubsamples - halfWidth;
-                    const float py = y + (sy + 0.5f) / kSubsamples - halfHeight;
-                    if (InsideShape(shape, px / innerX, py / innerY))
-                        ++inner;
-                    else if (InsideShape(shape, px / halfWidth, py / halfHeight))
-                        ++border;
-                }
-            }
-            const int covered = inner + border;
-            if (covered == 0)
-                continue;
-            uint8_t* pixel = &atlas.pixels[(size_t(cell.y + y) * size_t(atlas.width) + size_t(cell.x + x)) * 4];
-            for (int c = 0; c < 3; ++c)
-                pixel[c] = uint8_t((fill[c] * inner + outline[c] * border + covered / 2) / covered);
-            pixel[3] = uint8_t((255 * covered + kSubsamples * kSubsamples / 2) / (kSubsamples * kSubsamples));
-        }
-    }
-}
-
 // Shelf packing at the width; the height the shelves need.
 int Pack(const std::vector<SpriteRequest>& sprites, int width, std::vector<Frame>& frames)
 {
@@ -268,6 +201,79 @@ int Pack(const std::vector<SpriteRequest>& sprites, int width, std::vector<Frame
     return y + shelf;
 }
 
+// Whether the pattern matches the whole of the name from these places on ('*' any run, '#' one or more digits),
+// the first '#' run's digits kept in digits.
+bool MatchPattern(const char* pattern, const char* name, std::string& digits, bool digitsKept)
+{
+    if (*pattern == '\0')
+        return *name == '\0';
+    if (*pattern == '*') {
+        for (const char* rest = name;; ++rest) {
+            if (MatchPattern(pattern + 1, rest, digits, digitsKept))
+                return true;
+            if (*rest == '\0')
+                return false;
+        }
+    }
+    if (*pattern == '#') {
+        const char* end = name;
+        while (*end >= '0' && *end <= '9')
+            ++end;
+        for (; end > name; --end) {
+            if (MatchPattern(pattern + 1, end, digits, true)) {
+                if (!digitsKept)
+                    digits.assign(name, end);
+                return true;
+            }
+        }
+        return false;
+    }
+    return *pattern == *name && MatchPattern(pattern + 1, name + 1, digits, digitsKept);
+}
+
+// The picture of one sprite into its cell: Cairo draws it premultiplied, the atlas keeps it straight.
+void DrawPictureCell(Atlas& atlas, const Frame& cell, const std::map<std::string, std::string>& attributes)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cell.width, cell.height);
+    cairo_t* cr = cairo_create(surface);
+    DrawPicture(cr, cell.name, attributes, cell.width, cell.height);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < cell.height; ++y) {
+        for (int x = 0; x < cell.width; ++x) {
+            uint32_t argb;
+            std::memcpy(&argb, data + ptrdiff_t(y) * stride + ptrdiff_t(x) * 4, 4);
+            const uint32_t alpha = argb >> 24;
+            uint8_t* pixel = &atlas.pixels[(size_t(cell.y + y) * size_t(atlas.width) + size_t(cell.x + x)) * 4];
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t premultiplied = (argb >> (16 - 8 * c)) & 0xFF;
+                pixel[c] = alpha == 0 ? 0 : uint8_t(std::min<uint32_t>(255, (premultiplied * 255 + alpha / 2) / alpha));
+            }
+            pixel[3] = uint8_t(alpha);
+        }
+    }
+    cairo_surface_destroy(surface);
+}
+
+// A smooth cell's edge pixels repeated into its gap, so that a filtered sample at its border reads the cell, not
+// the transparent gap.
+void ExtrudeCell(Atlas& atlas, const Frame& cell)
+{
+    auto at = [&](int x, int y) { return &atlas.pixels[(size_t(y) * size_t(atlas.width) + size_t(x)) * 4]; };
+    for (int y = cell.y - kGap; y < cell.y + cell.height + kGap; ++y) {
+        for (int x = cell.x - kGap; x < cell.x + cell.width + kGap; ++x) {
+            if (x < 0 || y < 0 || x >= atlas.width || y >= atlas.height)
+                continue;
+            const int sx = std::clamp(x, cell.x, cell.x + cell.width - 1);
+            const int sy = std::clamp(y, cell.y, cell.y + cell.height - 1);
+            if (sx != x || sy != y)
+                std::memcpy(at(x, y), at(sx, sy), 4);
+        }
+    }
+}
+
 void WriteToVector(png_structp png, png_bytep data, png_size_t length)
 {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -276,41 +282,71 @@ void WriteToVector(png_structp png, png_bytep data, png_size_t length)
 
 }  // namespace
 
-void NameColour(const std::string& name, uint8_t rgb[3])
+bool ReadPictureBook(const std::string& text, PictureBook& book, std::string& error)
 {
-    const uint32_t hash = HashName(name);
-    const float hue = float(hash & 0xFFFF) / 65536.0f * 6.0f;
-    const float saturation = 0.55f + float((hash >> 16) & 0xFF) / 255.0f * 0.4f;
-    const float value = 0.9f;
-    const int sector = int(hue) % 6;
-    const float f = hue - std::floor(hue);
-    const float p = value * (1 - saturation), q = value * (1 - saturation * f), t = value * (1 - saturation * (1 - f));
-    float r = value, g = t, b = p;
-    switch (sector) {
-    case 1:
-        r = q, g = value, b = p;
-        break;
-    case 2:
-        r = p, g = value, b = t;
-        break;
-    case 3:
-        r = p, g = q, b = value;
-        break;
-    case 4:
-        r = t, g = p, b = value;
-        break;
-    case 5:
-        r = value, g = p, b = q;
-        break;
-    default:
-        break;
+    book.rules.clear();
+    size_t start = 0;
+    for (int line = 1; start <= text.size(); ++line) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string entry = text.substr(start, end - start);
+        start = end + 1;
+        if (!entry.empty() && entry.back() == '\r')
+            entry.pop_back();
+        std::vector<std::string> tokens;
+        for (size_t at = 0; at < entry.size();) {
+            const size_t first = entry.find_first_not_of(" \t", at);
+            if (first == std::string::npos)
+                break;
+            const size_t last = entry.find_first_of(" \t", first);
+            tokens.push_back(entry.substr(first, last == std::string::npos ? std::string::npos : last - first));
+            at = last == std::string::npos ? entry.size() : last;
+        }
+        if (tokens.empty() || tokens[0][0] == '#') {
+            if (end == text.size())
+                break;
+            continue;
+        }
+        const std::string where = "line " + std::to_string(line) + ": ";
+        if (tokens.size() < 2) {
+            error = where + "the rule for '" + tokens[0] + "' gives no attribute";
+            return false;
+        }
+        PictureRule rule{tokens[0], {}};
+        for (size_t i = 1; i < tokens.size(); ++i) {
+            const size_t equals = tokens[i].find('=');
+            if (equals == std::string::npos || equals == 0 || equals + 1 == tokens[i].size()) {
+                error = where + "'" + tokens[i] + "' is not key=value";
+                return false;
+            }
+            const std::string key = tokens[i].substr(0, equals), value = tokens[i].substr(equals + 1);
+            std::string why;
+            if (value != "#" && !CheckPictureAttribute(key, value, why)) {
+                error = where + why;
+                return false;
+            }
+            rule.attributes.emplace_back(key, value);
+        }
+        book.rules.push_back(std::move(rule));
+        if (end == text.size())
+            break;
     }
-    rgb[0] = uint8_t(std::lround(r * 255));
-    rgb[1] = uint8_t(std::lround(g * 255));
-    rgb[2] = uint8_t(std::lround(b * 255));
+    return true;
 }
 
-int NameShape(const std::string& name) { return int((HashName(name) >> 24) % 5); }
+std::map<std::string, std::string> DescribeSprite(const PictureBook& book, const std::string& name)
+{
+    std::map<std::string, std::string> attributes;
+    for (const PictureRule& rule : book.rules) {
+        std::string digits;
+        if (!MatchPattern(rule.pattern.c_str(), name.c_str(), digits, false))
+            continue;
+        for (const auto& [key, value] : rule.attributes)
+            attributes[key] = value == "#" ? digits : value;
+    }
+    return attributes;
+}
 
 bool ReadSpriteList(const std::string& text, std::vector<SpriteRequest>& sprites, std::string& error)
 {
@@ -376,10 +412,19 @@ bool ReadSpriteList(const std::string& text, std::vector<SpriteRequest>& sprites
     return true;
 }
 
-bool DrawAtlas(const std::vector<SpriteRequest>& sprites, const std::string& fontBytes, Atlas& atlas,
-               std::string& error)
+bool DrawAtlas(const std::vector<SpriteRequest>& sprites, const PictureBook& book, const std::string& fontBytes,
+               Atlas& atlas, std::string& error)
 {
     atlas = Atlas{};
+    std::vector<std::map<std::string, std::string>> pictures;
+    for (const SpriteRequest& sprite : sprites) {
+        // A flat cell is its colour whatever the book says; it only takes "smooth" from it.
+        pictures.push_back(DescribeSprite(book, sprite.name));
+        if (!sprite.flat && pictures.back().count("kind") == 0) {
+            error = "no picture for the sprite '" + sprite.name + "': no rule of the picture book gives it a kind";
+            return false;
+        }
+    }
     FreeType freeType;
     if (FT_Init_FreeType(&freeType.library) != 0) {
         error = "FreeType did not start";
@@ -418,18 +463,19 @@ bool DrawAtlas(const std::vector<SpriteRequest>& sprites, const std::string& fon
     atlas.pixels.assign(size_t(chosenWidth) * size_t(chosenHeight) * 4, 0);
     for (size_t i = 0; i < atlas.frames.size(); ++i) {
         const Frame& frame = atlas.frames[i];
+        const std::map<std::string, std::string>& picture = pictures[i];
         if (sprites[i].flat) {
             DrawFlatCell(atlas, frame, sprites[i].colour);
-            continue;
+        } else if (picture.at("kind") == "label") {
+            const uint8_t ink[3] = {255, 255, 255}, halo[3] = {0, 0, 0};
+            DrawLabel(freeType.face, DecodeUtf8(frame.name), atlas, frame, ink, halo);
+        } else {
+            DrawPictureCell(atlas, frame, picture);
         }
-        DrawShape(atlas, frame);
-        uint8_t fill[3];
-        NameColour(frame.name, fill);
-        const int luminance = (299 * fill[0] + 587 * fill[1] + 114 * fill[2]) / 1000;
-        const uint8_t dark = luminance > 140 ? 0 : 255;
-        const uint8_t ink[3] = {dark, dark, dark};
-        const uint8_t halo[3] = {uint8_t(255 - dark), uint8_t(255 - dark), uint8_t(255 - dark)};
-        DrawLabel(freeType.face, DecodeUtf8(frame.name), atlas, frame, ink, halo);
+        const auto smooth = picture.find("smooth");
+        atlas.frames[i].smooth = smooth != picture.end() && smooth->second == "1";
+        if (atlas.frames[i].smooth)
+            ExtrudeCell(atlas, frame);
     }
     return true;
 }
@@ -439,7 +485,8 @@ std::string SheetDescriptionText(const Atlas& atlas)
     std::string text = "w " + std::to_string(atlas.width) + "\nh " + std::to_string(atlas.height) + "\n~\n";
     for (const Frame& frame : atlas.frames) {
         text += "n " + frame.name + "\ns " + std::to_string(frame.x) + " " + std::to_string(frame.y) + " " +
-                std::to_string(frame.width) + " " + std::to_string(frame.height) + "\n~\n";
+                std::to_string(frame.width) + " " + std::to_string(frame.height) + "\n" +
+                (frame.smooth ? "f 1\n" : "") + "~\n";
     }
     return text;
 }

@@ -1,10 +1,12 @@
-// PlaceholderArt <sprite list file> <output folder> <name> [--font <file.ttf>]
+// PlaceholderArt <sprite list file> <output folder> <name> [--pictures <book.txt>] [--font <file.ttf>]
 //
 // Draws the stand-in atlas of a sprite list (Tools/PlaceholderArt/PlaceholderArt.h: one sprite a line, "name" or
 // "name WxH") into "<name>.png" and the sprite toolkit's sheet description into "<name>.txt" in the output
-// folder. The font is DejaVu Sans (fonts-dejavu-core) unless --font names another. The same list and font give
-// the same bytes. Exit status 0 when both files are written, 1 for a list, font or folder that fails (said on
-// standard error), 2 for a refused command line.
+// folder, each sprite's picture as the picture book describes it (this folder's Pictures.txt unless --pictures
+// names another). The font, for the sprites that are text, is DejaVu Sans (fonts-dejavu-core) unless --font
+// names another. The same list, book and font give the same bytes. Exit status 0 when both files are written, 1
+// for a list, book, font or folder that fails or a sprite the book has no picture for (said on standard error),
+// 2 for a refused command line.
 #include "Tools/PlaceholderArt/PlaceholderArt.h"
 
 #include <cstdio>
@@ -21,7 +23,7 @@ int Usage(const char* why)
 {
     std::fprintf(stderr,
                  "PlaceholderArt: %s\nusage: PlaceholderArt <sprite list file> <output folder> <name> "
-                 "[--font <file.ttf>]\n",
+                 "[--pictures <book.txt>] [--font <file.ttf>]\n",
                  why);
     return 2;
 }
@@ -55,6 +57,7 @@ bool WriteFile(const std::string& path, const void* data, size_t size)
 int main(int argc, char** argv)
 {
     std::string font = kDefaultFont;
+    std::string pictures = VEXIL_PLACEHOLDER_ART_PICTURES;
     std::string positional[3];
     int count = 0;
     for (int i = 1; i < argc; ++i) {
@@ -62,6 +65,10 @@ int main(int argc, char** argv)
             if (i + 1 >= argc)
                 return Usage("--font needs a file");
             font = argv[++i];
+        } else if (std::strcmp(argv[i], "--pictures") == 0) {
+            if (i + 1 >= argc)
+                return Usage("--pictures needs a file");
+            pictures = argv[++i];
         } else if (count < 3) {
             positional[count++] = argv[i];
         } else {
@@ -74,9 +81,11 @@ int main(int argc, char** argv)
     if (name.empty() || name.find_first_of("/\\") != std::string::npos)
         return Usage(("the name '" + name + "' is no file name").c_str());
 
-    std::string list, fontBytes;
+    std::string list, fontBytes, bookText;
     if (!ReadFile(positional[0], list))
         return Fail("cannot read the sprite list '" + positional[0] + "'");
+    if (!ReadFile(pictures, bookText))
+        return Fail("cannot read the picture book '" + pictures + "'");
     if (!ReadFile(font, fontBytes))
         return Fail("cannot read the font '" + font + "'");
     using namespace PlaceholderArt;
@@ -84,9 +93,12 @@ int main(int argc, char** argv)
     std::string error;
     if (!ReadSpriteList(list, sprites, error))
         return Fail("'" + positional[0] + "': " + error);
+    PictureBook book;
+    if (!ReadPictureBook(bookText, book, error))
+        return Fail("'" + pictures + "': " + error);
     Atlas atlas;
-    if (!DrawAtlas(sprites, fontBytes, atlas, error))
-        return Fail(error);
+    if (!DrawAtlas(sprites, book, fontBytes, atlas, error))
+        return Fail("'" + positional[0] + "': " + error);
     const std::vector<uint8_t> png = EncodePng(atlas);
     const std::string sheet = SheetDescriptionText(atlas);
     const std::string base = positional[1] + "/" + name;
