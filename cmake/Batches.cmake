@@ -72,6 +72,7 @@ set(VEXIL_UNBATCHED_FILES
   Runtime/Rendering/CameraCubemapRender.cpp
   Runtime/Rendering/CameraManager.cpp
   Runtime/Rendering/FlareManager.cpp
+  Runtime/Rendering/ForwardRenderLoop.cpp
   Runtime/Rendering/GUITexture.cpp
   Runtime/Rendering/LightmapSetup.cpp
   Runtime/Rendering/PrePassRenderLoop.cpp
