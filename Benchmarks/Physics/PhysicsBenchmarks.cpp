@@ -481,8 +481,11 @@ static void BM_BareConvexSweep(benchmark::State& state)
                 NotSelf callback;
                 callback.self = self;
                 bare.world.convexSweepTest(&grown, from, to, callback);
-                benchmark::DoNotOptimize(callback.m_closestHitFraction);
-                from.setOrigin(from.getOrigin() + move * callback.m_closestHitFraction);
+                // Kept through a copy: GCC's DoNotOptimize of a float the next line reads loses the value (the
+                // capsules then never moved, and the baseline timed sweeps that ended at once).
+                const btScalar fraction = callback.m_closestHitFraction;
+                benchmark::DoNotOptimize(fraction);
+                from.setOrigin(from.getOrigin() + move * fraction);
             }
             // The moved capsule where the next sweeps find it.
             self->getWorldTransform().setOrigin(from.getOrigin());

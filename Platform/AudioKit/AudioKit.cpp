@@ -1051,6 +1051,12 @@ RESULT System::createSound(const char* nameOrData, MODE mode, AUDIOKIT_CREATESOU
                 return converted;
         }
     } else {
+        // A type this kit has no decoder for (a sound bank) is refused before the file is read.
+        const SOUND_TYPE suggested = exinfo != nullptr ? exinfo->suggestedsoundtype : AUDIOKIT_SOUND_TYPE_UNKNOWN;
+        if ((mode & AUDIOKIT_OPENRAW) == 0 && suggested != AUDIOKIT_SOUND_TYPE_UNKNOWN &&
+            suggested != AUDIOKIT_SOUND_TYPE_WAV && suggested != AUDIOKIT_SOUND_TYPE_OGGVORBIS &&
+            suggested != AUDIOKIT_SOUND_TYPE_RAW)
+            return AUDIOKIT_ERR_FORMAT;
         std::vector<uint8_t> bytes;
         if ((mode & AUDIOKIT_OPENMEMORY) != 0) {
             if (nameOrData == nullptr || exinfo == nullptr || exinfo->length == 0)

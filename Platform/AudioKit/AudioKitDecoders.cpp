@@ -212,15 +212,13 @@ RESULT DecodeOggVorbis(const uint8_t* data, size_t size, PCMData& out)
             ov_clear(&file);
             return AUDIOKIT_ERR_MEMORY;
         }
-        const size_t base = out.samples.size();
-        out.samples.resize(base + size_t(frames) * size_t(out.channels));
-        float* to = out.samples.data() + base;
+        // Appended as they come (within the reserved length no sample is written twice).
         if (out.channels == 1) {
-            std::copy(planes[0], planes[0] + frames, to);
+            out.samples.insert(out.samples.end(), planes[0], planes[0] + frames);
         } else {
             for (long i = 0; i < frames; ++i)
                 for (int c = 0; c < out.channels; ++c)
-                    *to++ = planes[c][i];
+                    out.samples.push_back(planes[c][i]);
         }
     }
     ov_clear(&file);

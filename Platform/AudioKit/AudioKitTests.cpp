@@ -546,6 +546,10 @@ TEST_F(OfflineKit, SoundsOpenFromFilesThroughTheFileCallbacksAndOggDecodes)
     info.cbsize = 216;
     info.suggestedsoundtype = AUDIOKIT_SOUND_TYPE_FSB;
     EXPECT_EQ(system->createSound("tone.ogg", AUDIOKIT_DEFAULT, &info, &sound), AUDIOKIT_ERR_FORMAT);
+    // It is refused before the file is read: a missing file says so only on the retry.
+    EXPECT_EQ(system->createSound("missing.ogg", AUDIOKIT_DEFAULT, &info, &sound), AUDIOKIT_ERR_FORMAT);
+    info.suggestedsoundtype = AUDIOKIT_SOUND_TYPE_UNKNOWN;
+    EXPECT_EQ(system->createSound("missing.ogg", AUDIOKIT_DEFAULT, &info, &sound), AUDIOKIT_ERR_FILE_NOTFOUND);
 }
 
 TEST(AudioKitDecoders, DamagedFilesAreRefusedWithoutReadingPastTheirEnd)

@@ -104,11 +104,10 @@ public:
         if (length < kSmallestMove)
             return result;
         const btVector3 direction = motion / length;
-        const PkGeometry capsule = PkCapsuleGeometry(m_Data.radius + m_Data.contactOffset, 0.5f * m_Data.height);
         const PkTransform pose{kStanding, FromBt(m_Centre)};
         PkHitBuffer<PkSweepHit> hits;
-        m_Data.manager->m_Data->scene->sweep(capsule, pose, FromBt(direction), length, hits, eDEFAULT_HIT, m_QueryData,
-                                             &m_Filter);
+        SweepConvexShape(*m_Data.manager->m_Data->scene, SweptShape(), pose, FromBt(direction), length, hits,
+                         eDEFAULT_HIT, m_QueryData, &m_Filter);
         // A touch the motion leaves (the normal does not face it) does not block.
         if (!hits.hasBlock || ToBt(hits.block.normal).dot(direction) >= 0.0f) {
             m_Centre += motion;
@@ -201,6 +200,14 @@ public:
     const btVector3& Centre() const { return m_Centre; }
 
 private:
+    // The capsule grown by the contact offset, kept by the controller until its size changes.
+    const btConvexShape& SweptShape()
+    {
+        if (m_Data.sweptShape == nullptr)
+            m_Data.sweptShape = PkNew<btCapsuleShapeX>(m_Data.radius + m_Data.contactOffset, m_Data.height);
+        return *m_Data.sweptShape;
+    }
+
     void Report(const PkSweepHit& hit, const btVector3& direction, float length)
     {
         if (m_Data.report == nullptr)
