@@ -12,6 +12,7 @@
 #include "Platform/Transil/String.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace Game {
 
@@ -85,20 +86,62 @@ struct SaveStoreQuietLibrary {
     void (*m_Warning)(const std::string&);
 };
 
+// The files this session read a record from or wrote, by path, with the bytes they held then. A file that still
+// holds them is known to read: a save over it needs no second reading, which would construct the record (a new
+// profile draws its id from the script's seeded random numbers, so a save would shift every later draw).
+std::unordered_map<std::string, std::string>& SaveStoreKnownFiles()
+{
+    static std::unordered_map<std::string, std::string> known;
+    return known;
+}
+
+std::string SaveStoreBytesText(Transil::Array<uint8_t>* bytes)
+{
+    return bytes == nullptr ? std::string()
+                            : std::string(reinterpret_cast<const char*>(bytes->Data()), size_t(bytes->Length()));
+}
+
+// Why a stored record does not read, in the store's words: the save library's messages open with its own error
+// prefix, which would make a handled fallback read as an error.
+std::string SaveStoreWhy(const Transil::ScriptException& e)
+{
+    std::string why = Transil::DescribeException(e.Get());
+    const std::string prefix = "Coffer Error: ";
+    for (size_t at = why.find(prefix); at != std::string::npos; at = why.find(prefix, at))
+        why.erase(at, prefix.size());
+    return why;
+}
+
 // The record of type T in the file, or null with the reason why there is none (it does not read, it does not
-// parse, it holds "null").
+// parse, it holds "null"). The bytes that gave a record are remembered as known to read.
 template <class T>
 T* SaveStoreRead(const std::string& path, std::string& why)
 {
     try {
         SaveStoreQuietLibrary quiet;
-        T* record = Transil::JsonSerializer::Deserialize<T*>(Packages::Coffer::Load<String*>(String::New(path)));
+        String* identifier = String::New(path);
+        Transil::Array<uint8_t>* bytes = Packages::Coffer::LoadRaw(identifier);
+        Packages::CofferReader reader(bytes, Packages::Coffer::Settings(identifier));
+        T* record = Transil::JsonSerializer::Deserialize<T*>(reader.Read<String*>(reader.settings.tag()));
         if (record == nullptr)
             why = "it holds no record";
+        else
+            SaveStoreKnownFiles()[path] = SaveStoreBytesText(bytes);
         return record;
     } catch (const Transil::ScriptException& e) {
-        why = Transil::DescribeException(e.Get());
+        why = SaveStoreWhy(e);
         return nullptr;
+    }
+}
+
+// After a write of the store's own: the file now holds a record it made.
+void SaveStoreRemember(const std::string& path)
+{
+    try {
+        SaveStoreQuietLibrary quiet;
+        SaveStoreKnownFiles()[path] = SaveStoreBytesText(Packages::Coffer::LoadRaw(String::New(path)));
+    } catch (const Transil::ScriptException&) {
+        SaveStoreKnownFiles().erase(path);
     }
 }
 
@@ -144,13 +187,26 @@ Transil::List<PlayerData*>* SaveStoreReadAll()
 }
 
 // Before a file is replaced: a damaged one is kept aside (the save library logs the one line), never written
-// over. Answers whether the file there read.
+// over. Answers whether the file there read: a file still holding the bytes the store last read a record from or
+// wrote is not read again.
 template <class T>
 bool SaveStoreKeepDamagedAside(const std::string& path)
 {
     String* identifier = String::New(path);
-    if (!Packages::Coffer::Exists(identifier))
+    if (!Packages::Coffer::Exists(identifier)) {
+        SaveStoreKnownFiles().erase(path);
         return false;
+    }
+    const auto known = SaveStoreKnownFiles().find(path);
+    if (known != SaveStoreKnownFiles().end()) {
+        try {
+            SaveStoreQuietLibrary quiet;
+            if (SaveStoreBytesText(Packages::Coffer::LoadRaw(identifier)) == known->second)
+                return true;
+        } catch (const Transil::ScriptException&) {
+        }
+        SaveStoreKnownFiles().erase(known);
+    }
     std::string why;
     if (SaveStoreRead<T>(path, why) != nullptr)
         return true;
@@ -202,6 +258,7 @@ void SaveGameManager::ClearCache()
 {
     instance = nullptr;
     cachedGameSettings = nullptr;
+    SaveStoreKnownFiles().clear();
 }
 
 bool SaveGameManager::IsProfileId(String* id)
@@ -301,8 +358,10 @@ bool SaveGameManager::SaveGame(String* id, String* json)
             }
         }
         Packages::Coffer::Save(json, String::New(path));
+        SaveStoreRemember(path);
         return true;
     } catch (const Transil::ScriptException& e) {
+        SaveStoreKnownFiles().erase(path);
         SaveStoreError("The profile was not saved to " + path + ": " + Transil::DescribeException(e.Get()));
         return false;
     }
@@ -320,6 +379,7 @@ bool SaveGameManager::DeleteSave(String* id)
         String* backup = String::New(path->ToUtf8() + Packages::CofferFile::kBackupSuffix);
         if (Packages::Coffer::Exists(backup))
             Packages::Coffer::Delete(backup);
+        SaveStoreKnownFiles().erase(path->ToUtf8());
         if (Packages::Coffer::Exists(path))
             Packages::Coffer::Delete(path);
         return true;
@@ -357,6 +417,7 @@ void SaveGameManager::SaveSettings(GameSettings* settings)
     try {
         SaveStoreKeepDamagedAside<GameSettings>(kSettingsPath);
         Packages::Coffer::Save(Transil::JsonSerializer::Serialize(settings), String::New(kSettingsPath));
+        SaveStoreRemember(kSettingsPath);
     } catch (const Transil::ScriptException& e) {
         SaveStoreError(std::string("The settings were not saved to ") + kSettingsPath + ": " +
                        Transil::DescribeException(e.Get()));

@@ -1,13 +1,14 @@
 #pragma once
 // The save store: every profile in a file of its own, "save/" + id + ".sav", and the settings in
-// "settings/settings.dat", each one record of the save-file library (empty tag) holding the record's JSON, under
-// the persistent folder. One store per process: Get finds the scene's or makes one that survives scene loads,
-// so a save never goes nowhere. Every save of a profile keeps the file before it, when that one read, as its
-// backup (".sav.bak", stored crash-safe: written whole, then renamed over the old backup); a profile file that does
-// not read gives its backup's profile, with one log line, and is skipped only when neither reads. A save over a file that does not read
-// keeps the damaged file aside under a ".damaged" name, with one log line. Damaged settings give the defaults;
-// a stored id that is not a GUID is replaced by a new one before it can name a file; the latest profile is the
-// one saved at the latest instant (the stored time carries its offset).
+// "settings/settings.dat", each one record of the save-file library (empty tag) holding the record's JSON, under the
+// persistent folder. One store per process: Get finds the scene's or makes one that survives scene loads, so a save
+// never goes nowhere. Every save of a profile keeps the file before it, when that one read, as its backup (".sav.bak",
+// stored crash-safe: written whole, then renamed over the old backup); a profile file that does not read gives its
+// backup's profile, with one log line, and is skipped only when neither reads. A save over a file that does not read
+// keeps the damaged file aside under a ".damaged" name, with one log line; a file still holding the bytes the store
+// last read a record from or wrote is known to read and is not read again (a save draws no random numbers). Damaged
+// settings give the defaults; a stored id that is not a GUID is replaced by a new one before it can name a file; the
+// latest profile is the one saved at the latest instant (the stored time carries its offset).
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/ClassRecord.h"
@@ -46,7 +47,7 @@ struct SaveGameManager : VexilEngine::TransilBehaviour {
 
     // The store: the scene's, else a new "SaveGameManager" object kept across scene loads.
     static SaveGameManager* Get();
-    // Forgets the store and the cached settings (a test's fresh engine).
+    // Forgets the store, the cached settings and the files known to read (a test's fresh engine).
     static void ClearCache();
 
     // The profile saved at the latest instant (of equal instants the one listed later), or null: "No save

@@ -12,6 +12,7 @@
 
 #include "Platform/Transil/DateTimeClockHooks.h"
 #include "Platform/Transil/Json.h"
+#include "Platform/Transil/Random.h"
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
@@ -203,8 +204,13 @@ TEST_F(SaveStoreTest, ADamagedSaveGivesWayToItsBackupAndTheNextSaveReplacesIt)
 {
     // Two saves: the second keeps the first as its backup, by rename.
     PlayerData* first = SavedAt(SaveStoreUtc(1, 9), 11);
+    // Past the first lessons, so the start takes the profile as it is (one in the middle of them is saved again
+    // at once, under a new time).
+    first->tutorialsViewed->set_Item(6, true);
+    ASSERT_TRUE(Player()->Flush());
     const std::string path = "save/" + first->id->ToUtf8() + ".sav";
     const std::vector<uint8_t> firstBytes = FileBytes(path);
+    const int64_t firstTicks = first->LastSaveTime.get_Ticks();  // the next save gives the object its own time
     Player()->data->CurrentGold = 22;
     ProfileTest::g_ProfileUtcNowTicks = SaveStoreUtc(2, 9).get_Ticks();
     ASSERT_TRUE(Player()->Flush());
@@ -265,7 +271,7 @@ TEST_F(SaveStoreTest, ADamagedSaveGivesWayToItsBackupAndTheNextSaveReplacesIt)
         if (c.ofProfile && stillReads == nullptr) {
             ++fallbacks;
             EXPECT_EQ(started->CurrentGold, 11);
-            EXPECT_EQ(started->LastSaveTime.get_Ticks(), first->LastSaveTime.get_Ticks());
+            EXPECT_EQ(started->LastSaveTime.get_Ticks(), firstTicks);
             EXPECT_EQ(console.Count("; the game goes on from its backup"), 1) << console.Text();
         } else if (c.ofProfile) {
             EXPECT_EQ(started->CurrentGold, static_cast<PlayerData*>(stillReads)->CurrentGold);
@@ -305,6 +311,56 @@ TEST_F(SaveStoreTest, ADamagedSaveGivesWayToItsBackupAndTheNextSaveReplacesIt)
     }
     // Every cut falls back, and so do many flips.
     EXPECT_GT(fallbacks, int(profile.size() + 9) / 10 + 20);
+}
+
+// A save draws no random numbers: with the script's random stream seeded, the draw after the start's reading,
+// two profile saves and a settings save is the draw without them. A file changed behind the store's back is still
+// read before it becomes the backup.
+TEST_F(SaveStoreTest, ASaveLeavesTheSeededRandomStreamWhereItWas)
+{
+    SavedAt(SaveStoreUtc(1, 9), 11);
+    ASSERT_TRUE(Player()->Flush());
+    SaveGameManager::ClearCache();
+    PlayerData* latest = SaveGameManager::GetLatestSave();  // a start: the profile is read
+    ASSERT_NE(latest, nullptr);
+    Player()->data = latest;
+    const std::string path = "save/" + latest->id->ToUtf8() + ".sav";
+    struct SeededDraws {
+        SeededDraws() { Transil::SeedScriptRandomSource(4242); }
+        ~SeededDraws() { Transil::UnseedScriptRandomSource(); }
+        static uint64_t Next()
+        {
+            uint64_t draw = 0;
+            Transil::FillScriptRandom(&draw, sizeof draw);
+            return draw;
+        }
+    };
+    uint64_t unsaved = 0;
+    {
+        SeededDraws seeded;
+        unsaved = SeededDraws::Next();
+    }
+    {
+        SeededDraws seeded;
+        for (int32_t gold : {12, 13}) {
+            latest->CurrentGold = gold;
+            ASSERT_TRUE(Player()->Flush());
+        }
+        SaveGameManager::SaveSettings(Transil::New<Game::GameSettings>());
+        SaveGameManager::SaveSettings(Transil::New<Game::GameSettings>());
+        EXPECT_EQ(SeededDraws::Next(), unsaved);
+    }
+    EXPECT_EQ(SaveGameManager::GetLatestSave()->CurrentGold, 13);
+    // Damaged behind the store's back, in the same session: kept aside, never made the backup.
+    const std::vector<uint8_t> backup = FileBytes(path + ".bak");
+    std::vector<uint8_t> damaged = FileBytes(path);
+    damaged.resize(damaged.size() / 2);
+    WriteFileBytes(path, damaged);
+    ConsoleCapture console;
+    ASSERT_TRUE(Player()->Flush());
+    EXPECT_EQ(console.Count("does not read; it is kept aside as"), 1) << console.Text();
+    EXPECT_EQ(FileBytes(path + ".damaged"), damaged);
+    EXPECT_EQ(FileBytes(path + ".bak"), backup);
 }
 
 // Only when the backup fails as well is a fresh profile made; the damaged pair stays on the disk.
