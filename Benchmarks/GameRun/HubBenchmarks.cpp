@@ -21,7 +21,7 @@
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include "Platform/Transil/String.h"
 
