@@ -3,9 +3,10 @@
 #   cmake -DPROGRAM=<Vexil> -DPLAYER=<VexilPlayer> -DBUNDLE=<folder> -DOUT=<folder> -P WholeGame.cmake
 # Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 1, 60 and 120 frames must give the same
 # screenshots to the byte and log the start-up lines in order; an empty tap on the hub must raise nothing; a run
-# of "DungeonRun" alone must make its debug dungeon; the headless player must start the hub as well. A run must
-# end with status 0 and log no script exception, no package's error line, no text without a font and no
-# behaviour without its script.
+# of "DungeonRun" alone must make its debug dungeon, and one on the profile with the last looks of the gear must find
+# every tile's look; the headless player must start the hub as well. A run must end with status 0 and log no script
+# exception, no package's error line, no text without a font, no behaviour without its script and no request by
+# name for what does not exist.
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 game_require(WholeGame.cmake PROGRAM PLAYER BUNDLE OUT)
@@ -56,6 +57,11 @@ run_game(Hub-Tap ignored --frames 60 --input ${OUT}/EmptyTap.json)
 run_game(Run run --frames 30 --level DungeonRun)
 game_expect_in_order("${run}" "output in ${OUT}/Run.output" "Checking load package"
                      "Shit, no load pacakge.. better make one" "GennedDungeonToken plays Clockwork Ruins")
+
+# Late gear: "Debug_EndGallery" holds the last looks of every upgrade list (swords and staffs 7, shields 11),
+# which the board's tiles wear; every look is in the atlas (game_log_clean fails on a sprite asked for by name that
+# is not).
+run_game(Run-EndGallery ignored --frames 60 --level DungeonRun --profile Debug_EndGallery)
 
 # The headless player starts the game as the application does.
 run_game(Player player --frames 60)

@@ -217,11 +217,9 @@ void DrawFlatCell(Atlas& atlas, const Frame& cell, const uint8_t colour[3])
     }
 }
 
-void DrawShape(Atlas& atlas, const Frame& cell)
+void DrawShape(Atlas& atlas, const Frame& cell, const uint8_t fill[3])
 {
     const int shape = NameShape(cell.name);
-    uint8_t fill[3];
-    NameColour(cell.name, fill);
     const uint8_t outline[3] = {uint8_t(fill[0] / 2), uint8_t(fill[1] / 2), uint8_t(fill[2] / 2)};
     const float halfWidth = cell.width * 0.5f, halfHeight = cell.height * 0.5f;
     const float innerX = std::max(1.0f, halfWidth - kOutline), innerY = std::max(1.0f, halfHeight - kOutline);
@@ -331,10 +329,26 @@ bool ReadSpriteList(const std::string& text, std::vector<SpriteRequest>& sprites
         entry = entry.substr(first, entry.find_last_not_of(" \t") + 1 - first);
         SpriteRequest sprite{entry, kDefaultSide, kDefaultSide};
         size_t last = entry.find_last_of(" \t");
+        if (last != std::string::npos) {
+            const size_t keywordEnd = entry.find_last_not_of(" \t", last);
+            const size_t keywordStart =
+                keywordEnd == std::string::npos ? std::string::npos : entry.find_last_of(" \t", keywordEnd);
+            if (keywordStart != std::string::npos &&
+                entry.compare(keywordStart + 1, keywordEnd - keywordStart, "like") == 0) {
+                sprite.colourOf = entry.substr(last + 1);
+                entry = entry.substr(0, entry.find_last_not_of(" \t", keywordStart) + 1);
+                sprite.name = entry;
+                last = entry.find_last_of(" \t");
+            }
+        }
         if (last != std::string::npos && entry[last + 1] == '#') {
             const std::string colour = entry.substr(last + 1);
             if (!ReadHexColour(colour, sprite.colour)) {
                 error = "line " + std::to_string(line) + ": the colour '" + colour + "' is not #RRGGBB";
+                return false;
+            }
+            if (!sprite.colourOf.empty()) {
+                error = "line " + std::to_string(line) + ": a flat cell is drawn like no other";
                 return false;
             }
             sprite.flat = true;
@@ -422,9 +436,9 @@ bool DrawAtlas(const std::vector<SpriteRequest>& sprites, const std::string& fon
             DrawFlatCell(atlas, frame, sprites[i].colour);
             continue;
         }
-        DrawShape(atlas, frame);
         uint8_t fill[3];
-        NameColour(frame.name, fill);
+        NameColour(sprites[i].colourOf.empty() ? frame.name : sprites[i].colourOf, fill);
+        DrawShape(atlas, frame, fill);
         const int luminance = (299 * fill[0] + 587 * fill[1] + 114 * fill[2]) / 1000;
         const uint8_t dark = luminance > 140 ? 0 : 255;
         const uint8_t ink[3] = {dark, dark, dark};

@@ -10,19 +10,23 @@
 
 namespace PlaceholderArt {
 
-// One sprite of the list: its name, its size in pixels, and for a flat cell its colour.
+// One sprite of the list: its name, its size in pixels, for a flat cell its colour, and the name whose colour its
+// shape takes (empty: its own).
 struct SpriteRequest {
     std::string name;
     int width = 0;
     int height = 0;
     bool flat = false;
     uint8_t colour[3] = {0, 0, 0};
+    std::string colourOf;
 };
 
 // The list file's form: one sprite a line, "name", "name WxH" (the size, each side 8 to 1024; default 64x64),
-// either followed by "#RRGGBB" for a flat cell; blank lines and lines starting with '#' are skipped, a trailing
-// '\r' dropped. False, with error naming the line, for an empty name, a size out of range, a colour that is not
-// six hex digits, a name used twice, a name holding a control character, or no sprite at all.
+// either followed by "#RRGGBB" for a flat cell or by "like <other>" for a shape in the colour <other> (one word)
+// is drawn in, so that the later members of a family look like the first; blank lines and lines starting with '#'
+// are skipped, a trailing '\r' dropped. False, with error naming the line, for an empty name, a size out of range,
+// a colour that is not six hex digits, a flat cell with a "like", a name used twice, a name holding a control
+// character, or no sprite at all.
 bool ReadSpriteList(const std::string& text, std::vector<SpriteRequest>& sprites, std::string& error);
 
 struct Frame {
@@ -51,7 +55,7 @@ std::string SheetDescriptionText(const Atlas& atlas);
 // the encoder fails.
 std::vector<uint8_t> EncodePng(const Atlas& atlas);
 
-// The colour a name is drawn in (RGB), and its shape (0 to 4), for the tests and the game's checks.
+// The colour a name is drawn in (RGB; a sprite listed "like" another takes the other's), and its shape (0 to 4), for the tests and the game's checks.
 void NameColour(const std::string& name, uint8_t rgb[3]);
 int NameShape(const std::string& name);
 

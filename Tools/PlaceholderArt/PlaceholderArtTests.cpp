@@ -104,6 +104,49 @@ TEST(PlaceholderArt, AnotherNameGivesAnotherPicture)
     EXPECT_EQ(looks.size(), std::size(kNames));
 }
 
+// A sprite listed "like" another keeps its own name, size and shape and takes the other's colour: its fill shows
+// in it and its own colour nowhere; the same line without the "like" draws it in its own.
+TEST(PlaceholderArt, ASpriteLikeAnotherTakesItsColour)
+{
+    std::vector<SpriteRequest> sprites;
+    std::string error;
+    ASSERT_TRUE(
+        ReadSpriteList("Shield1 96x96\nShield10 96x96 like Shield1\nShield11  like  Shield1 \n", sprites, error))
+        << error;
+    ASSERT_EQ(sprites.size(), 3u);
+    EXPECT_EQ(sprites[1].name, "Shield10");
+    EXPECT_EQ(sprites[1].width, 96);
+    EXPECT_EQ(sprites[1].colourOf, "Shield1");
+    EXPECT_EQ(sprites[2].name, "Shield11");
+    EXPECT_EQ(sprites[2].width, 64);
+    EXPECT_EQ(sprites[2].colourOf, "Shield1");
+    EXPECT_TRUE(sprites[0].colourOf.empty());
+
+    uint8_t family[3], own[3];
+    NameColour("Shield1", family);
+    NameColour("Shield10", own);
+    ASSERT_NE(std::vector<uint8_t>(family, family + 3), std::vector<uint8_t>(own, own + 3));
+    const auto countColour = [](const Atlas& atlas, const Frame& frame, const uint8_t rgb[3]) {
+        int count = 0;
+        for (int y = frame.y; y < frame.y + frame.height; ++y) {
+            for (int x = frame.x; x < frame.x + frame.width; ++x) {
+                const uint8_t* p = PixelAt(atlas, x, y);
+                count += p[0] == rgb[0] && p[1] == rgb[1] && p[2] == rgb[2] && p[3] == 255;
+            }
+        }
+        return count;
+    };
+    const Atlas like = DrawList("Shield1 96x96\nShield10 96x96 like Shield1\n");
+    ASSERT_EQ(like.frames.size(), 2u);
+    EXPECT_EQ(like.frames[1].name, "Shield10");
+    EXPECT_GT(countColour(like, like.frames[1], family), 500);
+    EXPECT_EQ(countColour(like, like.frames[1], own), 0);
+    const Atlas plain = DrawList("Shield1 96x96\nShield10 96x96\n");
+    EXPECT_EQ(countColour(plain, plain.frames[1], family), 0);
+    EXPECT_GT(countColour(plain, plain.frames[1], own), 500);
+    EXPECT_EQ(CellPixels(like, like.frames[0]), CellPixels(plain, plain.frames[0]));
+}
+
 // The toolkit reads the sheet: one frame per sprite, in order, with its size; the frames lie inside the atlas
 // without overlapping; each cell is drawn (opaque at its centre, in the name's colour or the label's ink) and its
 // gap is left transparent.
@@ -225,6 +268,8 @@ TEST(PlaceholderArt, WrongListsAndFontsAreRefusedWithAReason)
         {"A\nB 8x8 #ff00\n", "line 2: the colour '#ff00' is not #RRGGBB"},
         {"A 8x8 #gg0000\n", "line 1: the colour '#gg0000' is not #RRGGBB"},
         {"A 4x8 #ff0000\n", "line 1: the size '4x8' is not WxH, each side 8 to 1024"},
+        {"A\nB 8x8 #ff0000 like A\n", "line 2: a flat cell is drawn like no other"},
+        {"A 4x8 like B\n", "line 1: the size '4x8' is not WxH, each side 8 to 1024"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.list);
