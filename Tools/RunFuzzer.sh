@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
 # runs it for the given number of seconds.
-#   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
-#                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
-#                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
-#                                              TextureKitFuzzer, NodeFileFuzzer, URLResponseFuzzer, FontFaceFuzzer,
-#                                              FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer, AudioDecodeFuzzer,
-#                                              MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer,
-#                                              SdfFontAssetFuzzer, SheetDescriptionFuzzer, BitmapTextFuzzer,
-#                                              TouchScriptFuzzer, CofferReaderFuzzer, CookedMeshFuzzer,
-#                                              SaveRecordFuzzer, ImportTextFuzzer or ContentListFuzzer;
-#                                              seconds: 300
+#   Tools/RunFuzzer.sh [target] [seconds]      target: one of the names in "targets" below (the default:
+#                                              SerializedFileFuzzer); seconds: 300
+#   Tools/RunFuzzer.sh all [seconds]           every target (CI: 10 seconds each), built at once, each from its
+#                                              seeds alone (a fresh corpus in build/fuzz/corpus-all/<target>);
+#                                              fails when any target fails to build or finds a fault.
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
-# A new target adds its build target and executable path, and its seeds, to the case below.
+# A new target (cmake's vexil_fuzz_target) adds its name below, its executable path to the case of
+# describe_target and its seeds to the case of seed_target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-SerializedFileFuzzer}
@@ -20,141 +16,126 @@ seconds=${2:-300}
 build="$root/build/fuzz"
 cd "$root"
 
-leaks=0
-timeout=10
-case "$target" in
-  SerializedFileFuzzer)
-    executable="$build/Runtime/Persistence/SerializedFileFuzzer"
-    helpers=(SerializedFileTool)
-    ;;
-  MainDataFuzzer | LevelFileFuzzer)
-    executable="$build/Tools/Player/$target"
-    helpers=(BuiltinData)
-    # The engine's whole life runs per input: what it leaves behind is a fault too.
-    leaks=1
-    ;;
-  ShaderParserFuzzer | ShaderBuildFuzzer)
-    executable="$build/Runtime/Tessary/$target"
-    helpers=()
-    ;;
-  JsonReaderFuzzer)
-    executable="$build/Platform/Transil/JsonReaderFuzzer"
-    helpers=()
-    ;;
-  TextureDecompressFuzzer)
-    executable="$build/Runtime/Textures/TextureDecompressFuzzer"
-    helpers=()
-    ;;
-  ImageDecodeFuzzer)
-    executable="$build/Runtime/TextureObjects/ImageDecodeFuzzer"
-    helpers=()
-    # A file of a few hundred bytes may declare an image up to the decode cap (256 MiB): decoding it and building
-    # its mipmaps takes some twenty seconds with coverage instrumentation, which is work, not a hang.
-    timeout=60
-    ;;
-  TextureKitFuzzer)
-    executable="$build/Platform/TextureKit/TextureKitFuzzer"
-    helpers=()
-    ;;
-  NodeFileFuzzer)
-    executable="$build/Packages/Tween/ChainedTweens/NodeFileFuzzer"
-    helpers=()
-    ;;
-  URLResponseFuzzer)
-    executable="$build/Platform/iOS/URLResponseFuzzer"
-    helpers=()
-    ;;
-  FontFaceFuzzer)
-    executable="$build/Platform/iOS/FontFaceFuzzer"
-    helpers=()
-    ;;
-  FontDataFuzzer)
-    executable="$build/Runtime/Text/FontDataFuzzer"
-    helpers=()
-    ;;
-  WebArchiveFuzzer)
-    executable="$build/Runtime/Persistence/WebArchiveFuzzer"
-    helpers=()
-    ;;
-  MovieDecodeFuzzer)
-    executable="$build/Platform/iOS/MovieDecodeFuzzer"
-    helpers=()
-    ;;
-  AudioDecodeFuzzer)
-    executable="$build/Platform/AudioKit/AudioDecodeFuzzer"
-    helpers=()
-    ;;
-  MixerConstantFuzzer)
-    executable="$build/Runtime/Audio/MixerConstantFuzzer"
-    helpers=()
-    ;;
-  SerializedFileDumpFuzzer)
-    executable="$build/Tools/SerializedFileTool/SerializedFileDumpFuzzer"
-    helpers=(SerializedFileTool)
-    ;;
-  SdfFontGenerationFuzzer)
-    executable="$build/Tools/SdfFontGenerator/SdfFontGenerationFuzzer"
-    helpers=()
-    ;;
-  SdfFontAssetFuzzer)
-    executable="$build/Packages/DistanceFieldText/SdfFontAssetFuzzer"
-    helpers=()
-    ;;
-  SheetDescriptionFuzzer)
-    executable="$build/Packages/SpriteToolkit/SheetDescriptionFuzzer"
-    helpers=()
-    ;;
-  BitmapTextFuzzer)
-    executable="$build/Packages/SpriteToolkit/BitmapTextFuzzer"
-    helpers=()
-    ;;
-  TouchScriptFuzzer)
-    executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
-    helpers=()
-    ;;
-  CofferReaderFuzzer)
-    executable="$build/Packages/SaveFiles/CofferReaderFuzzer"
-    helpers=()
-    ;;
-  CookedMeshFuzzer)
-    executable="$build/Platform/PhysicsKit/CookedMeshFuzzer"
-    helpers=()
-    ;;
-  SaveRecordFuzzer | ImportTextFuzzer | ContentListFuzzer)
-    executable="$build/Game/$target"
-    helpers=()
-    ;;
-  *)
-    echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
-      "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
-      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, FontDataFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
-      "AudioDecodeFuzzer, MixerConstantFuzzer, SerializedFileDumpFuzzer, SdfFontGenerationFuzzer, SdfFontAssetFuzzer," \
-      "SheetDescriptionFuzzer, BitmapTextFuzzer, TouchScriptFuzzer, CofferReaderFuzzer, CookedMeshFuzzer, SaveRecordFuzzer," \
-      "ImportTextFuzzer, ContentListFuzzer)" >&2
-    echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
-    exit 2
-    ;;
-esac
-if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
-  echo "RunFuzzer.sh: seconds must be a whole number of 1 or more, not \"$seconds\"" >&2
-  exit 2
-fi
+targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer ShaderBuildFuzzer JsonReaderFuzzer
+         TextureDecompressFuzzer ImageDecodeFuzzer TextureKitFuzzer NodeFileFuzzer URLResponseFuzzer FontFaceFuzzer
+         FontDataFuzzer WebArchiveFuzzer MovieDecodeFuzzer AudioDecodeFuzzer MixerConstantFuzzer
+         SerializedFileDumpFuzzer SdfFontGenerationFuzzer SdfFontAssetFuzzer SheetDescriptionFuzzer BitmapTextFuzzer
+         TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer)
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVEXIL_SANITIZE=address -DVEXIL_MALLOC_PASSTHROUGH=ON \
-    -DVEXIL_BUILD_FUZZERS=ON -DVEXIL_BUILD_TESTS=OFF -DVEXIL_BUILD_BENCHMARKS=OFF \
-    "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link" "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link" \
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" >/dev/null
-fi
-cmake --build "$build" -j 3 --target "$target" ${helpers[@]+"${helpers[@]}"}
-
-corpus="$build/corpus/$target"
-artifacts="$build/artifacts/$target"
-mkdir -p "$corpus" "$artifacts"
+# The executable of a target, the helper targets its seeds need, whether leaks count and the time one input may
+# take.
+describe_target() {
+  leaks=0
+  timeout=10
+  case "$1" in
+    SerializedFileFuzzer)
+      executable="$build/Runtime/Persistence/SerializedFileFuzzer"
+      helpers=(SerializedFileTool)
+      ;;
+    MainDataFuzzer | LevelFileFuzzer)
+      executable="$build/Tools/Player/$1"
+      helpers=(BuiltinData)
+      # The engine's whole life runs per input: what it leaves behind is a fault too.
+      leaks=1
+      ;;
+    ShaderParserFuzzer | ShaderBuildFuzzer)
+      executable="$build/Runtime/Tessary/$1"
+      helpers=()
+      ;;
+    JsonReaderFuzzer)
+      executable="$build/Platform/Transil/JsonReaderFuzzer"
+      helpers=()
+      ;;
+    TextureDecompressFuzzer)
+      executable="$build/Runtime/Textures/TextureDecompressFuzzer"
+      helpers=()
+      ;;
+    ImageDecodeFuzzer)
+      executable="$build/Runtime/TextureObjects/ImageDecodeFuzzer"
+      helpers=()
+      # A file of a few hundred bytes may declare an image up to the decode cap (256 MiB): decoding it and building
+      # its mipmaps takes some twenty seconds with coverage instrumentation, which is work, not a hang.
+      timeout=60
+      ;;
+    TextureKitFuzzer)
+      executable="$build/Platform/TextureKit/TextureKitFuzzer"
+      helpers=()
+      ;;
+    NodeFileFuzzer)
+      executable="$build/Packages/Tween/ChainedTweens/NodeFileFuzzer"
+      helpers=()
+      ;;
+    URLResponseFuzzer)
+      executable="$build/Platform/iOS/URLResponseFuzzer"
+      helpers=()
+      ;;
+    FontFaceFuzzer)
+      executable="$build/Platform/iOS/FontFaceFuzzer"
+      helpers=()
+      ;;
+    FontDataFuzzer)
+      executable="$build/Runtime/Text/FontDataFuzzer"
+      helpers=()
+      ;;
+    WebArchiveFuzzer)
+      executable="$build/Runtime/Persistence/WebArchiveFuzzer"
+      helpers=()
+      ;;
+    MovieDecodeFuzzer)
+      executable="$build/Platform/iOS/MovieDecodeFuzzer"
+      helpers=()
+      ;;
+    AudioDecodeFuzzer)
+      executable="$build/Platform/AudioKit/AudioDecodeFuzzer"
+      helpers=()
+      ;;
+    MixerConstantFuzzer)
+      executable="$build/Runtime/Audio/MixerConstantFuzzer"
+      helpers=()
+      ;;
+    SerializedFileDumpFuzzer)
+      executable="$build/Tools/SerializedFileTool/SerializedFileDumpFuzzer"
+      helpers=(SerializedFileTool)
+      ;;
+    SdfFontGenerationFuzzer)
+      executable="$build/Tools/SdfFontGenerator/SdfFontGenerationFuzzer"
+      helpers=()
+      ;;
+    SdfFontAssetFuzzer)
+      executable="$build/Packages/DistanceFieldText/SdfFontAssetFuzzer"
+      helpers=()
+      ;;
+    SheetDescriptionFuzzer)
+      executable="$build/Packages/SpriteToolkit/SheetDescriptionFuzzer"
+      helpers=()
+      ;;
+    BitmapTextFuzzer)
+      executable="$build/Packages/SpriteToolkit/BitmapTextFuzzer"
+      helpers=()
+      ;;
+    TouchScriptFuzzer)
+      executable="$build/Runtime/Platform/iOS/TouchScriptFuzzer"
+      helpers=()
+      ;;
+    CofferReaderFuzzer)
+      executable="$build/Packages/SaveFiles/CofferReaderFuzzer"
+      helpers=()
+      ;;
+    CookedMeshFuzzer)
+      executable="$build/Platform/PhysicsKit/CookedMeshFuzzer"
+      helpers=()
+      ;;
+    SaveRecordFuzzer | ImportTextFuzzer | ContentListFuzzer)
+      executable="$build/Game/$1"
+      helpers=()
+      ;;
+    *)
+      echo "RunFuzzer.sh: no fuzz target \"$1\" (known: ${targets[*]})" >&2
+      echo "usage: Tools/RunFuzzer.sh [target|all] [seconds]" >&2
+      exit 2
+      ;;
+  esac
+}
 
 seed_serialized_files() {
   local tool="$build/Tools/SerializedFileTool/SerializedFileTool"
@@ -199,66 +180,117 @@ seed_serialized_files() {
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.
 seed_player_data() {
   cp "$build/Vexil.app/Data/$1" "$corpus/builtin-$1"
-  cp "$root"/Tools/Player/TestData/"$target"/* "$corpus"/ 2>/dev/null || true
+  cp "$root"/Tools/Player/TestData/"$fuzzing"/* "$corpus"/ 2>/dev/null || true
 }
 
-case "$target" in
-  SerializedFileFuzzer | SerializedFileDumpFuzzer) seed_serialized_files ;;
-  MainDataFuzzer) seed_player_data mainData ;;
-  # The input replaces both level files the run reads: each of them seeds it.
-  LevelFileFuzzer) seed_player_data sharedassets0.assets && seed_player_data level0 ;;
-  # The kept inputs, and the shader tests' sources (the build rig's inputs start with its control byte).
-  ShaderParserFuzzer)
-    cp "$root"/Runtime/Tessary/Fuzz/Seeds/* "$corpus"/
-    /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" shaders "$corpus"
-    ;;
-  ShaderBuildFuzzer)
-    cp "$root"/Runtime/Tessary/Fuzz/BuildSeeds/* "$corpus"/
-    /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" shaders "$corpus" --control
-    ;;
-  JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
-  TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
-  ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
-  TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
-  CookedMeshFuzzer) cp "$root"/Platform/PhysicsKit/Fuzz/Seeds/* "$corpus"/ ;;
-  NodeFileFuzzer) printf '\0\0\x80\x3f\0\0\0\x40\0\0\x40\x40\x01' >"$corpus/two-nodes-short-tail" ;;
-  URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
-  # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
-  FontFaceFuzzer | SdfFontGenerationFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
-  # The same small faces behind the byte that makes them a font (0), and rich texts behind the byte that makes
-  # them a text (1), a size and a wrap width.
-  FontDataFuzzer)
-    faces=$(mktemp -d)
-    /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$faces"
-    for face in "$faces"/*; do
-      { printf '\x00'; cat "$face"; } >"$corpus/font-$(basename "$face")"
-    done
-    rm -rf "$faces"
-    printf '\x01\x10\x20Plain <color=#f00>red</color> <b>x</i> <size=100000000>W</size> <material=-1>m</material>' \
-      >"$corpus/text-tags"
-    printf '\x01\x00\x08a\tb c d e f <quad material=1 size=20 x=0.5 y=0 width=0.5 height=1> \xe4\xb8\xad' \
-      >"$corpus/text-wrap"
-    ;;
-  # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
-  WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
-  MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
-  AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
-  MixerConstantFuzzer) cp "$root"/Runtime/Audio/Fuzz/Seeds/* "$corpus"/ ;;
-  # Font records and text options: whole faces with small numbers and texts with tags.
-  SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
-  SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
-  BitmapTextFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/BitmapTextSeeds/* "$corpus"/ ;;
-  TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
-  # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.
-  CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;
-  SaveRecordFuzzer) cp "$root"/Game/Profile/Saves/Fuzz/Seeds/*.sav "$root"/Game/Profile/Saves/Fuzz/Seeds/*.dat "$corpus"/ ;;
-  ImportTextFuzzer) cp "$root"/Game/Profile/Saves/Fuzz/Seeds/*.txt "$corpus"/ ;;
-  # One list each (the first byte picks it): the game's own, and a few with nulls, wrong kinds and unknown names.
-  ContentListFuzzer) cp "$root"/Game/Framework/Fuzz/Seeds/* "$corpus"/ ;;
-esac
+# Fills "$corpus" with the target's seeds.
+seed_target() {
+  case "$1" in
+    SerializedFileFuzzer | SerializedFileDumpFuzzer) seed_serialized_files ;;
+    MainDataFuzzer) seed_player_data mainData ;;
+    # The input replaces both level files the run reads: each of them seeds it.
+    LevelFileFuzzer) seed_player_data sharedassets0.assets && seed_player_data level0 ;;
+    # The kept inputs, and the shader tests' sources (the build rig's inputs start with its control byte).
+    ShaderParserFuzzer)
+      cp "$root"/Runtime/Tessary/Fuzz/Seeds/* "$corpus"/
+      /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" shaders "$corpus"
+      ;;
+    ShaderBuildFuzzer)
+      cp "$root"/Runtime/Tessary/Fuzz/BuildSeeds/* "$corpus"/
+      /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" shaders "$corpus" --control
+      ;;
+    JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
+    TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
+    ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
+    TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
+    CookedMeshFuzzer) cp "$root"/Platform/PhysicsKit/Fuzz/Seeds/* "$corpus"/ ;;
+    # Node files of every solver's count, with repeated, infinite and not-a-number nodes and a short tail.
+    NodeFileFuzzer) cp "$root"/Packages/Tween/ChainedTweens/Fuzz/Seeds/* "$corpus"/ ;;
+    URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
+    # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
+    FontFaceFuzzer | SdfFontGenerationFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
+    # The same small faces behind the byte that makes them a font (0), and rich texts behind the byte that makes
+    # them a text (1), a size and a wrap width.
+    FontDataFuzzer)
+      faces=$(mktemp -d)
+      /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$faces"
+      for face in "$faces"/*; do
+        { printf '\x00'; cat "$face"; } >"$corpus/font-$(basename "$face")"
+      done
+      rm -rf "$faces"
+      printf '\x01\x10\x20Plain <color=#f00>red</color> <b>x</i> <size=100000000>W</size> <material=-1>m</material>' \
+        >"$corpus/text-tags"
+      printf '\x01\x00\x08a\tb c d e f <quad material=1 size=20 x=0.5 y=0 width=0.5 height=1> \xe4\xb8\xad' \
+        >"$corpus/text-wrap"
+      ;;
+    # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
+    WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
+    MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
+    AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
+    MixerConstantFuzzer) cp "$root"/Runtime/Audio/Fuzz/Seeds/* "$corpus"/ ;;
+    # Font records and text options: whole faces with small numbers and texts with tags.
+    SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
+    SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
+    BitmapTextFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/BitmapTextSeeds/* "$corpus"/ ;;
+    TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
+    # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.
+    CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;
+    SaveRecordFuzzer) cp "$root"/Game/Profile/Saves/Fuzz/Seeds/*.sav "$root"/Game/Profile/Saves/Fuzz/Seeds/*.dat "$corpus"/ ;;
+    ImportTextFuzzer) cp "$root"/Game/Profile/Saves/Fuzz/Seeds/*.txt "$corpus"/ ;;
+    # One list each (the first byte picks it): the game's own, and a few with nulls, wrong kinds and unknown names.
+    ContentListFuzzer) cp "$root"/Game/Framework/Fuzz/Seeds/* "$corpus"/ ;;
+  esac
+}
 
-# Undefined behaviour stops the run like a crash, so its input is kept as well.
-ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$executable" \
-  -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len=65536 \
-  -artifact_prefix="$artifacts/" "$corpus"
+# Runs one target for the seconds on "$corpus" (seeded first); its status is libFuzzer's.
+run_target() {
+  fuzzing=$1
+  describe_target "$1"
+  mkdir -p "$corpus" "$artifacts"
+  seed_target "$1"
+  # Undefined behaviour stops the run like a crash, so its input is kept as well.
+  ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$executable" \
+    -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len=65536 \
+    -artifact_prefix="$artifacts/" "$corpus"
+}
+
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "RunFuzzer.sh: seconds must be a whole number of 1 or more, not \"$seconds\"" >&2
+  exit 2
+fi
+# An unknown name stops here, before any build.
+[ "$target" = all ] || describe_target "$target"
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DVEXIL_SANITIZE=address -DVEXIL_MALLOC_PASSTHROUGH=ON \
+    -DVEXIL_BUILD_FUZZERS=ON -DVEXIL_BUILD_TESTS=OFF -DVEXIL_BUILD_BENCHMARKS=OFF \
+    "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link" "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" >/dev/null
+fi
+
+if [ "$target" = all ]; then
+  # Every target and the helpers of their seeds in one build; then each from its seeds alone.
+  cmake --build "$build" -j 3 --target Fuzzers SerializedFileTool
+  failed=()
+  for each in "${targets[@]}"; do
+    corpus="$build/corpus-all/$each"
+    artifacts="$build/artifacts/$each"
+    rm -rf "$corpus"
+    echo "RunFuzzer.sh: $each for $seconds s"
+    run_target "$each" || failed+=("$each")
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "RunFuzzer.sh: faults found by ${failed[*]} (inputs in $build/artifacts/<target>/)" >&2
+    exit 1
+  fi
+  exit 0
+fi
+cmake --build "$build" -j 3 --target "$target" ${helpers[@]+"${helpers[@]}"}
+corpus="$build/corpus/$target"
+artifacts="$build/artifacts/$target"
+run_target "$target"

@@ -24,10 +24,30 @@ endif()
 if(VEXIL_SANITIZE STREQUAL "address")
   target_compile_options(vexil_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(vexil_options INTERFACE -fsanitize=address,undefined)
+  if(VEXIL_BUILD_FUZZERS)
+    # clang 14's coverage instrumentation cannot place the function sanitizer's prologue data of a split
+    # coroutine ("Cannot represent a difference across sections"): the fuzz build goes without that check.
+    target_compile_options(vexil_options INTERFACE -fno-sanitize=function)
+  endif()
 elseif(VEXIL_SANITIZE STREQUAL "thread")
   target_compile_options(vexil_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(vexil_options INTERFACE -fsanitize=thread)
 endif()
+
+if(VEXIL_BUILD_FUZZERS AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "VEXIL_BUILD_FUZZERS needs clang")
+endif()
+
+# vexil_fuzz_target(<target>)
+# Makes the program <target> a libFuzzer target (its libraries get coverage instrumentation from
+# -fsanitize=fuzzer-no-link in the fuzz build's flags, Tools/RunFuzzer.sh) and adds it to the targets that
+# "Fuzzers" builds. Each target names its executable and seeds in Tools/RunFuzzer.sh.
+function(vexil_fuzz_target target)
+  target_link_libraries(${target} PRIVATE vexil_options)
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set_property(GLOBAL APPEND PROPERTY VEXIL_FUZZERS ${target})
+endfunction()
 
 # Programs link with lld where it is installed (Tools/InstallDependencies.sh installs it): a sanitizer build's test
 # program links in a fifth of the time GNU ld takes (RenderingTests under ASan: 1.7 s against 7.6 s).

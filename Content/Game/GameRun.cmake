@@ -28,9 +28,28 @@ function(game_run name out timeout)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
+# game_missing_by_name(<name> <output>): fails the test on each line of the output that says a script asked by
+# name for something that does not exist (the forms listed in MissingByName.txt), naming what was asked for.
+function(game_missing_by_name name output)
+  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/MissingByName.txt forms REGEX "^[a-z]+: ")
+  foreach(form IN LISTS forms)
+    string(REGEX MATCH "^([a-z]+): (.*)$" ignored "${form}")
+    set(kind ${CMAKE_MATCH_1})
+    string(REPLACE "\\n" "\n" pattern "${CMAKE_MATCH_2}")
+    string(REGEX MATCHALL "${pattern}" found "${output}")
+    list(REMOVE_DUPLICATES found)
+    foreach(line IN LISTS found)
+      string(REGEX MATCH "${pattern}" ignored "${line}")
+      message(SEND_ERROR "${name}: missing ${kind} \"${CMAKE_MATCH_1}\" (\"${line}\", output in ${OUT}/${name}.output)")
+    endforeach()
+  endforeach()
+endfunction()
+
 # game_log_clean(<name> <output>): fails the test on a line no run of the game may print: a script exception, a
-# package's error line, a missing tag, a text that found no font, a behaviour read without its script class.
+# package's error line, a missing tag, a text that found no font, a behaviour read without its script class, a
+# request by name for what does not exist (game_missing_by_name).
 function(game_log_clean name output)
+  game_missing_by_name(${name} "${output}")
   foreach(bad "[A-Za-z]*Exception[^\n]*" "[A-Za-z]+ Error: [^\n]*" "No object tagged [^\n]*" "[^\n]*Font Asset[^\n]*"
           "The referenced script on this Behaviour is missing!")
     string(REGEX MATCH "${bad}" found "${output}")

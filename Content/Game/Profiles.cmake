@@ -1,7 +1,8 @@
 # The prepared profiles from the command line: the application refuses a name the game does not offer (status
 # 2, the offered names listed), and starts the hub from each offered one: headless, seeded, on the virtual clock at
 # 560 x 350, 60 frames in an empty application folder. Each run must end with status 0, raise no script exception,
-# log no content problem, take the profile in place of the saves (no fresh profile made) and write no save file.
+# log no content problem nor a request by name for what does not exist (MissingByName.txt), take the profile in
+# place of the saves (no fresh profile made) and write no save file.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P Profiles.cmake
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -46,6 +47,7 @@ foreach(profile IN LISTS profiles)
       message(SEND_ERROR "${profile} logged \"${found}\" (output in ${OUT}/${profile}.output)")
     endif()
   endforeach()
+  game_missing_by_name(${profile} "${output}")
   string(FIND "${output}" "Not initialised so I'm doing initial init" started)
   if(started LESS 0)
     message(SEND_ERROR "${profile}: the profile's start-up never ran (output in ${OUT}/${profile}.output)")

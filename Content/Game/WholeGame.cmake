@@ -1,14 +1,17 @@
 # The whole game, headless: the application on the game's bundle, seeded and on the virtual clock, drawn at
 # 568 x 320 (half the default 1136 x 640 each way).
-#   cmake -DPROGRAM=<Vexil> -DPLAYER=<VexilPlayer> -DBUNDLE=<folder> -DOUT=<folder> -P WholeGame.cmake
+#   cmake -DPROGRAM=<Vexil> -DPLAYER=<VexilPlayer> -DBUNDLE=<folder> -DATLASES=<folder> -DOUT=<folder>
+#         -P WholeGame.cmake
 # Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 1, 60 and 120 frames must give the same
 # screenshots to the byte and log the start-up lines in order; an empty tap on the hub must raise nothing; a run
-# of "DungeonRun" alone must make its debug dungeon; the headless player must start the hub as well. A run must
-# end with status 0 and log no script exception, no package's error line, no text without a font and no
-# behaviour without its script.
+# of "DungeonRun" alone must make its debug dungeon, and one on the profile with the last looks of the gear must
+# find every tile's look; every look a major upgrade of the sword, staff and shield lists gives must be a sprite of
+# the shops' atlas (ATLASES, the sheets the build drew); the headless player must start the hub as well. A run must
+# end with status 0 and log no script exception, no package's error line, no text without a font, no behaviour without its script and no request by
+# name for what does not exist.
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
-game_require(WholeGame.cmake PROGRAM PLAYER BUNDLE OUT)
+game_require(WholeGame.cmake PROGRAM PLAYER BUNDLE ATLASES OUT)
 file(MAKE_DIRECTORY ${OUT})
 
 # One run with the arguments after name: its output in the variable named by out, its last frame in
@@ -56,6 +59,29 @@ run_game(Hub-Tap ignored --frames 60 --input ${OUT}/EmptyTap.json)
 run_game(Run run --frames 30 --level DungeonRun)
 game_expect_in_order("${run}" "output in ${OUT}/Run.output" "Checking load package"
                      "Shit, no load pacakge.. better make one" "GennedDungeonToken plays Clockwork Ruins")
+
+# Late gear: "Debug_EndGallery" holds the last looks of every upgrade list (swords and staffs 7, shields 11),
+# which the board's tiles wear; every look is in the atlas (game_log_clean fails on a sprite asked for by name that
+# is not).
+run_game(Run-EndGallery ignored --frames 60 --level DungeonRun --profile Debug_EndGallery)
+# Each look on the way there: a tile shows "<kind><index>" for the highest major upgrade owned of its list.
+file(READ ${ATLASES}/Shops.txt sheet)
+foreach(pair IN ITEMS Weapon:Sword Staff:Staff Shield:Shield)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 list_name)
+  list(GET pair 1 kind)
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/Lists/${list_name}List.json upgrades)
+  string(JSON count LENGTH "${upgrades}")
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON major GET "${upgrades}" ${i} IsMajor)
+    string(JSON index GET "${upgrades}" ${i} Index)
+    if(major AND NOT sheet MATCHES "\nn Tile_${kind}${index}\n")
+      message(SEND_ERROR "${list_name}List.json: a major upgrade gives the look Tile_${kind}${index}, which the shops' "
+                         "atlas (${ATLASES}/Shops.txt) lacks")
+    endif()
+  endforeach()
+endforeach()
 
 # The headless player starts the game as the application does.
 run_game(Player player --frames 60)

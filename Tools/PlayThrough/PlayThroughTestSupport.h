@@ -19,5 +19,7 @@ std::string PlayThroughReadFile(const std::string& path);
 PlayThroughRun RunPlayThrough(const std::vector<std::string>& arguments, const std::string& folder,
                               const std::string& name);
 // The first script exception or error line of a run's output, empty when there is none. A text that found no
-// font and a behaviour read without its script class count as errors too.
+// font and a behaviour read without its script class count as errors too, and so does a line that says a script
+// asked by name for what does not exist (a form of Content/Game/MissingByName.txt), given as: missing <kind>
+// "<name>" (<the line>).
 std::string PlayThroughFirstError(const std::string& output);

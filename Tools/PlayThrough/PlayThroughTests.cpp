@@ -1,8 +1,8 @@
 // The journeys: the play-through driver (PlayThrough) as a child process on the game's bundle, its records of
 // frame and save hashes compared between runs, worker counts and the reference kept beside this file
 // (Journey2.record, journey 2's: a run from the hub; VEXIL_PLAYTHROUGH_REFERENCES=write rewrites it from the
-// first run, to be read before it is committed). A run that logs a script exception or an error line fails,
-// naming it.
+// first run, to be read before it is committed). A run that logs a script exception, an error line or a request
+// by name for what does not exist fails, naming it.
 #include "Tools/PlayThrough/PlayThroughTestSupport.h"
 
 #include "TestSupport/ChildProcess.h"
@@ -48,13 +48,54 @@ PlayThroughRun RunPlayThrough(const std::vector<std::string>& arguments, const s
     return {result.status, result.output, PlayThroughReadFile(record)};
 }
 
+namespace {
+
+struct PlayThroughMissingForm {
+    std::string kind;
+    std::regex pattern;
+};
+
+// The forms of the log lines that say a script asked by name for what does not exist (the game's one list of
+// them, Content/Game/MissingByName.txt: "<kind>: <pattern>", the pattern's group the name).
+const std::vector<PlayThroughMissingForm>& PlayThroughMissingForms()
+{
+    static const std::vector<PlayThroughMissingForm> forms = [] {
+        std::vector<PlayThroughMissingForm> read;
+        std::ifstream file(VEXIL_GAME_CONTENT_DIR "/MissingByName.txt");
+        for (std::string line; std::getline(file, line);) {
+            const size_t colon = line.find(": ");
+            if (line.empty() || line[0] == '#' || colon == std::string::npos)
+                continue;
+            read.push_back({line.substr(0, colon), std::regex(line.substr(colon + 2))});
+        }
+        return read;
+    }();
+    return forms;
+}
+
+}  // namespace
+
 std::string PlayThroughFirstError(const std::string& output)
 {
     static const std::regex kError(
         "[A-Za-z]*Exception[^\n]*|[A-Za-z]+ Error: [^\n]*|Invalid [^\n]*\\(null\\)[^\n]*|[^\n]*Font Asset[^\n]*|"
         "The referenced script on this Behaviour is missing!");
     std::smatch match;
-    return std::regex_search(output, match, kError) ? match.str() : std::string();
+    if (PlayThroughMissingForms().empty())
+        return "no forms of missing-by-name lines read from " VEXIL_GAME_CONTENT_DIR "/MissingByName.txt";
+    // The earliest line of the output that is an error, of either kind.
+    std::string first;
+    size_t at = std::string::npos;
+    if (std::regex_search(output, match, kError)) {
+        first = match.str();
+        at = size_t(match.position());
+    }
+    for (const PlayThroughMissingForm& form : PlayThroughMissingForms())
+        if (std::regex_search(output, match, form.pattern) && size_t(match.position()) < at) {
+            first = "missing " + form.kind + " \"" + match.str(1) + "\" (" + match.str() + ")";
+            at = size_t(match.position());
+        }
+    return first;
 }
 
 namespace {
@@ -87,6 +128,27 @@ std::string PlayThroughProfileJson(const std::string& root)
             json = bytes.substr(open, close - open + 1);
     }
     return profiles == 1 ? json : std::string();
+}
+
+// The error watch itself: the earliest error line of an output, a request by name for a sprite that does not
+// exist among them, named.
+TEST(PlayThroughErrorWatch, FindsTheFirstErrorAndNamesAMissingSprite)
+{
+    const struct {
+        const char* output;
+        const char* first;
+    } cases[] = {
+        {"Start\nframe 1\n", ""},
+        {"Start\nSetSprite - Sprite not found in collection: Tile_Staff4\nlater\n",
+         "missing sprite \"Tile_Staff4\" (SetSprite - Sprite not found in collection: Tile_Staff4)"},
+        {"Unable to find sprite named Trapbat/9 in sprite collection Shops Collection\n",
+         "missing sprite \"Trapbat/9\" (Unable to find sprite named Trapbat/9 in sprite collection Shops Collection)"},
+        {"NullReferenceException: x\nSetSprite - Sprite not found in collection: A\n", "NullReferenceException: x"},
+        {"SetSprite - Sprite not found in collection: A\nNullReferenceException: x\n",
+         "missing sprite \"A\" (SetSprite - Sprite not found in collection: A)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayThroughFirstError(c.output), c.first) << c.output;
 }
 
 // The run scene alone, as a run started from the editor plays: the bot's 24 moves (line shifts and spell taps) on a

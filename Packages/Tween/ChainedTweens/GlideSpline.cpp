@@ -288,11 +288,9 @@ Vector3 GlideSplineCatmullRomSolver::getPointOverride(float t)
     int32_t sections = _nodes->get_Count() - 3;
     if (sections < 1)
         return _nodes->get_Count() > 1 ? node(1) : (_nodes->get_Count() == 1 ? node(0) : Vector3{});
-    int32_t i = int32_t(std::floor(float(sections) * t));
-    if (i > sections - 1)
-        i = sections - 1;
-    if (i < 0)
-        i = 0;
+    // The section, clamped while still a float: a parameter far past either end (or not a number) has no integer.
+    const float section = std::floor(float(sections) * t);
+    const int32_t i = section >= float(sections - 1) ? sections - 1 : (section > 0.0f ? int32_t(section) : 0);
     float u = float(sections) * t - float(i);
     Vector3 a = node(i), b = node(i + 1), c = node(i + 2), d = node(i + 3);
     return ((-a + b * 3.0f - c * 3.0f + d) * (u * u * u) + (a * 2.0f - b * 5.0f + c * 4.0f - d) * (u * u) +

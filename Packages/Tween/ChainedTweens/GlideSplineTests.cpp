@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Packages;
 using Transil::String;
@@ -66,6 +68,19 @@ TEST_F(GlideSplines, SolversFollowTheNodeCount)
     ExpectNear(catmull->getPoint(0.0f), Vector3{0, 0, 0});
     ExpectNear(catmull->getPoint(0.5f), Vector3{1, 1, 0});
     ExpectNear(catmull->getPoint(1.0f), Vector3{2, 0, 0});
+    // Far past the end (no integer holds the section's number) the last section extends: the first node takes no
+    // part, even when it is no number; not a number gives not a number.
+    GlideSpline* farCatmull = Transil::New<GlideSpline>(
+        GlideSplineNodes({{std::numeric_limits<float>::infinity(), 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}),
+        false);
+    for (float t : {3e9f, 1e12f}) {
+        SCOPED_TRACE(t);
+        const Vector3 far = farCatmull->getPoint(t);
+        EXPECT_TRUE(std::isfinite(far.x));
+        EXPECT_NEAR(far.x, 2.0f * t, 2.0f * t * 1e-6f);
+        EXPECT_EQ(far.y, 0.0f);
+    }
+    EXPECT_TRUE(std::isnan(farCatmull->getPoint(std::numeric_limits<float>::quiet_NaN()).x));
     EXPECT_EQ(GlideSplineQuadraticBezierSolver::quadBezierLength(Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{2, 0, 0}),
               2.0f);
 }

@@ -38,14 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     AudioKit::ChannelGroup* master = nullptr;
     system->getMasterChannelGroup(&master);
-    AudioMixerRuntime::Memory* memory = AudioMixerRuntime::CreateMemory(constant, system, 0);
+    // Every other input length builds the mixer that measures its level to suspend when silent.
+    const bool suspend = size % 2 == 1;
+    AudioMixerRuntime::Memory* memory = AudioMixerRuntime::CreateMemory(constant, system, 0, suspend);
     if (memory == nullptr)
         return 0;
     AudioMixerRuntime::ConnectOutput(constant, *memory, master);
     AudioMixerRuntime::TransitionToSnapshot(*memory, int(constant.snapshots.size()) - 1, 0.5f);
     float block[2 * 256];
     for (int i = 0; i < 3; ++i) {
-        AudioMixerRuntime::Update(constant, *memory, 0.25f);
+        AudioMixerRuntime::Update(constant, *memory, 0.25f, suspend ? 1e-6f : 0.0f);
         system->mixOffline(block, 256);
     }
     AudioMixerRuntime::DestroyMemory(memory, constant, system);
