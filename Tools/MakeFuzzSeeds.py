@@ -7,9 +7,9 @@
                                              tests wrap it in; plus nesting at the parser's bound. --control
                                              puts the build rig's control byte first (0, and a byte that fails
                                              and refuses programs for sources that have them).
-  MakeFuzzSeeds.py fonts OUT                 small faces cut from the installed fonts (the printable ASCII
-                                             glyphs of each DejaVu face, a few KB each), and a collection of
-                                             two of them.
+  MakeFuzzSeeds.py fonts OUT [--glyphs TEXT] small faces cut from the installed fonts (the printable ASCII
+                                             glyphs of each DejaVu face, a few KB each, or only the characters
+                                             of TEXT), and a collection of two of them.
 """
 import hashlib
 import pathlib
@@ -141,7 +141,7 @@ def make_shaders(out, control):
     return count
 
 
-def make_fonts(out):
+def make_fonts(out, glyphs):
     import logging
 
     from fontTools import subset
@@ -157,7 +157,7 @@ def make_fonts(out):
         options.notdef_outline = True
         font = TTFont(str(path))
         subsetter = subset.Subsetter(options)
-        subsetter.populate(text="".join(chr(c) for c in range(0x20, 0x7F)))
+        subsetter.populate(text=glyphs)
         subsetter.subset(font)
         target = out / ("font-" + path.stem + ".ttf")
         font.save(str(target))
@@ -180,7 +180,15 @@ def main(argv):
     if argv[1] == "shaders":
         count = make_shaders(out, "--control" in argv[3:])
     else:
-        count = make_fonts(out)
+        rest = argv[3:]
+        glyphs = "".join(chr(c) for c in range(0x20, 0x7F))
+        if "--glyphs" in rest:
+            at = rest.index("--glyphs")
+            if at + 1 >= len(rest) or not rest[at + 1]:
+                sys.stderr.write(__doc__)
+                return 2
+            glyphs = rest[at + 1]
+        count = make_fonts(out, glyphs)
     print(f"MakeFuzzSeeds.py: {count} {argv[1]} seeds in {out}")
     return 0
 

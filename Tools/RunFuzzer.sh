@@ -208,7 +208,12 @@ seed_target() {
     NodeFileFuzzer) cp "$root"/Packages/Tween/ChainedTweens/Fuzz/Seeds/* "$corpus"/ ;;
     URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
     # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
-    FontFaceFuzzer | SdfFontGenerationFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
+    FontFaceFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
+    # The same faces cut to a score of glyphs (two shelves of fields, a kern pair, two of the extra characters):
+    # FreeType's distance fields take nine tenths of a run, and a whole ASCII face makes ten inputs a second.
+    SdfFontGenerationFuzzer)
+      /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" --glyphs 'AVTWYo.,:;gjpqy{}@€Ω'
+      ;;
     # The same small faces behind the byte that makes them a font (0), and rich texts behind the byte that makes
     # them a text (1), a size and a wrap width.
     FontDataFuzzer)
