@@ -88,7 +88,7 @@ EffectKind EffectKindOfName(const std::string& name)
         return EffectKind::Whoosh;
     if (NameHolds(name, {"Tap", "click", "Click", "Nav", "Turn"}))
         return EffectKind::Click;
-    if (NameHolds(name, {"Step", "Jump", "Bump", "Anchor", "Speech", "Row"}))
+    if (NameHolds(name, {"Step", "step", "Jump", "Bump", "Anchor", "Speech", "Row"}))
         return EffectKind::Step;
     return EffectKind::Tone;
 }

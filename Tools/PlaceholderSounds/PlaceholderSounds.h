@@ -32,7 +32,7 @@ enum class EffectKind {
     Fail,     // "Fail", "Denied", "WasHit", "Alarm", "Sleep": a falling minor pair
     Ice,      // "Freeze", "Ice": a shimmer of high partials
     Zap,      // "Fire", "Shock", "Magic", "Shield", "Spell", "Drink", "Use": a pitch sweep with a buzz
-    Step,     // "Step", "Jump", "Bump", "Anchor", "Speech", "Run": a short low blip
+    Step,     // "Step", "Jump", "Bump", "Anchor", "Speech", "Row": a short low blip
     Waves,    // "Waves": a slow swell of low noise
 };
 EffectKind EffectKindOfName(const std::string& name);

@@ -86,9 +86,10 @@ int WriteTrack(const char* listPath, const std::string& name, const std::string&
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::string(argv[1]) == "--track")
+    const bool track = argc > 1 && std::string(argv[1]) == "--track";
+    if (track && argc == 5)
         return WriteTrack(argv[2], argv[3], argv[4]);
-    if (argc != 3 && argc != 4) {
+    if (track || (argc != 3 && argc != 4)) {
         std::fprintf(stderr,
                      "usage: PlaceholderSounds <clip list file> <output folder> [<music list file>]\n"
                      "       PlaceholderSounds --track <music list file> <track name> <output file>\n");
