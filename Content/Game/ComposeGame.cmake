@@ -12,7 +12,7 @@
 # "<name> Collection" (component "<name> Collection#sk2dSpriteCollectionData"), its sprite ids in the sheet's
 # order, one unit a texel, anchored at the lower left, point-sampled; the frames the sheet marks smooth ("f 1",
 # drawn scaled up) take a second texture of the same picture, "<name> Smooth Texture", filtered bilinearly, and
-# its material "<name> Smooth Material". Each sound the build synthesised in SOUNDS (<clip>.wav,
+# its material "<name> Smooth Material". Each sound the build synthesised in SOUNDS (<clip>.wav or <clip>.ogg,
 # Tools/PlaceholderSounds) becomes the audio clip "<clip> Clip" in both shared asset files, and the load
 # package's jukebox lists them all. The save-file library's start-up prefab (SAVEFILES, in the scene tests' form)
 # joins sharedassets0 (which the resource manager opens whichever level starts), and its resource paths join the built-in ones of the resource manager.
@@ -153,7 +153,8 @@ foreach(sheet IN LISTS atlas_sheets)
 endforeach()
 
 # The sounds: their clips join atlas_assets, and the load package's jukebox (its last component) names them.
-file(GLOB sounds ${SOUNDS}/*.wav)
+file(GLOB sounds ${SOUNDS}/*.wav ${SOUNDS}/*.ogg)
+list(SORT sounds)
 file(READ ${OUT}/Prefabs/LoadPackage.json package)
 string(JSON last_component LENGTH "${package}" components)
 math(EXPR last_component "${last_component} - 1")
@@ -161,10 +162,11 @@ set(clip_at 0)
 string(JSON package SET "${package}" components ${last_component} fields clips "[]")
 foreach(sound IN LISTS sounds)
   get_filename_component(clip ${sound} NAME_WE)
+  get_filename_component(sound_file ${sound} NAME)
   file(COPY ${sound} DESTINATION ${OUT}/Sounds)
   string(JSON atlas_assets SET "${atlas_assets}" objects ${atlas_at}
          "{\"class\": \"AudioClip\", \"name\": \"${clip} Clip\", \"fields\": {\"m_Name\": \"${clip}\",
-           \"audio\": {\"fromFile\": \"Sounds/${clip}.wav\"}}}")
+           \"audio\": {\"fromFile\": \"Sounds/${sound_file}\"}}}")
   math(EXPR atlas_at "${atlas_at} + 1")
   string(JSON package SET "${package}" components ${last_component} fields clips ${clip_at} "{\"ref\": \"${clip} Clip\"}")
   math(EXPR clip_at "${clip_at} + 1")
