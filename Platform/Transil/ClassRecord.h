@@ -343,6 +343,12 @@ template <class T>
 struct PublishedType {
     static inline const Type* (*s_TypeOf)() noexcept = nullptr;
 };
+// Pointers to a class are published by its record; a collection, by TRANSIL_PUBLISH_TYPE where its element is
+// complete and TRANSIL_PUBLISHED_TYPE beside the declaration that names it, so a field of one nobody publishes
+// fails to compile.
+template <class T>
+struct IsPublished : std::false_type {
+};
 template <class T>
 struct TypePublisher {
     TypePublisher() noexcept { PublishedType<T>::s_TypeOf = &TypeOf<T>; }
@@ -424,9 +430,14 @@ public:
             if constexpr (!std::is_base_of_v<Object, T>)
                 offset += sizeof(Object);  // value types: header counted
             const Type* type;
-            if constexpr (NamesDeclaredClass<std::remove_cv_t<FieldType>>())
-                type = ForwardDeclaredType(PublishedType<std::remove_cv_t<FieldType>>::s_TypeOf, name);
-            else
+            using Declared = std::remove_cv_t<FieldType>;
+            if constexpr (NamesDeclaredClass<Declared>()) {
+                static_assert(
+                    !requires { sizeof(std::remove_pointer_t<Declared>); } || IsPublished<Declared>::value,
+                    "a collection of a class this file only declares: include the class's header here, or "
+                    "publish the collection (TRANSIL_PUBLISH_TYPE, TRANSIL_PUBLISHED_TYPE)");
+                type = ForwardDeclaredType(PublishedType<Declared>::s_TypeOf, name);
+            } else
                 type = TypeOf<FieldType>();
             return FieldBuilder(AddField(name, type, static_cast<int32_t>(offset), nullptr, flags));
         } else {
@@ -671,6 +682,13 @@ public:                                                                 \
 // headers that only declare its element (`TRANSIL_PUBLISH_TYPE(Transil::List<TutorialBase*>*);`).
 #define TRANSIL_PUBLISH_TYPE(...) \
     static const ::Transil::TypePublisher<__VA_ARGS__> TRANSIL_CONCAT(s_TransilPublished, __COUNTER__)
+
+// At global scope in the header that names such a collection: says it is published, for the records that record a
+// field of it without its element's definition (`TRANSIL_PUBLISHED_TYPE(Transil::List<Game::TutorialBase*>*);`).
+#define TRANSIL_PUBLISHED_TYPE(...)                             \
+    template <>                                                 \
+    struct Transil::IsPublished<__VA_ARGS__> : std::true_type { \
+    }
 
 // Enums cannot carry members: declare at global scope in the header, define in the .cpp.
 #define TRANSIL_DECLARE_ENUM(E)                                     \

@@ -5,8 +5,12 @@
 #include "Platform/Transil/Collections.h"
 
 namespace DeclaredScripts {
-
 struct Crew;
+}  // namespace DeclaredScripts
+// Crew's record publishes Crew*; DeclaredCrew.cpp publishes the list.
+TRANSIL_PUBLISHED_TYPE(Transil::List<DeclaredScripts::Crew*>*);
+
+namespace DeclaredScripts {
 
 struct Ship : Transil::Object {
     TRANSIL_CLASS(Ship);
