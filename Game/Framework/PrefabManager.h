@@ -3,25 +3,7 @@
 // tiles by their kind), the depth of each drawing layer (Layers), and the small scene behaviours: a loader that
 // guarantees a jukebox, a parallax layer, a colour oscillator, a constant rotator, a self-destructing particle
 // holder and a debug time overlay.
-#include "Game/Framework/DungeonModel.h"
-#include "Game/Framework/Fades.h"
 #include "Game/Framework/GameEnums.h"
-#include "Game/Framework/ItemNotification.h"
-#include "Game/Framework/Jukebox.h"
-#include "Game/Hub/Boat/BoatMob.h"
-#include "Game/Hub/StationScreens.h"
-#include "Game/Hub/Voyage/TheMap.h"
-#include "Game/Profile/TutorialSeams.h"
-#include "Game/Profile/ProfileScreens.h"
-#include "Game/Run/Board/TileVisuals.h"
-#include "Game/Profile/Screens/LoadGame.h"
-#include "Game/Profile/Screens/RewardScreen.h"
-#include "Game/Profile/Screens/SecretCollect.h"
-#include "Game/Run/BoardSeams.h"
-#include "Game/Run/Effects/TwentyEndLevel.h"
-#include "Game/Run/Foes/Lock.h"
-#include "Game/Run/Lane/CorridorCollidable.h"
-#include "Game/Run/RunRecords.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -35,6 +17,43 @@
 #include "Platform/Transil/HashCollections.h"
 
 namespace Game {
+
+// The prefabs' classes are the areas' own (Run/, Profile/, Hub/ and the framework's widgets): the registry only
+// names them, and code that uses a prefab includes its class's header.
+struct AgnetiGui;
+struct AppraiserGui;
+struct BeastiaryGui;
+struct BoatMob;
+struct CorridorArtifact;
+struct CorridorFlash;
+struct DaviesGui;
+struct DoomIndicator;
+struct Dungeon;
+struct DungeonSelectGui;
+struct Enchant;
+struct FullScreenFlash;
+struct HattanGui;
+struct HexlyScroller;
+struct ItemNotification;
+struct Jukebox;
+struct LibraryGui;
+struct LoadGameGui;
+struct Lock;
+struct Mob;
+struct MudderGui;
+struct ProeGui;
+struct RewardAnimationScreen;
+struct Room;
+struct SecretCollectNotifier;
+struct SingleQuestPanel;
+struct TheMap;
+struct Tile;
+struct TileFlash;
+struct TileUpgradeShop;
+struct TutorialBase;
+struct TwentyEndLevel;
+struct TwoLineNotification;
+struct VadadozoGui;
 
 using PrefabHexlyScroller = HexlyScroller*;
 using PrefabQuestPanel = SingleQuestPanel*;

@@ -5,9 +5,7 @@
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
-#include "Game/Framework/ContentTemplates.h"
-#include "Game/Profile/Saves/QuillmarkImportData.h"
-#include "Game/Profile/TutorialSeams.h"
+#include "Game/Framework/GameEnums.h"
 
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/DateTime.h"
@@ -15,6 +13,10 @@
 #include "Platform/Transil/HashCollections.h"
 
 namespace Game {
+
+struct LootTemplate;
+struct MobTeamTemplate;
+struct QuillmarkImportData;
 
 using PlayerIntBoolMap = Transil::Dictionary<int32_t, bool>*;
 using PlayerNameBoolMap = Transil::Dictionary<Transil::String*, bool>*;

@@ -7,6 +7,8 @@
 // back and has settled.
 #include "Tools/PlayThrough/JourneyStations.h"
 
+#include "Game/Run/Bot/PlayBot.h"
+
 #include "Tools/PlayThrough/JourneyHubRun.h"
 
 #include "Runtime/Platform/iOS/TouchScript.h"

@@ -3,6 +3,8 @@
 // every boat the game ships as its sources give it.
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/BoatCheck.h"
@@ -11,6 +13,7 @@
 #include "Game/Hub/Voyage/Progressor.h"
 #include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
 

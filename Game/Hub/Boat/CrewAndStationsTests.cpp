@@ -1,14 +1,22 @@
 // The boat's graph, walk and stations: routes of fewest links with their ties and failures, the walk per axis,
 // a route changed while walking, the blink, and the stations' screens opened one at a time.
+#include "Game/Framework/ClosableGui.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
-#include "Game/Hub/HubParts.h"
+#include "Game/Hub/Screens/Beastiary.h"
+#include "Game/Hub/Screens/HattanGui.h"
+#include "Game/Hub/Screens/TileUpgradeShop.h"
 #include "Game/Hub/StationScreens.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
 #include "Packages/SpriteToolkit/ToolkitCamera.h"

@@ -6,8 +6,9 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
+#include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
-#include "Game/Profile/ProfileScreens.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 

@@ -1,6 +1,10 @@
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Hub/Boat/VeryEnder.h"
 
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/Repository.h"

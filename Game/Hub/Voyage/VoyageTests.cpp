@@ -1,12 +1,19 @@
 // The voyage: the strokes' particles by the setting, a whole voyage from dock 1 to dock 2 (the map up, the hub
 // dressed for the new dock, a touch, the boat rowed in with lesson 14 on every inward pass while it is not done),
 // the bound on the strokes out, and every dungeon's backdrop (the occluder's picture) in the lane's atlas.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
+#include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Hub/Voyage/Progressor.h"
+#include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
 
 #include "Packages/SpriteToolkit/ToolkitCamera.h"

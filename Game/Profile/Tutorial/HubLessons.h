@@ -3,14 +3,16 @@
 // start button marked with sparkles), lesson 7 on the boat as the journey begins, lesson 10 over a later visit to the
 // dungeon select (no speech: sparkles lead to the add-quest button until two quests are on display, then to the
 // start button), and lesson 14 on the voyage while the current pushes the boat back.
+#include "Packages/SpriteToolkit/Sprite.h"
 #include "Game/Profile/Tutorial/TutorialLesson.h"
-
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/GameEvents.h"
 
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 
 namespace Game {
+
+struct EventArgs;
+struct EventHandler;
+struct FingerTappable;
 
 struct DungeonSelectGui;
 

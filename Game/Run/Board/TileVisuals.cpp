@@ -1,5 +1,7 @@
 #include "Game/Run/Board/TileVisuals.h"
 
+#include "Game/Run/Foes/ExplodeBreaky.h"
+#include "Game/Framework/Curves.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Locator.h"

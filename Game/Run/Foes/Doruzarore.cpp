@@ -1,5 +1,7 @@
 #include "Game/Run/Foes/Doruzarore.h"
 
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
@@ -8,6 +10,8 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Framework/Shakes.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"

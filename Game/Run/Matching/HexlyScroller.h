@@ -3,6 +3,7 @@
 // wrapping through two buffer sprites at the ends; the board's cells follow the on-screen order after every
 // move; the matches are recalculated and previewed one cell back and forward; on release the line glides to a
 // matching cell (or back home) and the slider gives back its semaphore count and removes itself.
+#include "Packages/SpriteToolkit/Sprite.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Matching/MatchHelper.h"
 
@@ -15,6 +16,9 @@
 #include "Platform/Transil/HashCollections.h"
 
 namespace Game {
+
+struct IntVector2;
+struct Tile;
 
 using TileDesiredMap = Transil::Dictionary<Tile*, VexilEngine::Vector3>;
 

@@ -2,6 +2,13 @@
 // frame offsets, the quest bus hears the batch, each match acts two frames after the one before, a tile shared by
 // a row match and a column match counts once, a match the refill makes is taken once its tiles have landed, and
 // the friction that follows a batch ends at time scale 1.
+#include "Game/Profile/QuestEvents.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Shakes.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Matching/MatchHelper.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 // dungeon or the frame cap (20000) failed or the game logged an error, 2 for a refused command line.
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Run/Bot/PlayBot.h"
