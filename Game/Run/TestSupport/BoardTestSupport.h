@@ -12,7 +12,6 @@
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"
-#include "Game/Run/Board/Tile.h"
 #include "Game/Run/Board/TileGenerator.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
@@ -25,6 +24,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Game {
+struct Tile;
+}  // namespace Game
 
 namespace BoardTest {
 
