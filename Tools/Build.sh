@@ -7,8 +7,8 @@ preset=${1:-default}
 shift $(( $# > 0 ? 1 : 0 ))
 cd "$root"
 "$root/Tools/InstallDependencies.sh"
-# VEXIL_WERROR=ON in the environment (CI) makes every warning an error; VEXIL_UNITY=ON (CI) compiles the default
-# preset in the sanitizer presets' unity batches of 16 files; VEXIL_QUICK_COMPILE=ON (CI) builds the default
+# VEXIL_WERROR=ON in the environment (CI) makes every warning an error; VEXIL_BATCHES=ON (CI) compiles the
+# default preset in the sanitizer presets' batches of 16 files; VEXIL_QUICK_COMPILE=ON (CI) builds the default
 # preset with clang at -O1 without debug information, a build only its tests run (the sanitizer presets keep their
 # own flags): clang compiles it in three quarters of g++'s time, and g++ stays the developer's default compiler.
 quick=()
@@ -16,7 +16,7 @@ if [ "${VEXIL_QUICK_COMPILE:-}" = ON ] && [ "$preset" = default ]; then
   quick=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
          -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG")
 fi
-if [ "${VEXIL_UNITY:-}" = ON ] && [ "$preset" = default ]; then
+if [ "${VEXIL_BATCHES:-}" = ON ] && [ "$preset" = default ]; then
   quick+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 fi
 if [ ! -f "build/$preset/build.ninja" ] || [ -n "${VEXIL_WERROR:-}" ] || [ ${#quick[@]} -gt 0 ]; then

@@ -3,8 +3,10 @@
 # the build's dependency lists (cmake/Layers.cmake), then fails when
 #   - the table in docs/Layers.md (between its "layers:begin" and "layers:end" marks) differs from it, or
 #   - a library's own code (the files of its folders and their Internal/ folders, not its tests) includes a
-#     header of another library that it does not link itself: every library names what it includes.
+#     header of another library that it neither links nor names as used: every library names what it includes.
+#     The engine, the platform interfaces, the shell, the tools, the packages and the game alike.
 # `Tools/CheckLayers.sh --write` writes the table into docs/Layers.md instead of comparing it.
+# Tools/CheckLayersTests.sh tests this check on a copy of the tree with includes planted that go up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/layers
@@ -28,9 +30,19 @@ elif [ "$current" != "$(cat "$build/Layers.md")" ]; then
   status=1
 fi
 
-# Includes against links. Layers.txt: one line per library: name, code folders, the libraries it links.
-{ git grep --untracked -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(Runtime|Platform|Classes|Tools)/' -- \
-    '*.cpp' '*.h' '*.c' || true; } |
+# Includes against links. Layers.txt: one line per library: name, code folders, the libraries it links or uses.
+# The files read are those of the libraries' code folders and their Internal/ folders, the build's own list,
+# so that the check reads a copy of the tree as it reads a checkout.
+mapfile -t folders < <(awk '{
+    n = split($2, code, ","); for (i = 1; i <= n; ++i) print code[i] "\n" code[i] "/Internal" }' "$build/Layers.txt" |
+    sort -u)
+existing=()
+for folder in "${folders[@]}"; do
+  [ -d "$folder" ] && existing+=("$folder")
+done
+{ find "${existing[@]}" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) \
+    ! -name '*Tests.cpp' ! -name 'main.cpp' -print0 | sort -z |
+    xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' || true; } |
   awk -v layers="$build/Layers.txt" '
     BEGIN {
       while ((getline line < layers) > 0) {
@@ -45,16 +57,21 @@ fi
       dir = path; sub(/\/[^\/]*$/, "", dir)
       return (dir in name) ? name[dir] : ""
     }
+    # Whether the code of library `from` in `file` may include `header` of library `to`: a header of its own or
+    # of a library it links or uses. A rule within one library (an order of its folders) decides here, where
+    # from == to, on the two paths.
+    function may_include(file, from, header, to) {
+      return to == from || (from, to) in links
+    }
     {
       file = $0; sub(/:.*/, "", file)
-      if (file ~ /Tests\.cpp$/ || file ~ /\/main\.cpp$/) next
       from = owner(file)
       if (from == "") next
       rest = substr($0, length(file) + 2); line = rest; sub(/:.*/, "", line)
       header = substr(rest, length(line) + 2); sub(/^[^"]*"/, "", header); sub(/".*$/, "", header)
       to = owner(header)
-      if (to == "" || to == from || (from, to) in links) next
-      printf "%s:%s: %s includes %s of %s, which it does not link\n", file, line, from, header, to
+      if (to == "" || may_include(file, from, header, to)) next
+      printf "%s:%s: %s includes %s of %s, which it neither links nor uses\n", file, line, from, header, to
       bad = 1
     }
     END { exit bad }' || status=1

@@ -1,5 +1,5 @@
 # The layer table: every library made by vexil_add_library, its folder, its level and the libraries it links
-# (its dependency list as the build has it, PUBLIC and PRIVATE). A library's level is 0 when it links no other
+# (its dependency list as the build has it, PUBLIC and PRIVATE, and the libraries it names as used). A library's level is 0 when it links no other
 # library of the project, else one more than the highest level it links. Written at the end of the configure
 # step to <build>/Layers.md (the table docs/Layers.md keeps) and <build>/Layers.txt (one line per library: its
 # name, the folders its code is in, joined by commas, and the libraries it links; Tools/CheckLayers.sh reads
@@ -8,6 +8,10 @@
 function(vexil_library_links name out)
   get_property(libraries GLOBAL PROPERTY VEXIL_LIBRARIES)
   get_target_property(links ${name} LINK_LIBRARIES)
+  get_target_property(uses ${name} VEXIL_USES)
+  if(uses)
+    list(APPEND links ${uses})
+  endif()
   set(found)
   foreach(link IN LISTS links)
     if(link IN_LIST libraries AND NOT link STREQUAL name)

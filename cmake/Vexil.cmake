@@ -87,11 +87,15 @@ endfunction()
 # their library keeps -O1.
 set(VEXIL_SANITIZER_OPTIMISED_LIBRARIES Foundation)
 
-# vexil_add_library(<name> [DEPS ...])
+# vexil_add_library(<name> [DEPS ...] [USES ...] [FOLDERS ...])
 # One static library per folder: every .cpp in the folder and its Internal/ sub-folder except *Tests.cpp.
 # FOLDERS spreads one library over several folders (each with its Internal/); the default is the current one.
+# USES names libraries whose headers the library includes but does not link: script-layer libraries that every
+# program links whole on its own (ProgramScripts, top-level CMakeLists.txt), where a program may link an archive
+# once only. They are built first and count as links in the layer table (cmake/Layers.cmake); the programs and
+# the tests link them.
 function(vexil_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;USES;FOLDERS" ${ARGN})
   if(NOT ARG_FOLDERS)
     set(ARG_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -105,6 +109,9 @@ function(vexil_add_library name)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC vexil_options ${ARG_DEPS})
+  if(ARG_USES)
+    add_dependencies(${name} ${ARG_USES})
+  endif()
   if(VEXIL_SANITIZE AND name IN_LIST VEXIL_SANITIZER_OPTIMISED_LIBRARIES)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
   endif()
@@ -115,7 +122,8 @@ function(vexil_add_library name)
     file(RELATIVE_PATH code_folder ${PROJECT_SOURCE_DIR} ${code_folder})
     list(APPEND code_folders ${code_folder})
   endforeach()
-  set_target_properties(${name} PROPERTIES VEXIL_FOLDER ${folder} VEXIL_CODE_FOLDERS "${code_folders}")
+  set_target_properties(${name} PROPERTIES VEXIL_FOLDER ${folder} VEXIL_CODE_FOLDERS "${code_folders}"
+                                           VEXIL_USES "${ARG_USES}")
   set_property(GLOBAL APPEND PROPERTY VEXIL_LIBRARIES ${name})
 endfunction()
 

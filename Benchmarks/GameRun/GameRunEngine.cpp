@@ -4,7 +4,7 @@
 #include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include "Runtime/Audio/OfflineAudioRecorder.h"
 #include "Runtime/Foundation/LogAssert.h"

@@ -11,7 +11,8 @@
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Profile/Tutorial/RunLessons.h"
 #include "Game/Run/Board/Tile.h"
-#include "Game/Run/Bot/PlayBot.h"
+
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 

@@ -16,7 +16,7 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/GameRun/GameRunEngine.h"
 
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

@@ -32,7 +32,7 @@ TRANSIL_DEFINE_CLASS(Quiet, "ChainedTweenBench", "Quiet", "TestScripts", VexilEn
 
 }  // namespace ChainedTweenBench
 
-// In a namespace of its own: the unity builds compile the program's files as one unit, and the engine's
+// In a namespace of its own: the batched builds compile the program's files as one unit, and the engine's
 // headers the next file includes must not see these using-directives.
 namespace ChainedTweenBench {
 namespace {

@@ -30,7 +30,7 @@ TRANSIL_DEFINE_CLASS(Empty, "TweenBench", "Empty", "TestScripts", VexilEngine::T
 
 }  // namespace TweenBench
 
-// In a namespace of its own: the unity builds compile the program's files as one unit, and the engine's
+// In a namespace of its own: the batched builds compile the program's files as one unit, and the engine's
 // headers the next file includes must not see these using-directives.
 namespace TweenBench {
 namespace {

@@ -1,4 +1,4 @@
-# A drag on the board: the harness (Game/Run/Matching/Harness/BoardDrag.cpp) starts the run scene alone, upright at
+# A drag on the board: the harness (Tools/PlayThrough/Harness/BoardDrag.cpp) starts the run scene alone, upright at
 # 350 x 560, seed 11, past the lessons, and plays the touch script INPUT: from frame 130 a finger drags row 5 two
 # tiles to the right over 20 frames and lifts, which lines three swords up in column 4.
 #   cmake -DHARNESS=<BoardDrag> -DBUNDLE=<folder> -DINPUT=<BoardDrag.json> -DOUT=<folder> -P BoardDrag.cmake

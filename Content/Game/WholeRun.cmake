@@ -1,4 +1,4 @@
-# A whole run: the harness (Game/Run/Effects/Harness/WholeRun.cpp) plays "Pyramid" on its token in the run scene
+# A whole run: the harness (Tools/PlayThrough/Harness/WholeRun.cpp) plays "Pyramid" on its token in the run scene
 # of the game's bundle, headless at 568 x 320 (half the default 1136 x 640 each way), seed 5, on the virtual clock,
 # past the lessons, the bot's moves starting when the first monster engages, until the end screen has tallied the
 # run.

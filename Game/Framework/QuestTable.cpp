@@ -349,6 +349,7 @@ void QuestItem(Quest* q, bool (*test)(ItemUsedData*))
 
 bool QuestFrozenFireball(AttackEvents* attack) { return attack->source == AttackSource::Fireball && attack->WasFrozen; }
 
+// A flat table on purpose: one case per quest, the events it listens to and the test that completes it.
 void QuestHandlersOf(Quest* q)
 {
     switch (q->QuestIndex) {

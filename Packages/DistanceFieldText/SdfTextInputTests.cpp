@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace SdfText;
 using SdfTextTest::SdfTextEngineTest;
@@ -321,4 +322,124 @@ TEST_F(SdfTextTags, ColoursSizesAndRejections)
     EXPECT_TRUE(InputTestTag(text, u"<page>"));  // outside Page mode: accepted, nothing changes
     EXPECT_EQ(text->m_pageNumber, 0);
     EXPECT_FLOAT_EQ(SdfTextMesh::ConvertToFloat(Transil::Array<char16_t>::New(16), 0, -1, 0), 0.0f);
+}
+
+namespace {
+
+// FNV-1a over the bytes of the values given.
+struct InputTagDigest {
+    uint64_t hash = 14695981039346656037ull;
+    template <class T>
+    void Add(const T& value)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t k = 0; k < sizeof(T); ++k)
+            hash = (hash ^ bytes[k]) * 1099511628211ull;
+    }
+};
+
+// The tags the parser knows, their closing forms and values, near misses, and the colour and length limits.
+std::vector<std::u16string> InputTagTexts()
+{
+    std::vector<std::u16string> tags;
+    const char16_t* names[] = {u"b",      u"i",      u"u",      u"allcaps", u"smallcaps", u"sub",        u"sup",
+                               u"size",   u"color",  u"align",  u"pos",     u"space",     u"cspace",     u"mspace",
+                               u"indent", u"line-h", u"page",   u"font",    u"sprite",    u"height",     u"B",
+                               u"",       u"bb",     u"colour", u"Color",   u"s",         u"line-height"};
+    const char16_t* values[] = {u"",        u"=",        u"=5",         u"=+4",       u"=-6",     u"=%50",
+                                u"=12345",  u"=1.25",    u"=0.125",     u"=-1.5",     u"=.5",     u"=red",
+                                u"=blue",   u"=black",   u"=green",     u"=white",    u"=orange", u"=purple",
+                                u"=yellow", u"=Red",     u"=left",      u"=center",   u"=right",  u"=justified",
+                                u"=middle", u"=#00FF00", u"=#00ff0080", u"=#00FF00F", u"=#12",    u"=x"};
+    for (const char16_t* name : names)
+        for (const char16_t* value : values) {
+            tags.push_back(std::u16string(name) + value);
+            tags.push_back(u"/" + std::u16string(name) + value);
+        }
+    for (const char16_t* odd : {u"#FF8000", u"#ff800080", u"#FFF", u"#FF80001", u"#", u"#abcdef", u"#ABCDEFAB",
+                                u"#abcdefghij", u"#12345678901234", u"abcdefghijklmno", u"abcdefghijklmnop", u"=5",
+                                u"size=1=2", u"size==3", u"size=1.2.3", u"cspace=9999.999"})
+        tags.push_back(odd);
+    // A fixed pseudo-random run over the characters tags are made of.
+    const char16_t alphabet[] = u"abcdeilnoprsuz/=#.+-%0123456789";
+    uint32_t state = 12345;
+    for (int n = 0; n < 4000; ++n) {
+        state = state * 1664525u + 1013904223u;
+        size_t length = (state >> 24) % 18;
+        std::u16string tag;
+        for (size_t k = 0; k < length; ++k) {
+            state = state * 1664525u + 1013904223u;
+            tag.push_back(alphabet[(state >> 16) % (sizeof alphabet / sizeof alphabet[0] - 1)]);
+        }
+        tags.push_back(tag);
+    }
+    return tags;
+}
+
+}  // namespace
+
+// Every tag text, read from a fixed state in both the Page mode and another, leaves the same result, end, tag
+// buffer, style state and log as it did when the digest was captured: the parser's answers, malformed tags
+// included, are held as a whole.
+TEST_F(SdfTextTags, EveryTagTextHasItsCapturedEffect)
+{
+    SdfTextMesh* text = MakeText();
+    InputTagDigest digest;
+    int32_t accepted = 0;
+    LogCapture capture;
+    for (const std::u16string& tag : InputTagTexts()) {
+        for (TextOverflowModes mode : {TextOverflowModes::Overflow, TextOverflowModes::Page}) {
+            text->m_overflowMode = mode;
+            text->m_style = FontStyles::Normal;
+            text->m_fontSize = 36;
+            text->m_currentFontSize = 30;
+            text->m_fontScale = 0.5f;
+            text->m_baselineOffset = 1;
+            text->m_isRecalculateScaleRequired = false;
+            text->m_htmlColor = Color32{1, 2, 3, 4};
+            text->m_fontColor32 = Color32{9, 8, 7, 6};
+            text->m_lineJustification = TextAlignmentOptions::Bottom;
+            text->m_textAlignment = TextAlignmentOptions::Baseline;
+            text->m_tabSpacing = -1;
+            text->m_spacing = -2;
+            text->m_cSpacing = -3;
+            text->m_monoSpacing = -4;
+            text->m_indent = -5;
+            text->m_xAdvance = -6;
+            text->m_lineHeight = -7;
+            text->m_lineOffset = -8;
+            text->m_pageNumber = 3;
+            text->m_isNewPage = false;
+            std::u16string input = u"<" + tag + u">a";
+            auto* buffer = InputTestBuffer(input);
+            int32_t end = -99;
+            bool taken = text->ValidateHtmlTag(buffer, 1, end);
+            accepted += taken ? 1 : 0;
+            digest.Add(taken);
+            digest.Add(end);
+            for (int32_t k = 0; k < 16; ++k)
+                digest.Add((*text->m_htmlTag)[k]);
+            digest.Add(text->m_style);
+            digest.Add(text->m_currentFontSize);
+            digest.Add(text->m_baselineOffset);
+            digest.Add(text->m_isRecalculateScaleRequired);
+            digest.Add(text->m_htmlColor);
+            digest.Add(text->m_lineJustification);
+            digest.Add(text->m_tabSpacing);
+            digest.Add(text->m_spacing);
+            digest.Add(text->m_cSpacing);
+            digest.Add(text->m_monoSpacing);
+            digest.Add(text->m_indent);
+            digest.Add(text->m_xAdvance);
+            digest.Add(text->m_lineHeight);
+            digest.Add(text->m_lineOffset);
+            digest.Add(text->m_pageNumber);
+            digest.Add(text->m_isNewPage);
+        }
+    }
+    std::string log = capture.Stop();
+    for (char c : log)
+        digest.Add(c);
+    EXPECT_EQ(accepted, 1992) << "tags taken";
+    EXPECT_EQ(digest.hash, 0x65d6ac8dba5b5d67ull) << std::hex << digest.hash;
 }

@@ -320,6 +320,48 @@ struct SdfTextMesh : VexilEngine::TransilBehaviour {
 private:
     // One pass; true when it asks to start over (a restart of the pass).
     bool GenerateTextMeshPass();
+    // The pass's steps, called in order by GenerateTextMeshPass over one pass's state (SdfTextMeshLayout.cpp).
+    struct LayoutPass;
+    // What a step of the character loop leaves to the loop: go on with this character, go on with the next one,
+    // end the loop, or start the pass over.
+    enum class LayoutFlow : int32_t { Go, NextCharacter, EndCharacters, Restart };
+    int32_t LayoutStartBuffer();
+    void LayoutResetState(LayoutPass& p);
+    void LayoutReadMaterials(LayoutPass& p);
+    void LayoutReadContainer(LayoutPass& p);
+    void LayoutResetRecords(LayoutPass& p);
+    bool LayoutCharacters(LayoutPass& p);
+    LayoutFlow LayoutCharacter(LayoutPass& p);
+    bool LayoutTag(LayoutPass& p);
+    void LayoutCase(LayoutPass& p);
+    LayoutFlow LayoutGlyph(LayoutPass& p);
+    void LayoutQuad(LayoutPass& p);
+    LayoutFlow LayoutVisibleQuad(LayoutPass& p);
+    LayoutFlow LayoutHorizontalOverflow(LayoutPass& p);
+    void LayoutColours(LayoutPass& p);
+    void LayoutAtlasCoordinates(LayoutPass& p);
+    void LayoutLineRecord(LayoutPass& p);
+    LayoutFlow LayoutVerticalOverflow(LayoutPass& p);
+    void LayoutAdvance(LayoutPass& p);
+    void LayoutLineEnd(LayoutPass& p);
+    void LayoutCloseLine(LayoutPass& p, char variant);
+    void LayoutMetrics(LayoutPass& p);
+    void LayoutBreakCandidates(LayoutPass& p);
+    bool LayoutGrowAutoSize(LayoutPass& p);
+    bool LayoutStartFinish(LayoutPass& p);
+    void LayoutAnchor(LayoutPass& p);
+    bool LayoutFinishCharacters(LayoutPass& p);
+    void LayoutSpread(LayoutPass& p, int32_t i);
+    void LayoutFaceCoordinates(LayoutPass& p, int32_t i, VexilEngine::Vector3 offset);
+    void LayoutPlaceRecord(LayoutPass& p, int32_t i, VexilEngine::Vector3 offset);
+    void LayoutWords(LayoutPass& p, int32_t i);
+    bool LayoutUnderline(LayoutPass& p, int32_t i);
+    void LayoutTotals(LayoutPass& p);
+    void LayoutHandOver();
+    bool LayoutAutoFit(LayoutPass& p);
+    void LayoutShrink();
+    void LayoutResetPreferred();
+    Transil::Array<LineInfo>& LayoutLines() { return *m_textInfo->lineInfo; }
     void ClearMeshVertices();
     Transil::Array<VexilEngine::Material*>* SharedMaterials();
     float TransformScaleZ();

@@ -256,6 +256,18 @@ std::vector<std::string> Coffer::GetTags(Transil::String* identifier)
     return CofferFile::GetTags(settings);
 }
 
+std::string Coffer::SetAside(Transil::String* identifier)
+{
+    CofferSettings settings = Settings(identifier);
+    return CofferFile::SetAside(settings);
+}
+
+std::string Coffer::KeepBackup(Transil::String* identifier)
+{
+    CofferSettings settings = Settings(identifier);
+    return CofferFile::KeepBackup(settings);
+}
+
 void Coffer::DeleteDefaultFolder()
 {
     if (CofferGlobalSettings::get_defaultSaveLocation() == SaveLocation::PlayerPrefs) {

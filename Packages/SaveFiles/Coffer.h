@@ -170,6 +170,13 @@ struct Coffer {
     static std::vector<std::string> GetFolders(Transil::String* identifier);
     static std::vector<std::string> GetTags(Transil::String* identifier);
     static void DeleteDefaultFolder();
+    // Keeps a stored file that does not read aside, under a free ".damaged" name, with one warning; answers that
+    // name, or "" when nothing was stored. A save over such a file does it by itself; this is for a caller whose
+    // own check finds the data unreadable where the records still frame.
+    static std::string SetAside(Transil::String* identifier);
+    // Keeps the stored file as its backup (identifier's path + ".bak", stored crash-safe); answers the backup's
+    // path, or "" when there was no file.
+    static std::string KeepBackup(Transil::String* identifier);
 
 private:
     template <class F>

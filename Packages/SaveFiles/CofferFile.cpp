@@ -12,6 +12,8 @@
 #include "Platform/Transil/File.h"
 #include "Platform/Transil/String.h"
 
+#include <string>
+
 namespace Packages {
 
 namespace {
@@ -22,6 +24,17 @@ std::string LastComponent(const std::string& path)
 {
     size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The first name of the series "<name>.damaged", "<name>.2.damaged", ... that the test says is free.
+template <class F>
+std::string FreeSetAsideName(const std::string& name, F&& taken)
+{
+    for (int n = 1;; ++n) {
+        std::string candidate = name + (n == 1 ? "" : "." + std::to_string(n)) + CofferFile::kSetAsideSuffix;
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 }  // namespace
@@ -153,10 +166,69 @@ std::vector<std::string> CofferFile::GetFiles(CofferSettings& settings, const st
         Transil::Directory::GetFiles(String::New(settings.filenameData.directoryPath()), String::New(extension));
     for (String* entry : *found) {
         std::string name = LastComponent(entry->ToUtf8());
-        if (!CofferStream::IsTemporaryName(name))
+        if (!CofferStream::IsTemporaryName(name) && !IsKeptName(name))
             names.push_back(name);
     }
     return names;
+}
+
+bool CofferFile::IsKeptName(const std::string& name)
+{
+    for (const char* suffix : {kSetAsideSuffix, kBackupSuffix}) {
+        const size_t length = std::char_traits<char>::length(suffix);
+        if (name.size() > length && name.compare(name.size() - length, length, suffix) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string CofferFile::KeepBackup(CofferSettings& settings)
+{
+    const CofferFilenameData& data = settings.filenameData;
+    if (settings.saveLocation != SaveLocation::File || data.IsURL() || !data.IsFile())
+        return std::string();
+    String* path = String::New(data.filePath);
+    if (!Transil::File::Exists(path))
+        return std::string();
+    Transil::Array<uint8_t>* bytes = Transil::File::ReadAllBytes(path);
+    CofferSettings backup = settings.Clone(data.filePath + kBackupSuffix);
+    backup.encrypt = false;  // the bytes go as they are
+    backup.fileMode = CofferFileMode::Create;
+    CofferWriter writer(backup);
+    writer.WriteRaw(bytes);
+    writer.Save(false);
+    return backup.filenameData.filePath;
+}
+
+std::string CofferFile::SetAside(CofferSettings& settings)
+{
+    const CofferFilenameData& data = settings.filenameData;
+    std::string from;
+    std::string to;
+    if (settings.saveLocation == SaveLocation::PlayerPrefs) {
+        String* key = String::New(data.playerPrefsPath);
+        if (!VexilEngine::PlayerPrefs::HasKey(key))
+            return std::string();
+        from = data.playerPrefsPath;
+        to = FreeSetAsideName(
+            from, [](const std::string& name) { return VexilEngine::PlayerPrefs::HasKey(String::New(name)); });
+        VexilEngine::PlayerPrefs::SetString(String::New(to), VexilEngine::PlayerPrefs::GetString(key));
+        VexilEngine::PlayerPrefs::DeleteKey(key);
+    } else if (settings.saveLocation == SaveLocation::File && !data.IsURL()) {
+        String* path = String::New(data.filePath);
+        if (!Transil::File::Exists(path))
+            return std::string();
+        from = data.filePath;
+        to = FreeSetAsideName(from, [](const std::string& name) { return Transil::File::Exists(String::New(name)); });
+        // Never over another file: the name is free, and Move refuses to overwrite should it be taken meanwhile.
+        Transil::File::Move(path, String::New(to));
+    } else {
+        return std::string();
+    }
+    CofferCache::DeleteCachedFile(data.filePath);
+    CofferLogWarning("Coffer: " + from + " does not read; it is kept aside as " + to +
+                     " and the save goes to a new file.");
+    return to;
 }
 
 std::vector<std::string> CofferFile::GetFolders(CofferSettings& settings)

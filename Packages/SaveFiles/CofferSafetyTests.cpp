@@ -5,6 +5,7 @@
 #include "Packages/SaveFiles/CofferHandlers.h"
 #include "Packages/SaveFiles/TestSupport/CofferTestSupport.h"
 
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 
@@ -267,6 +268,69 @@ TEST_F(CofferSafety, CrashSafeSavesLeaveTheOldFileOrTheNew)
             EXPECT_EQ(Coffer::GetFiles(S("save/")), (std::vector<std::string>{"p1.sav"})) << step;
         }
     }
+}
+
+TEST_F(CofferSafety, ASaveOverAFileThatDoesNotReadKeepsItAsideAndWritesTheNewRecord)
+{
+    // Two records cut short at every tenth length and with seeded single-bit flips, in both store modes. Where
+    // the file still frames its records the save keeps the others; where it does not, the damaged bytes are kept
+    // whole under the ".damaged" name (a second one beside the first, never over it), one warning says so, the
+    // new record is stored alone and reads back, and the listing shows only the save.
+    const std::vector<uint8_t> file = MemoryRecords([](CofferWriter& w) {
+        w.WriteValue(S(std::string(300, 'k')), "keep");
+        w.WriteValue(int32_t{1}, "b");
+    });
+    std::vector<std::vector<uint8_t>> inputs;
+    for (size_t n = 1; n < file.size(); n += 10)
+        inputs.emplace_back(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
+    uint32_t seed = 88;
+    for (int i = 0; i < 100; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        inputs.push_back(file);
+        inputs.back()[(seed >> 8) % file.size()] ^= static_cast<uint8_t>(1u << (seed >> 28) % 8);
+    }
+    CofferSettings memory(SaveLocation::Memory);
+    int setAside = 0;
+    for (OptimizeMode mode : {OptimizeMode::Fast, OptimizeMode::LowMemory}) {
+        CofferSettings settings;
+        settings.optimizeMode = mode;
+        for (const std::vector<uint8_t>& input : inputs) {
+            SCOPED_TRACE(Hex(input));
+            std::filesystem::remove_all(Persistent() + "/save");
+            WriteFileBytes("save/p.sav", input);
+            const bool frames = RaisedClass([&] { CofferReader(Arr(input), memory).GetTags(); }) == nullptr;
+            LogCapture capture;
+            EXPECT_EQ(RaisedClass([&] { Coffer::Save(int32_t{5}, S("save/p.sav?tag=b"), settings); }), nullptr);
+            const std::string log = capture.Stop();
+            EXPECT_EQ(Coffer::Load<int32_t>(S("save/p.sav?tag=b")), 5);
+            EXPECT_EQ(Coffer::GetFiles(S("save/")), (std::vector<std::string>{"p.sav"}));
+            if (frames) {
+                EXPECT_FALSE(FileExists("save/p.sav.damaged"));
+                EXPECT_EQ(LogCapture::CountOccurrences(log, "does not read"), 0) << log;
+                continue;
+            }
+            ++setAside;
+            EXPECT_EQ(FileBytes("save/p.sav.damaged"), input);
+            EXPECT_EQ(Coffer::GetTags(S("save/p.sav")), (std::vector<std::string>{"b"}));
+            EXPECT_EQ(LogCapture::CountOccurrences(log, "p.sav does not read; it is kept aside as "), 1) << log;
+            EXPECT_EQ(LogCapture::CountOccurrences(log, "Error"), 0) << log;
+            // Damaged again: the first copy stays, the second goes beside it.
+            WriteFileBytes("save/p.sav", {0x7E, 0x00, 0xFF, 0xFF, 0xFF, 0x7F});
+            Coffer::Save(int32_t{6}, S("save/p.sav?tag=b"), settings);
+            EXPECT_EQ(FileBytes("save/p.sav.damaged"), input);
+            EXPECT_EQ(FileBytes("save/p.sav.2.damaged"), (std::vector<uint8_t>{0x7E, 0x00, 0xFF, 0xFF, 0xFF, 0x7F}));
+            EXPECT_EQ(Coffer::Load<int32_t>(S("save/p.sav?tag=b")), 6);
+            EXPECT_EQ(Coffer::GetFiles(S("save/")), (std::vector<std::string>{"p.sav"}));
+        }
+    }
+    EXPECT_GT(setAside, 20);
+
+    // A preferences value that is no Base64 moves to a key of its own.
+    const char* prefs = "prefs/p.sav?tag=b&savelocation=playerprefs";
+    VexilEngine::PlayerPrefs::SetString(S("prefs/p.sav"), S("not base64!"));
+    Coffer::Save(int32_t{7}, S(prefs));
+    EXPECT_EQ(Coffer::Load<int32_t>(S(prefs)), 7);
+    EXPECT_EQ(VexilEngine::PlayerPrefs::GetString(S("prefs/p.sav.damaged"))->ToUtf8(), "not base64!");
 }
 
 TEST_F(CofferSafety, IdentifiersThatClimbOutOfTheSaveFolderAreRefused)

@@ -61,6 +61,7 @@ std::string CofferUtf8(Transil::String* text)
 }
 
 void (*CofferLogHooks::s_LogError)(const std::string& message) = nullptr;
+void (*CofferLogHooks::s_LogWarning)(const std::string& message) = nullptr;
 
 void CofferLogError(const std::string& message)
 {
@@ -69,6 +70,19 @@ void CofferLogError(const std::string& message)
         return;
     }
     VexilEngine::Debug::LogError(Transil::String::New(message));
+}
+
+void CofferLogWarning(const std::string& message)
+{
+    if (CofferLogHooks::s_LogWarning != nullptr) {
+        CofferLogHooks::s_LogWarning(message);
+        return;
+    }
+    if (CofferLogHooks::s_LogError != nullptr) {
+        CofferLogHooks::s_LogError(message);
+        return;
+    }
+    VexilEngine::Debug::LogWarning(Transil::String::New(message));
 }
 
 namespace {

@@ -151,8 +151,11 @@ std::string CofferUtf8(Transil::String* text);
 // Logs an error line through the engine's log, or through the hook when one is set (a fuzz target, which runs
 // without the engine).
 void CofferLogError(const std::string& message);
+// A warning line: through s_LogWarning, else s_LogError when only that one is set, else the engine's log.
+void CofferLogWarning(const std::string& message);
 struct CofferLogHooks {
     static void (*s_LogError)(const std::string& message);
+    static void (*s_LogWarning)(const std::string& message);
 };
 
 }  // namespace Packages

@@ -1,6 +1,7 @@
 #include "Packages/SaveFiles/CofferWriter.h"
 
 #include "Packages/SaveFiles/CofferCache.h"
+#include "Packages/SaveFiles/CofferFile.h"
 #include "Packages/SaveFiles/CofferReader.h"
 #include "Packages/SaveFiles/Lockmere.h"
 
@@ -341,10 +342,28 @@ void CofferWriter::WriteElement(Transil::Object* value, CofferType* type, Transi
 void CofferWriter::Save(bool checkForOverwrite)
 {
     if (checkForOverwrite && stream.MayRequireOverwrite())
-        Delete();
+        KeepOtherRecords();
     // The file's records move: its cached offsets no longer hold.
     CofferCache::DeleteCachedFile(settings.filenameData.filePath);
     stream.Store();
+}
+
+void CofferWriter::KeepOtherRecords()
+{
+    Transil::Stream* base = BaseStream();
+    const int64_t written = base->get_Length();
+    try {
+        Delete();
+    } catch (const Transil::ScriptException& error) {
+        Transil::Object* raised = error.Get();
+        if (raised == nullptr || !raised->m_Class->IsSubclassOf(Transil::ClassOf<CofferInvalidDataException>()))
+            throw;
+        // Stored data that does not read has no records to keep, and would refuse every later save: it goes
+        // aside whole, and the records copied from it before it failed go from this save.
+        base->SetLength(written);
+        base->set_Position(written);
+        CofferFile::SetAside(settings);
+    }
 }
 
 bool CofferWriter::Delete()

@@ -243,7 +243,8 @@ public:
         tagsToDelete.push_back(tag);
     }
 
-    // Storing and editing.
+    // Storing and editing. With checkForOverwrite the stored records of other tags are kept behind the new ones;
+    // stored data that does not read is kept aside (CofferFile::SetAside) and the new records are stored alone.
     void Save(bool checkForOverwrite = true);
     void Delete(const std::string& tag) { tagsToDelete.push_back(tag); }
     bool Delete();
@@ -262,6 +263,8 @@ public:
     int64_t lengthPosition = 0;
 
 private:
+    // The stored records of the tags this save does not write, copied behind its own (Save).
+    void KeepOtherRecords();
     template <class T>
     void WriteSequence(CofferKey collection, Transil::Array<T>* items, const std::string& tag, CofferType* type)
     {

@@ -138,6 +138,15 @@ RESULT Debug_SetCallTrace(DEBUG_CALLTRACE trace)
     return AUDIOKIT_OK;
 }
 
+RESULT Debug_SimulateDeviceListChange(System* system, bool switchFails)
+{
+    if (system == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    system->m_Mixer->failNextDriverSwitch = switchFails;
+    system->m_Mixer->deviceListChanged.store(true, std::memory_order_release);
+    return AUDIOKIT_OK;
+}
+
 RESULT Memory_Initialize(void* pool, int poollen, MEMORY_ALLOCCALLBACK alloc, MEMORY_REALLOCCALLBACK,
                          MEMORY_FREECALLBACK free, uint32_t)
 {
@@ -537,11 +546,12 @@ void Mixer::MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clo
     }
 }
 
-bool Mixer::MarkAudible(GroupData& group)
+bool Mixer::MarkAudible(GroupData& group, size_t depth, size_t& deepest)
 {
+    deepest = std::max(deepest, depth);
     bool audible = !group.blockVoices.empty() || !group.units.empty();
     for (GroupData* sub : group.children)
-        audible = MarkAudible(*sub) || audible;
+        audible = MarkAudible(*sub, depth + 1, deepest) || audible;
     group.blockAudible = audible;
     return audible;
 }
@@ -551,8 +561,6 @@ bool Mixer::MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t
     if (!group.blockAudible || group.paused || !group.head.active)
         return false;
     const size_t count = size_t(frames) * size_t(outputChannels);
-    if (groupScratch.size() < depth + 2)
-        groupScratch.resize(depth + 2);
     bool wrote = false;
     for (GroupData* sub : group.children) {
         if (!wrote) {
@@ -560,9 +568,9 @@ bool Mixer::MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t
             wrote = MixGroup(*sub, out, frames, clock, depth + 1);
             continue;
         }
-        std::vector<float>& child = groupScratch[depth + 1];
-        child.resize(count);
-        if (MixGroup(*sub, child.data(), frames, clock, depth + 1))
+        // MixBlock sized every depth's buffer before the mix, so nothing below moves this one.
+        float* child = groupScratch[depth + 1].data();
+        if (MixGroup(*sub, child, frames, clock, depth + 1))
             for (size_t i = 0; i < count; ++i)
                 out[i] += child[i];
     }
@@ -592,7 +600,14 @@ void Mixer::MixBlock(float* out, unsigned int frames)
         for (auto& voice : voices)
             if (voice->inUse && voice->group != nullptr)
                 voice->group->blockVoices.push_back(voice.get());
-        MarkAudible(*masterGroup);
+        size_t deepest = 0;
+        MarkAudible(*masterGroup, 0, deepest);
+        // Every depth's buffer is sized here, never inside the mix: a nested group that grew the list of
+        // buffers would move the one its parent is still summing from.
+        if (groupScratch.size() < deepest + 1)
+            groupScratch.resize(deepest + 1);
+        for (std::vector<float>& scratch : groupScratch)
+            scratch.resize(size_t(frames) * size_t(outputChannels));
         wrote = MixGroup(*masterGroup, out, frames, clock, 0);
         for (auto& voice : voices)
             if (voice->group != nullptr)
@@ -754,6 +769,9 @@ RESULT System::update()
         if (voice->inUse && voice->ended)
             mixer.FreeVoice(*voice);
     }
+    // The device watcher's news, outside the lock too: the callback may switch the driver, which stops the output.
+    if (mixer.deviceListChanged.exchange(false, std::memory_order_acq_rel) && mixer.systemCallback != nullptr)
+        mixer.systemCallback(this, AUDIOKIT_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED, nullptr, nullptr);
     return AUDIOKIT_OK;
 }
 
@@ -801,7 +819,23 @@ RESULT System::getDriver(int* driver)
     return AUDIOKIT_OK;
 }
 
-RESULT System::setDriver(int driver) { return driver == 0 ? AUDIOKIT_OK : AUDIOKIT_ERR_INVALID_PARAM; }
+RESULT System::setDriver(int driver)
+{
+    if (driver != 0)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    Mixer& mixer = *m_Mixer;
+    if (mixer.failNextDriverSwitch) {
+        mixer.failNextDriverSwitch = false;
+        return AUDIOKIT_ERR_OUTPUT_INIT;
+    }
+    // SDL's default device is the one opened with no name: closing and opening again follows the system's choice.
+    // Not under the lock: closing the device waits for its callback, which mixes under it.
+    if (mixer.initialised && mixer.sdlAudio) {
+        mixer.StopOutput();
+        return mixer.StartOutput();
+    }
+    return AUDIOKIT_OK;
+}
 
 RESULT System::getDriverCaps(int, uint32_t* caps, int* rate, SPEAKERMODE* speakerMode)
 {

@@ -442,6 +442,11 @@ RESULT Debug_SetLevel(uint32_t level);
 // function first, on the calling thread. Null turns it off.
 using DEBUG_CALLTRACE = void (*)(const char* call);
 RESULT Debug_SetCallTrace(DEBUG_CALLTRACE trace);
+// The system's device watcher, for tests: the output devices changed (one plugged in or out), so the next update()
+// runs the system callback with AUDIOKIT_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED on its thread, as the platform's
+// watcher does. With switchFails the next setDriver answers AUDIOKIT_ERR_OUTPUT_INIT, as for a device that does not
+// open.
+RESULT Debug_SimulateDeviceListChange(System* system, bool switchFails);
 RESULT Memory_Initialize(void* pool, int poollen, MEMORY_ALLOCCALLBACK alloc, MEMORY_REALLOCCALLBACK realloc,
                          MEMORY_FREECALLBACK free, uint32_t memtypeflags);
 RESULT System_Create(System** system);
@@ -457,6 +462,8 @@ public:
     RESULT getOutput(OUTPUTTYPE* output);
     RESULT getNumDrivers(int* count);
     RESULT getDriver(int* driver);
+    // Driver 0 is the system's default device; on a device output the output moves to whichever device is the
+    // default now (after a device-list change), keeping the mix and its clock.
     RESULT setDriver(int driver);
     RESULT getDriverCaps(int id, uint32_t* caps, int* controlpaneloutputrate, SPEAKERMODE* controlpanelspeakermode);
     RESULT setSpeakerMode(SPEAKERMODE mode);

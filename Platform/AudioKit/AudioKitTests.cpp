@@ -299,6 +299,122 @@ TEST_F(OfflineKit, GroupsCascadeVolumeAndUnitsSeeTheirInputInTheirOutput)
     EXPECT_EQ(count, 0);
 }
 
+// Nested groups mix into per-depth buffers; a deeper group must not move the buffer its parent is summing into.
+TEST_F(OfflineKit, NestedGroupsSumTheirVoicesAtEveryDepth)
+{
+    struct Node {
+        const char* name;
+        int parent;      // index into the case's nodes, -1 for the master group
+        float volume;    // the group's own volume
+        int16_t sample;  // a constant voice on the group, 0 for none
+    };
+    struct Case {
+        const char* name;
+        std::vector<Node> nodes;
+        float mix;  // each voice's level times the volumes from its group up to the master, summed
+    };
+    const Case cases[] = {
+        {"master: A, B > C > D; voices on A and D",
+         {{"A", -1, 0.5f, 8192}, {"B", -1, 0.5f, 0}, {"C", 1, 1.0f, 0}, {"D", 2, 0.5f, 4096}},
+         0.25f * 0.5f + 0.125f * 0.5f * 1.0f * 0.5f},
+        {"master: A, B > [C1, C2 > [D1, D2 > E > F]]; voices on A, C1, D1 and F",
+         {{"A", -1, 1.0f, 1024},
+          {"B", -1, 0.5f, 0},
+          {"C1", 1, 0.5f, 2048},
+          {"C2", 1, 1.0f, 0},
+          {"D1", 3, 0.25f, 4096},
+          {"D2", 3, 1.0f, 0},
+          {"E", 5, 0.5f, 0},
+          {"F", 6, 0.5f, 8192}},
+         0.03125f + 0.0625f * 0.5f * 0.5f + 0.125f * 0.25f * 1.0f * 0.5f + 0.25f * 0.5f * 0.5f * 1.0f * 1.0f * 0.5f},
+    };
+    ChannelGroup* master = nullptr;
+    ASSERT_EQ(system->getMasterChannelGroup(&master), AUDIOKIT_OK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ChannelGroup*> groups;
+        std::vector<Channel*> channels;
+        std::vector<Sound*> sounds;
+        for (const Node& node : c.nodes) {
+            ChannelGroup* group = nullptr;
+            ASSERT_EQ(system->createChannelGroup(node.name, &group), AUDIOKIT_OK);
+            ASSERT_EQ((node.parent < 0 ? master : groups[size_t(node.parent)])->addGroup(group), AUDIOKIT_OK);
+            group->setVolume(node.volume);
+            groups.push_back(group);
+        }
+        for (size_t i = 0; i < c.nodes.size(); ++i) {
+            if (c.nodes[i].sample == 0)
+                continue;
+            Sound* sound = SoundFrom(MakeWAVFile(std::vector<int16_t>(4096, c.nodes[i].sample), 1, kRate));
+            Channel* channel = nullptr;
+            ASSERT_EQ(system->playSound(AUDIOKIT_CHANNEL_FREE, sound, true, &channel), AUDIOKIT_OK);
+            channel->setChannelGroup(groups[i]);
+            channel->setPaused(false);
+            sounds.push_back(sound);
+            channels.push_back(channel);
+        }
+        const std::vector<float> out = Mix(1024);
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_FLOAT_EQ(out[i], c.mix) << "sample " << i;
+        for (Channel* channel : channels)
+            channel->stop();
+        for (Sound* sound : sounds)
+            sound->release();
+        for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+            (*group)->release();
+    }
+}
+
+// The device watcher's news reaches the system callback once, from the next update, on the updating thread; the
+// callback's driver switch fails only when the device would not open, and a voice plays on through the switch.
+TEST_F(OfflineKit, ADeviceListChangeRunsTheSystemCallbackOnceFromTheNextUpdate)
+{
+    struct Seen {
+        int calls = 0;
+        SYSTEM_CALLBACKTYPE type = SYSTEM_CALLBACKTYPE(-1);
+        RESULT switched = AUDIOKIT_OK;
+    };
+    static Seen seen;
+    seen = Seen();
+    ASSERT_EQ(system->setCallback([](System* from, SYSTEM_CALLBACKTYPE type, void*, void*) -> RESULT {
+        ++seen.calls;
+        seen.type = type;
+        seen.switched = from->setDriver(0);
+        return seen.switched;
+    }),
+              AUDIOKIT_OK);
+    Sound* sound = SoundFrom(MakeWAVFile(std::vector<int16_t>(4096, 8192), 1, kRate));
+    Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(AUDIOKIT_CHANNEL_FREE, sound, false, &channel), AUDIOKIT_OK);
+    system->update();
+    EXPECT_EQ(seen.calls, 0) << "no change, no call";
+
+    struct Case {
+        const char* name;
+        bool switchFails;
+        RESULT switched;
+    };
+    const Case cases[] = {{"the new default opens", false, AUDIOKIT_OK},
+                          {"the new default does not open", true, AUDIOKIT_ERR_OUTPUT_INIT},
+                          {"a later change opens again", false, AUDIOKIT_OK}};
+    int calls = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Debug_SimulateDeviceListChange(system, c.switchFails), AUDIOKIT_OK);
+        EXPECT_EQ(seen.calls, calls) << "not before the update";
+        system->update();
+        EXPECT_EQ(seen.calls, ++calls);
+        EXPECT_EQ(seen.type, AUDIOKIT_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED);
+        EXPECT_EQ(seen.switched, c.switched);
+        system->update();
+        EXPECT_EQ(seen.calls, calls) << "one change, one call";
+        EXPECT_FLOAT_EQ(Mix(16)[0], 0.25f) << "the voice plays on";
+    }
+    EXPECT_EQ(system->setDriver(1), AUDIOKIT_ERR_INVALID_PARAM) << "one driver, the default";
+    EXPECT_EQ(Debug_SimulateDeviceListChange(nullptr, false), AUDIOKIT_ERR_INVALID_PARAM);
+    channel->stop();
+}
+
 TEST_F(OfflineKit, ThreeDVoicesAttenuateAndPanAroundTheListener)
 {
     std::vector<int16_t> flat(4800, 16384);

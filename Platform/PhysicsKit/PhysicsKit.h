@@ -577,12 +577,16 @@ struct PkContactPair {
 enum PkTriggerPairFlag : uint8_t { eREMOVED_SHAPE_TRIGGER = 1, eREMOVED_SHAPE_OTHER = 2 };
 
 struct PkTriggerPair {
-    PkShape* triggerShape;
+    PkShape* triggerShape;  // of a removed shape: the address it had, never to be dereferenced
     PkRigidActor* triggerActor;
     PkShape* otherShape;
     PkRigidActor* otherActor;
     uint16_t status;  // eNOTIFY_TOUCH_FOUND or eNOTIFY_TOUCH_LOST
     uint8_t flags;
+    // The two shapes' serials (PkShape::getSerial), removed shapes' too: a pair's key that no later shape
+    // made at the same address can share.
+    uint64_t triggerSerial;
+    uint64_t otherSerial;
 };
 
 struct PkConstraintInfo {

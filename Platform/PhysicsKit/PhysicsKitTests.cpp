@@ -375,6 +375,31 @@ TEST_F(PhysicsKit, ShapeSerialsAreNeverReused)
     actor->release();
 }
 
+// A trigger's reports carry both shapes' serials, a removed shape's too, whose address may be taken again.
+TEST_F(PhysicsKit, TriggerReportsCarryTheShapesSerialsRemovedOnesToo)
+{
+    PkShape* zone = nullptr;
+    PkRigidStatic* holder = StaticBox({0, 0, 0}, {1, 1, 1}, eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE, &zone);
+    PkShape* ball = nullptr;
+    DynamicSphere({0, 0, 0}, 0.25f, &ball)->setActorFlag(eDISABLE_GRAVITY, true);
+    Step();
+    ASSERT_EQ(m_Events.triggers.size(), 1u);
+    EXPECT_EQ(m_Events.triggers[0].triggerSerial, zone->getSerial());
+    EXPECT_EQ(m_Events.triggers[0].otherSerial, ball->getSerial());
+    const uint64_t zoneSerial = zone->getSerial();
+    holder->detachShape(*zone);
+    PkShape* successor = holder->createShape(PkBoxGeometry(1, 1, 1), *m_Material, eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE);
+    m_Events.Clear();
+    Step();
+    ASSERT_EQ(m_Events.triggers.size(), 2u);
+    EXPECT_EQ(m_Events.triggers[0].status, eNOTIFY_TOUCH_LOST);
+    EXPECT_EQ(m_Events.triggers[0].flags, eREMOVED_SHAPE_TRIGGER);
+    EXPECT_EQ(m_Events.triggers[0].triggerSerial, zoneSerial);
+    EXPECT_EQ(m_Events.triggers[1].status, eNOTIFY_TOUCH_FOUND);
+    EXPECT_EQ(m_Events.triggers[1].triggerSerial, successor->getSerial());
+    EXPECT_EQ(m_Events.triggers[1].otherSerial, ball->getSerial());
+}
+
 // ---- Joints ----
 
 // A frame whose x axis (the joints' axis) is the world's z axis.

@@ -401,8 +401,8 @@ void Report(PkSceneData& data, const PkPairRecord& record, uint16_t event, uint1
     if (record.trigger) {
         if ((record.pairFlags & event) == 0)
             return;
-        PkTriggerPair pair{record.shapes[0],     record.actors[0], record.shapes[1], record.actors[1], event,
-                           uint8_t(removedFlags)};
+        PkTriggerPair pair{record.shapes[0],      record.actors[0],  record.shapes[1], record.actors[1], event,
+                           uint8_t(removedFlags), record.serials[0], record.serials[1]};
         callback->onTrigger(&pair, 1);
         return;
     }

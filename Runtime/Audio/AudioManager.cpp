@@ -23,6 +23,7 @@
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Transil/ScriptingInvocation.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 
 #include <algorithm>
@@ -333,6 +334,31 @@ bool AudioManager::InitOutput()
     return ValidateAudioKitResult(result, "AudioKit failed to initialize ... ");
 }
 
+AudioKit::RESULT AudioManager::OnDeviceListChanged(AudioKit::System* system, AudioKit::SYSTEM_CALLBACKTYPE type, void*,
+                                                   void*)
+{
+    if (type != AUDIOKIT_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED)
+        return AUDIOKIT_OK;
+    int drivers = 0;
+    if (system->getNumDrivers(&drivers) != AUDIOKIT_OK || drivers < 1)
+        return AUDIOKIT_OK;
+    const AudioKit::RESULT result = system->setDriver(0);
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager != nullptr) {
+        manager->m_ConfigurationChanged = true;
+        manager->m_DeviceWasChanged = true;
+    }
+    if (result != AUDIOKIT_OK) {
+        VEXIL_WARNING(FormatString("Default audio device was changed, but the audio system failed to initialize it "
+                                   "(%s). Attempting to reset sound system.",
+                                   ErrorString(result))
+                          .c_str());
+        if (manager != nullptr)
+            manager->m_ResetRequired = true;
+    }
+    return result;
+}
+
 bool AudioManager::InitAudioKit()
 {
     const LabeledString level = GetFirstCommandLineValue("audiokitdebuglevel");
@@ -349,6 +375,8 @@ bool AudioManager::InitAudioKit()
     if (!InitOutput() ||
         !ValidateAudioKitResult(m_System->setStreamBufferSize(64000, AUDIOKIT_TIMEUNIT_PCMBYTES),
                                 "AudioKit failed to initialize ... ") ||
+        !ValidateAudioKitResult(m_System->setCallback(&AudioManager::OnDeviceListChanged),
+                                "AudioKit failed to setup system callbacks ... ") ||
         !ValidateAudioKitResult(m_System->getMasterChannelGroup(&m_ChannelGroup_AudioKitMaster),
                                 "AudioKit failed to setup channel groups ... ")) {
         CloseAudioKit();
@@ -451,6 +479,31 @@ void AudioManager::ReloadAudioKit()
         else
             SOUND_REPORT(kManagerFile, dsp->setBypass(!behaviour->GetEnabled()));
     }
+    m_ConfigurationChanged = true;
+    NotifyConfigurationChanged();
+}
+
+void AudioManager::NotifyConfigurationChanged()
+{
+    if (!m_ConfigurationChanged)
+        return;
+    m_ConfigurationChanged = false;
+    const bool deviceWasChanged = m_DeviceWasChanged;
+    m_DeviceWasChanged = false;
+    if (m_NotificationDepth++ < 2) {
+        ScriptingInvocation invocation = ScriptingInvocation::FromNames(
+            "VexilEngine.dll", "VexilEngine", "AudioSettings", "InvokeOnAudioConfigurationChanged");
+        if (invocation.method != nullptr) {
+            invocation.arguments.AddBoolean(deviceWasChanged ? 1 : 0);
+            invocation.Invoke();
+        }
+    } else {
+        VEXIL_ERROR(
+            "It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls "
+            "have been aborted after two recursions. Use the deviceWasChanged argument to only call "
+            "AudioSettings.SetConfiguration in response to device changes.");
+    }
+    --m_NotificationDepth;
 }
 
 void AudioManager::AwakeFromLoad(int awakeMode)
@@ -505,6 +558,7 @@ void AudioManager::Update()
         m_ResetRequired = false;
         ReloadAudioKit();
     }
+    NotifyConfigurationChanged();
 }
 
 void AudioManager::FixedUpdate()

@@ -129,7 +129,12 @@ public:
 
     bool InitAudioKit();
     void CloseAudioKit();
+    // Closes and starts the kit again (a changed configuration or device), then tells the scripts.
     void ReloadAudioKit();
+    // When the configuration changed since the last call: the scripts' AudioSettings.OnAudioConfigurationChanged,
+    // with whether the output device changed. A handler that changes the configuration again nests a call; the
+    // third nested one is refused with an error.
+    void NotifyConfigurationChanged();
     // Made on first use (any thread), freed with the manager.
     ScriptAudioBuffers& GetScriptBuffers();
 
@@ -155,6 +160,10 @@ public:
 private:
     bool InitOutput();
     bool ValidateAudioKitResult(AudioKit::RESULT result, const char* message);
+    // The kit's system callback: on a device-list change the output follows the new default device, and the
+    // engine is rebuilt in the next update when it cannot.
+    static AudioKit::RESULT OnDeviceListChanged(AudioKit::System* system, AudioKit::SYSTEM_CALLBACKTYPE type,
+                                                void* commandData1, void* commandData2);
     // The kit's createSound with the sound's looping off; a failure is kept as the last error and answers null.
     AudioKit::Sound* CreateSound(const char* nameOrData, AudioKit::MODE mode,
                                  AudioKit::AUDIOKIT_CREATESOUNDEXINFO& exinfo);
@@ -184,6 +193,10 @@ private:
     std::mutex m_ScriptBuffersCreation;
     std::atomic<ScriptAudioBuffers*> m_ScriptBuffers{nullptr};
     bool m_ResetRequired = false;
+    // Raised by a rebuild or a device change until the notification has gone out.
+    bool m_ConfigurationChanged = false;
+    bool m_DeviceWasChanged = false;
+    int m_NotificationDepth = 0;
     ListNode<AudioSource> m_Sources;
     ListNode<AudioSource> m_ScheduledSources;
     ListNode<AudioListener> m_Listeners;

@@ -6,6 +6,7 @@
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/TestSupport/OfflineAudio.h"
+#include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "TestSupport/LogCapture.h"
@@ -152,6 +153,61 @@ TEST_F(AudioManagerTest, TheConfigurationIsClampedAndFollowsTheDriver)
     int rate = 0;
     m_Audio->GetAudioKitSystem()->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(rate, 48000);
+}
+
+// A device-list change moves the output to the new default device; when that device does not open, the warning
+// says so and the engine is rebuilt in that frame's update, its callback installed again.
+TEST_F(AudioManagerTest, AChangedOutputDeviceIsFollowedOrTheEngineRebuilt)
+{
+    m_Audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+    System* system = m_Audio->GetAudioKitSystem();
+    ASSERT_NE(system, nullptr);
+    const std::string warning = std::string(
+                                    "Default audio device was changed, but the audio system failed to "
+                                    "initialize it (") +
+                                ErrorString(AUDIOKIT_ERR_OUTPUT_INIT) + "). Attempting to reset sound system.";
+    const std::vector<int16_t> tone(48000, 8192);
+    const std::vector<uint8_t> wav = AudioKitTest::MakeWAVFile(tone, 1, 48000);
+    AUDIOKIT_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof info;
+    info.length = unsigned(wav.size());
+    auto play = [&] {
+        Sound* sound = nullptr;
+        ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(wav.data()), AUDIOKIT_OPENMEMORY, &info, &sound),
+                  AUDIOKIT_OK);
+        Channel* channel = nullptr;
+        ASSERT_EQ(system->playSound(AUDIOKIT_CHANNEL_FREE, sound, false, &channel), AUDIOKIT_OK);
+    };
+    auto playing = [&] {
+        int count = -1;
+        system->getChannelsPlaying(&count);
+        return count;
+    };
+    play();
+    ASSERT_EQ(playing(), 1);
+
+    struct Case {
+        const char* name;
+        bool switchFails;
+    };
+    for (const Case& c : {Case{"the new default opens", false}, Case{"it does not open", true},
+                          Case{"after the rebuild, it does not open again", true}}) {
+        SCOPED_TRACE(c.name);
+        if (playing() == 0)
+            play();
+        ASSERT_EQ(Debug_SimulateDeviceListChange(system, c.switchFails), AUDIOKIT_OK);
+        LogCapture log;
+        m_Audio->Update();
+        const std::string text = log.Stop();
+        EXPECT_EQ(LogCapture::CountOccurrences(text, warning), c.switchFails ? 1 : 0) << text;
+        EXPECT_EQ(playing(), c.switchFails ? 0 : 1) << "a rebuild ends the kit's voices";
+        ASSERT_EQ(m_Audio->GetAudioKitSystem(), system);
+        ASSERT_NE(m_Audio->GetChannelGroup_FX_IgnoreVolume(), nullptr);
+        EXPECT_EQ(GroupName(m_Audio->GetChannelGroup_FX_IgnoreVolume()), "FX_IgnoreVol");
+        LogCapture quiet;
+        m_Audio->Update();
+        EXPECT_EQ(quiet.Stop(), "") << "one change, one rebuild";
+    }
 }
 
 TEST_F(AudioManagerTest, PausesAddTheirTicksOnceEachAndOnlyWhileRequested)

@@ -229,7 +229,6 @@ void TransformVertexInstancesForBatching(void* dst, const Matrix4x4f* firstMatri
 {
     // The layout is read once into locals: the kernels store through byte pointers, which the compiler must
     // otherwise assume may change it.
-    const UInt32 vertexCount = layout.vertexCount;
     const SInt32 normalOffset = layout.normalOffset;
     const SInt32 tangentOffset = layout.tangentOffset;
     const UInt32 stride = layout.stride;
@@ -248,6 +247,7 @@ void TransformVertexInstancesForBatching(void* dst, const Matrix4x4f* firstMatri
         return;
     }
 #if VEXIL_SIMD_SSE2
+    const UInt32 vertexCount = layout.vertexCount;
     if (vertexCount == 0)
         return;
     const int group = normalOffset < 0 ? kGroupPosition : tangentOffset < 0 ? kGroupNormal : kGroupTangent;

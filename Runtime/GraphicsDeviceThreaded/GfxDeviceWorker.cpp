@@ -252,7 +252,8 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
     return true;
 }
 
-// States, matrices, fixed function, textures, programs, lights, batching, skinning, surfaces and uploads.
+// States, matrices, fixed function, textures, programs, lights, batching, skinning, surfaces and uploads. A flat
+// dispatch on purpose: one case per command, each reading its arguments and calling the real device.
 bool GfxDeviceWorker::RunStateCommand(SInt32 command, CommandStreamBuffer& stream)
 {
     GfxThreadableDevice& device = *m_RealDevice;

@@ -27,6 +27,8 @@ void DeleteFrontBuffer(CommandStreamBuffer& stream, GfxThreadableDevice& device,
 }
 }  // namespace
 
+// Frames, immediate mode, screen reads, statistics, buffers, draws, display lists, compute and names. A flat
+// dispatch on purpose: one case per command, each reading its arguments and calling the real device.
 bool GfxDeviceWorker::RunFrameCommand(SInt32 command, CommandStreamBuffer& stream)
 {
     GfxThreadableDevice& device = *m_RealDevice;

@@ -278,3 +278,41 @@ TEST_F(MeshBatchingTest, EachIntermediateRendererIsTransformedWithItsOwnFlags)
 }
 
 }  // namespace
+
+// Entries of one statically batched mesh draw in one call, a range per entry; an entry of another mesh starts
+// its own call.
+TEST_F(MeshBatchingTest, StaticBatchesDrawTheirSubMeshesAsRangesOfOneCall)
+{
+    Mesh* combined = Make<Mesh>();
+    m_Meshes.push_back(combined);
+    std::vector<Vector3f> positions(9);
+    for (UInt32 i = 0; i < 9; ++i)
+        positions[i] = Vector3f(float(i), float(i % 2), 0);
+    combined->SetVertices(positions.data(), 9);
+    combined->SetSubMeshCount(3);
+    for (UInt32 s = 0; s < 3; ++s) {
+        const SInt32 triangle[3] = {SInt32(3 * s), SInt32(3 * s + 1), SInt32(3 * s + 2)};
+        combined->SetIndexData(triangle, 3, s, kPrimitiveTriangles, 0);
+    }
+    Mesh* other = MakeMesh(3, kPosition, Fan(3), kPrimitiveTriangles);
+    auto staticRenderer = [&](Mesh* mesh, int subMesh) -> MeshRenderer& {
+        MeshRenderer& renderer = MakeRenderer(mesh);
+        renderer.SetMaterialCount(1);
+        renderer.SetSubsetIndex(0, subMesh);
+        return renderer;
+    };
+    std::vector<BatchEntry> entries;
+    for (int s = 0; s < 3; ++s) {
+        entries.push_back(EntryAt(staticRenderer(combined, s), 0));
+        entries.back().subMeshIndex = s;
+    }
+    entries.push_back(EntryAt(staticRenderer(other, 0), 0));
+    Draw(entries, kPosition);
+    ASSERT_EQ(m_Device.draws.size(), 2u);
+    ASSERT_EQ(m_Device.draws[0].ranges.size(), 3u);
+    for (UInt32 s = 0; s < 3; ++s) {
+        EXPECT_EQ(m_Device.draws[0].ranges[s].firstVertex, 3 * s) << s;
+        EXPECT_EQ(m_Device.draws[0].ranges[s].indexCount, 3u) << s;
+    }
+    EXPECT_EQ(m_Device.draws[1].ranges.size(), 1u);
+}

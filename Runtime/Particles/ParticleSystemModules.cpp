@@ -11,10 +11,15 @@ namespace {
 
 uint32_t s_SeedCounter = 0x1337;
 
+// A rate from data that is NaN or infinite makes nothing for the step (std::max would pass a NaN on).
 float PositiveRate(MinMaxCurve& rate, float normalizedTime)
 {
-    return std::max(rate.Evaluate(normalizedTime, 1.0f), 0.0f);
+    const float value = rate.Evaluate(normalizedTime, 1.0f);
+    return std::isfinite(value) && value > 0.0f ? value : 0.0f;
 }
+
+// The most a step emits, the largest float below 2^31: the conversion to int stays defined.
+constexpr float kMaxStepEmission = 2147483520.0f;
 
 }  // namespace
 
@@ -177,8 +182,14 @@ EmissionModule::Counts EmissionModule::ComputeEmission(float& interval, float& a
         else
             amount = t1 * PositiveRate(rate, t1 / duration) + (duration - t0) * PositiveRate(rate, 1.0f);
     }
+    // A finite rate can still overflow with the distance or the step; the carry must stay a finite fraction, or
+    // no later step would ever emit again.
+    if (!std::isfinite(amount))
+        amount = 0.0f;
+    if (!std::isfinite(accumulator))
+        accumulator = 0.0f;
     interval = amount >= 1e-4f ? 1.0f / amount : 1.0f;
-    const float carried = amount + accumulator;
+    const float carried = std::min(amount + accumulator, kMaxStepEmission);
     const int32_t n = static_cast<int32_t>(carried);
     accumulator = carried - static_cast<float>(n);
     Counts counts{n, n};

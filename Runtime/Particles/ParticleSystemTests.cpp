@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -459,6 +460,60 @@ TEST_F(ParticleSystemTest, DistanceEmissionFollowsTheTransformsMotion)
     EXPECT_NEAR(float(system.GetParticleCount()), 20.0f, 1.0f) << "2 units at 10 per unit";
     Frame(system, 0.1f);
     EXPECT_NEAR(float(system.GetParticleCount()), 20.0f, 1.0f) << "at rest again";
+}
+
+// A rate from data that is NaN or infinite makes nothing for its steps and must not poison the carried fraction:
+// over the cycle's first half the stored curve is not finite, over the second it is 10.
+TEST_F(ParticleSystemTest, ARateThatIsNotFiniteEmitsNothingUntilTheCurveIsFiniteAgain)
+{
+    struct Case {
+        const char* name;
+        int type;
+        float bad;
+        float expected;  // nine finite steps of 0.1 s: 10 a second, or 10 a unit at 5 units a second
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"over time, NaN", EmissionModule::kEmissionTime, nan, 9.0f},
+        {"over time, infinite", EmissionModule::kEmissionTime, inf, 9.0f},
+        {"over time, minus infinite", EmissionModule::kEmissionTime, -inf, 9.0f},
+        {"over distance, NaN", EmissionModule::kEmissionDistance, nan, 45.0f},
+        {"over distance, infinite", EmissionModule::kEmissionDistance, inf, 45.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem& source = MakeSystem("Source");
+        source.GetSettings().lengthInSec = 2.0f;
+        source.GetSettings().moveWithTransform = false;
+        source.GetInitialModule().startLifetime.scalar = 100.0f;
+        EmissionModule& emission = source.GetEmissionModule();
+        emission.type = c.type;
+        emission.rate.minMaxState = kMinMaxCurve;
+        emission.rate.scalar = 10.0f;
+        const Keyframe keys[4] = {Keyframe(0.0f, c.bad), Keyframe(0.5f, c.bad), Keyframe(0.55f, 1.0f),
+                                  Keyframe(1.0f, 1.0f)};
+        emission.rate.maxCurve.Assign(keys, keys + 4);
+        const std::vector<UInt8> bytes = ObjectTest::WriteObject(source);
+
+        ParticleSystem& system = MakeSystem("Stored");
+        ObjectTest::ReadObject(system, bytes, false);
+        system.Play();
+        Transform& transform = *system.GetGameObject().GetTransformPtr();
+        float x = 0.0f;
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                x += 0.5f;
+                transform.SetPosition(Vector3f(x, 0.0f, 0.0f));
+                Frame(system, 0.1f);
+            }
+        };
+        frames(10);
+        EXPECT_EQ(system.GetParticleCount(), 0u) << "the first half of the cycle";
+        frames(10);
+        // The step that reaches the cycle's end reads the curve at its start again; one particle may still be
+        // in the carried fraction.
+        EXPECT_NEAR(float(system.GetParticleCount()), c.expected, 1.0f) << "the second half";
+    }
 }
 
 }  // namespace

@@ -174,6 +174,14 @@ bool SerializedObjectFile::ParseHeader()
             m_RefusalReason = "a script behaviour's script reference can not be recovered from its data";
         return false;
     }
+    // File index n is external n - 1, 0 this file: an index past the externals would be followed by whoever
+    // resolves the script.
+    for (size_t i = 0; i < m_ScriptReferences.size(); ++i) {
+        const SInt32 fileID = m_ScriptReferences[i].m_FileID;
+        if (fileID < 0 || size_t(fileID) > m_Externals.size())
+            return Refuse(
+                FormatString("script reference %d names file %d of %d", int(i), int(fileID), int(m_Externals.size())));
+    }
     PatchLegacyClassIDs();
     return true;
 }

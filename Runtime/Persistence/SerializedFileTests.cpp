@@ -719,7 +719,6 @@ TEST_F(SerializedFile, DefaultResourcesTerrainBehaviourBecomesTerrain)
         {"another path ID", 15, "library/vexil default resources", 1, 12001, 114},
         {"another file", 15, "library/other", 1, 12000, 114},
         {"this file", 15, "library/vexil default resources", 0, 12000, 114},
-        {"external index past the externals", 15, "library/vexil default resources", 4, 12000, 114},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -738,6 +737,52 @@ TEST_F(SerializedFile, DefaultResourcesTerrainBehaviourBecomesTerrain)
         EXPECT_EQ(file->GetClassID(1), c.classID);
         EXPECT_EQ(file->GetObjects()[0].scriptTypeIndex, c.classID == 218 ? -1 : 0);
         file->Release();
+    }
+}
+
+// File index n of a script reference is external n - 1 and 0 is this file; any other index is refused, silently
+// as the other bad indexes are, whether stored (format 11 on) or recovered from a behaviour's data.
+TEST_F(SerializedFile, AScriptReferencePastTheExternalsIsRefused)
+{
+    struct Case {
+        const char* name;
+        SInt32 version;
+        SInt32 fileID;
+        const char* reason;  // null: read
+    };
+    const Case kCases[] = {
+        {"this file", 15, 0, nullptr},
+        {"the one external", 15, 1, nullptr},
+        {"past the externals", 15, 2, "script reference 0 names file 2 of 1"},
+        {"far past them", 15, 0x7FFFFFFF, "script reference 0 names file 2147483647 of 1"},
+        {"negative", 15, -1, "script reference 0 names file -1 of 1"},
+        {"legacy, the one external", 10, 1, nullptr},
+        {"legacy, past the externals", 10, 4, "script reference 0 names file 4 of 1"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SerializedFileWriteOptions options;
+        options.formatVersion = c.version;
+        SerializedFileBuilder builder(options);
+        const TypeTree tree = MakeLegacyBehaviourTree(true);
+        builder.AddExternal("library/other");
+        const SInt16 index = builder.AddScriptReference(c.fileID, 7);
+        builder.AddRawObject(1, c.version >= 13 ? -1 : 114, 114, LegacyBehaviourData(c.fileID, 7, false), &tree, index);
+        std::vector<UInt8> bytes;
+        ASSERT_TRUE(builder.WriteToMemory(bytes));
+        SerializedObjectFile* file = nullptr;
+        std::string refusal;
+        EXPECT_EQ(Logged([&] { file = OpenFromMemory(bytes, 0, &refusal); }), "");
+        if (c.reason == nullptr) {
+            ASSERT_NE(file, nullptr) << refusal;
+            EXPECT_EQ(file->GetScriptReferences().size(), 1u);
+            file->Release();
+            continue;
+        }
+        EXPECT_EQ(file, nullptr);
+        EXPECT_TRUE(Contains(refusal, c.reason)) << refusal;
+        if (file != nullptr)
+            file->Release();
     }
 }
 

@@ -23,12 +23,20 @@ void RunKitTask(void* data)
 }
 }  // namespace
 
-void* PhysicsKitAllocator::allocate(size_t size, const char*, const char*, int)
+void* PhysicsKitAllocator::allocate(size_t size, const char* typeName, const char* fileName, int line)
 {
+    if (replacement != nullptr)
+        return replacement->allocate(size, typeName, fileName, line);
     return MallocWithLabel(size, 16, kMemPhysics, 0, __FILE__, __LINE__);
 }
 
-void PhysicsKitAllocator::deallocate(void* pointer) { FreeWithLabel(pointer, kMemPhysics); }
+void PhysicsKitAllocator::deallocate(void* pointer)
+{
+    if (replacement != nullptr)
+        replacement->deallocate(pointer);
+    else
+        FreeWithLabel(pointer, kMemPhysics);
+}
 
 void ErrorStream::reportError(PkErrorCode code, const char* message, const char* file, int line)
 {

@@ -704,11 +704,13 @@ void PhysicsManager::onTrigger(PkTriggerPair* pairs, UInt32 count)
     for (UInt32 i = 0; i < count; ++i) {
         const PkTriggerPair& pair = pairs[i];
         if ((pair.flags & (eREMOVED_SHAPE_TRIGGER | eREMOVED_SHAPE_OTHER)) != 0) {
-            m_TriggerStays.erase({pair.triggerShape, pair.otherShape});
+            m_TriggerStays.erase({pair.triggerSerial, pair.otherSerial});
             continue;
         }
-        m_TriggerEvents.push_back({int(pair.status), static_cast<Collider*>(pair.triggerShape->userData),
-                                   static_cast<Collider*>(pair.otherShape->userData)});
+        m_TriggerEvents.push_back({int(pair.status),
+                                   static_cast<Collider*>(pair.triggerShape->userData),
+                                   static_cast<Collider*>(pair.otherShape->userData),
+                                   {pair.triggerSerial, pair.otherSerial}});
     }
 }
 
@@ -779,6 +781,16 @@ void PhysicsManager::SendTrigger(Collider& trigger, Collider& other, const Messa
         send(triggerBody->GetGameObject(), other);
 }
 
+namespace {
+
+bool HasShapeOfSerial(const Collider& collider, UInt64 serial)
+{
+    const PkShape* shape = collider.GetShape();
+    return shape != nullptr && shape->getSerial() == serial;
+}
+
+}  // namespace
+
 void PhysicsManager::DispatchSimulationEvents()
 {
     SetImmediateDestroyForbidden(true);
@@ -788,7 +800,7 @@ void PhysicsManager::DispatchSimulationEvents()
     for (const TriggerEvent& event : triggers) {
         if (event.trigger->GetShape() == nullptr || event.other->GetShape() == nullptr)
             continue;
-        const std::pair<const void*, const void*> key{event.trigger->GetShape(), event.other->GetShape()};
+        const std::pair<UInt64, UInt64>& key = event.serials;
         if (event.status == eNOTIFY_TOUCH_LOST) {
             m_TriggerStays.erase(key);
             SendTrigger(*event.trigger, *event.other, kOnTriggerExit);
@@ -802,8 +814,8 @@ void PhysicsManager::DispatchSimulationEvents()
         stay.fresh = 0;
         // Immediate destruction is forbidden here, so the colliders of the map are alive; a stale shape
         // (released and built again) ends the stay.
-        const bool valid = stay.trigger->GetShape() == it->first.first && stay.other->GetShape() == it->first.second &&
-                           stay.trigger->GetShape() != nullptr && stay.other->GetShape() != nullptr;
+        const bool valid =
+            HasShapeOfSerial(*stay.trigger, it->first.first) && HasShapeOfSerial(*stay.other, it->first.second);
         if (!valid) {
             it = m_TriggerStays.erase(it);
             continue;

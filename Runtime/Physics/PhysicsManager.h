@@ -166,6 +166,7 @@ private:
         int status;
         Collider* trigger;
         Collider* other;
+        std::pair<UInt64, UInt64> serials;  // the reported shapes'
     };
     struct TriggerStay {
         UInt8 fresh;
@@ -185,7 +186,9 @@ private:
     std::vector<int> m_BrokenJoints;
     ListNode<RigidbodyInterpolationState> m_InterpolationList;  // list heads
     ListNode<Rigidbody> m_DepthBuckets[64];
-    std::map<std::pair<const void*, const void*>, TriggerStay> m_TriggerStays;
+    // Keyed by the kit's shape serials (trigger, other), never by address: a shape made where a released one
+    // was must not find that one's stay.
+    std::map<std::pair<UInt64, UInt64>, TriggerStay> m_TriggerStays;
     dynamic_array<RaycastHit> m_RaycastAllHits;
     ListNode<MeshCollider> m_PendingColliderReports;  // list head
     double m_SimulatedTime = 0.0;

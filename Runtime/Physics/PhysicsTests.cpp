@@ -38,6 +38,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
 #include "Runtime/Physics/WheelCollider.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerPhysicsHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
@@ -48,10 +49,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The recorder lives outside an unnamed namespace: its registration function has external linkage.
@@ -362,6 +365,71 @@ TEST_F(PhysicsFixture, StayingInATriggerSendsStayEachStep)
     EXPECT_EQ(LogCapture::CountOccurrences(testing::PrintToString(g_Messages), "zone: TriggerStay guest"), 3);
 }
 
+// Hands a freed block back to the next allocation of its size, the latest freed first: a shape made right after
+// another was released takes its address.
+class RecyclingKitAllocator : public physicskit::PkAllocatorCallback {
+public:
+    ~RecyclingKitAllocator() override
+    {
+        for (auto& [pointer, size] : m_Sizes)
+            std::free(pointer);
+    }
+    void* allocate(size_t size, const char*, const char*, int) override
+    {
+        std::vector<void*>& freed = m_Freed[size];
+        if (!freed.empty()) {
+            void* pointer = freed.back();
+            freed.pop_back();
+            return pointer;
+        }
+        void* pointer = std::aligned_alloc(16, (size + 15) & ~size_t(15));
+        m_Sizes[pointer] = size;
+        return pointer;
+    }
+    void deallocate(void* pointer) override
+    {
+        if (pointer != nullptr)
+            m_Freed[m_Sizes.at(pointer)].push_back(pointer);
+    }
+
+private:
+    std::unordered_map<void*, size_t> m_Sizes;
+    std::unordered_map<size_t, std::vector<void*>> m_Freed;
+};
+
+class RecyclingPhysicsFixture : public PhysicsFixture {
+protected:
+    void SetUp() override
+    {
+        GetPhysicsKitAllocator().replacement = &m_Allocator;
+        PhysicsFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        PhysicsFixture::TearDown();
+        GetPhysicsKitAllocator().replacement = nullptr;
+    }
+    RecyclingKitAllocator m_Allocator;
+};
+
+// A trigger destroyed and another made in its place between two steps, its shape at the same address: the new
+// pair is a new touch, not the old one's stay.
+TEST_F(RecyclingPhysicsFixture, ATriggerMadeAtADestroyedOnesAddressEntersAfresh)
+{
+    BoxCollider& zone = MakeBox("zone", Vector3f(0, 0, 0), Vector3f(4, 4, 4), true);
+    MakeBody("guest", Vector3f(0, 0, 0), true, false);
+    Steps(2);
+    const physicskit::PkShape* oldShape = zone.GetShape();
+    DestroyObjectImmediate(&zone.GetGameObject());
+    BoxCollider& successor = MakeBox("successor", Vector3f(0, 0, 0), Vector3f(4, 4, 4), true);
+    ASSERT_EQ(successor.GetShape(), oldShape) << "the allocator double hands the block back";
+    g_Messages.clear();
+    Steps(1);
+    const std::vector<std::string> expected = {"successor: TriggerEnter guest", "guest: TriggerEnter successor",
+                                               "successor: TriggerStay guest", "guest: TriggerStay successor"};
+    EXPECT_EQ(g_Messages, expected);
+}
+
 TEST_F(PhysicsFixture, MovingFromOneTriggerIntoAnotherExitsFirstThenEntersThenStays)
 {
     MakeBox("first", Vector3f(0, 0, 0), Vector3f(1, 1, 1), true);
@@ -620,6 +688,77 @@ TEST_F(PhysicsFixture, InterpolationFractionUsesDoubleTimeAndOneForNoStep)
     // At 100000 s a float time has a resolution of about 8 ms; double keeps the fraction exact.
     const double fixedTime = 100000.0, now = 100000.005;
     EXPECT_NEAR(PhysicsManager::InterpolationFraction(now - fixedTime, 0.02), 0.25f, 1e-4);
+}
+
+// The player's frame on a virtual clock: the time manager's update, the fixed steps it asks for (the first one
+// putting the simulated poses back), then the interpolation of what is drawn.
+double s_PhysicsTestClock = 0.0;
+
+class InterpolationFixture : public PhysicsFixture {
+protected:
+    void SetUp() override
+    {
+        PhysicsFixture::SetUp();
+        s_PhysicsTestClock = 100.0;
+        SetPlayerClockHooks({.getTimeSinceStartup = [] { return s_PhysicsTestClock; }});
+        m_Time->ResetTime(true);
+        m_Time->Update();  // the frame after a reset only counts
+    }
+    void TearDown() override
+    {
+        SetPlayerClockHooks({.getTimeSinceStartup = &PlayerClockHooks::MonotonicSecondsSinceFirstCall});
+        PhysicsFixture::TearDown();
+    }
+    void Frame(double seconds)
+    {
+        s_PhysicsTestClock += seconds;
+        m_Time->Update();
+        bool first = true;
+        while (m_Time->StepFixedTime()) {
+            if (first)
+                m_Physics->RestoreSimulatedPoses();
+            first = false;
+            m_Physics->FixedStep();
+        }
+        m_Physics->Interpolate();
+    }
+};
+
+// A body at 10 m/s drawn between two steps: interpolated, it shows where it was at the frame's time, one step
+// behind the simulation; extrapolated, where it will be, one step ahead. Frames of every length, none on a step.
+TEST_F(InterpolationFixture, ABodyBetweenTwoStepsIsDrawnWhereItsTimeSaysAndTheStepResumesFromTheSimulation)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        float lead;  // metres ahead of 10 m/s x the frame's time
+    };
+    const Case cases[] = {{"interpolated", 1, 0.0f}, {"extrapolated", 2, 0.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody& body = MakeBody(c.name, Vector3f(0, 0, 0), false, false);
+        body.SetInterpolation(c.mode);
+        body.SetVelocity(Vector3f(10, 0, 0));
+        const double start = m_Time->GetCurTime();
+        for (double seconds : {0.013, 0.007, 0.031, 0.02, 0.045, 0.001, 0.0165}) {
+            Frame(seconds);
+            const double t = m_Time->GetCurTime() - start;
+            SCOPED_TRACE(t);
+            const double since = m_Time->GetCurTime() - m_Time->GetFixedTime();
+            ASSERT_GE(since, 0.0);
+            ASSERT_LT(since, 0.02);
+            EXPECT_NEAR(PositionOf(body).x, 10.0 * t + c.lead, 1e-3);
+            // The simulation holds its own pose, a whole step on from the last one drawn from.
+            EXPECT_NEAR(body.GetActor()->getGlobalPose().p.x, 10.0 * (t - since) + 0.2, 1e-3);
+        }
+        // The next frame's first step starts from the simulated pose, not from the one drawn.
+        const float simulated = body.GetActor()->getGlobalPose().p.x;
+        m_Physics->RestoreSimulatedPoses();
+        EXPECT_NEAR(PositionOf(body).x, simulated, 1e-5);
+        DestroyObjectImmediate(&body.GetGameObject());
+        m_Time->ResetTime(true);
+        m_Time->Update();
+    }
 }
 
 TEST_F(PhysicsFixture, PhysicMaterialReadsTheOldBouncinessName)
@@ -1166,6 +1305,45 @@ TEST_F(ControllerFixture, ItsOwnHierarchyNeverBlocksAndOtherCollidersDo)
     EXPECT_LT(PositionOf(walker).x, 2.6f);
     // The wall and the floor, each told to the walker.
     EXPECT_EQ(std::count(g_Messages.begin(), g_Messages.end(), "walker: ControllerColliderHit"), 2);
+}
+
+// Walked into a ramp through the engine: one below the slope limit is climbed, one above it stops the walker at
+// its foot with the sides flag, as does a wall; the walker stays on its ground throughout.
+TEST_F(ControllerFixture, AWalkerClimbsARampBelowItsSlopeLimitAndIsStoppedByOneAbove)
+{
+    struct Case {
+        const char* name;
+        float degrees;  // the ramp's rise
+        bool climbs;
+    };
+    const Case cases[] = {{"gentle ramp", 30.0f, true}, {"steep ramp", 60.0f, false}, {"wall", 90.0f, false}};
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A plank 10 long rising from x = 2 along +x; its top face starts at the floor.
+        const float angle = c.degrees * 3.1415927f / 180.0f;
+        const float cosine = std::cos(angle), sine = std::sin(angle);
+        const Vector3f centre(2.0f + 5.0f * cosine + 0.1f * sine, 5.0f * sine - 0.1f * cosine, z);
+        BoxCollider& ramp = MakeBox("ramp", centre, Vector3f(10, 0.2f, 3));
+        ramp.GetGameObject().GetTransformPtr()->SetRotation(
+            Quaternionf(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f)));
+        CharacterController& walker = MakeWalker("walker", Vector3f(0, 0, z));
+        UInt8 flags = 0;
+        for (int i = 0; i < 40; ++i)
+            flags = walker.Move(Vector3f(0.1f, -0.1f, 0));
+        const Vector3f feet = PositionOf(walker) - Vector3f(0, 1.08f, 0);
+        if (c.climbs) {
+            EXPECT_GT(feet.x, 3.5f);
+            // On the ramp's face below it: the rise over the run from the ramp's foot.
+            EXPECT_NEAR(feet.y, (feet.x - 2.0f) * sine / cosine, 0.35f);
+            EXPECT_EQ(flags & 4, 4) << "standing on the ramp";
+        } else {
+            EXPECT_LT(feet.x, 2.0f);
+            EXPECT_LT(feet.y, 0.35f) << "no higher than a step";
+            EXPECT_EQ(flags & 1, 1) << "its side against the ramp";
+        }
+        z += 10.0f;
+    }
 }
 
 TEST_F(ControllerFixture, AHandlerThatSwitchesTheControllerOffKeepsThatMovesFlagsAndNothingElse)

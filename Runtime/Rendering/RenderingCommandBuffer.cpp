@@ -315,6 +315,8 @@ void RenderingCommandBuffer::ReleaseTemporaryRenderTextures()
     m_Temporaries.clear();
 }
 
+// A flat dispatch on purpose: one case per command kind, each reading its own arguments from the stream, between
+// the saving and the restoring of the targets the commands may change.
 void RenderingCommandBuffer::Execute(Tessary::GlobalProperties& globals)
 {
     GfxDevice* device = GetUncheckedGfxDevice();

@@ -1,8 +1,12 @@
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
+#include "Platform/Transil/String.h"
+
+#include <string>
 #include <utility>
 
 namespace VexilEngine {
@@ -36,6 +40,26 @@ TRANSIL_DEFINE_CLASS(AnimationEvent, "VexilEngine", "AnimationEvent", "VexilEngi
     TRANSIL_FIELD(m_MessageOptions);
     TRANSIL_FIELD(m_Source);
     TRANSIL_FIELD(m_StateSender);
+    TRANSIL_METHOD(get_isFiredByLegacy);
+    TRANSIL_METHOD(get_isFiredByAnimator);
+    TRANSIL_METHOD(get_animationState);
+}
+
+bool AnimationEvent::CheckFiredBy(AnimationEventSource source, const char* member)
+{
+    if (m_Source == source)
+        return true;
+    const char* component = source == AnimationEventSource::Legacy ? "Animation" : "Animator";
+    const std::string text = std::string("AnimationEvent was not fired by ") + component +
+                             " component, you shouldn't use AnimationEvent." + member;
+    Debug::LogError(Transil::String::New(text.c_str()));
+    return false;
+}
+
+AnimationState* AnimationEvent::get_animationState()
+{
+    CheckFiredBy(AnimationEventSource::Legacy, "animationState");
+    return m_StateSender;
 }
 
 }  // namespace VexilEngine

@@ -80,6 +80,16 @@ struct AnimationEvent : Transil::Object {
     TRANSIL_DECLARE_FIELD(int32_t, m_MessageOptions);
     TRANSIL_DECLARE_FIELD(AnimationEventSource, m_Source);
     TRANSIL_DECLARE_FIELD(AnimationState*, m_StateSender);
+
+    bool get_isFiredByLegacy() { return m_Source == AnimationEventSource::Legacy; }
+    bool get_isFiredByAnimator() { return m_Source == AnimationEventSource::Animator; }
+    // The state of the Animation that fired the event; logged as a misuse for another source, answered anyway.
+    AnimationState* get_animationState();
+
+private:
+    // False, and the misuse logged through Debug.LogError, when the event was not fired by `source`'s component:
+    // a member of one source's events read on another's ("member" is the member's script name).
+    bool CheckFiredBy(AnimationEventSource source, const char* member);
 };
 
 }  // namespace VexilEngine

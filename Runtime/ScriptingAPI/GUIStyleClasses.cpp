@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/GUIStyleClasses.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/Internal/OwnedNativeValue.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
@@ -300,6 +301,10 @@ bool GUIStyle::get_isHeightDependantOnWidth()
 }
 void GUIStyle::Draw(Rect position, GUIContent* content, int32_t controlID, bool on)
 {
+    if (content == nullptr) {
+        Debug::LogError(String::New("Style.Draw may not be called with GUIContent that is null."));
+        return;
+    }
     VEXIL_INTERNAL_CALL(GUIStyle_INTERNAL_CALL_Internal_Draw2)(&Native(), &position, content, controlID, on ? 1 : 0);
 }
 Vector2 GUIStyle::CalcSize(GUIContent* content)

@@ -122,6 +122,7 @@ TRANSIL_DEFINE_ENUM(VexilEngine::IMECompositionMode, "VexilEngine", "IMEComposit
     b.Value("Off", 2);
 }
 
+// A flat list on purpose: the key codes, a name and a value each.
 TRANSIL_DEFINE_ENUM(VexilEngine::KeyCode, "VexilEngine", "KeyCode", "VexilEngine")
 {
     using enum VexilEngine::KeyCode;

@@ -1,6 +1,6 @@
 // The legacy animation members as scripts reach them: curves made and freed through Init and Cleanup, their
 // keys; the Animation component's states and their handles, the bounds and null checks, play and the default
-// clip; and the AnimationEvent an event method receives.
+// clip; and the AnimationEvent an event method receives, which says what fired it.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingBindings/TestSupport/BindingsTestSupport.h"
 
@@ -201,6 +201,44 @@ TEST_F(AnimationBindingsTest, EventMethodsReceiveAFilledAnimationEvent)
     EXPECT_EQ(received->m_Source, VE::AnimationEventSource::Legacy);
     ASSERT_NE(received->m_StateSender, nullptr);
     EXPECT_EQ(received->m_StateSender->m_Ptr, animation->GetState("blink"));
+    // Fired by the Animation: its state is there to be read, and reading it is no misuse.
+    LogCapture log;
+    EXPECT_TRUE(received->get_isFiredByLegacy());
+    EXPECT_FALSE(received->get_isFiredByAnimator());
+    EXPECT_EQ(received->get_animationState(), received->m_StateSender);
+    EXPECT_EQ(log.Stop(), "");
+}
+
+// An event's source answers what it was fired by; the Animation's state read from an event of another source is
+// logged as a misuse and still answered.
+TEST_F(AnimationBindingsTest, AnimationEventsSayWhatFiredThemAndTheStateIsForLegacyEvents)
+{
+    using VexilEngine::AnimationEventSource;
+    struct Case {
+        const char* name;
+        AnimationEventSource source;
+        bool legacy, animator;
+    };
+    const Case kCases[] = {
+        {"no source", AnimationEventSource::NoSource, false, false},
+        {"legacy", AnimationEventSource::Legacy, true, false},
+        {"animator", AnimationEventSource::Animator, false, true},
+    };
+    const char* kMisuse =
+        "AnimationEvent was not fired by Animation component, you shouldn't use AnimationEvent.animationState";
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto* event = Transil::New<VexilEngine::AnimationEvent>();
+        auto* state = Transil::New<VexilEngine::AnimationState>();
+        event->m_Source = c.source;
+        event->m_StateSender = state;
+        EXPECT_EQ(event->get_isFiredByLegacy(), c.legacy);
+        EXPECT_EQ(event->get_isFiredByAnimator(), c.animator);
+        LogCapture log;
+        EXPECT_EQ(event->get_animationState(), state);
+        const std::string text = log.Stop();
+        EXPECT_EQ(LogCapture::CountOccurrences(text, kMisuse), c.legacy ? 0 : 1) << text;
+    }
 }
 
 }  // namespace

@@ -93,6 +93,57 @@ protected:
     std::string m_Path;
 };
 
+// The scripts hear of every change of the output: a rebuilt configuration, a followed device and a device that
+// would not open (rebuilt in that update) each once, in that frame; a handler that rebuilds again every time is
+// stopped after two nested calls.
+TEST_F(AudioBindings, AudioConfigurationChangesReachTheScriptsOnceEach)
+{
+    static std::vector<bool> s_Heard;
+    static bool s_Rebuilds = false;
+    s_Heard.clear();
+    s_Rebuilds = false;
+    auto* handler = Transil::NewDelegateFromLambda<VexilEngine::AudioConfigurationChangeHandler>([](bool device) {
+        s_Heard.push_back(device);
+        if (s_Rebuilds)
+            GetAudioManager().ReloadAudioKit();
+    });
+    VexilEngine::AudioSettings::OnAudioConfigurationChanged.Add(handler);
+
+    m_Audio->Update();
+    EXPECT_TRUE(s_Heard.empty()) << "nothing changed";
+    m_Audio->m_VirtualVoiceCount = 100;
+    m_Audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(s_Heard, std::vector<bool>{false}) << "a changed configuration";
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the new device does not open" : "the new device opens");
+        s_Heard.clear();
+        ASSERT_EQ(Debug_SimulateDeviceListChange(m_Audio->GetAudioKitSystem(), fails), AUDIOKIT_OK);
+        LogCapture log;
+        m_Audio->Update();
+        log.Stop();
+        EXPECT_EQ(s_Heard, std::vector<bool>{true});
+        m_Audio->Update();
+        EXPECT_EQ(s_Heard.size(), 1u) << "once";
+    }
+
+    s_Heard.clear();
+    s_Rebuilds = true;
+    LogCapture log;
+    m_Audio->ReloadAudioKit();
+    const std::string text = log.Stop();
+    EXPECT_EQ(s_Heard.size(), 2u);
+    EXPECT_EQ(LogCapture::CountOccurrences(text,
+                                           "It appears that OnAudioConfigurationChanged is being called "
+                                           "recursively and therefore the calls have been aborted after two "
+                                           "recursions."),
+              1)
+        << text;
+    VexilEngine::AudioSettings::OnAudioConfigurationChanged.Remove(handler);
+    s_Heard.clear();
+    m_Audio->ReloadAudioKit();
+    EXPECT_TRUE(s_Heard.empty()) << "no handler left";
+}
+
 TEST_F(AudioBindings, SettingsAndTheClipGoThroughToTheSource)
 {
     EXPECT_EQ(m_Script->get_clip(), nullptr);

@@ -623,6 +623,48 @@ TEST_F(ImmediateGUIBindingsTest, DrawingAStyleUnderTheMouseMarksTheMouseUsed)
 
 namespace {
 
+// Draws a style over (10, 10, 50, 50) as control 42 with no content at all.
+struct NullContentDrawProbe : TransilBehaviour {
+    TRANSIL_CLASS(NullContentDrawProbe);
+    void OnGUI()
+    {
+        GUIStyle* style = Transil::New<GUIStyle>();
+        Rect rect;
+        rect.m_XMin = 10;
+        rect.m_YMin = 10;
+        rect.m_Width = 50;
+        rect.m_Height = 50;
+        style->Draw(rect, nullptr, 42, false);
+        g_GUIProbeTrace.push_back("returned");
+    }
+};
+TRANSIL_DEFINE_CLASS(NullContentDrawProbe, "Game", "NullContentDrawProbe", "TestScripts", TransilBehaviour)
+{
+    TRANSIL_METHOD(OnGUI);
+}
+
+}  // namespace
+
+// A draw with null content says so and draws nothing: the style under the click does not take the mouse.
+TEST_F(ImmediateGUIBindingsTest, DrawingAStyleWithNullContentIsLoggedAndDrawsNothing)
+{
+    AddScript(MakeObject("Drawer"), NullContentDrawProbe::StaticClass());
+    LogCapture log;
+    QueueClick(kGUIEventMouseDown, 20, 20);
+    GetPlayerGUIHooks().handleQueuedGUIEvents();
+    EXPECT_FALSE(GetPlayerGUIHooks().guiMouseUsed());
+    GetPlayerGUIHooks().clearGUIEventQueue();
+    GetPlayerGUIHooks().repaintGUI();
+    const std::string text = log.Stop();
+    EXPECT_NE(text.find("Style.Draw may not be called with GUIContent that is null."), std::string::npos) << text;
+    EXPECT_EQ(text.find("GUIContent is null. Use GUIContent.none."), std::string::npos) << text;
+    ASSERT_FALSE(g_GUIProbeTrace.empty());
+    EXPECT_EQ(g_GUIProbeTrace.back(), "returned");
+    EXPECT_EQ(GetImmediateGUIState()->nesting, 0);
+}
+
+namespace {
+
 // Uses every MouseDown it gets, and records the type it then reads.
 struct UseProbe : TransilBehaviour {
     TRANSIL_CLASS(UseProbe);

@@ -167,4 +167,6 @@ bool FinaleDone(const PlayThroughOptions&, const PlayThroughState& state)
 }  // namespace
 
 extern const PlayThroughJourney kPlayThroughJourneyFinale;
-const PlayThroughJourney kPlayThroughJourneyFinale = {"finale", &FinaleTurn, &FinaleDone};
+const PlayThroughJourney kPlayThroughJourneyFinale = {
+    "finale", &FinaleTurn, &FinaleDone, "a profile that has everything flown through the finale to the end card",
+    "--fixture FinaleFlight-Profile.json --screen 1120x700 --max-frames 14000 --hash-every 60"};

@@ -90,4 +90,7 @@ bool FirstStartDone(const PlayThroughOptions&, const PlayThroughState& state)
 }  // namespace
 
 extern const PlayThroughJourney kPlayThroughFirstStart;
-const PlayThroughJourney kPlayThroughFirstStart = {"first-start", &FirstStartTurn, &FirstStartDone};
+const PlayThroughJourney kPlayThroughFirstStart = {
+    "first-start", &FirstStartTurn, &FirstStartDone,
+    "a fresh profile with its lessons, from the title's \"Begin\" through the first run and back on the boat",
+    "--max-frames 20000 --hash-every 60"};

@@ -27,4 +27,8 @@ bool JourneyHubReturnsDone(const PlayThroughOptions& options, const PlayThroughS
 }  // namespace
 
 extern const PlayThroughJourney kPlayThroughHubReturns;
-const PlayThroughJourney kPlayThroughHubReturns = {"hub-returns", &JourneyHubReturnsTurn, &JourneyHubReturnsDone};
+const PlayThroughJourney kPlayThroughHubReturns = {
+    "hub-returns", &JourneyHubReturnsTurn, &JourneyHubReturnsDone,
+    "the round trip of \"hub-run\" three times from one start, for the leak check across scene loads",
+    "--profile Debug_StartOfJail --skip-lessons --moves 30 --max-frames 20000 --hash-every 300 --object-margin 5 "
+    "--workers 1"};

@@ -96,4 +96,7 @@ bool JourneyTreasureDone(const PlayThroughOptions&, const PlayThroughState& stat
 }  // namespace
 
 extern const PlayThroughJourney kPlayThroughJourneyTreasure;
-const PlayThroughJourney kPlayThroughJourneyTreasure = {"treasure", &JourneyTreasureTurn, &JourneyTreasureDone};
+const PlayThroughJourney kPlayThroughJourneyTreasure = {
+    "treasure", &JourneyTreasureTurn, &JourneyTreasureDone,
+    "a run from the hub to a treasure quest's reward: the bar slid open, the chest's pieces paid, home again",
+    "--fixture TreasureReward-Profile.json --seed 4 --moves 5 --max-frames 12000 --screen 560x350"};

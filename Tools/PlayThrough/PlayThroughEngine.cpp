@@ -32,7 +32,7 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Text/TextRenderingModule.h"
 
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include <chrono>
 #include <thread>

@@ -3,7 +3,8 @@
 // virtual clock (1/60 s a player loop), its first level loaded and its touches fed by script (TouchScript.h), and
 // one frame of it as the driver plays it. The driver (main.cpp) and the run scene's benchmarks
 // (Benchmarks/GameRun) share it, so both time and play the same loop.
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
+
 #include "Runtime/Player/ProgramOptions.h"
 
 #include <string>

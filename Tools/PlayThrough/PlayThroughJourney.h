@@ -2,9 +2,9 @@
 // The play-through driver's journeys: what a journey reads of the command line, what it keeps while it plays, and
 // the table of journeys (--journey <name>). A journey is a turn, run before each frame's input step to queue the
 // bot's next gesture, and a test of whether it is over; the driver (main.cpp) runs the frames, the caps, the
-// record and the error watch for every journey alike. A new journey is a file of its own with its two functions
-// and a line in the table (PlayThroughJourneys.cpp).
-#include "Game/Run/Bot/PlayBot.h"
+// record and the error watch for every journey alike. A new journey is a file of its own with its two functions,
+// its line for --help and its test's arguments, and a line in the table (PlayThroughJourneys.cpp).
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include <cstdint>
 #include <map>
@@ -23,6 +23,10 @@ struct PlayThroughOptions {
     std::string root;
     bool skipLessons = false;
     bool untilEndScreen = false;
+    // A profile fixture laid into the root as the game's save before the start (--fixture), and the earlier game's
+    // hand-over laid beside it (--hand-over).
+    std::string fixture;
+    std::string handOver;
 };
 
 // The journey's state, for the record and for the caps' last-state line.
@@ -49,12 +53,19 @@ struct PlayThroughJourney {
     void (*turn)(const PlayThroughOptions& options, PlayThroughState& state) = nullptr;
     // Before each frame: whether the journey is over (its last frame was the one before).
     bool (*done)(const PlayThroughOptions& options, const PlayThroughState& state) = nullptr;
+    // What it plays, one line for --help.
+    const char* about = "";
+    // The arguments its test plays it with, separated by spaces: those a command line that names the journey and
+    // nothing else but --bundle and --record plays it with, so that it plays to its end.
+    const char* defaults = "";
 };
 
 // The journey of the name; null when there is none.
 const PlayThroughJourney* FindPlayThroughJourney(const std::string& name);
 // The journeys' names, for the usage line: "run, ...".
 std::string PlayThroughJourneyNames();
+// The journeys for --help: a line each, its name, what it plays and its test's arguments.
+std::string PlayThroughJourneyList();
 
 // Queues a planned gesture's touches (the last must be played out: TouchScriptHasPendingEvents false), records it
 // as "move <frame> <what>" and names it the last move.

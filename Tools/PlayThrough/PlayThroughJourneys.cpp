@@ -11,6 +11,7 @@
 
 #include "Runtime/Platform/iOS/TouchScript.h"
 
+#include <algorithm>
 #include <array>
 
 // The journeys of files of their own.
@@ -34,12 +35,21 @@ bool PlayThroughRunDone(const PlayThroughOptions& options, const PlayThroughStat
 }
 
 const std::array<PlayThroughJourney, 9> kPlayThroughJourneys = {{
-    {"run", &PlayThroughBoardTurn, &PlayThroughRunDone},
+    {"run", &PlayThroughBoardTurn, &PlayThroughRunDone,
+     "the run scene alone: the board played for --moves moves, until --until-scene or --until-end-screen",
+     "--level DungeonRun --skip-lessons --seed 6 --moves 24 --max-frames 6000 --hash-every 30"},
     kPlayThroughFirstStart,
-    {"hub-run", &JourneyHubRunTurn, &JourneyHubRunDone},
-    {"reload", &JourneyReloadTurn, &JourneyReloadDone},
-    {"import", &JourneyImportTurn, &JourneyImportDone},
-    {"endless", &JourneyEndlessTurn, &JourneyEndlessDone},
+    {"hub-run", &JourneyHubRunTurn, &JourneyHubRunDone,
+     "from the hub's helm a run with two objectives, its end screen, the rewards and home again",
+     "--profile Debug_StartOfJail --skip-lessons --moves 30 --max-frames 12000 --hash-every 30 --object-margin 5"},
+    {"reload", &JourneyReloadTurn, &JourneyReloadDone,
+     "a start that only loads: the hub settled, the profile it took logged (on the saves of --root)", ""},
+    {"import", &JourneyImportTurn, &JourneyImportDone,
+     "the garden opened, which imports the earlier game's results and saves the profile",
+     "--hand-over ImportHandOver.txt --profile Debug_MidJail --max-frames 3000"},
+    {"endless", &JourneyEndlessTurn, &JourneyEndlessDone,
+     "the endless station's restart tapped and confirmed: the game started over on a reset profile",
+     "--profile Debug_EndGallery --max-frames 4000"},
     kPlayThroughJourneyFinale,
     kPlayThroughHubReturns,
     kPlayThroughJourneyTreasure,
@@ -53,6 +63,19 @@ const PlayThroughJourney* FindPlayThroughJourney(const std::string& name)
         if (name == journey.name)
             return &journey;
     return nullptr;
+}
+
+std::string PlayThroughJourneyList()
+{
+    std::string list;
+    for (const PlayThroughJourney& journey : kPlayThroughJourneys) {
+        std::string name = journey.name;
+        name.resize(std::max<size_t>(name.size() + 1, 13), ' ');
+        list += "  " + name + journey.about + "\n";
+        if (journey.defaults[0] != '\0')
+            list += std::string(15, ' ') + "its test's arguments: " + journey.defaults + "\n";
+    }
+    return list;
 }
 
 std::string PlayThroughJourneyNames()

@@ -224,7 +224,7 @@ TEST(PlayThroughJourneys, Journey3ASaveKilledMidWriteLosesNothingOfTheSaveBefore
     for (const auto& entry : std::filesystem::directory_iterator(root + "/Documents/save"))
         files.push_back(entry.path().extension().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{".sav", ".savtmp"}));
+    EXPECT_EQ(files, (std::vector<std::string>{".bak", ".sav", ".savtmp"}));  // the backup is the second save
     const std::string saved = PlayThroughProfileJson(root);
     ASSERT_NE(saved, "");
 
@@ -281,9 +281,10 @@ TEST(PlayThroughJourneys, Journey5TheEndlessResetStartsOverOneAceLevelHigherAndS
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(PlayThroughFirstError(first.output), "");
     EXPECT_NE(first.output.find("did fresh player"), std::string::npos) << first.output;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/Documents/save"),
-                            std::filesystem::directory_iterator()),
-              1);
+    int profiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/Documents/save"))
+        profiles += entry.path().extension() == ".sav";
+    EXPECT_EQ(profiles, 1);
     const std::string json = PlayThroughProfileJson(root);
     EXPECT_NE(json.find("\"CurrentAceLevel\":2,"), std::string::npos) << json;
     EXPECT_NE(json.find("\"CurrentGold\":50,"), std::string::npos) << json;
@@ -295,6 +296,58 @@ TEST(PlayThroughJourneys, Journey5TheEndlessResetStartsOverOneAceLevelHigherAndS
     EXPECT_TRUE(std::regex_search(reload.output,
                                   std::regex("PlayThrough: profile \\{" + id.str() + ",[^\n]*\"CurrentAceLevel\":2,")))
         << reload.output;
+}
+
+// A damaged profile through the whole program: a run to its end screen on a fresh profile saves it twice, the
+// second save keeping the first as its backup. The save cut to 480 bytes, the next start goes on from the backup
+// (one line says so), plays the run to its end and saves over the cut file, which is kept aside (one line); the
+// new save reads back: the start after it takes it, with no fallback.
+TEST(PlayThroughJourneys, ACutProfileGivesWayToItsBackupAndTheNextSaveKeepsItAside)
+{
+    const std::string folder = PlayThroughTestFolder("CutProfile");
+    const std::string root = folder + "/root";
+    const std::vector<std::string> journey = {"--level",      "DungeonRun", "--skip-lessons",     "--seed", "6",
+                                              "--moves",      "40",         "--until-end-screen", "--root", root,
+                                              "--max-frames", "20000"};
+    const PlayThroughRun first = RunPlayThrough(journey, folder, "first");
+    ASSERT_EQ(first.status, 0) << first.output;
+    std::string save;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/Documents/save"))
+        if (entry.path().extension() == ".sav")
+            save = entry.path().string();
+    ASSERT_NE(save, "");
+    ASSERT_TRUE(std::filesystem::exists(save + ".bak")) << first.record;
+    const std::string cut = PlayThroughReadFile(save).substr(0, 480);
+    ASSERT_EQ(cut.size(), 480u);
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << cut;
+
+    const PlayThroughRun second = RunPlayThrough(journey, folder, "second");
+    ASSERT_EQ(second.status, 0) << second.output;
+    std::string others;
+    int fallbacks = 0;
+    int keptAside = 0;
+    std::istringstream lines(second.output);
+    for (std::string line; std::getline(lines, line);) {
+        fallbacks += line.find("does not read (") != std::string::npos &&
+                     line.find("; the game goes on from its backup ") != std::string::npos;
+        keptAside += line.find(".sav does not read; it is kept aside as ") != std::string::npos;
+        if (line.find(" does not read") == std::string::npos)
+            others += line + "\n";
+    }
+    EXPECT_EQ(fallbacks, 1) << second.output;
+    EXPECT_EQ(keptAside, 1) << second.output;
+    EXPECT_EQ(PlayThroughFirstError(others), "");
+    EXPECT_EQ(second.output.find("did fresh player"), std::string::npos) << "a fresh profile in place of the backup";
+    EXPECT_EQ(PlayThroughReadFile(save + ".damaged"), cut);
+    EXPECT_GE(PlayThroughCountLines(second.record, "save "), 1) << second.record;
+
+    const PlayThroughRun reload = RunPlayThrough({"--journey", "reload", "--root", root}, folder, "reload");
+    ASSERT_EQ(reload.status, 0) << reload.output;
+    EXPECT_EQ(reload.output.find("does not read"), std::string::npos) << reload.output;
+    std::smatch loaded;
+    ASSERT_TRUE(std::regex_search(reload.output, loaded, std::regex("PlayThrough: profile ([^\n]*)\n")))
+        << reload.output;
+    EXPECT_EQ(loaded.str(1), PlayThroughProfileJson(root));
 }
 
 // No journey hangs: the frame cap and the wall-clock cap each end the run with status 1 and its last state.

@@ -1,10 +1,19 @@
-// The play-through driver: the game played by its bot (Game/Run/Bot/PlayBot.h), headless, start to end, with no
-// hand in the loop, and a record that replays to the byte.
-//   PlayThrough --bundle <game bundle> [--journey run] [--moves <n>] [--until-scene <name>] [--until-end-screen]
-//               [--drag-frames <n>]
+// The play-through driver: the game played by its bot (Tools/PlayThrough/Bot/PlayBot.h), headless, start to end,
+// with no hand in the loop, and a record that replays to the byte.
+//   PlayThrough [--bundle <game bundle>] [--journey run] [--moves <n>] [--until-scene <name>] [--until-end-screen]
+//               [--drag-frames <n>] [--skip-lessons]
 //               [--max-frames <n>] [--wall-seconds <s>] [--hash-every <n>] [--record <file>] [--root <folder>]
-//               [--kill-at-save <n>] [--object-margin <percent>]
-//               [the programs' options: --seed, --now, --workers, --level, --screen]
+//               [--fixture <profile.json>] [--hand-over <file>] [--kill-at-save <n>] [--object-margin <percent>]
+//               [the programs' options: --seed, --now, --workers, --level, --screen, --profile]
+// --help lists the options and the journeys. The bundle defaults to the build's game bundle. A journey named with
+// no other argument but --bundle and --record (or none: "run") plays with the arguments its test gives it
+// (PlayThroughJourneys.cpp, listed by --help), so that `PlayThrough --journey <name>` plays every journey to its
+// end. --fixture lays a
+// profile fixture (a file of Content/Game when the path is relative) into the root as the game's save, as
+// Content/Game/SaveFixture.cmake frames it. --hand-over lays the earlier game's hand-over file (its plain text, of
+// Content/Game when relative) scrambled with the build's key into the earlier game's folder beside the root, as
+// the earlier game leaves it: the root is then "<temporary folder>/vexil" (or --root, whose last folder must be
+// "vexil"), the file "<its parent>/<the earlier game's token>/Documents/imp.dat".
 // The engine runs in this process on the virtual clock (1/60 s a player loop, the fixed step as the project sets
 // it), its scripts seeded (--seed, default 1: Random, System.Random, Guid.NewGuid) and its calendar fixed (--now,
 // default 2024-05-01T12:00:00Z), its application folders under a fresh temporary root (removed at the end unless
@@ -66,11 +75,12 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Text/TextRenderingModule.h"
 
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 #include "Tools/PlayThrough/PlayThroughJourney.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -85,7 +95,11 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -135,6 +149,134 @@ bool PlayThroughNumber(const char* text, long low, long high, long& value)
     return true;
 }
 
+// The usage: the driver's own options, its journeys, then the programs' options. Status kProgramExitUsage.
+int ReportPlayThroughUsage(const std::string& error)
+{
+    if (!error.empty())
+        std::fprintf(stderr, "PlayThrough: %s\n", error.c_str());
+    std::fprintf(stderr,
+                 "usage: PlayThrough [--journey <name>] [the driver's options] [the programs' options]\n"
+                 "The game played headless by its bot, start to end; exit status 0 when the journey ended, 1 when it\n"
+                 "failed or a cap was reached, 2 for a refused command line. The driver's options:\n"
+                 "  --journey <name>       the journey to play (default: run); named with no other argument but\n"
+                 "                         --bundle and --record, it plays with its test's arguments (below)\n"
+                 "  --moves <n>            the board moves to play (default 12)\n"
+                 "  --until-scene <name>   \"run\" ends when this scene is loaded\n"
+                 "  --until-end-screen     \"run\" ends when the run's end screen has tallied the run\n"
+                 "  --skip-lessons         start past the lessons\n"
+                 "  --drag-frames <n>      the frames of a drag (default 8)\n"
+                 "  --max-frames <n>       fail the run after n frames (default 20000)\n"
+                 "  --wall-seconds <s>     fail the run after s seconds of wall-clock time (default 600)\n"
+                 "  --hash-every <n>       a frame hash in the record every n frames (default 30)\n"
+                 "  --record <file>        write the record of frame hashes, saves and moves\n"
+                 "  --root <folder>        the application folders (kept; default: a fresh temporary folder)\n"
+                 "  --fixture <file.json>  lay a profile fixture (of Content/Game if relative) as the game's save\n"
+                 "  --hand-over <file>     lay the earlier game's hand-over (its text, of Content/Game if relative)\n"
+                 "  --kill-at-save <n>     end the process as the n'th save file is about to be renamed (status 9)\n"
+                 "  --object-margin <pct>  fail the run when scene loads leak objects or script heap beyond it\n"
+                 "  --bundle <folder>      the game's bundle (default: the build's, %s)\n"
+                 "The journeys:\n%s"
+                 "The programs' options (the driver's defaults: --seed 1, --now 2024-05-01T12:00:00Z, headless,\n"
+                 "the virtual clock):\n",
+                 VEXIL_PLAYTHROUGH_BUNDLE, PlayThroughJourneyList().c_str());
+    return ReportProgramUsage("PlayThrough", "");
+}
+
+// The command line a journey named alone (or "run", when none is named) plays with: its test's arguments, then
+// those given (--bundle, --record). Any other argument leaves the command line as it is.
+std::vector<std::string> PlayThroughCommandLine(int argc, char** argv)
+{
+    std::vector<std::string> given(argv, argv + argc);
+    const PlayThroughJourney* named = FindPlayThroughJourney("run");
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i + 1 < argc && name == "--journey")
+            named = FindPlayThroughJourney(argv[++i]);
+        else if (i + 1 < argc && (name == "--bundle" || name == "--record"))
+            ++i;
+        else
+            return given;
+    }
+    if (named == nullptr)
+        return given;
+    std::vector<std::string> line = {given[0]};
+    std::istringstream defaults(named->defaults);
+    for (std::string word; defaults >> word;)
+        line.push_back(word);
+    line.insert(line.end(), given.begin() + 1, given.end());
+    return line;
+}
+
+// A fixture's path: as given when it is a file, else in the game's content folder.
+std::filesystem::path PlayThroughFixturePath(const std::string& fixture)
+{
+    std::filesystem::path path(fixture);
+    if (path.is_relative() && !std::filesystem::exists(path))
+        path = std::filesystem::path(VEXIL_GAME_CONTENT_DIR) / path;
+    return path;
+}
+
+// Lays the earlier game's hand-over file beside the root (named "vexil"): the text scrambled with the build's key.
+bool PlayThroughLayHandOver(const std::string& file, const std::filesystem::path& root)
+{
+    if (root.filename() != "vexil") {
+        std::fprintf(stderr, "PlayThrough: --hand-over: the root \"%s\" is not a folder \"vexil\"\n", root.c_str());
+        return false;
+    }
+    std::ifstream in(PlayThroughFixturePath(file), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "PlayThrough: --hand-over: no hand-over text \"%s\"\n", file.c_str());
+        return false;
+    }
+    std::string token = VEXIL_IMPORT_PRODUCT_TOKEN;
+    for (char& c : token)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = VEXIL_IMPORT_KEY;
+    std::string scrambled = text.str();
+    while (!scrambled.empty() && (scrambled.back() == '\n' || scrambled.back() == '\r'))
+        scrambled.pop_back();
+    for (size_t i = 0; i < scrambled.size(); ++i)
+        scrambled[i] = char(scrambled[i] ^ key[i % key.size()]);
+    const std::filesystem::path folder = root.parent_path() / token / "Documents";
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    std::ofstream out(folder / "imp.dat", std::ios::binary | std::ios::trunc);
+    out << scrambled;
+    out.close();
+    if (failure || !out) {
+        std::fprintf(stderr, "PlayThrough: --hand-over: can not write \"%s\"\n", (folder / "imp.dat").c_str());
+        return false;
+    }
+    return true;
+}
+
+// Lays the profile fixture into the root as the game's save (Content/Game/SaveFixture.cmake, run by CMake).
+bool PlayThroughLayFixture(const std::string& fixture, const std::string& root)
+{
+    const std::filesystem::path profile = PlayThroughFixturePath(fixture);
+    if (!std::filesystem::is_regular_file(profile)) {
+        std::fprintf(stderr, "PlayThrough: --fixture: no profile fixture \"%s\"\n", fixture.c_str());
+        return false;
+    }
+    std::vector<std::string> words = {VEXIL_CMAKE_COMMAND, "-DPROFILE=" + profile.string(), "-DROOT=" + root, "-P",
+                                      std::string(VEXIL_GAME_CONTENT_DIR) + "/SaveFixture.cmake"};
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "PlayThrough: --fixture: \"%s\" could not be laid into \"%s\"\n", fixture.c_str(),
+                     root.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Splits the command line: the driver's own options, the rest for the programs' parser.
 bool ParsePlayThroughOptions(int argc, char** argv, PlayThroughOptions& options, std::vector<const char*>& rest,
                              std::string& error)
@@ -150,7 +292,10 @@ bool ParsePlayThroughOptions(int argc, char** argv, PlayThroughOptions& options,
             return argv[++i];
         };
         long number = 0;
-        if (name == "--skip-lessons") {
+        if (name == "--help" || name == "-h") {
+            error.clear();
+            return false;
+        } else if (name == "--skip-lessons") {
             options.skipLessons = true;
         } else if (name == "--until-end-screen") {
             options.untilEndScreen = true;
@@ -163,11 +308,16 @@ bool ParsePlayThroughOptions(int argc, char** argv, PlayThroughOptions& options,
                 error = "--journey: \"" + options.journey + "\" is no journey (" + PlayThroughJourneyNames() + ")";
                 return false;
             }
-        } else if (name == "--until-scene" || name == "--record" || name == "--root") {
+        } else if (name == "--until-scene" || name == "--record" || name == "--root" || name == "--fixture" ||
+                   name == "--hand-over") {
             const char* text = value();
             if (text == nullptr)
                 return false;
-            (name == "--until-scene" ? options.untilScene : name == "--record" ? options.record : options.root) = text;
+            (name == "--until-scene" ? options.untilScene
+             : name == "--record"    ? options.record
+             : name == "--root"      ? options.root
+             : name == "--fixture"   ? options.fixture
+                                     : options.handOver) = text;
         } else if (name == "--moves" || name == "--drag-frames" || name == "--max-frames" || name == "--wall-seconds" ||
                    name == "--hash-every" || name == "--kill-at-save" || name == "--object-margin") {
             const char* text = value();
@@ -265,18 +415,22 @@ extern "C" int rename(const char* from, const char* to)
 
 int main(int argc, char** argv)
 {
+    std::vector<std::string> line = PlayThroughCommandLine(argc, argv);
+    std::vector<char*> words;
+    for (std::string& word : line)
+        words.push_back(word.data());
     PlayThroughOptions journey;
     std::vector<const char*> rest;
     std::string error;
-    if (!ParsePlayThroughOptions(argc, argv, journey, rest, error))
-        return ReportProgramUsage("PlayThrough", error);
+    if (!ParsePlayThroughOptions(int(words.size()), words.data(), journey, rest, error))
+        return ReportPlayThroughUsage(error);
     ProgramOptions options;
     if (!ParseProgramOptions(int(rest.size()), rest.data(), options, error))
-        return ReportProgramUsage("PlayThrough", error);
+        return ReportPlayThroughUsage(error);
     if (options.bundle.empty())
-        return ReportProgramUsage("PlayThrough", "--bundle names the game's bundle");
+        options.bundle = VEXIL_PLAYTHROUGH_BUNDLE;
     if (!options.screenshot.empty() || !options.input.empty() || !options.audioOut.empty())
-        return ReportProgramUsage("PlayThrough", "--screenshot, --input and --audio-out are not the driver's");
+        return ReportPlayThroughUsage("--screenshot, --input and --audio-out are not the driver's");
     if (!options.hasSeed) {
         options.hasSeed = true;
         options.seed = 1;
@@ -286,8 +440,10 @@ int main(int argc, char** argv)
     options.virtualClock = true;
     options.headless = true;
 
-    // The application folders: a fresh root, or the one given (kept).
+    // The application folders: a fresh root (in a folder of its own beside the earlier game's with --hand-over), or
+    // the one given (kept).
     std::string root = journey.root;
+    std::string made;
     const bool ownRoot = root.empty();
     if (ownRoot) {
         std::string pattern = (std::filesystem::temp_directory_path() / "PlayThrough-XXXXXX").string();
@@ -295,19 +451,30 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "PlayThrough: can not make a temporary folder: %s\n", std::strerror(errno));
             return kProgramExitRunFailed;
         }
-        root = pattern;
+        made = pattern;
+        root = journey.handOver.empty() ? made : made + "/vexil";
+        std::error_code failure;
+        std::filesystem::create_directories(root, failure);
     } else {
         std::error_code failure;
         std::filesystem::create_directories(root, failure);
         root = std::filesystem::absolute(root).string();
     }
     setenv("VEXIL_ROOT", root.c_str(), 1);
+    if ((!journey.fixture.empty() && !PlayThroughLayFixture(journey.fixture, root)) ||
+        (!journey.handOver.empty() && !PlayThroughLayHandOver(journey.handOver, root))) {
+        if (ownRoot) {
+            std::error_code failure;
+            std::filesystem::remove_all(made, failure);
+        }
+        return kProgramExitRunFailed;
+    }
 
     SetConsoleOutputHook(&PlayThroughWatchConsole);
     const auto removeRoot = [&] {
         if (ownRoot) {
             std::error_code failure;
-            std::filesystem::remove_all(root, failure);
+            std::filesystem::remove_all(made, failure);
         }
     };
     if (!StartPlayThroughEngine(options, rest, journey.skipLessons)) {

@@ -273,8 +273,9 @@ protected:
         }
         return bytes;
     }
+    // scriptFile: the second script reference's file index (past the one external, the reader refuses the file).
     std::string WriteFile(const std::string& name, bool bigEndian, const std::vector<UInt8>& bytes, bool trees = true,
-                          SInt16 classID = 4)
+                          SInt16 classID = 4, SInt32 scriptFile = 0)
     {
         SerializedFileWriteOptions options;
         options.bigEndian = bigEndian;
@@ -284,7 +285,7 @@ protected:
         builder.AddExternal("library/other.vxs");
         builder.AddRawObject(1, classID, classID, bytes, trees ? &tree : nullptr);
         builder.AddScriptReference(1, 7);
-        builder.AddScriptReference(4, 11);
+        builder.AddScriptReference(scriptFile, 11);
         EXPECT_TRUE(builder.WriteToFile(Path(name)));
         return Path(name);
     }
@@ -297,13 +298,21 @@ TEST_F(SerializedFileToolCrafted, ReferencesOutsideTheExternalsAreReportedRefuse
         const ChildProcessResult run = Run({"dump", WriteFile("crafted.vxs", bigEndian, Bytes(bigEndian, 3))});
         ASSERT_EQ(0, run.status) << run.output;
         for (const char* expected :
-             {"  0: file 1 path 7\n", "  1: file 4 path 11 refused: file index 4 is outside the 1 externals\n",
+             {"  0: file 1 path 7\n", "  1: file 0 path 11\n",
               "    Base (MyType)\n      m_Script (PPtr<Object>) = file 0 path 5\n"
               "      m_Other (PPtr<Object>) = file 3 path 9 refused: file index 3 is outside the 1 externals\n"
               "      m_Name (string) = \"abc\"\n"
               "      m_Values (vector)\n        Array (float) size 10: 0 1 2 3 4 5 6 7 ...\n"}) {
             EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
         }
+    }
+    // A script reference past the externals is the reader's to refuse: the file is not dumped.
+    {
+        const ChildProcessResult run = Run({"dump", WriteFile("script.vxs", false, Bytes(false, 1), true, 4, 4)});
+        EXPECT_EQ(1, run.status) << run.output;
+        EXPECT_NE(run.output.find("is not a serialized file this reader accepts: script reference 1 names file 4 of 1"),
+                  std::string::npos)
+            << run.output;
     }
     // The first external and this file itself are followed; a negative index is not.
     for (SInt32 other : {0, 1, -1}) {
@@ -348,6 +357,29 @@ TEST_F(SerializedFileToolCrafted, DamagedObjectsGiveAClearError)
         EXPECT_EQ(1, run.status) << run.output;
         EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("holds objects whose data does not match their layout"), std::string::npos);
+    }
+    // The classes the player registers have their layouts here, whichever module they come from.
+    const struct {
+        const char* name;
+        SInt16 classID;
+    } registered[] = {
+        {"AudioMixer", 240},
+        {"AudioMixerSnapshot", 272},
+        {"AudioMixerGroup", 273},
+        {"AudioSource", 82},
+        {"Mesh", 43},
+        {"AnimationClip", 74},
+        {"Rigidbody", 54},
+        {"Rigidbody2D", 50},
+        {"ParticleSystem", 198},
+        {"Canvas", 223},
+        {"Font", 128},
+    };
+    for (const auto& c : registered) {
+        SCOPED_TRACE(c.name);
+        const ChildProcessResult run = Run({"dump", WriteFile("registered.vxs", false, good, false, c.classID)});
+        EXPECT_NE(run.output.find("  object path 1\n    by this build's layout\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("no layout in this build"), std::string::npos) << run.output;
     }
     // A class this build does not know, in a file without trees, has no layout to read by.
     const ChildProcessResult run = Run({"dump", WriteFile("unknown.vxs", false, good, false, 30000)});

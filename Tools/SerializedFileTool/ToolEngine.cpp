@@ -7,7 +7,7 @@
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Tools/DataBuilder/DataBuilder.h"
 
 bool StartToolEngine()
 {
@@ -15,7 +15,9 @@ bool StartToolEngine()
     MemorySystem::Get().InitializeThreadTempAllocator(0);
     CreateFileSystemRegistry();
     RunRegisteredInitFunctions();
-    RegisterObjectModelClassLifecycles();
+    // Every engine class the player registers, as the data builder registers them: a file without type trees
+    // is read by these layouts.
+    RegisterDataBuilderClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();

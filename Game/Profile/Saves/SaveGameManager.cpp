@@ -57,24 +57,106 @@ void SaveStoreError(const std::string& line)
 
 std::string SaveStoreText(String* s) { return s == nullptr ? std::string("(null)") : s->ToUtf8(); }
 
-bool SaveStoreEndsWithSav(const std::string& name)
+bool SaveStoreEndsWith(const std::string& name, const char* suffix)
 {
-    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".sav") == 0;
+    const size_t length = std::char_traits<char>::length(suffix);
+    return name.size() >= length && name.compare(name.size() - length, length, suffix) == 0;
 }
 
-// The profile stored in the file, or null (logged) when it does not read or parse.
-PlayerData* SaveStoreReadProfile(const std::string& path)
+bool SaveStoreEndsWithSav(const std::string& name) { return SaveStoreEndsWith(name, ".sav"); }
+
+// The store reports what it cannot read in a line of its own: the save library's lines about the same failure
+// are held back while the store reads.
+struct SaveStoreQuietLibrary {
+    SaveStoreQuietLibrary()
+        : m_Error(Packages::CofferLogHooks::s_LogError), m_Warning(Packages::CofferLogHooks::s_LogWarning)
+    {
+        Packages::CofferLogHooks::s_LogError = &Ignore;
+        Packages::CofferLogHooks::s_LogWarning = &Ignore;
+    }
+    ~SaveStoreQuietLibrary()
+    {
+        Packages::CofferLogHooks::s_LogError = m_Error;
+        Packages::CofferLogHooks::s_LogWarning = m_Warning;
+    }
+    SaveStoreQuietLibrary(const SaveStoreQuietLibrary&) = delete;
+    SaveStoreQuietLibrary& operator=(const SaveStoreQuietLibrary&) = delete;
+    static void Ignore(const std::string&) {}
+    void (*m_Error)(const std::string&);
+    void (*m_Warning)(const std::string&);
+};
+
+// The record of type T in the file, or null with the reason why there is none (it does not read, it does not
+// parse, it holds "null").
+template <class T>
+T* SaveStoreRead(const std::string& path, std::string& why)
 {
     try {
-        String* json = Packages::Coffer::Load<String*>(String::New(path));
-        PlayerData* profile = SaveGameManager::ParseProfile(json);
-        if (profile == nullptr)
-            SaveStoreWarn("The profile " + path + " holds no profile; skipped");
-        return profile;
+        SaveStoreQuietLibrary quiet;
+        T* record = Transil::JsonSerializer::Deserialize<T*>(Packages::Coffer::Load<String*>(String::New(path)));
+        if (record == nullptr)
+            why = "it holds no record";
+        return record;
     } catch (const Transil::ScriptException& e) {
-        SaveStoreWarn("The profile " + path + " does not read and is skipped: " + Transil::DescribeException(e.Get()));
+        why = Transil::DescribeException(e.Get());
         return nullptr;
     }
+}
+
+// The profile of a listed ".sav" file, else of its backup (".sav.bak"), each fallback said in one line; null,
+// said in one line, when neither reads.
+PlayerData* SaveStoreReadProfile(const std::string& path)
+{
+    std::string why;
+    PlayerData* profile = SaveStoreRead<PlayerData>(path, why);
+    if (profile == nullptr) {
+        const std::string backup = path + Packages::CofferFile::kBackupSuffix;
+        std::string backupWhy;
+        if (Packages::Coffer::Exists(String::New(backup)))
+            profile = SaveStoreRead<PlayerData>(backup, backupWhy);
+        else
+            backupWhy = "there is none";
+        if (profile != nullptr)
+            SaveStoreWarn("The profile " + path + " does not read (" + why + "); the game goes on from its backup " +
+                          backup);
+        else
+            SaveStoreWarn("The profile " + path + " does not read and is skipped: " + why +
+                          "; its backup: " + backupWhy);
+    }
+    if (profile != nullptr)
+        SaveGameManager::MakeProfileWhole(profile);
+    return profile;
+}
+
+// Every profile of the folder that reads (or whose backup does), in listing order; null without the folder.
+Transil::List<PlayerData*>* SaveStoreReadAll()
+{
+    String* folder = String::New(SaveGameManager::kSaveFolder);
+    if (!Packages::Coffer::Exists(folder)) {
+        SaveStoreLog("No save directory, bugging out");
+        return nullptr;
+    }
+    auto* profiles = Transil::New<Transil::List<PlayerData*>>();
+    for (const std::string& name : Packages::Coffer::GetFiles(folder))
+        if (SaveStoreEndsWithSav(name))
+            if (PlayerData* profile = SaveStoreReadProfile(SaveGameManager::kSaveFolder + name))
+                profiles->Add(profile);
+    return profiles;
+}
+
+// Before a file is replaced: a damaged one is kept aside (the save library logs the one line), never written
+// over. Answers whether the file there read.
+template <class T>
+bool SaveStoreKeepDamagedAside(const std::string& path)
+{
+    String* identifier = String::New(path);
+    if (!Packages::Coffer::Exists(identifier))
+        return false;
+    std::string why;
+    if (SaveStoreRead<T>(path, why) != nullptr)
+        return true;
+    Packages::Coffer::SetAside(identifier);
+    return false;
 }
 
 template <class T>
@@ -179,18 +261,12 @@ PlayerData* SaveGameManager::ParseProfile(String* json)
 
 PlayerData* SaveGameManager::GetLatestSave()
 {
-    if (!Packages::Coffer::Exists(String::New(kSaveFolder))) {
-        SaveStoreLog("No save directory, bugging out");
+    Transil::List<PlayerData*>* profiles = SaveStoreReadAll();
+    if (profiles == nullptr)
         return nullptr;
-    }
     PlayerData* result = nullptr;
     int64_t bestInstant = 0;
-    for (const std::string& name : Packages::Coffer::GetFiles(String::New(kSaveFolder))) {
-        if (!SaveStoreEndsWithSav(name))
-            continue;
-        PlayerData* profile = SaveStoreReadProfile(kSaveFolder + name);
-        if (profile == nullptr)
-            continue;
+    for (PlayerData* profile : *profiles) {
         // The instant, not the wall-clock time: a save after the clocks went back is still the later one.
         const int64_t instant = profile->LastSaveTime.ToUniversalTime().get_Ticks();
         if (result == nullptr || instant >= bestInstant) {
@@ -203,18 +279,8 @@ PlayerData* SaveGameManager::GetLatestSave()
 
 Transil::List<PlayerData*>* SaveGameManager::GetAllSaveGames()
 {
-    auto* saves = Transil::New<Transil::List<PlayerData*>>();
-    if (!Packages::Coffer::Exists(String::New(kSaveFolder))) {
-        SaveStoreLog("No save directory, bugging out");
-        return saves;
-    }
-    for (const std::string& name : Packages::Coffer::GetFiles(String::New(kSaveFolder))) {
-        if (!SaveStoreEndsWithSav(name))
-            continue;
-        if (PlayerData* profile = SaveStoreReadProfile(kSaveFolder + name))
-            saves->Add(profile);
-    }
-    return saves;
+    Transil::List<PlayerData*>* profiles = SaveStoreReadAll();
+    return profiles != nullptr ? profiles : Transil::New<Transil::List<PlayerData*>>();
 }
 
 bool SaveGameManager::SaveGame(String* id, String* json)
@@ -225,6 +291,16 @@ bool SaveGameManager::SaveGame(String* id, String* json)
     }
     const std::string path = kSaveFolder + id->ToUtf8() + ".sav";
     try {
+        // The file there becomes the backup when it reads (a damaged one keeps the backup before it). Both are
+        // stored crash-safe, so the profile's file is always whole and so is its backup.
+        if (SaveStoreKeepDamagedAside<PlayerData>(path)) {
+            try {
+                Packages::Coffer::KeepBackup(String::New(path));
+            } catch (const Transil::ScriptException& e) {
+                SaveStoreWarn("The profile " + path +
+                              " is saved without a backup: " + Transil::DescribeException(e.Get()));
+            }
+        }
         Packages::Coffer::Save(json, String::New(path));
         return true;
     } catch (const Transil::ScriptException& e) {
@@ -241,6 +317,10 @@ bool SaveGameManager::DeleteSave(String* id)
     }
     String* path = String::New(kSaveFolder + id->ToUtf8() + ".sav");
     try {
+        // The backup first: one left alone would bring the profile back at the next start.
+        String* backup = String::New(path->ToUtf8() + Packages::CofferFile::kBackupSuffix);
+        if (Packages::Coffer::Exists(backup))
+            Packages::Coffer::Delete(backup);
         if (Packages::Coffer::Exists(path))
             Packages::Coffer::Delete(path);
         return true;
@@ -257,17 +337,12 @@ GameSettings* SaveGameManager::GetGameSettings()
     GameSettings* settings = nullptr;
     String* path = String::New(kSettingsPath);
     if (Packages::Coffer::Exists(path)) {
-        try {
-            settings = Transil::JsonSerializer::Deserialize<GameSettings*>(Packages::Coffer::Load<String*>(path));
-            if (settings == nullptr)
-                SaveStoreWarn(std::string("The settings ") + kSettingsPath +
-                              " hold no settings; the defaults are used");
-        } catch (const Transil::ScriptException& e) {
-            SaveStoreWarn(std::string("The settings ") + kSettingsPath +
-                          " do not read; the defaults are used: " + Transil::DescribeException(e.Get()));
-        }
-        if (settings == nullptr)
+        std::string why;
+        settings = SaveStoreRead<GameSettings>(kSettingsPath, why);
+        if (settings == nullptr) {
+            SaveStoreWarn(std::string("The settings ") + kSettingsPath + " do not read; the defaults are used: " + why);
             settings = Transil::New<GameSettings>();
+        }
     } else {
         SaveStoreLog("No settings created yet, creating");
         settings = Transil::New<GameSettings>();
@@ -281,6 +356,7 @@ void SaveGameManager::SaveSettings(GameSettings* settings)
 {
     cachedGameSettings = settings;
     try {
+        SaveStoreKeepDamagedAside<GameSettings>(kSettingsPath);
         Packages::Coffer::Save(Transil::JsonSerializer::Serialize(settings), String::New(kSettingsPath));
     } catch (const Transil::ScriptException& e) {
         SaveStoreError(std::string("The settings were not saved to ") + kSettingsPath + ": " +

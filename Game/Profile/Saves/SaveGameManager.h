@@ -2,9 +2,12 @@
 // The save store: every profile in a file of its own, "save/" + id + ".sav", and the settings in
 // "settings/settings.dat", each one record of the save-file library (empty tag) holding the record's JSON, under
 // the persistent folder. One store per process: Get finds the scene's or makes one that survives scene loads,
-// so a save never goes nowhere. A damaged profile file is skipped with a log line (the file stays), damaged
-// settings give the defaults; a stored id that is not a GUID is replaced by a new one before it can name a file;
-// the latest profile is the one saved at the latest instant (the stored time carries its offset).
+// so a save never goes nowhere. Every save of a profile keeps the file before it, when that one read, as its
+// backup (".sav.bak", stored crash-safe: written whole, then renamed over the old backup); a profile file that does
+// not read gives its backup's profile, with one log line, and is skipped only when neither reads. A save over a file that does not read
+// keeps the damaged file aside under a ".damaged" name, with one log line. Damaged settings give the defaults;
+// a stored id that is not a GUID is replaced by a new one before it can name a file; the latest profile is the
+// one saved at the latest instant (the stored time carries its offset).
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/ClassRecord.h"
@@ -47,21 +50,23 @@ struct SaveGameManager : VexilEngine::TransilBehaviour {
     static void ClearCache();
 
     // The profile saved at the latest instant (of equal instants the one listed later), or null: "No save
-    // directory, bugging out" without the folder. Only ".sav" names count; a file that does not read or parse
-    // is skipped with a log line.
+    // directory, bugging out" without the folder. Only ".sav" names count, each read from its backup when it
+    // does not read or parse; a profile neither gives is skipped. Each fallback and each skip is one log line.
     static PlayerData* GetLatestSave();
-    // Every profile of "save/" that reads, in listing order (damaged ones skipped with a log line).
+    // Every profile of "save/" that reads (or whose backup does), in listing order.
     static Transil::List<PlayerData*>* GetAllSaveGames();
-    // Writes the JSON as the profile's file. An id that is not a GUID is refused; a failed write is logged as
-    // an error. Answers whether the file was written.
+    // Writes the JSON as the profile's file, the file before it kept as the backup when it read, else kept aside
+    // as damaged. An id that is not a GUID is refused; a failed write is logged as an error. Answers whether the
+    // file was written.
     static bool SaveGame(Transil::String* id, Transil::String* json);
-    // Removes "save/" + id + ".sav" (a GUID id only); false, logged, when it can not be removed. A missing file
-    // is no fault.
+    // Removes "save/" + id + ".sav" and its backup (a GUID id only); false, logged, when they can not be
+    // removed. A missing file is no fault.
     static bool DeleteSave(Transil::String* id);
     // The settings, read once ("No settings created yet, creating" and the defaults written on the first run;
     // the defaults, logged, for a file that does not read), then cached.
     static GameSettings* GetGameSettings();
-    // Caches the settings and writes their file; a failed write is logged as an error.
+    // Caches the settings and writes their file (one that does not read is kept aside as damaged); a failed
+    // write is logged as an error.
     static void SaveSettings(GameSettings* settings);
 
     // Whether the text is a GUID in its 36-character form (8-4-4-4-12 hexadecimal digits).

@@ -189,11 +189,144 @@ TEST_F(SaveStoreTest, ADamagedProfileIsSkippedWithALogLineAndTheFileStays)
     PlayerData* latest = SaveGameManager::GetLatestSave();
     ASSERT_NE(latest, nullptr);
     EXPECT_EQ(latest->id->ToUtf8(), good->id->ToUtf8());
-    EXPECT_EQ(console.Count("is skipped"), 3) << console.Text();
-    EXPECT_EQ(console.Count("holds no profile"), 1) << console.Text();
+    EXPECT_EQ(console.Count("is skipped"), 4) << console.Text();
+    EXPECT_EQ(console.Count("holds no record"), 1) << console.Text();
     EXPECT_EQ(SaveGameManager::GetAllSaveGames()->Count(), 1);
     EXPECT_TRUE(FileExists("save/c3b1a2f4-0000-4000-8000-000000000001.sav"));
     EXPECT_TRUE(FileExists("save/garbage.sav"));
+}
+
+// Damage as a disk or a killed copy leaves it: the profile and the settings cut short at every tenth length and
+// with 100 seeded single-bit flips each. The game starts, plays and saves: a profile that does not read gives way
+// to its backup (one log line, no fresh profile), damaged settings to the defaults; the new saves read back, the
+// damaged file is kept aside whole, and neither the listing nor the load list shows a backup or a damaged copy.
+TEST_F(SaveStoreTest, ADamagedSaveGivesWayToItsBackupAndTheNextSaveReplacesIt)
+{
+    // Two saves: the second keeps the first as its backup, by rename.
+    PlayerData* first = SavedAt(SaveStoreUtc(1, 9), 11);
+    const std::string path = "save/" + first->id->ToUtf8() + ".sav";
+    const std::vector<uint8_t> firstBytes = FileBytes(path);
+    Player()->data->CurrentGold = 22;
+    ProfileTest::g_ProfileUtcNowTicks = SaveStoreUtc(2, 9).get_Ticks();
+    ASSERT_TRUE(Player()->Flush());
+    EXPECT_EQ(FileBytes(path + ".bak"), firstBytes);
+    const std::vector<uint8_t> profile = FileBytes(path);
+    auto* chosen = Transil::New<Game::GameSettings>();
+    chosen->MusicVolume = 0.25f;
+    SaveGameManager::SaveSettings(chosen);
+    const std::vector<uint8_t> settings = FileBytes("settings/settings.dat");
+
+    struct Case {
+        bool ofProfile;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    uint32_t seed = 88;
+    for (bool ofProfile : {true, false}) {
+        const std::vector<uint8_t>& whole = ofProfile ? profile : settings;
+        ASSERT_GT(whole.size(), 100u);
+        for (size_t n = 0; n < whole.size(); n += 10)
+            cases.push_back({ofProfile, std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(n))});
+        for (int i = 0; i < 100; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            cases.push_back({ofProfile, whole});
+            cases.back().bytes[(seed >> 8) % whole.size()] ^= uint8_t(1u << ((seed >> 28) % 8));
+        }
+    }
+    int fallbacks = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.ofProfile ? "profile of " : "settings of ") + std::to_string(c.bytes.size()) + " bytes");
+        std::filesystem::remove_all(Persistent() + "/save");
+        std::filesystem::remove_all(Persistent() + "/settings");
+        WriteFileBytes(path, c.ofProfile ? c.bytes : profile);
+        WriteFileBytes(path + ".bak", firstBytes);
+        WriteFileBytes("settings/settings.dat", c.ofProfile ? settings : c.bytes);
+        // What the damaged file still gives, read as the store reads it.
+        const std::string damagedPath = c.ofProfile ? path : std::string("settings/settings.dat");
+        Transil::Object* stillReads = nullptr;
+        try {
+            Transil::String* json = Packages::Coffer::Load<Transil::String*>(S(damagedPath.c_str()));
+            if (c.ofProfile)
+                stillReads = Transil::JsonSerializer::Deserialize<PlayerData*>(json);
+            else
+                stillReads = Transil::JsonSerializer::Deserialize<Game::GameSettings*>(json);
+        } catch (const Transil::ScriptException&) {
+        }
+
+        // Start.
+        SaveGameManager::ClearCache();
+        ThePlayer::initialised = false;
+        Player()->data = Transil::New<PlayerData>();
+        ConsoleCapture console;
+        ThePlayer::Init();
+        Game::GameSettings* inUse = SaveGameManager::GetGameSettings();
+        PlayerData* started = Player()->data;
+        if (c.bytes.size() < (c.ofProfile ? profile : settings).size())
+            EXPECT_EQ(stillReads, nullptr) << "a cut file reads";
+        if (c.ofProfile && stillReads == nullptr) {
+            ++fallbacks;
+            EXPECT_EQ(started->CurrentGold, 11);
+            EXPECT_EQ(started->LastSaveTime.get_Ticks(), first->LastSaveTime.get_Ticks());
+            EXPECT_EQ(console.Count("; the game goes on from its backup"), 1) << console.Text();
+        } else if (c.ofProfile) {
+            EXPECT_EQ(started->CurrentGold, static_cast<PlayerData*>(stillReads)->CurrentGold);
+        } else {
+            EXPECT_EQ(started->CurrentGold, 22);
+            const float music =
+                stillReads != nullptr ? static_cast<Game::GameSettings*>(stillReads)->MusicVolume : 0.7f;
+            EXPECT_EQ(inUse->MusicVolume, music);
+        }
+        EXPECT_FALSE(console.Contains("did fresh player")) << console.Text();
+        EXPECT_EQ(console.Count("Error"), 0) << console.Text();
+
+        // Play and save: the settings and the profile.
+        console.Clear();
+        started->CurrentGold += 5;
+        ProfileTest::g_ProfileUtcNowTicks = SaveStoreUtc(3, 9).get_Ticks();
+        inUse->SoundVolume = 0.5f;
+        Player()->UpdateSettings(inUse);
+        EXPECT_EQ(console.Count("Error"), 0) << console.Text();
+        SaveGameManager::ClearCache();
+        PlayerData* latest = SaveGameManager::GetLatestSave();
+        ASSERT_NE(latest, nullptr);
+        EXPECT_EQ(latest->CurrentGold, started->CurrentGold);
+        EXPECT_EQ(SaveGameManager::GetGameSettings()->SoundVolume, 0.5f);
+        if (stillReads == nullptr) {
+            EXPECT_EQ(FileBytes(damagedPath + ".damaged"), c.bytes);
+            EXPECT_EQ(console.Count("does not read; it is kept aside as"), 1) << console.Text();
+        } else {
+            EXPECT_FALSE(FileExists(damagedPath + ".damaged"));
+        }
+        for (const std::string& name : Packages::Coffer::GetFiles(S("save/")))
+            EXPECT_TRUE(name.find(".damaged") == std::string::npos) << name;
+        // A flip that changed the id leaves the old file beside the new profile's.
+        const bool idChanged = c.ofProfile && stillReads != nullptr &&
+                               Transil::String::ToUtf8(static_cast<PlayerData*>(stillReads)->id) != first->id->ToUtf8();
+        EXPECT_EQ(SaveGameManager::GetAllSaveGames()->Count(), idChanged ? 2 : 1);
+    }
+    // Every cut falls back, and so do many flips.
+    EXPECT_GT(fallbacks, int(profile.size() + 9) / 10 + 20);
+}
+
+// Only when the backup fails as well is a fresh profile made; the damaged pair stays on the disk.
+TEST_F(SaveStoreTest, AFreshProfileOnlyWhenTheBackupFailsToo)
+{
+    PlayerData* saved = SavedAt(SaveStoreUtc(1, 9), 11);
+    ASSERT_TRUE(Player()->Flush());
+    const std::string path = "save/" + saved->id->ToUtf8() + ".sav";
+    const std::vector<uint8_t> backup = FileBytes(path + ".bak");
+    ASSERT_GT(backup.size(), 480u);
+    WriteFileBytes(path, std::vector<uint8_t>(backup.begin(), backup.begin() + 480));
+    WriteFileBytes(path + ".bak", std::vector<uint8_t>(backup.begin(), backup.begin() + 40));
+    ConsoleCapture console;
+    EXPECT_EQ(SaveGameManager::GetLatestSave(), nullptr);
+    EXPECT_EQ(console.Count("does not read and is skipped"), 1) << console.Text();
+    ThePlayer::initialised = false;
+    Player()->data = Transil::New<PlayerData>();
+    ThePlayer::Init();
+    EXPECT_NE(Player()->data->id->ToUtf8(), saved->id->ToUtf8());
+    EXPECT_EQ(FileBytes(path).size(), 480u);
+    EXPECT_EQ(FileBytes(path + ".bak").size(), 40u);
 }
 
 TEST_F(SaveStoreTest, AStoredIdThatIsNotAGuidNeverNamesAPath)

@@ -179,6 +179,10 @@ void InfoTracker::Start()
 void InfoTracker::SilentBoost(float amount)
 {
     silentBoosts += amount;
+    // A locked horn has no meter this run: the stored value waits for the horn (the bar never loaded it, so
+    // counting on from the bar would overwrite it).
+    if (!hornActive)
+        return;
     PlayerData* profile = Profile();
     const float before =
         Alive(BackupHornBar) ? BackupHornBar->realValue : float(profile != nullptr ? profile->CurrentBackupAmount : 0);

@@ -68,6 +68,7 @@ struct InfoTracker : VexilEngine::TransilBehaviour {
     static InfoTracker* Get();
     void Start();
     void NotifyPlayerWasHit(float shownDamage);
+    // Fills the meter without the rescue check; a locked horn keeps the stored meter as it is.
     void SilentBoost(float amount);
     // Whether a full meter may call the rescue now (the party's progress, the monsters in view).
     bool RescueAllowed(float progress);

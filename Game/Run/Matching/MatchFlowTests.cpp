@@ -1,13 +1,15 @@
 // Match detection on laid-out boards, and the flow from a found match to its consequences: the tiles die on their
 // frame offsets, the quest bus hears the batch, each match acts two frames after the one before, a tile shared by
 // a row match and a column match counts once, a match the refill makes is taken once its tiles have landed, and
-// the friction that follows a batch ends at time scale 1.
-#include "Game/Profile/QuestEvents.h"
+// the friction that follows a batch ends at time scale 1, and a run of five fills the horn's meter only once the
+// horn is unlocked.
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Shakes.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Matching/MatchHelper.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
@@ -230,6 +232,40 @@ TEST_F(MatchFlowTest, FrictionGivesWayOnlyToAHigherPriorityAndEndsAtOneWhenDestr
     EXPECT_FLOAT_EQ(VexilEngine::Time::get_timeScale(), 0.1f);
     VexilEngine::Object::DestroyImmediate(m_Fricter->get_gameObject());
     EXPECT_EQ(VexilEngine::Time::get_timeScale(), 1.0f);
+}
+
+TEST_F(MatchFlowTest, ARunOfFiveFillsTheHornsStoredMeterOnlyOnceTheHornIsUnlocked)
+{
+    // The board's run of five reaches the meter through the match's processing; a locked horn has no meter this
+    // run, and its stored value waits for the horn untouched.
+    struct Case {
+        const char* what;
+        bool unlocked;
+        int32_t stored;
+    };
+    const Case kCases[] = {{"locked", false, 70}, {"unlocked", true, 74}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        MakeScene();
+        Seed(5);
+        m_Repository->AllQuests = Transil::New<QuestTable>();
+        auto* unlock = Transil::New<Quest>();
+        unlock->IsComplete = c.unlocked;
+        m_Repository->AllQuests->set_Item(m_Repository->DoruzaroreUnlockQuestID, unlock);
+        m_Player->data->CurrentBackupAmount = 70;
+        auto* horn = MakeObject("Horn")->AddComponent<InfoTracker>();
+        horn->BackupHornBar = MakeObject("Bar")->AddComponent<InfoTrackerBar>();
+        FramesAt60(1);
+        ASSERT_EQ(horn->hornActive, c.unlocked);
+        LayOut({"SFKXCPTS", "FKXCPTSF", "KXCPTSFK", "XCPTSFKX", "CPTSFKXC", "SSSSSXCP"});
+        m_Matcher->RecalculateMatches(false);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(m_Run->TilesSmashed, 5);
+        EXPECT_FLOAT_EQ(horn->silentBoosts, 4.0f);  // the match reached the meter
+        EXPECT_EQ(m_Player->data->CurrentBackupAmount, c.stored);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -178,6 +178,9 @@ struct Mixer {
     FILE_READCALLBACK fileRead = nullptr;
     FILE_SEEKCALLBACK fileSeek = nullptr;
     SYSTEM_CALLBACK systemCallback = nullptr;
+    // A device-list change waiting for the next update, and a driver switch that is to fail (tests).
+    std::atomic<bool> deviceListChanged{false};
+    bool failNextDriverSwitch = false;
     CB_3D_ROLLOFFCALLBACK rolloff = nullptr;
     float dopplerScale = 1.0f, distanceFactor = 1.0f, rolloffScale = 1.0f;
     AUDIOKIT_VECTOR listenerPosition{}, listenerVelocity{}, listenerForward{0, 0, 1}, listenerUp{0, 1, 0};
@@ -194,9 +197,11 @@ struct Mixer {
     void MixBlock(float* out, unsigned int frames);
     // False (and out untouched) when nothing in the group's tree plays or runs a unit this block.
     bool MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t clock, size_t depth);
-    // Marks the groups that have a voice or a unit in their tree; answers whether this one has.
-    bool MarkAudible(GroupData& group);
-    std::vector<std::vector<float>> groupScratch;  // one mix buffer per depth of the group tree
+    // Marks the groups that have a voice or a unit in their tree; answers whether this one has. `deepest` grows
+    // to the depth of the deepest group below (the master is at depth 0).
+    bool MarkAudible(GroupData& group, size_t depth, size_t& deepest);
+    // One mix buffer per depth of the group tree, sized by MixBlock before the mix and never during it.
+    std::vector<std::vector<float>> groupScratch;
     void MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clock);
     bool PullUserStream(SoundData& sound, size_t frames);
     void RunUnits(std::vector<DSPData*>& units, float* buffer, unsigned int frames);

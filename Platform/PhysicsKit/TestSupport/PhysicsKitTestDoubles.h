@@ -62,6 +62,8 @@ public:
         PkShape* other;
         uint16_t status;
         uint8_t flags;
+        uint64_t triggerSerial;
+        uint64_t otherSerial;
     };
     void onConstraintBreak(PkConstraintInfo* constraints, uint32_t count) override
     {
@@ -82,7 +84,8 @@ public:
     void onTrigger(PkTriggerPair* pairs, uint32_t count) override
     {
         for (uint32_t i = 0; i < count; ++i)
-            triggers.push_back({pairs[i].triggerShape, pairs[i].otherShape, pairs[i].status, pairs[i].flags});
+            triggers.push_back({pairs[i].triggerShape, pairs[i].otherShape, pairs[i].status, pairs[i].flags,
+                                pairs[i].triggerSerial, pairs[i].otherSerial});
     }
     void Clear()
     {

@@ -10,6 +10,10 @@ class PhysicsKitAllocator : public physicskit::PkAllocatorCallback {
 public:
     void* allocate(size_t size, const char* typeName, const char* fileName, int line) override;
     void deallocate(void* pointer) override;
+
+    // Tests: every block comes from and goes back to this one instead of the engine's heap (null: the heap).
+    // Set it only while the kit holds no block: before the physics module starts, cleared after it stops.
+    physicskit::PkAllocatorCallback* replacement = nullptr;
 };
 
 class ErrorStream : public physicskit::PkErrorCallback {

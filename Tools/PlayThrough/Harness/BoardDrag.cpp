@@ -11,9 +11,9 @@
 // matcher takes to see it is said ("BoardDrag: a match at rest at frame <n>") and fails the run. Exit status 0
 // when the frames were played, 1 when the start failed, the game logged an error or a match rested, 2 for a
 // refused command line.
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 
-#include "Game/Run/Bot/PlayBot.h"
 #include "Game/Run/Controller/RunEventLog.h"
 
 #include "Runtime/Foundation/LogAssert.h"

@@ -1,7 +1,7 @@
 // The bot's choice of a line shift, on boards of letters (S sword, F staff, K key, X shield, C crate, P power,
 // T thought, W wild, * a special; rows given top first): the runs it counts, the shift it finds on rows and on
 // columns (wrapping), its preference by the room, and no move when none matches.
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include "Game/Framework/GameEnums.h"
 

@@ -1,13 +1,14 @@
-# Unity builds (the sanitizer presets set CMAKE_UNITY_BUILD): each target's files compile in batches of
-# CMAKE_UNITY_BUILD_BATCH_SIZE, one translation unit per batch. A file whose file-local names (an anonymous
-# namespace's or static helpers, a file-scope using-declaration) clash with another file's of its target compiles
-# on its own instead: it is listed here, relative to the source root. A new clash shows as a redefinition or an
-# ambiguous name in a Unity/unity_N_cxx.cxx compile; list the later file (or give its helper a name of its own).
+# Batched builds (the sanitizer presets and CI set CMake's CMAKE_UNITY_BUILD): each target's files compile in
+# batches of CMAKE_UNITY_BUILD_BATCH_SIZE, one translation unit per batch. A file whose file-local names (an
+# anonymous namespace's or static helpers, a file-scope using-declaration) clash with another file's of its target
+# compiles on its own instead: it is listed here, relative to the source root. A new clash shows as a redefinition
+# or an ambiguous name in a batch's compile (CMake writes a batch as Unity/unity_N_cxx.cxx); list the later file
+# (or give its helper a name of its own).
 # A batch is also one member of its static library: a program that uses one of its files links all of them, with
 # their static registrations. A file whose registrations must stay out of the programs that do not use it is
 # listed at the top, with its reason.
 
-set(VEXIL_UNITY_EXCLUDED
+set(VEXIL_UNBATCHED_FILES
   # Its script class calls an internal call only the Objects tests register: linked into the Platform tests by a
   # batch neighbour, the player's start-up would report the call as unregistered.
   Runtime/Objects/TestSupport/BridgeTestScripts.cpp
@@ -134,15 +135,15 @@ set(VEXIL_UNITY_EXCLUDED
   Game/Framework/TestSupport/
 )
 
-# Marks the listed files of every target of the project as compiled on their own.
-function(vexil_apply_unity_exclusions)
+# Marks the listed files of every target of the project as compiled on their own, out of the batches.
+function(vexil_keep_out_of_batches)
   if(NOT CMAKE_UNITY_BUILD)
     return()
   endif()
   set(excluded)
   set(excluded_folders)
   set(excluded_patterns)
-  foreach(file IN LISTS VEXIL_UNITY_EXCLUDED)
+  foreach(file IN LISTS VEXIL_UNBATCHED_FILES)
     if(file MATCHES "\\*")
       string(REPLACE "." "\\." pattern "${PROJECT_SOURCE_DIR}/${file}")
       string(REPLACE "*" ".*" pattern "${pattern}")

@@ -11,12 +11,12 @@
 // --hash-every'th frame (60) and at the end, the hash of what the scene shows (PlayBot::SceneState), and "WholeRun:
 // end screen after <n> frames and <m> moves". Exit status 0 when the end screen was reached, 1 when the start, the
 // dungeon or the frame cap (20000) failed or the game logged an error, 2 for a refused command line.
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Run/Bot/PlayBot.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/RunEventLog.h"
 #include "Game/Run/DungeonToken.h"

@@ -1,4 +1,4 @@
-#include "Game/Run/Bot/PlayBot.h"
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The layer check's test (CTest: Tools.CheckLayers). On a scratch copy of the tree, Tools/CheckLayers.sh passes
+# as the tree is; then, with the includes below planted (each in a new file of the folder), it fails naming each
+# planted include and nothing else. A new rule of the check adds its case here: the file to plant in and the
+# header it includes, which must exist.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+planted=(
+  # The engine includes a package.
+  "Runtime/Foundation/PlantedInclude.cpp|Packages/SaveFiles/Coffer.h"
+  # An engine header includes the game.
+  "Runtime/ScriptingAPI/PlantedInclude.h|Game/Framework/Helpers.h"
+  # A package includes the game above it.
+  "Packages/SaveFiles/PlantedInclude.cpp|Game/Framework/Helpers.h"
+  # A package includes another package that it does not use.
+  "Packages/Tween/Pools/Internal/PlantedInclude.cpp|Packages/SaveFiles/Coffer.h"
+  # The game includes the play bot, which stands above it beside the play-through driver.
+  "Game/Run/Board/PlantedInclude.cpp|Tools/PlayThrough/Bot/PlayBot.h"
+)
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/CheckLayersTests.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+cd "$root"
+# The tree as git sees it (tracked and new files, not the build folders), or all but build/ outside a checkout.
+if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    xargs -0 cp --parents -t "$scratch"
+else
+  tar --exclude=./build --exclude=./.git -cf - . | tar -C "$scratch" -xf -
+fi
+
+failed=0
+if ! "$scratch/Tools/CheckLayers.sh" > "$scratch/clean.log" 2>&1; then
+  echo "FAILED: the check fails on the unchanged tree:"
+  cat "$scratch/clean.log"
+  exit 1
+fi
+
+for case in "${planted[@]}"; do
+  file=${case%%|*}
+  header=${case#*|}
+  if [ ! -f "$scratch/$header" ]; then
+    echo "FAILED: the planted header $header is not in the tree (mend the case)"
+    failed=1
+  fi
+  mkdir -p "$(dirname "$scratch/$file")"
+  printf '#include "%s"\n' "$header" > "$scratch/$file"
+done
+status=0
+"$scratch/Tools/CheckLayers.sh" > "$scratch/planted.log" 2>&1 || status=$?
+if [ "$status" -eq 0 ]; then
+  echo "FAILED: the check passes with includes planted that go up"
+  failed=1
+fi
+for case in "${planted[@]}"; do
+  file=${case%%|*}
+  header=${case#*|}
+  if ! grep -F "$file:1: " "$scratch/planted.log" | grep -qF " $header "; then
+    echo "FAILED: the check does not name $file including $header"
+    failed=1
+  fi
+done
+reported=$(grep -c 'which it neither links nor uses' "$scratch/planted.log" || true)
+if [ "$reported" -ne "${#planted[@]}" ]; then
+  echo "FAILED: the check reports $reported includes, not the ${#planted[@]} planted"
+  failed=1
+fi
+if [ "$failed" -ne 0 ]; then
+  echo "The check's report on the planted tree:"
+  cat "$scratch/planted.log"
+  exit 1
+fi
+echo "The check passes the tree and fails each of the ${#planted[@]} planted includes."
