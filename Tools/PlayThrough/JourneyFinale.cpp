@@ -4,8 +4,6 @@
 // confirmation), its "Go", then the wind button every four frames while it shows; the journey ends when the end
 // card's lines have faded in. Each step waits for its object to be on the screen and a while longer for it
 // to settle, and one that does not come within its frames fails the journey with the step it waited at.
-#include "Game/Run/Bot/PlayBot.h"
-
 #include "Tools/PlayThrough/PlayThroughJourney.h"
 
 #include "Runtime/Platform/iOS/TouchScript.h"

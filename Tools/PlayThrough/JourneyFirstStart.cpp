@@ -4,8 +4,6 @@
 // the board played between them, and after lesson 5 (the run losable) the board left alone so the party falls;
 // lesson 6 over the end screen, its way out (the reward screen's prize and return when a quest was met) and back
 // on the boat. The journey ends once the hub takes touches again after the run.
-#include "Game/Run/Bot/PlayBot.h"
-
 #include "Tools/PlayThrough/PlayThroughJourney.h"
 
 #include "Runtime/Platform/iOS/TouchScript.h"

@@ -6,8 +6,6 @@
 // settled, the profile saved on the way.
 #include "Tools/PlayThrough/JourneyHubRun.h"
 
-#include "Game/Run/Bot/PlayBot.h"
-
 #include "Runtime/Platform/iOS/TouchScript.h"
 
 namespace {

@@ -3,8 +3,6 @@
 // (a save killed mid-write must leave the one before it whole).
 #include "Tools/PlayThrough/JourneyReload.h"
 
-#include "Game/Run/Bot/PlayBot.h"
-
 #include "Runtime/Foundation/LogAssert.h"
 
 namespace {

@@ -7,8 +7,6 @@
 // back and has settled.
 #include "Tools/PlayThrough/JourneyStations.h"
 
-#include "Game/Run/Bot/PlayBot.h"
-
 #include "Tools/PlayThrough/JourneyHubRun.h"
 
 #include "Runtime/Platform/iOS/TouchScript.h"

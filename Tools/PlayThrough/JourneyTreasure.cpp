@@ -4,8 +4,6 @@
 // the run ends; on the end screen it takes the way on, slides the reward screen's treasure bar open (the thumb
 // dragged past its locks), waits for the chest's pieces and taps "Return\nHome"; the journey ends in the hub once it
 // has settled.
-#include "Game/Run/Bot/PlayBot.h"
-
 #include "Tools/PlayThrough/JourneyHubRun.h"
 
 #include "Runtime/Platform/iOS/TouchScript.h"

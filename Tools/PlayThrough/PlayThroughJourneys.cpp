@@ -1,8 +1,6 @@
 // The journeys' table, and the journey "run": the board played (a spell tile tapped when there is one, else the
 // best line shift dragged) until --moves moves were taken and the board is at rest, until the scene
 // --until-scene is loaded, or, with --until-end-screen, until the run's end screen has tallied the run.
-#include "Game/Run/Bot/PlayBot.h"
-
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 #include "Tools/PlayThrough/JourneyHubRun.h"
 #include "Tools/PlayThrough/JourneyReload.h"
