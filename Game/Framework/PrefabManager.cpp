@@ -1,9 +1,9 @@
 #include "Game/Framework/PrefabManager.h"
 
-#include "Game/Profile/TutorialSeams.h"
-#include "Game/Run/Board/Tile.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Profile/TutorialSeams.h"
+#include "Game/Run/Board/Tile.h"
 #include "Game/Run/Controller/InteractionController.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"

@@ -1,7 +1,7 @@
 #include "Game/Framework/Quest.h"
 
-#include "Game/Profile/QuestEvents.h"
 #include "Game/Framework/GameEnums.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Run/Controller/InteractionController.h"
 
 namespace Game {

@@ -1,11 +1,11 @@
 #include "Game/Framework/SceneStartup.h"
 
-#include "Game/Framework/Quest.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
 #include "Game/Profile/SaveGameManager.h"

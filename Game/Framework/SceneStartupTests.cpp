@@ -2,9 +2,9 @@
 // settings asked for once per process, the run scene's debug dungeon and its managers, the restart's scene hops
 // (the hub without a pending dungeon select load goes through "ForceReloadScene" too), the full reset, the time
 // scale held while restarting, and the loot tally.
-#include "Game/Framework/Quest.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SceneStartup.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"

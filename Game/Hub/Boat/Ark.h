@@ -4,6 +4,7 @@
 // beyond the spawn positions none, in template order, each at a random free position).
 
 #include "Packages/SpriteToolkit/Sprite.h"
+
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"

@@ -1,6 +1,5 @@
 #include "Game/Hub/Boat/ArkLoader.h"
 
-#include "Game/Framework/SpriteRotator.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/FingerTappable.h"
@@ -14,6 +13,7 @@
 #include "Game/Framework/SceneStartup.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/SpriteRotator.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"

@@ -1,7 +1,7 @@
 // The boat's deck: the recruited monsters placed within the spawn positions (never the first two), the masts and
 // sails by their quests, a recruit's bonus paid and saved, a bonus that is no number, and the bounce's drop.
-#include "Game/Framework/Quest.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"

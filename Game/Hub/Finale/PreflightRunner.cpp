@@ -1,7 +1,6 @@
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Hub/Finale/PreflightRunner.h"
 
-#include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
@@ -14,6 +13,7 @@
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
+#include "Game/Framework/SimpleButton.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/BoatMob.h"

@@ -1,6 +1,5 @@
 #include "Game/Hub/Screens/DaviesGui.h"
 
-#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
@@ -10,6 +9,7 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"

@@ -1,8 +1,8 @@
 #include "Game/Hub/Screens/HattanGui.h"
 
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/Curves.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"

@@ -4,12 +4,12 @@
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Hub/Screens/TileUpgradeShop.h"
 
-#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"

@@ -8,10 +8,10 @@
 // changed lines; "Back" reloads the offers. The screen cannot be closed from the buy tap until "Back" shows.
 // The places out of view where the glow and the tiles are parked are in the screen's own space (its prefab is
 // scaled to a hundred pixels a unit), so they stay out of view in the hub's world of pixels.
-#include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/GameEnums.h"
 
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/UI/UIFeedback.h"
 
 #include "Runtime/ScriptingAPI/ParticleAPI.h"

@@ -1,9 +1,8 @@
 // The shop's purchase: the buy tap, the switch to tapping (the payment and the ownership saved together), the
 // taps and the drain, the grant and the way back to browsing.
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
@@ -11,6 +10,7 @@
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Shakes.h"
+#include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"
 #include "Game/Hub/Screens/TileUpgradeShop.h"

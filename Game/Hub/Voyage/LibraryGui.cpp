@@ -1,8 +1,8 @@
 #include "Game/Hub/Voyage/LibraryGui.h"
 
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"

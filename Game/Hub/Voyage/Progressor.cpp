@@ -1,8 +1,8 @@
 #include "Game/Hub/Voyage/Progressor.h"
 
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"

@@ -2,10 +2,10 @@
 // (new identity, the unlock order, whole upgrade families, recruits among the captures), the library pass's
 // bounds, the loot, times and flight, what a factory leaves beside its record (the rescue token, one log line,
 // no file), the start-up's branch that takes one in place of the saves, and the content check of the names.
-#include "Game/Framework/Quest.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"

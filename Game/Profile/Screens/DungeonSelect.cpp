@@ -1,7 +1,6 @@
 #include "Game/Hub/Voyage/GoConfirmer.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 
-#include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
@@ -15,6 +14,7 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/Shakes.h"
+#include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/SpriteRotator.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"

@@ -3,8 +3,8 @@
 // the start that only punches without a quest and otherwise hands the dungeon over in "TokenFromOverworld",
 // the greyed start and the one-step advance once every objective is done before the flight, and the flight
 // confirmation from dungeon 10 after the flight with the east-wind quest done.
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"

@@ -1,8 +1,8 @@
 #include "Game/Framework/SceneStartup.h"
 #include "Game/Profile/Screens/LoadGame.h"
 
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/ClosableGui.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Profile/Saves/SaveGameManager.h"

@@ -1,8 +1,8 @@
 #include "Game/Profile/Screens/QuestPanels.h"
 
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"

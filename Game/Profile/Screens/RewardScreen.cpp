@@ -1,6 +1,5 @@
 #include "Game/Profile/Screens/RewardScreen.h"
 
-#include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
@@ -17,6 +16,7 @@
 #include "Game/Framework/Shakes.h"
 #include "Game/Profile/Player/TreasureUnlockBar.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/Screens/Typewriter.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/DungeonToken.h"

@@ -1,8 +1,8 @@
 #include "Game/Profile/Screens/SecretCollect.h"
 
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"

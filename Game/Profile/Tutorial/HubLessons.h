@@ -3,8 +3,9 @@
 // start button marked with sparkles), lesson 7 on the boat as the journey begins, lesson 10 over a later visit to the
 // dungeon select (no speech: sparkles lead to the add-quest button until two quests are on display, then to the
 // start button), and lesson 14 on the voyage while the current pushes the boat back.
-#include "Packages/SpriteToolkit/Sprite.h"
 #include "Game/Profile/Tutorial/TutorialLesson.h"
+
+#include "Packages/SpriteToolkit/Sprite.h"
 
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 

@@ -4,8 +4,9 @@
 // losable), 6 over the first run's end screen (holding its return button), 8 at the first crate broken after the
 // second visit to the dungeon select, 9 at the first segment boundary (it rolls the next segment), 11 and 12 at
 // the first shield, power or thought match, 13 at the first trap (immune until its fourth line).
-#include "Packages/SpriteToolkit/Sprite.h"
 #include "Game/Profile/Tutorial/TutorialLesson.h"
+
+#include "Packages/SpriteToolkit/Sprite.h"
 
 namespace Game {
 

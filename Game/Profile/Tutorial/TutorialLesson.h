@@ -6,7 +6,9 @@
 // its own DoTutorial.
 
 #include "Game/Profile/TutorialSeams.h"
+
 #include "Packages/SpriteToolkit/Sprite.h"
+
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/ClassRecord.h"

@@ -4,9 +4,9 @@
 // boat, 14 on the voyage, 1 and 10 over the dungeon select, each recorded when it should be; and the run's lessons
 // against the run's pieces they drive (the controller's pause and restriction, the board's tiles, the end screen's
 // return button, the traps).
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/FancyCounter.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"

@@ -1,10 +1,10 @@
 #include "Game/Run/Board/SpecialTiles.h"
 
-#include "Game/Framework/Quest.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Profile/QuestEvents.h"

@@ -1,6 +1,5 @@
 #include "Game/Run/Effects/TwentyEndLevel.h"
 
-#include "Game/Run/Board/Tile.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/FingerTappable.h"
@@ -21,6 +20,7 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/RunEventLog.h"
 #include "Game/Run/Effects/Internal/EffectsCommon.h"

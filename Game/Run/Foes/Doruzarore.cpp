@@ -1,6 +1,5 @@
 #include "Game/Run/Foes/Doruzarore.h"
 
-#include "Game/Framework/Quest.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/DungeonModel.h"
@@ -8,6 +7,7 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
 #include "Game/Framework/ScriptShortcuts.h"

@@ -3,9 +3,10 @@
 // wrapping through two buffer sprites at the ends; the board's cells follow the on-screen order after every
 // move; the matches are recalculated and previewed one cell back and forward; on release the line glides to a
 // matching cell (or back home) and the slider gives back its semaphore count and removes itself.
-#include "Packages/SpriteToolkit/Sprite.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Matching/MatchHelper.h"
+
+#include "Packages/SpriteToolkit/Sprite.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
