@@ -7,6 +7,7 @@
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Boat/NewRecruitEffect.h"
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
@@ -67,7 +68,7 @@ protected:
         GameObject* prefab = MakeObject("BoatMob");
         prefab->get_transform()->set_parent(holder->get_transform());
         auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
-        registry->BoatMobPrefab = prefab->AddComponent<BoatMob>();
+        registry->get_gameObject()->AddComponent<Game::HubPrefabs>()->BoatMobPrefab = prefab->AddComponent<BoatMob>();
     }
     Game::Repository* m_Repository = nullptr;
     Game::ThePlayer* m_Player = nullptr;

@@ -6,6 +6,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Hub/Boat/NavPoint.h"
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Hub/Screens/AppraiserGui.h"
 #include "Game/Hub/Screens/Beastiary.h"
 #include "Game/Hub/Screens/DaviesGui.h"
@@ -82,7 +83,7 @@ TileType TrialActioner::ShopTypeFor(String* tag)
 
 ClosableGui* TrialActioner::ScreenPrefabFor(String* tag)
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    HubPrefabs* prefabs = HubPrefabs::Get();
     if (!ActionerAlive(prefabs))
         return nullptr;
     const std::string name = ActionerTag(tag);
@@ -137,7 +138,7 @@ void TrialActioner::Action(NavPoint* node)
             return;
         if (const TileType kind = ShopTypeFor(node->Tag); kind != TileType::None) {
             // The kind is set before the shop's start-up step.
-            TileUpgradeShop* shop = Object::Instantiate<TileUpgradeShop>(PrefabManager::Get()->TileUpgradeShop);
+            TileUpgradeShop* shop = Object::Instantiate<TileUpgradeShop>(HubPrefabs::Get()->TileUpgradeShop);
             shop->ShopType = kind;
             screen = shop;
         } else {

@@ -1,3 +1,4 @@
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Hub/Voyage/Progressor.h"
 
 #include "Game/Framework/ContentTemplates.h"
@@ -6,7 +7,6 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
-#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/Shakes.h"
@@ -231,7 +231,7 @@ Transil::Enumerator Progressor::DoProgress()
     }
     Stroke(25);
     TheMap* theMap = nullptr;
-    PrefabManager* prefabs = PrefabManager::Get();
+    HubPrefabs* prefabs = HubPrefabs::Get();
     if (VoyageAlive(prefabs) && VoyageAlive(prefabs->Map) && currentDungeon != nullptr) {
         theMap = Object::Instantiate<TheMap>(prefabs->Map);
         theMap->TransitionToDungeon(currentDungeon);

@@ -11,6 +11,7 @@
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Profile/Canned/CannedProfiles.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
@@ -447,7 +448,7 @@ TEST_F(CannedProfilesTest, TheBoatIsBuiltFromEveryProfile)
     GameObject* prefab = MakeObject("BoatMob");
     prefab->get_transform()->set_parent(holder->get_transform());
     auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
-    registry->BoatMobPrefab = prefab->AddComponent<Game::BoatMob>();
+    registry->get_gameObject()->AddComponent<Game::HubPrefabs>()->BoatMobPrefab = prefab->AddComponent<Game::BoatMob>();
     ThePlayer* player = MakePlayer();
     std::vector<int32_t> levels;
     for (const Game::CannedProfileEntry& entry : Game::CannedProfiles()) {
