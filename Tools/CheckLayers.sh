@@ -4,7 +4,9 @@
 #   - the table in docs/Layers.md (between its "layers:begin" and "layers:end" marks) differs from it, or
 #   - a library's own code (the files of its folders and their Internal/ folders, not its tests) includes a
 #     header of another library that it neither links nor names as used: every library names what it includes.
-#     The engine, the platform interfaces, the shell, the tools, the packages and the game alike.
+#     The engine, the platform interfaces, the shell, the tools, the packages and the game alike; or
+#   - a header of a library's area includes a header of an area above it, where the library orders its areas
+#     (vexil_area_order in cmake/Layers.cmake; the game's Framework, Profile, Run and Hub).
 # `Tools/CheckLayers.sh --write` writes the table into docs/Layers.md instead of comparing it.
 # Tools/CheckLayersTests.sh tests this check on a copy of the tree with includes planted that go up.
 set -euo pipefail
@@ -43,7 +45,7 @@ done
 { find "${existing[@]}" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) \
     ! -name '*Tests.cpp' ! -name 'main.cpp' -print0 | sort -z |
     xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' || true; } |
-  awk -v layers="$build/Layers.txt" '
+  awk -v layers="$build/Layers.txt" -v areas="$build/LayerAreas.txt" '
     BEGIN {
       while ((getline line < layers) > 0) {
         n = split(line, f, " ")
@@ -51,6 +53,19 @@ done
         for (i = 1; i <= k; ++i) { name[code[i]] = f[1]; name[code[i] "/Internal"] = f[1] }
         for (i = 3; i <= n; ++i) links[f[1], f[i]] = 1
       }
+      # LayerAreas.txt: a library, then its areas (folders) lowest first.
+      while ((getline line < areas) > 0) {
+        n = split(line, f, " ")
+        for (i = 2; i <= n; ++i) { area_count[f[1]] = i - 1; area_folder[f[1], i - 1] = f[i] }
+      }
+    }
+    # The rank of the area of `library` that holds `path` (1 the lowest), 0 outside its areas.
+    function area(library, path,    i, folder) {
+      for (i = 1; i <= area_count[library]; ++i) {
+        folder = area_folder[library, i]
+        if (substr(path, 1, length(folder) + 1) == folder "/") return i
+      }
+      return 0
     }
     # The library whose code a file is: the one whose folder (or its Internal/) holds the file itself.
     function owner(path,    dir) {
@@ -58,10 +73,12 @@ done
       return (dir in name) ? name[dir] : ""
     }
     # Whether the code of library `from` in `file` may include `header` of library `to`: a header of its own or
-    # of a library it links or uses. A rule within one library (an order of its folders) decides here, where
-    # from == to, on the two paths.
+    # of a library it links or uses. Within a library whose areas stand in an order, a header may include no
+    # header of an area above its own.
     function may_include(file, from, header, to) {
-      return to == from || (from, to) in links
+      if (to != from) return (from, to) in links
+      if (file !~ /\.h$/) return 1
+      return area(from, header) <= area(from, file)
     }
     {
       file = $0; sub(/:.*/, "", file)
@@ -71,7 +88,10 @@ done
       header = substr(rest, length(line) + 2); sub(/^[^"]*"/, "", header); sub(/".*$/, "", header)
       to = owner(header)
       if (to == "" || may_include(file, from, header, to)) next
-      printf "%s:%s: %s includes %s of %s, which it neither links nor uses\n", file, line, from, header, to
+      if (to == from)
+        printf "%s:%s: a header of %s includes %s of an area above its own\n", file, line, from, header
+      else
+        printf "%s:%s: %s includes %s of %s, which it neither links nor uses\n", file, line, from, header, to
       bad = 1
     }
     END { exit bad }' || status=1

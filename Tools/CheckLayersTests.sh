@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layer check's test (CTest: Tools.CheckLayers). On a scratch copy of the tree, Tools/CheckLayers.sh passes
 # as the tree is; then, with the includes below planted (each in a new file of the folder), it fails naming each
-# planted include and nothing else. A new rule of the check adds its case here: the file to plant in and the
+# planted include and nothing else, not even the allowed ones planted beside them. A new rule of the check adds its case here: the file to plant in and the
 # header it includes, which must exist.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +17,18 @@ planted=(
   "Packages/Tween/Pools/Internal/PlantedInclude.cpp|Packages/SaveFiles/Coffer.h"
   # The game includes the play bot, which stands above it beside the play-through driver.
   "Game/Run/Board/PlantedInclude.cpp|Tools/PlayThrough/Bot/PlayBot.h"
+  # Headers of the game's areas include one above their own: the framework the profile, the profile the run
+  # (from a sub-folder's Internal/), the run the hub.
+  "Game/Framework/PlantedInclude.h|Game/Profile/ThePlayer.h"
+  "Game/Profile/Screens/Internal/PlantedInclude.h|Game/Run/Locator.h"
+  "Game/Run/Lane/PlantedInclude.h|Game/Hub/Boat/Ark.h"
+)
+# Includes the check lets through, planted beside the others: a game area's code (not a header) calls an area
+# above it, and a header includes one of its own area and one of an area below.
+allowed=(
+  "Game/Framework/PlantedCall.cpp|Game/Hub/Boat/Ark.h"
+  "Game/Hub/Boat/PlantedHeader.h|Game/Run/Locator.h"
+  "Game/Run/Lane/PlantedHeader.h|Game/Run/Board/Tile.h"
 )
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/CheckLayersTests.XXXXXX")
@@ -48,6 +60,10 @@ for case in "${planted[@]}"; do
   mkdir -p "$(dirname "$scratch/$file")"
   printf '#include "%s"\n' "$header" > "$scratch/$file"
 done
+for case in "${allowed[@]}"; do
+  file=${case%%|*}
+  printf '#include "%s"\n' "${case#*|}" > "$scratch/$file"
+done
 status=0
 "$scratch/Tools/CheckLayers.sh" > "$scratch/planted.log" 2>&1 || status=$?
 if [ "$status" -eq 0 ]; then
@@ -62,7 +78,7 @@ for case in "${planted[@]}"; do
     failed=1
   fi
 done
-reported=$(grep -c 'which it neither links nor uses' "$scratch/planted.log" || true)
+reported=$(grep -cE 'which it neither links nor uses|of an area above its own' "$scratch/planted.log" || true)
 if [ "$reported" -ne "${#planted[@]}" ]; then
   echo "FAILED: the check reports $reported includes, not the ${#planted[@]} planted"
   failed=1

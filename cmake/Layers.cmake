@@ -5,6 +5,19 @@
 # name, the folders its code is in, joined by commas, and the libraries it links; Tools/CheckLayers.sh reads
 # it).
 
+# An order of one library's areas, lowest first: a header of an area includes no header of an area above it
+# (Tools/CheckLayers.sh). The areas are folders relative to the library's folder; the order is written to
+# <build>/LayerAreas.txt, one line per library: its name, then its areas' folders, lowest first.
+function(vexil_area_order library)
+  get_target_property(folder ${library} VEXIL_FOLDER)
+  set(areas)
+  foreach(area IN LISTS ARGN)
+    list(APPEND areas ${folder}/${area})
+  endforeach()
+  list(JOIN areas " " spaced)
+  set_property(GLOBAL APPEND PROPERTY VEXIL_AREA_ORDERS "${library} ${spaced}")
+endfunction()
+
 function(vexil_library_links name out)
   get_property(libraries GLOBAL PROPERTY VEXIL_LIBRARIES)
   get_target_property(links ${name} LINK_LIBRARIES)
@@ -87,4 +100,10 @@ function(vexil_write_layers)
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/Layers.md "${table}")
   file(WRITE ${CMAKE_BINARY_DIR}/Layers.txt "${lines}")
+  get_property(orders GLOBAL PROPERTY VEXIL_AREA_ORDERS)
+  set(area_lines)
+  foreach(order IN LISTS orders)
+    string(APPEND area_lines "${order}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/LayerAreas.txt "${area_lines}")
 endfunction()

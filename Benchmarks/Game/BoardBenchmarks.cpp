@@ -9,6 +9,7 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Game/GameBenchmarkSetup.h"
 
+#include "Game/Framework/GameEnums.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Locator.h"

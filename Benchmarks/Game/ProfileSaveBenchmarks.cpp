@@ -9,6 +9,8 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Game/GameBenchmarkSetup.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/ThePlayer.h"
 

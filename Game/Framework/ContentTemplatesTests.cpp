@@ -1,9 +1,11 @@
 // The templates' own behaviour: the team lookups by position and by name, the modifier's deep copy, and the
 // upgrade templates' shop lines and ratings.
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Framework/UpgradeTemplates.h"
-#include "Game/Run/RunRecords.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Locator.h"
 
 #include "Platform/Transil/String.h"
 

@@ -1,8 +1,13 @@
 #include "Game/Framework/DungeonModel.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Run/RunRecords.h"
+#include "Game/Framework/RollChart.h"
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 

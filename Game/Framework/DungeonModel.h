@@ -4,11 +4,14 @@
 // values that a restart goes back to. Made in the hub from a template, carried into the run scene, found there
 // through GetCurrentDungeon.
 #include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/Quest.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/RollChart.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 namespace Game {
+
+struct Quest;
 
 using ModifierList = Transil::List<DungeonModifierTemplate*>;
 

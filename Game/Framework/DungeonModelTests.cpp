@@ -1,10 +1,14 @@
 // The dungeon model over the game's lists: what a new dungeon holds, its loot and currency weights, quests
 // added and removed (also after a restart's restore), the massaged difficulty and the music roll.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
-#include "Game/Run/RunRecords.h"
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Locator.h"
 
 #include "Runtime/Foundation/GlobalRandom.h"
 

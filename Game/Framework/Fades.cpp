@@ -1,5 +1,7 @@
 #include "Game/Framework/Fades.h"
 
+#include "Game/Framework/Curves.h"
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 

@@ -1,5 +1,6 @@
 #include "Game/Framework/FingerTappable.h"
 
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Jukebox.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"

@@ -2,7 +2,8 @@
 
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
-#include "Game/Hub/HubParts.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Hub/Boat/BoatMob.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 

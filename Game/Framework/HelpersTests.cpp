@@ -1,11 +1,11 @@
 // The timers on the engine's frame loop (frames, real time while paused), the lookup tables and their refusals,
 // the difficulty colour along the hue circle, even spacing and the small extensions.
-#include "Game/Framework/Helpers.h"
-
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
-#include "Game/Hub/HubParts.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Helpers.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Hub/Boat/BoatMob.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"

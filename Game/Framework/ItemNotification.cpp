@@ -1,6 +1,8 @@
 #include "Game/Framework/ItemNotification.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"

@@ -15,6 +15,8 @@
 
 namespace Game {
 
+struct LootTemplate;
+
 struct ItemNotification : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(ItemNotification);
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, itemMesh, .Flags(Transil::kFieldPublic));

@@ -1,8 +1,9 @@
 // The notification's two looks (loot name or currency amount), the flicker of rare loot only, the scale rounded to
 // hundredths away from zero, the alpha along its curve, and the two-second rise that leaves the object in place.
-#include "Game/Framework/ItemNotification.h"
-
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
+#include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 
 #include "Packages/SpriteToolkit/SpriteCollectionData.h"

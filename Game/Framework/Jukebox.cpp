@@ -3,6 +3,7 @@
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Profile/SaveGameManager.h"
+#include "Game/Profile/Saves/SaveGameManager.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"

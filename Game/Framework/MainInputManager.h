@@ -2,10 +2,6 @@
 // The one scene behaviour that turns the gesture package's finger and gesture messages into game input: a finger
 // on the board starts the run's line slider, buttons are pressed and tapped, the hub's camera pans and zooms
 // within limits and follows scripted seeks, quest panels are swiped away and the settings screen opens.
-#include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Profile/ProfileScreens.h"
-#include "Game/Run/BoardSeams.h"
 
 #include "Packages/Gestures/Core/FingerEventDetectors.h"
 #include "Packages/Gestures/Recognizers/GestureRecognizers.h"
@@ -18,6 +14,11 @@
 #include "Platform/Transil/Delegate.h"
 
 namespace Game {
+
+struct EventArgs;
+struct FingerTappable;
+struct HexlyScroller;
+struct SettingsScreen;
 
 struct MainInputManager : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(MainInputManager);

@@ -2,15 +2,20 @@
 // blocks panning until every finger lifted, Escape closing the open screen before it opens the settings, the
 // camera seek that leaves panning blocked, the landscape's wider pan, the tappables' press and tap, and a finger
 // reaching the button or tile under it through the gestures' raycast.
-#include "Game/Framework/MainInputManager.h"
-
 #include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
-#include "Game/Hub/HubParts.h"
-#include "Game/Profile/ProfileScreens.h"
+#include "Game/Hub/Boat/Ark.h"
+#include "Game/Hub/Boat/ArkLoader.h"
+#include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
+#include "Game/Profile/Screens/SettingsScreen.h"
+#include "Game/Run/Board/Tile.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/Matching/HexlyScroller.h"
 
 #include "Packages/Gestures/Core/FingerEventDetectors.h"
 #include "Packages/Gestures/Recognizers/GestureRecognizers.h"

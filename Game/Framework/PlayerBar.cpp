@@ -1,8 +1,11 @@
 #include "Game/Framework/PlayerBar.h"
 
 #include "Game/Framework/Curves.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Shakes.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Lane/CorridorFlash.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

@@ -4,10 +4,7 @@
 // PlayerBar (the scene's bar of the player's amounts, counting smoothly to every change of the profile and
 // flashing a currency), QuickTextFlash (a throw-away white flash of a text) and PersistentFlashManager (at most
 // one persistent corridor flash alive).
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
-#include "Game/Profile/ThePlayer.h"
-#include "Game/Run/BoardSeams.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -18,6 +15,11 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct CorridorFlash;
+struct FingerTappable;
+struct PlayerData;
+struct ThePlayer;
 
 struct CurrencyDisplay : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(CurrencyDisplay);

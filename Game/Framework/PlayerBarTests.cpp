@@ -1,7 +1,7 @@
 // The bar's count to the profile (its first step, its exact end, a change absorbed mid-count), the flash that
 // never compounds, the fade, and the price block's visibility rules and row layout.
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PlayerBar.h"
-
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 #include "Game/Profile/ThePlayer.h"
 

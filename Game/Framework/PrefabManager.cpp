@@ -1,7 +1,10 @@
 #include "Game/Framework/PrefabManager.h"
 
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
-#include "Game/Run/BoardSeams.h"
+#include "Game/Profile/TutorialSeams.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Controller/InteractionController.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"

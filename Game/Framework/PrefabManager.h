@@ -3,25 +3,7 @@
 // tiles by their kind), the depth of each drawing layer (Layers), and the small scene behaviours: a loader that
 // guarantees a jukebox, a parallax layer, a colour oscillator, a constant rotator, a self-destructing particle
 // holder and a debug time overlay.
-#include "Game/Framework/DungeonModel.h"
-#include "Game/Framework/Fades.h"
 #include "Game/Framework/GameEnums.h"
-#include "Game/Framework/ItemNotification.h"
-#include "Game/Framework/Jukebox.h"
-#include "Game/Hub/Boat/BoatMob.h"
-#include "Game/Hub/StationScreens.h"
-#include "Game/Hub/Voyage/TheMap.h"
-#include "Game/Profile/TutorialSeams.h"
-#include "Game/Profile/ProfileScreens.h"
-#include "Game/Run/Board/TileVisuals.h"
-#include "Game/Profile/Screens/LoadGame.h"
-#include "Game/Profile/Screens/RewardScreen.h"
-#include "Game/Profile/Screens/SecretCollect.h"
-#include "Game/Run/BoardSeams.h"
-#include "Game/Run/Effects/TwentyEndLevel.h"
-#include "Game/Run/Foes/Lock.h"
-#include "Game/Run/Lane/CorridorCollidable.h"
-#include "Game/Run/RunRecords.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -36,27 +18,40 @@
 
 namespace Game {
 
+// The prefabs' classes are the areas' own (Run/, Profile/, Hub/ and the framework's widgets): the registry only
+// names them, and code that uses a prefab includes its class's header.
+struct CorridorArtifact;
+struct CorridorFlash;
+struct DoomIndicator;
+struct Dungeon;
+struct DungeonSelectGui;
+struct Enchant;
+struct FullScreenFlash;
+struct HexlyScroller;
+struct ItemNotification;
+struct Jukebox;
+struct LoadGameGui;
+struct Lock;
+struct Mob;
+struct RewardAnimationScreen;
+struct Room;
+struct SecretCollectNotifier;
+struct SingleQuestPanel;
+struct Tile;
+struct TileFlash;
+struct TutorialBase;
+struct TwentyEndLevel;
+struct TwoLineNotification;
+
 using PrefabHexlyScroller = HexlyScroller*;
 using PrefabQuestPanel = SingleQuestPanel*;
-using PrefabBoatMob = BoatMob*;
-using PrefabMap = TheMap*;
 using PrefabTutorials = Transil::List<TutorialBase*>*;
-using PrefabTileUpgradeShop = TileUpgradeShop*;
-using PrefabVadadozoGui = VadadozoGui*;
-using PrefabAppraiserGui = AppraiserGui*;
-using PrefabBeastiaryGui = BeastiaryGui*;
-using PrefabLibraryGui = LibraryGui*;
-using PrefabMudderGui = MudderGui*;
-using PrefabDaviesGui = DaviesGui*;
-using PrefabAgnetiGui = AgnetiGui*;
-using PrefabHattanGui = HattanGui*;
-using PrefabProeGui = ProeGui*;
 using PrefabLoadGameGui = LoadGameGui*;
 using PrefabRewardScreen = RewardAnimationScreen*;
 using PrefabSpecialTiles = Transil::Dictionary<SpecialType, VexilEngine::GameObject*>*;
 
-// Prefabs are set by the scene data. The prefabs of the run's, the profile's and the hub's own components join
-// this list as those components are written.
+// Prefabs are set by the scene data. The hub keeps its own prefabs in its record beside this one
+// (Hub/HubPrefabs.h).
 struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(PrefabManager);
     TRANSIL_DECLARE_FIELD(Tile*, TilePrefab, .Flags(Transil::kFieldPublic));
@@ -83,23 +78,8 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(Enchant*, EnchantIndicator, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, EnemyProjectile, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Lock*, LockPrefab, .Flags(Transil::kFieldPublic));
-    // The hub's monsters on deck and the stations' screens.
-    TRANSIL_DECLARE_FIELD(PrefabBoatMob, BoatMobPrefab, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabMap, Map, .Flags(Transil::kFieldPublic));
-    // A sleep letter rising from the crew member's bed.
-    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, Zeefab, .Flags(Transil::kFieldPublic));
     // Lesson n is entry n - 1.
     TRANSIL_DECLARE_FIELD(PrefabTutorials, TutorialPrefabs, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabTileUpgradeShop, TileUpgradeShop, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabVadadozoGui, VadadozoGui, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabAppraiserGui, Appraiser, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabBeastiaryGui, BeastiaryGui, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabLibraryGui, LibraryGui, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabMudderGui, MudderGui, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabDaviesGui, DaviesGui, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabAgnetiGui, AgnetiGui, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabHattanGui, HattanGui, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabProeGui, ProeGui, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Game::TileFlash*, TileFlash, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Game::DoomIndicator*, DoomIndicator, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(TwoLineNotification*, MultiMatchNotification, .Flags(Transil::kFieldPublic));

@@ -1,8 +1,8 @@
 // The special-tile map (later keys win, a missing kind raises), the jukebox guarantee, the parallax's damping, the
 // rotator and the debug timer's labels and single survivor.
-#include "Game/Framework/PrefabManager.h"
-
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 #include "Game/Run/Board/Tile.h"
 

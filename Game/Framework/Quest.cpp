@@ -1,5 +1,9 @@
 #include "Game/Framework/Quest.h"
 
+#include "Game/Framework/GameEnums.h"
+#include "Game/Profile/QuestEvents.h"
+#include "Game/Run/Controller/InteractionController.h"
+
 namespace Game {
 
 TRANSIL_DEFINE_CLASS(Quest, "", "Quest", "Game", Transil::Object)

@@ -3,11 +3,24 @@
 // completion, two objective counters and one handler slot per kind of run event (an empty slot ignores that
 // kind). Complete is for ever: nothing clears it. SetComplete marks it only while a run is live and not over;
 // ForceSetComplete, for the profile merge, marks it anywhere.
-#include "Game/Profile/QuestEvents.h"
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 
 #include "Platform/Transil/Delegate.h"
 
 namespace Game {
+
+struct ArtifactFoundData;
+struct ChestOpenData;
+struct CurrencyGainedData;
+struct DoruzaroreData;
+struct DungeonCompleteData;
+struct ItemUsedData;
+struct MobKilledData;
+struct MobStatusChangeData;
+struct ShieldChangeData;
+struct TileMatchData;
+struct TrapTerminatedData;
 
 using CurrencyRewards = Transil::Dictionary<CurrencyType, int32_t>;
 

@@ -1,7 +1,14 @@
 // The quest table: 82 quests with literal values, their objective handlers and the 25 unlock indices. The
 // thresholds are the handlers' own, which differ from some objective texts ("Breaker" completes on the 17th
 // crate tile, "Lockdown" counts Sword tiles).
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Profile/QuestEvents.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Foes/Mob.h"
+#include "Game/Run/Lane/RoomController.h"
+#include "Game/Run/Matching/MatchHelper.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 

@@ -1,7 +1,15 @@
 // The quest record and the quest table's objectives: completion only inside a live run, the rewards, and the
 // handlers whose thresholds differ from their texts, by feeding them the run's event records.
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Profile/QuestEvents.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Foes/Mob.h"
+#include "Game/Run/Lane/RoomController.h"
+#include "Game/Run/Matching/MatchHelper.h"
 
 #include "TestSupport/LogCapture.h"
 

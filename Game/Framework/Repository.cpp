@@ -1,8 +1,15 @@
 #include "Game/Framework/Repository.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/RollChart.h"
+#include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Boat/BoatCheck.h"
-#include "Game/Profile/ThePlayer.h"
+#include "Game/Hub/Voyage/LibraryGui.h"
 #include "Game/Profile/Canned/CannedProfiles.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Board/TheGrid.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 

@@ -7,12 +7,18 @@
 // SafeInit there (logged), a retry starts over from empty; unknown names and indices in the profile are
 // skipped with a warning.
 #include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/Quest.h"
-#include "Game/Framework/UpgradeTemplates.h"
+#include "Game/Framework/GameEnums.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 namespace Game {
+
+struct Quest;
+struct ShieldTemplate;
+struct SpellTemplate;
+struct StaffTemplate;
+struct TileTemplate;
+struct WeaponTemplate;
 
 struct PlayerData;
 

@@ -1,7 +1,12 @@
 // The repository over the game's own lists: what loading builds, the checks of the lists, the merge of a
 // profile (unknown names and indices skipped, stored values honoured), a retried load, and the queries.
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/UpgradeTemplates.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "TestSupport/LogCapture.h"
 

@@ -2,13 +2,21 @@
 // settings asked for once per process, the run scene's debug dungeon and its managers, the restart's scene hops
 // (the hub without a pending dungeon select load goes through "ForceReloadScene" too), the full reset, the time
 // scale held while restarting, and the loot tally.
-#include "Game/Framework/SceneStartup.h"
-
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/SceneStartup.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/SaveGameManager.h"
+#include "Game/Profile/Saves/QuillmarkImportData.h"
+#include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/TileGenerator.h"
+#include "Game/Run/Controller/Filter.h"
 #include "Game/Run/DungeonToken.h"
+#include "Game/Run/Lane/RoomController.h"
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"

@@ -1,7 +1,6 @@
 #pragma once
 // A screen's button: its tap target, and its sprite and text (either may be absent).
 // FadeElementsTo sets the alpha of those present and keeps their red, green and blue.
-#include "Game/Framework/FingerTappable.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -9,6 +8,8 @@
 #include "Platform/Transil/ClassRecord.h"
 
 namespace Game {
+
+struct FingerTappable;
 
 struct SimpleButton : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(SimpleButton);

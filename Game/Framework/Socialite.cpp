@@ -1,5 +1,6 @@
 #include "Game/Framework/Socialite.h"
 
+#include "Game/Framework/GameEvents.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"

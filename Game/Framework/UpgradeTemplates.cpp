@@ -1,7 +1,7 @@
 #include "Game/Framework/UpgradeTemplates.h"
 
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/RunRecords.h"
+#include "Game/Run/Locator.h"
 
 #include <string>
 

@@ -4,6 +4,7 @@
 // final name and a recompile after a purchase. The bare base throws "oh dear. this definitley shouldnt happenN."
 // from each of the four.
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 
 namespace Game {
 

@@ -1,5 +1,6 @@
 #include "Game/Hub/StationScreens.h"
 
+#include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/MainInputManager.h"
 
 namespace Game {

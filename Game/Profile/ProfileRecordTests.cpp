@@ -1,7 +1,11 @@
 // The profile record and the settings record as JSON: the keys in field order, a new record's values, a key
 // missing from a stored profile, and a round trip of every key; and the profile's questions of the record.
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/SaveGameManager.h"
+#include "Game/Profile/Saves/QuillmarkImportData.h"
+#include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Platform/Transil/Json.h"

@@ -1,5 +1,8 @@
 #include "Game/Profile/QuestEvents.h"
 
+#include "Game/Run/Foes/Mob.h"
+#include "Game/Run/Matching/MatchHelper.h"
+
 namespace Game {
 
 TRANSIL_DEFINE_CLASS(MobKilledData, "", "MobKilledData", "Game", Transil::Object) {}

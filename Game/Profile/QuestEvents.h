@@ -2,9 +2,14 @@
 // The records of the run's events that reach the included quests' handlers. The raiser makes one with every
 // field zero, false or null, sets its fields and hands it to the quest bus (Quests/QuestObserver.h), which passes
 // the same record to every handler of the event.
-#include "Game/Run/RunRecords.h"
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 
 namespace Game {
+
+struct AttackEvents;
+struct Mob;
+struct TileMatch;
 
 struct MobKilledData : Transil::Object {
     TRANSIL_CLASS(MobKilledData);

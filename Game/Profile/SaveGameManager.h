@@ -1,3 +1,2 @@
 #pragma once
 // The settings record and the save store: Game/Profile/Saves/SaveGameManager.h.
-#include "Game/Profile/Saves/SaveGameManager.h"

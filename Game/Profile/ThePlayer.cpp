@@ -1,9 +1,12 @@
 #include "Game/Profile/ThePlayer.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/UpgradeTemplates.h"
-
 #include "Game/Profile/Canned/CannedProfiles.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
+#include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TutorialSeams.h"
 

@@ -2,19 +2,21 @@
 // The profile in play and its record. PlayerData is the save's JSON: its public fields are the keys, in this
 // order; a key missing from a stored profile keeps the constructor's value. ThePlayer holds the live record,
 // answers the profile's questions and carries the gear compiled from the owned upgrades.
+#include "Game/Framework/GameEnums.h"
+
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
-#include "Game/Framework/ContentTemplates.h"
-#include "Game/Profile/Saves/QuillmarkImportData.h"
-#include "Game/Profile/TutorialSeams.h"
-
 #include "Platform/Transil/ClassRecord.h"
-#include "Platform/Transil/DateTime.h"
 #include "Platform/Transil/Collections.h"
+#include "Platform/Transil/DateTime.h"
 #include "Platform/Transil/HashCollections.h"
 
 namespace Game {
+
+struct LootTemplate;
+struct MobTeamTemplate;
+struct QuillmarkImportData;
 
 using PlayerIntBoolMap = Transil::Dictionary<int32_t, bool>*;
 using PlayerNameBoolMap = Transil::Dictionary<Transil::String*, bool>*;

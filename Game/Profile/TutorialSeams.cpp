@@ -2,6 +2,7 @@
 
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/Tutorial/TutorialSayer.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
@@ -16,6 +17,9 @@ using VexilEngine::Object;
 namespace Game {
 
 TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(Init); }
+
+// For the prefab registry's TutorialPrefabs (Framework/PrefabManager.h names the lesson base only).
+TRANSIL_PUBLISH_TYPE(Transil::List<TutorialBase*>*);
 
 bool TutorialBase::IgnoreTutorials = false;
 

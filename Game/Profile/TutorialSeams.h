@@ -3,7 +3,6 @@
 // speakers, the occluder that takes every touch while enabled, and the screen dimmer; the process-wide switch that
 // turns the tutorial off (while set, every lesson counts as done and a spawned lesson removes itself); and the
 // spawning of lesson n, entry n - 1 of the prefab registry's TutorialPrefabs, by the code at its trigger point.
-#include "Game/Profile/Tutorial/TutorialSayer.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 
@@ -13,6 +12,8 @@
 #include "Platform/Transil/ClassRecord.h"
 
 namespace Game {
+
+struct TutorialSayer;
 
 struct TutorialBase : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(TutorialBase);

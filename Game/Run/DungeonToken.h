@@ -1,8 +1,10 @@
 #pragma once
 // Carries the dungeon chosen in the hub into the run scene.
-#include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/ContentTemplates.h"
 
 namespace Game {
+
+struct Dungeon;
 
 struct DungeonToken : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(DungeonToken);

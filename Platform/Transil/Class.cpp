@@ -1,6 +1,7 @@
 #include "Platform/Transil/Class.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -306,6 +307,18 @@ bool Class::IsClassRecord(const void* pointer) noexcept
 }
 
 // ---- setup ----
+
+const Type* ForwardDeclaredType(const Type* (*typeOf)() noexcept, const char* fieldName) noexcept
+{
+    if (typeOf == nullptr) {
+        LogError(
+            "The field %s points to a declared class whose type is not published in the program (its record "
+            "or TRANSIL_PUBLISH_TYPE is not linked in, or runs after this class's setup)",
+            fieldName);
+        std::abort();
+    }
+    return typeOf();
+}
 
 Field* ClassBuilderBase::AddField(const char* name, const Type* type, int32_t offset, void* staticAddress,
                                   uint32_t flags)

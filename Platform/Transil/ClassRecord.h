@@ -333,6 +333,62 @@ private:
     Method* m_Method;
 };
 
+// ---- fields of a class that is only declared ----
+// A field may point to a script class its header only declares (`struct Tile;`), or hold a collection of
+// such pointers: the field's type is taken, when the holder's class is set up, from where the type is complete.
+// A class's record definition (TRANSIL_DEFINE_CLASS, in its .cpp) publishes the type of a pointer to it; a
+// collection of them is published where its element is complete, by TRANSIL_PUBLISH_TYPE. The field gets the
+// type the complete class would give it.
+template <class T>
+struct PublishedType {
+    static inline const Type* (*s_TypeOf)() noexcept = nullptr;
+};
+// Pointers to a class are published by its record; a collection, by TRANSIL_PUBLISH_TYPE where its element is
+// complete and TRANSIL_PUBLISHED_TYPE beside the declaration that names it, so a field of one nobody publishes
+// fails to compile.
+template <class T>
+struct IsPublished : std::false_type {
+};
+template <class T>
+struct TypePublisher {
+    TypePublisher() noexcept { PublishedType<T>::s_TypeOf = &TypeOf<T>; }
+};
+
+template <class T>
+consteval bool NamesDeclaredClass();
+template <class T>
+consteval bool ArgumentsNameDeclaredClass()
+{
+    return false;
+}
+template <template <class...> class G, class... A>
+consteval bool ArgumentsNameDeclaredClassOf(G<A...>*)
+{
+    return (NamesDeclaredClass<A>() || ...);
+}
+// Whether T is a pointer to a class that is only declared here, or to a generic collection of such pointers.
+template <class T>
+consteval bool NamesDeclaredClass()
+{
+    if constexpr (!std::is_pointer_v<T>) {
+        return false;
+    } else {
+        using P = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (!std::is_class_v<P>)
+            return false;
+        else if constexpr (!requires { sizeof(P); })
+            return true;
+        else if constexpr (requires { ArgumentsNameDeclaredClassOf(static_cast<P*>(nullptr)); })
+            return ArgumentsNameDeclaredClassOf(static_cast<P*>(nullptr));
+        else
+            return false;
+    }
+}
+
+// The type published for a field of a declared class; one never published (its class's record not linked in, or
+// set up before the program's start-up) is a fault of the program, reported with the field's name before it stops.
+const Type* ForwardDeclaredType(const Type* (*typeOf)() noexcept, const char* fieldName) noexcept;
+
 // Type-erased half of the builder (Class.cpp).
 class ClassBuilderBase {
 public:
@@ -373,7 +429,17 @@ public:
             std::memcpy(&offset, &member, sizeof(offset));
             if constexpr (!std::is_base_of_v<Object, T>)
                 offset += sizeof(Object);  // value types: header counted
-            return FieldBuilder(AddField(name, TypeOf<FieldType>(), static_cast<int32_t>(offset), nullptr, flags));
+            const Type* type;
+            using Declared = std::remove_cv_t<FieldType>;
+            if constexpr (NamesDeclaredClass<Declared>()) {
+                static_assert(
+                    !requires { sizeof(std::remove_pointer_t<Declared>); } || IsPublished<Declared>::value,
+                    "a collection of a class this file only declares: include the class's header here, or "
+                    "publish the collection (TRANSIL_PUBLISH_TYPE, TRANSIL_PUBLISHED_TYPE)");
+                type = ForwardDeclaredType(PublishedType<Declared>::s_TypeOf, name);
+            } else
+                type = TypeOf<FieldType>();
+            return FieldBuilder(AddField(name, type, static_cast<int32_t>(offset), nullptr, flags));
         } else {
             static_assert(std::is_pointer_v<M>, "a field is a pointer to member or to a static variable");
             using FieldType = std::remove_pointer_t<M>;
@@ -514,6 +580,12 @@ struct ClassRegistrar {
     explicit ClassRegistrar(Class* (*staticClass)() noexcept) { staticClass(); }
 };
 
+// A recorded class's registrar, which also publishes the type of a pointer to it to fields that only declare it.
+template <class T>
+struct RecordRegistrar : ClassRegistrar {
+    RecordRegistrar() : ClassRegistrar(&T::StaticClass) { PublishedType<T*>::s_TypeOf = &TypeOf<T*>; }
+};
+
 // Calls the override of a virtual method F for the object's class, directly (no boxing).
 [[noreturn]] void ThrowMissingMethod(const char* what);
 template <auto F, class... A>
@@ -567,7 +639,9 @@ public:                                                                 \
 // The rest of the arguments go on the record line (`.Flags(...)`, `.Attribute<A>(...)`). Declared
 // fields are recorded in declaration order, before the lines of the record's body. A type with a
 // comma needs an alias first (`using Scores = Dictionary<String*, int32_t>*;`). One field per
-// line, within 128 lines of TRANSIL_CLASS (a static_assert says so).
+// line, within 128 lines of TRANSIL_CLASS (a static_assert says so). The record line is compiled
+// with the class's record (TRANSIL_DEFINE_CLASS), so a field of a script class pointer needs only
+// a declaration of that class in the header (`struct Tile;`, see PublishedType).
 //   TRANSIL_DECLARE_FIELD(int32_t, m_Score);
 //   TRANSIL_DECLARE_FIELD(Transil::String*, m_Name, .Attribute<FormerlySerializedAs>("playerName"));
 #define TRANSIL_DECLARE_FIELD(Type, name, ...) TRANSIL_DECLARE_FIELD_AS(Type, name, #name __VA_OPT__(, ) __VA_ARGS__)
@@ -577,10 +651,11 @@ public:                                                                 \
     Type name;                                                                                                \
     static_assert(__LINE__ - kTransilFieldBase <= ::Transil::kMaxDeclaredFieldSlots,                          \
                   "declared fields must come within 128 lines of TRANSIL_CLASS");                             \
+    template <class TransilBuilder>                                                                           \
     static void TransilDeclaredField(::Transil::DeclaredFieldSlot<__LINE__>, std::type_identity<TransilSelf>, \
-                                     ::Transil::ClassBuilder<TransilSelf>& b)                                 \
+                                     TransilBuilder& b)                                                       \
     {                                                                                                         \
-        b.template Field<&TransilSelf::name>(recordName) __VA_ARGS__;                                         \
+        ::Transil::FieldBuilder(b.template Field<&TransilSelf::name>(recordName)) __VA_ARGS__;                \
     }
 
 #define TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, PARENT_FN, KIND, FLAGS)                                         \
@@ -591,7 +666,7 @@ public:                                                                 \
             &::Transil::DescribeThunk<T>, nullptr, static_cast<int32_t>(alignof(T))});                            \
         return s_Class;                                                                                           \
     }                                                                                                             \
-    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __COUNTER__){&T::StaticClass};         \
+    static const ::Transil::RecordRegistrar<T> TRANSIL_CONCAT(s_TransilRecord, __COUNTER__);                      \
     void T::TransilDescribe([[maybe_unused]] ::Transil::ClassBuilder<T>& b)
 
 // In the .cpp, followed by the record's body: one line per member.
@@ -602,6 +677,18 @@ public:                                                                 \
 #define TRANSIL_DEFINE_INTERFACE(T, NS, NAME, IMAGE)              \
     TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, nullptr, Interface, \
                           ::Transil::kClassPublic | ::Transil::kClassInterface | ::Transil::kClassAbstract)
+
+// At namespace scope in a .cpp where the element is complete: publishes a collection's type to the fields of
+// headers that only declare its element (`TRANSIL_PUBLISH_TYPE(Transil::List<TutorialBase*>*);`).
+#define TRANSIL_PUBLISH_TYPE(...) \
+    static const ::Transil::TypePublisher<__VA_ARGS__> TRANSIL_CONCAT(s_TransilPublished, __COUNTER__)
+
+// At global scope in the header that names such a collection: says it is published, for the records that record a
+// field of it without its element's definition (`TRANSIL_PUBLISHED_TYPE(Transil::List<Game::TutorialBase*>*);`).
+#define TRANSIL_PUBLISHED_TYPE(...)                             \
+    template <>                                                 \
+    struct Transil::IsPublished<__VA_ARGS__> : std::true_type { \
+    }
 
 // Enums cannot carry members: declare at global scope in the header, define in the .cpp.
 #define TRANSIL_DECLARE_ENUM(E)                                     \

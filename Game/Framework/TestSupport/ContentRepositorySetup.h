@@ -3,6 +3,7 @@
 // texts from the source folder (VEXIL_GAME_LISTS_DIR, Content/Game/Lists), engine text assets of texts, and a
 // "Repository" object over twelve such assets with a layout of two doodads for each of the ten dungeons, as the
 // scenes give them. Header only: each program that includes it defines VEXIL_GAME_LISTS_DIR.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Repository.h"
 
 #include "Runtime/Objects/ClassRegistry.h"

@@ -1,11 +1,14 @@
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 
+#include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/ContentRepositorySetup.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Locator.h"
 
 #include "Runtime/Transil/TextAsset.h"
-
-#include "Game/Framework/DungeonModel.h"
-#include "Game/Run/RunRecords.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransilManager.h"

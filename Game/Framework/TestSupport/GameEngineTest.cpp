@@ -6,9 +6,11 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/Socialite.h"
-#include "Game/Hub/HubParts.h"
+#include "Game/Hub/Boat/Ark.h"
+#include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Run/BoardSeams.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Matching/MatchHandler.h"
 
 #include "Packages/SaveFiles/Coffer.h"
 #include "Packages/SaveFiles/CofferCache.h"

@@ -1,6 +1,12 @@
 #include "Game/Hub/Boat/Ark.h"
 
-#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Hub/Boat/BoatMob.h"
+#include "Game/Hub/Boat/BoatShopkeeper.h"
+#include "Game/Hub/Boat/NavPoint.h"
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Hub/Voyage/Progressor.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
@@ -94,7 +100,7 @@ void Ark::Populate()
     for (BoatSpawnPosition* spawn : *SpawnPositions)
         free->Add(spawn);
     ThePlayer* player = ThePlayer::Get();
-    PrefabManager* prefabs = PrefabManager::Get();
+    HubPrefabs* prefabs = HubPrefabs::Get();
     if (repo != nullptr && ArkAlive(player) && ArkAlive(prefabs) && ArkAlive(prefabs->BoatMobPrefab)) {
         for (MobTemplate* mob : *repo->GetAllMobs()) {
             if (mob == nullptr || !player->HasRecruitedMob(mob->MobName))

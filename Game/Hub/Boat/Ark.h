@@ -2,10 +2,8 @@
 // The boat of one ark level: its navigation points and spawn positions, its camera values, its masts and sails by
 // the boat-upgrade quests, and its deck populated with the recruited monsters (never "Skeleton" or "Zombie";
 // beyond the spawn positions none, in template order, each at a random free position).
-#include "Game/Framework/Repository.h"
-#include "Game/Hub/Boat/BoatMob.h"
-#include "Game/Hub/Boat/BoatShopkeeper.h"
-#include "Game/Hub/Boat/NavPoint.h"
+
+#include "Packages/SpriteToolkit/Sprite.h"
 
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -17,6 +15,11 @@
 #include "Platform/Transil/Collections.h"
 
 namespace Game {
+
+struct BoatMob;
+struct BoatShopkeeper;
+struct NavPoint;
+struct Repository;
 
 // A place on deck where a monster may wander, within [MinLocalX, MaxLocalX] of its parent.
 struct BoatSpawnPosition : VexilEngine::TransilBehaviour {

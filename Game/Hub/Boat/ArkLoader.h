@@ -6,14 +6,6 @@
 // a rescue or a boat upgrade. A dock past the last dungeon is clamped to it (logged) and a dock without a dungeon
 // falls back to the first, so the hub always builds. Taps on the boat's points walk the crew member there.
 // OverworldElementLoader dresses the banks, river and sky for a dungeon and holds the title menu's buttons.
-#include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/PrefabManager.h"
-#include "Game/Framework/SimpleButton.h"
-#include "Game/Framework/SpriteRotator.h"
-#include "Game/Hub/Boat/Ark.h"
-#include "Game/Hub/Boat/TrialCharacter.h"
-#include "Game/Profile/ThePlayer.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/ShapedSprites.h"
@@ -26,6 +18,16 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct Ark;
+struct DungeonTemplate;
+struct EventArgs;
+struct Repository;
+struct SimpleButton;
+struct SimpleParallax;
+struct SpriteRotator;
+struct ThePlayer;
+struct TrialCharacter;
 
 struct GameResetter;
 struct QuitConfirmer;

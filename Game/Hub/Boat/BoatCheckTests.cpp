@@ -3,14 +3,18 @@
 // every boat the game ships as its sources give it.
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/BoatCheck.h"
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Hub/Voyage/Progressor.h"
 #include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
 
@@ -260,7 +264,7 @@ TEST_F(BoatObjectsTest, TheRowingCountMatchesTheVoyagesOwnStrokes)
     auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
     VexilEngine::GameObject* map = MakeObject("Map");
     map->get_transform()->set_parent(holder->get_transform());
-    registry->Map = map->AddComponent<Game::TheMap>();
+    registry->get_gameObject()->AddComponent<Game::HubPrefabs>()->Map = map->AddComponent<Game::TheMap>();
     MakeObject("Trial")->AddComponent<Game::TrialCharacter>();
     LoadedRepository();
     Game::ThePlayer::Get()->SetCurrentlyDockedAt(2);

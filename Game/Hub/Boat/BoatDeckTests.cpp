@@ -1,11 +1,16 @@
 // The boat's deck: the recruited monsters placed within the spawn positions (never the first two), the masts and
 // sails by their quests, a recruit's bonus paid and saved, a bonus that is no number, and the bounce's drop.
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Boat/NewRecruitEffect.h"
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
-#include "Game/Framework/PrefabManager.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
@@ -63,7 +68,7 @@ protected:
         GameObject* prefab = MakeObject("BoatMob");
         prefab->get_transform()->set_parent(holder->get_transform());
         auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
-        registry->BoatMobPrefab = prefab->AddComponent<BoatMob>();
+        registry->get_gameObject()->AddComponent<Game::HubPrefabs>()->BoatMobPrefab = prefab->AddComponent<BoatMob>();
     }
     Game::Repository* m_Repository = nullptr;
     Game::ThePlayer* m_Player = nullptr;

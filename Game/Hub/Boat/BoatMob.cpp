@@ -1,13 +1,14 @@
 #include "Game/Hub/Boat/BoatMob.h"
-#include "Game/Hub/Boat/NewRecruitEffect.h"
-
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Hub/Boat/Ark.h"
+#include "Game/Hub/Boat/NewRecruitEffect.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/AnimationAPI.h"

@@ -2,8 +2,6 @@
 // The recruited monsters on deck: each hops about at random within its stretch (a jump in progress always
 // completes; a stop is seen before and after the wait between jumps), hops in place on cue and says subtitles.
 // BoatMovement bobs the boat; Bouncedown is a rise-then-drop tween.
-#include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/GameEnums.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -18,6 +16,8 @@
 #include "Platform/Transil/Delegate.h"
 
 namespace Game {
+
+struct MobTemplate;
 
 struct BoatMob : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(BoatMob);

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Helpers.h"
+#include "Game/Framework/ScriptShortcuts.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

@@ -2,6 +2,8 @@
 // A station's keeper: strolls back and forth within its stretch of deck (0.5 units a second, idling 3-5 s in
 // between), stands idle while the crew member is at its station (Suspend, Resume after 2 s), freezes facing
 // forward while the boat is rowed (StopAndFaceForward, ContinueWander) and hops in place on cue.
+#include "Game/Framework/ScriptShortcuts.h"
+
 #include "Packages/SpriteToolkit/BaseSprite.h"
 #include "Packages/SpriteToolkit/SpriteAnimation.h"
 

@@ -1,14 +1,23 @@
 // The boat's graph, walk and stations: routes of fewest links with their ties and failures, the walk per axis,
 // a route changed while walking, the blink, and the stations' screens opened one at a time.
+#include "Game/Framework/ClosableGui.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
-#include "Game/Hub/HubParts.h"
+#include "Game/Hub/HubPrefabs.h"
+#include "Game/Hub/Screens/Beastiary.h"
+#include "Game/Hub/Screens/HattanGui.h"
+#include "Game/Hub/Screens/TileUpgradeShop.h"
 #include "Game/Hub/StationScreens.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
@@ -135,8 +144,8 @@ protected:
         crew->currentTarget = at;
         return crew;
     }
-    // A prefab registry whose screens are prefabs under an inactive holder.
-    Game::PrefabManager* Registry()
+    // A prefab registry and the hub's record beside it, whose screens are prefabs under an inactive holder.
+    Game::HubPrefabs* Registry()
     {
         GameObject* holder = MakeObject("Prefabs");
         holder->SetActive(false);
@@ -145,7 +154,9 @@ protected:
             object->get_transform()->set_parent(holder->get_transform());
             return object;
         };
-        auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
+        GameObject* records = MakeObject("Registry");
+        records->AddComponent<Game::PrefabManager>();
+        auto* registry = records->AddComponent<Game::HubPrefabs>();
         registry->TileUpgradeShop = prefab("Shop")->AddComponent<Game::TileUpgradeShop>();
         registry->HattanGui = prefab("Bank")->AddComponent<Game::HattanGui>();
         registry->BeastiaryGui = prefab("Bestiary")->AddComponent<Game::BeastiaryGui>();
@@ -312,7 +323,7 @@ TEST_F(CrewTest, ANewTapWhileWalkingReroutesFromThePointBeingWalkedTo)
 // the landing point in 0.5 s, a second ask while jumping does nothing.
 TEST_F(CrewTest, TheCrewSleepsUntilWokenAndJumpsOutOfBedOnce)
 {
-    Game::PrefabManager* registry = Registry();
+    Game::HubPrefabs* registry = Registry();
     GameObject* holder = MakeObject("Letters");
     holder->SetActive(false);
     GameObject* letter = MakeObject("Zee");

@@ -1,7 +1,11 @@
 // The end card: the recruits' line by their count and the iron level, the lines fading in 2 s apart, and the
 // rewind button answering from the start.
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/VeryEnder.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 

@@ -1,12 +1,21 @@
 // The hub's start: the dock's dungeon (a dock past the last dungeon clamped, so the hub builds), the boat of the
 // ark level reused or made, the crew member on "Start", the pan limits by orientation, and the openings.
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
+#include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/Screens/SettingsScreen.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Locator.h"
 

@@ -1,10 +1,23 @@
 #pragma once
 // A recruit's arrival on the boat: the bubble at a free spawn position, the bonus texts, the currency bonuses
 // paid (and saved) 3.5 s and 4 s in, the camera there and back, and the new wanderer; 6.4 s in all.
-#include "Game/Framework/MainInputManager.h"
-#include "Game/Hub/Boat/Ark.h"
+#include "Game/Framework/GameEnums.h"
+
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
+#include "Packages/SpriteToolkit/Sprite.h"
+
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/VectorMath.h"
+
+#include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/Coroutine.h"
+#include "Platform/Transil/String.h"
 
 namespace Game {
+
+struct Ark;
+struct MainInputManager;
+struct MobTemplate;
 
 struct NewRecruitEffect : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(NewRecruitEffect);

@@ -1,10 +1,24 @@
 #include "Game/Hub/Boat/TrialActioner.h"
 
+#include "Game/Framework/ClosableGui.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Hub/Boat/NavPoint.h"
+#include "Game/Hub/HubPrefabs.h"
+#include "Game/Hub/Screens/AppraiserGui.h"
+#include "Game/Hub/Screens/Beastiary.h"
+#include "Game/Hub/Screens/DaviesGui.h"
+#include "Game/Hub/Screens/EndlessScreen.h"
+#include "Game/Hub/Screens/GardenScreen.h"
+#include "Game/Hub/Screens/HattanGui.h"
+#include "Game/Hub/Screens/RaritiesShop.h"
+#include "Game/Hub/Screens/TavernScreen.h"
+#include "Game/Hub/Screens/TileUpgradeShop.h"
 #include "Game/Hub/StationScreens.h"
-#include "Game/Profile/ProfileScreens.h"
+#include "Game/Hub/Voyage/LibraryGui.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -69,7 +83,7 @@ TileType TrialActioner::ShopTypeFor(String* tag)
 
 ClosableGui* TrialActioner::ScreenPrefabFor(String* tag)
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    HubPrefabs* prefabs = HubPrefabs::Get();
     if (!ActionerAlive(prefabs))
         return nullptr;
     const std::string name = ActionerTag(tag);
@@ -124,7 +138,7 @@ void TrialActioner::Action(NavPoint* node)
             return;
         if (const TileType kind = ShopTypeFor(node->Tag); kind != TileType::None) {
             // The kind is set before the shop's start-up step.
-            TileUpgradeShop* shop = Object::Instantiate<TileUpgradeShop>(PrefabManager::Get()->TileUpgradeShop);
+            TileUpgradeShop* shop = Object::Instantiate<TileUpgradeShop>(HubPrefabs::Get()->TileUpgradeShop);
             shop->ShopType = kind;
             screen = shop;
         } else {

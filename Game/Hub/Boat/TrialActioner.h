@@ -4,11 +4,7 @@
 // open, opens the screen its Tag names, attached to the main camera at (0, 0, 480): "Helm" the scene's dungeon
 // select (reused), "Smithy", "Staffmaker", "Shieldmaker" and "Arcanery" the upgrade shop of their kind, the other
 // ten their screens. Another tag opens nothing. TrialResultsToken is the run's report to the next hub start.
-#include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/GameEnums.h"
-#include "Game/Framework/Repository.h"
-#include "Game/Hub/Boat/NavPoint.h"
-#include "Game/Profile/ProfileScreens.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
@@ -16,6 +12,11 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct ClosableGui;
+struct DungeonSelectGui;
+struct NavPoint;
+struct Repository;
 
 struct TrialResultsToken : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(TrialResultsToken);

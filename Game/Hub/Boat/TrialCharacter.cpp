@@ -6,8 +6,10 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
+#include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
-#include "Game/Profile/ProfileScreens.h"
+#include "Game/Hub/HubPrefabs.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 
@@ -279,7 +281,7 @@ void TrialCharacter::InitToSleeping()
 Transil::Enumerator TrialCharacter::DoZees()
 {
     while (inBed) {
-        PrefabManager* prefabs = PrefabManager::Get();
+        HubPrefabs* prefabs = HubPrefabs::Get();
         if (CrewAlive(prefabs) && CrewAlive(prefabs->Zeefab)) {
             const Vector3 at = get_transform()->get_position() + Vector3{VexilEngine::Random::Range(-0.2f, 0.2f),
                                                                          VexilEngine::Random::Range(0.1f, 0.2f), 0.0f};

@@ -3,9 +3,7 @@
 // boat's graph (Pathfinder), each axis at full speed so the shorter one finishes first; the point reached opens
 // its station (TrialActioner). With the blink dust it teleports instead. The keeper of a station it stands at is
 // paused until the next walk.
-#include "Game/Hub/Boat/BoatShopkeeper.h"
 #include "Game/Hub/Boat/NavPoint.h"
-#include "Game/Hub/Boat/TrialActioner.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -20,6 +18,9 @@
 #include "Platform/Transil/Delegate.h"
 
 namespace Game {
+
+struct BoatShopkeeper;
+struct TrialActioner;
 
 struct JumpTracker;
 

@@ -1,10 +1,14 @@
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Hub/Boat/VeryEnder.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SceneStartup.h"
+#include "Game/Framework/SimpleButton.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/DungeonToken.h"
 

@@ -3,8 +3,6 @@
 // monsters: "You recruited 12 Monsters", "You recruited every monster" for all 39, "You have reached your
 // destination" with iron level 4 redeemed), then the rewind button, which restarts the game (it answers taps from
 // the start, while still invisible).
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/SimpleButton.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
@@ -14,6 +12,9 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct EventArgs;
+struct SimpleButton;
 
 struct VeryEnder : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(VeryEnder);

@@ -1,6 +1,6 @@
 #include "Game/Hub/Finale/CreditBaloon.h"
 
-#include "Game/Hub/Finale/Internal/FinaleParts.h"
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
@@ -8,10 +8,13 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Hub/Finale/FlightRunner.h"
+#include "Game/Hub/Finale/Internal/FinaleParts.h"
+#include "Game/Hub/Screens/Internal/ShopParts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"

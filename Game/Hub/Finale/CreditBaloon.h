@@ -6,7 +6,6 @@
 // TeamAttacker: the attack on one balloon by the recruited monsters of one team of the content, spaced over the
 // team's size; the last of them pops the balloon only when the team is complete in the player's collection. A
 // team with no recruit shows nothing and releases the next credit after 4 s.
-#include "Game/Framework/ContentTemplates.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -20,6 +19,8 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct MobTeamTemplate;
 
 #define CREDIT_FIELD(Type, name) TRANSIL_DECLARE_FIELD(Type, name, .Flags(Transil::kFieldPublic))
 

@@ -1,12 +1,17 @@
 #include "Game/Hub/Finale/FlightRunner.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Hub/Boat/Ark.h"
+#include "Game/Hub/Boat/VeryEnder.h"
+#include "Game/Hub/Finale/CreditBaloon.h"
 #include "Game/Hub/Finale/Internal/FinaleParts.h"
+#include "Game/Hub/Screens/Internal/ShopParts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 

@@ -4,9 +4,7 @@
 // levels, up to 0.3; the popped balloons, up to 0.35); thirteen credit balloons cross the screen one after another,
 // each attacked by a monster team of the player's collection (CreditBaloon.h); then the fly-away and the end card.
 // The flight changes nothing in the profile: the take-off saved the flight already.
-#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/VeryEnder.h"
-#include "Game/Hub/Finale/CreditBaloon.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -18,6 +16,10 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct Ark;
+struct CreditBaloon;
+struct TeamAttacker;
 
 #define FLIGHT_FIELD(Type, name) TRANSIL_DECLARE_FIELD(Type, name, .Flags(Transil::kFieldPublic))
 

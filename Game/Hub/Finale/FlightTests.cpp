@@ -2,11 +2,15 @@
 // iron levels, the attacks on a balloon by a complete, an incomplete and an unrecruited team (pop, escape,
 // release after 4 s), a blow's white copies of the balloon's pictures at their own size, a team the content lacks,
 // and a whole flight of thirteen credits to the end card.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/VeryEnder.h"
 #include "Game/Hub/Finale/CreditBaloon.h"
 #include "Game/Hub/Finale/FlightRunner.h"
 #include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"
+#include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 

@@ -7,18 +7,12 @@
 // (to 83, 88, 93 and 96 %, even when that is lower); past 0.999 the boat takes off, the profile records the flight
 // (saved), the time scale is 1 again and the flight (FlightRunner.h) begins.
 //
-// The riverside and the crew member are looked up when the sequence needs them and held by the coroutine: their
-// headers reach the screens that name this runner (HubSeams.h), so the runner keeps no field of their types.
+// The riverside and the crew member are looked up when the sequence needs them and held by the coroutine.
 //
 // Everything is a coroutine of the runner. While time stands nearly still the wind's drain, the fades, the tap
 // effects and the figure's timers run on the unscaled frame time, never on the scaled time divided by the scale,
 // which loses all precision at 1e-8.
 #include "Game/Framework/RollChart.h"
-#include "Game/Framework/SimpleButton.h"
-#include "Game/Hub/Boat/Ark.h"
-#include "Game/Hub/Boat/BoatMob.h"
-#include "Game/Hub/Boat/BoatShopkeeper.h"
-#include "Game/Hub/Finale/FlightRunner.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -36,6 +30,13 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct Ark;
+struct BoatMob;
+struct BoatShopkeeper;
+struct EventArgs;
+struct FlightRunner;
+struct SimpleButton;
 
 // A tap effect and the real time it was made at.
 using CheekyParticle = Tuple<float, VexilEngine::ParticleSystem*>;

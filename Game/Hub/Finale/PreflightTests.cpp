@@ -2,11 +2,15 @@
 // near-zero time scale, one threshold a frame in order, the figure's boosts even lowering the bar, the last word
 // only above 0.999, a tap during the fade-in), and the whole sequence from the confirmation: the first stroke at
 // 11.1 s, nine dungeon switches before the wind, the take-off saved and the flight handed over.
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Finale/FlightRunner.h"
 #include "Game/Hub/Finale/PreflightRunner.h"
 #include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

@@ -5,11 +5,7 @@
 // the game down and keep fingers out for a moment of real time. Past 2000 gold appraised in one opening, the
 // "Skeleton King" joins, once. AppraiserItem is the rising label.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/PlayerBar.h"
-#include "Game/Framework/Shakes.h"
-#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/GameEnums.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
@@ -21,6 +17,12 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct CurrencyDisplay;
+struct EventArgs;
+struct FingerTappable;
+struct LootTemplate;
+struct SimpleButton;
 
 struct AppraiserItem : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(AppraiserItem);

@@ -1,10 +1,17 @@
 // The appraiser: the gold paid (1.35 times, halves away from zero), one write per sale holding both the payment
 // and the shorter list, the button's count and its grey end, the pitch's climb and cap, the real-time block of
 // rare sales, the lifted previous label, the secret recruit past 2000 gold in one opening, and an unknown rarity.
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/AppraiserGui.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Board/SpecialTiles.h"
 
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

@@ -1,9 +1,14 @@
 // The bank: the offer roll's arithmetic and its bounds over many rolls, the decline's chance at its ends, the
 // offer kept across openings by the token, investing (paid, saved, and refused for a new offer when the balance
 // no longer covers it), the completion's payout and its words, and the text reveal's timing and tags.
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/HattanGui.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"

@@ -1,10 +1,18 @@
+#include "Game/Hub/Boat/NewRecruitEffect.h"
 #include "Game/Hub/Screens/Beastiary.h"
 
+#include "Game/Framework/ClosableGui.h"
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/SimpleButton.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"
+#include "Game/Hub/Screens/UpgradePanels.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"

@@ -7,11 +7,6 @@
 // to the new-recruit effect (with the set bonus only when it completes the team). Next and previous step through
 // the met teams in one pass at most.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/PlayerBar.h"
-#include "Game/Framework/SimpleButton.h"
-#include "Game/Hub/Boat/NewRecruitEffect.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -22,6 +17,14 @@
 #include "Platform/Transil/HashCollections.h"
 
 namespace Game {
+
+struct CurrencyButton;
+struct EventArgs;
+struct InfoPanel;
+struct MobTeamTemplate;
+struct MobTemplate;
+struct NewRecruitEffect;
+struct SimpleButton;
 
 struct BeastiaryInfoPair : Transil::Object {
     TRANSIL_CLASS(BeastiaryInfoPair);

@@ -2,10 +2,13 @@
 // recruits, the singled-out monster with its flickering row and price, stepping over unmet teams (one pass when
 // none is met), and the recruit: one save holding the payment and the recruit, the set bonus passed only by the
 // recruit that completes the team.
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Boat/NewRecruitEffect.h"
 #include "Game/Hub/Screens/Beastiary.h"
 #include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"
-
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Platform/Transil/String.h"
 

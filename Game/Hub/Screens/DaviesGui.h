@@ -6,10 +6,6 @@
 // run. While it holds one, the priory only shows it. When the drawn tier has nothing left to give, the answer is
 // the boost alone.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/PlayerBar.h"
-#include "Game/Framework/SimpleButton.h"
-#include "Game/Hub/Screens/OfferingResult.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -22,6 +18,11 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct CurrencyButton;
+struct EventArgs;
+struct OfferingResult;
+struct SimpleButton;
 
 struct DungeonSelectGui;
 

@@ -1,6 +1,10 @@
 #include "Game/Hub/Screens/EndlessScreen.h"
 
+#include "Game/Framework/ClosableGui.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/SceneStartup.h"
 #include "Game/Framework/Socialite.h"
 #include "Game/Hub/Screens/Internal/StallParts.h"
 #include "Game/Profile/ThePlayer.h"

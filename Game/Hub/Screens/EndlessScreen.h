@@ -4,9 +4,6 @@
 // the button into "Confirm", the second starts the resetter. The reset goes ahead whether or not a social
 // service is present (none on desktop Linux). ProeNotifier bobs over the station while the restart is there.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/SceneStartup.h"
-#include "Game/Framework/SimpleButton.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
@@ -15,6 +12,10 @@
 #include "Platform/Transil/ClassRecord.h"
 
 namespace Game {
+
+struct EventArgs;
+struct GameResetter;
+struct SimpleButton;
 
 struct ProeGui : ClosableGui {
     TRANSIL_CLASS(ProeGui);

@@ -1,15 +1,20 @@
 #include "Game/Hub/Screens/GardenScreen.h"
 
+#include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Hub/Screens/Internal/StallParts.h"
 #include "Game/Hub/Screens/IronSwitcher.h"
+#include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveImporter.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/String.h"

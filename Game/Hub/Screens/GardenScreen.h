@@ -5,9 +5,6 @@
 // line; redeeming it stores and writes it, fades the hub to black, re-skins the boat through every iron switcher,
 // fades back and closes the screen.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/SimpleButton.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -18,6 +15,10 @@
 #include <string>
 
 namespace Game {
+
+struct EventArgs;
+struct FingerTappable;
+struct SimpleButton;
 
 struct AgnetiGui : ClosableGui {
     TRANSIL_CLASS(AgnetiGui);

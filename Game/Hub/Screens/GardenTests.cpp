@@ -1,11 +1,15 @@
 // The garden: the import at every opening (a failure leaves the stored best alone and keeps its report behind
 // the ninth tap), the merge written at once, one iron level offered at a time in the order 1 to 4, the
 // redemption's write and fade that re-skins the boat and closes the screen.
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/GardenScreen.h"
 #include "Game/Hub/Screens/IronSwitcher.h"
 #include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
+#include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Saves/SaveImporter.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 

@@ -1,9 +1,15 @@
 #include "Game/Hub/Screens/HattanGui.h"
 
+#include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/Curves.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Packages/Gestures/Core/TouchGestures.h"
 

@@ -7,9 +7,6 @@
 // HattanPersistenceToken keeps the counter's offer while the hub scene stays loaded.
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/GameEnums.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/SimpleButton.h"
-#include "Game/Profile/ThePlayer.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -22,6 +19,11 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct EventArgs;
+struct InvestmentOffer;
+struct OutlookLevel;
+struct SimpleButton;
 
 enum class InvestmentResult : int32_t {
     HugeSuccess = 0,

@@ -4,6 +4,7 @@
 #include "Game/Hub/Screens/IronSwitcher.h"
 #include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
 #include "Game/Profile/Player/QuillmarkCounter.h"
+#include "Game/Profile/Saves/QuillmarkImportData.h"
 
 #include "Platform/Transil/String.h"
 

@@ -2,12 +2,13 @@
 // The priory's answer, held by the helm's dungeon select until the next run uses it: the verdict, the modifier
 // given to the next run (null when the drawn tier had none left to give), the quality boost in percent, the tier
 // (0 best to 3) and the pool ("Gold", "Power" or "Thought") it came from.
-#include "Game/Framework/ContentTemplates.h"
 
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/String.h"
 
 namespace Game {
+
+struct DungeonModifierTemplate;
 
 struct OfferingResult : Transil::Object {
     TRANSIL_CLASS(OfferingResult);

@@ -1,11 +1,19 @@
 // The priory: shares in twentieths and the score, the pool order of equal shares, redraws that keep the tier and
 // skip the dungeon's modifiers (and end when the tier has none left), the whole offering handed to the dungeon
 // select, and the held answer shown again.
+#include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PlayerBar.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/DaviesGui.h"
+#include "Game/Hub/Screens/OfferingResult.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"

@@ -5,9 +5,6 @@
 // the profile (never a paid artifact left unowned by a write stopped between the two), celebrates, and refills
 // the two places from the list; with nothing left the keeper says so.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/SimpleButton.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -17,6 +14,10 @@
 #include "Platform/Transil/HashCollections.h"
 
 namespace Game {
+
+struct ArtifactTemplate;
+struct CurrencyButton;
+struct EventArgs;
 
 // One of the shop's two places: a button and the artifact it shows.
 struct ArtifactButton : SimpleButton {

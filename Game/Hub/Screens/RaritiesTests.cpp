@@ -1,9 +1,12 @@
 // The rarities shop: the first two unowned artifacts of the list, the empty shop, the unaffordable artifact that
 // the buy button refuses, and a purchase that pays and owns in one write, then shows the next of the list.
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/PlayerBar.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/RaritiesShop.h"
 #include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Platform/Transil/String.h"
 

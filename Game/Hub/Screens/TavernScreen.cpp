@@ -1,5 +1,8 @@
 #include "Game/Hub/Screens/TavernScreen.h"
 
+#include "Game/Framework/ClosableGui.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"

@@ -6,9 +6,6 @@
 // potion names of the prefab: "Braving Brew", "Potion of Sacrifice", "Keymaster's Imbir", "Duelist's Draught",
 // "Magician's Moxie", "Davo's Bounty".
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/SimpleButton.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -21,6 +18,10 @@
 #include "Platform/Transil/Collections.h"
 
 namespace Game {
+
+struct EventArgs;
+struct FingerTappable;
+struct SimpleButton;
 
 // One potion on offer, filled on the prefab.
 struct PotionTapper : Transil::Object {

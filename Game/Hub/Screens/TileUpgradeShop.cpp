@@ -1,11 +1,19 @@
 // The shop's browsing: opening, the offers, the tile pictures, the layout, the selection, the prices, closing.
 // The purchase is in TileUpgradeTapping.cpp.
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/SimpleButton.h"
 #include "Game/Hub/Screens/TileUpgradeShop.h"
 
+#include "Game/Framework/ClosableGui.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"
+#include "Game/Hub/Screens/UpgradePanels.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"

@@ -9,11 +9,9 @@
 // The places out of view where the glow and the tiles are parked are in the screen's own space (its prefab is
 // scaled to a hundred pixels a unit), so they stay out of view in the hub's world of pixels.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/PlayerBar.h"
-#include "Game/Framework/SimpleButton.h"
-#include "Game/Hub/Screens/UpgradePanels.h"
+#include "Game/Framework/GameEnums.h"
 
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/UI/UIFeedback.h"
 
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
@@ -22,6 +20,15 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct CurrencyButton;
+struct CurrentInfoPanel;
+struct EventArgs;
+struct InfoPanel;
+struct SimpleButton;
+struct SpellTemplate;
+struct TileTapper;
+struct TileUpgradeBase;
 
 struct TileUpgradeShop : ClosableGui {
     TRANSIL_CLASS(TileUpgradeShop);

@@ -1,7 +1,14 @@
 // The tile upgrade shop's browsing: the offers per kind (the first unowned upgrade of each group, the spells by
 // their number), the layout and the drop, the tile pictures, the selection and its prices (the glass eye's
 // discount, never on dust), unaffordable offers, the farewell and closing.
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/PlayerBar.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"
+#include "Game/Hub/Screens/TileUpgradeShop.h"
+#include "Game/Hub/Screens/UpgradePanels.h"
+#include "Game/Run/Board/SpecialTiles.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

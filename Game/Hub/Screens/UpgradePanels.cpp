@@ -1,10 +1,12 @@
 #include "Game/Hub/Screens/UpgradePanels.h"
 
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Shakes.h"
+#include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

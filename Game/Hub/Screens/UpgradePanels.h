@@ -3,7 +3,6 @@
 // CurrentInfoPanel: the item being upgraded, its name and up to four stat lines, brought up to date after the
 // grant with a sound and a swell of each changed line (a spell: its new name with a flash and a shake).
 // TileTapper: one offer slot, a tappable tile. Each fades its parts' alpha and keeps their colour.
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/UpgradeTemplates.h"
 
@@ -16,6 +15,8 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct FingerTappable;
 
 struct InfoPanel : Transil::Object {
     TRANSIL_CLASS(InfoPanel);

@@ -2,11 +2,17 @@
 // stopped while the bar fills keeps what it paid for, paid once), no closing until "Back", the taps' gains and
 // the drain, the required points in portrait, the grant swelling only the changed lines, a spell's grant, and
 // the way back to the reloaded offers (the farewell after the last one).
-#include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"
-
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Boat/BoatMob.h"
+#include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"
+#include "Game/Hub/Screens/TileUpgradeShop.h"
+#include "Game/Hub/Screens/UpgradePanels.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Locator.h"
 
 #include "Platform/Transil/String.h"
 

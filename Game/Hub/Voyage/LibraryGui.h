@@ -7,10 +7,6 @@
 // "Catapult" monster, captured and saved at once. LibraryNotifier bobs over the station while discovered entries
 // outnumber viewed ones.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/SimpleButton.h"
-#include "Game/Run/Foes/Mob.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -22,6 +18,11 @@
 #include "Platform/Transil/Collections.h"
 
 namespace Game {
+
+struct Enchant;
+struct EventArgs;
+struct LibraryTemplate;
+struct SimpleButton;
 
 using LibraryEntries = Transil::List<LibraryTemplate*>*;
 

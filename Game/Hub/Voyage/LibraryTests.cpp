@@ -1,12 +1,19 @@
 // The library: the empty shelf, new entries presented one by one with their labels and viewed marks, browsing
 // from the last entry, each type's page, the shipped list laid out without an unknown type or a picture the
 // atlas lacks, the marker's count, and the reward of the 77th entry saved at once and granted once.
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
 #include "Game/Hub/Voyage/LibraryGui.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/SecretCollect.h"
-#include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Foes/Mob.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 

@@ -1,15 +1,27 @@
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Hub/Voyage/Progressor.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
-#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/Shakes.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
+#include "Game/Hub/Boat/BoatMob.h"
+#include "Game/Hub/Boat/BoatShopkeeper.h"
+#include "Game/Hub/Boat/NavPoint.h"
+#include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Hub/Finale/PreflightRunner.h"
+#include "Game/Hub/Voyage/GoConfirmer.h"
 #include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
@@ -219,7 +231,7 @@ Transil::Enumerator Progressor::DoProgress()
     }
     Stroke(25);
     TheMap* theMap = nullptr;
-    PrefabManager* prefabs = PrefabManager::Get();
+    HubPrefabs* prefabs = HubPrefabs::Get();
     if (VoyageAlive(prefabs) && VoyageAlive(prefabs->Map) && currentDungeon != nullptr) {
         theMap = Object::Instantiate<TheMap>(prefabs->Map);
         theMap->TransitionToDungeon(currentDungeon);

@@ -4,11 +4,6 @@
 // dungeon's backdrop darkening, the map, the hub dressed for the new dock, then the boat rowed in against the
 // current (lesson 14 on every inward pass until it is done), the anchor dropped and everybody wandering again.
 // HelmNotifier bobs over the helm while the dock's quests are all done; GoConfirmer asks before the departure.
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Hub/Boat/Ark.h"
-#include "Game/Hub/Boat/TrialCharacter.h"
-#include "Game/Hub/HubSeams.h"
 
 #include "Packages/SpriteToolkit/ShapedSprites.h"
 
@@ -20,6 +15,11 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct Ark;
+struct BoatMob;
+struct BoatShopkeeper;
+struct TrialCharacter;
 
 #define VOYAGE_FIELD(Type, name) TRANSIL_DECLARE_FIELD(Type, name, .Flags(Transil::kFieldPublic))
 

@@ -1,10 +1,13 @@
 #include "Game/Hub/Voyage/TheMap.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/SmallComponents.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 

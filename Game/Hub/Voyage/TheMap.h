@@ -4,8 +4,6 @@
 // times, whole days dropped), the recruits counted, the masts', sails' and east wind's quests ticked or crossed,
 // and a shrouded destination revealed. It waits for a touch of finger 0 (one made while the beads come counts)
 // after the last bead, then fades away and stays, transparent.
-#include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/SmallComponents.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -17,6 +15,9 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct DungeonTemplate;
+struct InfoPair;
 
 // One route of beads on the map, towards one dungeon, in the order they light up.
 struct BeadList : Transil::Object {

@@ -1,12 +1,20 @@
 // The voyage: the strokes' particles by the setting, a whole voyage from dock 1 to dock 2 (the map up, the hub
 // dressed for the new dock, a touch, the boat rowed in with lesson 14 on every inward pass while it is not done),
 // the bound on the strokes out, and every dungeon's backdrop (the occluder's picture) in the lane's atlas.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
+#include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Hub/Voyage/Progressor.h"
+#include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
 
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
@@ -96,8 +104,9 @@ protected:
         auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
         GameObject* mapPrefab = MakeObject("Map");
         mapPrefab->get_transform()->set_parent(holder->get_transform());
-        registry->Map = mapPrefab->AddComponent<Game::TheMap>();
-        registry->Map->DungeonBeads = Transil::Array<Game::BeadList*>::New(3);
+        auto* hubPrefabs = registry->get_gameObject()->AddComponent<Game::HubPrefabs>();
+        hubPrefabs->Map = mapPrefab->AddComponent<Game::TheMap>();
+        hubPrefabs->Map->DungeonBeads = Transil::Array<Game::BeadList*>::New(3);
         for (int i = 0; i < 3; ++i) {
             auto* route = Transil::New<Game::BeadList>();
             route->Beads = Transil::Array<SpriteToolkit::sk2dSprite*>::New(2);
@@ -106,7 +115,7 @@ protected:
                 bead->get_transform()->set_parent(mapPrefab->get_transform());
                 (*route->Beads)[k] = bead->AddComponent<SpriteToolkit::sk2dSprite>();
             }
-            (*registry->Map->DungeonBeads)[i] = route;
+            (*hubPrefabs->Map->DungeonBeads)[i] = route;
         }
         registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
         for (int i = 0; i < 14; ++i) {

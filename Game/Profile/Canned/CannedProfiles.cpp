@@ -1,7 +1,10 @@
 #include "Game/Profile/Canned/CannedProfiles.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/LaunchProfiles.h"

@@ -4,7 +4,6 @@
 // editor's start with Debug_Start). A factory writes only into its own new record: it saves nothing, compiles no
 // gear and logs nothing, except that Debug_EndVault logs "Returning fake with CDA8" and Debug_GainedArkLevel2 and
 // Debug_EndOfPyramid leave a results token of a rescue in the current scene for the hub to read.
-#include "Game/Profile/ThePlayer.h"
 
 #include "Platform/Transil/Delegate.h"
 
@@ -14,6 +13,8 @@
 #include <string_view>
 
 namespace Game {
+
+struct PlayerData;
 
 struct Repository;
 

@@ -2,9 +2,16 @@
 // (new identity, the unlock order, whole upgrade families, recruits among the captures), the library pass's
 // bounds, the loot, times and flight, what a factory leaves beside its record (the rescue token, one log line,
 // no file), the start-up's branch that takes one in place of the saves, and the content check of the names.
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"
+#include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Profile/Canned/CannedProfiles.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
@@ -441,7 +448,7 @@ TEST_F(CannedProfilesTest, TheBoatIsBuiltFromEveryProfile)
     GameObject* prefab = MakeObject("BoatMob");
     prefab->get_transform()->set_parent(holder->get_transform());
     auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
-    registry->BoatMobPrefab = prefab->AddComponent<Game::BoatMob>();
+    registry->get_gameObject()->AddComponent<Game::HubPrefabs>()->BoatMobPrefab = prefab->AddComponent<Game::BoatMob>();
     ThePlayer* player = MakePlayer();
     std::vector<int32_t> levels;
     for (const Game::CannedProfileEntry& entry : Game::CannedProfiles()) {

@@ -1,7 +1,11 @@
 // The gear compiled from owned upgrades: the fresh values, boosts summed in content order with their tokens, the
 // range that never inverts, the crit rounded to two decimals, and visual levels that never drop, even when
 // another profile is loaded.
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 

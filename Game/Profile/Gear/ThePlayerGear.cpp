@@ -1,5 +1,7 @@
 // The gear of ThePlayer compiled from the owned upgrades.
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Platform/Transil/Exception.h"

@@ -1,8 +1,14 @@
 // The profile manager over real files: the first start's fresh profile, the first lessons started over, which
 // operations save, the currencies, the monster teams' scores and the times.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
 #include "Game/Framework/UpgradeTemplates.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"

@@ -1,6 +1,7 @@
 #include "Game/Profile/Player/QuillmarkCounter.h"
 
 #include "Game/Framework/Helpers.h"
+#include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"

@@ -1,5 +1,7 @@
 // The profile's progress: lessons, recruits, dungeons, upgrades, the library, artifacts, flight, the dock,
 // potions, times, the monster teams' scores and the currencies' spending.
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"

@@ -1,8 +1,10 @@
 #include "Game/Profile/Player/TreasureUnlockBar.h"
 
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Run/Foes/Lock.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

@@ -3,7 +3,6 @@
 // lock the thumb passes opens with a key sound a little higher than the last; letting go with locks left flicks
 // the thumb back to the start, letting go with none closes the bar and raises SlideComplete.
 #include "Game/Framework/GameEvents.h"
-#include "Game/Run/Lock.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/UI/UIItem.h"
@@ -16,6 +15,8 @@
 #include "Platform/Transil/Delegate.h"
 
 namespace Game {
+
+struct Lock;
 
 struct TreasureUnlockBar : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(TreasureUnlockBar);

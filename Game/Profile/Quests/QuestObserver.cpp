@@ -1,7 +1,11 @@
 #include "Game/Profile/Quests/QuestObserver.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Matching/MatchHelper.h"
 

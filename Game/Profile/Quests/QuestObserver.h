@@ -4,11 +4,22 @@
 // its quest list an event reaches nothing. At the run's end the bus also settles: the complete quests are
 // recorded in the profile and marked in the repository, captures are marked, the next dungeon is unlocked when
 // none of the played dungeon's quests is open, and the profile is saved.
-#include "Game/Profile/QuestEvents.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 namespace Game {
+
+struct ArtifactFoundData;
+struct ChestOpenData;
+struct CurrencyGainedData;
+struct DoruzaroreData;
+struct DungeonCompleteData;
+struct ItemUsedData;
+struct MobKilledData;
+struct MobStatusChangeData;
+struct ShieldChangeData;
+struct TileMatchData;
+struct TrapTerminatedData;
 
 struct QuestObserver : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(QuestObserver);

@@ -3,7 +3,12 @@
 // the run's end (completions, captures, the next dungeon's unlock, the save) with the currency event of the
 // profile.
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"

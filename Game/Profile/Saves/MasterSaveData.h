@@ -1,13 +1,14 @@
 #pragma once
 // A record declared beside the store for the settings, the last profile loaded and the saved profiles together;
 // nothing fills, writes or reads it.
-#include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Profile/ThePlayer.h"
 
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Collections.h"
 
 namespace Game {
+
+struct GameSettings;
+struct PlayerData;
 
 struct MasterSaveData : Transil::Object {
     TRANSIL_CLASS(MasterSaveData);

@@ -1,5 +1,6 @@
 #include "Game/Profile/Saves/SaveGameManager.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"

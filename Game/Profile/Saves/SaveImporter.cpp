@@ -1,5 +1,7 @@
 #include "Game/Profile/Saves/SaveImporter.h"
 
+#include "Game/Profile/Saves/QuillmarkImportData.h"
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
 #include "Platform/Transil/Exception.h"

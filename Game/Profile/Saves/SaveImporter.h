@@ -3,13 +3,14 @@
 // (this game's persistent folder with its product token swapped for ImportProductToken), unscrambled by XOR with
 // ImportKey and read as twelve tokens into a QuillmarkImportData. The text is untrusted: a number below 0 reads as
 // 0, one past int32 fails the attempt, and so does anything malformed, with a report of why.
-#include "Game/Profile/Saves/QuillmarkImportData.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include <string>
 
 namespace Game {
+
+struct QuillmarkImportData;
 
 struct SaveImporter : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(SaveImporter);

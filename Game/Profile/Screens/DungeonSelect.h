@@ -6,12 +6,6 @@
 // second. Unused, the screen waits at (1000, 1000, 1000).
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/DungeonModel.h"
-#include "Game/Framework/FancyCounter.h"
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/Repository.h"
-#include "Game/Hub/HubSeams.h"
-#include "Game/Hub/Screens/OfferingResult.h"
-#include "Game/Profile/Screens/QuestPanels.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
@@ -24,6 +18,17 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct DungeonModifierTemplate;
+struct EventArgs;
+struct FancyCounter;
+struct FingerTappable;
+struct GoConfirmer;
+struct OfferingResult;
+struct Quest;
+struct Repository;
+struct SimpleButton;
+struct SingleQuestPanel;
 
 struct DungeonHeader : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(DungeonHeader);

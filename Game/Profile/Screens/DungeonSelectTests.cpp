@@ -3,12 +3,19 @@
 // the start that only punches without a quest and otherwise hands the dungeon over in "TokenFromOverworld",
 // the greyed start and the one-step advance once every objective is done before the flight, and the flight
 // confirmation from dungeon 10 after the flight with the east-wind quest done.
-#include "Game/Profile/Screens/DungeonSelect.h"
-
+#include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/NavPoint.h"
-#include "Game/Hub/HubParts.h"
+#include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Hub/Voyage/GoConfirmer.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
+#include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/DungeonToken.h"

@@ -1,7 +1,12 @@
+#include "Game/Framework/SceneStartup.h"
 #include "Game/Profile/Screens/LoadGame.h"
 
+#include "Game/Framework/ClosableGui.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
 #include "Platform/Transil/String.h"

@@ -4,10 +4,6 @@
 // load button that switches to the entry tapped and reloads the game. The list scrolls in its area's window
 // (swiped upright, by the scroll bar both ways); only the rows wholly inside the window show and take taps.
 #include "Game/Framework/ClosableGui.h"
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/SceneStartup.h"
-#include "Game/Run/DungeonToken.h"
-#include "Game/Profile/ThePlayer.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -18,6 +14,11 @@
 #include "Platform/Transil/ClassRecord.h"
 
 namespace Game {
+
+struct EventArgs;
+struct FingerTappable;
+struct GameResetter;
+struct PlayerData;
 
 struct SaveGamePanel : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(SaveGamePanel);

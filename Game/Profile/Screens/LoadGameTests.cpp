@@ -1,11 +1,14 @@
 // The load-game screen: the profile in play on its own entry and left out of the list, the other profiles 1.4
 // apart with their three lines, the new-game entry only in portrait and not after HideNew, a list longer than its
 // window scrolled with only the rows inside it shown, and a tapped entry that becomes the profile in play on load.
-#include "Game/Profile/Screens/LoadGame.h"
-
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/SceneStartup.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
 #include "Packages/SpriteToolkit/UI/UIScrolling.h"

@@ -2,9 +2,13 @@
 
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
-#include "Game/Profile/ProfileScreens.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"

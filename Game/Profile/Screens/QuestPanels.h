@@ -3,8 +3,6 @@
 // completion line; marked met or failed at the run's end; faded by the reward screen and away by the dungeon
 // select; a close button shown on hover in the hub with a pointer) and the landscape run screen's three reminder
 // slots (LandscapeQuestReminder).
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/Quest.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -14,6 +12,10 @@
 #include "Platform/Transil/ClassRecord.h"
 
 namespace Game {
+
+struct EventArgs;
+struct FingerTappable;
+struct Quest;
 
 struct SingleQuestPanel : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(SingleQuestPanel);

@@ -1,10 +1,14 @@
 // The quest card's four looks (the rescue's icon alone stays a silhouette), the refusal of another type after the
 // title and line are set, the fades that keep colours, met and failed, the quiet fade-away, and the landscape
 // reminder's slots by the run's quest count (the close button: DungeonSelectTests.cpp).
-#include "Game/Profile/Screens/QuestPanels.h"
-
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 
 #include "TestSupport/LogCapture.h"

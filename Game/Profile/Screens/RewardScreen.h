@@ -5,10 +5,8 @@
 // walking off), a quest card sliding past as a reminder; the bottom button reads "Next\nReward" while quests wait
 // and "Return\nHome" for the last, which records the run's time, saves and loads the hub. Only the treasure and
 // capture sequences pay, each piece credited and saved at once.
-#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Quest.h"
-#include "Game/Profile/Screens/QuestPanels.h"
-#include "Game/Profile/Player/TreasureUnlockBar.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -25,6 +23,11 @@
 #include <vector>
 
 namespace Game {
+
+struct EventArgs;
+struct FingerTappable;
+struct SingleQuestPanel;
+struct TreasureUnlockBar;
 
 struct RewardAnimationScreen : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(RewardAnimationScreen);

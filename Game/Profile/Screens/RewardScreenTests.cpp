@@ -2,13 +2,18 @@
 // 4 to 7, power and thought in 2 to 4, dust in ones), the capture's burst by the particle setting and its extras
 // paid and saved at once, the crate that breaks on the tap passing 50, and the way home (the time locked or added,
 // the token purged, the hub asked for).
-#include "Game/Profile/Screens/RewardScreen.h"
-
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ItemNotification.h"
-#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Profile/Player/TreasureUnlockBar.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/DungeonToken.h"

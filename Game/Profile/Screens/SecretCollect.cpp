@@ -1,6 +1,9 @@
 #include "Game/Profile/Screens/SecretCollect.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"

@@ -3,7 +3,6 @@
 // sliding in, the monster fading in and saying its lines letter by letter, all in real time while the game's time
 // is held almost still), the hub's jump counter that recruits "Robber" on the eleventh jump (JumpTracker), and the
 // faint "Ninja" figure of the scenery that joins when tapped (HiddenNinja). A recruit is saved at once.
-#include "Game/Framework/FingerTappable.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -14,6 +13,9 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct EventArgs;
+struct FingerTappable;
 
 struct MobTemplate;
 

@@ -1,12 +1,15 @@
 // The secret recruits: the jump counter's eleventh jump recruits "Robber" once and saves it at once, the "Ninja"
 // figure only docked at 7 and until captured, the announcement holding the time scale and panning and giving
 // both back at its end or when its scene goes mid-way, and the typewriter's letter, space and hold timing.
-#include "Game/Profile/Screens/SecretCollect.h"
-
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 

@@ -3,13 +3,6 @@
 // options), one page in portrait. It edits a copy of the stored settings; the volumes take effect at once, the
 // video options on Apply, Cancel puts the video options back (the volumes stay). The game is paused (time scale 0)
 // while it is open. QuitConfirmer asks before a quit or a new game; StartNewGameConfirmer before the flight.
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/SceneStartup.h"
-#include "Game/Framework/SmallComponents.h"
-#include "Game/Hub/HubSeams.h"
-#include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Profile/Screens/LoadGame.h"
-#include "Game/Run/DungeonToken.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/UI/UIDropDown.h"
@@ -22,6 +15,15 @@
 #include "Platform/Transil/Delegate.h"
 
 namespace Game {
+
+struct EventArgs;
+struct FingerTappable;
+struct GameResetter;
+struct GameSettings;
+struct LoadGameGui;
+struct PreflightRunner;
+struct SimpleButton;
+struct VersionPrefab;
 
 struct QuitConfirmer : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(QuitConfirmer);

@@ -2,11 +2,14 @@
 // device lacks falls back to "1120 x 700"), the game held still while open, the volume tick after 0.06 of
 // travel, Cancel that restores the video options and keeps the volumes, and Apply of a video option that needs
 // no new screen mode saving the settings alone; the quit dialog's words for a new game.
-#include "Game/Profile/Screens/SettingsScreen.h"
-
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/Screens/SettingsScreen.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
 #include "Packages/SpriteToolkit/UI/UIItem.h"

@@ -1,7 +1,11 @@
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 
+#include "Game/Framework/FancyCounter.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Voyage/GoConfirmer.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Hub/HubParts.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/ThePlayer.h"

@@ -3,6 +3,8 @@
 // land in <root>/Documents), the save library's handlers registered and its caches, the store and the clock hooks
 // reset. Helpers read and write the persistent folder's files.
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Profile/Screens/DungeonSelect.h"
+#include "Game/Profile/Screens/QuestPanels.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 

@@ -1,10 +1,14 @@
 #include "Game/Profile/Tutorial/HubLessons.h"
 
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
+#include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/Tutorial/TutorialLesson.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

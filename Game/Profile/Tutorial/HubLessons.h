@@ -5,12 +5,15 @@
 // start button), and lesson 14 on the voyage while the current pushes the boat back.
 #include "Game/Profile/Tutorial/TutorialLesson.h"
 
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/GameEvents.h"
+#include "Packages/SpriteToolkit/Sprite.h"
 
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 
 namespace Game {
+
+struct EventArgs;
+struct EventHandler;
+struct FingerTappable;
 
 struct DungeonSelectGui;
 

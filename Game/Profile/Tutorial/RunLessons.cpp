@@ -2,6 +2,9 @@
 
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Profile/Tutorial/TutorialLesson.h"
+#include "Game/Profile/TutorialSeams.h"
+#include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Effects/TrapFlyer.h"

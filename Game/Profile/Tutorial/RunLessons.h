@@ -6,6 +6,8 @@
 // the first shield, power or thought match, 13 at the first trap (immune until its fourth line).
 #include "Game/Profile/Tutorial/TutorialLesson.h"
 
+#include "Packages/SpriteToolkit/Sprite.h"
+
 namespace Game {
 
 struct Tile;

@@ -3,6 +3,8 @@
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/Tutorial/TutorialSayer.h"
+#include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Controller/InteractionController.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"

@@ -4,7 +4,10 @@
 // Init) and the script steps the lessons share: a line said and waited for, a speaker sent out, the occluder, the
 // dimmer's fades and the standard opening and closing. Each lesson's Start begins with BeginLesson and then starts
 // its own DoTutorial.
+
 #include "Game/Profile/TutorialSeams.h"
+
+#include "Packages/SpriteToolkit/Sprite.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
@@ -13,6 +16,9 @@
 #include "Platform/Transil/Delegate.h"
 
 namespace Game {
+
+struct TutorialBase;
+struct TutorialSayer;
 
 struct TutorialLesson : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(TutorialLesson);

@@ -4,22 +4,28 @@
 // boat, 14 on the voyage, 1 and 10 over the dungeon select, each recorded when it should be; and the run's lessons
 // against the run's pieces they drive (the controller's pause and restriction, the board's tiles, the end screen's
 // return button, the traps).
-#include "Game/Profile/Tutorial/HubLessons.h"
-#include "Game/Profile/Tutorial/RunLessons.h"
-
+#include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/FancyCounter.h"
+#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/Tutorial/HubLessons.h"
+#include "Game/Profile/Tutorial/RunLessons.h"
+#include "Game/Profile/Tutorial/TutorialLesson.h"
+#include "Game/Profile/Tutorial/TutorialSayer.h"
+#include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Effects/TwentyEndLevel.h"
 #include "Game/Run/Lane/DungeonUpdater.h"
-#include "Game/Framework/FancyCounter.h"
-#include "Game/Framework/Repository.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/Objects/TagManager.h"

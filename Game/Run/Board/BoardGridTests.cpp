@@ -1,8 +1,15 @@
 // The board's grid, its tiles and its refill: the opening board and its fly-in, the saved specials from the
 // profile (an untrusted list), a tile's glide and its semaphore count, the refill of a column and the board check.
-#include "Game/Run/TestSupport/BoardTestSupport.h"
-
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/SpecialTiles.h"
+#include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Board/TileGenerator.h"
+#include "Game/Run/Matching/HexlyScroller.h"
+#include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include <gtest/gtest.h>
 

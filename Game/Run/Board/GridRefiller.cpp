@@ -1,5 +1,7 @@
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
 #include "Game/Run/Board/TileGenerator.h"
 #include "Game/Run/Controller/RunEventLog.h"
 

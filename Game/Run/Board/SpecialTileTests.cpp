@@ -1,8 +1,11 @@
 // Bomb tiles: a tapped bomb flashes and breaks every tile of its type with input and matching held, then gives
 // both back with the physics step at 0.02; cut off mid-effect (its scene unloading) it gives them back all the same.
-#include "Game/Run/TestSupport/BoardTestSupport.h"
-
+#include "Game/Framework/GameEnums.h"
+#include "Game/Profile/QuestEvents.h"
+#include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/SpecialTiles.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 

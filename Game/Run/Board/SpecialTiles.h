@@ -2,10 +2,7 @@
 // Special tiles: a spell tile casts its spell when tapped, a bomb tile clears every tile of one type through its
 // effect (Loot): a rising flash of the targets, a shake, one destruction, a short slow-down, with input and
 // matching blocked throughout. Both tremble at full strength while they lie on the board.
-#include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
-#include "Game/Framework/Shakes.h"
-#include "Game/Run/Board/Tile.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
@@ -14,6 +11,10 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct FingerTappable;
+struct Shaker;
+struct Tile;
 
 // The base of the run's spells: a name and an optional variant. Each spell runs itself once made.
 struct Spell : VexilEngine::TransilBehaviour {

@@ -1,15 +1,18 @@
 #include "Game/Run/Board/TheGrid.h"
 
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/Tile.h"
 #include "Game/Run/Board/TileGenerator.h"
+#include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/Matching/HexlyScroller.h"
 #include "Game/Run/Matching/MatchHandler.h"
 #include "Game/Run/Matching/MatchHelper.h"
-#include "Game/Run/RunRecords.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

@@ -2,8 +2,11 @@
 // The match board: the array of tiles, the board's size in the current layout, the world position of each cell,
 // the row, column and type queries, and the opening board (dealt without a match, the saved specials placed,
 // flown in from off screen in four or five waves while input and matching wait).
-#include "Game/Run/Board/Tile.h"
-#include "Game/Run/Board/TileGenerator.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Run/Board/BoardTypes.h"
+
+#include "Packages/SpriteToolkit/Sprite.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
@@ -14,6 +17,11 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct GridRefiller;
+struct IntVector2;
+struct Tile;
+struct TileGenerator;
 
 struct HexlyScroller;
 struct MatchHandler;

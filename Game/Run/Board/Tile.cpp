@@ -1,14 +1,17 @@
 #include "Game/Run/Board/Tile.h"
 
 #include "Game/Framework/Curves.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/SpecialTiles.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/TileVisuals.h"
-#include "Game/Run/BoardSeams.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Foes/ExplodeBreaky.h"
 #include "Game/Run/Locator.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"

@@ -4,9 +4,7 @@
 // one count of the match-prevention semaphore while it glides. A tile near a match trembles and glows; a dying
 // tile flashes white and breaks, or hands itself to its spell tile's death.
 #include "Game/Framework/GameEnums.h"
-#include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Run/Board/BoardTypes.h"
-#include "Game/Run/Board/TileVisuals.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 
@@ -17,6 +15,10 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct ExplodeBreaky;
+struct TileFlash;
+struct TileTemplate;
 
 struct SpellTile;
 struct TileBomb;

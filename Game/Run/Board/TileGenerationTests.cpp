@@ -1,9 +1,16 @@
 // Layout positions, spawn points and tile generation: the geometry of both layouts, the seeded type and
 // multiplier charts over a million rolls, the tutorial scripts, the special rules and the bound on respins.
-#include "Game/Run/TestSupport/BoardTestSupport.h"
-
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/RollChart.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/SpecialTiles.h"
+#include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Board/TileGenerator.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 

@@ -1,13 +1,17 @@
 #include "Game/Run/Board/TileGenerator.h"
 
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/RollChart.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Locator.h"
-#include "Game/Run/RunRecords.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 

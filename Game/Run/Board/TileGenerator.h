@@ -5,13 +5,15 @@
 // re-dresses one for a reroll, as children of the board, numbered in order.
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/RollChart.h"
-#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Board/BoardTypes.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/ClassRecord.h"
 
 namespace Game {
+
+struct Tile;
 
 struct TheGrid;
 struct Repository;

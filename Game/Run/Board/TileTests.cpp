@@ -1,5 +1,8 @@
 // A tile steering itself to its cell: one semaphore count per glide whatever the cell does meanwhile, none for a
 // tile already there, a late start under the global acquire lock; its cell record and its tremble switch.
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/Tile.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include <gtest/gtest.h>

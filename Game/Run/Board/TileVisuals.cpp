@@ -1,7 +1,9 @@
 #include "Game/Run/Board/TileVisuals.h"
 
+#include "Game/Framework/Curves.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Run/Board/Tile.h"
+#include "Game/Run/Foes/ExplodeBreaky.h"
 #include "Game/Run/Locator.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"

@@ -4,7 +4,6 @@
 // broken tile's pieces with (the effect itself is Foes/ExplodeBreaky.h) and the doom countdown's marker.
 #include "Game/Framework/Curves.h"
 // The break effect grew with the run's foes.
-#include "Game/Run/Foes/ExplodeBreaky.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 
@@ -17,6 +16,8 @@
 #include "Platform/Transil/Delegate.h"
 
 namespace Game {
+
+struct ExplodeBreaky;
 
 struct Tile;
 

@@ -1,6 +1,8 @@
 #include "Game/Run/Controller/Filter.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/ThePlayer.h"

@@ -5,7 +5,6 @@
 // The board's answers (the tile chances, the multiplier and spell rules, the crate rules, the extra difficulty) are
 // held in fields, recomputed whenever the effects or tokens change (`Init`, `RegisterEffect`), so the board reads a
 // field each frame; a test may set one. Every other query computes its answer when asked.
-#include "Game/Framework/GameEnums.h"
 
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"

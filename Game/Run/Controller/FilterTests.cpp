@@ -1,5 +1,10 @@
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
 

@@ -2,9 +2,13 @@
 
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"

@@ -4,8 +4,6 @@
 // against the engaged monster, chest or artifact, the run's start and its end; and what acts on the party
 // (PartyEffects.cpp): hits, shields, ice, shock, the shell, the traps flying at it and the potions of the start.
 #include "Game/Framework/GameEnums.h"
-#include "Game/Run/Lane/CorridorCollidable.h"
-#include "Game/Run/Lane/CorridorShield.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/SpriteAnimation.h"
@@ -25,6 +23,9 @@ struct Collider;
 }  // namespace VexilEngine
 
 namespace Game {
+
+struct CorridorCollidable;
+struct CorridorShield;
 
 enum class CharacterState : int32_t { Running = 0, Engaged = 1, Acting = 2 };
 // Under FullRestriction the run cannot end (the first lessons).

@@ -1,7 +1,12 @@
-#include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Finale/Internal/FinaleParts.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
 #include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Foes/Chest.h"
+#include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/TestSupport/RunContentJson.h"
 

@@ -1,8 +1,11 @@
 // What acts on the party during a run: hits and the shields that absorb them, ice and the matches that break
 // it, shock, the spell shell, the traps flying at the party, and the potions drunk at the start.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"

@@ -3,6 +3,7 @@
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/FancyCounter.h"
 #include "Game/Framework/Helpers.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/ThePlayer.h"

@@ -2,7 +2,6 @@
 // The run's small displays: the backup horn's meter (hits on the party fill it; full, with the party in trouble,
 // it calls the rescuing hammerhorn), the two-line notice over the board and a lane artifact's contract (the tile
 // type it asks for and a counter). The doom countdown over a tile is the board's (Board/TileVisuals.h).
-#include "Game/Framework/FancyCounter.h"
 #include "Game/Framework/GameEnums.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -18,6 +17,8 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct FancyCounter;
 
 enum class BarState : int32_t { Idle = 0, Moving = 1 };
 

@@ -1,5 +1,6 @@
 #include "Game/Run/Effects/AttackSpells.h"
 
+#include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PlayerBar.h"
@@ -7,14 +8,19 @@
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/BoardSeams.h"
+#include "Game/Run/Board/SpecialTiles.h"
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Controller/Internal/ControllerParts.h"
 #include "Game/Run/Effects/Internal/EffectsCommon.h"
+#include "Game/Run/Foes/Mob.h"
+#include "Game/Run/Lane/CorridorFlash.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/Matching/Fricter.h"
-#include "Game/Run/RunRecords.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 

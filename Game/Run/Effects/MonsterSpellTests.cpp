@@ -1,14 +1,15 @@
 // The spells against monsters on the lane (the foes' fixture: real monsters on the stepped 3D physics): the arrow
 // and the shock aim by ray at the monster ahead, the fireball's moved trigger body meets the monsters on its
 // flight; the food "Geltower" eats.
-#include "Game/Run/Effects/AttackSpells.h"
-#include "Game/Run/Effects/SupportSpells.h"
-
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/Locator.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Effects/AttackSpells.h"
+#include "Game/Run/Effects/SupportSpells.h"
+#include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
-#include "Game/Run/RunRecords.h"
+#include "Game/Run/Locator.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 

@@ -1,13 +1,16 @@
 // The run's end: what reaches the profile (and its save) in the end's frame, the tally's bests and buttons, the
 // results token, and the three ways out (home too when the reward screen is missing).
-#include "Game/Run/Effects/TwentyEndLevel.h"
-
 #include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Run/DungeonToken.h"
 #include "Game/Run/Effects/TestSupport/EffectsTestSupport.h"
+#include "Game/Run/Effects/TwentyEndLevel.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 

@@ -1,10 +1,10 @@
 // The spells cast from the board: the food's bites, the shell's shields, and the aimed spells that find nothing
 // ahead of the party.
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Effects/AttackSpells.h"
 #include "Game/Run/Effects/SupportSpells.h"
-
 #include "Game/Run/Effects/TestSupport/EffectsTestSupport.h"
-#include "Game/Run/RunRecords.h"
 
 #include "Platform/Transil/String.h"
 

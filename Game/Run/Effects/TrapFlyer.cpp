@@ -1,6 +1,7 @@
 #include "Game/Run/Effects/TrapFlyer.h"
 
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
@@ -8,14 +9,18 @@
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TileVisuals.h"
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Effects/Internal/EffectsCommon.h"
+#include "Game/Run/Foes/ExplodeBreaky.h"
+#include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/Locator.h"
-#include "Game/Run/RunRecords.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/SpriteCollectionData.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"

@@ -1,11 +1,10 @@
 // Traps: the kinds by dungeon and lesson, the flight held by a paused run, the drop, and the disarms.
-#include "Game/Run/Effects/TrapFlyer.h"
-
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Effects/TestSupport/EffectsTestSupport.h"
-#include "Game/Run/RunRecords.h"
+#include "Game/Run/Effects/TrapFlyer.h"
 
 #include "Platform/Transil/String.h"
 

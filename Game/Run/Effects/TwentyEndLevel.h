@@ -4,15 +4,6 @@
 // then a second save so that none of it is lost when the game is killed on the end screen); ShowEndScreen makes
 // the end screen, TwentyEndLevel: the distance against the bests, the run's quests ticked off one by one, the
 // results token for the hub, and the way out (collect, or home and retry).
-#include "Game/Framework/DungeonModel.h"
-#include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/GameEvents.h"
-#include "Game/Framework/Quest.h"
-#include "Game/Framework/Repository.h"
-#include "Game/Profile/QuestEvents.h"
-#include "Game/Profile/Screens/QuestPanels.h"
-#include "Game/Profile/ThePlayer.h"
-#include "Game/Run/BoardSeams.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -24,6 +15,16 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct Dungeon;
+struct DungeonCompleteData;
+struct EventArgs;
+struct FingerTappable;
+struct InteractionController;
+struct Quest;
+struct Repository;
+struct SingleQuestPanel;
+struct ThePlayer;
 
 struct TrialResultsToken;
 

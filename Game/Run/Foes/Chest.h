@@ -2,7 +2,6 @@
 // A chest in a room of the lane: engaged by the party, it shows a row of padlocks that key matches take off (a
 // lock pick takes them all); the last one opens it, and it pays out currency and loot items before the party
 // runs on.
-#include "Game/Run/Foes/Lock.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -21,6 +20,8 @@ struct sk2dSprite;
 }  // namespace SpriteToolkit
 
 namespace Game {
+
+struct Lock;
 
 // `Handled` (of the base) is set when the chest opens.
 struct Chest : CorridorCollidable {

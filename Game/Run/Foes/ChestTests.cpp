@@ -1,7 +1,10 @@
-#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
-
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/RollChart.h"
+#include "Game/Run/Foes/Chest.h"
+#include "Game/Run/Foes/Lock.h"
+#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
 #include "Game/Run/Lane/RoomController.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"

@@ -3,7 +3,6 @@
 // summoned to dash across the lane (DoruzaroreMob), each striking the first monster it touches, or, for the
 // thieves, taking a lock off the first closed chest. DoruzaroreAttentionDrawer points at the horn once in the early
 // game.
-#include "Game/Framework/ContentTemplates.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
@@ -22,6 +21,8 @@ struct sk2dSprite;
 }  // namespace SpriteToolkit
 
 namespace Game {
+
+struct MobTemplate;
 
 struct Mob;
 struct Chest;

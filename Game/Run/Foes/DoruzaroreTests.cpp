@@ -1,6 +1,9 @@
-#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
-
+#include "Game/Framework/Repository.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Foes/Chest.h"
 #include "Game/Run/Foes/Doruzarore.h"
+#include "Game/Run/Foes/Mob.h"
+#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 

@@ -1,5 +1,6 @@
 #include "Game/Run/Foes/ExplodeBreaky.h"
 
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Board/TileVisuals.h"
 #include "Game/Run/Foes/Internal/FoesCommon.h"
 

@@ -1,10 +1,11 @@
-#include "Game/Run/Foes/Internal/FoesCommon.h"
-
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Framework/Shakes.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Foes/Internal/FoesCommon.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 

@@ -130,4 +130,3 @@ private:
 }  // namespace Game
 
 // The hit numbers and projectiles hold monsters and monsters hold their emitter: either header brings both.
-#include "Game/Run/Foes/MonsterHits.h"

@@ -1,9 +1,12 @@
-#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
-
-#include "Game/Framework/Quest.h"
-#include "Game/Run/Foes/MonsterHits.h"
-
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Foes/Mob.h"
+#include "Game/Run/Foes/MonsterHits.h"
+#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 

@@ -1,7 +1,11 @@
 #include "Game/Run/Foes/MonsterHits.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Framework/Shakes.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Foes/Internal/FoesCommon.h"

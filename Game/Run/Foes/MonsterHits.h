@@ -2,7 +2,6 @@
 // What serves the monsters' hits: the floating damage numbers thrown out of a monster (MonsterHitEmitter), the
 // arc of a ranged monster's projectile across the scrolling lane (ParabolicMovement) and its hit test on the
 // party (Projectile).
-#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -26,6 +25,8 @@ struct SdfTextMesh;
 }  // namespace SdfText
 
 namespace Game {
+
+struct MobTemplate;
 
 struct Mob;
 
@@ -90,5 +91,3 @@ struct Projectile : VexilEngine::TransilBehaviour {
 };
 
 }  // namespace Game
-
-#include "Game/Run/Foes/Mob.h"

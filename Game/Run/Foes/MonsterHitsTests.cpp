@@ -1,6 +1,8 @@
-#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
-
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Foes/MonsterHits.h"
+#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 

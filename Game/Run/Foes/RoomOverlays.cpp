@@ -1,6 +1,8 @@
 #include "Game/Run/Foes/RoomOverlays.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Foes/Internal/FoesCommon.h"
 #include "Game/Run/Locator.h"
 

@@ -1,6 +1,6 @@
-#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
-
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Run/Foes/RoomOverlays.h"
+#include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 

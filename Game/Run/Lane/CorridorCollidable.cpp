@@ -1,15 +1,16 @@
 #include "Game/Run/Lane/CorridorCollidable.h"
 
 #include "Game/Framework/DungeonModel.h"
-#include "Game/Framework/FancyCounter.h"
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/FancyCounter.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
-#include "Game/Run/BoardSeams.h"
+#include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/RunHud.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"

@@ -3,6 +3,7 @@
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Lane/FinalArtifactNotifier.h"
 #include "Game/Run/Lane/RoomController.h"

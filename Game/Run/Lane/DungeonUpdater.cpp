@@ -1,5 +1,6 @@
 #include "Game/Run/Lane/DungeonUpdater.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/FancyCounter.h"
@@ -9,10 +10,10 @@
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Foes/RoomOverlays.h"
 #include "Game/Run/Lane/RoomGenerator.h"
 #include "Game/Run/Locator.h"
-#include "Game/Run/RunRecords.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"

@@ -50,5 +50,3 @@ struct DungeonUpdater : VexilEngine::TransilBehaviour {
 }  // namespace Game
 
 // Complete the types of the fields above (these headers reach back to this one).
-#include "Game/Framework/DungeonModel.h"
-#include "Game/Framework/FancyCounter.h"

@@ -1,3 +1,4 @@
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/FancyCounter.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Run/Lane/DungeonUpdater.h"

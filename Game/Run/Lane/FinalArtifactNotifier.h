@@ -30,5 +30,3 @@ struct FinalArtifactNotifier : VexilEngine::TransilBehaviour {
 };
 
 }  // namespace Game
-
-#include "Game/Run/Lane/RoomController.h"

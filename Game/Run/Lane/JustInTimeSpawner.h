@@ -22,5 +22,3 @@ struct JustInTimeSpawner : VexilEngine::TransilBehaviour {
 };
 
 }  // namespace Game
-#include "Game/Run/Lane/RoomController.h"
-#include "Game/Run/Lane/RoomGenerator.h"

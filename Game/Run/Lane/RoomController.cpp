@@ -4,6 +4,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Lane/CorridorFlash.h"

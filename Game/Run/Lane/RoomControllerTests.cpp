@@ -1,5 +1,8 @@
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Effects/TrapFlyer.h"
 #include "Game/Run/Lane/JustInTimeSpawner.h"
+#include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/Lane/TestSupport/LaneTestSupport.h"
 #include "Game/Run/Locator.h"
 

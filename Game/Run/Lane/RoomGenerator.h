@@ -3,7 +3,6 @@
 // spawn marker of a room reaches the spawn line it decides whether something comes there and what (a monster, an
 // ordinary one, a wanderer from a neighbouring dungeon or the boss; a chest; or the crate of a pending artifact
 // quest). The first tutorial run plays a fixed script of spawns instead.
-#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/RollChart.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -15,6 +14,9 @@
 #include "Platform/Transil/Collections.h"
 
 namespace Game {
+
+struct DoodadDefinition;
+struct MobTemplate;
 
 struct Dungeon;
 struct Quest;

@@ -1,6 +1,10 @@
 // A bot drags random rows and columns by random amounts, sometimes cutting a drag off with a second finger, over
 // a dealt board; whenever the semaphore is 0 the board is full and no tile sits in two cells, and the semaphore
 // never goes below 0.
+#include "Game/Framework/GameEnums.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Matching/HexlyScroller.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include <gtest/gtest.h>

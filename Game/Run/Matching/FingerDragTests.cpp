@@ -2,9 +2,13 @@
 // hits the tiles' colliders under an orthographic main camera, frame by frame on the virtual clock. A finger on a
 // tile starts the slider, its moves slide the row, its lift settles it; input blocked starts nothing; a tap on a
 // bomb tile sets the bomb off, and taps on specials are ignored while a line slides.
-#include "Game/Run/TestSupport/BoardTestSupport.h"
-
+#include "Game/Framework/GameEnums.h"
+#include "Game/Profile/QuestEvents.h"
+#include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/SpecialTiles.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Matching/HexlyScroller.h"
+#include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include "Packages/Gestures/Core/FingerEventDetectors.h"
 

@@ -1,5 +1,7 @@
 #include "Game/Run/Matching/Fricter.h"
 
+#include "Game/Framework/Shakes.h"
+
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
 namespace Game {

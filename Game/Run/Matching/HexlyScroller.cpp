@@ -1,9 +1,14 @@
 #include "Game/Run/Matching/HexlyScroller.h"
 
 #include "Game/Framework/Curves.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/SpecialTiles.h"
+#include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/Matching/MatchHelper.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

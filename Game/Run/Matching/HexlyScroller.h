@@ -6,6 +6,8 @@
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Matching/MatchHelper.h"
 
+#include "Packages/SpriteToolkit/Sprite.h"
+
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
@@ -15,6 +17,9 @@
 #include "Platform/Transil/HashCollections.h"
 
 namespace Game {
+
+struct IntVector2;
+struct Tile;
 
 using TileDesiredMap = Transil::Dictionary<Tile*, VexilEngine::Vector3>;
 

@@ -1,6 +1,10 @@
 // The line slider driven like a finger, frame by frame: the dominant axis, the free wheel, the wrap through the
 // buffers, the logical cells kept in screen order, settling on a match of now or one cell back and otherwise
 // home, and a slider cut off by a newer drag leaving its line legal.
+#include "Game/Framework/GameEnums.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Matching/HexlyScroller.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include <gtest/gtest.h>

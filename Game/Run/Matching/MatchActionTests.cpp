@@ -1,6 +1,15 @@
 // What a match pays and says: the multipliers a match carries to the run controller, power and thought paid as
 // (multipliers + length - 3) x (3 + bonus), the crate threshold counting down and resetting on a special, and the
 // notification texts by count, length and type.
+#include "Game/Framework/GameEnums.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Profile/TutorialSeams.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Matching/MatchActions.h"
+#include "Game/Run/Matching/MatchHandler.h"
+#include "Game/Run/Matching/MatchHelper.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include "Platform/Transil/Exception.h"

@@ -1,14 +1,20 @@
 #include "Game/Run/Matching/MatchActions.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ItemNotification.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/BoardSeams.h"
-#include "Game/Run/RunRecords.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Matching/MatchHelper.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 

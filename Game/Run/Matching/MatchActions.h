@@ -2,7 +2,6 @@
 // Between the board and the run: the actioner turns one destroyed match into the run controller's action and
 // pays power, thought, crate loot and dust itself; the visualiser gives every tile of a pending match its
 // proximity score while a line is dragged.
-#include "Game/Run/BoardSeams.h"
 #include "Game/Run/Matching/MatchHelper.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -10,6 +9,9 @@
 #include "Platform/Transil/ClassRecord.h"
 
 namespace Game {
+
+struct InteractionController;
+struct TheGrid;
 
 struct MatchToActioner : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(MatchToActioner);

@@ -3,7 +3,14 @@
 // a row match and a column match counts once, a match the refill makes is taken once its tiles have landed, and
 // the friction that follows a batch ends at time scale 1, and a run of five fills the horn's meter only once the
 // horn is unlocked.
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Shakes.h"
+#include "Game/Profile/QuestEvents.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/RunHud.h"
+#include "Game/Run/Matching/MatchHelper.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include <gtest/gtest.h>

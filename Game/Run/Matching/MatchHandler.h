@@ -3,9 +3,7 @@
 // semaphore is 0; the handler kills the tiles (each match 2 frames after the one before), turns crates into
 // specials, shakes, counts cascades, reports to the quest bus, shows the notifications, acts each match 2(k+1)
 // frames later, refills at 2n frames and slows the game at 2n + 1.
-#include "Game/Run/Board/TheGrid.h"
-#include "Game/Framework/Shakes.h"
-#include "Game/Run/Board/TileVisuals.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Run/Matching/MatchHelper.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -14,6 +12,12 @@
 #include "Platform/Transil/Coroutine.h"
 
 namespace Game {
+
+struct GridRefiller;
+struct Shaker;
+struct TheGrid;
+struct Tile;
+struct TileBackFlasher;
 
 struct JustInTimeMatcher : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(JustInTimeMatcher);

@@ -1,5 +1,10 @@
 #include "Game/Run/Matching/MatchHelper.h"
 
+#include "Game/Framework/GameEnums.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -2,6 +2,7 @@
 // Match detection: every straight run of three or more tiles of one type in a row or a column, rows first (row 0
 // from the left), then columns (column 0 from the bottom). Specials never match; a tile in a row run and a column
 // run is in both matches. The latest list is kept and its rebuilding announced unless silent.
+#include "Game/Framework/GameEnums.h"
 #include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/TheGrid.h"
 
@@ -13,6 +14,8 @@
 #include "Platform/Transil/Delegate.h"
 
 namespace Game {
+
+struct Tile;
 
 // One match: its tiles from the lower index to the higher along the run.
 struct TileMatch : Transil::Object {

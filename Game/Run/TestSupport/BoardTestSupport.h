@@ -4,6 +4,7 @@
 // prefab registry with a tile prefab and the twelve special-tile prefabs, a repository of tile templates), the
 // tutorials done, a seeded generator, and a board laid out from letters: S sword, F staff, K key, X shield,
 // C crate, P power, T thought, * a special (a fireball spell tile). Rows are given top row first.
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
@@ -12,16 +13,21 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/TileGenerator.h"
-#include "Game/Run/BoardSeams.h"
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Matching/Fricter.h"
+#include "Game/Run/Matching/HexlyScroller.h"
 #include "Game/Run/Matching/MatchActions.h"
 #include "Game/Run/Matching/MatchHandler.h"
 #include "Game/Run/Matching/MatchHelper.h"
-#include "Game/Run/RunRecords.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Game {
+struct Tile;
+}  // namespace Game
 
 namespace BoardTest {
 

@@ -14,6 +14,7 @@
 #include "Tools/PlayThrough/Bot/PlayBot.h"
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Run/Controller/InteractionController.h"

@@ -3,12 +3,20 @@
 // write stamps the profile with the time now, so the clock's reads count them), and the pieces the screens are
 // built of, each on an object of its own: texts and sprites with renderers, buttons with 2D colliders, a
 // currency button with its four-entry price display, and the tile upgrade shop put together as its prefab is.
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Framework/SimpleButton.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"
-#include "Game/Run/Locator.h"
 #include "Game/Hub/Screens/TileUpgradeShop.h"
+#include "Game/Hub/Screens/UpgradePanels.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Locator.h"
 
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
 

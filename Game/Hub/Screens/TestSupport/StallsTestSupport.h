@@ -3,8 +3,11 @@
 // parts (texts with a renderer, buttons with a tap target and label, sprites on an atlas of named unit quads),
 // a screen opened the way the station dispatch opens one (built inactive, its parts set, then woken and given
 // a frame), and the profile's writes counted by the clock reads each write makes.
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/Repository.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SpriteToolkit/SpriteCollectionData.h"
 

@@ -2,6 +2,7 @@
 // runs it). The input is a plain hand-over text: it is read into a record, which either succeeds with every number
 // at or above 0 or raises FormatException or OverflowException; and scrambling it twice with the key gives it back.
 // Anything else stops the run.
+#include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveImporter.h"
 
 #include "Platform/Transil/Exception.h"

@@ -1,4 +1,12 @@
 #include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Finale/Internal/FinaleParts.h"
+#include "Game/Profile/ThePlayer.h"
+#include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Foes/Mob.h"
+#include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/TestSupport/RunParticlesModule.h"
 
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"

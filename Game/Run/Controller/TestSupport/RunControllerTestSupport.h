@@ -2,7 +2,10 @@
 // The run controller's fixture: the content and a fresh profile (tutorials off), the modifier filter, the lane's
 // room controller standing still (its rooms under "RoomParent", none generated), the party's root and the
 // controller with a linear place curve and flat lunge curves; frames at 60 a second; particle systems.
+#include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Hub/Finale/Internal/FinaleParts.h"
+#include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Foes/Mob.h"

@@ -4,8 +4,7 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/BoardSeams.h"
-#include "Game/Run/RunRecords.h"
+#include "Game/Run/Controller/InteractionController.h"
 
 namespace Game {
 

@@ -1,7 +1,15 @@
 #include "Game/Run/Effects/TestSupport/EffectsTestSupport.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Profile/Screens/QuestPanels.h"
+#include "Game/Run/Effects/TwentyEndLevel.h"
+#include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 

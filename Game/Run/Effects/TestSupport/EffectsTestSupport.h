@@ -3,6 +3,8 @@
 // prefab built in code: its two buttons (each a tap target with a label), its four distance texts and the title,
 // without quest panels.
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Run/Effects/TwentyEndLevel.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // Small calls the monsters, chests, projectiles and the hammerhorn share: the filter, sound, shakes and the
 // small corridor notice ("Critical!", "Deflect!", "Lockpick!").
-#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"

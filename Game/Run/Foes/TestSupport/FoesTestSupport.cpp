@@ -1,8 +1,15 @@
 #include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/RollChart.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Foes/Chest.h"
+#include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Lane/RoomController.h"
+#include "Game/Run/TestSupport/BoardTestSupport.h"
 #include "Game/Run/TestSupport/RunParticlesModule.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"

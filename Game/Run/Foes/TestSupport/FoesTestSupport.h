@@ -2,7 +2,10 @@
 // The foes' fixture: the board's run scene (BoardTestSupport.h) with a played dungeon whose chest currency is
 // always dust (an exact amount), monsters and chests made in code (a monster: a trigger box, a sprite, an
 // emitter-less body; a chest: a sprite), and the party's place on the lane.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/Quest.h"
+#include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Foes/Chest.h"
 #include "Game/Run/Foes/Mob.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"

@@ -1,12 +1,19 @@
 #include "Game/Run/Lane/TestSupport/LaneTestSupport.h"
 
+#include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/RollChart.h"
 #include "Game/Run/Foes/Chest.h"
 #include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/Lane/DungeonUpdater.h"
+#include "Game/Run/Lane/RoomController.h"
+#include "Game/Run/Lane/RoomGenerator.h"
+#include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 

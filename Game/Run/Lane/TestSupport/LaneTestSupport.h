@@ -2,7 +2,10 @@
 // The lane's fixture: the board's run scene (BoardTestSupport.h) with a played dungeon whose monsters, chart and
 // neighbouring dungeons are made in the test, a room generator for it, and on demand the lane itself (the room
 // controller with its indicator, its rooms' parent and the room prefabs, bare rooms without sprites).
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/GameEnums.h"
+#include "Game/Framework/Quest.h"
 #include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/Lane/RoomGenerator.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"

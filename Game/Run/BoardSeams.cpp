@@ -1,7 +1,0 @@
-#include "Game/Run/BoardSeams.h"
-
-#include "Runtime/ScriptingAPI/ApplicationClasses.h"
-
-namespace Game {
-
-}  // namespace Game
