@@ -9,6 +9,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -61,7 +62,8 @@ bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 
 CollisionListener2D::Key CollisionListener2D::MakeKey(const Collider2D* a, const Collider2D* b)
 {
-    return a->GetInstanceID() < b->GetInstanceID() ? Key{a, b} : Key{b, a};
+    // By address: the contact callbacks find their pairs without reading the colliders.
+    return std::less<const Collider2D*>()(a, b) ? Key{a, b} : Key{b, a};
 }
 
 CollisionListener2D::PairMap::iterator CollisionListener2D::FindPair(b2Fixture* fixtureA, b2Fixture* fixtureB,
@@ -94,13 +96,12 @@ void CollisionListener2D::BeginPair(b2Fixture* fixtureA, b2Fixture* fixtureB, bo
     Collider2D* b = FixtureOwner(fixtureB);
     if (a == nullptr || b == nullptr)
         return;
-    const Key key = MakeKey(a, b);
-    auto [it, inserted] = m_Pairs.try_emplace(key);
+    auto [it, inserted] = m_Pairs.try_emplace(MakeKey(a, b));
     Collision2DRecord& record = it->second.record;
     if (inserted) {
         m_OrderStale = true;
-        it->second.order = UInt64(UInt32(key.first->GetInstanceID()) ^ 0x80000000u) << 32 |
-                           (UInt32(key.second->GetInstanceID()) ^ 0x80000000u);
+        const UInt32 idA = UInt32(a->GetInstanceID()) ^ 0x80000000u, idB = UInt32(b->GetInstanceID()) ^ 0x80000000u;
+        it->second.order = UInt64(std::min(idA, idB)) << 32 | std::max(idA, idB);
     }
     SInt32 state = kCollision2DEntered;
     UInt8 reported = 0;
