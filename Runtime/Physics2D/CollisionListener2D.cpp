@@ -9,6 +9,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -59,21 +60,10 @@ bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
            !settings->GetIgnoreLayerCollision(int(a->GetGameObject().GetLayer()), int(b->GetGameObject().GetLayer()));
 }
 
-namespace {
-
-// A pair's place in the delivery: its lower then its higher collider instance ID (the key of its record).
-std::pair<int, int> PendingOrder(const Collision2DRecord& record)
-{
-    const int a = record.colliderA != nullptr ? record.colliderA->GetInstanceID() : 0;
-    const int b = record.colliderB != nullptr ? record.colliderB->GetInstanceID() : 0;
-    return a < b ? std::pair{a, b} : std::pair{b, a};
-}
-
-}  // namespace
-
 CollisionListener2D::Key CollisionListener2D::MakeKey(const Collider2D* a, const Collider2D* b)
 {
-    return a->GetInstanceID() < b->GetInstanceID() ? Key{a, b} : Key{b, a};
+    // By address: the contact callbacks find their pairs without reading the colliders.
+    return std::less<const Collider2D*>()(a, b) ? Key{a, b} : Key{b, a};
 }
 
 CollisionListener2D::PairMap::iterator CollisionListener2D::FindPair(b2Fixture* fixtureA, b2Fixture* fixtureB,
@@ -107,7 +97,12 @@ void CollisionListener2D::BeginPair(b2Fixture* fixtureA, b2Fixture* fixtureB, bo
     if (a == nullptr || b == nullptr)
         return;
     auto [it, inserted] = m_Pairs.try_emplace(MakeKey(a, b));
-    Collision2DRecord& record = it->second;
+    Collision2DRecord& record = it->second.record;
+    if (inserted) {
+        m_OrderStale = true;
+        const UInt32 idA = UInt32(a->GetInstanceID()) ^ 0x80000000u, idB = UInt32(b->GetInstanceID()) ^ 0x80000000u;
+        it->second.order = UInt64(std::min(idA, idB)) << 32 | std::max(idA, idB);
+    }
     SInt32 state = kCollision2DEntered;
     UInt8 reported = 0;
     if (!inserted) {
@@ -147,7 +142,7 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
     const auto it = FindPair(fixtureA, fixtureB, a, b);
     if (it == m_Pairs.end())
         return;
-    Collision2DRecord& record = it->second;
+    Collision2DRecord& record = it->second.record;
     record.enabled = contact->IsEnabled();
     if (record.state != kCollision2DEntered && record.state != kCollision2DStaying &&
         record.state != kCollision2DRecreating)
@@ -175,16 +170,18 @@ void CollisionListener2D::EndPair(b2Fixture* fixtureA, b2Fixture* fixtureB)
     const auto it = FindPair(fixtureA, fixtureB, a, b);
     if (it == m_Pairs.end())
         return;
-    Collision2DRecord& record = it->second;
+    Collision2DRecord& record = it->second.record;
     if (--record.fixtureContacts > 0)
         return;
     if (EnabledAndActive(*a) && EnabledAndActive(*b)) {
         if (record.state == kCollision2DDead || record.state == kCollision2DRecreating)
             return;
-        if (record.reported)
+        if (record.reported) {
             record.state = kCollision2DExited;
-        else
+        } else {
             m_Pairs.erase(it);  // entered and left before any delivery: no message at all
+            m_OrderStale = true;
+        }
     } else {
         record.state = kCollision2DDead;
     }
@@ -192,9 +189,9 @@ void CollisionListener2D::EndPair(b2Fixture* fixtureA, b2Fixture* fixtureB)
 
 void CollisionListener2D::SetColliderContactsState(Collider2D& collider, int state)
 {
-    for (auto& [key, record] : m_Pairs)
-        if (record.state != kCollision2DDead && (key.first == &collider || key.second == &collider))
-            record.state = state;
+    for (auto& [key, entry] : m_Pairs)
+        if (entry.record.state != kCollision2DDead && (key.first == &collider || key.second == &collider))
+            entry.record.state = state;
     for (Collision2DRecord& record : m_Pending)
         if (record.colliderA == &collider || record.colliderB == &collider)
             record.state = kCollision2DDead;
@@ -204,8 +201,11 @@ void CollisionListener2D::SetColliderContactsState(Collider2D& collider, int sta
 void CollisionListener2D::ForgetCollider(Collider2D& collider)
 {
     EndOverlapPairsOf(collider);
-    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
-        it = it->first.first == &collider || it->first.second == &collider ? m_Pairs.erase(it) : std::next(it);
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
+        const bool ofCollider = it->first.first == &collider || it->first.second == &collider;
+        it = ofCollider ? m_Pairs.erase(it) : std::next(it);
+        m_OrderStale |= ofCollider;
+    }
     for (Collision2DRecord& record : m_Pending)
         if (record.colliderA == &collider || record.colliderB == &collider)
             record.state = kCollision2DDead;
@@ -217,8 +217,12 @@ void CollisionListener2D::ForgetRigidbody(Rigidbody2D& body)
         const bool ofBody = BodyOwner(it->first->GetBody()) == &body || BodyOwner(it->second->GetBody()) == &body;
         it = ofBody ? m_OverlapPairs.erase(it) : std::next(it);
     }
-    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
-        it = it->second.rigidbodyA == &body || it->second.rigidbodyB == &body ? m_Pairs.erase(it) : std::next(it);
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
+        const Collision2DRecord& record = it->second.record;
+        const bool ofBody = record.rigidbodyA == &body || record.rigidbodyB == &body;
+        it = ofBody ? m_Pairs.erase(it) : std::next(it);
+        m_OrderStale |= ofBody;
+    }
     for (Collision2DRecord& record : m_Pending)
         if (record.rigidbodyA == &body || record.rigidbodyB == &body)
             record.state = kCollision2DDead;
@@ -289,26 +293,81 @@ void CollisionListener2D::RunStaticTriggerPass()
 const Collision2DRecord* CollisionListener2D::FindRecord(const Collider2D& a, const Collider2D& b) const
 {
     auto it = m_Pairs.find(MakeKey(&a, &b));
-    return it != m_Pairs.end() ? &it->second : nullptr;
+    return it != m_Pairs.end() ? &it->second.record : nullptr;
+}
+
+void CollisionListener2D::RebuildOrder()
+{
+    m_Order.clear();
+    m_Order.reserve(m_Pairs.size());
+    for (PairMap::value_type& pair : m_Pairs)
+        m_Order.push_back({pair.second.order, &pair});
+    m_OrderStale = false;
+    if (m_Order.size() < 32) {
+        std::sort(m_Order.begin(), m_Order.end(),
+                  [](const OrderSlot& x, const OrderSlot& y) { return x.order < y.order; });
+        return;
+    }
+    // A stable counting pass per byte, least significant first, over the bytes that differ between keys (a scene's
+    // instance IDs share their high bytes, and often a pair's lower ID is one collider's, the ground's).
+    UInt64 allSet = ~UInt64(0), anySet = 0;
+    for (const OrderSlot& slot : m_Order) {
+        allSet &= slot.order;
+        anySet |= slot.order;
+    }
+    const UInt64 varying = allSet ^ anySet;
+    m_OrderScratch.resize(m_Order.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((varying >> shift) & 0xFF) == 0)
+            continue;
+        size_t starts[256] = {};
+        for (const OrderSlot& slot : m_Order)
+            ++starts[(slot.order >> shift) & 0xFF];
+        size_t sum = 0;
+        for (size_t& start : starts) {
+            const size_t n = start;
+            start = sum;
+            sum += n;
+        }
+        for (const OrderSlot& slot : m_Order)
+            m_OrderScratch[starts[(slot.order >> shift) & 0xFF]++] = slot;
+        m_Order.swap(m_OrderScratch);
+    }
 }
 
 void CollisionListener2D::DeliverMessages()
 {
     if (!m_Pending.empty())
         return;  // a delivery is running (a message handler stepped the world)
-    m_Pending.reserve(m_Pairs.size());
-    for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
-        Collision2DRecord& record = it->second;
+    // The pairs are kept by their colliders' addresses: delivered in the order of their instance IDs, so that a
+    // run's messages come in the same order every time.
+    if (m_OrderStale)
+        RebuildOrder();
+    m_Pending.reserve(m_Order.size());
+    size_t kept = 0;
+    // The pairs lie scattered over the map's nodes, in no order the hardware follows: the records a few slots on
+    // are fetched ahead.
+    constexpr size_t kFetchAhead = 16;
+    for (size_t i = 0; i < m_Order.size(); ++i) {
+        if (i + kFetchAhead < m_Order.size()) {
+            const char* ahead = reinterpret_cast<const char*>(m_Order[i + kFetchAhead].pair);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + sizeof(PairMap::value_type) - 1);
+        }
+        const OrderSlot slot = m_Order[i];
+        Collision2DRecord& record = slot.pair->second.record;
+        bool gone = false;
         switch (record.state) {
         case kCollision2DDead:
-            it = m_Pairs.erase(it);
-            continue;
+            gone = true;
+            break;
         case kCollision2DExited:
         case kCollision2DRecreating:
             record.state = kCollision2DExited;
             m_Pending.push_back(record);
-            it = m_Pairs.erase(it);
-            continue;
+            gone = true;
+            break;
         case kCollision2DEntered:
             record.reported = 1;
             m_Pending.push_back(record);
@@ -323,15 +382,26 @@ void CollisionListener2D::DeliverMessages()
             break;
         }
         }
-        ++it;
+        if (gone) {
+            const Key key = slot.pair->first;
+            m_Pairs.erase(key);
+        } else {
+            m_Order[kept++] = slot;
+        }
     }
-    // The pairs are kept by their colliders' addresses: delivered in the order of their instance IDs, so that a
-    // run's messages come in the same order every time.
-    std::sort(m_Pending.begin(), m_Pending.end(),
-              [](const Collision2DRecord& x, const Collision2DRecord& y) { return PendingOrder(x) < PendingOrder(y); });
+    m_Order.resize(kept);
     const Physics2DSettings* settings = GetPhysics2DSettings();
     const bool changeStops = settings != nullptr && settings->m_ChangeStopsCallbacks;
     for (size_t i = 0; i < m_Pending.size(); ++i) {
+        // The receivers are found through the components, scattered as well: those of a record a few on are
+        // fetched ahead.
+        if (i + kFetchAhead < m_Pending.size()) {
+            const Collision2DRecord& ahead = m_Pending[i + kFetchAhead];
+            __builtin_prefetch(ahead.rigidbodyA);
+            __builtin_prefetch(ahead.colliderA);
+            __builtin_prefetch(ahead.rigidbodyB);
+            __builtin_prefetch(ahead.colliderB);
+        }
         // Handlers may change states of this list (never its length) by disabling or rebuilding colliders.
         Collision2DRecord& record = m_Pending[i];
         const SInt32 state = record.state;
@@ -355,7 +425,7 @@ void CollisionListener2D::DeliverMessages()
             Vexil::GameObject* to = OwnerObject(receivers[r]);
             if (to == nullptr)
                 continue;
-            if (!first && changeStops && m_Pending[i].state == kCollision2DDead)
+            if (!first && changeStops && record.state == kCollision2DDead)
                 break;
             first = false;
             const bool sideA = r < 2;

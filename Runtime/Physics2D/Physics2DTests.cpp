@@ -37,9 +37,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -808,6 +810,63 @@ TEST_F(Collision2DFixture, RestingSleepersGetNoStayButASleeperOnStaticGroundDoes
     EXPECT_EQ(Count("bottom: CollisionStay top"), 0);
     EXPECT_EQ(Count("bottom: CollisionStay floor"), 1);
     EXPECT_EQ(Count("floor: CollisionStay bottom"), 1);
+}
+
+// A step's pair messages go out in the order of the pairs' collider instance IDs, the lower then the higher, wherever
+// the pairs sit in the listener's table: for a few pairs and for many, and again after pairs went (a crate
+// destroyed) and began (a crate dropped) between two deliveries. The floor's collider is made between the crates',
+// so that it is the lower ID of some pairs and the higher of others.
+TEST_F(Collision2DFixture, PairMessagesGoOutInTheOrderOfTheirCollidersInstanceIDs)
+{
+    for (int stacks : {2, 24}) {
+        SCOPED_TRACE(testing::Message() << stacks << " stacks of two crates");
+        std::map<std::string, SInt32> colliders;  // by name
+        std::vector<Vexil::GameObject*> made;
+        const auto crate = [&](const std::string& name, const Vector3f& position) {
+            Rigidbody2D& body = MakeCrate(name.c_str(), position);
+            body.SetSleepingMode(0);
+            colliders[name] = BoxOf(body)->GetInstanceID();
+            made.push_back(&body.GetGameObject());
+        };
+        const auto stack = [&](int i) {
+            crate("crate" + std::to_string(i) + " bottom", Vector3f(-18.0f + 1.5f * float(i), 0.5f, 0));
+            crate("crate" + std::to_string(i) + " top", Vector3f(-18.0f + 1.5f * float(i), 1.5f, 0));
+        };
+        for (int i = 0; i < stacks / 2; ++i)
+            stack(i);
+        EdgeCollider2D& floor = MakeFloor();
+        colliders["floor"] = floor.GetInstanceID();
+        made.push_back(&floor.GetGameObject());
+        for (int i = stacks / 2; i < stacks; ++i)
+            stack(i);
+        // One step's messages, "NAME: MESSAGE OTHER", the two of a pair one after the other: their pairs, each
+        // checked to come after the one before.
+        const auto expectOrderedPairs = [&](size_t pairCount) {
+            g_Messages.clear();
+            Steps(1);
+            std::vector<std::pair<SInt32, SInt32>> pairs;
+            for (const std::string& message : g_Messages) {
+                const SInt32 a = colliders.at(message.substr(0, message.find(':')));
+                const SInt32 b = colliders.at(message.substr(message.find(' ', message.find(':') + 2) + 1));
+                const std::pair<SInt32, SInt32> pair(std::min(a, b), std::max(a, b));
+                if (pairs.empty() || pairs.back() != pair)
+                    pairs.push_back(pair);
+            }
+            EXPECT_EQ(g_Messages.size(), 2 * pairCount);
+            EXPECT_EQ(pairs.size(), pairCount);
+            EXPECT_EQ(std::adjacent_find(pairs.begin(), pairs.end(), std::greater_equal<>()), pairs.end());
+        };
+        Settle(30);
+        expectOrderedPairs(size_t(2 * stacks));  // each crate on what is under it
+        DestroyObjectImmediate(made[1]);         // the first stack's top crate
+        made.erase(made.begin() + 1);
+        crate("late", Vector3f(18.5f, 0.5f, 0));
+        Steps(1);
+        expectOrderedPairs(size_t(2 * stacks));
+        for (Vexil::GameObject* gameObject : made)
+            DestroyObjectImmediate(gameObject);
+        g_Messages.clear();
+    }
 }
 
 TEST_F(Collision2DFixture, RebuildingWhileTouchingSendsNothingAndDisablingEndsPairsSilently)

@@ -45,7 +45,13 @@ private:
             return std::hash<const void*>()(key.first) * 31u ^ std::hash<const void*>()(key.second);
         }
     };
-    using PairMap = std::unordered_map<Key, Collision2DRecord, KeyHash>;
+    // A pair's record, and its place in the delivery: its lower then higher collider instance ID, each biased to
+    // unsigned, as one key (read when the pair begins, so that the delivery need not visit the colliders for it).
+    struct PairEntry {
+        Collision2DRecord record;
+        UInt64 order = 0;
+    };
+    using PairMap = std::unordered_map<Key, PairEntry, KeyHash>;
     static Key MakeKey(const Collider2D* a, const Collider2D* b);
     // The record of the fixtures' colliders (a and b, their owners); end when either has none or the pair has none.
     PairMap::iterator FindPair(b2Fixture* fixtureA, b2Fixture* fixtureB, Collider2D*& a, Collider2D*& b);
@@ -53,9 +59,21 @@ private:
     void EndPair(b2Fixture* fixtureA, b2Fixture* fixtureB);
     // Ends the overlap-pass pairs of a collider's fixtures, as the library ends its contacts when fixtures go.
     void EndOverlapPairsOf(const Collider2D& collider);
+    // Makes the delivery order again from every pair.
+    void RebuildOrder();
     void Send(Collision2DRecord& record, bool toA);
 
+    // A pair in the delivery order: its order key, and the pair.
+    struct OrderSlot {
+        UInt64 order;
+        PairMap::value_type* pair;
+    };
+
     PairMap m_Pairs;
+    // The pairs by their order keys, kept from step to step while no pair begins or goes (the map's elements stay
+    // where they are); made again at the next delivery after one does.
+    std::vector<OrderSlot> m_Order, m_OrderScratch;
+    bool m_OrderStale = false;
     std::vector<Collision2DRecord> m_Pending;
     std::set<std::pair<b2Fixture*, b2Fixture*>> m_OverlapPairs;
 };
