@@ -15,11 +15,12 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/GameRun/GameRunEngine.h"
 
-#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
+#include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Hub/HubPrefabs.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Tools/PlayThrough/Bot/PlayBot.h"
 
@@ -173,7 +174,7 @@ void BM_InstantiateBare(benchmark::State& state)
         return;
     LateHub hub;
     if (hub.Load(state)) {
-        Game::PrefabManager* prefabs = Game::PrefabManager::Get();
+        Game::HubPrefabs* prefabs = Game::HubPrefabs::Get();
         Game::BoatMob* prefab = Engine::op_Implicit(prefabs) ? prefabs->BoatMobPrefab : nullptr;
         if (!Engine::op_Implicit(prefab)) {
             state.SkipWithError("the hub's registry has no deck-monster prefab");
