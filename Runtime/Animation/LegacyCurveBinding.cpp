@@ -30,7 +30,6 @@ using animation_internal::kTransformClassID;
 constexpr int kGameObjectClassID = 1;
 
 constexpr int kSkinnedMeshRendererClassID = 137;
-constexpr UInt32 kAnimatedTransformMark = 0x2000;
 
 // The type trees of classes bound through serialized fields, one per class.
 std::map<int, std::unique_ptr<TypeTree>>* s_TypeTreeCache = nullptr;
