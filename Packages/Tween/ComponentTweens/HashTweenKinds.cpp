@@ -228,7 +228,7 @@ void HashTween::GenerateFloatTargets()
 void HashTween::ApplyFloatTargets()
 {
     floats->Set(2, Ease(floats->Get(0), floats->Get(1), percentage));
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(floats->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(floats->Get(percentage == 1.0f ? 1 : 2));
 }
 
 void HashTween::GenerateVector2Targets()
@@ -243,7 +243,7 @@ void HashTween::ApplyVector2Targets()
 {
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
     vector2s->Set(2, Vector2{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage)});
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(vector2s->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(vector2s->Get(percentage == 1.0f ? 1 : 2));
 }
 
 void HashTween::GenerateVector3Targets()
@@ -258,7 +258,7 @@ void HashTween::ApplyVector3Targets()
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     vector3s->Set(
         2, Vector3{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)});
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(vector3s->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(vector3s->Get(percentage == 1.0f ? 1 : 2));
 }
 
 namespace {
@@ -278,7 +278,7 @@ void HashTween::GenerateColorTargets()
 void HashTween::ApplyColorTargets()
 {
     colors->Set(2, EaseColor(*this, colors->Get(0), colors->Get(1), percentage));
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(colors->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(colors->Get(percentage == 1.0f ? 1 : 2));
 }
 
 void HashTween::GenerateRectTargets()
@@ -293,7 +293,7 @@ void HashTween::ApplyRectTargets()
     rects->Set(2, Rect{Ease(from.get_x(), to.get_x(), percentage), Ease(from.get_y(), to.get_y(), percentage),
                        Ease(from.get_width(), to.get_width(), percentage),
                        Ease(from.get_height(), to.get_height(), percentage)});
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(rects->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(rects->Get(percentage == 1.0f ? 1 : 2));
 }
 
 // ---- Colour and audio kinds ----
@@ -480,9 +480,9 @@ void HashTween::GenerateMoveByTargets()
 void HashTween::ApplyMoveByTargets()
 {
     preUpdate = thisTransform->get_position();
-    bool looking = Has(tweenArguments, TWEEN_KEY("looktarget"));
+    bool keepsRotation = hasLookTarget;
     Vector3 remembered{};
-    if (looking) {
+    if (keepsRotation) {
         remembered = thisTransform->get_eulerAngles();
         thisTransform->set_eulerAngles(vector3s->Get(4));
     }
@@ -491,7 +491,7 @@ void HashTween::ApplyMoveByTargets()
     vector3s->Set(2, now);
     thisTransform->Translate(now - vector3s->Get(3), space);
     vector3s->Set(3, now);
-    if (looking)
+    if (keepsRotation)
         thisTransform->set_eulerAngles(remembered);
     PositionHandOff();
 }
@@ -541,6 +541,12 @@ void HashTween::GenerateMoveToPathTargets()
     path = Transil::New<CRSpline>(vector3s);
     if (Has(tweenArguments, TWEEN_KEY("speed")))
         ApplySpeed(PathLength(vector3s));
+    orientToPath =
+        Has(tweenArguments, TWEEN_KEY("orienttopath")) && Read<bool>(tweenArguments, TWEEN_KEY("orienttopath"));
+    if (orientToPath)
+        pathLookAhead = Has(tweenArguments, TWEEN_KEY("lookahead"))
+                            ? Read<float>(tweenArguments, TWEEN_KEY("lookahead"))
+                            : Defaults::lookAhead;
 }
 
 void HashTween::ApplyMoveToPathTargets()
@@ -553,11 +559,17 @@ void HashTween::ApplyMoveToPathTargets()
         thisTransform->set_localPosition(point);
     else
         thisTransform->set_position(point);
-    if (Has(tweenArguments, TWEEN_KEY("orienttopath")) && Read<bool>(tweenArguments, TWEEN_KEY("orienttopath"))) {
-        float look = Has(tweenArguments, TWEEN_KEY("lookahead")) ? Read<float>(tweenArguments, TWEEN_KEY("lookahead"))
-                                                                 : Defaults::lookAhead;
-        float ahead = percentage + look < 1.0f ? percentage + look : 1.0f;
-        Put(tweenArguments, TWEEN_KEY("looktarget"), Boxed(path->Interp(clamp(Ease(0.0f, 1.0f, ahead)))));
+    if (orientToPath) {
+        float ahead = percentage + pathLookAhead < 1.0f ? percentage + pathLookAhead : 1.0f;
+        Vector3 lookAt = path->Interp(clamp(Ease(0.0f, 1.0f, ahead)));
+        // The look step faces it this frame; a step that reads the table finds it there.
+        if (lookByTable) {
+            Put(tweenArguments, TWEEN_KEY("looktarget"), Boxed(lookAt));
+        } else {
+            lookKind = LookKind::Point;
+            lookPoint = lookAt;
+        }
+        looking = true;
     }
     PositionHandOff();
 }
@@ -790,9 +802,9 @@ void HashTween::GeneratePunchPositionTargets()
 void HashTween::ApplyPunchPositionTargets()
 {
     preUpdate = thisTransform->get_position();
-    bool looking = Has(tweenArguments, TWEEN_KEY("looktarget"));
+    bool keepsRotation = hasLookTarget;
     Vector3 remembered{};
-    if (looking) {
+    if (keepsRotation) {
         remembered = thisTransform->get_eulerAngles();
         thisTransform->set_eulerAngles(vector3s->Get(4));
     }
@@ -800,7 +812,7 @@ void HashTween::ApplyPunchPositionTargets()
     vector3s->Set(2, offset);
     thisTransform->Translate(offset - vector3s->Get(3), space);
     vector3s->Set(3, offset);
-    if (looking)
+    if (keepsRotation)
         thisTransform->set_eulerAngles(remembered);
     PositionHandOff();
 }
