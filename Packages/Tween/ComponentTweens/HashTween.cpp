@@ -439,7 +439,9 @@ void HashTween::UpdatePercentage()
 {
     runningTime += DeltaForProgress();
     percentage = reverse ? 1.0f - runningTime / time : runningTime / time;
-    lastRealTime = Time::get_realtimeSinceStartup();
+    // Read only by a tween on real time: a tween on game time asks the clock once a step.
+    if (useRealTime)
+        lastRealTime = Time::get_realtimeSinceStartup();
 }
 
 void HashTween::TweenComplete()

@@ -196,9 +196,10 @@ void HashTween::Apply()
 
 void HashTween::PositionHandOff()
 {
-    postUpdate = thisTransform->get_position();
+    // Only a body takes the step over: without one the transform keeps it, and neither value is read.
     if (!physics)
         return;
+    postUpdate = thisTransform->get_position();
     thisTransform->set_position(preUpdate);
     const TweenComponentCalls& calls = GetTweenComponentCalls();
     if (Rigidbody* body = calls.findRigidbody(get_gameObject()))
@@ -207,9 +208,9 @@ void HashTween::PositionHandOff()
 
 void HashTween::RotationHandOff()
 {
-    postUpdate = thisTransform->get_eulerAngles();
     if (!physics)
         return;
+    postUpdate = thisTransform->get_eulerAngles();
     thisTransform->set_eulerAngles(preUpdate);
     const TweenComponentCalls& calls = GetTweenComponentCalls();
     if (Rigidbody* body = calls.findRigidbody(get_gameObject()))
@@ -446,7 +447,8 @@ void HashTween::GenerateMoveToTargets()
 
 void HashTween::ApplyMoveToTargets()
 {
-    preUpdate = thisTransform->get_position();
+    if (physics)
+        preUpdate = thisTransform->get_position();
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
     vector3s->Set(2, now);
@@ -479,7 +481,8 @@ void HashTween::GenerateMoveByTargets()
 
 void HashTween::ApplyMoveByTargets()
 {
-    preUpdate = thisTransform->get_position();
+    if (physics)
+        preUpdate = thisTransform->get_position();
     bool keepsRotation = hasLookTarget;
     Vector3 remembered{};
     if (keepsRotation) {
@@ -551,7 +554,8 @@ void HashTween::GenerateMoveToPathTargets()
 
 void HashTween::ApplyMoveToPathTargets()
 {
-    preUpdate = thisTransform->get_position();
+    if (physics)
+        preUpdate = thisTransform->get_position();
     auto clamp = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
     float t = clamp(Ease(0.0f, 1.0f, percentage));
     Vector3 point = path->Interp(t);
@@ -654,7 +658,8 @@ void HashTween::GenerateRotateToTargets()
 
 void HashTween::ApplyRotateToTargets()
 {
-    preUpdate = thisTransform->get_eulerAngles();
+    if (physics)
+        preUpdate = thisTransform->get_eulerAngles();
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
     vector3s->Set(2, now);
@@ -698,7 +703,8 @@ void HashTween::GenerateRotateByTargets()
 
 void HashTween::ApplyRotateAddTargets()
 {
-    preUpdate = thisTransform->get_eulerAngles();
+    if (physics)
+        preUpdate = thisTransform->get_eulerAngles();
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
     vector3s->Set(2, now);
@@ -748,7 +754,8 @@ void HashTween::GenerateShakePositionTargets()
 }
 void HashTween::ApplyShakePositionTargets()
 {
-    preUpdate = thisTransform->get_position();
+    if (physics)
+        preUpdate = thisTransform->get_position();
     Vector3 start = vector3s->Get(0);
     if (isLocal)
         thisTransform->set_localPosition(start);
@@ -785,7 +792,8 @@ void HashTween::GenerateShakeRotationTargets()
 }
 void HashTween::ApplyShakeRotationTargets()
 {
-    preUpdate = thisTransform->get_eulerAngles();
+    if (physics)
+        preUpdate = thisTransform->get_eulerAngles();
     thisTransform->set_eulerAngles(vector3s->Get(0));
     Vector3 offset = RandomOffset(vector3s->Get(1), percentage);
     vector3s->Set(2, offset);
@@ -801,7 +809,8 @@ void HashTween::GeneratePunchPositionTargets()
 }
 void HashTween::ApplyPunchPositionTargets()
 {
-    preUpdate = thisTransform->get_position();
+    if (physics)
+        preUpdate = thisTransform->get_position();
     bool keepsRotation = hasLookTarget;
     Vector3 remembered{};
     if (keepsRotation) {
@@ -824,7 +833,8 @@ void HashTween::GeneratePunchRotationTargets()
 }
 void HashTween::ApplyPunchRotationTargets()
 {
-    preUpdate = thisTransform->get_eulerAngles();
+    if (physics)
+        preUpdate = thisTransform->get_eulerAngles();
     Vector3 offset = PunchOffset(vector3s->Get(1), percentage);
     vector3s->Set(2, offset);
     thisTransform->Rotate(offset - vector3s->Get(3), space);
