@@ -1,5 +1,6 @@
 #include "Game/Hub/Boat/BoatCheck.h"
 
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/NavPoint.h"
@@ -43,8 +44,6 @@ std::string Number(float value)
     text << value;
     return text.str();
 }
-
-bool Alive(VexilEngine::Object* object) { return VexilEngine::Object::op_Implicit(object); }
 
 // One stroke's push as the voyage drives it: a step at its start, then one each frame until it has pushed over
 // its 1.8 s, the rest of the curve in its last step.
