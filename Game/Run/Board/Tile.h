@@ -58,12 +58,12 @@ struct Tile : VexilEngine::TransilBehaviour {
     IntVector2* get_LogicalPosition() { return debugPos; }
     // Keeps the stored cell when x and y are the same.
     void set_LogicalPosition(IntVector2* value);
-    // As setting LogicalPosition to a new cell (x, y); an equal cell keeps the stored one, so none is made.
+    // As setting LogicalPosition to the cell (x, y): the board's own object of that cell, so none is made.
     void SetCell(int32_t x, int32_t y)
     {
         if (debugPos != nullptr && debugPos->x == x && debugPos->y == y)
             return;
-        set_LogicalPosition(IntVector2::Of(x, y));
+        set_LogicalPosition(IntVector2::Cell(x, y));
     }
     void InitTo(TileTemplate* t);
     bool IsWild() { return false; }

@@ -382,7 +382,7 @@ void HexlyScroller::ShiftCurrentLine(bool forward, bool row)
         currentLine->Add(entry.second);
     for (int32_t i = 0; i < n; ++i) {
         Tile* tile = currentLine->get_Item(i);
-        _gridToModify->SetTileAt(row ? IntVector2::Of(i, fixedY) : IntVector2::Of(fixedX, i), tile);
+        _gridToModify->SetTileAt(row ? IntVector2::Cell(i, fixedY) : IntVector2::Cell(fixedX, i), tile);
     }
 }
 
