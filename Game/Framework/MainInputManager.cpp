@@ -115,7 +115,9 @@ void MainInputManager::Update()
 {
     if (ForceNoInput)
         return;
-    const float axis = VexilEngine::Input::GetAxis(String::New("Mouse ScrollWheel"));
+    // The axis's name made once, not a string a frame.
+    static String* const s_ScrollWheel = Key("Mouse ScrollWheel");
+    const float axis = VexilEngine::Input::GetAxis(s_ScrollWheel);
     if (axis != 0.0f) {
         if (!inOverworld || DisablePan)
             return;
