@@ -39,14 +39,14 @@ TRANSIL_DEFINE_CLASS(ProeNotifier, "", "ProeNotifier", "Game", VexilEngine::Tran
 
 void ProeGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); StallParts::Alive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
-    if (FingerTappable* close = StallParts::TapOf(CloseButton); StallParts::Alive(close))
+    if (FingerTappable* close = StallParts::TapOf(CloseButton); Alive(close))
         close->add_OnTap(Transil::NewDelegate<EventHandler, &ProeGui::tappable_OnTap>(this));
-    if (FingerTappable* restart = StallParts::TapOf(RestartButton); StallParts::Alive(restart))
+    if (FingerTappable* restart = StallParts::TapOf(RestartButton); Alive(restart))
         restart->add_OnTap(Transil::NewDelegate<EventHandler, &ProeGui::restart_OnTap>(this));
     ThePlayer* player = ThePlayer::Get();
-    if (StallParts::Alive(player) && player->HasTookFlight())
+    if (Alive(player) && player->HasTookFlight())
         SyncToGood();
     else
         SyncToGoAway();
@@ -67,7 +67,7 @@ void ProeGui::SyncToGoAway()
 void ProeGui::restart_OnTap(Transil::Object*, EventArgs*)
 {
     FingerTappable* restart = StallParts::TapOf(RestartButton);
-    if (!StallParts::Alive(restart))
+    if (!Alive(restart))
         return;
     StallParts::SetText(RestartButton->ButtonText, "Confirm");
     restart->remove_OnTap(Transil::NewDelegate<EventHandler, &ProeGui::restart_OnTap>(this));
@@ -76,7 +76,7 @@ void ProeGui::restart_OnTap(Transil::Object*, EventArgs*)
 
 void ProeGui::actuallyRestart_OnTap(Transil::Object*, EventArgs*)
 {
-    if (!StallParts::Alive(Resetter)) {
+    if (!Alive(Resetter)) {
         VexilEngine::Debug::LogError(Transil::String::New("The endless restart has no resetter"));
         return;
     }
@@ -100,7 +100,7 @@ void ProeNotifier::Start()
 void ProeNotifier::Sync()
 {
     ThePlayer* player = ThePlayer::Get();
-    if (StallParts::Alive(player) && !player->HasTookFlight())
+    if (Alive(player) && !player->HasTookFlight())
         get_gameObject()->SetActive(false);
 }
 
