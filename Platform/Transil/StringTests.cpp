@@ -101,7 +101,7 @@ TEST(String, InternedTextIsOneObjectForEver)
 {
     String* first = String::Intern("caf\xC3\xA9 key");
     std::string copy = "caf\xC3\xA9 key";
-    Collect();
+    Heap::Collect();
     EXPECT_EQ(String::Intern(copy.c_str()), first);
     EXPECT_EQ(first->ToUtf8(), "caf\xC3\xA9 key");
     EXPECT_NE(String::Intern("caf\xC3\xA9"), first);

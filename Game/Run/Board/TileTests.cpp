@@ -92,7 +92,7 @@ TEST_F(TileTest, TheCellRecordAndTheTrembleSwitch)
     EXPECT_EQ(tile->get_LogicalPosition(), twoTwo);
     tile->SetCell(3, 4);
     EXPECT_EQ(tile->get_LogicalPosition(), other->get_LogicalPosition());
-    Transil::Collect();
+    Transil::Heap::Collect();
     EXPECT_EQ(Transil::String::ToUtf8(IntVector2::Cell(2, 2)->ToString()), "{2,2}");
     EXPECT_EQ(IntVector2::Cell(2, 2), twoTwo);
     // Outside the kept cells: a new object each time, with its cell.
