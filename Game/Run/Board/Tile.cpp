@@ -256,7 +256,11 @@ void Tile::Doom()
     doom->GoWith(this, 10.0f);
 }
 
-void Tile::Awake() { PerlinShakeSeed = VexilEngine::Random::Range(0.0f, 1000.0f); }
+void Tile::Awake()
+{
+    PerlinShakeSeed = VexilEngine::Random::Range(0.0f, 1000.0f);
+    m_GlideTransform = get_transform();
+}
 
 void Tile::Update()
 {
@@ -297,7 +301,8 @@ void Tile::StepTowardsTarget(float t)
 {
     const Vector3 start = AcquireStartPosition;
     const Vector3 target = CurrentTargetPosition;
-    get_transform()->set_position(
+    VexilEngine::Transform* transform = m_GlideTransform != nullptr ? m_GlideTransform : get_transform();
+    transform->set_position(
         Vector3{Curves::easeInSine(start.x, target.x, t), Curves::easeInSine(start.y, target.y, t), Layers::Tiles});
 }
 

@@ -87,6 +87,9 @@ struct Tile : VexilEngine::TransilBehaviour {
     void DoAcquire();
     void DoProximityShake();
     void SetColliderEnabled(bool on);
+
+    // C++ only: the tile's transform, kept by Awake for the glide's step (a call a frame per gliding tile).
+    VexilEngine::Transform* m_GlideTransform;
 };
 
 }  // namespace Game
