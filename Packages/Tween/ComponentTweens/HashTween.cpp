@@ -756,8 +756,9 @@ void HashTween::Fire(TweenCallback* callback)
         Transil::Invoke(target, behaviour, arguments, &exception, Transil::kInvokePointers);
         if (exception != nullptr)
             Debug::LogException(exception, behaviour);
-        // A receiver that destroyed the object ends the send, as the engine's does.
-        if (!Object::op_Implicit(receiver))
+        // A receiver that destroyed the object ends the send, as the engine's does (after the last there is
+        // nothing left to end).
+        if (i + 1 < receivers->Length() && !Object::op_Implicit(receiver))
             return;
     }
 }
