@@ -33,6 +33,7 @@ TRANSIL_DEFINE_CLASS(Tile, "", "Tile", "Game", VexilEngine::TransilBehaviour)
     TRANSIL_FIELD(spell).Flags(Transil::kFieldPublic);
     TRANSIL_FIELD(bomb).Flags(Transil::kFieldPublic);
     TRANSIL_CONSTRUCTOR(Ctor);
+    b.Native<&Tile::m_GlideTransform>();
     TRANSIL_METHOD(get_LogicalPosition);
     TRANSIL_METHOD(set_LogicalPosition);
     TRANSIL_METHOD(InitTo);
