@@ -6,11 +6,13 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Hub/Finale/FlightRunner.h"
 #include "Game/Hub/Finale/PreflightRunner.h"
+#include "Game/Hub/HubParts.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/Screens/SettingsScreen.h"
@@ -82,8 +84,6 @@ Transil::Action<>* MainInputManager::s_NoOpCompletion = nullptr;
 
 namespace {
 
-bool InputAlive(Object* object) { return Object::op_Implicit(object); }
-
 // A scene without a main camera, or one without the toolkit's camera on it, raises NullReferenceException here
 // (as a script's call on a missing component does), not a crash.
 Vector3 InputWorldPoint(float x, float y, float depth)
@@ -96,7 +96,7 @@ SpriteToolkit::sk2dCamera* InputToolkitCamera()
     return Transil::CheckNull(Transil::CheckNull(Camera::get_main())->GetComponent<SpriteToolkit::sk2dCamera>());
 }
 
-bool InputAnyLineSlider() { return InputAlive(Object::FindObjectOfType<HexlyScroller>()); }
+bool InputAnyLineSlider() { return Alive(Object::FindObjectOfType<HexlyScroller>()); }
 
 }  // namespace
 
@@ -104,21 +104,21 @@ void ClosableGui::ZoomBack()
 {
     MainInputManager* input = MainInputManager::Get();
     // A scene without the input rig (a screen tried alone) has no camera to send back.
-    if (!InputAlive(input) || !InputAlive(input->CameraParent))
+    if (!Alive(input) || !Alive(input->CameraParent))
         return;
     input->CheekyRoute(0.1f, input->CameraParent->get_transform()->get_position(), Ark::Get()->GetHomeCameraScale());
 }
 
 MainInputManager* MainInputManager::Get()
 {
-    if (!InputAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<MainInputManager>();
     return instance;
 }
 
 void MainInputManager::Start()
 {
-    if (!InputAlive(SettingsButton))
+    if (!Alive(SettingsButton))
         return;
     if (Locator::Portrait())
         SettingsButton->add_OnTap(Transil::NewDelegate<EventHandler, &MainInputManager::SettingsButton_OnTap>(this));
@@ -130,7 +130,9 @@ void MainInputManager::Update()
 {
     if (ForceNoInput)
         return;
-    const float axis = VexilEngine::Input::GetAxis(String::New("Mouse ScrollWheel"));
+    // The axis's name made once, not a string a frame.
+    static String* const s_ScrollWheel = Key("Mouse ScrollWheel");
+    const float axis = VexilEngine::Input::GetAxis(s_ScrollWheel);
     if (axis != 0.0f) {
         if (!inOverworld || DisablePan)
             return;
@@ -153,24 +155,24 @@ void MainInputManager::OnFingerDown(Packages::FingerDownEvent* e)
     if (ForceNoInput)
         return;
     GameObject* hit = e->get_Raycast().get_GameObject();
-    if (!InputAlive(hit))
+    if (!Alive(hit))
         return;
-    if (auto* spell = hit->GetComponent<SpellTile>(); InputAlive(spell)) {
+    if (auto* spell = hit->GetComponent<SpellTile>(); Alive(spell)) {
         if (InputAnyLineSlider())
             return;
         spell->Go();
         MatchHandler::Get()->SingleTileDestroy(spell->GetComponent<Tile>());
-    } else if (auto* bomb = hit->GetComponent<TileBomb>(); InputAlive(bomb)) {
+    } else if (auto* bomb = hit->GetComponent<TileBomb>(); Alive(bomb)) {
         if (InputAnyLineSlider())
             return;
         VexilEngine::Debug::Log(String::New("Its a bomb tile, bugging in"));
         bomb->Go();
-    } else if (auto* tile = hit->GetComponent<Tile>(); InputAlive(tile)) {
+    } else if (auto* tile = hit->GetComponent<Tile>(); Alive(tile)) {
         LiveHexlyScroller =
             Object::Instantiate<HexlyScroller>(Transil::Ref<PrefabManager>(PrefabManager::Get())->HexlyScroller);
         const Vector3 at = tile->get_transform()->get_position();
         LiveHexlyScroller->GoWith(at, tile, at);
-    } else if (auto* tappable = hit->GetComponent<FingerTappable>(); InputAlive(tappable)) {
+    } else if (auto* tappable = hit->GetComponent<FingerTappable>(); Alive(tappable)) {
         tappable->Depressed();
         CurrentlyDepressedTappable = tappable;
     }
@@ -180,7 +182,7 @@ void MainInputManager::OnFingerMove(Packages::FingerMotionEvent* e)
 {
     if (ForceNoInput)
         return;
-    if (InputAlive(LiveHexlyScroller)) {
+    if (Alive(LiveHexlyScroller)) {
         const VexilEngine::Vector2 p = e->get_Position();
         LiveHexlyScroller->UpdatePosition(InputWorldPoint(p.x, p.y, Layers::Tiles + 500.0f));
     }
@@ -188,12 +190,12 @@ void MainInputManager::OnFingerMove(Packages::FingerMotionEvent* e)
 
 void MainInputManager::OnFingerUp(Packages::FingerUpEvent*)
 {
-    if (InputAlive(LiveHexlyScroller)) {
+    if (Alive(LiveHexlyScroller)) {
         if (s_NoOpCompletion == nullptr)
             s_NoOpCompletion = Transil::NewDelegateFromLambda<Transil::Action<>>([] {});
         LiveHexlyScroller->Terminate(s_NoOpCompletion);
         LiveHexlyScroller = nullptr;
-    } else if (InputAlive(CurrentlyDepressedTappable)) {
+    } else if (Alive(CurrentlyDepressedTappable)) {
         CurrentlyDepressedTappable->Release();
         CurrentlyDepressedTappable = nullptr;
     }
@@ -205,13 +207,13 @@ void MainInputManager::OnTap(Packages::TapGesture* gesture)
         return;
     if (inOverworld) {
         TrialCharacter* character = TrialCharacter::Get();
-        if (InputAlive(character) && character->inBed && !InputAlive(Object::FindObjectOfType<SettingsScreen>()) &&
+        if (Alive(character) && character->inBed && !Alive(Object::FindObjectOfType<SettingsScreen>()) &&
             !ArkLoader::InMenu)
             character->WakeUp();
     }
     GameObject* hit = gesture->get_Raycast().get_GameObject();
-    if (InputAlive(hit)) {
-        if (auto* tappable = hit->GetComponent<FingerTappable>(); InputAlive(tappable))
+    if (Alive(hit)) {
+        if (auto* tappable = hit->GetComponent<FingerTappable>(); Alive(tappable))
             tappable->Tap();
         return;
     }
@@ -229,13 +231,13 @@ void MainInputManager::OnSwipe(Packages::SwipeGesture* gesture)
     if (ForceNoInput || !inOverworld)
         return;
     GameObject* hit = gesture->get_Raycast().get_GameObject();
-    if (!InputAlive(hit))
+    if (!Alive(hit))
         return;
     const Packages::SwipeDirection d = gesture->get_Direction();
     if (d != Packages::SwipeDirection::Right && d != Packages::SwipeDirection::UpperRightDiagonal &&
         d != Packages::SwipeDirection::LowerRightDiagonal)
         return;
-    if (auto* panel = hit->GetComponent<SingleQuestPanel>(); InputAlive(panel))
+    if (auto* panel = hit->GetComponent<SingleQuestPanel>(); Alive(panel))
         Object::FindObjectOfType<DungeonSelectGui>()->RemoveQuestFromDisplay(panel, true, false);
 }
 
@@ -331,21 +333,21 @@ void MainInputManager::DoDrag(Vector3 worldMove)
 
 void MainInputManager::OpenSettingsIfClosed()
 {
-    if (InputAlive(Object::FindObjectOfType<PreflightRunner>()) || InputAlive(Object::FindObjectOfType<FlightRunner>()))
+    if (Alive(Object::FindObjectOfType<PreflightRunner>()) || Alive(Object::FindObjectOfType<FlightRunner>()))
         return;
     ClosableGui* open = Object::FindObjectOfType<ClosableGui>();
     if (auto* select = Transil::As<DungeonSelectGui>(open);
-        InputAlive(select) && select->get_transform()->get_position().x > 50.0f)
+        Alive(select) && select->get_transform()->get_position().x > 50.0f)
         open = nullptr;  // off-screen
-    if (InputAlive(open)) {
+    if (Alive(open)) {
         open->Close();
         return;
     }
-    if (InputAlive(CurrentSettingsScreen))
+    if (Alive(CurrentSettingsScreen))
         return;
     CurrentSettingsScreen = Object::Instantiate<SettingsScreen>(SettingsPrefab);
     VexilEngine::Transform* screen = CurrentSettingsScreen->get_transform();
-    if (GameObject* rig = GameObject::Find(String::New("CameraParent")); InputAlive(rig))
+    if (GameObject* rig = GameObject::Find(String::New("CameraParent")); Alive(rig))
         screen->set_parent(rig->get_transform());
     const bool runLandscape =
         String::Equals(VexilEngine::Application::get_loadedLevelName(), String::New("DungeonRun")) &&

@@ -1,6 +1,6 @@
 #pragma once
 // The one-line calls the game's code makes everywhere: whether an engine object is alive (not destroyed, not
-// null), a script string of a C string, a line to the log, and a clip played through the scene's jukebox (none
+// null), the script string of a name, a line to the log, and a clip played through the scene's jukebox (none
 // without one).
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
@@ -16,7 +16,11 @@ bool Alive(T* object)
 {
     return VexilEngine::Object::op_Implicit(object);
 }
-inline Transil::String* Key(const char* text) { return Transil::String::New(text); }
+// The one string of that text for the life of the process, as the tween package's keys are: the game's names
+// (keys, messages, clip and sprite names) are a fixed set and cost no allocation when named again. Text made
+// at run time (a log line with a number in it) is a new string instead (Transil::String::New): it would be kept
+// for ever.
+inline Transil::String* Key(const char* text) { return Transil::String::Intern(text); }
 void Log(const std::string& line);
 void PlayClip(const char* clip, float volume = 1.0f);
 

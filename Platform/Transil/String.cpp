@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "Platform/Transil/Exception.h"
@@ -282,13 +283,18 @@ String* String::Intern(const char* utf8)
 {
     if (utf8 == nullptr)
         return nullptr;
+    // Found by the text itself: a literal asked for again makes no key.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+    };
     std::lock_guard<std::mutex> lock(g_InternMutex);
-    static auto* table = new std::unordered_map<std::string, uint32_t>();
-    auto found = table->find(utf8);
+    static auto* table = new std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>>();
+    auto found = table->find(std::string_view(utf8));
     if (found != table->end())
         return static_cast<String*>(GCHandleTarget(found->second));
     String* string = New(utf8);
-    (*table)[utf8] = GCHandleNew(string);
+    table->emplace(utf8, GCHandleNew(string));
     return string;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Heap.h"
 #include "Platform/Transil/Invoke.h"
 #include "Platform/Transil/String.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
@@ -91,6 +92,23 @@ TEST(String, ComparisonsAndOperations)
     EXPECT_TRUE(String::IsNullOrEmpty(nullptr));
     EXPECT_TRUE(String::IsNullOrEmpty(String::Empty()));
     EXPECT_EQ(String::Intern("literal"), String::Intern("literal"));
+}
+
+// Interned strings are one object per text for the life of the process: a text asked for again, from another
+// buffer, after a collection, finds the same object; other texts (a prefix, another case, non-ASCII) are their
+// own.
+TEST(String, InternedTextIsOneObjectForEver)
+{
+    String* first = String::Intern("caf\xC3\xA9 key");
+    std::string copy = "caf\xC3\xA9 key";
+    Heap::Collect();
+    EXPECT_EQ(String::Intern(copy.c_str()), first);
+    EXPECT_EQ(first->ToUtf8(), "caf\xC3\xA9 key");
+    EXPECT_NE(String::Intern("caf\xC3\xA9"), first);
+    EXPECT_NE(String::Intern("CAF\xC3\xA9 KEY"), first);
+    EXPECT_EQ(String::Intern(""), String::Intern(""));
+    EXPECT_EQ(String::Intern("")->Length(), 0);
+    EXPECT_EQ(String::Intern(nullptr), nullptr);
 }
 
 namespace {

@@ -41,3 +41,6 @@ bool SendScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& n
 // by receivers on the way are skipped.
 bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument);
 bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument);
+// The sends by name so far: each call of SendScriptMessage and BroadcastScriptMessage from outside counts one
+// (a broadcast's sends to the children do not). Tests read it to hold a per-frame path to sending nothing by name.
+UInt64 ScriptMessagesSentByName();

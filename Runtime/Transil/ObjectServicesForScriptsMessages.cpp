@@ -11,12 +11,43 @@
 
 #include <vector>
 
+namespace {
+
+// Main thread only, as the sends are.
+UInt64 s_SentByName = 0;
+
+bool SendToBehaviours(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument);
+bool BroadcastToHierarchy(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument);
+
+}  // namespace
+
+UInt64 ScriptMessagesSentByName() { return s_SentByName; }
+
 bool SendScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
 {
     return SendScriptMessage(gameObject, ScriptMessageName(name), argument);
 }
 
 bool SendScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument)
+{
+    ++s_SentByName;
+    return SendToBehaviours(gameObject, name, argument);
+}
+
+bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
+{
+    return BroadcastScriptMessage(gameObject, ScriptMessageName(name), argument);
+}
+
+bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument)
+{
+    ++s_SentByName;
+    return BroadcastToHierarchy(gameObject, name, argument);
+}
+
+namespace {
+
+bool SendToBehaviours(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument)
 {
     if (!gameObject.IsActiveInHierarchy() || gameObject.GetComponentCount() == 0)
         return false;
@@ -47,15 +78,10 @@ bool SendScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& n
     return found;
 }
 
-bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
-{
-    return BroadcastScriptMessage(gameObject, ScriptMessageName(name), argument);
-}
-
-bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument)
+bool BroadcastToHierarchy(Vexil::GameObject& gameObject, const ScriptMessageName& name, ScriptingObjectPtr argument)
 {
     const SInt32 gameObjectID = gameObject.GetInstanceID();
-    bool result = SendScriptMessage(gameObject, name, argument);
+    bool result = SendToBehaviours(gameObject, name, argument);
     Object* self = PPtrToObject(gameObjectID);
     if (self == nullptr)
         return result;
@@ -71,7 +97,9 @@ bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const ScriptMessageNa
     }
     for (SInt32 childID : children) {
         if (Object* child = PPtrToObject(childID))
-            result = BroadcastScriptMessage(*static_cast<Vexil::GameObject*>(child), name, argument) || result;
+            result = BroadcastToHierarchy(*static_cast<Vexil::GameObject*>(child), name, argument) || result;
     }
     return result;
 }
+
+}  // namespace

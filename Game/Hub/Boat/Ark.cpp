@@ -3,6 +3,7 @@
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
 #include "Game/Hub/Boat/NavPoint.h"
@@ -45,8 +46,6 @@ Ark* Ark::instance = nullptr;
 
 namespace {
 
-bool ArkAlive(Object* object) { return Object::op_Implicit(object); }
-
 bool ArkQuestDone(Repository* repository, int32_t index)
 {
     Quest* quest = nullptr;
@@ -69,7 +68,7 @@ void Ark::Ctor()
 
 Ark* Ark::Get()
 {
-    if (!ArkAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<Ark>();
     return instance;
 }
@@ -83,13 +82,13 @@ void Ark::Place()
     for (int32_t i = 0; i < points->Length(); ++i)
         NavPoints->Add((*points)[i]);
     if (ArkQuestDone(repo, repo == nullptr ? -1 : repo->CloudwovenSailsQuestId)) {
-        if (ArkAlive(SailsParent))
+        if (Alive(SailsParent))
             SailsParent->SetActive(true);
         return;
     }
-    if (ArkAlive(SailsParent))
+    if (Alive(SailsParent))
         SailsParent->SetActive(false);
-    if (ArkAlive(MastsParent))
+    if (Alive(MastsParent))
         MastsParent->SetActive(ArkQuestDone(repo, repo == nullptr ? -1 : repo->BrackelMastsQuestID));
 }
 
@@ -101,7 +100,7 @@ void Ark::Populate()
         free->Add(spawn);
     ThePlayer* player = ThePlayer::Get();
     HubPrefabs* prefabs = HubPrefabs::Get();
-    if (repo != nullptr && ArkAlive(player) && ArkAlive(prefabs) && ArkAlive(prefabs->BoatMobPrefab)) {
+    if (repo != nullptr && Alive(player) && Alive(prefabs) && Alive(prefabs->BoatMobPrefab)) {
         for (MobTemplate* mob : *repo->GetAllMobs()) {
             if (mob == nullptr || !player->HasRecruitedMob(mob->MobName))
                 continue;
@@ -123,7 +122,7 @@ void Ark::NotAllWhoWanderAreLost(BoatMob* mob, BoatSpawnPosition* spawn)
 {
     VexilEngine::Transform* self = mob->get_transform();
     self->set_localPosition(spawn->get_transform()->get_position());
-    if (ArkAlive(SpawnPointParent))
+    if (Alive(SpawnPointParent))
         self->set_parent(SpawnPointParent->get_transform());
     self->Translate(0.0f, 0.0f, -0.2f);
     mob->minX = spawn->MinLocalX;
@@ -153,18 +152,18 @@ void Ark::AddNewWanderer(BoatSpawnPosition* spawn, SpriteToolkit::sk2dSprite* sp
 void Ark::SetCrewToTransitionPosition(Transil::List<BoatShopkeeper*>* keepers)
 {
     for (BoatMob* mob : *WanderingMobs)
-        if (ArkAlive(mob))
+        if (Alive(mob))
             mob->StopAndFaceForward();
     if (keepers != nullptr)
         for (BoatShopkeeper* keeper : *keepers)
-            if (ArkAlive(keeper))
+            if (Alive(keeper))
                 keeper->StopAndFaceForward();
 }
 
 void Ark::ForceNotifierOn()
 {
     Transil::Array<HelmNotifier*>* markers = GetComponentsInChildren<HelmNotifier>(true);
-    if (Transil::ArrayBase::LengthOf(markers) > 0 && ArkAlive((*markers)[0]))
+    if (Transil::ArrayBase::LengthOf(markers) > 0 && Alive((*markers)[0]))
         (*markers)[0]->ForceOn();
 }
 

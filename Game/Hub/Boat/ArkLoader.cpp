@@ -1,17 +1,19 @@
 #include "Game/Hub/Boat/ArkLoader.h"
 
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/Helpers.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Framework/Shakes.h"
+#include "Game/Profile/ProfileScreens.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
-#include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SceneStartup.h"
-#include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/SpriteRotator.h"
 #include "Game/Hub/Boat/Ark.h"
@@ -93,23 +95,21 @@ ArkLoader* ArkLoader::Get() { return Object::FindObjectOfType<ArkLoader>(); }
 
 namespace {
 
-bool LoaderAlive(Object* object) { return Object::op_Implicit(object); }
-
 void LoaderLog(const std::string& line) { VexilEngine::Debug::Log(String::New(line)); }
 
 std::string LoaderText(String* text) { return text == nullptr ? std::string() : text->ToUtf8(); }
 
 void LoaderShow(VexilEngine::Component* part, bool shown)
 {
-    if (!LoaderAlive(part))
+    if (!Alive(part))
         return;
-    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); LoaderAlive(renderer))
+    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
         renderer->set_enabled(shown);
 }
 
 void LoaderMusic()
 {
-    if (Jukebox* jukebox = Jukebox::Get(); LoaderAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayMusic(String::New("OverworldMusic1"));
 }
 
@@ -117,7 +117,7 @@ void LoaderMusic()
 
 OverworldElementLoader* OverworldElementLoader::Get()
 {
-    if (!LoaderAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<OverworldElementLoader>();
     return instance;
 }
@@ -134,20 +134,20 @@ String* OverworldElementLoader::BankSpriteName(String* dungeonName, const char* 
 void OverworldElementLoader::LoadToDungeon(DungeonTemplate* d)
 {
     LoaderLog("loading to" + LoaderText(d->DungeonName));
-    if (LoaderAlive(NearBankSprite))
+    if (Alive(NearBankSprite))
         NearBankSprite->SetSpriteByName(BankSpriteName(d->DungeonName, "_Nearbank"));
-    if (LoaderAlive(FarBankSprite))
+    if (Alive(FarBankSprite))
         FarBankSprite->SetSpriteByName(BankSpriteName(d->DungeonName, "_FarBank"));
-    if (LoaderAlive(VeryFarSprite))
+    if (Alive(VeryFarSprite))
         VeryFarSprite->SetSpriteByName(BankSpriteName(d->DungeonName, "_FarDistance"));
     const VexilEngine::Color river{d->RiverR, d->RiverG, d->RiverB, 1.0f};
-    if (LoaderAlive(RiverSprites))
+    if (Alive(RiverSprites))
         RiverSprites->SetColors(river);
-    if (LoaderAlive(RiverSafety))
+    if (Alive(RiverSafety))
         RiverSafety->set_color(river);
-    if (LoaderAlive(SkySprite))
+    if (Alive(SkySprite))
         SkySprite->set_color(VexilEngine::Color{d->SkyR, d->SkyG, d->SkyB, 1.0f});
-    if (LoaderAlive(FarDistanceParallax))
+    if (Alive(FarDistanceParallax))
         FarDistanceParallax->xDampFactor = d->FarParallax;
 }
 
@@ -164,7 +164,7 @@ void OverworldElementLoader::ShowSpecials(bool show)
 void OverworldElementLoader::StartParallax()
 {
     for (SimpleParallax* parallax : {NearBankParallax, FarBankParallax, RiverParallax, FarDistanceParallax})
-        if (LoaderAlive(parallax))
+        if (Alive(parallax))
             parallax->Go();
 }
 
@@ -212,7 +212,7 @@ void ArkLoader::Start()
 {
     LoadArk();
     SetCameraPositioning();
-    if (LoaderAlive(CurrentArk) && LoaderAlive(character)) {
+    if (Alive(CurrentArk) && Alive(character)) {
         for (NavPoint* point : *CurrentArk->NavPoints) {
             if (LoaderText(point->Tag) != "Start")
                 continue;
@@ -225,12 +225,12 @@ void ArkLoader::Start()
     }
     Repository* repository = Repository::Get();
     ThePlayer* player = ThePlayer::Get();
-    if (repository != nullptr && LoaderAlive(player))
+    if (repository != nullptr && Alive(player))
         if (DungeonTemplate* d = DungeonForDock(repository, player))
             LoadToDungeon(d);
-    if (LoaderAlive(CurrentArk))
+    if (Alive(CurrentArk))
         CurrentArk->Populate();
-    if (LoaderAlive(character)) {
+    if (Alive(character)) {
         if (GetArkLevel() == 1)
             character->inBed = false;
         character->InitToSleeping();
@@ -241,42 +241,42 @@ void ArkLoader::LoadArk()
 {
     CurrentArkLevel = GetArkLevel();
     Ark* existing = Object::FindObjectOfType<Ark>();
-    if (LoaderAlive(CurrentArk) && CurrentArk != existing)
+    if (Alive(CurrentArk) && CurrentArk != existing)
         Object::DestroyImmediate(CurrentArk->get_gameObject());
     Ark* boat = nullptr;
     const std::string wanted = "ArkLevel" + std::to_string(CurrentArkLevel);
-    if (LoaderAlive(existing) && LoaderText(existing->get_gameObject()->get_name()) == wanted) {
+    if (Alive(existing) && LoaderText(existing->get_gameObject()->get_name()) == wanted) {
         boat = existing;
     } else {
-        if (LoaderAlive(existing))
+        if (Alive(existing))
             Object::DestroyImmediate(existing->get_gameObject());
         if (ArkPrefabs != nullptr && CurrentArkLevel >= 1 && CurrentArkLevel <= ArkPrefabs->Length() &&
-            LoaderAlive((*ArkPrefabs)[CurrentArkLevel - 1]))
+            Alive((*ArkPrefabs)[CurrentArkLevel - 1]))
             boat = Object::Instantiate<Ark>((*ArkPrefabs)[CurrentArkLevel - 1]);
     }
     CurrentArk = boat;
     Ark::instance = boat;
-    if (!LoaderAlive(boat))
+    if (!Alive(boat))
         return;
     boat->get_transform()->set_parent(get_transform());
     boat->Place();
     for (NavPoint* point : *boat->NavPoints)
-        if (auto* tappable = point->GetComponent<FingerTappable>(); LoaderAlive(tappable))
+        if (auto* tappable = point->GetComponent<FingerTappable>(); Alive(tappable))
             tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::tappable_OnTap>(this));
 }
 
 void ArkLoader::SetCameraPositioning()
 {
     auto* token = Object::FindObjectOfType<TrialResultsToken>();
-    const bool special = LoaderAlive(token) && token->BoatUpgrade;
-    const bool quiet = !LoaderAlive(token) || (!token->didRescue && !token->BoatUpgrade);
-    if (LoaderAlive(token))
+    const bool special = Alive(token) && token->BoatUpgrade;
+    const bool quiet = !Alive(token) || (!token->didRescue && !token->BoatUpgrade);
+    if (Alive(token))
         Object::Destroy(token->get_gameObject());
     ThePlayer* player = ThePlayer::Get();
-    const bool doneFirst = LoaderAlive(player) && player->HasDoneTutorial(1);
+    const bool doneFirst = Alive(player) && player->HasDoneTutorial(1);
     const bool portrait = Locator::Portrait();
     MainInputManager* input = MainInputManager::Get();
-    if (LoaderAlive(input) && LoaderAlive(CurrentArk)) {
+    if (Alive(input) && Alive(CurrentArk)) {
         const float w = portrait ? 1.4f : -2.0f;
         const float top = std::max(CurrentArk->MaxExtents.y + 3.5f, 10.0f);
         input->minPanBounds = Vector3{CurrentArk->MinExtents.x + w, -0.26f, -1000.0f};
@@ -295,26 +295,26 @@ void ArkLoader::SetCameraPositioning()
             if (!portrait)
                 position = position + CurrentArk->IdealCameraPosLandscapeMod;
         }
-        if (LoaderAlive(CameraParent))
+        if (Alive(CameraParent))
             CameraParent->get_transform()->set_position(position);
     }
-    if (LoaderAlive(OverworldLoader))
+    if (Alive(OverworldLoader))
         OverworldLoader->StartParallax();
     const Vector3 titleSky{0.0f, 17.46444f, -500.0f};
     auto hideBar = [] {
-        if (PlayerBar* bar = PlayerBar::Get(); LoaderAlive(bar))
+        if (PlayerBar* bar = PlayerBar::Get(); Alive(bar))
             bar->FadeElementsTo(0.0f);
     };
     if (doneFirst) {
         if (ForceMenu && !portrait) {
             Opening = HubOpening::TitleMenu;
-            if (LoaderAlive(input))
+            if (Alive(input))
                 input->ForceNoInput = input->DisablePan = true;
-            if (LoaderAlive(OverworldLoader))
+            if (Alive(OverworldLoader))
                 OverworldLoader->ShowSpecials(true);
             hideBar();
             ForceMenu = false;
-            if (LoaderAlive(CameraParent))
+            if (Alive(CameraParent))
                 CameraParent->get_transform()->set_position(titleSky);
             LoaderMusic();
             PrestartedMusic = true;
@@ -328,17 +328,17 @@ void ArkLoader::SetCameraPositioning()
         }
     } else {
         ForceMenu = false;
-        if (LoaderAlive(input))
+        if (Alive(input))
             input->ForceNoInput = true;
-        if (LoaderAlive(OverworldLoader))
+        if (Alive(OverworldLoader))
             OverworldLoader->ShowSpecials(true);
-        if (LoaderAlive(CurrentArk))
+        if (Alive(CurrentArk))
             hideBar();
         if (portrait) {
             Opening = HubOpening::PortraitLowering;
-            if (LoaderAlive(CurrentArk))
+            if (Alive(CurrentArk))
                 CurrentArk->ForceNotifierOn();
-            if (Jukebox* jukebox = Jukebox::Get(); LoaderAlive(jukebox))
+            if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
                 jukebox->PlayWithPitch(String::New("InitialWaves"), 0.5f, 1.0f);
             PlayRig("PortraitLower");
             StartCoroutine(CueJourneyBegin());
@@ -346,24 +346,24 @@ void ArkLoader::SetCameraPositioning()
             Opening = HubOpening::FirstMenu;
             LoaderMusic();
             PrestartedMusic = true;
-            if (LoaderAlive(CameraParent))
+            if (Alive(CameraParent))
                 CameraParent->get_transform()->set_position(titleSky);
             StartCoroutine(WaitForJourneyBeginInput());
             // Just reset: the start button is tapped at once.
-            if (LoaderAlive(Object::FindObjectOfType<GameResetter>()) && LoaderAlive(OverworldLoader) &&
-                OverworldLoader->StartButton != nullptr && LoaderAlive(OverworldLoader->StartButton->tappable))
+            if (Alive(Object::FindObjectOfType<GameResetter>()) && Alive(OverworldLoader) &&
+                OverworldLoader->StartButton != nullptr && Alive(OverworldLoader->StartButton->tappable))
                 OverworldLoader->StartButton->tappable->Tap();
         }
     }
-    if (auto* resetter = Object::FindObjectOfType<GameResetter>(); LoaderAlive(resetter))
+    if (auto* resetter = Object::FindObjectOfType<GameResetter>(); Alive(resetter))
         Object::DestroyImmediate(resetter->get_gameObject());
 }
 
 void ArkLoader::LoadToDungeon(DungeonTemplate* d)
 {
-    if (LoaderAlive(OverworldLoader))
+    if (Alive(OverworldLoader))
         OverworldLoader->LoadToDungeon(d);
-    if (LoaderAlive(CurrentArk) && LoaderAlive(CurrentArk->WakeParticles)) {
+    if (Alive(CurrentArk) && Alive(CurrentArk->WakeParticles)) {
         VexilEngine::ParticleSystem* wake = CurrentArk->WakeParticles;
         wake->set_startColor(VexilEngine::Color{d->RiverR, d->RiverG, d->RiverB, 1.0f});
         wake->set_enableEmission(true);
@@ -375,11 +375,11 @@ void ArkLoader::LoadToDungeon(DungeonTemplate* d)
 void ArkLoader::tappable_OnTap(Transil::Object* sender, EventArgs*)
 {
     auto* object = Transil::Cast<VexilEngine::GameObject>(sender);
-    NavPoint* point = LoaderAlive(object) ? object->GetComponent<NavPoint>() : nullptr;
-    if (!LoaderAlive(point) || !LoaderAlive(character))
+    NavPoint* point = Alive(object) ? object->GetComponent<NavPoint>() : nullptr;
+    if (!Alive(point) || !Alive(character))
         return;
     ThePlayer* player = ThePlayer::Get();
-    const bool blink = LoaderAlive(player) && player->HasBoughtArtifact(String::New(TrialCharacter::kBlinkDust));
+    const bool blink = Alive(player) && player->HasBoughtArtifact(String::New(TrialCharacter::kBlinkDust));
     if (!blink || character->NodeRoute == nullptr || character->NodeRoute->get_Count() == 0) {
         try {
             character->MoveToNode(point);
@@ -391,7 +391,7 @@ void ArkLoader::tappable_OnTap(Transil::Object* sender, EventArgs*)
     }
     VexilEngine::Transform* self = character->get_transform();
     Vector3 at = point->get_transform()->get_position();
-    if (LoaderAlive(point->AlternateSeeker)) {
+    if (Alive(point->AlternateSeeker)) {
         at = point->AlternateSeeker->get_transform()->get_position();
         at.z = get_transform()->get_position().z;
     }
@@ -405,7 +405,7 @@ void ArkLoader::tappable_OnTap(Transil::Object* sender, EventArgs*)
 
 void ArkLoader::start_OnTap(Transil::Object*, EventArgs*)
 {
-    if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->ForceNoInput = true;
     startTapped = true;
 }
@@ -414,47 +414,46 @@ Transil::Enumerator ArkLoader::WaitForJourneyBeginInput()
 {
     InMenu = true;
     MainInputManager* input = MainInputManager::Get();
-    if (LoaderAlive(input)) {
+    if (Alive(input)) {
         input->ForceNoInput = false;
         input->DisablePan = true;
     }
     ThePlayer* player = ThePlayer::Get();
-    const bool doneFirst = LoaderAlive(player) && player->HasDoneTutorial(1);
+    const bool doneFirst = Alive(player) && player->HasDoneTutorial(1);
     startTapped = false;
-    if (LoaderAlive(OverworldLoader)) {
+    if (Alive(OverworldLoader)) {
         if (SimpleButton* start = OverworldLoader->StartButton; start != nullptr) {
-            if (LoaderAlive(start->ButtonText))
+            if (Alive(start->ButtonText))
                 ExtensionMethods::SetText(start->ButtonText, String::New(doneFirst ? "Continue" : "Begin"));
-            if (LoaderAlive(start->tappable))
+            if (Alive(start->tappable))
                 start->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::start_OnTap>(this));
         }
-        if (SimpleButton* fresh = OverworldLoader->NewButton; fresh != nullptr && LoaderAlive(fresh->tappable))
+        if (SimpleButton* fresh = OverworldLoader->NewButton; fresh != nullptr && Alive(fresh->tappable))
             fresh->tappable->get_gameObject()->SetActive(doneFirst);
-        if (SimpleButton* quit = OverworldLoader->QuitButton; quit != nullptr && LoaderAlive(quit->tappable))
+        if (SimpleButton* quit = OverworldLoader->QuitButton; quit != nullptr && Alive(quit->tappable))
             quit->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::quit_OnTap>(this));
-        if (SimpleButton* settings = OverworldLoader->SettingsButton;
-            settings != nullptr && LoaderAlive(settings->tappable))
+        if (SimpleButton* settings = OverworldLoader->SettingsButton; settings != nullptr && Alive(settings->tappable))
             settings->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::settings_OnTap>(this));
-        if (SimpleButton* load = OverworldLoader->LoadButton; load != nullptr && LoaderAlive(load->tappable))
+        if (SimpleButton* load = OverworldLoader->LoadButton; load != nullptr && Alive(load->tappable))
             load->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::load_OnTap>(this));
-        if (SimpleButton* fresh = OverworldLoader->NewButton; fresh != nullptr && LoaderAlive(fresh->tappable))
+        if (SimpleButton* fresh = OverworldLoader->NewButton; fresh != nullptr && Alive(fresh->tappable))
             fresh->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &ArkLoader::new_OnTap>(this));
     }
     while (!startTapped)
         co_yield nullptr;
     InMenu = false;
-    if (LoaderAlive(OverworldLoader))
+    if (Alive(OverworldLoader))
         for (SimpleButton* button :
              {OverworldLoader->StartButton, OverworldLoader->SettingsButton, OverworldLoader->LoadButton,
               OverworldLoader->NewButton, OverworldLoader->QuitButton}) {
             if (button == nullptr)
                 continue;
-            if (LoaderAlive(button->ButtonText)) {
+            if (Alive(button->ButtonText)) {
                 auto* fade = button->ButtonText->get_gameObject()->AddComponent<FadeText>();
                 fade->textToFade = button->ButtonText;
                 fade->SetParams(button->ButtonText->get_color().a, 0.0f, 0.1f, 0.0f);
             }
-            if (LoaderAlive(button->ButtonSprite)) {
+            if (Alive(button->ButtonSprite)) {
                 auto* fade = button->ButtonSprite->get_gameObject()->AddComponent<FadeSprite>();
                 fade->spriteToFade = button->ButtonSprite;
                 fade->SetParams(button->ButtonSprite->get_color().a, 0.0f, 0.1f);
@@ -471,9 +470,9 @@ void ArkLoader::quit_OnTap(Transil::Object*, EventArgs*) { VexilEngine::Applicat
 
 void ArkLoader::settings_OnTap(Transil::Object*, EventArgs*)
 {
-    if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->OpenSettingsIfClosed();
-    if (auto* settings = Object::FindObjectOfType<SettingsScreen>(); LoaderAlive(settings)) {
+    if (auto* settings = Object::FindObjectOfType<SettingsScreen>(); Alive(settings)) {
         settings->Start();
         settings->HideGameOptions();
     }
@@ -483,7 +482,7 @@ void ArkLoader::load_OnTap(Transil::Object*, EventArgs*)
 {
     PrefabManager* prefabs = PrefabManager::Get();
     VexilEngine::GameObject* rig = VexilEngine::GameObject::Find(String::New("CameraParent"));
-    if (!LoaderAlive(prefabs) || !LoaderAlive(prefabs->LoadGameGui) || !LoaderAlive(rig)) {
+    if (!Alive(prefabs) || !Alive(prefabs->LoadGameGui) || !Alive(rig)) {
         VexilEngine::Debug::LogError(String::New("The title menu's load button has no profiles' screen to open"));
         return;
     }
@@ -496,7 +495,7 @@ void ArkLoader::load_OnTap(Transil::Object*, EventArgs*)
 void ArkLoader::new_OnTap(Transil::Object*, EventArgs*)
 {
     VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
-    if (!LoaderAlive(QuitConfirmer) || !LoaderAlive(camera)) {
+    if (!Alive(QuitConfirmer) || !Alive(camera)) {
         VexilEngine::Debug::LogError(String::New("The title menu's new-game button has no confirmation to open"));
         return;
     }
@@ -510,12 +509,12 @@ void ArkLoader::new_OnTap(Transil::Object*, EventArgs*)
 void ArkLoader::ConfirmNewGame()
 {
     ForceMenu = false;
-    if (ThePlayer* player = ThePlayer::Get(); LoaderAlive(player)) {
+    if (ThePlayer* player = ThePlayer::Get(); Alive(player)) {
         player->Flush();
         player->FlushToDisk();
         player->ReloadToFresh(player->get_gameObject(), player);
     }
-    if (!LoaderAlive(GameResetterPrefab)) {
+    if (!Alive(GameResetterPrefab)) {
         VexilEngine::Debug::LogError(String::New("The new game has no resetter to restart the game with"));
         return;
     }
@@ -526,9 +525,9 @@ void ArkLoader::PlayHubMusic() { LoaderMusic(); }
 
 void ArkLoader::PlayRig(const char* clip)
 {
-    if (!LoaderAlive(CameraParent))
+    if (!Alive(CameraParent))
         return;
-    if (auto* rig = CameraParent->GetComponent<VexilEngine::Animation>(); LoaderAlive(rig))
+    if (auto* rig = CameraParent->GetComponent<VexilEngine::Animation>(); Alive(rig))
         rig->Play(String::New(clip));
 }
 
@@ -542,33 +541,33 @@ Transil::Enumerator ArkLoader::Lowering(bool cueJourney)
         StartCoroutine(Helpers::CallThisMethodInSeconds(
             Transil::NewDelegate<Transil::Action<>, &ArkLoader::PlayHubMusic>(this), 7.0f));
     float length = 0.0f;
-    if (LoaderAlive(CameraParent))
-        if (auto* rig = CameraParent->GetComponent<VexilEngine::Animation>(); LoaderAlive(rig))
-            if (VexilEngine::AnimationClip* clip = rig->get_clip(); LoaderAlive(clip))
+    if (Alive(CameraParent))
+        if (auto* rig = CameraParent->GetComponent<VexilEngine::Animation>(); Alive(rig))
+            if (VexilEngine::AnimationClip* clip = rig->get_clip(); Alive(clip))
                 length = clip->get_length();
     co_yield Transil::New<VexilEngine::WaitForSeconds>(length + 1.2f);
     if (cueJourney) {
-        if (LoaderAlive(OverworldLoader))
+        if (Alive(OverworldLoader))
             OverworldLoader->ShowSpecials(false);
         // Lesson 7 hands input back when it ends, so it plays whether or not it was done before.
         TutorialBase::Spawn(7);
     } else {
-        if (MainInputManager* input = MainInputManager::Get(); LoaderAlive(input)) {
+        if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
             input->DisablePan = false;
             input->ForceNoInput = false;
         }
-        if (LoaderAlive(OverworldLoader))
+        if (Alive(OverworldLoader))
             OverworldLoader->ShowSpecials(false);
     }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(3.2f);
-    if (PlayerBar* bar = PlayerBar::Get(); LoaderAlive(bar))
+    if (PlayerBar* bar = PlayerBar::Get(); Alive(bar))
         bar->FadeIn(0.4f);
     co_yield nullptr;
 }
 
 Vector3 ArkLoader::GetNewCameraPos(bool special, float t)
 {
-    if (!LoaderAlive(CurrentArk))
+    if (!Alive(CurrentArk))
         return Vector3::get_zero();
     VexilEngine::AnimationCurve* curve = special ? CurrentArk->SpecialZoomCurve : CurrentArk->BoatViewCurve;
     Vector3 base = special ? CurrentArk->SpecialCameraPosition : CurrentArk->IdealCameraPosition;
@@ -582,7 +581,7 @@ Vector3 ArkLoader::GetNewCameraPos(bool special, float t)
 Transil::Enumerator ArkLoader::PunchQORDA(bool wasSpecialBoatUpgrade)
 {
     MainInputManager* input = MainInputManager::Get();
-    if (LoaderAlive(input))
+    if (Alive(input))
         input->ForceNoInput = true;
     VexilEngine::GameObject* title = nullptr;
     try {
@@ -590,16 +589,16 @@ Transil::Enumerator ArkLoader::PunchQORDA(bool wasSpecialBoatUpgrade)
     } catch (const Transil::ScriptException&) {
         // A scene without the tag has no title to punch: the sweep still runs.
     }
-    SdfText::SdfTextMesh* words = LoaderAlive(title) ? title->GetComponent<SdfText::SdfTextMesh>() : nullptr;
-    if (!Locator::Portrait() && LoaderAlive(CurrentArk))
+    SdfText::SdfTextMesh* words = Alive(title) ? title->GetComponent<SdfText::SdfTextMesh>() : nullptr;
+    if (!Locator::Portrait() && Alive(CurrentArk))
         CurrentArk->QORDAOffset *= 2.0f;
-    const float T = LoaderAlive(CurrentArk) ? CurrentArk->TimeToZoom : 0.0f;
+    const float T = Alive(CurrentArk) ? CurrentArk->TimeToZoom : 0.0f;
     float elapsed = 0.0f;
     const float shakeTime = 0.3f;
     bool shown[5] = {false, false, false, false, false};
     const float thresholds[5] = {0.6f, 1.0f, 1.4f, 1.8f, 2.2f};
     while (elapsed < T) {
-        if (LoaderAlive(CameraParent))
+        if (Alive(CameraParent))
             CameraParent->get_transform()->set_position(GetNewCameraPos(wasSpecialBoatUpgrade, elapsed / T));
         int fired = -1;
         for (int i = 0; i < 5; ++i)
@@ -613,14 +612,14 @@ Transil::Enumerator ArkLoader::PunchQORDA(bool wasSpecialBoatUpgrade)
             continue;
         }
         shown[fired] = true;
-        if (fired == 0 && LoaderAlive(title))
-            if (auto* renderer = title->GetComponent<VexilEngine::Renderer>(); LoaderAlive(renderer))
+        if (fired == 0 && Alive(title))
+            if (auto* renderer = title->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
                 renderer->set_enabled(true);
-        if (Shaker* shaker = Shaker::Get(); LoaderAlive(shaker))
+        if (Shaker* shaker = Shaker::Get(); Alive(shaker))
             shaker->RequestCameraShake(shaker->XY * 0.1f, shakeTime, JuicePriority::Important, false);
-        if (LoaderAlive(words))
+        if (Alive(words))
             ExtensionMethods::SetText(words, String::New(kTitleWords[fired]));
-        if (fired == 4 && LoaderAlive(title) && LoaderAlive(words)) {
+        if (fired == 4 && Alive(title) && Alive(words)) {
             auto* fade = title->AddComponent<FadeText>();
             fade->textToFade = words;
             fade->SetParams(1.0f, 0.0f, 0.3f, 0.7f);
@@ -630,7 +629,7 @@ Transil::Enumerator ArkLoader::PunchQORDA(bool wasSpecialBoatUpgrade)
             StartCoroutine(Helpers::CallThisMethodInSeconds(
                 Transil::NewDelegate<Transil::Action<>, &ArkLoader::PlayHubMusic>(this), 0.5f));
     }
-    if (LoaderAlive(input))
+    if (Alive(input))
         input->ForceNoInput = false;
 }
 

@@ -1,5 +1,7 @@
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Hub/Boat/NewRecruitEffect.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
@@ -8,7 +10,6 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Hub/Boat/Ark.h"
-#include "Game/Hub/Boat/NewRecruitEffect.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
@@ -72,11 +73,9 @@ TRANSIL_DEFINE_CLASS(Bouncedown, "", "Bouncedown", "Game", VexilEngine::TransilB
 
 namespace {
 
-bool MobAlive(Object* object) { return Object::op_Implicit(object); }
-
 void MobPlay(const char* clip, float volume, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); MobAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), volume, pitch);
 }
 
@@ -90,7 +89,7 @@ void BoatMob::Start() { Time::set_timeScale(1.0f); }
 
 void BoatMob::LoadTo(MobTemplate* mob)
 {
-    if (MobAlive(mySprite))
+    if (Alive(mySprite))
         mySprite->SetSpriteByName(mob->SpriteName);
 }
 
@@ -106,7 +105,7 @@ Transil::Enumerator BoatMob::DoWander()
     stopWanderFlag = false;
     float direction = -1.0f;
     auto toggle = [this] {
-        if (MobAlive(mySprite))
+        if (Alive(mySprite))
             mySprite->set_FlipX(!mySprite->get_FlipX());
     };
     if (Random::Range(1, 100) % 2 == 0) {
@@ -115,7 +114,7 @@ Transil::Enumerator BoatMob::DoWander()
     }
     VexilEngine::Transform* self = get_transform();
     auto scaleTo = [this, &direction](float x, float y) {
-        if (MobAlive(mySprite))
+        if (Alive(mySprite))
             mySprite->get_transform()->set_localScale(Vector3{-x * direction, y, 1.0f});
     };
     for (;;) {
@@ -187,7 +186,7 @@ Transil::Enumerator BoatMob::DoWander()
 
 void BoatMob::StopAndFaceForward()
 {
-    if (MobAlive(mySprite))
+    if (Alive(mySprite))
         mySprite->set_FlipX(false);
     stopWanderFlag = true;
 }
@@ -204,7 +203,7 @@ void BoatMob::DoMiniJump() { StartCoroutine(DoJump()); }
 
 Transil::Enumerator BoatMob::DoJump()
 {
-    if (!MobAlive(mySprite))
+    if (!Alive(mySprite))
         co_return;
     VexilEngine::Transform* sprite = mySprite->get_transform();
     const Vector3 start = sprite->get_localPosition();
@@ -224,7 +223,7 @@ Transil::Enumerator BoatMob::DoJump()
 void BoatMob::Say(String* p, float sayTime, VexilEngine::Color withColor, float xOffset)
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!MobAlive(prefabs) || !MobAlive(prefabs->MobSubtitles))
+    if (!Alive(prefabs) || !Alive(prefabs->MobSubtitles))
         return;
     SdfText::SdfTextMesh* text = Object::Instantiate<SdfText::SdfTextMesh>(prefabs->MobSubtitles);
     text->set_color(withColor);
@@ -236,7 +235,7 @@ void BoatMob::Say(String* p, float sayTime, VexilEngine::Color withColor, float 
 Transil::Enumerator BoatMob::DestroyText(VexilEngine::GameObject* text, float sayTime)
 {
     co_yield Transil::New<VexilEngine::WaitForSeconds>(sayTime);
-    if (MobAlive(text))
+    if (Alive(text))
         Object::Destroy(text);
 }
 
@@ -269,7 +268,7 @@ bool NewRecruitEffect::ReadBonusAmount(String* bonusText, int32_t& amount)
 
 void NewRecruitEffect::SetToCurrency(SdfText::SdfTextMesh* theText, String* bonusText, CurrencyType currencyType)
 {
-    if (MobAlive(theText)) {
+    if (Alive(theText)) {
         theText->set_enableVertexGradient(true);
         theText->set_colorGradient(Helpers::GetGradientForCurrency(currencyType));
         ExtensionMethods::SetText(theText, String::Concat(String::New("+"), bonusText));
@@ -287,7 +286,7 @@ Transil::Enumerator NewRecruitEffect::ActuallyAddIt(float timeToAdd, CurrencyTyp
 {
     co_yield Transil::New<VexilEngine::WaitForSeconds>(timeToAdd);
     ThePlayer* player = ThePlayer::Get();
-    if (!MobAlive(player))
+    if (!Alive(player))
         co_return;
     player->AddCurrency(currencyType, amountToAdd, true);
     // Paid well after the recruit itself was saved: kept at once, so that quitting now loses nothing.
@@ -298,13 +297,13 @@ Transil::Enumerator NewRecruitEffect::DoBubbleEffect(MobTemplate* ExcitedMob, St
                                                      Vector3 returnPoint, String* bonusToken, String* setToken)
 {
     MobPlay("MonsterRecruit", 0.6f, 1.0f);
-    if (MobAlive(InputManager))
+    if (Alive(InputManager))
         InputManager->ForceNoInput = true;
-    if (MobAlive(MobSprite))
+    if (Alive(MobSprite))
         MobSprite->SetSpriteByName(ExcitedMob->SpriteName);
-    if (MobAlive(mainText))
+    if (Alive(mainText))
         ExtensionMethods::SetText(mainText, bonusText);
-    if (MobAlive(fullSetText)) {
+    if (Alive(fullSetText)) {
         const VexilEngine::Color green{0.0f, 1.0f, 0.0f, 1.0f};
         fullSetText->set_enableVertexGradient(true);
         fullSetText->set_colorGradient(SdfText::VertexGradient{green, green, green, green});
@@ -323,17 +322,17 @@ Transil::Enumerator NewRecruitEffect::DoBubbleEffect(MobTemplate* ExcitedMob, St
         else if (MobText(setToken) == "SpecialDust")
             SetToCurrency(fullSetText, setText, CurrencyType::Dust);
     }
-    BoatSpawnPosition* spawn = MobAlive(TheArk) ? TheArk->GetFreeSpawnPoint() : nullptr;
+    BoatSpawnPosition* spawn = Alive(TheArk) ? TheArk->GetFreeSpawnPoint() : nullptr;
     if (spawn != nullptr) {
         get_transform()->set_parent(TheArk->get_transform());
         get_transform()->set_localPosition(spawn->get_transform()->get_localPosition());
         const Vector3 at = spawn->get_transform()->get_position();
-        if (MobAlive(InputManager))
+        if (Alive(InputManager))
             StartCoroutine(InputManager->DoCameraSeekYouAreResponsibleForReenablingPan(
                 0.4f, Vector3{at.x, at.y + 0.5f, -500.0f}, 1.75f, false));
     }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.3f);
-    if (auto* animation = GetComponent<VexilEngine::Animation>(); MobAlive(animation))
+    if (auto* animation = GetComponent<VexilEngine::Animation>(); Alive(animation))
         animation->Play();
     co_yield Transil::New<VexilEngine::WaitForSeconds>(2.5f);
     MobPlay("QuestComplete", 1.0f, 1.0f);
@@ -344,12 +343,12 @@ Transil::Enumerator NewRecruitEffect::DoBubbleEffect(MobTemplate* ExcitedMob, St
     } else {
         co_yield Transil::New<VexilEngine::WaitForSeconds>(3.3f);
     }
-    if (MobAlive(InputManager))
+    if (Alive(InputManager))
         InputManager->ForceNoInput = false;
-    if (spawn != nullptr && MobAlive(MobSprite))
+    if (spawn != nullptr && Alive(MobSprite))
         TheArk->AddNewWanderer(spawn, MobSprite);
     MobLog("returning to " + MobText(returnPoint.ToStringImpl()));
-    if (MobAlive(InputManager)) {
+    if (Alive(InputManager)) {
         StartCoroutine(InputManager->DoCameraSeekYouAreResponsibleForReenablingPan(0.3f, returnPoint, 1.75f, false));
         InputManager->DisablePan = false;
     }
@@ -359,7 +358,7 @@ Transil::Enumerator NewRecruitEffect::DoBubbleEffect(MobTemplate* ExcitedMob, St
 
 void NewRecruitEffect::DoThud()
 {
-    if (Shaker* shaker = Shaker::Get(); MobAlive(shaker))
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker))
         shaker->RequestObjectShake(get_gameObject(), Vector3{0.0f, -0.15f, 0.0f}, 0.5f, JuicePriority::Important, true);
 }
 
@@ -370,7 +369,7 @@ void BoatMovement::Update()
     Vector3 local = self->get_localPosition();
     local.y = mag * VexilEngine::Mathf::PerlinNoise(0.0f, t + 1000.0f);
     self->set_localPosition(local);
-    if (MobAlive(CheekyWakey))
+    if (Alive(CheekyWakey))
         CheekyWakey->Simulate(Time::get_unscaledDeltaTime(), true, false);
 }
 

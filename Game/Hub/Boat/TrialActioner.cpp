@@ -5,6 +5,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/HubPrefabs.h"
 #include "Game/Hub/Screens/AppraiserGui.h"
@@ -47,8 +48,6 @@ TRANSIL_DEFINE_CLASS(TrialActioner, "", "TrialActioner", "Game", VexilEngine::Tr
 
 namespace {
 
-bool ActionerAlive(Object* object) { return Object::op_Implicit(object); }
-
 std::string ActionerTag(String* tag) { return tag == nullptr ? std::string() : tag->ToUtf8(); }
 
 }  // namespace
@@ -63,7 +62,7 @@ Transil::Enumerator TrialActioner::ReenableInput()
 {
     for (int frame = 0; frame < 3; ++frame)
         co_yield nullptr;
-    if (MainInputManager* input = MainInputManager::Get(); ActionerAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->ForceNoInput = false;
 }
 
@@ -84,7 +83,7 @@ TileType TrialActioner::ShopTypeFor(String* tag)
 ClosableGui* TrialActioner::ScreenPrefabFor(String* tag)
 {
     HubPrefabs* prefabs = HubPrefabs::Get();
-    if (!ActionerAlive(prefabs))
+    if (!Alive(prefabs))
         return nullptr;
     const std::string name = ActionerTag(tag);
     if (ShopTypeFor(tag) != TileType::None)
@@ -113,28 +112,28 @@ ClosableGui* TrialActioner::ScreenPrefabFor(String* tag)
 void TrialActioner::Action(NavPoint* node)
 {
     MainInputManager* input = MainInputManager::Get();
-    if (ActionerAlive(input)) {
+    if (Alive(input)) {
         input->ForceNoInput = true;
         StartCoroutine(ReenableInput());
-        NavPoint* focus = ActionerAlive(node->AlternateSeeker) ? node->AlternateSeeker : node;
+        NavPoint* focus = Alive(node->AlternateSeeker) ? node->AlternateSeeker : node;
         const Vector3 at = focus->get_transform()->get_position();
         StartCoroutine(input->DoCameraSeekYouAreResponsibleForReenablingPan(0.2f, Vector3{at.x, at.y + 0.15f, -500.0f},
                                                                             Locator::Portrait() ? 1.75f : 1.4f, false));
     }
-    if (ActionerAlive(LiveGui))
+    if (Alive(LiveGui))
         return;
     VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
-    if (!ActionerAlive(camera))
+    if (!Alive(camera))
         return;
     VexilEngine::Transform* cameraTransform = camera->get_transform();
     ClosableGui* screen = nullptr;
     if (ActionerTag(node->Tag) == "Helm") {
-        if (!ActionerAlive(SavedDSG))
+        if (!Alive(SavedDSG))
             return;
         screen = SavedDSG;
     } else {
         ClosableGui* prefab = ScreenPrefabFor(node->Tag);
-        if (!ActionerAlive(prefab))
+        if (!Alive(prefab))
             return;
         if (const TileType kind = ShopTypeFor(node->Tag); kind != TileType::None) {
             // The kind is set before the shop's start-up step.

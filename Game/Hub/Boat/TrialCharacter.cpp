@@ -4,6 +4,7 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
 #include "Game/Hub/Boat/NavPoint.h"
@@ -72,10 +73,8 @@ TrialCharacter* TrialCharacter::Get()
 
 namespace {
 
-bool CrewAlive(Object* object) { return Object::op_Implicit(object); }
-
 // Where the crew member heads for the point: the keeper's moving point when the point has one.
-NavPoint* CrewSeekPoint(NavPoint* point) { return CrewAlive(point->AlternateSeeker) ? point->AlternateSeeker : point; }
+NavPoint* CrewSeekPoint(NavPoint* point) { return Alive(point->AlternateSeeker) ? point->AlternateSeeker : point; }
 
 // One axis's step towards the goal, never past it.
 float CrewStep(float from, float to, float step, bool up)
@@ -86,7 +85,7 @@ float CrewStep(float from, float to, float step, bool up)
 
 void CrewPlay(const char* clip, float volume, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); CrewAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), volume, pitch);
 }
 
@@ -121,20 +120,20 @@ void TrialCharacter::SetAnimation(AnimationToPoint animation, bool facingLeft)
     const char* clip = ClipFor(animation);
     get_transform()->set_rotation(facingLeft ? VexilEngine::Quaternion::Euler(0.0f, 180.0f, 0.0f)
                                              : VexilEngine::Quaternion::get_identity());
-    if (CrewAlive(charAnimation))
+    if (Alive(charAnimation))
         charAnimation->PlayByName(String::New(clip));
 }
 
 void TrialCharacter::MoveToNode(NavPoint* target)
 {
     ThePlayer* player = ThePlayer::Get();
-    if (CrewAlive(player) && player->HasBoughtArtifact(String::New(kBlinkDust))) {
+    if (Alive(player) && player->HasBoughtArtifact(String::New(kBlinkDust))) {
         StartCoroutine(DoBlinkToNode(target));
         return;
     }
     CrewPlay("GoodTap", 0.7f, 1.0f);
     const Vector3 focus = CrewSeekPoint(target)->get_transform()->get_position();
-    if (PrefabManager* prefabs = PrefabManager::Get(); CrewAlive(prefabs) && CrewAlive(prefabs->GoodTapParticles))
+    if (PrefabManager* prefabs = PrefabManager::Get(); Alive(prefabs) && Alive(prefabs->GoodTapParticles))
         Object::Instantiate(prefabs->GoodTapParticles, Vector3{focus.x, focus.y + 0.1f, -15.0f},
                             VexilEngine::Quaternion::get_identity());
     if (NodeRoute->get_Count() > 0) {
@@ -144,16 +143,16 @@ void TrialCharacter::MoveToNode(NavPoint* target)
     }
     NodeRoute = Pathfinder::FindPath(currentNavPoint, target);
     if (NodeRoute->get_Count() > 0) {
-        std::string route = "Route: " + (CrewAlive(currentNavPoint) ? currentNavPoint->get_name()->ToUtf8() : "?");
+        std::string route = "Route: " + (Alive(currentNavPoint) ? currentNavPoint->get_name()->ToUtf8() : "?");
         for (NavPoint* point : *NodeRoute)
-            route += " > " + (CrewAlive(point) ? point->get_name()->ToUtf8() : std::string("?"));
+            route += " > " + (Alive(point) ? point->get_name()->ToUtf8() : std::string("?"));
         VexilEngine::Debug::Log(String::New(route));
-        if (CrewAlive(suspendedMob))
+        if (Alive(suspendedMob))
             suspendedMob->Resume();
         suspendedMob = nullptr;
         return;
     }
-    if (CrewAlive(actioner))
+    if (Alive(actioner))
         actioner->Action(currentNavPoint);
 }
 
@@ -193,13 +192,13 @@ void TrialCharacter::Update()
 
 void TrialCharacter::DoTargetArrival()
 {
-    if (CrewAlive(currentTarget) && CrewAlive(currentTarget->AlternateSeeker)) {
+    if (Alive(currentTarget) && Alive(currentTarget->AlternateSeeker)) {
         suspendedMob = currentTarget->AlternateSeeker->GetComponent<BoatShopkeeper>();
-        if (CrewAlive(suspendedMob))
+        if (Alive(suspendedMob))
             suspendedMob->Suspend();
     }
     SetAnimation(AnimationToPoint::Idle, false);
-    if (CrewAlive(actioner))
+    if (Alive(actioner))
         actioner->Action(currentTarget);
 }
 
@@ -210,12 +209,12 @@ Transil::Enumerator TrialCharacter::DoBlinkToNode(NavPoint* target)
         DoTargetArrival();
         co_return;
     }
-    if (CrewAlive(suspendedMob))
+    if (Alive(suspendedMob))
         suspendedMob->Resume();
     suspendedMob = nullptr;
     const Vector3 destination = CrewSeekPoint(target)->get_transform()->get_position();
     PrefabManager* prefabs = PrefabManager::Get();
-    const bool effects = CrewAlive(prefabs) && CrewAlive(prefabs->BlinkEffect);
+    const bool effects = Alive(prefabs) && Alive(prefabs->BlinkEffect);
     if (effects)
         Object::Instantiate(prefabs->BlinkEffect,
                             ExtensionMethods::FurtherForwardBy(get_transform()->get_position(), 1.0f),
@@ -223,7 +222,7 @@ Transil::Enumerator TrialCharacter::DoBlinkToNode(NavPoint* target)
     const float pitch = VexilEngine::Random::Range(0.8f, 1.0f);
     CrewPlay("poof_organic_05", 1.0f, pitch);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
-    if (effects && CrewAlive(prefabs->BlinkEffect))
+    if (effects && Alive(prefabs->BlinkEffect))
         Object::Instantiate(prefabs->BlinkEffect, ExtensionMethods::FurtherForwardBy(destination, 4.0f),
                             VexilEngine::Quaternion::get_identity());
     CrewPlay("poof_organic_03", 1.0f, pitch + 0.2f);
@@ -242,13 +241,13 @@ Transil::Enumerator TrialCharacter::DoBlinkToNode(NavPoint* target)
 
 void TrialCharacter::Flip()
 {
-    if (CrewAlive(charSprite))
+    if (Alive(charSprite))
         charSprite->set_FlipX(!charSprite->get_FlipX());
 }
 
 Transil::Enumerator TrialCharacter::DoJump()
 {
-    if (!CrewAlive(charSprite))
+    if (!Alive(charSprite))
         co_return;
     VexilEngine::Transform* sprite = charSprite->get_transform();
     const Vector3 start = sprite->get_localPosition();
@@ -272,7 +271,7 @@ void TrialCharacter::InitToSleeping()
         return;
     StartCoroutine(DoZees());
     CrewPlay("BigCharSleep", 1.0f, 1.0f);
-    if (CrewAlive(charSprite)) {
+    if (Alive(charSprite)) {
         charSprite->set_FlipX(true);
         charSprite->get_transform()->set_rotation(VexilEngine::Quaternion::Euler(0.0f, 0.0f, 270.0f));
     }
@@ -282,12 +281,12 @@ Transil::Enumerator TrialCharacter::DoZees()
 {
     while (inBed) {
         HubPrefabs* prefabs = HubPrefabs::Get();
-        if (CrewAlive(prefabs) && CrewAlive(prefabs->Zeefab)) {
+        if (Alive(prefabs) && Alive(prefabs->Zeefab)) {
             const Vector3 at = get_transform()->get_position() + Vector3{VexilEngine::Random::Range(-0.2f, 0.2f),
                                                                          VexilEngine::Random::Range(0.1f, 0.2f), 0.0f};
             auto* letter = static_cast<VexilEngine::GameObject*>(
                 Object::Instantiate(prefabs->Zeefab, at, VexilEngine::Quaternion::get_identity()));
-            if (CrewAlive(ArkParent))
+            if (Alive(ArkParent))
                 letter->get_transform()->set_parent(ArkParent->get_transform());
         }
         co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
@@ -302,31 +301,30 @@ void TrialCharacter::WakeUp()
 int32_t TrialCharacter::ShownDungeonIndex()
 {
     if (auto* select = Object::FindObjectOfType<DungeonSelectGui>();
-        CrewAlive(select) && CrewAlive(select->theDungeon) && select->theDungeon->Template != nullptr)
+        Alive(select) && Alive(select->theDungeon) && select->theDungeon->Template != nullptr)
         return select->theDungeon->Template->DungeonIndex;
     ThePlayer* player = ThePlayer::Get();
-    return CrewAlive(player) ? player->data->CurrentlyDockedAt : 0;
+    return Alive(player) ? player->data->CurrentlyDockedAt : 0;
 }
 
 void TrialCharacter::JumpOutOfBed(Transil::Action<>* landing)
 {
     const int32_t shown = ShownDungeonIndex();
     ThePlayer* player = ThePlayer::Get();
-    const bool robber = CrewAlive(player) && player->HasCapturedMob(String::New("Robber"));
+    const bool robber = Alive(player) && player->HasCapturedMob(String::New("Robber"));
     if (Jumping && (shown < 3 || robber))
         return;
     VexilEngine::Debug::Log(String::New("Being asked to jump again..."));
     Jumping = true;
     SetAnimation(AnimationToPoint::Jump, false);
     VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
-    VexilEngine::Renderer* renderer =
-        CrewAlive(charSprite) ? charSprite->GetComponent<VexilEngine::Renderer>() : nullptr;
-    if (CrewAlive(renderer) && renderer->get_isVisible() && CrewAlive(camera) &&
+    VexilEngine::Renderer* renderer = Alive(charSprite) ? charSprite->GetComponent<VexilEngine::Renderer>() : nullptr;
+    if (Alive(renderer) && renderer->get_isVisible() && Alive(camera) &&
         camera->get_transform()->get_position().y < 10.0f && VexilEngine::Time::get_timeScale() != 0.0f)
         CrewPlay("Jump", 1.0f, 1.0f);
-    if (!CrewAlive(tracker))
+    if (!Alive(tracker))
         tracker = Object::FindObjectOfType<JumpTracker>();
-    if (CrewAlive(tracker))
+    if (Alive(tracker))
         tracker->NotifyJump();
     SetAnimation(AnimationToPoint::Jump, false);
     using Packages::HashTween;
@@ -334,7 +332,7 @@ void TrialCharacter::JumpOutOfBed(Transil::Action<>* landing)
                         HashTween::HashOf(String::New("z"), Transil::BoxValue(1.0f), String::New("time"),
                                           Transil::BoxValue(0.5f), String::New("name"), String::New("Rotate"),
                                           String::New("EaseType"), Transil::BoxValue(Packages::EaseType::easeOutSine)));
-    if (Ark* boat = Ark::Get(); CrewAlive(boat) && CrewAlive(boat->LandNavPoint)) {
+    if (Ark* boat = Ark::Get(); Alive(boat) && Alive(boat->LandNavPoint)) {
         currentNavPoint = boat->LandNavPoint;
         currentTarget = boat->LandNavPoint;
         FinalJumpTarget = boat->LandNavPoint->get_transform()->get_localPosition();
@@ -363,7 +361,7 @@ void TrialCharacter::JumpComplete(Transil::Object* landing)
 
 void TrialCharacter::LandJump()
 {
-    if (CrewAlive(charSprite))
+    if (Alive(charSprite))
         charSprite->set_FlipX(false);
     SetAnimation(AnimationToPoint::Idle, false);
     get_transform()->set_localPosition(FinalJumpTarget);
@@ -375,10 +373,10 @@ void Zee::Start()
 {
     perlinSeed = VexilEngine::Random::Range(0.0f, 50.0f);
     StartPosition = get_transform()->get_localPosition();
-    if (!CrewAlive(zeeText))
+    if (!Alive(zeeText))
         zeeText = GetComponent<SdfText::SdfTextMesh>();
     currentAlpha = 0.0f;
-    if (CrewAlive(zeeText))
+    if (Alive(zeeText))
         zeeText->set_color(VexilEngine::Color{1.0f, 1.0f, 1.0f, 0.0f});
 }
 
@@ -391,7 +389,7 @@ void Zee::Update()
         currentAlpha = std::min(t, 1.0f);
     if (t >= 1.5f)
         currentAlpha = std::max(0.0f, 1.0f - (t - 1.0f) / (lifeTime - 1.0f));
-    if (CrewAlive(zeeText))
+    if (Alive(zeeText))
         zeeText->set_color(VexilEngine::Color{1.0f, 1.0f, 1.0f, currentAlpha});
     if (t > lifeTime)
         Object::Destroy(get_gameObject());

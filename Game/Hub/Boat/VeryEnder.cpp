@@ -8,6 +8,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SceneStartup.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/DungeonToken.h"
@@ -33,11 +34,9 @@ TRANSIL_DEFINE_CLASS(VeryEnder, "", "VeryEnder", "Game", VexilEngine::TransilBeh
 
 namespace {
 
-bool EnderAlive(Object* object) { return Object::op_Implicit(object); }
-
 void EnderAlpha(SdfText::SdfTextMesh* line, float alpha)
 {
-    if (!EnderAlive(line))
+    if (!Alive(line))
         return;
     VexilEngine::Color color = line->get_color();
     color.a = alpha;
@@ -46,7 +45,7 @@ void EnderAlpha(SdfText::SdfTextMesh* line, float alpha)
 
 void EnderFadeIn(SdfText::SdfTextMesh* line)
 {
-    if (!EnderAlive(line))
+    if (!Alive(line))
         return;
     auto* fade = line->get_gameObject()->AddComponent<FadeText>();
     fade->textToFade = line;
@@ -64,23 +63,23 @@ String* VeryEnder::EndingTextFor(int32_t recruited, bool ironLevelFour)
 
 void VeryEnder::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); EnderAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->ForceNoInput = false;
-    if (RewindButton != nullptr && EnderAlive(RewindButton->tappable))
+    if (RewindButton != nullptr && Alive(RewindButton->tappable))
         RewindButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &VeryEnder::tappable_OnTap>(this));
     for (SdfText::SdfTextMesh* line : {CongratsLine, TitleLine, EndingLine, TovikLine})
         EnderAlpha(line, 0.0f);
     int32_t recruited = 0;
     ThePlayer* player = ThePlayer::Get();
     Repository* repository = Repository::Get();
-    if (repository != nullptr && EnderAlive(player))
+    if (repository != nullptr && Alive(player))
         for (MobTemplate* mob : *repository->GetAllMobs())
             if (mob != nullptr && player->HasRecruitedMob(mob->MobName))
                 ++recruited;
-    const bool iron = EnderAlive(player) && player->HasRedeemedIronLevel(4);
+    const bool iron = Alive(player) && player->HasRedeemedIronLevel(4);
     String* ending = EndingTextFor(recruited, iron);
     VexilEngine::Debug::Log(String::Concat(String::New("End card: "), ending));
-    if (EnderAlive(EndingLine))
+    if (Alive(EndingLine))
         ExtensionMethods::SetText(EndingLine, ending);
     if (RewindButton != nullptr)
         RewindButton->FadeElementsTo(0.0f);
@@ -89,7 +88,7 @@ void VeryEnder::Start()
 
 void VeryEnder::tappable_OnTap(Transil::Object*, EventArgs*)
 {
-    if (GameResetter* resetter = GetComponentInChildren<GameResetter>(); EnderAlive(resetter))
+    if (GameResetter* resetter = GetComponentInChildren<GameResetter>(); Alive(resetter))
         resetter->Go();
 }
 
@@ -102,7 +101,7 @@ Transil::Enumerator VeryEnder::DoFaders()
     }
     if (RewindButton == nullptr)
         co_return;
-    if (EnderAlive(RewindButton->ButtonSprite)) {
+    if (Alive(RewindButton->ButtonSprite)) {
         auto* fade = RewindButton->ButtonSprite->get_gameObject()->AddComponent<FadeSprite>();
         fade->spriteToFade = RewindButton->ButtonSprite;
         fade->SetParams(0.0f, 1.0f, 0.2f);

@@ -1,6 +1,8 @@
 #include "Game/Hub/Finale/CreditBaloon.h"
 
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
@@ -8,7 +10,6 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Hub/Finale/FlightRunner.h"
-#include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
@@ -56,19 +57,19 @@ namespace {
 
 void SetText(SdfText::SdfTextMesh* text, String* value)
 {
-    if (ShopAlive(text))
+    if (Alive(text))
         ExtensionMethods::SetText(text, value);
 }
 
 void Deactivate(VexilEngine::Component* part)
 {
-    if (ShopAlive(part))
+    if (Alive(part))
         part->get_gameObject()->SetActive(false);
 }
 
 void SetScale(VexilEngine::Component* part, float scale)
 {
-    if (ShopAlive(part))
+    if (Alive(part))
         part->get_transform()->set_localScale(Vector3{scale, scale, scale});
 }
 
@@ -79,7 +80,7 @@ FlightRunner* Flight() { return Object::FindObjectOfType<FlightRunner>(); }
 SpriteToolkit::sk2dSprite* WhiteOverlay(SpriteToolkit::sk2dSprite* sprite, VexilEngine::Material* material)
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!ShopAlive(sprite) || !ShopAlive(prefabs) || !ShopAlive(prefabs->OverworldNoColliderSimpleSprite))
+    if (!Alive(sprite) || !Alive(prefabs) || !Alive(prefabs->OverworldNoColliderSimpleSprite))
         return nullptr;
     auto* overlay = Object::Instantiate<SpriteToolkit::sk2dSprite>(prefabs->OverworldNoColliderSimpleSprite);
     VexilEngine::Transform* covered = sprite->get_transform();
@@ -90,7 +91,7 @@ SpriteToolkit::sk2dSprite* WhiteOverlay(SpriteToolkit::sk2dSprite* sprite, Vexil
     // The sprite's own scale too: the balloon's pictures are drawn at a fraction of their texels, and a copy at the
     // overlay's own scale covered the screen.
     overlay->set_scale(sprite->get_scale());
-    if (auto* renderer = overlay->GetComponent<VexilEngine::Renderer>(); ShopAlive(renderer) && ShopAlive(material))
+    if (auto* renderer = overlay->GetComponent<VexilEngine::Renderer>(); Alive(renderer) && Alive(material))
         renderer->set_material(material);
     return overlay;
 }
@@ -104,7 +105,7 @@ void CreditBaloon::Go(String* header, String* first, String* second, String* thi
     SetText(FirstLine, first);
     SetText(SecondLine, second);
     SetText(ThirdLine, third);
-    if (ShopAlive(PayloadSprite))
+    if (Alive(PayloadSprite))
         PayloadSprite->SetSpriteByName(payload);
     CommonGo();
 }
@@ -116,7 +117,7 @@ void CreditBaloon::GoSingleLine(String* text, String* payload)
     Deactivate(SecondLine);
     Deactivate(ThirdLine);
     SetText(SingleLine, text);
-    if (ShopAlive(PayloadSprite))
+    if (Alive(PayloadSprite))
         PayloadSprite->SetSpriteByName(payload);
     CommonGo();
 }
@@ -151,7 +152,7 @@ Transil::Enumerator CreditBaloon::DoPositioning()
         if (TimeAlive > TimeToLive) {
             VexilEngine::Debug::Log(String::New("Credit balloon escaped"));
             Object::Destroy(get_gameObject());
-            if (FlightRunner* flight = Flight(); ShopAlive(flight))
+            if (FlightRunner* flight = Flight(); Alive(flight))
                 flight->readyForNext = true;
             co_return;
         }
@@ -166,10 +167,10 @@ void CreditBaloon::Hit(bool kill)
     if (!kill || AssumeDirectControl)
         return;
     AssumeDirectControl = true;
-    if (auto* pop = GetComponent<VexilEngine::Animation>(); ShopAlive(pop))
+    if (auto* pop = GetComponent<VexilEngine::Animation>(); Alive(pop))
         pop->Play();
     Object::Destroy(get_gameObject(), 2.0f);
-    if (FlightRunner* flight = Flight(); ShopAlive(flight)) {
+    if (FlightRunner* flight = Flight(); Alive(flight)) {
         flight->BoffProgress += 0.07692308f;
         flight->readyForNext = true;
         VexilEngine::Debug::Log(String::New("Credit balloon popped, " +
@@ -184,16 +185,16 @@ Transil::Enumerator CreditBaloon::DoWhiteFlash()
     co_yield nullptr;
     hitPosition += 0.1f;
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.01f);
-    if (ShopAlive(mainFlash))
+    if (Alive(mainFlash))
         Object::Destroy(mainFlash->get_gameObject());
-    if (ShopAlive(payloadFlash))
+    if (Alive(payloadFlash))
         Object::Destroy(payloadFlash->get_gameObject());
 }
 
 void TeamAttacker::Start()
 {
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(MobSprites); ++i)
-        if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i]; ShopAlive(slot)) {
+        if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i]; Alive(slot)) {
             slot->get_gameObject()->SetActive(true);
             ShopAlpha(slot, 0.0f);
         }
@@ -204,7 +205,7 @@ void TeamAttacker::Start()
 void TeamAttacker::GoAgainst(MobTeamTemplate* team, String* taunt, CreditBaloon* target)
 {
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(MobSprites); ++i)
-        if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i]; ShopAlive(slot)) {
+        if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i]; Alive(slot)) {
             slot->get_gameObject()->SetActive(true);
             ShopAlpha(slot, 0.0f);
             ExtensionMethods::SetLocalY(slot->get_transform(), -0.66f);
@@ -235,9 +236,9 @@ Transil::Enumerator TeamAttacker::GoAgainstBaloon(MobTeamTemplate* team, String*
     for (int32_t i = 0; i < 4 && i < slots; ++i) {
         SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i];
         MobTemplate* mob = nullptr;
-        if (i < count && ShopAlive(player) && player->HasRecruitedMob(names->get_Item(i)) && repository != nullptr)
+        if (i < count && Alive(player) && player->HasRecruitedMob(names->get_Item(i)) && repository != nullptr)
             mob = repository->GetMobByName(names->get_Item(i));
-        if (mob != nullptr && ShopAlive(slot)) {
+        if (mob != nullptr && Alive(slot)) {
             ++live;
             slot->SetSpriteByName(mob->SpriteName);
             ExtensionMethods::SetLocalX(slot->get_transform(), spacing->get_Item(i));
@@ -252,13 +253,13 @@ Transil::Enumerator TeamAttacker::GoAgainstBaloon(MobTeamTemplate* team, String*
         incomplete = true;
     if (live == 0) {
         co_yield Transil::New<VexilEngine::WaitForSeconds>(4.0f);
-        if (FlightRunner* flight = Flight(); ShopAlive(flight))
+        if (FlightRunner* flight = Flight(); Alive(flight))
             flight->GoNext();
         co_return;
     }
     for (int32_t i = 0; i < slots; ++i)
         if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i];
-            ShopAlive(slot) && slot->get_gameObject()->get_activeSelf()) {
+            Alive(slot) && slot->get_gameObject()->get_activeSelf()) {
             FadeSpriteOver(slot, 0.0f, 1.0f, 0.3f);
             co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
         }
@@ -282,11 +283,11 @@ Transil::Enumerator TeamAttacker::GoAgainstBaloon(MobTeamTemplate* team, String*
     int32_t last = -1;
     for (int32_t i = 0; i < slots; ++i)
         if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i];
-            ShopAlive(slot) && slot->get_gameObject()->get_activeInHierarchy())
+            Alive(slot) && slot->get_gameObject()->get_activeInHierarchy())
             last = i;
     for (int32_t i = 0; i < slots; ++i)
         if (SpriteToolkit::sk2dSprite* slot = (*MobSprites)[i];
-            ShopAlive(slot) && slot->get_gameObject()->get_activeInHierarchy()) {
+            Alive(slot) && slot->get_gameObject()->get_activeInHierarchy()) {
             StartCoroutine(GoMob(i, target, i == last && !incomplete));
             co_yield Transil::New<VexilEngine::WaitForSeconds>(0.2f);
         }
@@ -299,7 +300,7 @@ Transil::Enumerator TeamAttacker::GoMob(int32_t slot, CreditBaloon* target, bool
     const Vector3 from = (*MobStartPositions)[slot];
     for (float t = 0.0f; t < 0.2f; t += Time::get_deltaTime()) {
         // A balloon gone meanwhile (escaped or popped) is no longer there to strike.
-        if (!ShopAlive(target) || !ShopAlive(mob))
+        if (!Alive(target) || !Alive(mob))
             break;
         const float p = Curves::easeInQuad(0.0f, 1.0f, t / 0.2f);
         Vector3 at = Vector3::Lerp(from, target->get_transform()->get_position(), p);
@@ -310,9 +311,9 @@ Transil::Enumerator TeamAttacker::GoMob(int32_t slot, CreditBaloon* target, bool
     }
     ShopAlpha(mob, 0.0f);
     SetScale(mob, 1.0f);
-    if (!ShopAlive(target))
+    if (!Alive(target))
         co_return;
-    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New("PhysicalHit"), 0.8f, VexilEngine::Random::Range(0.8f, 1.2f));
     target->Hit(last);
 }

@@ -7,6 +7,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/VeryEnder.h"
 #include "Game/Hub/Finale/CreditBaloon.h"
@@ -121,7 +122,7 @@ void FlightRunner::SetForProgress()
 {
     const float share = Mathf::Lerp(0.0f, 0.35f, FlightProgress) + Mathf::Lerp(0.0f, 0.3f, BoatProgress) +
                         Mathf::Lerp(0.0f, 0.35f, BoffProgress);
-    if (ShopAlive(HeaderSprite))
+    if (Alive(HeaderSprite))
         ExtensionMethods::SetLocalY(HeaderSprite->get_transform(), Mathf::Lerp(YStart, YTarget, share));
 }
 
@@ -152,11 +153,11 @@ String* FlightRunner::SecondLineOf(const Credit& credit)
     ThePlayer* player = ThePlayer::Get();
     switch (credit.secondFrom) {
     case Line::ClearTime:
-        return ClearTimeText(ShopAlive(player) ? player->GetClearTime() : 0.0f);
+        return ClearTimeText(Alive(player) ? player->GetClearTime() : 0.0f);
     case Line::TilesSmashed:
-        return Transil::NumberToString(ShopAlive(player) ? player->data->TotalTilesSmashed : 0);
+        return Transil::NumberToString(Alive(player) ? player->data->TotalTilesSmashed : 0);
     case Line::Rank:
-        return GetRank(ShopAlive(player) ? player->GetClearTime() : 0.0f);
+        return GetRank(Alive(player) ? player->GetClearTime() : 0.0f);
     case Line::Text:
         break;
     }
@@ -165,14 +166,14 @@ String* FlightRunner::SecondLineOf(const Credit& credit)
 
 Transil::Enumerator FlightRunner::FlightRun()
 {
-    if (ThePlayer* player = ThePlayer::Get(); ShopAlive(player)) {
+    if (ThePlayer* player = ThePlayer::Get(); Alive(player)) {
         if (player->HasRedeemedIronLevel(3))
             BoatProgress = 0.4f;
         if (player->HasRedeemedIronLevel(4))
             BoatProgress += 1.0f;
     }
     MainInputManager* input = MainInputManager::Get();
-    if (!Locator::Portrait() && ShopAlive(input)) {
+    if (!Locator::Portrait() && Alive(input)) {
         input->DisableYBoundChecking = true;
         StartCoroutine(
             input->DoCameraSeekYouAreResponsibleForReenablingPan(0.1f, Vector3{0.0f, 0.0f, 0.0f}, 1.15f, true));
@@ -180,22 +181,22 @@ Transil::Enumerator FlightRunner::FlightRun()
     ShopAlpha(BarBack, 0.0f);
     ShopAlpha(HeaderSprite, 0.0f);
     get_transform()->set_position(Vector3{0.0f, 1000.0f, 0.0f});
-    if (ShopAlive(input))
+    if (Alive(input))
         input->ForceNoInput = true;
-    if (GameObject* wind = GameObject::Find(String::New("MainWind")); ShopAlive(wind)) {
+    if (GameObject* wind = GameObject::Find(String::New("MainWind")); Alive(wind)) {
         wind->get_transform()->set_parent(nullptr);
         wind->get_transform()->set_position(Vector3{6.0f, 1000.0f, 10.0f});
     }
     co_yield Seconds(0.8f);
 
     TheArk = Object::FindObjectOfType<Ark>();
-    if (ShopAlive(TheArk)) {
+    if (Alive(TheArk)) {
         TheArk->get_transform()->set_localScale(Vector3{-0.25f, 0.25f, 0.25f});
         TheArk->get_transform()->set_parent(get_transform());
-        if (ShopAlive(TheArk->WakeParticles))
+        if (Alive(TheArk->WakeParticles))
             Object::Destroy(TheArk->WakeParticles);
     }
-    if (GameObject* rig = GameObject::Find(String::New("CameraParent")); ShopAlive(rig))
+    if (GameObject* rig = GameObject::Find(String::New("CameraParent")); Alive(rig))
         rig->get_transform()->set_position(Vector3{0.0f, 1000.0f, -500.0f});
     ArkHomePosition = Vector3{0.0f, 1000.0f, 0.0f} + Vector3{-0.5f, -3.0f, 0.0f};
     StartCoroutine(PlaceArk());
@@ -208,7 +209,7 @@ Transil::Enumerator FlightRunner::PlaceArk()
         ArkHomePosition = ArkHomePosition + Vector3{-2.0f, 1.0f, 0.0f};
     const Vector3 rise = ArkHomePosition + Vector3{-15.0f, -24.0f, 0.0f};
     for (;;) {
-        if (ShopAlive(TheArk)) {
+        if (Alive(TheArk)) {
             const Vector3 base = Vector3::Slerp(rise, ArkHomePosition, Mathf::Clamp01(TimeEnding * 0.5f));
             const float r = Time::get_realtimeSinceStartup();
             const float sway = std::sin(Time::get_timeSinceLevelLoad());
@@ -229,7 +230,7 @@ Transil::Enumerator FlightRunner::PlaceArk()
 Transil::Enumerator FlightRunner::PirateWarning()
 {
     co_yield Seconds(4.5f);
-    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox)) {
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox)) {
         jukebox->Play(String::New("PirateAlarm"), 0.5f);
         jukebox->PlayMusic(String::New("QarrRun"));
     }
@@ -237,13 +238,13 @@ Transil::Enumerator FlightRunner::PirateWarning()
     FadeSpriteOver(BarBack, 0.0f, 0.4f, 0.3f);
     FadeSpriteOver(HeaderSprite, 0.0f, 1.0f, 0.3f);
     ShopShow(WarningText, true);
-    if (ShopAlive(WarningText))
+    if (Alive(WarningText))
         WarningText->set_color(ExtensionMethods::WithA(WarningText->get_color(), 0.0f));
     FadeTextOver(WarningText, 0.0f, 1.0f, 0.1f);
     ShopShow(warningback, true);
     for (float t = 0.0f; t < 4.0f; t += Time::get_deltaTime()) {
         ShopAlpha(warningback, (std::sin(8.0f * t) + 1.0f) / 2.0f);
-        if (ShopAlive(WarningText)) {
+        if (Alive(WarningText)) {
             const float scale = 0.75f + 0.5f * (std::sin(9.0f * t) + 1.0f) / 2.0f;
             WarningText->get_transform()->set_localScale(Vector3{scale, scale, scale});
         }
@@ -280,7 +281,7 @@ Transil::Enumerator FlightRunner::CreditBoffs()
     Repository* repository = Repository::Get();
     for (int32_t i = 0; i < kCreditCount; ++i) {
         const Credit& credit = kCredits[i];
-        CreditBaloon* balloon = ShopAlive(BaloonPrefab) ? Object::Instantiate<CreditBaloon>(BaloonPrefab) : nullptr;
+        CreditBaloon* balloon = Alive(BaloonPrefab) ? Object::Instantiate<CreditBaloon>(BaloonPrefab) : nullptr;
         if (balloon == nullptr)
             VexilEngine::Debug::LogError(String::New("The flight has no credit balloon to launch"));
         else if (credit.header == nullptr)
@@ -297,21 +298,21 @@ Transil::Enumerator FlightRunner::CreditBoffs()
                            String::Concat(String::New(", "), shown)));
         co_yield Seconds(1.8f);
         MobTeamTemplate* team = TeamOf(repository, credit.team);
-        if (ShopAlive(TheAttacker))
+        if (Alive(TheAttacker))
             TheAttacker->GoAgainst(team, String::New(credit.taunt), balloon);
         else
             GoNext();
         co_yield StartCoroutine(NextSpinner());
     }
     co_yield Seconds(2.0f);
-    if (auto* flyAway = GetComponent<VexilEngine::Animation>(); ShopAlive(flyAway)) {
+    if (auto* flyAway = GetComponent<VexilEngine::Animation>(); Alive(flyAway)) {
         if (!Locator::Portrait())
-            if (VexilEngine::AnimationClip* clip = flyAway->GetClip(String::New("LandscapeFlyAway")); ShopAlive(clip))
+            if (VexilEngine::AnimationClip* clip = flyAway->GetClip(String::New("LandscapeFlyAway")); Alive(clip))
                 flyAway->set_clip(clip);
         flyAway->Play();
     }
     co_yield Seconds(7.0f);
-    if (ShopAlive(VeryEnder))
+    if (Alive(VeryEnder))
         VeryEnder->get_gameObject()->SetActive(true);
     else
         VexilEngine::Debug::LogError(String::New("The flight has no end card to show"));

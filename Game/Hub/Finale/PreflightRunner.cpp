@@ -84,19 +84,19 @@ namespace {
 
 void Play(const char* clip, float volume, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), volume, pitch);
 }
 
 Transform* MainCameraTransform()
 {
     VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
-    return ShopAlive(camera) ? camera->get_transform() : nullptr;
+    return Alive(camera) ? camera->get_transform() : nullptr;
 }
 
 void MoveInWorld(VexilEngine::Component* part, Vector3 by)
 {
-    if (ShopAlive(part))
+    if (Alive(part))
         part->get_transform()->Translate(by, VexilEngine::Space::World);
 }
 
@@ -104,7 +104,7 @@ void MoveInWorld(VexilEngine::Component* part, Vector3 by)
 FullScreenFlash* MakeFlash(float alphaTarget, float startTime)
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!ShopAlive(prefabs) || !ShopAlive(prefabs->BigFlash))
+    if (!Alive(prefabs) || !Alive(prefabs->BigFlash))
         return nullptr;
     auto* flash = Object::Instantiate<FullScreenFlash>(prefabs->BigFlash);
     flash->alphaTarget = alphaTarget;
@@ -146,56 +146,56 @@ String* PreflightRunner::TitleWord(int32_t word)
 Transform* PreflightRunner::Sky()
 {
     OverworldElementLoader* riverside = Object::FindObjectOfType<OverworldElementLoader>();
-    return ShopAlive(riverside) && ShopAlive(riverside->SkySprite) ? riverside->SkySprite->get_transform() : nullptr;
+    return Alive(riverside) && Alive(riverside->SkySprite) ? riverside->SkySprite->get_transform() : nullptr;
 }
 
 void PreflightRunner::EverybodyJump()
 {
     if (WanderMobs != nullptr)
         for (BoatMob* mob : *WanderMobs)
-            if (ShopAlive(mob))
+            if (Alive(mob))
                 mob->DoMiniJump();
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(Shopkeepers); ++i)
-        if (BoatShopkeeper* keeper = (*Shopkeepers)[i]; ShopAlive(keeper))
+        if (BoatShopkeeper* keeper = (*Shopkeepers)[i]; Alive(keeper))
             keeper->DoMiniJump();
-    if (TrialCharacter* crew = TrialCharacter::Get(); ShopAlive(crew))
+    if (TrialCharacter* crew = TrialCharacter::Get(); Alive(crew))
         crew->DoMiniJump();
 }
 
 void PreflightRunner::Stroke(int32_t particles)
 {
     Play("Jump", 0.3f, 1.0f);
-    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayRow();
     EverybodyJump();
-    if (ShopAlive(TheArk) && ShopAlive(TheArk->RowForwardParticles))
+    if (Alive(TheArk) && Alive(TheArk->RowForwardParticles))
         TheArk->RowForwardParticles->Emit(particles);
 }
 
 Transil::Enumerator PreflightRunner::FlipBoat()
 {
     using Packages::HashTween;
-    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->StopMusic();
-    if (ArkLoader* loader = ArkLoader::Get(); ShopAlive(loader) && ShopAlive(loader->character))
+    if (ArkLoader* loader = ArkLoader::Get(); Alive(loader) && Alive(loader->character))
         loader->character->Flip();
-    if (auto* helm = Object::FindObjectOfType<HelmNotifier>(); ShopAlive(helm))
+    if (auto* helm = Object::FindObjectOfType<HelmNotifier>(); Alive(helm))
         helm->get_gameObject()->SetActive(false);
 
     const bool portrait = Locator::Portrait();
-    if (ShopAlive(LowerBar))
+    if (Alive(LowerBar))
         HashTween::MoveBy(LowerBar->get_gameObject(), Vector3{0.0f, portrait ? 5.0f : 5.2f, 0.0f}, 0.8f);
-    if (ShopAlive(UpperBar))
+    if (Alive(UpperBar))
         HashTween::MoveBy(UpperBar->get_gameObject(), Vector3{0.0f, -5.0f, 0.0f}, 0.8f);
     co_yield Seconds(0.3f);
 
     PlayerBar* currencies = PlayerBar::Get();
     SpriteToolkit::sk2dSprite* settings = nullptr;
-    if (GameObject* button = GameObject::Find(String::New("SettingsButton")); ShopAlive(button))
+    if (GameObject* button = GameObject::Find(String::New("SettingsButton")); Alive(button))
         settings = button->GetComponent<SpriteToolkit::sk2dSprite>();
     for (float t = 0.0f;; t += Time::get_deltaTime()) {
         const float alpha = t >= 0.2f ? 0.0f : Curves::easeOutSine(1.0f, 0.0f, t / 0.2f);
-        if (ShopAlive(currencies))
+        if (Alive(currencies))
             currencies->FadeElementsTo(alpha);
         ShopAlpha(settings, alpha);
         if (t >= 0.2f)
@@ -204,21 +204,21 @@ Transil::Enumerator PreflightRunner::FlipBoat()
     }
     co_yield Seconds(0.3f);
 
-    if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
         input->DisableYBoundChecking = true;
         StartCoroutine(input->DoCameraSeekYouAreResponsibleForReenablingPan(
             1.3f, portrait ? Vector3{0.0f, 3.4f, -500.0f} : Vector3{0.0f, 1.3f, -500.0f}, portrait ? 0.4f : 0.5f,
             true));
     }
     co_yield Seconds(0.81f);
-    if (ShopAlive(LowerBar))
+    if (Alive(LowerBar))
         ExtensionMethods::SetLocalY(LowerBar->get_transform(), portrait ? -10.5f : -10.3f);
-    if (ShopAlive(UpperBar))
+    if (Alive(UpperBar))
         ExtensionMethods::SetLocalY(UpperBar->get_transform(), 9.0f);
     co_yield Seconds(2.19f);
 
     TheArk = Object::FindObjectOfType<Ark>();
-    if (!ShopAlive(TheArk)) {
+    if (!Alive(TheArk)) {
         VexilEngine::Debug::LogError(String::New("The flight has no boat to take off: the pre-flight ends"));
         co_return;
     }
@@ -229,7 +229,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
                                         Transil::BoxValue(arkStart + Vector3{0.0f, 2.0f, 0.0f}), String::New("time"),
                                         Transil::BoxValue(0.3f), String::New("easeType"), String::New("easeOutCirc")));
     co_yield Seconds(0.1f);
-    if (ShopAlive(TheArk->WakeParticles))
+    if (Alive(TheArk->WakeParticles))
         TheArk->WakeParticles->get_transform()->Translate(Vector3{12.0f, 0.0f, 0.0f}, VexilEngine::Space::Self);
     HashTween::ScaleTo(
         TheArk->get_gameObject(),
@@ -247,7 +247,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
         const Quaternion roll = Quaternion::Euler(0.0f, 0.0f, Curves::easeOutSine(0.0f, 6.0f, t / 1.5f));
         if (Transform* camera = MainCameraTransform())
             camera->set_rotation(roll);
-        if (ShopAlive(sky))
+        if (Alive(sky))
             sky->set_rotation(roll);
         co_yield nullptr;
     }
@@ -257,7 +257,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
 
     if (WanderMobs != nullptr)
         for (BoatMob* mob : *WanderMobs)
-            if (ShopAlive(mob))
+            if (Alive(mob))
                 mob->StopWander();
     Play("AnchorUp", 1.0f, 1.0f);
     co_yield Seconds(1.0f);
@@ -265,7 +265,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(Shopkeepers); ++i)
         keepers->Add((*Shopkeepers)[i]);
     TheArk->SetCrewToTransitionPosition(keepers);
-    if (ShopAlive(TheArk->AnchorParent)) {
+    if (Alive(TheArk->AnchorParent)) {
         TheArk->AnchorParent->get_gameObject()->SetActive(true);
         TheArk->AnchorParent->Play(String::New("RaiseAnchor"));
     }
@@ -275,7 +275,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
     GameSettings* gameSettings = SaveGameManager::GetGameSettings();
     const int32_t particles =
         Progressor::ParticlesForSetting(gameSettings == nullptr ? 2 : gameSettings->ParticleCount);
-    while (ShopAlive(TheArk) && TheArk->get_transform()->get_position().x < 15.0f) {
+    while (Alive(TheArk) && TheArk->get_transform()->get_position().x < 15.0f) {
         StartCoroutine(BoatTransit());
         Stroke(particles);
         StartCoroutine(DoJumpModBoos());
@@ -290,7 +290,7 @@ Transil::Enumerator PreflightRunner::FlipBoat()
 Transil::Enumerator PreflightRunner::BoatTransit()
 {
     while (CurrentBoatSpeed >= 0.0f) {
-        if (ShopAlive(TheArk))
+        if (Alive(TheArk))
             TheArk->get_transform()->Translate(Vector3{CurrentBoatSpeed * Time::get_deltaTime(), 0.0f, 0.0f},
                                                VexilEngine::Space::Self);
         co_yield nullptr;
@@ -312,7 +312,7 @@ Transil::Enumerator PreflightRunner::DoSpeedSwitches()
 {
     float strokeTimer = 0.0f;
     Repository* repository = Repository::Get();
-    while (ShopAlive(TheArk)) {
+    while (Alive(TheArk)) {
         const float interval = float(CurrentDungeon) * 0.08f + 0.3f;
         if (strokeTimer < interval) {
             strokeTimer += Time::get_deltaTime();
@@ -331,15 +331,15 @@ Transil::Enumerator PreflightRunner::DoSpeedSwitches()
             co_yield Seconds(fade);
             CurrentDungeon -= 1;
             DungeonTemplate* dungeon = repository != nullptr ? repository->GetDungeonByIndex(CurrentDungeon) : nullptr;
-            if (ArkLoader* loader = ArkLoader::Get(); ShopAlive(loader) && dungeon != nullptr)
+            if (ArkLoader* loader = ArkLoader::Get(); Alive(loader) && dungeon != nullptr)
                 loader->LoadToDungeon(dungeon);
             CurrentBoatSpeed += 1.25f;
             const Quaternion roll = Quaternion::Euler(0.0f, 0.0f, GetRotForDungeonIndex(CurrentDungeon));
             if (Transform* camera = MainCameraTransform())
                 camera->set_rotation(roll);
-            if (Transform* sky = Sky(); ShopAlive(sky))
+            if (Transform* sky = Sky(); Alive(sky))
                 sky->set_rotation(roll);
-            if (!ShopAlive(TheArk))
+            if (!Alive(TheArk))
                 co_return;
             ExtensionMethods::SetX(TheArk->get_transform(), -10.0f * std::abs(float(CurrentDungeon - 10)) - 15.0f);
             // From 10: the eased alpha stays opaque for about seven tenths of the time, then clears.
@@ -351,9 +351,9 @@ Transil::Enumerator PreflightRunner::DoSpeedSwitches()
 
 void PreflightRunner::FadeWind(float alpha)
 {
-    if (ShopAlive(WindButton))
+    if (Alive(WindButton))
         WindButton->FadeElementsTo(alpha);
-    if (ShopAlive(ProgressBar))
+    if (Alive(ProgressBar))
         ProgressBar->FadeElementsTo(alpha);
 }
 
@@ -364,7 +364,7 @@ float PreflightRunner::WindShare()
 
 void PreflightRunner::ShowWind()
 {
-    if (ShopAlive(ProgressBar))
+    if (Alive(ProgressBar))
         ProgressBar->set_Value(WindShare());
 }
 
@@ -381,7 +381,7 @@ const PreflightRunner::WindThreshold* PreflightRunner::FireThreshold(float share
     Log("Wind threshold " + std::to_string(Triggers) + " of 10 passed");
     if (Triggers == 6) {
         for (VexilEngine::ParticleSystem* particles : {FirstBreathParticles, GoParticles})
-            if (ShopAlive(particles)) {
+            if (Alive(particles)) {
                 particles->get_gameObject()->SetActive(true);
                 MoveInWorld(particles, Vector3{0.0f, -500.0f, 0.0f});
             }
@@ -389,7 +389,7 @@ const PreflightRunner::WindThreshold* PreflightRunner::FireThreshold(float share
         MoveInWorld(FirstBreathParticles, Vector3{0.0f, 500.0f, 0.0f});
     }
     if (row.hideAfter >= 0.0f) {
-        if (ShopAlive(Harkener))
+        if (Alive(Harkener))
             Harkener->SetActive(true);
         if (row.boost >= 0.0f) {
             amountTapped = tapRequired * row.boost;
@@ -412,11 +412,11 @@ Transil::Enumerator PreflightRunner::PunchWord(const WindThreshold* row)
     }
     if (first)
         Log("activated flash");
-    if (Shaker* shaker = Shaker::Get(); ShopAlive(shaker))
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker))
         shaker->RequestCameraShake(shaker->XY * 0.2f, 0.4f, JuicePriority::Important, false);
     if (row->word == 2)
         Log("Second word of the title");
-    if (ShopAlive(PunchMesh))
+    if (Alive(PunchMesh))
         ExtensionMethods::SetText(PunchMesh, TitleWord(row->word));
     Play("ItemUse", 1.0f, 1.0f);
     if (first)
@@ -433,7 +433,7 @@ Transil::Enumerator PreflightRunner::OpenTheWind()
     Time::set_timeScale(0.001f);
     co_yield nullptr;
 
-    if (ShopAlive(WindTapParent)) {
+    if (Alive(WindTapParent)) {
         WindTapParent->SetActive(true);
         if (Transform* camera = MainCameraTransform())
             WindTapParent->get_transform()->set_rotation(camera->get_rotation());
@@ -441,7 +441,7 @@ Transil::Enumerator PreflightRunner::OpenTheWind()
     StartCoroutine(CheekyParticles());
     // The rest position is taken before the first tap can come: a tap puts the button back there, and one made
     // during the fade-in would otherwise send it to the origin.
-    if (ShopAlive(WindButton) && ShopAlive(WindButton->tappable)) {
+    if (Alive(WindButton) && Alive(WindButton->tappable)) {
         WindButtonPos = WindButton->tappable->get_transform()->get_position();
         WindButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &PreflightRunner::windButton_OnTap>(this));
     }
@@ -453,7 +453,7 @@ Transil::Enumerator PreflightRunner::OpenTheWind()
     FadeWind(1.0f);
     if (Locator::Portrait())
         tapRequired = 480.0f;
-    else if (ShopAlive(PunchMesh))
+    else if (Alive(PunchMesh))
         PunchMesh->get_transform()->set_localScale(Vector3{1.8f, 1.8f, 1.8f});
 
     for (;;) {
@@ -462,7 +462,7 @@ Transil::Enumerator PreflightRunner::OpenTheWind()
         const float collected = WindShare();
         amountTapped = std::clamp(amountTapped - 10.4f * Time::get_unscaledDeltaTime(), 0.0f, tapRequired);
         ShowWind();
-        const float progress = ShopAlive(TheArk) ? (TheArk->get_transform()->get_position().x + 12.0f) / 6.0f : 0.0f;
+        const float progress = Alive(TheArk) ? (TheArk->get_transform()->get_position().x + 12.0f) / 6.0f : 0.0f;
         Time::set_timeScale(VexilEngine::Mathf::Lerp(0.0006f, 0.00000001f, progress));
         const WindThreshold* fired = FireThreshold(collected);
         if (fired != nullptr && fired->word != 0)
@@ -473,7 +473,7 @@ Transil::Enumerator PreflightRunner::OpenTheWind()
         ShopAlpha(PunchMesh, punchAlpha);
         co_yield nullptr;
     }
-    if (ShopAlive(WindButton))
+    if (Alive(WindButton))
         ShopCollider(WindButton->tappable, false);
     StartCoroutine(TakeFlight());
 }
@@ -485,7 +485,7 @@ void PreflightRunner::windButton_OnTap(Transil::Object*, EventArgs*)
     float speed = 3.2f;
     if (VexilEngine::Random::Range(1, 7) == 6) {
         amount = VexilEngine::Random::Range(12, 18);
-        if (Shaker* shaker = Shaker::Get(); ShopAlive(shaker)) {
+        if (Shaker* shaker = Shaker::Get(); Alive(shaker)) {
             const Vector3 shake{0.3f, 0.3f, 0.3f};
             shaker->RequestObjectShake(get_gameObject(), shake, 0.2f, JuicePriority::Important, false);
             shaker->RequestCameraShake(shake, 0.2f, JuicePriority::Important, false);
@@ -495,17 +495,17 @@ void PreflightRunner::windButton_OnTap(Transil::Object*, EventArgs*)
     } else {
         amount = VexilEngine::Random::Range(3, 6);
     }
-    if (ShopAlive(WindButton) && ShopAlive(WindButton->tappable)) {
+    if (Alive(WindButton) && Alive(WindButton->tappable)) {
         WindButton->tappable->get_transform()->set_position(WindButtonPos);
-        if (Shaker* shaker = Shaker::Get(); ShopAlive(shaker))
+        if (Shaker* shaker = Shaker::Get(); Alive(shaker))
             shaker->RequestObjectShake(WindButton->tappable->get_gameObject(), Vector3{0.15f, 0.15f, 0.15f}, 0.2f,
                                        JuicePriority::Important, false);
     }
     amountTapped = std::clamp(amountTapped + float(amount), 0.0f, tapRequired);
     ShowWind();
-    if (ShopAlive(tapParticles) && ShopAlive(ProgressBar) && ShopAlive(ProgressBar->clippedSpriteBar)) {
+    if (Alive(tapParticles) && Alive(ProgressBar) && Alive(ProgressBar->clippedSpriteBar)) {
         Vector3 at = ProgressBar->clippedSpriteBar->get_transform()->get_position();
-        if (auto* renderer = ProgressBar->clippedSpriteBar->GetComponent<VexilEngine::Renderer>(); ShopAlive(renderer))
+        if (auto* renderer = ProgressBar->clippedSpriteBar->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
             at.x = renderer->get_bounds().get_max().x;
         auto* particles = Object::Instantiate<VexilEngine::ParticleSystem>(tapParticles);
         particles->get_transform()->set_position(ExtensionMethods::FurtherForwardBy(at, 1.0f));
@@ -525,16 +525,16 @@ Transil::Enumerator PreflightRunner::CheekyParticles()
 {
     for (;;) {
         const float step = Time::get_unscaledDeltaTime();
-        if (ShopAlive(HarkenerParticles) && HarkenerParticles->get_gameObject()->get_activeInHierarchy())
+        if (Alive(HarkenerParticles) && HarkenerParticles->get_gameObject()->get_activeInHierarchy())
             HarkenerParticles->Simulate(step, true, false);
         const float now = Time::get_realtimeSinceStartup();
         for (int32_t i = CheekyParticleList == nullptr ? -1 : CheekyParticleList->get_Count() - 1; i >= 0; --i) {
             const CheekyParticle entry = CheekyParticleList->get_Item(i);
             if (now - entry.First > 1.0f) {
                 CheekyParticleList->RemoveAt(i);
-                if (ShopAlive(entry.Second))
+                if (Alive(entry.Second))
                     Object::Destroy(entry.Second->get_gameObject());
-            } else if (ShopAlive(entry.Second)) {
+            } else if (Alive(entry.Second)) {
                 entry.Second->Simulate(step, true, false);
             }
         }
@@ -546,7 +546,7 @@ Transil::Enumerator PreflightRunner::HideHarkenerAgain(float time)
 {
     co_yield StartCoroutine(Helpers::WaitForRealSeconds(time));
     Log("Elapsed, hiding harkener");
-    if (ShopAlive(Harkener))
+    if (Alive(Harkener))
         Harkener->SetActive(false);
 }
 
@@ -554,7 +554,7 @@ Transil::Enumerator PreflightRunner::TakeFlight()
 {
     MoveInWorld(GoParticles, Vector3{0.0f, 500.0f, 0.0f});
     Play("RealCorkFinal", 1.0f, 1.0f);
-    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayMusic(String::New("WinLoop"));
     if (FullScreenFlash* flash = MakeFlash(1.0f, 1.0f); flash != nullptr) {
         flash->bonusDuration = 3.0f;
@@ -570,15 +570,15 @@ Transil::Enumerator PreflightRunner::TakeFlight()
 
     CurrentBoatSpeed = -1.0f;
     Time::set_timeScale(1.0f);
-    const Vector3 start = ShopAlive(TheArk) ? TheArk->get_transform()->get_position() : Vector3{};
+    const Vector3 start = Alive(TheArk) ? TheArk->get_transform()->get_position() : Vector3{};
     const float targetX = start.x + 50.0f;
     const float targetY = start.y + 10.0f;
     Transform* sky = Sky();
-    const float targetRot = ShopAlive(sky) ? sky->get_rotation().get_eulerAngles().z : 0.0f;
+    const float targetRot = Alive(sky) ? sky->get_rotation().get_eulerAngles().z : 0.0f;
     bool flashed = false;
     for (float t = 0.0f; t < 0.6f; t += Time::get_deltaTime()) {
         const float p = t / 0.6f;
-        if (ShopAlive(TheArk)) {
+        if (Alive(TheArk)) {
             Transform* ark = TheArk->get_transform();
             ark->set_position(Vector3{VexilEngine::Mathf::Lerp(start.x, targetX, CurveAt(TakeFlightX, p, p)),
                                       VexilEngine::Mathf::Lerp(start.y, targetY, CurveAt(TakeFlightY, p, p)),
@@ -604,17 +604,17 @@ Transil::Enumerator PreflightRunner::TakeFlight()
 
     if (Transform* camera = MainCameraTransform())
         camera->set_rotation(Quaternion::get_identity());
-    if (ThePlayer* player = ThePlayer::Get(); ShopAlive(player))
+    if (ThePlayer* player = ThePlayer::Get(); Alive(player))
         player->SetTookFlight();
     Log("The boat takes flight");
-    if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->JustZoom(1.25f);
-    if (ShopAlive(TheArk)) {
+    if (Alive(TheArk)) {
         Transform* ark = TheArk->get_transform();
         ark->set_position(Vector3{targetX, targetY, ark->get_position().z});
         ark->set_rotation(Quaternion::Euler(0.0f, 0.0f, targetRot));
     }
-    if (ShopAlive(FlightRunnerPrefab))
+    if (Alive(FlightRunnerPrefab))
         Object::Instantiate<FlightRunner>(FlightRunnerPrefab);
     else
         VexilEngine::Debug::LogError(String::New("The pre-flight has no flight to hand over to"));

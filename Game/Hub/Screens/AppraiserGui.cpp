@@ -12,6 +12,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Profile/Screens/SecretCollect.h"
@@ -68,21 +69,19 @@ TRANSIL_DEFINE_CLASS(AppraiserGui, "", "AppraiserGui", "Game", ClosableGui)
 
 namespace {
 
-bool AppraiserAlive(Object* object) { return Object::op_Implicit(object); }
-
 void AppraiserPlay(const char* clip, float volume, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); AppraiserAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), volume, pitch);
 }
 
 void AppraiserCollider(VexilEngine::Component* part, bool enabled)
 {
-    if (!AppraiserAlive(part))
+    if (!Alive(part))
         return;
-    if (auto* collider = part->GetComponent<VexilEngine::Collider>(); AppraiserAlive(collider))
+    if (auto* collider = part->GetComponent<VexilEngine::Collider>(); Alive(collider))
         collider->set_enabled(enabled);
-    if (auto* collider = part->GetComponent<VexilEngine::Collider2D>(); AppraiserAlive(collider))
+    if (auto* collider = part->GetComponent<VexilEngine::Collider2D>(); Alive(collider))
         collider->set_enabled(enabled);
 }
 
@@ -136,13 +135,13 @@ int32_t AppraiserGui::AppraisedGold(LootTemplate* item)
 
 void AppraiserGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); AppraiserAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
-    if (AppraiserAlive(UpgradeButton) && AppraiserAlive(UpgradeButton->tappable)) {
+    if (Alive(UpgradeButton) && Alive(UpgradeButton->tappable)) {
         UpgradeButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &AppraiserGui::sellItem_OnTap>(this));
         ButtonOriginalPos = UpgradeButton->tappable->get_transform()->get_localPosition();
     }
-    if (AppraiserAlive(CloseButton))
+    if (Alive(CloseButton))
         CloseButton->add_OnTap(Transil::NewDelegate<EventHandler, &AppraiserGui::CloseButton_OnTap>(this));
     SyncButton();
 }
@@ -150,7 +149,7 @@ void AppraiserGui::Start()
 LootTemplate* AppraiserGui::CalculateNextItemToSell()
 {
     ThePlayer* player = ThePlayer::Get();
-    if (!AppraiserAlive(player) || player->data->lootItems == nullptr || player->data->lootItems->get_Count() == 0)
+    if (!Alive(player) || player->data->lootItems == nullptr || player->data->lootItems->get_Count() == 0)
         return nullptr;
     return player->data->lootItems->get_Item(0);
 }
@@ -158,10 +157,10 @@ LootTemplate* AppraiserGui::CalculateNextItemToSell()
 void AppraiserGui::SyncButton()
 {
     NextItemToSell = CalculateNextItemToSell();
-    if (!AppraiserAlive(UpgradeButton))
+    if (!Alive(UpgradeButton))
         return;
     const bool any = NextItemToSell != nullptr;
-    if (AppraiserAlive(UpgradeButton->ButtonText)) {
+    if (Alive(UpgradeButton->ButtonText)) {
         UpgradeButton->ButtonText->set_color(any ? Color{1, 1, 1, 1} : Color{0.5f, 0.5f, 0.5f, 1});
         ExtensionMethods::SetTextInt(UpgradeButton->ButtonText,
                                      any ? ThePlayer::Get()->data->lootItems->get_Count() : 0);
@@ -186,10 +185,9 @@ void AppraiserGui::RarityEffects(LootRarity rarity, AppraiserItem* label)
     const AppraiserEffect& effect = AppraiserEffectOf(rarity);
     AppraiserPlay(effect.sound, effect.volume, pitch);
     Shaker* shaker = Shaker::Get();
-    const bool shakes = AppraiserAlive(shaker);
-    VexilEngine::GameObject* button = AppraiserAlive(UpgradeButton) && AppraiserAlive(UpgradeButton->tappable)
-                                          ? UpgradeButton->tappable->get_gameObject()
-                                          : nullptr;
+    const bool shakes = Alive(shaker);
+    VexilEngine::GameObject* button =
+        Alive(UpgradeButton) && Alive(UpgradeButton->tappable) ? UpgradeButton->tappable->get_gameObject() : nullptr;
     if (shakes && button != nullptr)
         shaker->RequestObjectShake(button, Vector3{effect.buttonShake, effect.buttonShake, effect.buttonShake},
                                    effect.buttonTime, JuicePriority::Important, false);
@@ -213,7 +211,7 @@ void AppraiserGui::RarityEffects(LootRarity rarity, AppraiserItem* label)
         // The hub has no friction of its own: the screen carries one, which gives the time scale back when the
         // screen goes mid-friction.
         Fricter* fricter = Fricter::Get();
-        if (!AppraiserAlive(fricter))
+        if (!Alive(fricter))
             fricter = get_gameObject()->AddComponent<Fricter>();
         fricter->RequestFriction(curve, static_cast<JuicePriority>(effect.slowPriority), effect.slowTime);
     };
@@ -249,16 +247,15 @@ void AppraiserGui::DisplaySale()
     LootTemplate* item = NextItemToSell;
     const LootRarity rarity = item->Rarity;
     AppraiserEffectOf(rarity);  // an unknown rarity fails before anything is shown or paid
-    if (Shaker* shaker = Shaker::Get();
-        AppraiserAlive(shaker) && AppraiserAlive(UpgradeButton) && AppraiserAlive(UpgradeButton->tappable))
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker) && Alive(UpgradeButton) && Alive(UpgradeButton->tappable))
         shaker->RequestObjectShake(UpgradeButton->tappable->get_gameObject(), Vector3{0.2f, 0.2f, 0.2f}, 0.2f,
                                    JuicePriority::Important, false);
-    if (AppraiserAlive(LastSaleItem) && LastSaleItem->get_transform()->get_localPosition().y < 0.6f) {
+    if (Alive(LastSaleItem) && LastSaleItem->get_transform()->get_localPosition().y < 0.6f) {
         ExtensionMethods::SetLocalY(LastSaleItem->get_transform(), 0.6f);
         LastSaleItem->get_transform()->set_localScale(Vector3{1, 1, 1});
     }
     AppraiserItem* label = nullptr;
-    if (AppraiserAlive(ItemPrefab)) {
+    if (Alive(ItemPrefab)) {
         label = Object::Instantiate<AppraiserItem>(ItemPrefab);
         label->get_gameObject()->SetActive(true);  // a template kept inside the screen waits inactive
         label->get_transform()->set_parent(get_transform());
@@ -275,13 +272,12 @@ void AppraiserGui::DisplaySale()
     String* secret = String::New(kSecretRecruit);
     if (totalAppraisedThisGui > kSecretRecruitGold && !player->HasCapturedMob(secret)) {
         SecretCollectNotifier* notice = nullptr;
-        if (PrefabManager* prefabs = PrefabManager::Get();
-            AppraiserAlive(prefabs) && AppraiserAlive(prefabs->CollectPrefab))
+        if (PrefabManager* prefabs = PrefabManager::Get(); Alive(prefabs) && Alive(prefabs->CollectPrefab))
             notice = Object::Instantiate<SecretCollectNotifier>(prefabs->CollectPrefab);
         player->data->capturedMobs->set_Item(secret, true);
         String* words = String::New("Such Riches!|I think i should tag along");
         Repository* repository = Repository::Get();
-        if (AppraiserAlive(notice) && repository != nullptr)
+        if (Alive(notice) && repository != nullptr)
             notice->GoWith(repository->GetMobByName(secret), words);
         else
             VexilEngine::Debug::Log(words);
@@ -304,27 +300,27 @@ Transil::Enumerator AppraiserGui::ResetPos()
             break;
         co_yield nullptr;
     }
-    if (AppraiserAlive(UpgradeButton) && AppraiserAlive(UpgradeButton->tappable))
+    if (Alive(UpgradeButton) && Alive(UpgradeButton->tappable))
         UpgradeButton->tappable->get_transform()->set_localPosition(ButtonOriginalPos);
 }
 
 void AppraiserGui::BlockFor(float seconds)
 {
     StartCoroutine(DoBlock(seconds));
-    if (MainInputManager* input = MainInputManager::Get(); AppraiserAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->ForceNoInput = true;
 }
 
 Transil::Enumerator AppraiserGui::DoBlock(float seconds)
 {
     co_yield StartCoroutine(Helpers::WaitForRealSeconds(seconds));
-    if (MainInputManager* input = MainInputManager::Get(); AppraiserAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->ForceNoInput = false;
 }
 
 void AppraiserGui::CloseButton_OnTap(Transil::Object*, EventArgs*)
 {
-    if (MainInputManager* input = MainInputManager::Get(); AppraiserAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
         ZoomBack();
         input->DisablePan = false;
     }
@@ -335,11 +331,11 @@ void AppraiserItem::GoWith(LootTemplate* item)
 {
     thisTemplate = item;
     const SdfText::VertexGradient gradient = Helpers::GetGradientForRarity(item->Rarity);
-    if (AppraiserAlive(TheText)) {
+    if (Alive(TheText)) {
         ExtensionMethods::SetText(TheText, item->LootName);
         TheText->set_colorGradient(gradient);
     }
-    if (AppraiserAlive(Currency))
+    if (Alive(Currency))
         Currency->SetValues(AppraiserGui::AppraisedGold(item), item->ThoughtValue, item->PowerValue, item->DustValue);
     originalLocal = get_transform()->get_localPosition();
     BaseColor = gradient;
@@ -382,7 +378,7 @@ void AppraiserItem::TextEffectsUpdate(float x)
 void AppraiserItem::FlashTextEffectsUpdate(float x)
 {
     const float a = AlphaCurve != nullptr ? AlphaCurve->Evaluate(x) : 1.0f - x;
-    if (ShouldFlash() && AppraiserAlive(TheText)) {
+    if (ShouldFlash() && Alive(TheText)) {
         if (std::fmod(x, 0.05f) < 0.025f) {
             SdfText::VertexGradient plain;
             const Color top = HSBColor::ToColor(HSBColor::FromColor(BaseColor.topLeft));
@@ -393,9 +389,9 @@ void AppraiserItem::FlashTextEffectsUpdate(float x)
             TheText->set_colorGradient(FlashColor);
         }
     }
-    if (AppraiserAlive(TheText))
+    if (Alive(TheText))
         TheText->set_color(Color{1, 1, 1, a});
-    if (AppraiserAlive(Currency))
+    if (Alive(Currency))
         Currency->SetAlpha(a);
 }
 

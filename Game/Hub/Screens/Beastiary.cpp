@@ -10,6 +10,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"
 #include "Game/Hub/Screens/UpgradePanels.h"
@@ -68,7 +69,7 @@ namespace {
 
 void BeastiarySet(SdfText::SdfTextMesh* text, String* value)
 {
-    if (ShopAlive(text))
+    if (Alive(text))
         ExtensionMethods::SetText(text, value == nullptr ? String::Empty() : value);
 }
 
@@ -76,19 +77,19 @@ void BeastiarySet(SdfText::SdfTextMesh* text, const char* value) { BeastiarySet(
 
 void BeastiarySpriteColour(SpriteToolkit::sk2dSprite* sprite, Color colour)
 {
-    if (ShopAlive(sprite))
+    if (Alive(sprite))
         sprite->set_color(colour);
 }
 
 void BeastiaryLocalZ(SpriteToolkit::sk2dSprite* sprite, float z)
 {
-    if (ShopAlive(sprite))
+    if (Alive(sprite))
         ExtensionMethods::SetLocalZ(sprite->get_transform(), z);
 }
 
 int32_t BeastiaryScore(ThePlayer* player, MobTeamTemplate* team)
 {
-    return ShopAlive(player) ? player->GetMobTeamCompletionScore(team) : 0;
+    return Alive(player) ? player->GetMobTeamCompletionScore(team) : 0;
 }
 
 const Color kBeastiaryBlack{0.0f, 0.0f, 0.0f, 1.0f};
@@ -121,13 +122,13 @@ BeastiaryTeams BeastiaryGui::SortedTeams()
 
 void BeastiaryGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
     AllTeams = SortedTeams();
     SetShopBlurb();
     SyncTeam();
     auto subscribe = [](SimpleButton* button, EventHandler* handler) {
-        if (ShopAlive(button) && ShopAlive(button->tappable))
+        if (Alive(button) && Alive(button->tappable))
             button->tappable->add_OnTap(handler);
     };
     subscribe(NextTeamButton, Transil::NewDelegate<EventHandler, &BeastiaryGui::nextTeam_OnTap>(this));
@@ -140,7 +141,7 @@ void BeastiaryGui::SetShopBlurb()
     ThePlayer* player = ThePlayer::Get();
     int32_t waiting = 0;
     bool allDone = true;
-    if (AllTeams != nullptr && ShopAlive(player))
+    if (AllTeams != nullptr && Alive(player))
         for (MobTeamTemplate* team : *AllTeams) {
             waiting += player->GetAmountOfMobsAvailableForRecruitInTeam(team);
             allDone = allDone && player->GetMobTeamCompletionScore(team) == -999;
@@ -156,7 +157,7 @@ void BeastiaryGui::SyncTeam()
 {
     if (AllTeams == nullptr || CurrentTeamIndex < 0 || CurrentTeamIndex >= AllTeams->get_Count())
         return;
-    if (ShopAlive(InfoPanel))
+    if (Alive(InfoPanel))
         InfoPanel->LoadToTeam(AllTeams->get_Item(CurrentTeamIndex));
 }
 
@@ -181,7 +182,7 @@ void BeastiaryGui::previousTeam_OnTap(Transil::Object*, EventArgs*) { StepTeams(
 
 void BeastiaryGui::close_OnTap(Transil::Object*, EventArgs*)
 {
-    if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
         ZoomBack();
         input->DisablePan = false;
     }
@@ -192,7 +193,7 @@ void BeastiaryTeamInfo::Ctor() { ExciteTweenName = String::Empty(); }
 
 void BeastiaryTeamInfo::Start()
 {
-    if (ShopAlive(RecruitButton) && ShopAlive(RecruitButton->tappable))
+    if (Alive(RecruitButton) && Alive(RecruitButton->tappable))
         RecruitButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &BeastiaryTeamInfo::recruit_OnTap>(this));
     StartCoroutine(GibberishGenerator());
 }
@@ -200,7 +201,7 @@ void BeastiaryTeamInfo::Start()
 void BeastiaryTeamInfo::LoadToTeam(MobTeamTemplate* team)
 {
     CurrentTeamTemplate = team;
-    if (ShopAlive(RecruitButton))
+    if (Alive(RecruitButton))
         RecruitButton->ShowNoCurrency(String::New("Recruit"));
     GibberishTarget = nullptr;
     ExcitedTargetPair = nullptr;
@@ -215,7 +216,7 @@ void BeastiaryTeamInfo::LoadToTeam(MobTeamTemplate* team)
     mobsRecruited = Transil::New<Transil::Dictionary<String*, MobTemplate*>>();
     ThePlayer* player = ThePlayer::Get();
     Repository* repository = Repository::Get();
-    if (repository != nullptr && ShopAlive(player))
+    if (repository != nullptr && Alive(player))
         for (String* name : *team->GetMobNames()) {
             MobTemplate* mob = repository->GetMobByName(name);
             if (mob == nullptr)
@@ -254,7 +255,7 @@ void BeastiaryTeamInfo::LoadToTeam(MobTeamTemplate* team)
     for (auto entry : *mobsInTeam) {
         BeastiaryInfoPair* pair = j < rows ? TextPairs->Get(j) : nullptr;
         ++j;
-        if (pair == nullptr || !ShopAlive(pair->Mobsprite))
+        if (pair == nullptr || !Alive(pair->Mobsprite))
             continue;
         MobTemplate* mob = entry.get_Value();
         SpriteToolkit::sk2dSprite* picture = pair->Mobsprite;
@@ -279,7 +280,7 @@ void BeastiaryTeamInfo::LoadToTeam(MobTeamTemplate* team)
             BeastiarySpriteColour(picture, kBeastiaryBlack);
         }
     }
-    if (SetPair != nullptr && ShopAlive(SetPair->Description)) {
+    if (SetPair != nullptr && Alive(SetPair->Description)) {
         const bool complete = mobsInTeam->get_Count() == mobsRecruited->get_Count();
         SetPair->Description->set_color(complete ? Color{0.0f, 1.0f, 0.0f, 1.0f} : Color::get_white());
         BeastiarySet(SetPair->Description, complete ? team->SetBonus : String::New("????????????"));
@@ -293,7 +294,7 @@ void BeastiaryTeamInfo::ExciteMob()
     GibberishTarget = ExcitedTargetPair == nullptr ? nullptr : ExcitedTargetPair->Description;
     BeastiarySpriteColour(ExcitedMobSprite, Color{0.2f, 0.2f, 0.2f, 1.0f});
     ExciteTweenName = Transil::Guid::NewGuid().ToStringImpl();
-    if (ShopAlive(ExcitedMobSprite)) {
+    if (Alive(ExcitedMobSprite)) {
         using Packages::HashTween;
         HashTween::ShakePosition(
             ExcitedMobSprite->get_gameObject(),
@@ -303,13 +304,13 @@ void BeastiaryTeamInfo::ExciteMob()
                               Transil::BoxValue(Packages::LoopType::loop)));
     }
     ThePlayer* player = ThePlayer::Get();
-    if (!ShopAlive(RecruitButton) || ExcitedMob == nullptr)
+    if (!Alive(RecruitButton) || ExcitedMob == nullptr)
         return;
     const int32_t power = ExcitedMob->RecruitPowerCost;
     const int32_t thought = ExcitedMob->RecruitThoughtCost;
     const int32_t dust = ExcitedMob->RecruitDustCost;
-    const bool affordable = ShopAlive(player) && player->CanAfford(0, power, thought, dust);
-    if (ShopAlive(RecruitButton->ButtonText))
+    const bool affordable = Alive(player) && player->CanAfford(0, power, thought, dust);
+    if (Alive(RecruitButton->ButtonText))
         RecruitButton->ButtonText->set_color(affordable ? Color::get_white() : Color{1.0f, 0.0f, 0.0f, 1.0f});
     RecruitButton->ShowCurrency(0, power, thought, dust);
 }
@@ -317,7 +318,7 @@ void BeastiaryTeamInfo::ExciteMob()
 void BeastiaryTeamInfo::recruit_OnTap(Transil::Object*, EventArgs*)
 {
     ThePlayer* player = ThePlayer::Get();
-    if (ExcitedMob == nullptr || !ShopAlive(player))
+    if (ExcitedMob == nullptr || !Alive(player))
         return;
     MobTemplate* mob = ExcitedMob;
     const int32_t power = mob->RecruitPowerCost;
@@ -330,27 +331,27 @@ void BeastiaryTeamInfo::recruit_OnTap(Transil::Object*, EventArgs*)
     GibberishTarget = nullptr;
     if (TextPairs != nullptr)
         for (int32_t i = 0; i < TextPairs->Length(); ++i)
-            if (BeastiaryInfoPair* pair = TextPairs->Get(i); pair != nullptr && ShopAlive(pair->Mobsprite))
+            if (BeastiaryInfoPair* pair = TextPairs->Get(i); pair != nullptr && Alive(pair->Mobsprite))
                 Packages::HashTween::Stop(pair->Mobsprite->get_gameObject());
     // Only the recruit that completes the team announces the set bonus.
     String* setBonus =
         mobsInTeam->get_Count() == mobsRecruited->get_Count() + 1 ? CurrentTeamTemplate->SetBonus : String::Empty();
-    if (ShopAlive(theEffect)) {
+    if (Alive(theEffect)) {
         theEffect->get_transform()->set_parent(nullptr);
         Vector3 returnPoint = Vector3::get_zero();
-        if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input) && ShopAlive(input->CameraParent))
+        if (MainInputManager* input = MainInputManager::Get(); Alive(input) && Alive(input->CameraParent))
             returnPoint = input->CameraParent->get_transform()->get_position();
         theEffect->GoWith(mob, CurrentTeamTemplate->GetBonusFor(mob->MobName), setBonus, returnPoint,
                           CurrentTeamTemplate->GetTokenFor(mob->MobName), CurrentTeamTemplate->SetToken);
     }
-    if (ShopAlive(MainGui))
+    if (Alive(MainGui))
         Object::Destroy(MainGui->get_gameObject());
 }
 
 Transil::Enumerator BeastiaryTeamInfo::GibberishGenerator()
 {
     while (true) {
-        if (ShopAlive(GibberishTarget)) {
+        if (Alive(GibberishTarget)) {
             String* present = GibberishTarget->get_text();
             String* next = nullptr;
             do {
@@ -358,7 +359,7 @@ Transil::Enumerator BeastiaryTeamInfo::GibberishGenerator()
                 // Drawn one by one from a string of two question marks: every character is one.
                 next = String::New(std::string(size_t(length), '?'));
             } while (present != nullptr && String::Equals(next, present));
-            if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
+            if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
                 jukebox->PlayWithPitch(String::New("ModifierChange"), 0.2f, VexilEngine::Random::Range(0.9f, 1.1f));
             ExtensionMethods::SetText(GibberishTarget, next);
         }

@@ -11,6 +11,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Hub/Screens/OfferingResult.h"
@@ -61,38 +62,36 @@ namespace {
 
 constexpr const char* kPrioryNewLine = "\n";
 
-bool PrioryAlive(Object* object) { return Object::op_Implicit(object); }
-
 // Draws m up to n, both included.
 int32_t PrioryDraw(int32_t m, int32_t n) { return Random::Range(m, n + 1); }
 
 void PrioryText(SdfText::SdfTextMesh* mesh, String* text)
 {
-    if (PrioryAlive(mesh))
+    if (Alive(mesh))
         ExtensionMethods::SetText(mesh, text);
 }
 
 void PrioryShow(VexilEngine::Component* part, bool shown)
 {
-    if (PrioryAlive(part))
+    if (Alive(part))
         part->get_gameObject()->SetActive(shown);
 }
 
 void PrioryCollider(VexilEngine::Component* part, bool enabled)
 {
-    if (!PrioryAlive(part))
+    if (!Alive(part))
         return;
-    if (auto* collider = part->GetComponent<VexilEngine::Collider>(); PrioryAlive(collider))
+    if (auto* collider = part->GetComponent<VexilEngine::Collider>(); Alive(collider))
         collider->set_enabled(enabled);
-    if (auto* collider = part->GetComponent<VexilEngine::Collider2D>(); PrioryAlive(collider))
+    if (auto* collider = part->GetComponent<VexilEngine::Collider2D>(); Alive(collider))
         collider->set_enabled(enabled);
 }
 
-FingerTappable* PrioryTappable(SimpleButton* button) { return PrioryAlive(button) ? button->tappable : nullptr; }
+FingerTappable* PrioryTappable(SimpleButton* button) { return Alive(button) ? button->tappable : nullptr; }
 
 void PrioryPlay(const char* clip, float volume, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); PrioryAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), volume, pitch);
 }
 
@@ -138,12 +137,12 @@ void DaviesGui::Ctor()
 
 void DaviesGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); PrioryAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
     theDSG = Object::FindObjectOfType<DungeonSelectGui>();
-    if (FingerTappable* close = PrioryTappable(CloseButton); PrioryAlive(close))
+    if (FingerTappable* close = PrioryTappable(CloseButton); Alive(close))
         close->add_OnTap(Transil::NewDelegate<EventHandler, &DaviesGui::closeButton_OnTap>(this));
-    if (PrioryAlive(theDSG) && theDSG->Offering != nullptr)
+    if (Alive(theDSG) && theDSG->Offering != nullptr)
         LoadToAlreadyOffered();
     else
         LoadToOffer();
@@ -151,13 +150,13 @@ void DaviesGui::Start()
 
 void DaviesGui::LoadToOffer()
 {
-    if (FingerTappable* t = PrioryTappable(OfferGoldButton); PrioryAlive(t))
+    if (FingerTappable* t = PrioryTappable(OfferGoldButton); Alive(t))
         t->add_OnTap(Transil::NewDelegate<EventHandler, &DaviesGui::OfferGold_OnTap>(this));
-    if (FingerTappable* t = PrioryTappable(OfferPowerButton); PrioryAlive(t))
+    if (FingerTappable* t = PrioryTappable(OfferPowerButton); Alive(t))
         t->add_OnTap(Transil::NewDelegate<EventHandler, &DaviesGui::OfferPower_OnTap>(this));
-    if (FingerTappable* t = PrioryTappable(OfferThoughtButton); PrioryAlive(t))
+    if (FingerTappable* t = PrioryTappable(OfferThoughtButton); Alive(t))
         t->add_OnTap(Transil::NewDelegate<EventHandler, &DaviesGui::OfferThought_OnTap>(this));
-    if (PrioryAlive(MakeOfferingButton) && PrioryAlive(MakeOfferingButton->tappable)) {
+    if (Alive(MakeOfferingButton) && Alive(MakeOfferingButton->tappable)) {
         MakeOfferingButton->tappable->add_OnTap(
             Transil::NewDelegate<EventHandler, &DaviesGui::MakeOfferingButton_OnTap>(this));
         PrioryShow(MakeOfferingButton->tappable, false);
@@ -174,7 +173,7 @@ void DaviesGui::ShowAnswer(OfferingResult* result)
     PrioryText(ResultText, String::New(result->ResultText->ToUtf8() + kPrioryNewLine + kPrioryNewLine + "Next Run:"));
     PrioryShow(ModifierText, true);
     PrioryText(ModifierText, result->Modifier != nullptr ? result->Modifier->ModifierName : String::New("No Change"));
-    if (PrioryAlive(ModifierText))
+    if (Alive(ModifierText))
         ModifierText->set_color(PrioryModifierColour(result->Modifier));
 }
 
@@ -193,7 +192,7 @@ void DaviesGui::LoadToAlreadyOffered()
 void DaviesGui::RaiseShare(int32_t* share, SimpleButton* button, const char* sound)
 {
     PrioryPlay(sound, 1.0f, 1.0f + 0.4f * static_cast<float>(*share) / static_cast<float>(segments));
-    if (Shaker* shaker = Shaker::Get(); PrioryAlive(shaker) && PrioryAlive(PrioryTappable(button)))
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker) && Alive(PrioryTappable(button)))
         shaker->RequestObjectShake(button->tappable->get_gameObject(), shaker->XY * 0.2f, 0.1f,
                                    JuicePriority::Important, false);
     *share += 1;
@@ -217,33 +216,33 @@ void DaviesGui::OfferThought_OnTap(Transil::Object*, EventArgs*)
 
 void DaviesGui::SyncOffers()
 {
-    if (PrioryAlive(MakeOfferingButton))
+    if (Alive(MakeOfferingButton))
         PrioryShow(MakeOfferingButton->tappable, true);
     GoldOffers = VexilEngine::Mathf::ClampInt(GoldOffers, 0, segments);
     PowerOffers = VexilEngine::Mathf::ClampInt(PowerOffers, 0, segments);
     ThoughtOffers = VexilEngine::Mathf::ClampInt(ThoughtOffers, 0, segments);
     ThePlayer* player = ThePlayer::Get();
-    if (!PrioryAlive(player))
+    if (!Alive(player))
         return;
     const float parts = static_cast<float>(segments);
     totalGoldOffer = static_cast<int32_t>(static_cast<float>(player->data->CurrentGold) * (GoldOffers / parts));
     totalPowerOffer = static_cast<int32_t>(static_cast<float>(player->data->CurrentPower) * (PowerOffers / parts));
     totalThoughtOffer =
         static_cast<int32_t>(static_cast<float>(player->data->CurrentThought) * (ThoughtOffers / parts));
-    if (PrioryAlive(MakeOfferingButton))
+    if (Alive(MakeOfferingButton))
         MakeOfferingButton->ShowCurrency(totalGoldOffer, totalPowerOffer, totalThoughtOffer, 0);
 }
 
 void DaviesGui::MakeOfferingButton_OnTap(Transil::Object*, EventArgs*)
 {
-    if (ThePlayer* player = ThePlayer::Get(); PrioryAlive(player))
+    if (ThePlayer* player = ThePlayer::Get(); Alive(player))
         player->RemoveCurrency(totalGoldOffer, totalPowerOffer, totalThoughtOffer, 0);
-    if (MainInputManager* input = MainInputManager::Get(); PrioryAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->ForceNoInput = true;
     PrioryCollider(PrioryTappable(OfferGoldButton), false);
     PrioryCollider(PrioryTappable(OfferPowerButton), false);
     PrioryCollider(PrioryTappable(OfferThoughtButton), false);
-    if (PrioryAlive(MakeOfferingButton))
+    if (Alive(MakeOfferingButton))
         PrioryCollider(MakeOfferingButton->tappable, false);
     StartCoroutine(FadeAll());
 }
@@ -251,13 +250,13 @@ void DaviesGui::MakeOfferingButton_OnTap(Transil::Object*, EventArgs*)
 void DaviesGui::DoFadeAt(float alpha)
 {
     for (SimpleButton* button : {OfferGoldButton, OfferPowerButton, OfferThoughtButton})
-        if (PrioryAlive(button))
+        if (Alive(button))
             button->FadeElementsTo(alpha);
-    if (PrioryAlive(MakeOfferingButton))
+    if (Alive(MakeOfferingButton))
         MakeOfferingButton->FadeElementsTo(alpha);
-    if (PrioryAlive(HeaderBack))
+    if (Alive(HeaderBack))
         HeaderBack->set_color(ExtensionMethods::WithA(HeaderBack->get_color(), alpha));
-    if (PrioryAlive(HeaderText))
+    if (Alive(HeaderText))
         HeaderText->set_color(ExtensionMethods::WithA(HeaderText->get_color(), alpha));
 }
 
@@ -272,7 +271,7 @@ Transil::Enumerator DaviesGui::FadeAll()
     DoFadeAt(0.0f);
     const float rumble = Random::Range(2.0f, 3.5f);
     PrioryPlay(rumble >= 3.0f ? "ThreeSecondOffering" : "TwoSecondOffering", 1.0f, 1.0f);
-    if (Shaker* shaker = Shaker::Get(); PrioryAlive(shaker)) {
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker)) {
         shaker->RequestCameraShake(shaker->XY * 0.5f, rumble, JuicePriority::CriticallyImportant, false);
         shaker->RequestObjectShake(get_gameObject(), shaker->XY * 0.5f, rumble, JuicePriority::CriticallyImportant,
                                    false);
@@ -291,22 +290,22 @@ Transil::Enumerator DaviesGui::FadeAll()
     PrioryShow(QualityIcon, true);
     PrioryShow(QualityText, true);
     PrioryText(QualityText, String::Format("+{0}% Quality", result->QualityBoost));
-    if (PrioryAlive(theDSG)) {
+    if (Alive(theDSG)) {
         theDSG->Offering = result;
-        if (Dungeon* dungeon = theDSG->theDungeon; PrioryAlive(dungeon)) {
+        if (Dungeon* dungeon = theDSG->theDungeon; Alive(dungeon)) {
             if (dungeon->CurrentModifiers == nullptr)
                 dungeon->CurrentModifiers = Transil::New<ModifierList>();
             if (result->Modifier != nullptr)
                 dungeon->CurrentModifiers->Add(result->Modifier);
-            if (PrioryAlive(theDSG->dungeonHeader))
+            if (Alive(theDSG->dungeonHeader))
                 theDSG->dungeonHeader->DoModifiers(dungeon->CurrentModifiers, true);
-            if (PrioryAlive(theDSG->dungeonHeader))
+            if (Alive(theDSG->dungeonHeader))
                 theDSG->SilentBoostQuality(result->QualityBoost);
             else
                 dungeon->CurrentQuality += result->QualityBoost;
         }
     }
-    if (MainInputManager* input = MainInputManager::Get(); PrioryAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->ForceNoInput = false;
 }
 
@@ -345,7 +344,7 @@ int32_t DaviesGui::DrawTier(float score)
 
 bool DaviesGui::OnNextDungeon(String* modifierName)
 {
-    if (!PrioryAlive(theDSG) || !PrioryAlive(theDSG->theDungeon) || theDSG->theDungeon->CurrentModifiers == nullptr)
+    if (!Alive(theDSG) || !Alive(theDSG->theDungeon) || theDSG->theDungeon->CurrentModifiers == nullptr)
         return false;
     for (DungeonModifierTemplate* modifier : *theDSG->theDungeon->CurrentModifiers)
         if (modifier != nullptr && String::Equals(modifier->ModifierName, modifierName))
@@ -413,7 +412,7 @@ OfferingResult* DaviesGui::CalcualteResult()
 
 void DaviesGui::closeButton_OnTap(Transil::Object*, EventArgs*)
 {
-    if (MainInputManager* input = MainInputManager::Get(); PrioryAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
         ZoomBack();
         input->DisablePan = false;
     }

@@ -5,6 +5,7 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/SceneStartup.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Socialite.h"
 #include "Game/Hub/Screens/Internal/StallParts.h"
 #include "Game/Profile/ThePlayer.h"
@@ -42,14 +43,14 @@ TRANSIL_DEFINE_CLASS(ProeNotifier, "", "ProeNotifier", "Game", VexilEngine::Tran
 
 void ProeGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); StallParts::StallAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
-    if (FingerTappable* close = StallParts::TapOf(CloseButton); StallParts::StallAlive(close))
+    if (FingerTappable* close = StallParts::TapOf(CloseButton); Alive(close))
         close->add_OnTap(Transil::NewDelegate<EventHandler, &ProeGui::tappable_OnTap>(this));
-    if (FingerTappable* restart = StallParts::TapOf(RestartButton); StallParts::StallAlive(restart))
+    if (FingerTappable* restart = StallParts::TapOf(RestartButton); Alive(restart))
         restart->add_OnTap(Transil::NewDelegate<EventHandler, &ProeGui::restart_OnTap>(this));
     ThePlayer* player = ThePlayer::Get();
-    if (StallParts::StallAlive(player) && player->HasTookFlight())
+    if (Alive(player) && player->HasTookFlight())
         SyncToGood();
     else
         SyncToGoAway();
@@ -70,7 +71,7 @@ void ProeGui::SyncToGoAway()
 void ProeGui::restart_OnTap(Transil::Object*, EventArgs*)
 {
     FingerTappable* restart = StallParts::TapOf(RestartButton);
-    if (!StallParts::StallAlive(restart))
+    if (!Alive(restart))
         return;
     StallParts::SetText(RestartButton->ButtonText, "Confirm");
     restart->remove_OnTap(Transil::NewDelegate<EventHandler, &ProeGui::restart_OnTap>(this));
@@ -79,7 +80,7 @@ void ProeGui::restart_OnTap(Transil::Object*, EventArgs*)
 
 void ProeGui::actuallyRestart_OnTap(Transil::Object*, EventArgs*)
 {
-    if (!StallParts::StallAlive(Resetter)) {
+    if (!Alive(Resetter)) {
         VexilEngine::Debug::LogError(Transil::String::New("The endless restart has no resetter"));
         return;
     }
@@ -103,7 +104,7 @@ void ProeNotifier::Start()
 void ProeNotifier::Sync()
 {
     ThePlayer* player = ThePlayer::Get();
-    if (StallParts::StallAlive(player) && !player->HasTookFlight())
+    if (Alive(player) && !player->HasTookFlight())
         get_gameObject()->SetActive(false);
 }
 

@@ -6,6 +6,7 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Screens/Internal/StallParts.h"
 #include "Game/Hub/Screens/IronSwitcher.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
@@ -42,13 +43,13 @@ namespace {
 
 void GardenFaderColor(SpriteToolkit::sk2dSprite* fader, float alpha)
 {
-    if (StallParts::StallAlive(fader))
+    if (Alive(fader))
         fader->set_color(VexilEngine::Color{0.0f, 0.0f, 0.0f, alpha});
 }
 
 void GardenFade(SpriteToolkit::sk2dSprite* fader, float from, float to, float time)
 {
-    if (!StallParts::StallAlive(fader))
+    if (!Alive(fader))
         return;
     auto* fade = fader->get_gameObject()->AddComponent<FadeSprite>();
     fade->SetParams(from, to, time);
@@ -74,13 +75,13 @@ std::string AgnetiGui::OfferLine(int32_t level, int32_t combinedBestAce)
 
 void AgnetiGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); StallParts::StallAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
-    if (FingerTappable* close = StallParts::TapOf(CloseButton); StallParts::StallAlive(close))
+    if (FingerTappable* close = StallParts::TapOf(CloseButton); Alive(close))
         close->add_OnTap(Transil::NewDelegate<EventHandler, &AgnetiGui::closeButton_OnTap>(this));
-    if (StallParts::StallAlive(GardenDebugTapper))
+    if (Alive(GardenDebugTapper))
         GardenDebugTapper->add_OnTap(Transil::NewDelegate<EventHandler, &AgnetiGui::GardenDebugTapper_OnTap>(this));
-    if (FingerTappable* redeem = StallParts::TapOf(RedeemButton); StallParts::StallAlive(redeem))
+    if (FingerTappable* redeem = StallParts::TapOf(RedeemButton); Alive(redeem))
         redeem->add_OnTap(Transil::NewDelegate<EventHandler, &AgnetiGui::redeemButton_OnTap>(this));
     StallParts::SetText(Words, "What do you think of my garden?");
     CheckImportedData();
@@ -90,13 +91,13 @@ void AgnetiGui::Start()
 void AgnetiGui::CheckImportedData()
 {
     ThePlayer* player = ThePlayer::Get();
-    if (!StallParts::StallAlive(player))
+    if (!Alive(player))
         return;
     QuillmarkImportData* kept = player->data->BestImportData;
     auto* importer = GetComponent<SaveImporter>();
-    QuillmarkImportData* fresh = StallParts::StallAlive(importer) ? importer->DoDataImport() : nullptr;
+    QuillmarkImportData* fresh = Alive(importer) ? importer->DoDataImport() : nullptr;
     const std::string report =
-        StallParts::StallAlive(importer) ? StallParts::TextOf(importer->OutputMessage) : "No importer on the garden";
+        Alive(importer) ? StallParts::TextOf(importer->OutputMessage) : "No importer on the garden";
     if (fresh == nullptr || fresh->Failed) {
         VexilEngine::Debug::Log(String::New("Failed to import save data" + report));
         StallParts::SetText(DebugText, report);
@@ -111,13 +112,13 @@ void AgnetiGui::CheckImportedData()
 void AgnetiGui::CheckIronRedeems()
 {
     ThePlayer* player = ThePlayer::Get();
-    if (!StallParts::StallAlive(player))
+    if (!Alive(player))
         return;
     for (int32_t level = 1; level <= 4; ++level) {
         if (!player->HasAchievedIronLevel(level) || player->HasRedeemedIronLevel(level))
             continue;
         StallParts::SetText(Words, OfferLine(level, player->GetCombinedBestAce()));
-        if (StallParts::StallAlive(RedeemButton))
+        if (Alive(RedeemButton))
             RedeemButton->get_gameObject()->SetActive(true);
         levelToRedeem = level;
         return;
@@ -127,7 +128,7 @@ void AgnetiGui::CheckIronRedeems()
 void AgnetiGui::redeemButton_OnTap(Transil::Object*, EventArgs*)
 {
     ThePlayer* player = ThePlayer::Get();
-    if (levelToRedeem < 1 || !StallParts::StallAlive(player) || player->HasRedeemedIronLevel(levelToRedeem))
+    if (levelToRedeem < 1 || !Alive(player) || player->HasRedeemedIronLevel(levelToRedeem))
         return;
     // The fade must run to its end: the buttons take no more taps.
     StallParts::SetCollider(StallParts::TapOf(RedeemButton), false);
@@ -140,10 +141,10 @@ void AgnetiGui::redeemButton_OnTap(Transil::Object*, EventArgs*)
 
 Transil::Enumerator AgnetiGui::FadeIt()
 {
-    if (Jukebox* jukebox = Jukebox::Get(); StallParts::StallAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->Play(String::New("OldBoatUpgrade"), 1.0f);
-    if (StallParts::StallAlive(BlackFader))
-        if (auto* renderer = BlackFader->GetComponent<VexilEngine::Renderer>(); StallParts::StallAlive(renderer))
+    if (Alive(BlackFader))
+        if (auto* renderer = BlackFader->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
             renderer->set_enabled(true);
     GardenFaderColor(BlackFader, 0.0f);
     GardenFade(BlackFader, 0.0f, 1.0f, 0.8f);
@@ -151,15 +152,15 @@ Transil::Enumerator AgnetiGui::FadeIt()
     GardenFaderColor(BlackFader, 1.0f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.3f);
     for (IronSwitcher* switcher : *Object::FindObjectsOfType<IronSwitcher>())
-        if (StallParts::StallAlive(switcher))
+        if (Alive(switcher))
             switcher->Sync();
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
     GardenFade(BlackFader, 1.0f, 0.0f, 0.6f);
-    if (MainInputManager* input = MainInputManager::Get(); StallParts::StallAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
         ZoomBack();
         input->DisablePan = false;
     }
-    if (StallParts::StallAlive(BlackFader)) {
+    if (Alive(BlackFader)) {
         BlackFader->get_transform()->set_parent(nullptr);
         Object::Destroy(BlackFader->get_gameObject(), 0.7f);
     }
@@ -171,7 +172,7 @@ void AgnetiGui::GardenDebugTapper_OnTap(Transil::Object*, EventArgs*)
     bugTaps += 1;
     if (bugTaps <= 8)
         return;
-    if (StallParts::StallAlive(RedeemButton))
+    if (Alive(RedeemButton))
         RedeemButton->get_gameObject()->SetActive(false);
     StallParts::Show(Words, false);
     StallParts::Show(DebugText, true);

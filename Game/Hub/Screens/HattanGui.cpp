@@ -8,6 +8,7 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Profile/ThePlayer.h"
 
@@ -72,57 +73,55 @@ namespace {
 // The platform's line break.
 constexpr const char* kBankNewLine = "\n";
 
-bool BankAlive(Object* object) { return Object::op_Implicit(object); }
-
 void BankSetText(SdfText::SdfTextMesh* mesh, String* text)
 {
-    if (BankAlive(mesh))
+    if (Alive(mesh))
         ExtensionMethods::SetText(mesh, text);
 }
 
 void BankSetAlpha(SdfText::SdfTextMesh* mesh, float alpha)
 {
-    if (BankAlive(mesh))
+    if (Alive(mesh))
         mesh->set_color(ExtensionMethods::WithA(mesh->get_color(), alpha));
 }
 
 void BankSetAlpha(SpriteToolkit::sk2dSprite* sprite, float alpha)
 {
-    if (BankAlive(sprite))
+    if (Alive(sprite))
         sprite->set_color(ExtensionMethods::WithA(sprite->get_color(), alpha));
 }
 
 void BankShow(VexilEngine::Component* part, bool shown)
 {
-    if (BankAlive(part))
+    if (Alive(part))
         part->get_gameObject()->SetActive(shown);
 }
 
 void BankFade(SimpleButton* button, float alpha)
 {
-    if (BankAlive(button))
+    if (Alive(button))
         button->FadeElementsTo(alpha);
 }
 
 void BankCollider(SimpleButton* button, bool enabled)
 {
-    if (!BankAlive(button) || !BankAlive(button->tappable))
+    if (!Alive(button) || !Alive(button->tappable))
         return;
-    if (auto* collider = button->tappable->GetComponent<VexilEngine::Collider>(); BankAlive(collider))
+    if (auto* collider = button->tappable->GetComponent<VexilEngine::Collider>(); Alive(collider))
         collider->set_enabled(enabled);
-    if (auto* collider = button->tappable->GetComponent<VexilEngine::Collider2D>(); BankAlive(collider))
+    if (auto* collider = button->tappable->GetComponent<VexilEngine::Collider2D>(); Alive(collider))
         collider->set_enabled(enabled);
 }
 
 void BankOnTap(SimpleButton* button, EventHandler* handler)
 {
-    if (BankAlive(button) && BankAlive(button->tappable))
+    if (Alive(button) && Alive(button->tappable))
         button->tappable->add_OnTap(handler);
 }
 
 void BankPlay(const char* clip)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); BankAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->Play(String::New(clip), 1.0f);
 }
 
@@ -208,7 +207,7 @@ HattanPersistenceToken* HattanGui::FindToken() { return Object::FindObjectOfType
 
 void HattanGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); BankAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
     CreateTemplates();
     BankOnTap(DeclineButton, Transil::NewDelegate<EventHandler, &HattanGui::decline_OnTap>(this));
@@ -216,11 +215,11 @@ void HattanGui::Start()
     BankOnTap(InvestButton, Transil::NewDelegate<EventHandler, &HattanGui::invest_OnTap>(this));
     BankOnTap(OKButton, Transil::NewDelegate<EventHandler, &HattanGui::okButton_OnTap>(this));
     HattanPersistenceToken* token = FindToken();
-    if (!BankAlive(token))
+    if (!Alive(token))
         token =
             Transil::New<VexilEngine::GameObject>(String::New("HattanToken"))->AddComponent<HattanPersistenceToken>();
     ThePlayer* player = ThePlayer::Get();
-    if (BankAlive(player) && player->data->CurrentInvestment != nullptr) {
+    if (Alive(player) && player->data->CurrentInvestment != nullptr) {
         CurrentOffer = player->data->CurrentInvestment;
         if (CurrentOffer->MetersRemaining != 0)
             SyncToTickdown();
@@ -242,7 +241,7 @@ void HattanGui::Start()
 InvestmentOffer* HattanGui::DoNewOffer()
 {
     ThePlayer* player = ThePlayer::Get();
-    if (!BankAlive(player) || OutlookTemplates->get_Count() == 0)
+    if (!Alive(player) || OutlookTemplates->get_Count() == 0)
         return nullptr;
     OutlookLevel* outlook = OutlookTemplates->get_Item(BankDraw(0, OutlookTemplates->get_Count() - 1));
     const int32_t term = TermOfDraw(BankDraw(160, 539));
@@ -326,17 +325,17 @@ void HattanGui::ShowOffer(InvestmentOffer* offer, int32_t made)
                                     : kAgain[BankDraw(0, 5)];
     BankSetText(OfferBlurb, String::New(words));
     const bool gold = offer->m_CurrencyType == CurrencyType::Gold;
-    if (BankAlive(InvestmentValue)) {
+    if (Alive(InvestmentValue)) {
         InvestmentValue->set_colorGradient(
             Helpers::GetGradientForCurrency(gold ? CurrencyType::Gold : CurrencyType::Dust));
         BankSetText(InvestmentValue, String::Format(gold ? "{0} Gold" : "{0} Dust", offer->AmountInvested));
     }
-    if (BankAlive(InvestmentSprite))
+    if (Alive(InvestmentSprite))
         InvestmentSprite->SetSpriteByName(String::New(gold ? "GoldIcon" : "DustIcon"));
     const float termT = Mathf::Lerp(0.0f, 1.0f, static_cast<float>(offer->MetersRemaining - 160) / 380.0f);
     const Color termColor =
         HSBColor::Lerp(HSBColor::FromColor(Color::get_green()), HSBColor::FromColor(Color::get_red()), termT).ToColor();
-    if (BankAlive(TermValue)) {
+    if (Alive(TermValue)) {
         TermValue->set_colorGradient(BankOneColour(termColor));
         BankSetText(TermValue, String::Format("{0} Meters", offer->MetersRemaining));
     }
@@ -344,11 +343,11 @@ void HattanGui::ShowOffer(InvestmentOffer* offer, int32_t made)
     const Color returnColor =
         HSBColor::Lerp(HSBColor::FromColor(Color::get_red()), HSBColor::FromColor(Color::get_green()), returnT)
             .ToColor();
-    if (BankAlive(ReturnValue)) {
+    if (Alive(ReturnValue)) {
         ReturnValue->set_colorGradient(BankOneColour(returnColor));
         BankSetText(ReturnValue, String::Format("{0}%", offer->RolledYield));
     }
-    if (BankAlive(OutlookValue)) {
+    if (Alive(OutlookValue)) {
         OutlookValue->set_colorGradient(BankOneColour(ShownColor(offer->Outlook)));
         BankSetText(OutlookValue, offer->Outlook->LevelName);
     }
@@ -404,7 +403,7 @@ void HattanGui::SyncToNoneAvailable()
 void HattanGui::UpdateToken(InvestmentOffer* offer)
 {
     HattanPersistenceToken* token = FindToken();
-    if (!BankAlive(token))
+    if (!Alive(token))
         return;
     token->CurrentOffer = offer;
     token->OffersMade = offersMade;
@@ -426,7 +425,7 @@ void HattanGui::decline_OnTap(Transil::Object*, EventArgs*)
 
 void HattanGui::closeButton_OnTap(Transil::Object*, EventArgs*)
 {
-    if (MainInputManager* input = MainInputManager::Get(); BankAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
         ZoomBack();
         input->DisablePan = false;
     }
@@ -437,7 +436,7 @@ void HattanGui::invest_OnTap(Transil::Object*, EventArgs*)
 {
     ThePlayer* player = ThePlayer::Get();
     // A second tap that reaches the handler before the buttons go dead invests nothing more.
-    if (CurrentOffer == nullptr || !BankAlive(player) || player->data->CurrentInvestment != nullptr)
+    if (CurrentOffer == nullptr || !Alive(player) || player->data->CurrentInvestment != nullptr)
         return;
     // The offer may have waited on the counter while other screens spent the same currency: an offer the
     // balance no longer covers is withdrawn for a new one.
@@ -454,7 +453,7 @@ void HattanGui::invest_OnTap(Transil::Object*, EventArgs*)
 
 Transil::Enumerator HattanGui::SwitchToWaiting()
 {
-    if (ThePlayer* player = ThePlayer::Get(); BankAlive(player))
+    if (ThePlayer* player = ThePlayer::Get(); Alive(player))
         player->RemoveCurrency(CurrentOffer->m_CurrencyType, CurrentOffer->AmountInvested);
     BankCollider(DeclineButton, false);
     BankCollider(InvestButton, false);
@@ -533,7 +532,7 @@ int32_t HattanGui::RealisedYield(InvestmentResult result, int32_t amount, int32_
 
 void HattanGui::SetToCurrency(SdfText::SdfTextMesh* mesh, String* text, CurrencyType type)
 {
-    if (!BankAlive(mesh))
+    if (!Alive(mesh))
         return;
     mesh->set_colorGradient(Helpers::GetGradientForCurrency(type));
     if (type == CurrencyType::Gold)
@@ -546,7 +545,7 @@ void HattanGui::SetToCurrency(SdfText::SdfTextMesh* mesh, String* text, Currency
 Transil::Enumerator HattanGui::DoInvestmentComplete()
 {
     BankCollider(CloseButton, false);
-    if (BankAlive(ResultParent))
+    if (Alive(ResultParent))
         ResultParent->SetActive(true);
     SyncToTickdown();
     BankShow(TimeRemainingMesh, false);
@@ -570,7 +569,7 @@ Transil::Enumerator HattanGui::DoInvestmentComplete()
     auto row = [&](SdfText::SdfTextMesh* header, SpriteToolkit::sk2dSprite* icon, SdfText::SdfTextMesh* value,
                    int32_t shown) {
         BankShow(header, true);
-        if (BankAlive(icon)) {
+        if (Alive(icon)) {
             BankShow(icon, true);
             icon->SetSpriteByName(Helpers::GetIconForCurrency(currency));
         }
@@ -585,7 +584,7 @@ Transil::Enumerator HattanGui::DoInvestmentComplete()
     BankPlay("SecondCoinDrop");
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
     row(ResultActualHeader, ResultActualSprite, ResultActualValue, realised);
-    if (BankAlive(ResultActualValue))
+    if (Alive(ResultActualValue))
         ResultActualValue->set_colorGradient(BankOneColour(realised < 0 ? Color::get_red() : Color::get_green()));
     BankPlay("SecondCoinDrop");
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
@@ -596,14 +595,14 @@ Transil::Enumerator HattanGui::DoInvestmentComplete()
         BankPlay("MagicFail");
     } else {
         BankPlay("QuestComplete");
-        if (BankAlive(ResultTotalValue))
+        if (Alive(ResultTotalValue))
             Helpers::SwellText(ResultTotalValue, false, false, false);
-        if (BankAlive(player))
+        if (Alive(player))
             player->AddCurrency(currency, total, true);
     }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.5f);
     BankShow(OKButton, true);
-    if (BankAlive(player)) {
+    if (Alive(player)) {
         player->SetCurrentInvestment(nullptr);
         player->FlushToDisk();
     }
@@ -611,7 +610,7 @@ Transil::Enumerator HattanGui::DoInvestmentComplete()
 
 void HattanGui::okButton_OnTap(Transil::Object*, EventArgs*)
 {
-    if (BankAlive(ResultParent))
+    if (Alive(ResultParent))
         ResultParent->SetActive(false);
     BankShow(OKButton, false);
     BankCollider(InvestButton, true);

@@ -10,6 +10,7 @@
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Hub/Boat/BoatMob.h"
@@ -52,37 +53,35 @@ const VexilEngine::Color kRaritiesGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
 void RaritiesMove(VexilEngine::Component* part, float dy)
 {
-    if (StallParts::StallAlive(part))
+    if (Alive(part))
         part->get_transform()->Translate(0.0f, dy, 0.0f);
 }
 
 void RaritiesBuyText(CurrencyButton* button, VexilEngine::Color color)
 {
-    if (StallParts::StallAlive(button) && StallParts::StallAlive(button->ButtonText))
+    if (Alive(button) && Alive(button->ButtonText))
         button->ButtonText->set_color(color);
 }
 
 // Fills one place with the artifact, or empties it (not tappable, its picture hidden).
 void RaritiesFill(ArtifactButton* place, ArtifactTemplate* artifact)
 {
-    if (!StallParts::StallAlive(place))
+    if (!Alive(place))
         return;
     place->containedArtifact = artifact;
     StallParts::SetCollider(place->tappable, artifact != nullptr);
     if (artifact != nullptr) {
-        if (StallParts::StallAlive(place->ButtonSprite) && StallParts::StallAlive(place->ButtonSprite->collection) &&
-            artifact->SpriteName != nullptr)
+        if (Alive(place->ButtonSprite) && Alive(place->ButtonSprite->collection) && artifact->SpriteName != nullptr)
             place->ButtonSprite->SetSpriteByName(artifact->SpriteName);
-    } else if (StallParts::StallAlive(place->ButtonSprite)) {
-        if (auto* renderer = place->ButtonSprite->GetComponent<VexilEngine::Renderer>();
-            StallParts::StallAlive(renderer))
+    } else if (Alive(place->ButtonSprite)) {
+        if (auto* renderer = place->ButtonSprite->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
             renderer->set_enabled(false);
     }
 }
 
 void RaritiesPlay(const char* clip, float volume)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); StallParts::StallAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), volume, 1.0f);
 }
 
@@ -90,19 +89,19 @@ void RaritiesPlay(const char* clip, float volume)
 
 void VadadozoGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); StallParts::StallAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
-    if (FingerTappable* close = StallParts::TapOf(CloseButton); StallParts::StallAlive(close))
+    if (FingerTappable* close = StallParts::TapOf(CloseButton); Alive(close))
         close->add_OnTap(Transil::NewDelegate<EventHandler, &VadadozoGui::closeButton_OnTap>(this));
     StallParts::SetText(ArtifactName, "");
     StallParts::SetText(MainBlurb, "Welcome to Vadadozo's. I only sell the most quintessential of artifacts");
-    if (FingerTappable* first = StallParts::TapOf(FirstArtifact); StallParts::StallAlive(first))
+    if (FingerTappable* first = StallParts::TapOf(FirstArtifact); Alive(first))
         first->add_OnTap(Transil::NewDelegate<EventHandler, &VadadozoGui::firstArtifact_OnTap>(this));
-    if (FingerTappable* second = StallParts::TapOf(SecondArtifact); StallParts::StallAlive(second))
+    if (FingerTappable* second = StallParts::TapOf(SecondArtifact); Alive(second))
         second->add_OnTap(Transil::NewDelegate<EventHandler, &VadadozoGui::secondArtifact_OnTap>(this));
-    if (StallParts::StallAlive(PurchaseButton)) {
+    if (Alive(PurchaseButton)) {
         PurchaseButton->ShowNoCurrency(String::New("Buy"));
-        if (StallParts::StallAlive(PurchaseButton->tappable))
+        if (Alive(PurchaseButton->tappable))
             PurchaseButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &VadadozoGui::purchase_OnTap>(this));
     }
     LoadArtifacts();
@@ -112,7 +111,7 @@ void VadadozoGui::LoadArtifacts()
 {
     ThePlayer* player = ThePlayer::Get();
     Repository* repository = Repository::Get();
-    currentlyOwned = StallParts::StallAlive(player) ? player->GetOwnedArtifacts() : nullptr;
+    currentlyOwned = Alive(player) ? player->GetOwnedArtifacts() : nullptr;
     std::vector<ArtifactTemplate*> shown;
     if (repository != nullptr && repository->VadadozoArtifacts != nullptr)
         for (ArtifactTemplate* artifact : *repository->GetAllArtifacts()) {
@@ -133,34 +132,32 @@ void VadadozoGui::LoadArtifacts()
 
 void VadadozoGui::artifactTappable_OnTap(ArtifactButton* place)
 {
-    if (!StallParts::StallAlive(place))
+    if (!Alive(place))
         return;
-    if (StallParts::StallAlive(CurrentlySelectedArtifact))
+    if (Alive(CurrentlySelectedArtifact))
         RaritiesMove(CurrentlySelectedArtifact->tappable, -0.4f);
     CurrentlySelectedArtifact = place;
     RaritiesMove(place->tappable, 0.4f);
     ArtifactTemplate* artifact = place->containedArtifact;
     if (artifact == nullptr)
         return;
-    if (StallParts::StallAlive(PurchaseButton))
+    if (Alive(PurchaseButton))
         PurchaseButton->ShowCurrency(artifact->GoldCost, artifact->PowerCost, artifact->ThoughtCost,
                                      artifact->DustCost);
     StallParts::SetText(ArtifactName, artifact->VisibleName);
     StallParts::SetText(MainBlurb, artifact->VisibleDescription);
     ThePlayer* player = ThePlayer::Get();
-    const bool affordable =
-        StallParts::StallAlive(player) &&
-        player->CanAfford(artifact->GoldCost, artifact->PowerCost, artifact->ThoughtCost, artifact->DustCost);
+    const bool affordable = Alive(player) && player->CanAfford(artifact->GoldCost, artifact->PowerCost,
+                                                               artifact->ThoughtCost, artifact->DustCost);
     RaritiesBuyText(PurchaseButton, affordable ? kRaritiesWhite : kRaritiesGrey);
-    if (StallParts::StallAlive(PurchaseButton))
+    if (Alive(PurchaseButton))
         StallParts::SetCollider(PurchaseButton->tappable, affordable);
 }
 
 void VadadozoGui::purchase_OnTap(Transil::Object*, EventArgs*)
 {
     ThePlayer* player = ThePlayer::Get();
-    if (!StallParts::StallAlive(CurrentlySelectedArtifact) || CurrentlySelectedArtifact->containedArtifact == nullptr ||
-        !StallParts::StallAlive(player))
+    if (!Alive(CurrentlySelectedArtifact) || CurrentlySelectedArtifact->containedArtifact == nullptr || !Alive(player))
         return;
     ArtifactTemplate* artifact = CurrentlySelectedArtifact->containedArtifact;
     // The collider is off for an unaffordable artifact; a tap that reaches here anyway buys nothing.
@@ -177,10 +174,10 @@ void VadadozoGui::purchase_OnTap(Transil::Object*, EventArgs*)
     player->Flush();
 
     ArtifactButton* place = CurrentlySelectedArtifact;
-    if (StallParts::StallAlive(place->ButtonSprite)) {
+    if (Alive(place->ButtonSprite)) {
         const Vector3 at = place->ButtonSprite->get_transform()->get_position();
         auto* copy = Transil::Cast<VexilEngine::GameObject>(Object::Instantiate(place->ButtonSprite->get_gameObject()));
-        if (StallParts::StallAlive(copy)) {
+        if (Alive(copy)) {
             copy->get_transform()->set_position(Vector3{at.x, at.y, at.z - 1.0f});
             StallParts::SetCollider(copy->get_transform(), false);
             copy->get_transform()->set_parent(get_transform());
@@ -192,22 +189,22 @@ void VadadozoGui::purchase_OnTap(Transil::Object*, EventArgs*)
     RaritiesMove(place->tappable, -0.4f);
     PrefabManager* prefabs = PrefabManager::Get();
     FullScreenFlash* flash = nullptr;
-    if (StallParts::StallAlive(prefabs) && StallParts::StallAlive(prefabs->BigFlash)) {
+    if (Alive(prefabs) && Alive(prefabs->BigFlash)) {
         flash = Object::Instantiate<FullScreenFlash>(prefabs->BigFlash);
         flash->alphaTarget = 0.8f;
         flash->endTime = 0.2f;
     }
     RaritiesPlay("Register", 0.4f);
     RaritiesPlay("ChoirAah", 1.0f);
-    if (StallParts::StallAlive(flash))
+    if (Alive(flash))
         flash->Flash();
-    if (StallParts::StallAlive(PurchaseButton))
+    if (Alive(PurchaseButton))
         PurchaseButton->ShowNoCurrency(String::New("Buy"));
     RaritiesBuyText(PurchaseButton, kRaritiesGrey);
     CurrentlySelectedArtifact = nullptr;
     StallParts::SetText(ArtifactName, "");
     StallParts::SetText(MainBlurb, "Thank you! Come again");
-    if (Shaker* shaker = Shaker::Get(); StallParts::StallAlive(shaker)) {
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker)) {
         shaker->RequestCameraShake(Vector3{0.3f, 0.3f, 0.0f}, 0.3f, JuicePriority::Important, false);
         shaker->RequestObjectShake(get_gameObject(), Vector3{0.3f, 0.3f, 0.0f}, 0.3f, JuicePriority::Important, false);
     }

@@ -6,6 +6,7 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Hub/Screens/Internal/StallParts.h"
 #include "Game/Profile/ThePlayer.h"
@@ -47,7 +48,7 @@ namespace {
 int32_t TavernRunsLeft(PotionTapper* tapper)
 {
     ThePlayer* player = ThePlayer::Get();
-    if (!StallParts::StallAlive(player) || tapper == nullptr || tapper->PotionName == nullptr)
+    if (!Alive(player) || tapper == nullptr || tapper->PotionName == nullptr)
         return 0;
     return player->GetPotionTimeFor(tapper->PotionName);
 }
@@ -55,7 +56,7 @@ int32_t TavernRunsLeft(PotionTapper* tapper)
 void TavernLine(SdfText::SdfTextMesh* mesh, String* text, bool positive, VexilEngine::Color good,
                 VexilEngine::Color bad)
 {
-    if (!StallParts::StallAlive(mesh))
+    if (!Alive(mesh))
         return;
     StallParts::SetText(mesh, text);
     mesh->set_color(positive ? good : bad);
@@ -63,7 +64,7 @@ void TavernLine(SdfText::SdfTextMesh* mesh, String* text, bool positive, VexilEn
 
 void TavernPlay(const char* clip, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); StallParts::StallAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), 1.0f, pitch);
 }
 
@@ -71,7 +72,7 @@ void TavernPlay(const char* clip, float pitch)
 
 void MudderGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); StallParts::StallAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
     ReadHomePositions();
     StallParts::ShowButton(DrinkButton, false);
@@ -79,9 +80,9 @@ void MudderGui::Start()
     StallParts::Show(SecondPotionLine, false);
     StallParts::Show(ThirdPotionLine, false);
     StallParts::Show(PotionNameLine, false);
-    if (FingerTappable* close = StallParts::TapOf(CloseButton); StallParts::StallAlive(close))
+    if (FingerTappable* close = StallParts::TapOf(CloseButton); Alive(close))
         close->add_OnTap(Transil::NewDelegate<EventHandler, &MudderGui::closeButton_OnTap>(this));
-    if (FingerTappable* drink = StallParts::TapOf(DrinkButton); StallParts::StallAlive(drink))
+    if (FingerTappable* drink = StallParts::TapOf(DrinkButton); Alive(drink))
         drink->add_OnTap(Transil::NewDelegate<EventHandler, &MudderGui::drinkButton_OnTap>(this));
     SyncPotionDurations();
 }
@@ -93,7 +94,7 @@ void MudderGui::ReadHomePositions()
         return;
     for (int32_t k = 0; k < Tappers->get_Count(); ++k) {
         PotionTapper* tapper = Tappers->get_Item(k);
-        if (tapper == nullptr || !StallParts::StallAlive(tapper->tappable)) {
+        if (tapper == nullptr || !Alive(tapper->tappable)) {
             TapperHomePositions->Add(Vector3{});
             continue;
         }
@@ -121,7 +122,7 @@ void MudderGui::SyncPotionDurations()
 void MudderGui::potionTapper_OnTap(Transil::Object* sender, EventArgs*)
 {
     auto* object = Transil::Cast<VexilEngine::GameObject>(sender);
-    if (!StallParts::StallAlive(object) || Tappers == nullptr)
+    if (!Alive(object) || Tappers == nullptr)
         return;
     const std::string name = StallParts::TextOf(object->get_name());
     int32_t k = -1;
@@ -136,7 +137,7 @@ void MudderGui::potionTapper_OnTap(Transil::Object* sender, EventArgs*)
     TavernLine(FirstPotionLine, CurrentTapper->FirstLine, CurrentTapper->FirstIsPositive, GoodColor, BadColor);
     TavernLine(SecondPotionLine, CurrentTapper->SecondLine, CurrentTapper->SecondIsPositive, GoodColor, BadColor);
     TavernLine(ThirdPotionLine, CurrentTapper->ThirdLine, CurrentTapper->ThirdIsPositive, GoodColor, BadColor);
-    if (StallParts::StallAlive(GlowbackSprite) && StallParts::StallAlive(CurrentTapper->tappable)) {
+    if (Alive(GlowbackSprite) && Alive(CurrentTapper->tappable)) {
         const Vector3 at = CurrentTapper->tappable->get_transform()->get_localPosition();
         GlowbackSprite->get_transform()->set_localPosition(Vector3{at.x, at.y - 0.4f, at.z + 0.1f});
     }
@@ -147,21 +148,21 @@ void MudderGui::potionTapper_OnTap(Transil::Object* sender, EventArgs*)
     StallParts::Show(ThirdPotionLine, true);
     StallParts::SetLocalX(StallParts::TapOf(CloseButton), 1.5f);
     StallParts::ShowButton(DrinkButton, true);
-    if (StallParts::StallAlive(DrinkButton))
+    if (Alive(DrinkButton))
         StallParts::SetText(DrinkButton->ButtonText, TavernRunsLeft(CurrentTapper) < 1 ? "Drink" : "Remove");
 }
 
 void MudderGui::drinkButton_OnTap(Transil::Object*, EventArgs*)
 {
     ThePlayer* player = ThePlayer::Get();
-    if (CurrentTapper == nullptr || !StallParts::StallAlive(player))
+    if (CurrentTapper == nullptr || !Alive(player))
         return;
     if (TavernRunsLeft(CurrentTapper) <= 0) {
         player->SetPotionTime(CurrentTapper->PotionName, CurrentTapper->StartDuration);
         StallParts::SetText(ShopBlurb, "Excellent! The effects should last for around " +
                                            std::to_string(CurrentTapper->StartDuration) + " dungeon runs");
         TavernPlay("Drink", VexilEngine::Random::Range(0.8f, 1.2f));
-        if (Shaker* shaker = Shaker::Get(); StallParts::StallAlive(shaker)) {
+        if (Shaker* shaker = Shaker::Get(); Alive(shaker)) {
             shaker->RequestCameraShake(shaker->XY * 0.2f, 0.2f, JuicePriority::CriticallyImportant, false);
             shaker->RequestObjectShake(get_gameObject(), shaker->XY * 0.2f, 0.2f, JuicePriority::CriticallyImportant,
                                        false);
@@ -181,7 +182,7 @@ void MudderGui::drinkButton_OnTap(Transil::Object*, EventArgs*)
     StallParts::ShowButton(DrinkButton, false);
     StallParts::SetLocalX(StallParts::TapOf(CloseButton), 0.0f);
     CurrentTapper = nullptr;
-    if (StallParts::StallAlive(GlowbackSprite))
+    if (Alive(GlowbackSprite))
         GlowbackSprite->get_transform()->set_position(Vector3{200.0f, 0.0f, 0.0f});
     SyncPotionDurations();
 }

@@ -11,6 +11,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"
 #include "Game/Hub/Screens/UpgradePanels.h"
@@ -123,7 +124,7 @@ std::vector<TileUpgradeBase*> ShopUpgradesOf(TileType type)
 
 bool ShopOwns(ThePlayer* player, TileUpgradeBase* upgrade)
 {
-    return ShopAlive(player) && player->HasUpgrade(upgrade->FriendlyName);
+    return Alive(player) && player->HasUpgrade(upgrade->FriendlyName);
 }
 
 // The first unowned upgrade of the group, or null.
@@ -138,13 +139,13 @@ TileUpgradeBase* ShopFirstUnowned(const std::vector<TileUpgradeBase*>& upgrades,
 
 void ShopTapperActive(TileTapper* tapper, bool active)
 {
-    if (ShopAlive(tapper))
+    if (Alive(tapper))
         tapper->get_gameObject()->SetActive(active);
 }
 
 void ShopTapperSprite(TileTapper* tapper, String* name)
 {
-    if (!ShopAlive(tapper) || !ShopAlive(tapper->Sprite) || String::IsNullOrEmpty(name))
+    if (!Alive(tapper) || !Alive(tapper->Sprite) || String::IsNullOrEmpty(name))
         return;
     // A tile without a collection (a bare slot) keeps its look.
     if (tapper->Sprite->get_Collection() != nullptr)
@@ -155,22 +156,22 @@ void ShopTapperSprite(TileTapper* tapper, String* name)
 
 void TileUpgradeShop::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
-    if (ShopAlive(GlowBackSprite))
+    if (Alive(GlowBackSprite))
         GlowBackSprite->get_transform()->set_position(get_transform()->TransformPoint(Vector3{0.0f, 100.0f, 0.0f}));
     InitIntros();
-    if (ShopAlive(UpgradeButton)) {
-        if (ShopAlive(UpgradeButton->tappable))
+    if (Alive(UpgradeButton)) {
+        if (Alive(UpgradeButton->tappable))
             UpgradeButton->tappable->add_OnTap(
                 Transil::NewDelegate<EventHandler, &TileUpgradeShop::upgradeButton_OnTap>(this));
         UpgradeButton->get_gameObject()->SetActive(false);
     }
     if (CurrentItemInfo != nullptr)
         CurrentItemInfo->HideAll();
-    if (ShopAlive(ProgressBar))
+    if (Alive(ProgressBar))
         ProgressBar->get_gameObject()->SetActive(false);
-    if (ShopAlive(CloseButton) && ShopAlive(CloseButton->tappable))
+    if (Alive(CloseButton) && Alive(CloseButton->tappable))
         CloseButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &TileUpgradeShop::closeButton_OnTap>(this));
     LoadAndGo();
 }
@@ -180,11 +181,11 @@ void TileUpgradeShop::InitIntros()
     const ShopKind* kind = ShopKindOf(ShopType);
     if (kind == nullptr)
         return;
-    if (ShopAlive(HeaderText))
+    if (Alive(HeaderText))
         ExtensionMethods::SetText(HeaderText, String::New(kind->title));
     if (infoPanel != nullptr)
         infoPanel->ShowWelcomeText(String::New(kind->greeting));
-    if (ShopAlive(GlowBackSprite) && GlowBackSprite->get_Collection() != nullptr)
+    if (Alive(GlowBackSprite) && GlowBackSprite->get_Collection() != nullptr)
         GlowBackSprite->SetSpriteByName(String::New(kind->glow));
 }
 
@@ -212,7 +213,7 @@ void TileUpgradeShop::LoadTappers()
 {
     const std::vector<TileUpgradeBase*> upgrades = ShopUpgradesOf(ShopType);
     auto fill = [&](TileTapper* tapper, TileUpgradeBase* upgrade) {
-        if (!ShopAlive(tapper))
+        if (!Alive(tapper))
             return;
         tapper->ContainedUpgrade = upgrade;
         ShopTapperSprite(tapper, GetSpriteNameFor(upgrade));
@@ -256,7 +257,7 @@ void TileUpgradeShop::LoadTappers()
         }
         for (int32_t slot = 0; slot < 3; ++slot) {
             TileTapper* tapper = TapperAt(slot);
-            if (!ShopAlive(tapper))
+            if (!Alive(tapper))
                 continue;
             auto* spell = Transil::As<SpellTemplate>(placed[slot]);
             tapper->ContainedUpgrade = placed[slot];
@@ -275,7 +276,7 @@ Transil::Enumerator TileUpgradeShop::MoveInTappers()
     int32_t good = 0;
     for (int32_t slot = 0; slot < 3; ++slot) {
         TileTapper* tapper = TapperAt(slot);
-        if (!ShopAlive(tapper))
+        if (!Alive(tapper))
             continue;
         if (tapper->ContainedUpgrade != nullptr)
             ++good;
@@ -286,13 +287,13 @@ Transil::Enumerator TileUpgradeShop::MoveInTappers()
     int32_t timesAround = 0;
     for (int32_t slot = 0; slot < 3; ++slot) {
         TileTapper* tapper = TapperAt(slot);
-        if (!ShopAlive(tapper) || tapper->ContainedUpgrade == nullptr)
+        if (!Alive(tapper) || tapper->ContainedUpgrade == nullptr)
             continue;
         ShopShow(tapper, true);
         VexilEngine::Transform* place = tapper->get_transform();
         place->set_localPosition(Vector3{xPoses->get_Item(timesAround), -0.48f, -1.0f});
         place->Translate(Vector3{0.0f, TapperUpAmount, 0.0f});
-        if (ShopAlive(tapper->tappable)) {
+        if (Alive(tapper->tappable)) {
             const float time = VexilEngine::Random::Range(0.4f, 0.6f);
             const float delay = float(timesAround) * VexilEngine::Random::Range(0.1f, 0.15f);
             HashTween::MoveBy(
@@ -352,33 +353,33 @@ void TileUpgradeShop::ShowGoodLuck()
 void TileUpgradeShop::tileTapper_OnTap(Transil::Object* sender, EventArgs*)
 {
     auto* object = Transil::Cast<GameObject>(sender);
-    TileTapper* tapper = ShopAlive(object) ? object->GetComponent<TileTapper>() : nullptr;
-    if (!ShopAlive(tapper))
+    TileTapper* tapper = Alive(object) ? object->GetComponent<TileTapper>() : nullptr;
+    if (!Alive(tapper))
         return;
-    if (ShopAlive(GlowBackSprite)) {
+    if (Alive(GlowBackSprite)) {
         VexilEngine::Transform* glow = GlowBackSprite->get_transform();
         glow->set_position(tapper->get_transform()->get_position() + Vector3{-0.006f, 0.0f, -0.01f});
         glow->set_parent(tapper->get_transform());
     }
     SelectedTapper = tapper;
-    if (ShopAlive(UpgradeButton))
+    if (Alive(UpgradeButton))
         UpgradeButton->get_gameObject()->SetActive(true);
     TileUpgradeBase* upgrade = tapper->ContainedUpgrade;
     if (upgrade == nullptr)
         return;
     int32_t gold = 0, power = 0, thought = 0, dust = 0;
     PriceOf(upgrade, gold, power, thought, dust);
-    if (ShopAlive(UpgradeButton)) {
+    if (Alive(UpgradeButton)) {
         UpgradeButton->ShowCurrency(gold, power, thought, dust);
         ThePlayer* player = ThePlayer::Get();
-        const bool affordable = ShopAlive(player) && player->CanAfford(gold, power, thought, dust);
+        const bool affordable = Alive(player) && player->CanAfford(gold, power, thought, dust);
         const VexilEngine::Color text =
             affordable ? VexilEngine::Color::get_white() : VexilEngine::Color{0.8f, 0, 0, 1};
         const VexilEngine::Color sprite =
             affordable ? VexilEngine::Color::get_white() : VexilEngine::Color{0.6f, 0.6f, 0.6f, 1};
-        if (ShopAlive(UpgradeButton->ButtonText))
+        if (Alive(UpgradeButton->ButtonText))
             UpgradeButton->ButtonText->set_color(text);
-        if (ShopAlive(UpgradeButton->ButtonSprite))
+        if (Alive(UpgradeButton->ButtonSprite))
             UpgradeButton->ButtonSprite->set_color(sprite);
         ShopCollider(UpgradeButton, affordable);
     }
@@ -389,7 +390,7 @@ void TileUpgradeShop::tileTapper_OnTap(Transil::Object* sender, EventArgs*)
 int32_t TileUpgradeShop::Discount(int32_t amount)
 {
     ThePlayer* player = ThePlayer::Get();
-    if (ShopAlive(player) && player->HasBoughtArtifact(String::New("VadadozoGlassEye")))
+    if (Alive(player) && player->HasBoughtArtifact(String::New("VadadozoGlassEye")))
         return int32_t(float(amount) * 0.9f);
     return amount;
 }
@@ -404,7 +405,7 @@ void TileUpgradeShop::PriceOf(TileUpgradeBase* upgrade, int32_t& gold, int32_t& 
 
 void TileUpgradeShop::closeButton_OnTap(Transil::Object*, EventArgs*)
 {
-    if (MainInputManager* input = MainInputManager::Get(); ShopAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
         ZoomBack();
         input->DisablePan = false;
     }
@@ -414,7 +415,7 @@ void TileUpgradeShop::closeButton_OnTap(Transil::Object*, EventArgs*)
 void TileUpgradeShop::CloseSlot()
 {
     // A shop without a close button has no purchase to guard.
-    if (ShopAlive(CloseButton) && ShopAlive(CloseButton->tappable)) {
+    if (Alive(CloseButton) && Alive(CloseButton->tappable)) {
         if (!CloseButton->tappable->get_gameObject()->get_activeInHierarchy() || !ShopColliderOn(CloseButton->tappable))
             return;
     }

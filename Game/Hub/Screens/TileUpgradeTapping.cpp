@@ -9,6 +9,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/UpgradeTemplates.h"
@@ -44,13 +45,13 @@ Color TappingRgb(int r, int g, int b) { return Color{float(r) / 255.0f, float(g)
 
 void TappingPlay(const char* clip, float volume, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New(clip), volume, pitch);
 }
 
 void TappingButtonAlpha(CurrencyButton* button, float alpha)
 {
-    if (ShopAlive(button))
+    if (Alive(button))
         button->FadeElementsTo(alpha);
 }
 
@@ -61,9 +62,9 @@ float TappingEase(float from, float to, float t, float d) { return Curves::easeO
 
 void TileUpgradeShop::upgradeButton_OnTap(Transil::Object*, EventArgs*)
 {
-    TileUpgradeBase* upgrade = ShopAlive(SelectedTapper) ? SelectedTapper->ContainedUpgrade : nullptr;
+    TileUpgradeBase* upgrade = Alive(SelectedTapper) ? SelectedTapper->ContainedUpgrade : nullptr;
     ThePlayer* player = ThePlayer::Get();
-    if (upgrade == nullptr || !ShopAlive(player))
+    if (upgrade == nullptr || !Alive(player))
         return;
     int32_t gold = 0, power = 0, thought = 0, dust = 0;
     PriceOf(upgrade, gold, power, thought, dust);
@@ -72,16 +73,16 @@ void TileUpgradeShop::upgradeButton_OnTap(Transil::Object*, EventArgs*)
         return;
     TileTapper* tappers[3] = {FirstTapper, SecondTapper, ThirdTapper};
     for (TileTapper* tapper : tappers) {
-        if (!ShopAlive(tapper))
+        if (!Alive(tapper))
             continue;
-        if (ShopAlive(tapper->tappable))
+        if (Alive(tapper->tappable))
             tapper->tappable->remove_OnTap(
                 Transil::NewDelegate<EventHandler, &TileUpgradeShop::tileTapper_OnTap>(this));
         ShopCollider(tapper, false);
     }
-    if (ShopAlive(CloseButton))
+    if (Alive(CloseButton))
         ShopCollider(CloseButton->tappable, false);
-    if (ShopAlive(UpgradeButton))
+    if (Alive(UpgradeButton))
         ShopCollider(UpgradeButton->tappable, false);
     if (SelectedTapper == SecondTapper)
         StartCoroutine(SwitchToTapping(SecondTapper, FirstTapper, ThirdTapper));
@@ -95,13 +96,13 @@ void TileUpgradeShop::FadeOutForTapping(float alpha, TileTapper* first, TileTapp
 {
     if (infoPanel != nullptr)
         infoPanel->FadeElementsTo(alpha);
-    if (ShopAlive(CloseButton))
+    if (Alive(CloseButton))
         CloseButton->FadeElementsTo(alpha);
     TappingButtonAlpha(UpgradeButton, alpha);
     ShopAlpha(GlowBackSprite, alpha);
-    if (ShopAlive(first))
+    if (Alive(first))
         first->FadeElementsTo(alpha);
-    if (ShopAlive(second))
+    if (Alive(second))
         second->FadeElementsTo(alpha);
 }
 
@@ -109,7 +110,7 @@ void TileUpgradeShop::FadeInBar(float alpha)
 {
     if (CurrentItemInfo != nullptr)
         CurrentItemInfo->FadeElementsTo(alpha);
-    if (ShopAlive(ProgressBar)) {
+    if (Alive(ProgressBar)) {
         ShopAlpha(ProgressBar->BackgroundSprite, alpha);
         ShopAlpha(ProgressBar->clippedSpriteBar, alpha);
     }
@@ -128,7 +129,7 @@ Transil::Enumerator TileUpgradeShop::SwitchToTapping(TileTapper* activeTapper, T
     int32_t gold = 0, power = 0, thought = 0, dust = 0;
     PriceOf(upgrade, gold, power, thought, dust);
     // Paid and owned in one save: a game that ends while the bar fills keeps the upgrade it paid for.
-    if (ThePlayer* player = ThePlayer::Get(); ShopAlive(player))
+    if (ThePlayer* player = ThePlayer::Get(); Alive(player))
         player->BuyTileUpgrade(upgrade, gold, power, thought, dust);
 
     float t = 0.0f;
@@ -141,7 +142,7 @@ Transil::Enumerator TileUpgradeShop::SwitchToTapping(TileTapper* activeTapper, T
 
     if (CurrentItemInfo != nullptr)
         CurrentItemInfo->LoadItem(presentName, presentLines);
-    if (ShopAlive(activeTapper)) {
+    if (Alive(activeTapper)) {
         GameObject* tile = activeTapper->get_gameObject();
         HashTween::MoveTo(
             tile, HashTween::HashOf(String::New("position"), Transil::BoxValue(UpgradePosition), String::New("isLocal"),
@@ -152,11 +153,11 @@ Transil::Enumerator TileUpgradeShop::SwitchToTapping(TileTapper* activeTapper, T
                                              String::New("time"), Transil::BoxValue(0.3f), String::New("easetype"),
                                              Transil::BoxValue(Packages::EaseType::easeOutBack)));
     }
-    if (ShopAlive(ProgressBar)) {
+    if (Alive(ProgressBar)) {
         ProgressBar->set_Value(0.0f);
-        if (ShopAlive(ProgressBar->clippedSpriteBar))
+        if (Alive(ProgressBar->clippedSpriteBar))
             ProgressBar->clippedSpriteBar->set_color(GetBarFrontColor(upgrade));
-        if (ShopAlive(ProgressBar->BackgroundSprite))
+        if (Alive(ProgressBar->BackgroundSprite))
             ProgressBar->BackgroundSprite->set_color(GetBarBackColor(upgrade));
         ProgressBar->get_gameObject()->SetActive(true);
     }
@@ -169,7 +170,7 @@ Transil::Enumerator TileUpgradeShop::SwitchToTapping(TileTapper* activeTapper, T
     }
     FadeInBar(1.0f);
 
-    if (ShopAlive(activeTapper) && ShopAlive(activeTapper->tappable)) {
+    if (Alive(activeTapper) && Alive(activeTapper->tappable)) {
         activeTapper->tappable->PlayClick = false;
         activeTapper->tappable->add_OnTap(
             Transil::NewDelegate<EventHandler, &TileUpgradeShop::UpgradeModeTap_OnTap>(this));
@@ -178,7 +179,7 @@ Transil::Enumerator TileUpgradeShop::SwitchToTapping(TileTapper* activeTapper, T
 
 void TileUpgradeShop::UpgradeModeTap_OnTap(Transil::Object*, EventArgs*)
 {
-    TileUpgradeBase* upgrade = ShopAlive(SelectedTapper) ? SelectedTapper->ContainedUpgrade : nullptr;
+    TileUpgradeBase* upgrade = Alive(SelectedTapper) ? SelectedTapper->ContainedUpgrade : nullptr;
     if (upgrade == nullptr)
         return;
     const int32_t required = upgrade->GetTapRequired();
@@ -189,7 +190,7 @@ void TileUpgradeShop::UpgradeModeTap_OnTap(Transil::Object*, EventArgs*)
     Shaker* shaker = Shaker::Get();
     if (strong) {
         gain = VexilEngine::Random::Range(12, 18);
-        if (ShopAlive(shaker)) {
+        if (Alive(shaker)) {
             const Vector3 amount{0.3f, 0.3f, 0.3f};
             shaker->RequestObjectShake(get_gameObject(), amount, 0.2f, JuicePriority::Important, false);
             shaker->RequestCameraShake(amount, 0.2f, JuicePriority::Important, false);
@@ -204,17 +205,17 @@ void TileUpgradeShop::UpgradeModeTap_OnTap(Transil::Object*, EventArgs*)
     if (GameSettings* settings = SaveGameManager::GetGameSettings(); settings != nullptr)
         burst = TapBurstSize(strong, settings->ParticleCount);
     SelectedTapper->get_transform()->set_localPosition(UpgradePosition);
-    if (ShopAlive(shaker))
+    if (Alive(shaker))
         shaker->RequestObjectShake(SelectedTapper->get_gameObject(), Vector3{0.15f, 0.15f, 0.15f}, 0.2f,
                                    JuicePriority::Important, false);
     amountTapped = std::clamp(amountTapped + float(gain), 0.0f, float(required));
     const float filled = required > 0 ? std::clamp(amountTapped / float(required), 0.0f, 1.0f) : 1.0f;
-    if (ShopAlive(ProgressBar))
+    if (Alive(ProgressBar))
         ProgressBar->set_Value(filled);
-    if (ShopAlive(tapParticles) && ShopAlive(ProgressBar) && ShopAlive(ProgressBar->clippedSpriteBar)) {
+    if (Alive(tapParticles) && Alive(ProgressBar) && Alive(ProgressBar->clippedSpriteBar)) {
         VexilEngine::Transform* filling = ProgressBar->clippedSpriteBar->get_transform();
         Vector3 at = filling->get_position();
-        if (auto* renderer = ProgressBar->clippedSpriteBar->GetComponent<VexilEngine::Renderer>(); ShopAlive(renderer))
+        if (auto* renderer = ProgressBar->clippedSpriteBar->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
             at.x = renderer->get_bounds().get_max().x;
         auto* particles = Object::Instantiate<VexilEngine::ParticleSystem>(tapParticles);
         particles->get_transform()->set_position(ExtensionMethods::FurtherForwardBy(at, 1.0f));
@@ -250,7 +251,7 @@ int32_t TileUpgradeShop::TapBurstSize(bool strong, int32_t particleCount)
 
 void TileUpgradeShop::Update()
 {
-    if (amountTapped == 0.0f || amountTapped == 100.0f || !ShopAlive(SelectedTapper))
+    if (amountTapped == 0.0f || amountTapped == 100.0f || !Alive(SelectedTapper))
         return;
     TileUpgradeBase* upgrade = SelectedTapper->ContainedUpgrade;
     if (upgrade == nullptr)
@@ -258,7 +259,7 @@ void TileUpgradeShop::Update()
     const float required = float(upgrade->GetTapRequired());
     amountTapped = std::clamp(amountTapped + VexilEngine::Time::get_deltaTime() * float(upgrade->DepleteRate) * -2.5f,
                               0.0f, required);
-    if (ShopAlive(ProgressBar) && required > 0.0f)
+    if (Alive(ProgressBar) && required > 0.0f)
         ProgressBar->set_Value(std::clamp(amountTapped / required, 0.0f, 1.0f));
 }
 
@@ -267,15 +268,15 @@ Transil::Enumerator TileUpgradeShop::DoBarFinishedFilling()
     using Packages::HashTween;
     TileTapper* tapper = SelectedTapper;
     TileUpgradeBase* upgrade = tapper->ContainedUpgrade;
-    if (ShopAlive(tapper->tappable)) {
+    if (Alive(tapper->tappable)) {
         tapper->tappable->remove_OnTap(
             Transil::NewDelegate<EventHandler, &TileUpgradeShop::UpgradeModeTap_OnTap>(this));
         ShopCollider(tapper->tappable, false);
     }
-    if (PrefabManager* prefabs = PrefabManager::Get(); ShopAlive(prefabs) && ShopAlive(prefabs->BigFlash)) {
+    if (PrefabManager* prefabs = PrefabManager::Get(); Alive(prefabs) && Alive(prefabs->BigFlash)) {
         auto* flash = Transil::Cast<FullScreenFlash>(Object::Instantiate(
             prefabs->BigFlash, Vector3{0.0f, 0.0f, -480.0f}, VexilEngine::Quaternion::get_identity()));
-        if (ShopAlive(flash))
+        if (Alive(flash))
             flash->Flash();
     }
     TappingPlay("ChoirAah", 1.0f, 1.0f);
@@ -286,7 +287,7 @@ Transil::Enumerator TileUpgradeShop::DoBarFinishedFilling()
         tile, HashTween::HashOf(String::New("y"), Transil::BoxValue(0.8f), String::New("time"), Transil::BoxValue(0.6f),
                                 String::New("easetype"), Transil::BoxValue(Packages::EaseType::easeInOutSine)));
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
-    if (ShopAlive(ProgressBar))
+    if (Alive(ProgressBar))
         ProgressBar->get_gameObject()->SetActive(false);
     ShopShow(GlowBackSprite, false);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
@@ -300,10 +301,10 @@ Transil::Enumerator TileUpgradeShop::DoBarFinishedFilling()
         upgrade->ForcePlayerCompile();
     }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.25f);
-    if (ShopAlive(CloseButton)) {
-        if (ShopAlive(CloseButton->ButtonText))
+    if (Alive(CloseButton)) {
+        if (Alive(CloseButton->ButtonText))
             ExtensionMethods::SetText(CloseButton->ButtonText, String::New("Back"));
-        if (ShopAlive(CloseButton->tappable)) {
+        if (Alive(CloseButton->tappable)) {
             CloseButton->tappable->remove_OnTap(
                 Transil::NewDelegate<EventHandler, &TileUpgradeShop::closeButton_OnTap>(this));
             CloseButton->tappable->add_OnTap(
@@ -332,33 +333,33 @@ Transil::Enumerator TileUpgradeShop::ReturnThingsToNormalAfterUpgrade()
         CurrentItemInfo->FadeElementsTo(1.0f);
         CurrentItemInfo->HideAll();
     }
-    if (ShopAlive(UpgradeButton)) {
+    if (Alive(UpgradeButton)) {
         ShopCollider(UpgradeButton->tappable, true);
         UpgradeButton->FadeElementsTo(1.0f);
         UpgradeButton->get_gameObject()->SetActive(false);
     }
-    if (ShopAlive(CloseButton)) {
-        if (ShopAlive(CloseButton->ButtonText))
+    if (Alive(CloseButton)) {
+        if (Alive(CloseButton->ButtonText))
             ExtensionMethods::SetText(CloseButton->ButtonText, String::New("Close"));
-        if (ShopAlive(CloseButton->tappable)) {
+        if (Alive(CloseButton->tappable)) {
             CloseButton->tappable->remove_OnTap(
                 Transil::NewDelegate<EventHandler, &TileUpgradeShop::returnFromUpgrade_OnTap>(this));
             CloseButton->tappable->add_OnTap(
                 Transil::NewDelegate<EventHandler, &TileUpgradeShop::closeButton_OnTap>(this));
         }
     }
-    if (ShopAlive(ProgressBar)) {
+    if (Alive(ProgressBar)) {
         ShopAlpha(ProgressBar->BackgroundSprite, 1.0f);
         ShopAlpha(ProgressBar->clippedSpriteBar, 1.0f);
         ProgressBar->get_gameObject()->SetActive(false);
     }
-    if (ShopAlive(GlowBackSprite)) {
+    if (Alive(GlowBackSprite)) {
         ShopAlpha(GlowBackSprite, 1.0f);
         ShopShow(GlowBackSprite, true);
         GlowBackSprite->get_transform()->set_position(get_transform()->TransformPoint(Vector3{0.0f, 1000.0f, 0.0f}));
     }
     for (int32_t slot = 0; slot < 3; ++slot)
-        if (TileTapper* tapper = TapperAt(slot); ShopAlive(tapper) && ShopAlive(tapper->tappable))
+        if (TileTapper* tapper = TapperAt(slot); Alive(tapper) && Alive(tapper->tappable))
             tapper->tappable->PlayClick = true;
     if (infoPanel != nullptr) {
         infoPanel->ShowWelcomeText(String::New("Anything Else?"));
@@ -370,27 +371,27 @@ Transil::Enumerator TileUpgradeShop::ReturnThingsToNormalAfterUpgrade()
         const float f = TappingEase(0.0f, 1.0f, t, 0.3f);
         if (infoPanel != nullptr)
             infoPanel->FadeElementsTo(f);
-        if (ShopAlive(selected))
+        if (Alive(selected))
             selected->FadeElementsTo(std::abs(f - 1.0f));
         t += VexilEngine::Time::get_deltaTime();
         co_yield nullptr;
     }
     if (infoPanel != nullptr)
         infoPanel->FadeElementsTo(1.0f);
-    if (ShopAlive(selected))
+    if (Alive(selected))
         selected->FadeElementsTo(0.0f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.3f);
     ResetPositions();
     for (int32_t slot = 0; slot < 3; ++slot) {
         TileTapper* tapper = TapperAt(slot);
-        if (!ShopAlive(tapper))
+        if (!Alive(tapper))
             continue;
         tapper->FadeElementsTo(1.0f);
         ShopCollider(tapper, true);
     }
-    if (ShopAlive(selected))
+    if (Alive(selected))
         ShopCollider(selected->tappable, true);
-    if (CurrentItemInfo != nullptr && ShopAlive(CurrentItemInfo->SecondProperty))
+    if (CurrentItemInfo != nullptr && Alive(CurrentItemInfo->SecondProperty))
         CurrentItemInfo->SecondProperty->set_fontSize(4.0f);
     LoadAndGo();
 }
@@ -399,7 +400,7 @@ void TileUpgradeShop::ResetPositions()
 {
     for (int32_t slot = 0; slot < 3; ++slot) {
         TileTapper* tapper = TapperAt(slot);
-        if (!ShopAlive(tapper))
+        if (!Alive(tapper))
             continue;
         tapper->get_transform()->set_position(get_transform()->TransformPoint(Vector3{1000.0f, 1000.0f, 1000.0f}));
         tapper->get_transform()->set_localScale(Vector3{1.0f, 1.0f, 1.0f});

@@ -5,6 +5,7 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"
@@ -49,7 +50,7 @@ namespace {
 
 void PanelSet(SdfText::SdfTextMesh* text, String* value)
 {
-    if (ShopAlive(text))
+    if (Alive(text))
         ExtensionMethods::SetText(text, value == nullptr ? String::Empty() : value);
 }
 
@@ -61,7 +62,7 @@ bool PanelTextDiffers(SdfText::SdfTextMesh* text, String* value)
 
 void PanelPlay(const char* clip, float volume)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); ShopAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->Play(String::New(clip), volume);
 }
 
@@ -134,7 +135,7 @@ Transil::Enumerator CurrentInfoPanel::SwellUpgrades(TileUpgradeBase* upgradeBase
 {
     upgradeBase->ForcePlayerCompile();
     String* resultItemText = upgradeBase->GetFinalName();
-    if (ShopAlive(ItemName) && PanelTextDiffers(ItemName, resultItemText)) {
+    if (Alive(ItemName) && PanelTextDiffers(ItemName, resultItemText)) {
         PanelPlay("QuestComplete", 1.0f);
         PanelSet(ItemName, resultItemText);
         Helpers::SwellText(ItemName, false, true, true);
@@ -149,7 +150,7 @@ Transil::Enumerator CurrentInfoPanel::SwellUpgrades(TileUpgradeBase* upgradeBase
     for (int32_t i = 0; i < lines->get_Count() && i < 4; ++i) {
         SdfText::SdfTextMesh* line = free->Get(i);
         String* text = lines->get_Item(i);
-        if (!ShopAlive(line))
+        if (!Alive(line))
             continue;
         ShopShow(line, true);
         if (PanelTextDiffers(line, text)) {
@@ -179,7 +180,7 @@ Transil::Enumerator CurrentInfoPanel::SpecialSwellUpgrades(TileUpgradeBase* upgr
                                                            VexilEngine::GameObject* caller)
 {
     upgradeBase->ForcePlayerCompile();
-    if (ShopAlive(ItemName)) {
+    if (Alive(ItemName)) {
         auto* fade = ItemName->get_gameObject()->AddComponent<FadeText>();
         fade->textToFade = ItemName;
         fade->SetParams(1.0f, 0.0f, 0.2f, 0.0f);
@@ -188,12 +189,12 @@ Transil::Enumerator CurrentInfoPanel::SpecialSwellUpgrades(TileUpgradeBase* upgr
     const SpecialType kind = SpellKindOf(upgradeBase->FriendlyName);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
     FullScreenFlash* flash = nullptr;
-    if (PrefabManager* prefabs = PrefabManager::Get(); ShopAlive(prefabs) && ShopAlive(prefabs->BigFlash))
+    if (PrefabManager* prefabs = PrefabManager::Get(); Alive(prefabs) && Alive(prefabs->BigFlash))
         flash = VexilEngine::Object::Instantiate<FullScreenFlash>(prefabs->BigFlash);
-    if (Shaker* shaker = Shaker::Get(); ShopAlive(shaker)) {
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker)) {
         const VexilEngine::Vector3 amount{1.2f, 1.2f, 0.0f};
         shaker->RequestCameraShake(amount, 0.2f, JuicePriority::OutragouslyImportant, false);
-        if (ShopAlive(caller))
+        if (Alive(caller))
             shaker->RequestObjectShake(caller, amount, 0.2f, JuicePriority::OutragouslyImportant, false);
     }
     const char* sound = "Shock";
@@ -208,12 +209,12 @@ Transil::Enumerator CurrentInfoPanel::SpecialSwellUpgrades(TileUpgradeBase* upgr
         colour = Helpers::GetColorForElement(Element::Electric);
     }
     PanelPlay(sound, 1.0f);
-    if (ShopAlive(flash)) {
+    if (Alive(flash)) {
         flash->ColorTarget = colour;
         flash->Flash();
     }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.1f);
-    if (ShopAlive(SecondProperty)) {
+    if (Alive(SecondProperty)) {
         ShopShow(SecondProperty, true);
         ShopAlpha(SecondProperty, 1.0f);
         SecondProperty->set_fontSize(5.8f);

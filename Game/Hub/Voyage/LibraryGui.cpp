@@ -9,6 +9,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Profile/Screens/SecretCollect.h"
@@ -57,27 +58,25 @@ TRANSIL_DEFINE_CLASS(LibraryNotifier, "", "LibraryNotifier", "Game", VexilEngine
 
 namespace {
 
-bool LibraryAlive(Object* object) { return Object::op_Implicit(object); }
-
 std::string LibraryText(String* text) { return text == nullptr ? std::string() : text->ToUtf8(); }
 
 void LibraryShow(VexilEngine::Component* part, bool shown)
 {
-    if (!LibraryAlive(part))
+    if (!Alive(part))
         return;
-    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); LibraryAlive(renderer))
+    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
         renderer->set_enabled(shown);
 }
 
 void LibrarySet(SdfText::SdfTextMesh* mesh, const std::string& text)
 {
-    if (LibraryAlive(mesh))
+    if (Alive(mesh))
         ExtensionMethods::SetText(mesh, String::New(text));
 }
 
 void LibraryButtonActive(SimpleButton* button, bool active)
 {
-    if (button != nullptr && LibraryAlive(button->tappable))
+    if (button != nullptr && Alive(button->tappable))
         button->tappable->get_gameObject()->SetActive(active);
 }
 
@@ -85,13 +84,13 @@ void LibraryButtonActive(SimpleButton* button, bool active)
 
 void LibraryGui::Start()
 {
-    if (MainInputManager* input = MainInputManager::Get(); LibraryAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = true;
     ThePlayer* player = ThePlayer::Get();
     Repository* repository = Repository::Get();
     AllEntries = Transil::New<Transil::List<LibraryTemplate*>>();
     NotYetViewedEntries = Transil::New<Transil::List<LibraryTemplate*>>();
-    if (repository != nullptr && LibraryAlive(player)) {
+    if (repository != nullptr && Alive(player)) {
         for (LibraryTemplate* entry : *repository->GetAllLibraryEntries())
             if (entry != nullptr && player->HasDiscoveredLibraryEntry(entry->Headline))
                 AllEntries->Add(entry);
@@ -101,24 +100,24 @@ void LibraryGui::Start()
         if (AllEntries->get_Count() >= kCatapultEntries && !player->HasCapturedMob(String::New("Catapult"))) {
             PrefabManager* prefabs = PrefabManager::Get();
             SecretCollectNotifier* notice = nullptr;
-            if (LibraryAlive(prefabs) && LibraryAlive(prefabs->CollectPrefab))
+            if (Alive(prefabs) && Alive(prefabs->CollectPrefab))
                 notice = Object::Instantiate<SecretCollectNotifier>(prefabs->CollectPrefab);
             // Saved at once: the reward must not hang on a later save that may never come.
             player->data->capturedMobs->set_Item(String::New("Catapult"), true);
             player->Flush();
             String* words = String::New("What an impressive library!|I think I will join you");
             Repository* repository = Repository::Get();
-            if (LibraryAlive(notice) && repository != nullptr)
+            if (Alive(notice) && repository != nullptr)
                 notice->GoWith(repository->GetMobByName(String::New("Catapult")), words);
             else
                 VexilEngine::Debug::Log(words);
         }
     }
-    if (BackButton != nullptr && LibraryAlive(BackButton->tappable))
+    if (BackButton != nullptr && Alive(BackButton->tappable))
         BackButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &LibraryGui::back_OnTap>(this));
-    if (ForwardButton != nullptr && LibraryAlive(ForwardButton->tappable))
+    if (ForwardButton != nullptr && Alive(ForwardButton->tappable))
         ForwardButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &LibraryGui::foward_OnTap>(this));
-    if (CloseButton != nullptr && LibraryAlive(CloseButton->tappable))
+    if (CloseButton != nullptr && Alive(CloseButton->tappable))
         CloseButton->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &LibraryGui::close_OnTap>(this));
     if (AllEntries->get_Count() > 0) {
         if (NotYetViewedEntries->get_Count() > 0) {
@@ -152,20 +151,20 @@ void LibraryGui::SetLabel(const char* label)
 void LibraryGui::SyncToNewDiscovery()
 {
     LibraryTemplate* entry = NotYetViewedEntries->get_Item(0);
-    if (ThePlayer* player = ThePlayer::Get(); LibraryAlive(player))
+    if (ThePlayer* player = ThePlayer::Get(); Alive(player))
         player->SetLibraryEntryViewed(entry->Headline);
-    if (auto* notifier = Object::FindObjectOfType<LibraryNotifier>(); LibraryAlive(notifier))
+    if (auto* notifier = Object::FindObjectOfType<LibraryNotifier>(); Alive(notifier))
         notifier->Sync();
-    if (Shaker* shaker = Shaker::Get(); LibraryAlive(shaker)) {
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker)) {
         shaker->RequestCameraShake(shaker->XY * 0.05f, 0.1f, JuicePriority::Important, false);
         shaker->RequestObjectShake(get_gameObject(), shaker->XY * 0.05f, 0.1f, JuicePriority::Important, false);
     }
-    if (LibraryAlive(DiscoveryNotifier)) {
+    if (Alive(DiscoveryNotifier)) {
         auto* effect = Transil::Cast<VexilEngine::GameObject>(Object::Instantiate(DiscoveryNotifier));
         effect->get_transform()->set_parent(get_transform());
         effect->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, -3.0f});
     }
-    if (Jukebox* jukebox = Jukebox::Get(); LibraryAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(String::New("QuestComplete"), 0.35f, 1.0f);
     SynctoEntry(entry);
     LibraryButtonActive(ForwardButton, false);
@@ -184,7 +183,7 @@ void LibraryGui::close_OnTap(Transil::Object*, EventArgs*)
     }
     if (NotYetViewedEntries != nullptr)
         NotYetViewedEntries->Clear();
-    if (MainInputManager* input = MainInputManager::Get(); LibraryAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
         ZoomBack();
         input->DisablePan = false;
     }
@@ -213,7 +212,7 @@ void LibraryGui::SyncButtons()
 
 void LibraryGui::ShowPicture(SpriteToolkit::sk2dSprite* sprite, bool shown, float localY, float scale, String* name)
 {
-    if (!LibraryAlive(sprite))
+    if (!Alive(sprite))
         return;
     LibraryShow(sprite, shown);
     if (!shown)
@@ -248,7 +247,7 @@ void LibraryGui::SynctoEntry(LibraryTemplate* toDisplay)
         String::New("Currnet Index is " + std::to_string(CurrentlyDisplayedIndex) + " Syncing to " + headline));
     const std::string type = LibraryText(toDisplay->EntryType);
     auto enchant = [this](bool active) {
-        if (LibraryAlive(EnchantParticles))
+        if (Alive(EnchantParticles))
             EnchantParticles->get_gameObject()->SetActive(active);
     };
     if (!KnowsEntryType(toDisplay->EntryType)) {
@@ -276,7 +275,7 @@ void LibraryGui::SynctoEntry(LibraryTemplate* toDisplay)
                                                              {"Life", EnchantType::Life},
                                                              {"Iron", EnchantType::Iron},
                                                              {"Magic", EnchantType::Magic}};
-        if (!monster && LibraryAlive(EnchantParticles))
+        if (!monster && Alive(EnchantParticles))
             for (const auto& [word, kind] : kinds)
                 if (headline.find(word) != std::string::npos)
                     EnchantParticles->GoWith(kind);
@@ -323,7 +322,7 @@ void LibraryNotifier::Start()
 void LibraryNotifier::Sync()
 {
     ThePlayer* player = ThePlayer::Get();
-    if (!LibraryAlive(player))
+    if (!Alive(player))
         return;
     if (player->data->discoveredLibraryEntries->get_Count() <= player->data->viewedLibraryEntries->get_Count())
         get_gameObject()->SetActive(false);

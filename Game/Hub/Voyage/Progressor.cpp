@@ -9,6 +9,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
@@ -75,33 +76,31 @@ Progressor* Progressor::instance = nullptr;
 
 namespace {
 
-bool VoyageAlive(Object* object) { return Object::op_Implicit(object); }
-
 void VoyageRenderer(VexilEngine::Component* part, bool enabled)
 {
-    if (!VoyageAlive(part))
+    if (!Alive(part))
         return;
-    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); VoyageAlive(renderer))
+    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
         renderer->set_enabled(enabled);
 }
 
 void VoyageCollider(VexilEngine::Component* part, bool enabled)
 {
-    if (!VoyageAlive(part))
+    if (!Alive(part))
         return;
-    if (auto* collider = part->GetComponent<VexilEngine::Collider>(); VoyageAlive(collider))
+    if (auto* collider = part->GetComponent<VexilEngine::Collider>(); Alive(collider))
         collider->set_enabled(enabled);
 }
 
 void VoyagePlay(const char* clip, float volume)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); VoyageAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->Play(String::New(clip), volume);
 }
 
 void VoyageAnchor(Ark* ark, const char* clip)
 {
-    if (VoyageAlive(ark) && VoyageAlive(ark->AnchorParent)) {
+    if (Alive(ark) && Alive(ark->AnchorParent)) {
         ark->AnchorParent->get_gameObject()->SetActive(true);
         ark->AnchorParent->Play(String::New(clip));
     }
@@ -120,7 +119,7 @@ std::string VoyageName(DungeonTemplate* dungeon)
 
 Progressor* Progressor::Get()
 {
-    if (!VoyageAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<Progressor>();
     return instance;
 }
@@ -141,13 +140,13 @@ void Progressor::MakeReadyForProgess(Ark* CurrentArk)
 {
     MainInputManager* input = MainInputManager::Get();
     const bool portrait = Locator::Portrait();
-    if (VoyageAlive(input)) {
+    if (Alive(input)) {
         StartCoroutine(input->DoCameraSeekYouAreResponsibleForReenablingPan(
             0.2f, portrait ? CurrentArk->RowAwayCameraPosition : CurrentArk->LandscapeRowAwayCameraPosition,
             portrait ? CurrentArk->RowAwayZoom : CurrentArk->LandscapeRowAwayZoom, false));
     }
     VoyageCollider(occluder, true);
-    if (VoyageAlive(input))
+    if (Alive(input))
         input->DisablePan = true;
     TheArk = CurrentArk;
     ArkIdealPosition = CurrentArk->get_transform()->get_localPosition();
@@ -157,27 +156,27 @@ void Progressor::MakeReadyForProgess(Ark* CurrentArk)
     Transil::Array<BoatShopkeeper*>* keepers = Object::FindObjectsOfType<BoatShopkeeper>();
     for (int32_t i = 0; i < Transil::ArrayBase::LengthOf(keepers); ++i)
         Shopkeepers->Add((*keepers)[i]);
-    if (VoyageAlive(character)) {
+    if (Alive(character)) {
         character->inBed = false;
-        if (NavPoint* place = CurrentArk->CharacterProgressLocalPosition; VoyageAlive(place)) {
+        if (NavPoint* place = CurrentArk->CharacterProgressLocalPosition; Alive(place)) {
             character->get_transform()->set_localPosition(place->get_transform()->get_localPosition());
             character->currentNavPoint = place;
         }
         character->get_transform()->set_rotation(VexilEngine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
     }
     StartCoroutine(DoProgress());
-    if (auto* marker = Object::FindObjectOfType<HelmNotifier>(); VoyageAlive(marker))
+    if (auto* marker = Object::FindObjectOfType<HelmNotifier>(); Alive(marker))
         marker->ForceOff();
 }
 
 void Progressor::Stroke(int32_t particles)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); VoyageAlive(jukebox)) {
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox)) {
         jukebox->Play(String::New("Jump"), 0.3f);
         jukebox->PlayRow();
     }
     EverybodyJump();
-    if (VoyageAlive(TheArk) && VoyageAlive(TheArk->RowForwardParticles))
+    if (Alive(TheArk) && Alive(TheArk->RowForwardParticles))
         TheArk->RowForwardParticles->Emit(particles);
     StartCoroutine(DoJumpModBoos());
 }
@@ -189,7 +188,7 @@ Transil::Enumerator Progressor::DoProgress()
     const int32_t particles = ParticlesForSetting(settings == nullptr ? 2 : settings->ParticleCount);
     co_yield nullptr;
     for (BoatMob* mob : *TheArk->WanderingMobs)
-        if (VoyageAlive(mob))
+        if (Alive(mob))
             mob->StopWander();
     VoyagePlay("AnchorUp", 1.0f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
@@ -220,7 +219,7 @@ Transil::Enumerator Progressor::DoProgress()
     }
     VoyageLog("rowed out in " + std::to_string(strokes) + " strokes");
     VoyageRenderer(occluder, true);
-    if (VoyageAlive(occluder) && previousDungeon != nullptr) {
+    if (Alive(occluder) && previousDungeon != nullptr) {
         occluder->SetSpriteByName(previousDungeon->TileBackName);
         auto* fadeToBlack = occluder->get_gameObject()->AddComponent<FadeTiledSprite>();
         fadeToBlack->spriteToFade = occluder;
@@ -232,32 +231,32 @@ Transil::Enumerator Progressor::DoProgress()
     Stroke(25);
     TheMap* theMap = nullptr;
     HubPrefabs* prefabs = HubPrefabs::Get();
-    if (VoyageAlive(prefabs) && VoyageAlive(prefabs->Map) && currentDungeon != nullptr) {
+    if (Alive(prefabs) && Alive(prefabs->Map) && currentDungeon != nullptr) {
         theMap = Object::Instantiate<TheMap>(prefabs->Map);
         theMap->TransitionToDungeon(currentDungeon);
-        if (MainInputManager* input = MainInputManager::Get(); VoyageAlive(input) && VoyageAlive(input->CameraParent))
+        if (MainInputManager* input = MainInputManager::Get(); Alive(input) && Alive(input->CameraParent))
             theMap->get_transform()->set_parent(input->CameraParent->get_transform());
         theMap->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, 150.0f});
     }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(2.0f);
-    if (auto* loader = Object::FindObjectOfType<ArkLoader>(); VoyageAlive(loader) && currentDungeon != nullptr)
+    if (auto* loader = Object::FindObjectOfType<ArkLoader>(); Alive(loader) && currentDungeon != nullptr)
         loader->LoadToDungeon(currentDungeon);
-    if (auto* marker = Object::FindObjectOfType<HelmNotifier>(); VoyageAlive(marker))
+    if (auto* marker = Object::FindObjectOfType<HelmNotifier>(); Alive(marker))
         marker->Recheck();
-    if (VoyageAlive(theMap))
+    if (Alive(theMap))
         co_yield StartCoroutine(theMap->WaitForCompleteInput());
     VoyageLog("the map touched");
     CurrentArkXMod = -1.4f;
     BoostPower = 50.0f;
     WaterPower = 0.8f;
-    if (VoyageAlive(occluder)) {
+    if (Alive(occluder)) {
         auto* fadeToClear = occluder->get_gameObject()->AddComponent<FadeTiledSprite>();
         fadeToClear->spriteToFade = occluder;
         fadeToClear->fadeDuration = 1.0f;
         fadeToClear->fadeFrom = 1.0f;
         fadeToClear->fadeTo = 0.0f;
     }
-    if (VoyageAlive(theMap))
+    if (Alive(theMap))
         theMap->FadeAway(1.0f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.6f);
     Stroke(particles);
@@ -277,18 +276,18 @@ Transil::Enumerator Progressor::DoProgress()
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
     VoyagePlay("AnchorDown", 1.0f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.5f);
-    if (Shaker* shaker = Shaker::Get(); VoyageAlive(shaker))
+    if (Shaker* shaker = Shaker::Get(); Alive(shaker))
         shaker->RequestCameraShake(Vector3{0.0f, -0.35f, 0.0f}, 0.4f, JuicePriority::CriticallyImportant, true);
     AnchorUp = false;
     VoyageLog("anchor down at " + VoyageName(currentDungeon));
     VoyageCollider(occluder, false);
     for (BoatShopkeeper* keeper : *Shopkeepers)
-        if (VoyageAlive(keeper))
+        if (Alive(keeper))
             keeper->ContinueWander();
     for (BoatMob* mob : *WanderMobs)
-        if (VoyageAlive(mob))
+        if (Alive(mob))
             mob->ContinueWander();
-    if (MainInputManager* input = MainInputManager::Get(); VoyageAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = false;
 }
 
@@ -314,13 +313,13 @@ void Progressor::EverybodyJump()
 {
     if (WanderMobs != nullptr)
         for (BoatMob* mob : *WanderMobs)
-            if (VoyageAlive(mob))
+            if (Alive(mob))
                 mob->DoMiniJump();
     if (Shopkeepers != nullptr)
         for (BoatShopkeeper* keeper : *Shopkeepers)
-            if (VoyageAlive(keeper))
+            if (Alive(keeper))
                 keeper->DoMiniJump();
-    if (VoyageAlive(character))
+    if (Alive(character))
         character->DoMiniJump();
 }
 
@@ -329,7 +328,7 @@ void Progressor::Update()
     if (!AnchorUp)
         return;
     CurrentArkXMod += VexilEngine::Time::get_deltaTime() * WaterPower;
-    if (VoyageAlive(TheArk))
+    if (Alive(TheArk))
         TheArk->get_transform()->set_localPosition(
             Vector3{ArkIdealPosition.x + CurrentArkXMod, ArkIdealPosition.y, ArkIdealPosition.z});
 }
@@ -344,7 +343,7 @@ void HelmNotifier::Sync()
 {
     Repository* repository = Repository::Get();
     ThePlayer* player = ThePlayer::Get();
-    if (repository == nullptr || !VoyageAlive(player))
+    if (repository == nullptr || !Alive(player))
         return;
     int32_t open = 0;
     if (QuestList* quests = repository->getQuestsForDungeon(player->data->CurrentlyDockedAt))
@@ -359,7 +358,7 @@ void HelmNotifier::Sync()
 
 void HelmNotifier::ForceOn()
 {
-    if (ThePlayer* player = ThePlayer::Get(); VoyageAlive(player) && player->HasTookFlight())
+    if (ThePlayer* player = ThePlayer::Get(); Alive(player) && player->HasTookFlight())
         VoyageRenderer(this, false);
     forceOn = true;
     get_gameObject()->SetActive(true);
@@ -375,17 +374,17 @@ void HelmNotifier::Update()
 
 void GoConfirmer::Start()
 {
-    if (VoyageAlive(ConfirmGo))
+    if (Alive(ConfirmGo))
         ConfirmGo->add_OnTap(Transil::NewDelegate<EventHandler, &GoConfirmer::ConfirmGo_OnTap>(this));
-    if (VoyageAlive(CancelGo))
+    if (Alive(CancelGo))
         CancelGo->add_OnTap(Transil::NewDelegate<EventHandler, &GoConfirmer::CancelGo_OnTap>(this));
 }
 
 void GoConfirmer::ConfirmGo_OnTap(Transil::Object*, EventArgs*)
 {
-    if (VoyageAlive(PreflightPrefab)) {
+    if (Alive(PreflightPrefab)) {
         PreflightRunner* runner = Object::Instantiate<PreflightRunner>(PreflightPrefab);
-        if (VexilEngine::GameObject* rig = VexilEngine::GameObject::Find(String::New("CameraParent")); VoyageAlive(rig))
+        if (VexilEngine::GameObject* rig = VexilEngine::GameObject::Find(String::New("CameraParent")); Alive(rig))
             runner->get_transform()->set_parent(rig->get_transform());
         runner->get_transform()->set_localPosition(Vector3{0.0f, 0.75f, 460.0f});
     }
@@ -394,7 +393,7 @@ void GoConfirmer::ConfirmGo_OnTap(Transil::Object*, EventArgs*)
 
 void GoConfirmer::CancelGo_OnTap(Transil::Object*, EventArgs*)
 {
-    if (MainInputManager* input = MainInputManager::Get(); VoyageAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->DisablePan = false;
     Object::Destroy(get_gameObject());
 }

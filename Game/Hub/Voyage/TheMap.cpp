@@ -7,6 +7,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/SmallComponents.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
@@ -48,25 +49,23 @@ TRANSIL_DEFINE_CLASS(TheMap, "", "TheMap", "Game", VexilEngine::TransilBehaviour
 
 namespace {
 
-bool MapAlive(Object* object) { return Object::op_Implicit(object); }
-
 void MapShow(VexilEngine::Component* part, bool shown)
 {
-    if (!MapAlive(part))
+    if (!Alive(part))
         return;
-    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); MapAlive(renderer))
+    if (auto* renderer = part->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
         renderer->set_enabled(shown);
 }
 
 void MapSpriteAlpha(SpriteToolkit::sk2dSprite* sprite, float alpha)
 {
-    if (MapAlive(sprite))
+    if (Alive(sprite))
         sprite->set_color(ExtensionMethods::WithA(sprite->get_color(), alpha));
 }
 
 void MapTextAlpha(SdfText::SdfTextMesh* text, float alpha)
 {
-    if (MapAlive(text))
+    if (Alive(text))
         text->set_color(ExtensionMethods::WithA(text->get_color(), alpha));
 }
 
@@ -95,7 +94,7 @@ void TheMap::TransitionToDungeon(DungeonTemplate* dungeon)
         InfoPair* pairs[4] = {RecruitedPair, MastsPair, SailsPair, WindPair};
         const float ratio = float(VexilEngine::Screen::get_width()) / float(VexilEngine::Screen::get_height());
         for (int i = 0; i < 4; ++i) {
-            if (pairs[i] == nullptr || !MapAlive(pairs[i]->text))
+            if (pairs[i] == nullptr || !Alive(pairs[i]->text))
                 continue;
             VexilEngine::Transform* place = pairs[i]->text->get_transform();
             place->set_localPosition(places[i]);
@@ -117,11 +116,11 @@ void TheMap::TransitionToDungeon(DungeonTemplate* dungeon)
     const int32_t labels = Transil::ArrayBase::LengthOf(DungeonTimes);
     for (int32_t j = 0; j < labels; ++j) {
         SdfText::SdfTextMesh* label = (*DungeonTimes)[j];
-        if (!MapAlive(label))
+        if (!Alive(label))
             continue;
         MapShow(label, j <= a);
         int64_t seconds = 0;
-        if (MapAlive(player))
+        if (Alive(player))
             for (auto& entry : *player->data->SceneTimes)
                 if (entry.m_Key <= j + 1)
                     seconds += static_cast<int64_t>(std::nearbyint(static_cast<double>(entry.m_Value)));
@@ -135,19 +134,19 @@ void TheMap::TransitionToDungeon(DungeonTemplate* dungeon)
         const int32_t indices[3] = {repository->BrackelMastsQuestID, repository->CloudwovenSailsQuestId,
                                     repository->EastWindUnlockQuestID};
         for (int i = 0; i < 3; ++i)
-            if (quests[i] != nullptr && MapAlive(quests[i]->sprite))
+            if (quests[i] != nullptr && Alive(quests[i]->sprite))
                 quests[i]->sprite->SetSpriteByName(
                     String::New(MapQuestDone(repository, indices[i]) ? "TickIcon" : "CrossIcon"));
         int32_t recruited = 0;
-        if (MapAlive(player))
+        if (Alive(player))
             for (MobTemplate* mob : *repository->GetAllMobs())
                 if (mob != nullptr && player->HasRecruitedMob(mob->MobName))
                     ++recruited;
-        if (RecruitedPair != nullptr && MapAlive(RecruitedPair->ExtraText))
+        if (RecruitedPair != nullptr && Alive(RecruitedPair->ExtraText))
             ExtensionMethods::SetText(RecruitedPair->ExtraText, String::New(std::to_string(recruited)));
     }
     SpriteToolkit::sk2dSprite* shroud = nullptr;
-    if (MapAlive(player)) {
+    if (Alive(player)) {
         MapShow(ToJailShroud, !player->HasUnlockedDungeon(String::New("Clockwork Ruins")));
         MapShow(ToPagodaShroud, !player->HasUnlockedDungeon(String::New("Vault")));
     }
@@ -177,7 +176,7 @@ Transil::Enumerator TheMap::DoProgression(BeadList* beady, SdfText::SdfTextMesh*
     FadeAllElements(1.0f);
     MapTextAlpha(TargetTimeText, 0.0f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
-    if (MapAlive(TargetTimeText)) {
+    if (Alive(TargetTimeText)) {
         TargetTimeText->get_transform()->set_localScale(Vector3{20, 20, 20});
         Packages::HashTween::ScaleTo(TargetTimeText->get_gameObject(), Vector3{1, 1, 1}, 0.6f);
         auto* fade = TargetTimeText->get_gameObject()->AddComponent<FadeText>();
@@ -187,7 +186,7 @@ Transil::Enumerator TheMap::DoProgression(BeadList* beady, SdfText::SdfTextMesh*
     co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
     const int32_t count = beady == nullptr ? 0 : Transil::ArrayBase::LengthOf(beady->Beads);
     for (int32_t i = 0; i < count; ++i) {
-        if (i >= 2 && MapAlive(ShroudToFade)) {
+        if (i >= 2 && Alive(ShroudToFade)) {
             auto* fade = ShroudToFade->get_gameObject()->AddComponent<FadeSprite>();
             fade->spriteToFade = ShroudToFade;
             fade->SetParams(1.0f, 0.0f, 1.0f);
@@ -196,7 +195,7 @@ Transil::Enumerator TheMap::DoProgression(BeadList* beady, SdfText::SdfTextMesh*
         co_yield Transil::New<VexilEngine::WaitForSeconds>(0.75f);
         SpriteToolkit::sk2dSprite* nextBead = (*beady->Beads)[i];
         MapShow(nextBead, true);
-        if (Jukebox* jukebox = Jukebox::Get(); MapAlive(jukebox)) {
+        if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox)) {
             jukebox->Play(String::New("Jump"), 0.3f);
             jukebox->PlayRow();
         }
@@ -206,7 +205,7 @@ Transil::Enumerator TheMap::DoProgression(BeadList* beady, SdfText::SdfTextMesh*
             AnimComplete = true;
             StartCoroutine(SineFinal(nextBead));
         }
-        if (MapAlive(nextBead))
+        if (Alive(nextBead))
             Packages::HashTween::PunchScale(nextBead->get_gameObject(), punch, 0.4f);
     }
 }
@@ -214,7 +213,7 @@ Transil::Enumerator TheMap::DoProgression(BeadList* beady, SdfText::SdfTextMesh*
 Transil::Enumerator TheMap::SineFinal(SpriteToolkit::sk2dSprite* nextBead)
 {
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.3f);
-    while (MapAlive(nextBead)) {
+    while (Alive(nextBead)) {
         const float s = std::sin(4.0f * VexilEngine::Time::get_timeSinceLevelLoad()) * 0.5f + 1.5f;
         nextBead->get_transform()->set_localScale(Vector3{s, s, s});
         co_yield nullptr;

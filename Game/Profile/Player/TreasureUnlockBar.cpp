@@ -4,6 +4,7 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Foes/Lock.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
@@ -37,11 +38,9 @@ TRANSIL_DEFINE_CLASS(TreasureUnlockBar, "", "TreasureUnlockBar", "Game", VexilEn
 
 namespace {
 
-bool BarAlive(Object* object) { return Object::op_Implicit(object); }
-
 void BarSpriteAlpha(SpriteToolkit::sk2dSprite* sprite, float alpha)
 {
-    if (BarAlive(sprite))
+    if (Alive(sprite))
         sprite->set_color(ExtensionMethods::WithA(sprite->get_color(), alpha));
 }
 
@@ -63,7 +62,7 @@ void TreasureUnlockBar::Ctor() { pitch = 1.0f; }
 void TreasureUnlockBar::Start()
 {
     locksRemaining = LockList == nullptr ? 0 : LockList->get_Count();
-    if (BarAlive(sliderUIItem)) {
+    if (Alive(sliderUIItem)) {
         sliderUIItem->OnRelease.Add(
             Transil::NewDelegate<SpriteToolkit::UIAction, &TreasureUnlockBar::sliderUIItem_OnRelease>(this));
         sliderUIItem->OnDown.Add(
@@ -87,14 +86,14 @@ void TreasureUnlockBar::sliderUIItem_OnRelease()
 
 void TreasureUnlockBar::Update()
 {
-    if (LockList == nullptr || !BarAlive(TheSlider))
+    if (LockList == nullptr || !Alive(TheSlider))
         return;
     const float thumbX = TheSlider->get_transform()->get_position().x;
     for (int32_t i = LockList->get_Count() - 1; i >= 0; --i) {
         Lock* lock = LockList->get_Item(i);
-        if (!BarAlive(lock) || !(thumbX > lock->get_transform()->get_position().x))
+        if (!Alive(lock) || !(thumbX > lock->get_transform()->get_position().x))
             continue;
-        if (Jukebox* jukebox = Jukebox::Get(); BarAlive(jukebox))
+        if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
             jukebox->PlayWithPitch(String::New("KeyTry"), 1.0f, pitch);
         pitch += 0.08f;
         lock->Unlock();
@@ -114,7 +113,7 @@ void TreasureUnlockBar::AnimateIn()
         return;
     for (int32_t k = 0; k < LockList->get_Count(); ++k) {
         Lock* lock = LockList->get_Item(k);
-        if (!BarAlive(lock))
+        if (!Alive(lock))
             continue;
         const float delay = 0.25f + 0.1f * float(k);
         BarSpriteAlpha(lock->BottomHalfSprite, 0.0f);
@@ -136,7 +135,7 @@ void TreasureUnlockBar::AnimateOut()
 
 Transil::Enumerator TreasureUnlockBar::Flickback()
 {
-    while (BarAlive(theSlideBar) && theSlideBar->get_Value() > 0.0f) {
+    while (Alive(theSlideBar) && theSlideBar->get_Value() > 0.0f) {
         const float value = theSlideBar->get_Value() - 10.0f * VexilEngine::Time::get_deltaTime();
         theSlideBar->set_Value(std::max(0.0f, value));
         co_yield nullptr;

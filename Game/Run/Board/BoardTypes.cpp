@@ -22,6 +22,24 @@ TRANSIL_DEFINE_CLASS(IntVector2, "", "IntVector2", "Game", Transil::Object)
     TRANSIL_METHOD(ToString);
 }
 
+namespace {
+
+constexpr int32_t kKeptCells = 16;
+// Static data, which the collector scans: the cells stay alive without a handle. Main thread, as the board is.
+IntVector2* s_Cells[kKeptCells][kKeptCells];
+
+}  // namespace
+
+IntVector2* IntVector2::Cell(int32_t cellX, int32_t cellY)
+{
+    if (cellX < 0 || cellY < 0 || cellX >= kKeptCells || cellY >= kKeptCells)
+        return Of(cellX, cellY);
+    IntVector2*& kept = s_Cells[cellX][cellY];
+    if (kept == nullptr)
+        kept = Of(cellX, cellY);
+    return kept;
+}
+
 Transil::String* IntVector2::ToString()
 {
     const std::string text = "{" + std::to_string(x) + "," + std::to_string(y) + "}";

@@ -31,6 +31,9 @@ struct IntVector2 : Transil::Object {
         y = cellY;
     }
     static IntVector2* Of(int32_t cellX, int32_t cellY) { return Transil::New<IntVector2>(cellX, cellY); }
+    // The one object of a board cell (0 to 15 each way), made when first asked for and kept; another cell gets
+    // a new one. Cells are never written after they are made: tiles and the board share them.
+    static IntVector2* Cell(int32_t cellX, int32_t cellY);
     // "{3,5}".
     Transil::String* ToString();
 };

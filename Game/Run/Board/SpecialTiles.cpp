@@ -6,6 +6,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
@@ -71,26 +72,24 @@ TRANSIL_DEFINE_CLASS(Loot, "", "Loot", "Game", Spell)
 
 namespace {
 
-bool SpecialAlive(Object* object) { return Object::op_Implicit(object); }
-
 Transil::String* SpecialKey(const char* text) { return Transil::String::New(text); }
 
 void SpecialPlay(const char* clip, float volume, float pitch)
 {
-    if (Jukebox* jukebox = Jukebox::Get(); SpecialAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayWithPitch(SpecialKey(clip), volume, pitch);
 }
 
 Transil::String* SpecialEngagedName()
 {
     InteractionController* run = InteractionController::Get();
-    return SpecialAlive(run) ? run->GetSafeEngagedName() : SpecialKey("None");
+    return Alive(run) ? run->GetSafeEngagedName() : SpecialKey("None");
 }
 
 void SpecialReport(Transil::String* name, int32_t reg)
 {
     QuestObserver* observer = QuestObserver::Get();
-    if (!SpecialAlive(observer))
+    if (!Alive(observer))
         return;
     auto* data = Transil::New<ItemUsedData>();
     data->ItemName = name;
@@ -101,13 +100,13 @@ void SpecialReport(Transil::String* name, int32_t reg)
 
 void SpecialSetEmission(VexilEngine::ParticleSystem* system, bool on)
 {
-    if (SpecialAlive(system))
+    if (Alive(system))
         system->set_enableEmission(on);
 }
 
 void SpecialRequestShake(Shaker* shaker, Vector3 amount, float time, JuicePriority priority)
 {
-    if (SpecialAlive(shaker))
+    if (Alive(shaker))
         shaker->RequestCameraShake(amount, time, priority, false);
 }
 
@@ -115,16 +114,15 @@ void SpecialRequestShake(Shaker* shaker, Vector3 amount, float time, JuicePriori
 
 void SpellTile::Start()
 {
-    if (SpecialAlive(TheTile))
+    if (Alive(TheTile))
         TheTile->SetShake(true);
-    if (!SpecialAlive(SpellToInvoke) || SpellToInvoke->SpellName == nullptr ||
+    if (!Alive(SpellToInvoke) || SpellToInvoke->SpellName == nullptr ||
         !SpellToInvoke->SpellName->Equals(SpecialKey("Arrow")))
         return;
     Repository* repo = Repository::Get();
-    if (!SpecialAlive(repo) || repo->AllQuests == nullptr || !repo->AllQuests->ContainsKey(repo->WavewoodBowUnlockID))
+    if (!Alive(repo) || repo->AllQuests == nullptr || !repo->AllQuests->ContainsKey(repo->WavewoodBowUnlockID))
         return;
-    if (repo->GetQuestByIndex(repo->WavewoodBowUnlockID)->IsComplete && SpecialAlive(TheTile) &&
-        SpecialAlive(TheTile->TileSprite))
+    if (repo->GetQuestByIndex(repo->WavewoodBowUnlockID)->IsComplete && Alive(TheTile) && Alive(TheTile->TileSprite))
         TheTile->TileSprite->SetSpriteByName(SpecialKey("Item_WavewoodBow"));
 }
 
@@ -135,7 +133,7 @@ void SpellTile::Go()
     Transil::String* name = SpellToInvoke != nullptr ? SpellToInvoke->SpellName : SpecialKey("");
     if (varied && SpellToInvoke != nullptr)
         SpellToInvoke->SpellVariation = VariationType;
-    if (SpecialAlive(SpellToInvoke))
+    if (Alive(SpellToInvoke))
         Object::Instantiate(SpellToInvoke);
     if (varied)
         name = Transil::String::Concat(Transil::String::Concat(name, SpecialKey("/")), VariationType);
@@ -144,7 +142,7 @@ void SpellTile::Go()
 
 void SpellTile::SetParticleEmission(bool on)
 {
-    if (SpecialAlive(TheTile))
+    if (Alive(TheTile))
         TheTile->SetShake(on);
     if (particleList != nullptr)
         for (VexilEngine::ParticleSystem* system : *particleList)
@@ -166,7 +164,7 @@ void SpellTile::SpellStep(float t)
 {
     const float s = Curves::easeOutSine(1.0f, 2.0f, t);
     get_transform()->set_localScale(Vector3{s, s, s});
-    if (SpecialAlive(TheTile) && SpecialAlive(TheTile->TileSprite))
+    if (Alive(TheTile) && Alive(TheTile->TileSprite))
         TheTile->TileSprite->set_color(VexilEngine::Color{1, 1, 1, std::fabs(Curves::easeInCubic(0, 1, t) - 1.0f)});
 }
 
@@ -174,23 +172,23 @@ void SpellTile::DeathAnimComplete() { Object::Destroy(get_gameObject()); }
 
 void TileBomb::Start()
 {
-    if (SpecialAlive(TheTile))
+    if (Alive(TheTile))
         TheTile->SetShake(true);
 }
 
 void TileBomb::SetShake(bool on)
 {
     SpecialSetEmission(FlashParticles, on);
-    if (SpecialAlive(TheTile))
+    if (Alive(TheTile))
         TheTile->SetShake(on);
 }
 
 void TileBomb::Go()
 {
-    if (ThePlayer* player = ThePlayer::Get(); SpecialAlive(player))
+    if (ThePlayer* player = ThePlayer::Get(); Alive(player))
         player->SetLibraryEntryDiscovered(SpecialKey("Tile Bomb"));
     const int32_t count = TheGrid::Get()->GetAllBlocksOfType(OfType)->Count();
-    if (SpecialAlive(BombSpell)) {
+    if (Alive(BombSpell)) {
         auto* effect = Transil::Cast<Loot>(Object::Instantiate(BombSpell));
         effect->Go(OfType, TheTile);
     }
@@ -203,7 +201,7 @@ void Loot::Go(TileType type, Tile* bombTile)
 {
     shaker = Shaker::Get();
     MatchPreventionSemaphore::RaiseMatchPreventer();
-    if (MainInputManager* input = MainInputManager::Get(); SpecialAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->ForceNoInput = true;
     holding = true;
     typeToDestroy = type;
@@ -220,19 +218,19 @@ Transil::Enumerator Loot::DoOtherBits()
     const float timeBeforeBoom = TimeBeforeBoom(n);
     const float delayBetweenFlash = timeBeforeBoom / static_cast<float>(n);
     VexilEngine::Debug::Log(SpecialKey((std::to_string(n) + "-> " + std::to_string(delayBetweenFlash)).c_str()));
-    const Vector3 xy = SpecialAlive(shaker) ? shaker->XY : Vector3{1, 1, 0};
+    const Vector3 xy = Alive(shaker) ? shaker->XY : Vector3{1, 1, 0};
     float pitch = 0.95f;
     for (Tile* tile : *blocks) {
         pitch += 0.05f;
         SpecialPlay("CratePrehit", 0.6f, pitch);
-        if (SpecialAlive(tile))
+        if (Alive(tile))
             tile->ForceTileFlashOn();
         co_yield Transil::New<VexilEngine::WaitForSeconds>(delayBetweenFlash);
         SpecialRequestShake(shaker, xy * 0.1f, 0.1f, JuicePriority::Important);
     }
     if (SaveGameManager::GetGameSettings()->ShaderEffects)
-        if (VexilEngine::Camera* camera = VexilEngine::Camera::get_main(); SpecialAlive(camera))
-            if (auto* animation = camera->GetComponent<VexilEngine::Animation>(); SpecialAlive(animation))
+        if (VexilEngine::Camera* camera = VexilEngine::Camera::get_main(); Alive(camera))
+            if (auto* animation = camera->GetComponent<VexilEngine::Animation>(); Alive(animation))
                 animation->Play(SpecialKey("CrateBoomAnimation"));
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.5f);
     SpecialPlay("BigCrateSmash", 1.0f, 1.0f);
@@ -241,12 +239,12 @@ Transil::Enumerator Loot::DoOtherBits()
     MatchHandler* handler = MatchHandler::Get();
     handler->statefulRollChance = std::min(handler->statefulRollChance, 70);
     for (Tile* tile : *blocks)
-        if (SpecialAlive(tile))
+        if (Alive(tile))
             handler->SingleTileDestroy(tile);
     for (int32_t i = 0; i < 6; ++i)
         co_yield nullptr;
     VexilEngine::Time::set_fixedDeltaTime(kSlowFixedStep);
-    if (Fricter* fricter = Fricter::Get(); SpecialAlive(fricter))
+    if (Fricter* fricter = Fricter::Get(); Alive(fricter))
         fricter->RequestFriction(fricter->TileBombCurve, JuicePriority::VeryImportant, 0.5f);
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.5f);
     Release();
@@ -258,7 +256,7 @@ void Loot::Release()
     if (!holding)
         return;
     holding = false;
-    if (MainInputManager* input = MainInputManager::Get(); SpecialAlive(input))
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input))
         input->ForceNoInput = false;
     MatchPreventionSemaphore::ReturnMatchPreventer();
     VexilEngine::Time::set_fixedDeltaTime(kFixedStep);

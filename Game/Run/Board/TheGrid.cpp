@@ -4,6 +4,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/Tile.h"
@@ -62,13 +63,11 @@ TheGrid* TheGrid::instance = nullptr;
 
 namespace {
 
-bool GridAlive(Object* object) { return Object::op_Implicit(object); }
-
 Transil::String* GridKey(const char* text) { return Transil::String::New(text); }
 
 void GridDestroyReplaced(Tile* replaced)
 {
-    if (!GridAlive(replaced))
+    if (!Alive(replaced))
         return;
     replaced->get_transform()->set_position(Vector3{1000, 1000, 1000});
     Object::Destroy(replaced->get_gameObject());
@@ -100,7 +99,7 @@ bool GridKnownSpecial(SpecialType type)
 
 TheGrid* TheGrid::Get()
 {
-    if (!GridAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<TheGrid>();
     return instance;
 }
@@ -113,7 +112,7 @@ void TheGrid::Init()
     refiller = Object::FindObjectOfType<GridRefiller>();
     // The generator and the tile prefab are required: without them no board can be dealt.
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!GridAlive(TileGen) || !GridAlive(prefabs) || !GridAlive(prefabs->TilePrefab)) {
+    if (!Alive(TileGen) || !Alive(prefabs) || !Alive(prefabs->TilePrefab)) {
         VexilEngine::Debug::LogError(
             GridKey("The board cannot be laid out without its tile generator and tile prefab"));
         return;
@@ -125,13 +124,13 @@ void TheGrid::Init()
     MatchPreventionSemaphore::semaphoreCount = 0;
     MatchPreventionSemaphore::RaiseMatchPreventer();
     CreateTiles();
-    if (GridAlive(TopMask))
+    if (Alive(TopMask))
         TopMask->get_transform()->set_localPosition(Locator::TopMaskPosition());
-    if (GridAlive(RightMask))
+    if (Alive(RightMask))
         RightMask->get_transform()->set_localPosition(Locator::RightMaskPosition());
-    if (GridAlive(BottomMask))
+    if (Alive(BottomMask))
         BottomMask->get_transform()->set_localPosition(Locator::BottomMaskPosition());
-    if (GridAlive(LeftMask))
+    if (Alive(LeftMask))
         LeftMask->get_transform()->set_localPosition(Locator::LeftMaskPosition());
     StartCoroutine(DoSpawnJuice());
 }
@@ -157,9 +156,9 @@ void TheGrid::CreateTiles()
             tile->DoNotAcquire = true;
         }
     Filter* filter = Filter::Get();
-    if (!(GridAlive(filter) && filter->AllowInitialMatches())) {
+    if (!(Alive(filter) && filter->AllowInitialMatches())) {
         MatchHelper* matcher = MatchHelper::Find();
-        if (GridAlive(matcher)) {
+        if (Alive(matcher)) {
             while (matcher->RecalculateMatches(true)->Count() > 0)
                 for (int32_t x = 0; x <= GridX; ++x)
                     for (int32_t y = 0; y <= GridY; ++y)
@@ -173,7 +172,7 @@ void TheGrid::CreateTiles()
 void TheGrid::PlaceSavedSpecials()
 {
     ThePlayer* player = ThePlayer::Get();
-    if (!GridAlive(player) || player->data == nullptr)
+    if (!Alive(player) || player->data == nullptr)
         return;
     Transil::List<SpecialType>* saved = player->data->savedItems;
     if (saved != nullptr) {
@@ -219,7 +218,7 @@ void TheGrid::PlaceSavedSpecials()
 Transil::Enumerator TheGrid::DoSpawnJuice()
 {
     MainInputManager* input = MainInputManager::Get();
-    if (GridAlive(input))
+    if (Alive(input))
         input->ForceNoInput = true;
     co_yield nullptr;
     Transil::Array<Tile*>* found = Object::FindObjectsOfType<Tile>();
@@ -239,11 +238,11 @@ Transil::Enumerator TheGrid::DoSpawnJuice()
         const float thisGroupDelay =
             VexilEngine::Random::Range(static_cast<float>(i + 1) * 0.305f, static_cast<float>(i + 1) * 0.325f);
         totalBunchDelay = thisGroupDelay;
-        if (Jukebox* jukebox = Jukebox::Get(); GridAlive(jukebox))
+        if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
             jukebox->PlayDelayed(GridKey("SwishIn"), 1.0f, thisGroupDelay);
         for (int32_t k = first; k < first + count; ++k) {
             Tile* tile = tiles->get_Item(k);
-            if (!GridAlive(tile))
+            if (!Alive(tile))
                 continue;
             const Vector3 target = GetPhysicalPositionFor(tile);
             const float time = Vector3::Distance(tile->get_transform()->get_position(), target) / 80.0f;
@@ -257,22 +256,22 @@ Transil::Enumerator TheGrid::DoSpawnJuice()
     }
     co_yield Transil::New<VexilEngine::WaitForSeconds>(totalBunchDelay + 0.5f);
     for (Tile* tile : *tiles)
-        if (GridAlive(tile))
+        if (Alive(tile))
             tile->DoNotAcquire = false;
     ThePlayer* player = ThePlayer::Get();
-    if (GridAlive(input) && GridAlive(player) && player->HasDoneTutorial(2))
+    if (Alive(input) && Alive(player) && player->HasDoneTutorial(2))
         input->ForceNoInput = false;
     MatchPreventionSemaphore::ReturnMatchPreventer();
 }
 
 void TheGrid::ShakeOnArrival()
 {
-    if (Jukebox* jukebox = Jukebox::Get(); GridAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayTileArrival();
     static const Vector3 kAmounts[4] = {{0.2f, 0, 0}, {-0.2f, 0, 0}, {0, 0.2f, 0}, {0, -0.2f, 0}};
     const Vector3 amount = kAmounts[VexilEngine::Random::Range(0, 4)];
     VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
-    if (!GridAlive(camera))
+    if (!Alive(camera))
         return;
     HashTween::ShakePosition(camera->get_gameObject(),
                              HashTween::HashOf(GridKey("amount"), Transil::BoxValue(amount), GridKey("time"),
@@ -282,7 +281,7 @@ void TheGrid::ShakeOnArrival()
 
 void TheGrid::RestoreToHome()
 {
-    if (VexilEngine::Camera* camera = VexilEngine::Camera::get_main(); GridAlive(camera))
+    if (VexilEngine::Camera* camera = VexilEngine::Camera::get_main(); Alive(camera))
         camera->get_transform()->set_localPosition(Vector3{0, 0, 0});
 }
 
@@ -306,7 +305,7 @@ Vector3 TheGrid::GetPhysicalPositionForLogical(int32_t x, int32_t y)
 
 Vector3 TheGrid::GetPhysicalPositionFor(Tile* tile)
 {
-    if (GridAlive(CurrentScroller) && CurrentScroller->IncludesTile(tile))
+    if (Alive(CurrentScroller) && CurrentScroller->IncludesTile(tile))
         return CurrentScroller->GetModdedPhysicalPositionFor(tile);
     IntVector2* cell = tile->get_LogicalPosition();
     return GetPhysicalPositionForLogical(cell->x, cell->y);

@@ -4,6 +4,7 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/BoardTypes.h"
@@ -35,6 +36,7 @@ TRANSIL_DEFINE_CLASS(Tile, "", "Tile", "Game", VexilEngine::TransilBehaviour)
     TRANSIL_FIELD(spell).Flags(Transil::kFieldPublic);
     TRANSIL_FIELD(bomb).Flags(Transil::kFieldPublic);
     TRANSIL_CONSTRUCTOR(Ctor);
+    b.Native<&Tile::m_GlideTransform>();
     TRANSIL_METHOD(get_LogicalPosition);
     TRANSIL_METHOD(set_LogicalPosition);
     TRANSIL_METHOD(InitTo);
@@ -91,8 +93,6 @@ namespace {
 
 Transil::String* TileKey(const char* text) { return Transil::String::New(text); }
 
-bool TileAlive(Object* object) { return Object::op_Implicit(object); }
-
 Transil::String* TileVisualSuffix(Tile* tile, TileType type)
 {
     if (tile->multi == MultiplierType::Triple)
@@ -100,7 +100,7 @@ Transil::String* TileVisualSuffix(Tile* tile, TileType type)
     if (tile->multi == MultiplierType::Double)
         return TileKey("Double");
     ThePlayer* player = ThePlayer::Get();
-    return TileAlive(player) ? player->GetVisualLevelFor(type) : TileKey("");
+    return Alive(player) ? player->GetVisualLevelFor(type) : TileKey("");
 }
 
 }  // namespace
@@ -129,14 +129,14 @@ void Tile::InitTo(TileTemplate* t)
         TileType != TileType::None)
         Transil::ThrowArgumentOutOfRange("TileType");
     Transil::String* name = Transil::String::Concat(t->SpriteName, TileVisualSuffix(this, TileType));
-    if (TileAlive(TileSprite))
+    if (Alive(TileSprite))
         TileSprite->SetSpriteByName(name);
     m_Template = t;
 }
 
 void Tile::SetColliderEnabled(bool on)
 {
-    if (auto* collider = GetComponent<VexilEngine::Collider>(); TileAlive(collider))
+    if (auto* collider = GetComponent<VexilEngine::Collider>(); Alive(collider))
         collider->set_enabled(on);
 }
 
@@ -144,9 +144,9 @@ void Tile::SetMatchPendingAmount(float score)
 {
     ProximityScore = score;
     if (score == 0.0f && proximityFlash != nullptr) {
-        if (TileAlive(TileSprite))
+        if (Alive(TileSprite))
             TileSprite->get_transform()->set_localPosition(Vector3{0, 0, 0});
-        if (TileAlive(proximityFlash))
+        if (Alive(proximityFlash))
             proximityFlash->ReturnToPool();
         proximityFlash = nullptr;
     }
@@ -176,22 +176,22 @@ Transil::Enumerator Tile::DoDie(int32_t frameDelay)
     for (int32_t i = 0; i < frameDelay; ++i)
         co_yield nullptr;
     SpawnProximityFlashIfNecessary();
-    if (TileAlive(spell)) {
-        if (TileAlive(proximityFlash))
+    if (Alive(spell)) {
+        if (Alive(proximityFlash))
             proximityFlash->DoFrameFlash(frameDelay, Transil::NewDelegate<Transil::Action<>, &Tile::DoSpellDie>(this));
         else
             DoSpellDie();
         co_return;
     }
-    if (TileAlive(proximityFlash)) {
+    if (Alive(proximityFlash)) {
         proximityFlash->TimeToRemainFullFlash = 2;
         proximityFlash->DoFrameFlash(frameDelay, Transil::NewDelegate<Transil::Action<>, &Tile::DoBreakyReplace>(this));
     } else {
         DoBreakyReplace();
     }
     co_yield nullptr;
-    if (TileAlive(TileSprite))
-        if (auto* renderer = TileSprite->GetComponent<VexilEngine::Renderer>(); TileAlive(renderer))
+    if (Alive(TileSprite))
+        if (auto* renderer = TileSprite->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
             renderer->set_enabled(false);
 }
 
@@ -199,19 +199,19 @@ void Tile::DoBreakyReplace()
 {
     if (FinishedExplodyFlash)
         return;
-    if (InteractionController* run = InteractionController::Get(); TileAlive(run))
+    if (InteractionController* run = InteractionController::Get(); Alive(run))
         ++run->TilesSmashed;
     FinishedExplodyFlash = true;
-    if (TileAlive(explodePrefab)) {
+    if (Alive(explodePrefab)) {
         Vector3 at = get_transform()->get_position();
         at.z = Layers::TileBreaky;
         auto* breaky = Transil::Cast<ExplodeBreaky>(
             Object::Instantiate(explodePrefab, at, VexilEngine::Quaternion::get_identity()));
-        breaky->Splode(TileAlive(TileSprite) ? TileSprite->get_CurrentSprite()->name : TileKey(""));
+        breaky->Splode(Alive(TileSprite) ? TileSprite->get_CurrentSprite()->name : TileKey(""));
         if (!Locator::Portrait())
             breaky->get_transform()->set_localScale(Vector3{0.9f, 0.9f, 0.9f});
     }
-    if (TileAlive(proximityFlash)) {
+    if (Alive(proximityFlash)) {
         proximityFlash->ReturnToPool();
         proximityFlash = nullptr;
     } else {
@@ -226,9 +226,9 @@ void Tile::DoSpellDie()
     Vector3 at = get_transform()->get_position();
     at.z -= 0.1f;
     get_transform()->set_position(at);
-    if (TileAlive(spell))
+    if (Alive(spell))
         spell->DoDie();
-    if (TileAlive(proximityFlash)) {
+    if (Alive(proximityFlash)) {
         proximityFlash->ReturnToPool();
         proximityFlash = nullptr;
     }
@@ -237,7 +237,7 @@ void Tile::DoSpellDie()
 void Tile::ForceTileFlashOn()
 {
     SpawnProximityFlashIfNecessary();
-    if (!TileAlive(proximityFlash))
+    if (!Alive(proximityFlash))
         return;
     proximityFlash->TimeToRemainFullFlash = 99999;
     proximityFlash->DoFrameFlash(0, Transil::NewDelegateFromLambda<Transil::Action<>>([] {}));
@@ -252,7 +252,7 @@ void Tile::ForceAcquire()
 void Tile::Doom()
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!TileAlive(prefabs) || !TileAlive(prefabs->DoomIndicator))
+    if (!Alive(prefabs) || !Alive(prefabs->DoomIndicator))
         return;
     auto* doom = Object::Instantiate<DoomIndicator>(prefabs->DoomIndicator);
     doom->get_transform()->set_parent(get_transform());
@@ -260,7 +260,11 @@ void Tile::Doom()
     doom->GoWith(this, 10.0f);
 }
 
-void Tile::Awake() { PerlinShakeSeed = VexilEngine::Random::Range(0.0f, 1000.0f); }
+void Tile::Awake()
+{
+    PerlinShakeSeed = VexilEngine::Random::Range(0.0f, 1000.0f);
+    m_GlideTransform = get_transform();
+}
 
 void Tile::Update()
 {
@@ -273,7 +277,7 @@ void Tile::Update()
 void Tile::DoAcquire()
 {
     TheGrid* grid = TheGrid::Get();
-    if (!TileAlive(grid))
+    if (!Alive(grid))
         return;
     CurrentTargetPosition = grid->GetPhysicalPositionFor(this);
     if (DoNotAcquire || AcquiringPosition)
@@ -301,7 +305,8 @@ void Tile::StepTowardsTarget(float t)
 {
     const Vector3 start = AcquireStartPosition;
     const Vector3 target = CurrentTargetPosition;
-    get_transform()->set_position(
+    VexilEngine::Transform* transform = m_GlideTransform != nullptr ? m_GlideTransform : get_transform();
+    transform->set_position(
         Vector3{Curves::easeInSine(start.x, target.x, t), Curves::easeInSine(start.y, target.y, t), Layers::Tiles});
 }
 
@@ -309,7 +314,7 @@ void Tile::PositionAcquired()
 {
     AcquiringPosition = false;
     SetColliderEnabled(true);
-    if (Jukebox* jukebox = Jukebox::Get(); TileAlive(jukebox))
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
         jukebox->PlayTileArrival();
     if (pushedPreventer) {
         pushedPreventer = false;
@@ -327,27 +332,27 @@ void Tile::DoProximityShake()
     if (!NoProximityGlow) {
         const float clamped = ProximityScore < 0.0f ? 0.0f : (ProximityScore > 1.0f ? 1.0f : ProximityScore);
         SpawnProximityFlashIfNecessary();
-        if (TileAlive(proximityFlash))
+        if (Alive(proximityFlash))
             proximityFlash->Preglow(0.5f * clamped);
     }
-    if (TileAlive(TileSprite))
+    if (Alive(TileSprite))
         TileSprite->get_transform()->set_localPosition(Vector3{x, y, 0});
 }
 
 void Tile::SpawnProximityFlashIfNecessary()
 {
-    if (proximityFlash != nullptr && TileAlive(proximityFlash))
+    if (proximityFlash != nullptr && Alive(proximityFlash))
         return;
-    Vector3 at = TileAlive(TileSprite) ? TileSprite->get_transform()->get_position() : get_transform()->get_position();
+    Vector3 at = Alive(TileSprite) ? TileSprite->get_transform()->get_position() : get_transform()->get_position();
     at.z = Layers::TileFlash;
     TileFlash* flash = TileFlash::SpawnFlash(at);
     if (flash == nullptr)
         return;
     proximityFlash = flash;
-    flash->get_transform()->set_parent(TileAlive(TileSprite) ? TileSprite->get_transform() : get_transform());
+    flash->get_transform()->set_parent(Alive(TileSprite) ? TileSprite->get_transform() : get_transform());
     flash->flashStartColor = HSBColor{0.0f, 1.0f, 0.1f, 1.0f};
     flash->flashFinishColor = HSBColor{0.0f, 0.1f, 1.0f, 1.0f};
-    if (!Locator::Portrait() && TileAlive(flash->theSprite))
+    if (!Locator::Portrait() && Alive(flash->theSprite))
         flash->theSprite->get_transform()->set_localScale(Vector3{1.8f, 1.8f, 1.8f});
 }
 

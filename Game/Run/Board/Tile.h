@@ -60,12 +60,12 @@ struct Tile : VexilEngine::TransilBehaviour {
     IntVector2* get_LogicalPosition() { return debugPos; }
     // Keeps the stored cell when x and y are the same.
     void set_LogicalPosition(IntVector2* value);
-    // As setting LogicalPosition to a new cell (x, y); an equal cell keeps the stored one, so none is made.
+    // As setting LogicalPosition to the cell (x, y): the board's own object of that cell, so none is made.
     void SetCell(int32_t x, int32_t y)
     {
         if (debugPos != nullptr && debugPos->x == x && debugPos->y == y)
             return;
-        set_LogicalPosition(IntVector2::Of(x, y));
+        set_LogicalPosition(IntVector2::Cell(x, y));
     }
     void InitTo(TileTemplate* t);
     bool IsWild() { return false; }
@@ -89,6 +89,9 @@ struct Tile : VexilEngine::TransilBehaviour {
     void DoAcquire();
     void DoProximityShake();
     void SetColliderEnabled(bool on);
+
+    // C++ only: the tile's transform, kept by Awake for the glide's step (a call a frame per gliding tile).
+    VexilEngine::Transform* m_GlideTransform;
 };
 
 }  // namespace Game

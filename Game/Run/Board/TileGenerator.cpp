@@ -5,6 +5,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/BoardTypes.h"
@@ -49,8 +50,6 @@ const char* const TileGenerator::kPortraitTutorialScript = "PXKTCFPK KPTKSFSX FP
 
 namespace {
 
-bool GenAlive(Object* object) { return Object::op_Implicit(object); }
-
 int32_t GenWeight(float base, float factor) { return static_cast<int32_t>(std::lround(base * factor)); }
 
 bool GenIsAttackSpell(SpecialType s)
@@ -62,14 +61,14 @@ bool GenIsAttackSpell(SpecialType s)
 bool GenHasDoneTutorial(int32_t lesson)
 {
     ThePlayer* player = ThePlayer::Get();
-    return GenAlive(player) && player->HasDoneTutorial(lesson);
+    return Alive(player) && player->HasDoneTutorial(lesson);
 }
 
 }  // namespace
 
 TileGenerator* TileGenerator::Get()
 {
-    if (!GenAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<TileGenerator>();
     return instance;
 }
@@ -77,7 +76,7 @@ TileGenerator* TileGenerator::Get()
 void TileGenerator::BuildCharts()
 {
     Filter* filter = Filter::Get();
-    const bool live = GenAlive(filter);
+    const bool live = Alive(filter);
     using Weights = Transil::Dictionary<TileType, int32_t>;
     auto* weights = Transil::New<Weights>();
     weights->Add(TileType::Sword, GenWeight(200.0f, live ? filter->SwordTileChance() : 1.0f));
@@ -143,7 +142,7 @@ SpecialType TileGenerator::RollSpecialType()
     if (rolled == SpecialType::Spell_Tomato || rolled == SpecialType::Spell_Fish ||
         rolled == SpecialType::Spell_Chicken) {
         Filter* filter = Filter::Get();
-        const float taste = GenAlive(filter) ? filter->FoodTastiness() : 1.0f;
+        const float taste = Alive(filter) ? filter->FoodTastiness() : 1.0f;
         if (taste == 3.0f)
             rolled = SpecialType::Spell_Chicken;
         else if (taste == 2.0f)
@@ -167,11 +166,11 @@ Tile* TileGenerator::GenerateTile(bool forceSpecial, Tile* reuse, SpecialType sp
         type = TileType::Sword;
     Filter* filter = Filter::Get();
     PrefabManager* prefabs = PrefabManager::Get();
-    const Vector3 at = GenAlive(this) ? get_transform()->get_position() : Vector3{0, 0, 0};
+    const Vector3 at = Alive(this) ? get_transform()->get_position() : Vector3{0, 0, 0};
     Tile* tile = nullptr;
     if (type == TileType::Special) {
         SpecialType rolled = RollSpecialType();
-        if (GenAlive(filter) && filter->ForceAllSpells())
+        if (Alive(filter) && filter->ForceAllSpells())
             for (int32_t extra = 0; extra < 999 && !GenIsAttackSpell(rolled); ++extra)
                 rolled = RollSpecialType();
         const SpecialType chosen = specialType != SpecialType::NoSpecial ? specialType : rolled;
@@ -187,20 +186,20 @@ Tile* TileGenerator::GenerateTile(bool forceSpecial, Tile* reuse, SpecialType sp
     }
     Transil::CheckNull(tile);
     tile->AcquiringPosition = false;
-    if (TheGrid* board = GenAlive(grid) ? grid : TheGrid::Get(); GenAlive(board))
+    if (TheGrid* board = Alive(grid) ? grid : TheGrid::Get(); Alive(board))
         tile->get_transform()->set_parent(board->get_transform());
     tile->set_name(Transil::String::New(("Tile_" + std::to_string(_tileNumber)).c_str()));
-    if (!Locator::Portrait() && GenAlive(tile->TileSprite))
+    if (!Locator::Portrait() && Alive(tile->TileSprite))
         tile->TileSprite->get_transform()->set_localScale(Vector3{1.8f, 1.8f, 1.8f});
     if (type != TileType::Special) {
         tile->multi = MultiplierType::None;
         if (IsMultiplicable(type))
             tile->multi = Transil::CheckNull(multiplierRollChart)->Roll();
-        if (GenAlive(filter) && !filter->AllowMultiplierTiles())
+        if (Alive(filter) && !filter->AllowMultiplierTiles())
             tile->multi = MultiplierType::None;
-        else if (tile->multi == MultiplierType::Triple && GenAlive(filter) && !filter->AllowThreeTimesMulti())
+        else if (tile->multi == MultiplierType::Triple && Alive(filter) && !filter->AllowThreeTimesMulti())
             tile->multi = MultiplierType::Double;
-        Repository* content = GenAlive(repo) ? repo : Repository::Get();
+        Repository* content = Alive(repo) ? repo : Repository::Get();
         tile->InitTo(Transil::CheckNull(content)->GetTileByType(type));
     }
     ++_tileNumber;

@@ -5,6 +5,8 @@
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
+#include "Platform/Transil/Heap.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +86,20 @@ TEST_F(TileTest, TheCellRecordAndTheTrembleSwitch)
     EXPECT_EQ(tile->get_LogicalPosition(), kept);
     tile->set_LogicalPosition(IntVector2::Of(3, 4));
     EXPECT_NE(tile->get_LogicalPosition(), kept);
+    // A cell change takes the board's one object of the cell: two tiles swapping cells and swapping back make
+    // none, and the cell reads the same after a collection.
+    Tile* other = At(2, 2);
+    IntVector2* twoTwo = other->get_LogicalPosition();
+    tile->SetCell(2, 2);
+    other->SetCell(3, 4);
+    EXPECT_EQ(tile->get_LogicalPosition(), twoTwo);
+    tile->SetCell(3, 4);
+    EXPECT_EQ(tile->get_LogicalPosition(), other->get_LogicalPosition());
+    Transil::Heap::Collect();
+    EXPECT_EQ(Transil::String::ToUtf8(IntVector2::Cell(2, 2)->ToString()), "{2,2}");
+    EXPECT_EQ(IntVector2::Cell(2, 2), twoTwo);
+    // Outside the kept cells: a new object each time, with its cell.
+    EXPECT_EQ(Transil::String::ToUtf8(IntVector2::Cell(-1, 20)->ToString()), "{-1,20}");
     EXPECT_FALSE(tile->IsWild());
     tile->SetShake(true);
     EXPECT_FLOAT_EQ(tile->ProximityScore, 1.0f);

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Foes/ExplodeBreaky.h"
 #include "Game/Run/Locator.h"
@@ -77,8 +78,6 @@ TileInfo* TileInfo::instance = nullptr;
 
 namespace {
 
-bool VisualAlive(Object* object) { return Object::op_Implicit(object); }
-
 Transil::String* VisualKey(const char* text) { return Transil::String::New(text); }
 
 Poolcraft::SpawnPool* VisualFlashPool()
@@ -87,7 +86,7 @@ Poolcraft::SpawnPool* VisualFlashPool()
     Poolcraft::SpawnPool* pool = nullptr;
     if (pools != nullptr && pools->ContainsKey(VisualKey("Flashes")))
         pool = pools->get_Item(VisualKey("Flashes"));
-    return VisualAlive(pool) ? pool : nullptr;
+    return Alive(pool) ? pool : nullptr;
 }
 
 int32_t VisualRound(float value) { return static_cast<int32_t>(std::lround(value)); }
@@ -106,7 +105,7 @@ void TileFlash::Ctor()
 TileFlash* TileFlash::SpawnFlash(Vector3 position)
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!VisualAlive(prefabs) || !VisualAlive(prefabs->TileFlash))
+    if (!Alive(prefabs) || !Alive(prefabs->TileFlash))
         return nullptr;
     if (Poolcraft::SpawnPool* pool = VisualFlashPool()) {
         VexilEngine::Transform* made =
@@ -119,7 +118,7 @@ TileFlash* TileFlash::SpawnFlash(Vector3 position)
 
 void TileFlash::DespawnFlash(TileFlash* flash)
 {
-    if (!VisualAlive(flash))
+    if (!Alive(flash))
         return;
     if (Poolcraft::SpawnPool* pool = VisualFlashPool(); pool != nullptr && pool->IsSpawned(flash->get_transform()))
         pool->Despawn(flash->get_transform());
@@ -129,7 +128,7 @@ void TileFlash::DespawnFlash(TileFlash* flash)
 
 void TileFlash::SetSpriteColor(Color c)
 {
-    if (VisualAlive(theSprite))
+    if (Alive(theSprite))
         theSprite->set_color(c);
 }
 
@@ -214,7 +213,7 @@ void TileBackFlasher::Ctor()
 
 void TileBackFlasher::Start()
 {
-    if (VisualAlive(theSprite)) {
+    if (Alive(theSprite)) {
         theSprite->get_transform()->set_localScale(Locator::BackFlashScale());
         theSprite->get_transform()->set_localPosition(Locator::BackFlashPosition());
     }
@@ -223,7 +222,7 @@ void TileBackFlasher::Start()
 
 void TileBackFlasher::Apply()
 {
-    if (VisualAlive(theSprite))
+    if (Alive(theSprite))
         theSprite->set_color(currentColor);
 }
 
@@ -247,7 +246,7 @@ Transil::Enumerator TileBackFlasher::FadeAway()
 
 TileInfo* TileInfo::Get()
 {
-    if (!VisualAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<TileInfo>();
     return instance;
 }

@@ -122,7 +122,7 @@ Transil::Enumerator DoruzaroreEffect::Blow()
     VexilEngine::GameObject* roomParent = Alive(rooms) ? rooms->RoomParent : nullptr;
     const float timeToSummon = TimeToSummon(count);
     const float summonDelay = count > 0 ? timeToSummon / float(count) : 0.0f;
-    VexilEngine::Debug::Log(Key(("Summon a backup of " + std::to_string(count) + "mobs").c_str()));
+    VexilEngine::Debug::Log(Transil::String::New(("Summon a backup of " + std::to_string(count) + "mobs").c_str()));
     if (QuestObserver* quests = QuestObserver::Get(); Alive(quests))
         quests->NotifyDoruzaroreUse(Transil::New<DoruzaroreData>());
     for (Transil::String* name : *names) {
@@ -165,9 +165,9 @@ bool DoruzaroreMob::IChooseYou(Transil::String* mobName)
     // The names come from the saved profile: one the content does not know summons nothing.
     if (repository == nullptr || repository->MobTemplates == nullptr || mobName == nullptr ||
         !repository->MobTemplates->ContainsKey(mobName)) {
-        VexilEngine::Debug::LogWarning(
-            Key(("No monster named " + (mobName != nullptr ? mobName->ToUtf8() : std::string("(null)")) + " to summon")
-                    .c_str()));
+        VexilEngine::Debug::LogWarning(Transil::String::New(
+            ("No monster named " + (mobName != nullptr ? mobName->ToUtf8() : std::string("(null)")) + " to summon")
+                .c_str()));
         Object::Destroy(get_gameObject());
         return false;
     }

@@ -31,7 +31,8 @@ namespace {
 
 void LogMissing(const std::string& what)
 {
-    VexilEngine::Debug::LogWarning(Key(("ExplodeBreaky: " + what + "; the pieces keep their looks").c_str()));
+    VexilEngine::Debug::LogWarning(
+        Transil::String::New(("ExplodeBreaky: " + what + "; the pieces keep their looks").c_str()));
 }
 
 }  // namespace

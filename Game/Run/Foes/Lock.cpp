@@ -1,5 +1,7 @@
 #include "Game/Run/Foes/Lock.h"
 
+#include "Game/Framework/ScriptShortcuts.h"
+
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
@@ -19,14 +21,12 @@ TRANSIL_DEFINE_CLASS(Lock, "", "Lock", "Game", VexilEngine::TransilBehaviour)
 
 namespace {
 
-bool LockAlive(Object* object) { return Object::op_Implicit(object); }
-
 void ShowFlash(SpriteToolkit::sk2dSprite* flash, VexilEngine::Material* material, bool shown)
 {
-    if (!LockAlive(flash))
+    if (!Alive(flash))
         return;
-    if (auto* renderer = flash->GetComponent<VexilEngine::Renderer>(); LockAlive(renderer)) {
-        if (shown && LockAlive(material))
+    if (auto* renderer = flash->GetComponent<VexilEngine::Renderer>(); Alive(renderer)) {
+        if (shown && Alive(material))
             renderer->set_material(material);
         renderer->set_enabled(shown);
     }
@@ -38,13 +38,13 @@ void Lock::Unlock() { StartCoroutine(DoUnlock()); }
 
 void Lock::SetColor(VexilEngine::Color color)
 {
-    if (LockAlive(TopHalfSprite))
+    if (Alive(TopHalfSprite))
         TopHalfSprite->set_color(color);
-    if (LockAlive(BottomHalfSprite))
+    if (Alive(BottomHalfSprite))
         BottomHalfSprite->set_color(color);
 }
 
-float Lock::GetA() { return LockAlive(TopHalfSprite) ? TopHalfSprite->get_color().a : 1.0f; }
+float Lock::GetA() { return Alive(TopHalfSprite) ? TopHalfSprite->get_color().a : 1.0f; }
 
 Transil::Enumerator Lock::DoUnlock()
 {
@@ -53,23 +53,23 @@ Transil::Enumerator Lock::DoUnlock()
     co_yield nullptr;
     // The burst's point: under the top half's lower edge, somewhere across it.
     VexilEngine::Renderer* topRenderer = nullptr;
-    if (LockAlive(TopHalf))
+    if (Alive(TopHalf))
         topRenderer = TopHalf->GetComponent<VexilEngine::Renderer>();
-    if (!LockAlive(topRenderer) && LockAlive(TopHalfSprite))
+    if (!Alive(topRenderer) && Alive(TopHalfSprite))
         topRenderer = TopHalfSprite->GetComponent<VexilEngine::Renderer>();
     const float z = get_transform()->get_position().z + 0.1f;
     float x = get_transform()->get_position().x;
     float y = get_transform()->get_position().y;
-    if (LockAlive(topRenderer)) {
+    if (Alive(topRenderer)) {
         VexilEngine::Bounds bounds = topRenderer->get_bounds();
         y = bounds.get_min().y;
         x = VexilEngine::Random::Range(bounds.get_min().x - 1.0f, bounds.get_max().x + 1.0f);
     }
-    if (LockAlive(TopHalf)) {
+    if (Alive(TopHalf)) {
         TopHalf->set_isKinematic(false);
         TopHalf->AddExplosionForce(VexilEngine::Random::Range(250.0f, 300.0f), Vector3{x, y - 0.2f, z}, 1.8f);
     }
-    if (LockAlive(BottomHalf)) {
+    if (Alive(BottomHalf)) {
         BottomHalf->set_isKinematic(false);
         BottomHalf->AddExplosionForce(VexilEngine::Random::Range(250.0f, 300.0f), Vector3{x, y + 0.5f, z}, 1.8f);
     }

@@ -120,7 +120,7 @@ Transil::String* ParabolicMovement::ProjectileSpriteName(Transil::String* mobNam
 {
     std::string name = mobName != nullptr ? mobName->ToUtf8() : std::string();
     std::erase(name, ' ');
-    return Key(("RoomMob_" + name + "_Projectile").c_str());
+    return Transil::String::New(("RoomMob_" + name + "_Projectile").c_str());
 }
 
 void ParabolicMovement::DoAnimation(MobTemplate* mobTemplate, Mob* originator)
@@ -240,7 +240,8 @@ void Projectile::OnTriggerEnter(VexilEngine::Collider* other)
         (thrower != nullptr ? thrower->AttackDamage : 0.0f) * (Alive(filter) ? filter->MobHitDamageMod() : 1.0f);
     if (m_ThrowerPowered)
         damage *= 1.5f;
-    VexilEngine::Debug::Log(Key(("Hitting player for " + Transil::NumberToString(damage)->ToUtf8()).c_str()));
+    VexilEngine::Debug::Log(
+        Transil::String::New(("Hitting player for " + Transil::NumberToString(damage)->ToUtf8()).c_str()));
     InteractionController* party = InteractionController::Get();
     const int32_t roll = VexilEngine::Random::Range(1, 101);
     const int32_t threshold = Alive(filter) ? filter->DeflectChance() : 100;

@@ -104,11 +104,11 @@ void MistyChecker::LandscapeCheck()
     if (doneMod || Locator::Portrait() || !Alive(particles))
         return;
     VexilEngine::Transform* place = particles->get_transform();
-    VexilEngine::Debug::Log(Key(("pos was " + PositionText(place->get_position())).c_str()));
+    VexilEngine::Debug::Log(Transil::String::New(("pos was " + PositionText(place->get_position())).c_str()));
     place->Translate(Vector3{0.0f, 0.2f, 0.0f}, VexilEngine::Space::World);
     place->set_localScale(place->get_localScale() * 1.1f);
     particles->set_emissionRate(particles->get_emissionRate() * 1.3f);
-    VexilEngine::Debug::Log(Key(("now " + PositionText(place->get_position())).c_str()));
+    VexilEngine::Debug::Log(Transil::String::New(("now " + PositionText(place->get_position())).c_str()));
     doneMod = true;
 }
 

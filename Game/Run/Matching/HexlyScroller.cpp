@@ -3,6 +3,7 @@
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/SpecialTiles.h"
 #include "Game/Run/Board/TheGrid.h"
@@ -48,8 +49,6 @@ TRANSIL_DEFINE_CLASS(HexlyScroller, "", "HexlyScroller", "Game", VexilEngine::Tr
 
 namespace {
 
-bool SliderAlive(Object* object) { return Object::op_Implicit(object); }
-
 Transil::String* SliderKey(const char* text) { return Transil::String::New(text); }
 
 float SliderSign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
@@ -66,9 +65,9 @@ void SliderSpecialEffects(Tile* tile, bool on)
 {
     if (tile->TileType != TileType::Special)
         return;
-    if (auto* spell = tile->GetComponent<SpellTile>(); SliderAlive(spell))
+    if (auto* spell = tile->GetComponent<SpellTile>(); Alive(spell))
         spell->SetParticleEmission(on);
-    if (auto* bomb = tile->GetComponent<TileBomb>(); SliderAlive(bomb))
+    if (auto* bomb = tile->GetComponent<TileBomb>(); Alive(bomb))
         bomb->SetShake(on);
 }
 
@@ -104,7 +103,7 @@ void HexlyScroller::GoWith(Vector3 startPosition, Tile* startTile, Vector3 decis
     ClearPreviousHexlyScrollers();
     matcher = MatchHelper::Find();
     _gridToModify = TheGrid::Get();
-    if (!SliderAlive(_gridToModify) || _gridToModify->TileArray == nullptr || !SliderAlive(startTile)) {
+    if (!Alive(_gridToModify) || _gridToModify->TileArray == nullptr || !Alive(startTile)) {
         EndWithoutMoving();
         return;
     }
@@ -146,7 +145,7 @@ void HexlyScroller::GoWith(Vector3 startPosition, Tile* startTile, Vector3 decis
         IntVector2* at = tile->get_LogicalPosition();
         desiredPositions->set_Item(tile, grid->GetPhysicalPositionForLogical(at->x, at->y));
     }
-    if (PrefabManager* prefabs = PrefabManager::Get(); SliderAlive(prefabs) && SliderAlive(prefabs->FakeBufferTile)) {
+    if (PrefabManager* prefabs = PrefabManager::Get(); Alive(prefabs) && Alive(prefabs->FakeBufferTile)) {
         firstBuffer = Object::Instantiate<SpriteToolkit::sk2dSprite>(prefabs->FakeBufferTile);
         secondBuffer = Object::Instantiate<SpriteToolkit::sk2dSprite>(prefabs->FakeBufferTile);
         firstBuffer->get_transform()->set_parent(get_transform());
@@ -163,7 +162,7 @@ void HexlyScroller::GoWith(Vector3 startPosition, Tile* startTile, Vector3 decis
 void HexlyScroller::EndWithoutMoving()
 {
     mainObject = nullptr;
-    if (SliderAlive(_gridToModify))
+    if (Alive(_gridToModify))
         _gridToModify->HexlyScrollerReturned(this);
     if (holdingPreventer) {
         holdingPreventer = false;
@@ -175,7 +174,7 @@ void HexlyScroller::ClearPreviousHexlyScrollers()
 {
     Transil::Array<HexlyScroller*>* others = Object::FindObjectsOfType<HexlyScroller>();
     for (HexlyScroller* other : *others)
-        if (other != this && SliderAlive(other))
+        if (other != this && Alive(other))
             other->DoEndCallback();
 }
 
@@ -218,7 +217,7 @@ void HexlyScroller::SetDesiredPosition(Tile* tile, Vector3 delta)
 void HexlyScroller::MoveToDesiredPositions()
 {
     for (Tile* tile : *allObjects)
-        if (SliderAlive(tile) && !tile->AcquiringPosition)
+        if (Alive(tile) && !tile->AcquiringPosition)
             tile->get_transform()->set_position(desiredPositions->get_Item(tile));
 }
 
@@ -247,7 +246,7 @@ bool HexlyScroller::Reindex()
 
 void HexlyScroller::PlaceBuffers(bool row)
 {
-    if (!SliderAlive(firstBuffer) || !SliderAlive(secondBuffer) || currentLine->Count() == 0)
+    if (!Alive(firstBuffer) || !Alive(secondBuffer) || currentLine->Count() == 0)
         return;
     Tile* first = currentLine->get_Item(0);
     Tile* last = currentLine->get_Item(currentLine->Count() - 1);
@@ -255,9 +254,9 @@ void HexlyScroller::PlaceBuffers(bool row)
         firstBuffer->get_transform()->set_localScale(Vector3{0.9f, 0.9f, 0.9f});
         secondBuffer->get_transform()->set_localScale(Vector3{0.9f, 0.9f, 0.9f});
     }
-    if (SliderAlive(last->TileSprite) && firstBuffer->get_spriteId() != last->TileSprite->get_spriteId())
+    if (Alive(last->TileSprite) && firstBuffer->get_spriteId() != last->TileSprite->get_spriteId())
         firstBuffer->set_spriteId(last->TileSprite->get_spriteId());
-    if (SliderAlive(first->TileSprite) && secondBuffer->get_spriteId() != first->TileSprite->get_spriteId())
+    if (Alive(first->TileSprite) && secondBuffer->get_spriteId() != first->TileSprite->get_spriteId())
         secondBuffer->set_spriteId(first->TileSprite->get_spriteId());
     const float step = _gridToModify->TileSize;
     const Vector3 start = startObjectPosition;
@@ -274,8 +273,7 @@ void HexlyScroller::PlaceBuffers(bool row)
 
 void HexlyScroller::UpdatePosition(Vector3 p)
 {
-    if (mainObject == nullptr || desiredPositions == nullptr || desiredPositions->Count() == 0 ||
-        !SliderAlive(_gridToModify))
+    if (mainObject == nullptr || desiredPositions == nullptr || desiredPositions->Count() == 0 || !Alive(_gridToModify))
         return;
     const Vector3 start = startObjectPosition;
     moreHorizontalThanVertical = std::fabs(p.x - start.x) >= std::fabs(p.y - start.y);
@@ -321,7 +319,7 @@ void HexlyScroller::UpdatePosition(Vector3 p)
 
 void HexlyScroller::DoMatchChecks(bool back, bool forward)
 {
-    if (!SliderAlive(matcher))
+    if (!Alive(matcher))
         return;
     const bool row = moreHorizontalThanVertical;
     // The line's cells before a preview's shift, put back after it (the same as shifting the other way, without
@@ -389,14 +387,14 @@ void HexlyScroller::ShiftCurrentLine(bool forward, bool row)
         currentLine->Add(entry.second);
     for (int32_t i = 0; i < n; ++i) {
         Tile* tile = currentLine->get_Item(i);
-        _gridToModify->SetTileAt(row ? IntVector2::Of(i, fixedY) : IntVector2::Of(fixedX, i), tile);
+        _gridToModify->SetTileAt(row ? IntVector2::Cell(i, fixedY) : IntVector2::Cell(fixedX, i), tile);
     }
 }
 
 bool HexlyScroller::ChooseSettleTarget(Vector3& target, float& speed)
 {
     speed = 3.0f;
-    if (SliderAlive(matcher) && matcher->currentMatches != nullptr && matcher->currentMatches->Count() > 0) {
+    if (Alive(matcher) && matcher->currentMatches != nullptr && matcher->currentMatches->Count() > 0) {
         target = GetEndpoint();
         return true;
     }
@@ -503,15 +501,15 @@ void HexlyScroller::DoEndCallback()
         finalPosition = MassageDirection(target);
     }
     UpdatePosition(finalPosition);
-    if (SliderAlive(matcher))
+    if (Alive(matcher))
         matcher->RecalculateMatches(false);
     for (Tile* tile : *allObjects) {
-        if (!SliderAlive(tile))
+        if (!Alive(tile))
             continue;
         SliderSpecialEffects(tile, true);
         tile->DoNotAcquire = false;
     }
-    if (SliderAlive(_gridToModify))
+    if (Alive(_gridToModify))
         _gridToModify->HexlyScrollerReturned(this);
     if (holdingPreventer) {
         holdingPreventer = false;

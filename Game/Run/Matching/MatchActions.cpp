@@ -8,6 +8,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/TheGrid.h"
@@ -45,18 +46,16 @@ MatchToActioner* MatchToActioner::instance = nullptr;
 
 namespace {
 
-bool ActionAlive(Object* object) { return Object::op_Implicit(object); }
-
 void ActionFlash(CurrencyType type)
 {
-    if (PlayerBar* bar = PlayerBar::Get(); ActionAlive(bar))
+    if (PlayerBar* bar = PlayerBar::Get(); Alive(bar))
         bar->FlashCurrency(type);
 }
 
 ItemNotification* ActionNotice(Tile* tile)
 {
     PrefabManager* prefabs = PrefabManager::Get();
-    if (!ActionAlive(prefabs) || !ActionAlive(prefabs->ItemNotificationPrefab))
+    if (!Alive(prefabs) || !Alive(prefabs->ItemNotificationPrefab))
         return nullptr;
     Vector3 at = tile->get_transform()->get_position();
     at.z = Layers::BoardNotification;
@@ -70,7 +69,7 @@ ItemNotification* ActionNotice(Tile* tile)
 
 MatchToActioner* MatchToActioner::Get()
 {
-    if (!ActionAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<MatchToActioner>();
     return instance;
 }
@@ -96,17 +95,17 @@ void MatchToActioner::ProcessMatch(TileMatch* match)
     const TileType type = match->GetMatchType();
     const int32_t length = match->matchedTiles->Count();
     const int32_t multipliers = CountMultipliers(match);
-    if (!ActionAlive(interacter))
+    if (!Alive(interacter))
         interacter = InteractionController::Get();
-    if (ActionAlive(interacter))
+    if (Alive(interacter))
         interacter->NotifyAction(type, length, multipliers);
     Filter* filter = Filter::Get();
     ThePlayer* player = ThePlayer::Get();
     if (type == TileType::Power || type == TileType::Thought) {
         const CurrencyType currency = type == TileType::Power ? CurrencyType::Power : CurrencyType::Thought;
         ActionFlash(currency);
-        const int32_t bonus = ActionAlive(filter) ? filter->BonusPowerAndThought() : 0;
-        if (ActionAlive(player))
+        const int32_t bonus = Alive(filter) ? filter->BonusPowerAndThought() : 0;
+        if (Alive(player))
             player->AddCurrency(currency, (multipliers + length - 3) * (3 + bonus), true);
         return;
     }
@@ -116,8 +115,8 @@ void MatchToActioner::ProcessMatch(TileMatch* match)
         if (tile == nullptr || tile->TileType != TileType::Crate || tile->didContain)
             continue;
         const int32_t r = VexilEngine::Random::Range(0, 101);
-        if (r == 100 && ActionAlive(filter) && filter->LootItemsInCrates()) {
-            if (Jukebox* jukebox = Jukebox::Get(); ActionAlive(jukebox))
+        if (r == 100 && Alive(filter) && filter->LootItemsInCrates()) {
+            if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox))
                 jukebox->PlayWithPitch(Transil::String::New("MobMoney"), 1.0f, 1.0f);
             ItemNotification* notice = ActionNotice(tile);
             Dungeon* dungeon = Dungeon::GetCurrentDungeon();
@@ -125,21 +124,21 @@ void MatchToActioner::ProcessMatch(TileMatch* match)
                 continue;
             LootTemplate* item = dungeon->LootRollchart->Roll();
             if (notice != nullptr) {
-                if (ActionAlive(notice->itemMesh))
+                if (Alive(notice->itemMesh))
                     notice->itemMesh->set_fontSize(6.0f);
                 notice->GoWith(item);
             }
-            if (ActionAlive(player))
+            if (Alive(player))
                 player->AddLootItem(item);
-        } else if (ActionAlive(filter) && filter->CratesHaveDust() && VexilEngine::Random::Range(0, 101) == 100) {
+        } else if (Alive(filter) && filter->CratesHaveDust() && VexilEngine::Random::Range(0, 101) == 100) {
             ItemNotification* notice = ActionNotice(tile);
             if (notice != nullptr) {
-                if (ActionAlive(notice->currencyMesh))
+                if (Alive(notice->currencyMesh))
                     notice->currencyMesh->set_fontSize(6.0f);
                 notice->GoWith(CurrencyType::Dust, 1);
             }
             ActionFlash(CurrencyType::Dust);
-            if (ActionAlive(player))
+            if (Alive(player))
                 player->AddCurrency(CurrencyType::Dust, 1, true);
         }
     }
@@ -148,7 +147,7 @@ void MatchToActioner::ProcessMatch(TileMatch* match)
 void MatchVisualiserHelper::Start()
 {
     matcher = MatchHelper::Find();
-    if (ActionAlive(matcher))
+    if (Alive(matcher))
         matcher->add_MatchesRecalculated(
             Transil::NewDelegate<MatchesRecalculatedHandler, &MatchVisualiserHelper::matcher_MatchesRecalculated>(
                 this));
@@ -162,7 +161,7 @@ void MatchVisualiserHelper::matcher_MatchesRecalculated(Transil::Object*, Transi
         CurrentVisuals = TileMatchList::New();
     for (TileMatch* match : *CurrentVisuals)
         for (Tile* tile : *match->matchedTiles)
-            if (ActionAlive(tile))
+            if (Alive(tile))
                 tile->SetMatchPendingAmount(0.0f);
     CurrentVisuals->Clear();
     DoUpdate();
@@ -170,7 +169,7 @@ void MatchVisualiserHelper::matcher_MatchesRecalculated(Transil::Object*, Transi
 
 void MatchVisualiserHelper::DoUpdate()
 {
-    if (!ActionAlive(matcher) || matcher->currentMatches == nullptr)
+    if (!Alive(matcher) || matcher->currentMatches == nullptr)
         return;
     if (CurrentVisuals == nullptr)
         CurrentVisuals = TileMatchList::New();
@@ -179,18 +178,18 @@ void MatchVisualiserHelper::DoUpdate()
             CurrentVisuals->Add(match);
         const float score = GetProximityScore(match);
         for (Tile* tile : *match->matchedTiles)
-            if (ActionAlive(tile))
+            if (Alive(tile))
                 tile->SetMatchPendingAmount(score);
     }
 }
 
 float MatchVisualiserHelper::GetProximityScore(TileMatch* match)
 {
-    if (!ActionAlive(grid))
+    if (!Alive(grid))
         grid = TheGrid::Get();
     float d = 0.0f;
     for (Tile* tile : *match->matchedTiles) {
-        if (!ActionAlive(tile))
+        if (!Alive(tile))
             continue;
         IntVector2* cell = tile->get_LogicalPosition();
         d = std::max(d, Vector3::Distance(tile->get_transform()->get_position(),

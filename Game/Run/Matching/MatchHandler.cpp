@@ -6,6 +6,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
@@ -62,20 +63,18 @@ MatchHandler* MatchHandler::instance = nullptr;
 
 namespace {
 
-bool HandlerAlive(Object* object) { return Object::op_Implicit(object); }
-
 Transil::String* HandlerKey(const char* text) { return Transil::String::New(text); }
 
 bool HandlerHasDone(int32_t lesson)
 {
     ThePlayer* player = ThePlayer::Get();
-    return HandlerAlive(player) && player->HasDoneTutorial(lesson);
+    return Alive(player) && player->HasDoneTutorial(lesson);
 }
 
 TwoLineNotification* HandlerNotice(TwoLineNotification* prefab, Vector3 at, Transil::String* top,
                                    Transil::String* bottom)
 {
-    if (!HandlerAlive(prefab))
+    if (!Alive(prefab))
         return nullptr;
     auto* notice =
         Transil::Cast<TwoLineNotification>(Object::Instantiate(prefab, at, VexilEngine::Quaternion::get_identity()));
@@ -88,7 +87,7 @@ TwoLineNotification* HandlerNotice(TwoLineNotification* prefab, Vector3 at, Tran
 
 JustInTimeMatcher* JustInTimeMatcher::Get()
 {
-    if (!HandlerAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<JustInTimeMatcher>();
     return instance;
 }
@@ -103,7 +102,7 @@ void JustInTimeMatcher::Start()
 
 void JustInTimeMatcher::Update()
 {
-    if (MatchPreventionSemaphore::AreMatchesAllowed() && HandlerAlive(matcher) && HandlerAlive(handler)) {
+    if (MatchPreventionSemaphore::AreMatchesAllowed() && Alive(matcher) && Alive(handler)) {
         if (lastSemaphoreCount != 0) {
             matcher->RecalculateMatches(false);
             lastSemaphoreCount = 0;
@@ -133,7 +132,7 @@ Transil::Enumerator MatchHandler::RelinquishLock(float seconds)
 
 MatchHandler* MatchHandler::Get()
 {
-    if (!HandlerAlive(instance))
+    if (!Alive(instance))
         instance = Object::FindObjectOfType<MatchHandler>();
     return instance;
 }
@@ -144,7 +143,7 @@ void MatchHandler::Start()
     refiller = Object::FindObjectOfType<GridRefiller>();
     flasher = Object::FindObjectOfType<TileBackFlasher>();
     shaker = Shaker::Get();
-    if (Filter* filter = Filter::Get(); HandlerAlive(filter))
+    if (Filter* filter = Filter::Get(); Alive(filter))
         statefulRollChance = filter->StatefulResetAmount();
 }
 
@@ -158,11 +157,11 @@ void MatchHandler::Update()
 void MatchHandler::DestroyMatches(TileMatchList* matches)
 {
     const int32_t n = matches->Count();
-    if (HandlerAlive(flasher))
+    if (Alive(flasher))
         flasher->Pulse(VexilEngine::Color{1, 1, 1, 1});
     ++ChainCount;
     ChainTimer = std::min(1.0f, 0.8f + 0.05f * static_cast<float>(ChainCount));
-    if (QuestObserver* observer = QuestObserver::Get(); HandlerAlive(observer)) {
+    if (QuestObserver* observer = QuestObserver::Get(); Alive(observer)) {
         auto* data = Transil::New<TileMatchData>();
         data->info = matches;
         data->ChainCount = ChainCount;
@@ -175,9 +174,9 @@ void MatchHandler::DestroyMatches(TileMatchList* matches)
         if (match->matchedTiles->Count() >= 4)
             magnitude += 0.02f;
     magnitude += 0.02f * static_cast<float>(std::min(10, ChainCount));
-    if (!HandlerAlive(shaker))
+    if (!Alive(shaker))
         shaker = Shaker::Get();
-    if (HandlerAlive(shaker))
+    if (Alive(shaker))
         shaker->RequestCameraShake(shaker->XY * magnitude, 0.2f, JuicePriority::Important, false);
     Vector3 centre{0, 0, 0};
     for (TileMatch* match : *matches)
@@ -207,7 +206,7 @@ void MatchHandler::DestroyMatches(TileMatchList* matches)
 
 void MatchHandler::EmptyCellOf(Tile* tile)
 {
-    if (!HandlerAlive(grid))
+    if (!Alive(grid))
         grid = TheGrid::Get();
     IntVector2* cell = tile->get_LogicalPosition();
     if (cell != nullptr && cell->x >= 0 && cell->y >= 0 && cell->x <= grid->GridX && cell->y <= grid->GridY &&
@@ -225,7 +224,7 @@ void MatchHandler::DestroyMatch(TileMatch* match, int32_t offset)
             for (Quest* quest : *dungeon->CurrentlyIncludedQuests)
                 included = included || (quest != nullptr && quest->QuestIndex == 4);
         Repository* repo = Repository::Get();
-        const bool done = HandlerAlive(repo) && repo->AllQuests != nullptr && repo->AllQuests->ContainsKey(4) &&
+        const bool done = Alive(repo) && repo->AllQuests != nullptr && repo->AllQuests->ContainsKey(4) &&
                           repo->GetQuestByIndex(4)->IsQuestComplete();
         if (included || done)
             TutorialBase::SpawnUnlessDone(11);
@@ -236,14 +235,14 @@ void MatchHandler::DestroyMatch(TileMatch* match, int32_t offset)
     }
     if (type == TileType::Crate)
         statefulRollChance -= match->matchedTiles->Count();
-    if (Jukebox* jukebox = Jukebox::Get(); HandlerAlive(jukebox)) {
+    if (Jukebox* jukebox = Jukebox::Get(); Alive(jukebox)) {
         if (type == TileType::Crate)
             jukebox->PlayCrateBreak(offset);
         else if (type != TileType::None)
             jukebox->PlayStandardBreak(offset);
     }
     for (Tile* tile : *match->matchedTiles) {
-        if (!HandlerAlive(tile))
+        if (!Alive(tile))
             continue;
         if (tile->TileType == TileType::Crate) {
             TryToGenerateCrateContents(offset, tile);
@@ -315,22 +314,22 @@ Transil::Enumerator MatchHandler::MatchDestroyProcessing(int32_t delay, TileMatc
     for (int32_t i = 0; i < std::max(0, delay); ++i)
         co_yield nullptr;
     PrefabManager* prefabs = PrefabManager::Get();
-    if (amount > 1 && !suppress && HandlerAlive(prefabs))
+    if (amount > 1 && !suppress && Alive(prefabs))
         HandlerNotice(prefabs->MultiMatchNotification, Vector3{centre.x, centre.y, Layers::BoardNotification},
                       MultiMatchTopText(amount), HandlerKey("Match"));
     const int32_t length = match->matchedTiles->Count();
     if (length > 3) {
         Transil::String* bottom = LongRunBottomText(length, match->GetMatchType());
-        if (HandlerAlive(prefabs)) {
+        if (Alive(prefabs)) {
             const Vector3 mid = match->GetMidpoint();
             HandlerNotice(prefabs->LongBoardNotification, Vector3{mid.x, mid.y, Layers::BoardNotification - 0.1f},
                           LongRunTopText(length), bottom);
         }
         if (length >= 5)
-            if (InfoTracker* hud = InfoTracker::Get(); HandlerAlive(hud))
+            if (InfoTracker* hud = InfoTracker::Get(); Alive(hud))
                 hud->SilentBoost(4.0f);
     }
-    if (MatchToActioner* actioner = MatchToActioner::Get(); HandlerAlive(actioner))
+    if (MatchToActioner* actioner = MatchToActioner::Get(); Alive(actioner))
         actioner->ProcessMatch(match);
 }
 
@@ -338,7 +337,7 @@ Transil::Enumerator MatchHandler::WaitThenFrict(int32_t delay, int32_t score)
 {
     for (int32_t i = 0; i < delay + 1; ++i)
         co_yield nullptr;
-    if (Fricter* fricter = Fricter::Get(); HandlerAlive(fricter))
+    if (Fricter* fricter = Fricter::Get(); Alive(fricter))
         fricter->RequestFriction(fricter->NormalDestruction, JuicePriority::Important,
                                  std::min(0.1f + 0.04f * static_cast<float>(score), 0.5f));
 }
@@ -347,9 +346,9 @@ Transil::Enumerator MatchHandler::DoRefills(int32_t delay)
 {
     for (int32_t i = 0; i < delay; ++i)
         co_yield nullptr;
-    if (!HandlerAlive(refiller))
+    if (!Alive(refiller))
         refiller = Object::FindObjectOfType<GridRefiller>();
-    if (!HandlerAlive(refiller))
+    if (!Alive(refiller))
         co_return;
     // The refiller's own update has mostly closed the holes by now: this step fills what is left.
     RunEventLog::Event("MatchHandler.DoRefills({0} frames on)", delay);
@@ -358,9 +357,9 @@ Transil::Enumerator MatchHandler::DoRefills(int32_t delay)
 
 Tile* MatchHandler::SingleTileDestroy(Tile* tile)
 {
-    if (!HandlerAlive(tile))
+    if (!Alive(tile))
         return nullptr;
-    if (!HandlerAlive(grid))
+    if (!Alive(grid))
         grid = TheGrid::Get();
     IntVector2* cell = tile->get_LogicalPosition();
     EmptyCellOf(tile);
@@ -369,9 +368,9 @@ Tile* MatchHandler::SingleTileDestroy(Tile* tile)
         statefulRollChance -= 4;
         TryToGenerateCrateContents(0, tile);
     }
-    if (!HandlerAlive(refiller))
+    if (!Alive(refiller))
         refiller = Object::FindObjectOfType<GridRefiller>();
-    if (HandlerAlive(refiller))
+    if (Alive(refiller))
         refiller->CheckForRefills();
     return grid->GetTileAt(cell->x, cell->y);
 }
@@ -379,7 +378,7 @@ Tile* MatchHandler::SingleTileDestroy(Tile* tile)
 void MatchHandler::TryToGenerateCrateContents(int32_t offset, Tile* crate)
 {
     bool forceArrow = false;
-    if (HandlerHasDone(10) && !HandlerHasDone(8) && !HandlerAlive(Object::FindObjectOfType<TutorialBase>())) {
+    if (HandlerHasDone(10) && !HandlerHasDone(8) && !Alive(Object::FindObjectOfType<TutorialBase>())) {
         ThePlayer::Get()->SetTutorialDone(8, true);
         // Recorded first, so the lesson is spawned as done.
         TutorialBase::Spawn(8);
@@ -387,10 +386,10 @@ void MatchHandler::TryToGenerateCrateContents(int32_t offset, Tile* crate)
         forceArrow = true;
     }
     Filter* filter = Filter::Get();
-    const bool noItems = !HandlerHasDone(8) || (HandlerAlive(filter) && filter->HasNoItems());
+    const bool noItems = !HandlerHasDone(8) || (Alive(filter) && filter->HasNoItems());
     const int32_t r = VexilEngine::Random::Range(1, 101);
     if (r > statefulRollChance && !crate->didContain && !noItems) {
-        statefulRollChance = HandlerAlive(filter) ? filter->StatefulResetAmount() : 100;
+        statefulRollChance = Alive(filter) ? filter->StatefulResetAmount() : 100;
         TileGenerator* gen = TileGenerator::Get();
         Tile* special =
             forceArrow ? gen->GenerateSpecialOfType(SpecialType::Spell_Arrow) : gen->GenerateRandomSpecial();
@@ -398,12 +397,12 @@ void MatchHandler::TryToGenerateCrateContents(int32_t offset, Tile* crate)
             rollSinceLastCrate = 0;
         special->get_transform()->set_position(crate->get_transform()->get_position());
         IntVector2* cell = crate->get_LogicalPosition();
-        if (!HandlerAlive(grid))
+        if (!Alive(grid))
             grid = TheGrid::Get();
         grid->SetTileAt(cell, special);
         special->set_LogicalPosition(cell);
         PrefabManager* prefabs = PrefabManager::Get();
-        if (HandlerAlive(prefabs) && HandlerAlive(prefabs->CrateItemParticles)) {
+        if (Alive(prefabs) && Alive(prefabs->CrateItemParticles)) {
             auto* particles = Transil::Cast<VexilEngine::GameObject>(Object::Instantiate(prefabs->CrateItemParticles));
             particles->get_transform()->set_parent(special->get_transform());
             particles->get_transform()->set_localPosition(Vector3{0, 0, -1});

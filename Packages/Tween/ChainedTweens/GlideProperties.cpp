@@ -411,57 +411,165 @@ void AbstractQuaternionTweenProperty::prepareForUseOverride()
 
 // ---- Named-value properties ----
 
-void FloatTweenProperty::Ctor(String* name, float endValue, bool isRelative)
-{
-    _isRelative = isRelative;
-    propertyName = name;
-    _originalEndValue = endValue;
-}
-bool FloatTweenProperty::validateTargetOverride(Transil::Object* target)
-{
-    _setter = GlideTweenUtils::setterForProperty<float>(target, propertyName);
-    return _setter != nullptr;
-}
-void FloatTweenProperty::prepareForUseOverride()
-{
-    GlideAccessor* getter = GlideTweenUtils::getterForProperty<float>(tweenTarget(), propertyName);
-    float current = getter != nullptr ? getter->Get<float>() : 0.0f;
-    _endValue = _originalEndValue;
-    if (tweenIsFrom()) {
-        _startValue = _endValue;
-        _endValue = current;
-    } else {
-        _startValue = current;
-    }
-    _diffValue = _isRelative && !tweenIsFrom() ? _endValue : _endValue - _startValue;
-}
-void FloatTweenProperty::tickOverride(float t) { _setter->Set<float>(easedValue(t, _startValue, _diffValue)); }
+namespace {
 
-void IntTweenProperty::Ctor(String* name, int32_t endValue, bool isRelative)
+float& GlideVectorComponent(Vector3& v, int32_t component)
 {
-    _isRelative = isRelative;
-    propertyName = name;
-    _originalEndValue = endValue;
+    return component == 0 ? v.x : (component == 1 ? v.y : v.z);
 }
-bool IntTweenProperty::validateTargetOverride(Transil::Object* target)
+
+// How a named-value property's tick turns the elapsed time into its value.
+enum class GlideNamedEase {
+    Value,         // value mode: ease(t, start, change, duration)
+    RoundedValue,  // value mode, rounded to an int
+    EasedTime,     // start + change x ease(t, 0, 1, duration), per component
+    Component,     // value mode on one component of the vector the getter reads at each tick
+};
+
+// What the nine classes differ in: the value their accessors move (Whole), the value they keep (End) and
+// the ease.
+template <class P>
+struct GlideNamedTraits;
+template <>
+struct GlideNamedTraits<FloatTweenProperty> {
+    using Whole = float;
+    static constexpr GlideNamedEase kEase = GlideNamedEase::Value;
+};
+template <>
+struct GlideNamedTraits<IntTweenProperty> {
+    using Whole = int32_t;
+    static constexpr GlideNamedEase kEase = GlideNamedEase::RoundedValue;
+};
+template <>
+struct GlideNamedTraits<Vector2TweenProperty> {
+    using Whole = Vector2;
+    static constexpr GlideNamedEase kEase = GlideNamedEase::EasedTime;
+};
+template <>
+struct GlideNamedTraits<Vector3TweenProperty> {
+    using Whole = Vector3;
+    static constexpr GlideNamedEase kEase = GlideNamedEase::EasedTime;
+};
+template <>
+struct GlideNamedTraits<Vector4TweenProperty> {
+    using Whole = Vector4;
+    static constexpr GlideNamedEase kEase = GlideNamedEase::EasedTime;
+};
+template <>
+struct GlideNamedTraits<ColorTweenProperty> {
+    using Whole = Color;
+    static constexpr GlideNamedEase kEase = GlideNamedEase::EasedTime;
+};
+template <>
+struct GlideNamedTraits<Vector3XTweenProperty> {
+    using Whole = Vector3;
+    static constexpr GlideNamedEase kEase = GlideNamedEase::Component;
+};
+
+// end − start: component-wise, wrapping for ints.
+float GlideDifference(float end, float start) { return end - start; }
+int32_t GlideDifference(int32_t end, int32_t start) { return static_cast<int32_t>(uint32_t(end) - uint32_t(start)); }
+Vector2 GlideDifference(Vector2 end, Vector2 start) { return end - start; }
+Vector3 GlideDifference(Vector3 end, Vector3 start) { return end - start; }
+Vector4 GlideDifference(Vector4 end, Vector4 start) { return end - start; }
+Color GlideDifference(Color end, Color start) { return Color::op_Subtraction(end, start); }
+
+// start + change x e.
+Vector2 GlideLerp(Vector2 start, Vector2 change, float e)
 {
-    _setter = GlideTweenUtils::setterForProperty<int32_t>(target, propertyName);
-    return _setter != nullptr;
+    return GlideTweenUtils::unclampedVector2Lerp(start, change, e);
 }
-void IntTweenProperty::prepareForUseOverride()
+Vector3 GlideLerp(Vector3 start, Vector3 change, float e) { return start + change * e; }
+Vector4 GlideLerp(Vector4 start, Vector4 change, float e)
 {
-    GlideAccessor* getter = GlideTweenUtils::getterForProperty<int32_t>(tweenTarget(), propertyName);
-    int32_t current = getter != nullptr ? getter->Get<int32_t>() : 0;
-    _endValue = _originalEndValue;
-    if (tweenIsFrom()) {
-        _startValue = _endValue;
-        _endValue = current;
-    } else {
-        _startValue = current;
+    return GlideTweenUtils::unclampedVector4Lerp(start, change, e);
+}
+Color GlideLerp(Color start, Color change, float e) { return GlideTweenUtils::unclampedColorLerp(start, change, e); }
+
+}  // namespace
+
+template <class P>
+struct GlideNamedValue {
+    using Traits = GlideNamedTraits<P>;
+    using Whole = typename Traits::Whole;
+    static constexpr GlideNamedEase kEase = Traits::kEase;
+
+    template <class End>
+    static void Construct(P* self, String* name, End endValue, bool isRelative)
+    {
+        self->_isRelative = isRelative;
+        self->propertyName = name;
+        self->_originalEndValue = endValue;
+        if constexpr (kEase == GlideNamedEase::Component)
+            self->m_Component = 0;
     }
-    _diffValue =
-        _isRelative && !tweenIsFrom() ? _endValue : static_cast<int32_t>(uint32_t(_endValue) - uint32_t(_startValue));
-}
+
+    static bool Validate(P* self, Transil::Object* target)
+    {
+        self->_setter = GlideTweenUtils::setterForProperty<Whole>(target, self->propertyName);
+        return self->_setter != nullptr;
+    }
+
+    static void Prepare(P* self)
+    {
+        GlideAccessor* getter = GlideTweenUtils::getterForProperty<Whole>(self->tweenTarget(), self->propertyName);
+        Whole whole = getter != nullptr ? getter->template Get<Whole>() : Whole{};
+        auto current = [&] {
+            if constexpr (kEase == GlideNamedEase::Component) {
+                self->_getter = getter;
+                return GlideVectorComponent(whole, self->m_Component);
+            } else {
+                return whole;
+            }
+        }();
+        self->_endValue = self->_originalEndValue;
+        if (self->tweenIsFrom()) {
+            self->_startValue = self->_endValue;
+            self->_endValue = current;
+        } else {
+            self->_startValue = current;
+        }
+        self->_diffValue = self->_isRelative && !self->tweenIsFrom()
+                               ? self->_endValue
+                               : GlideDifference(self->_endValue, self->_startValue);
+    }
+
+    static void Tick(P* self, float t)
+    {
+        if constexpr (kEase == GlideNamedEase::Value) {
+            self->_setter->template Set<Whole>(self->easedValue(t, self->_startValue, self->_diffValue));
+        } else if constexpr (kEase == GlideNamedEase::RoundedValue) {
+            self->_setter->template Set<Whole>(
+                IntTweenProperty::roundEased(self->easedValue(t, float(self->_startValue), float(self->_diffValue))));
+        } else if constexpr (kEase == GlideNamedEase::EasedTime) {
+            self->_setter->template Set<Whole>(GlideLerp(self->_startValue, self->_diffValue, self->easedTime(t)));
+        } else {
+            // Without a getter there is nothing to keep of the other components: they are written as zero.
+            Vector3 whole = self->_getter != nullptr ? self->_getter->template Get<Vector3>() : Vector3{};
+            GlideVectorComponent(whole, self->m_Component) = self->easedValue(t, self->_startValue, self->_diffValue);
+            self->_setter->template Set<Vector3>(whole);
+        }
+    }
+};
+
+#define VEXIL_GLIDE_NAMED_BODY(T, EndType)                                                                         \
+    void T::Ctor(String* name, EndType endValue, bool isRelative)                                                  \
+    {                                                                                                              \
+        GlideNamedValue<T>::Construct(this, name, endValue, isRelative);                                           \
+    }                                                                                                              \
+    bool T::validateTargetOverride(Transil::Object* target) { return GlideNamedValue<T>::Validate(this, target); } \
+    void T::prepareForUseOverride() { GlideNamedValue<T>::Prepare(this); }                                         \
+    void T::tickOverride(float t) { GlideNamedValue<T>::Tick(this, t); }
+
+VEXIL_GLIDE_NAMED_BODY(FloatTweenProperty, float)
+VEXIL_GLIDE_NAMED_BODY(IntTweenProperty, int32_t)
+VEXIL_GLIDE_NAMED_BODY(Vector2TweenProperty, Vector2)
+VEXIL_GLIDE_NAMED_BODY(Vector3TweenProperty, Vector3)
+VEXIL_GLIDE_NAMED_BODY(Vector4TweenProperty, Vector4)
+VEXIL_GLIDE_NAMED_BODY(ColorTweenProperty, Color)
+VEXIL_GLIDE_NAMED_BODY(Vector3XTweenProperty, float)
+#undef VEXIL_GLIDE_NAMED_BODY
+
 int32_t IntTweenProperty::roundEased(float value)
 {
     if (value != value)
@@ -473,114 +581,9 @@ int32_t IntTweenProperty::roundEased(float value)
         return int32_t(-2147483647 - 1);
     return static_cast<int32_t>(rounded);
 }
-void IntTweenProperty::tickOverride(float t)
-{
-    _setter->Set<int32_t>(roundEased(easedValue(t, float(_startValue), float(_diffValue))));
-}
 
-void Vector2TweenProperty::Ctor(String* name, Vector2 endValue, bool isRelative)
-{
-    _isRelative = isRelative;
-    propertyName = name;
-    _originalEndValue = endValue;
-}
-bool Vector2TweenProperty::validateTargetOverride(Transil::Object* target)
-{
-    _setter = GlideTweenUtils::setterForProperty<Vector2>(target, propertyName);
-    return _setter != nullptr;
-}
-void Vector2TweenProperty::prepareForUseOverride()
-{
-    GlideAccessor* getter = GlideTweenUtils::getterForProperty<Vector2>(tweenTarget(), propertyName);
-    Vector2 current = getter != nullptr ? getter->Get<Vector2>() : Vector2{};
-    _endValue = _originalEndValue;
-    if (tweenIsFrom()) {
-        _startValue = _endValue;
-        _endValue = current;
-    } else {
-        _startValue = current;
-    }
-    _diffValue = _isRelative && !tweenIsFrom() ? _endValue : _endValue - _startValue;
-}
-void Vector2TweenProperty::tickOverride(float t)
-{
-    _setter->Set<Vector2>(GlideTweenUtils::unclampedVector2Lerp(_startValue, _diffValue, easedTime(t)));
-}
-
-void Vector4TweenProperty::Ctor(String* name, Vector4 endValue, bool isRelative)
-{
-    _isRelative = isRelative;
-    propertyName = name;
-    _originalEndValue = endValue;
-}
-bool Vector4TweenProperty::validateTargetOverride(Transil::Object* target)
-{
-    _setter = GlideTweenUtils::setterForProperty<Vector4>(target, propertyName);
-    return _setter != nullptr;
-}
-void Vector4TweenProperty::prepareForUseOverride()
-{
-    GlideAccessor* getter = GlideTweenUtils::getterForProperty<Vector4>(tweenTarget(), propertyName);
-    Vector4 current = getter != nullptr ? getter->Get<Vector4>() : Vector4{};
-    _endValue = _originalEndValue;
-    if (tweenIsFrom()) {
-        _startValue = _endValue;
-        _endValue = current;
-    } else {
-        _startValue = current;
-    }
-    _diffValue = _isRelative && !tweenIsFrom() ? _endValue : _endValue - _startValue;
-}
-void Vector4TweenProperty::tickOverride(float t)
-{
-    _setter->Set<Vector4>(GlideTweenUtils::unclampedVector4Lerp(_startValue, _diffValue, easedTime(t)));
-}
-
-void Vector3TweenProperty::Ctor(String* name, Vector3 endValue, bool isRelative)
-{
-    CtorVector3(endValue, isRelative);
-    propertyName = name;
-}
-bool Vector3TweenProperty::validateTargetOverride(Transil::Object* target)
-{
-    _setter = GlideTweenUtils::setterForProperty<Vector3>(target, propertyName);
-    return _setter != nullptr;
-}
-void Vector3TweenProperty::prepareForUseOverride()
-{
-    GlideAccessor* getter = GlideTweenUtils::getterForProperty<Vector3>(tweenTarget(), propertyName);
-    captureFrom(getter != nullptr ? getter->Get<Vector3>() : Vector3{});
-}
-void Vector3TweenProperty::tickOverride(float t) { _setter->Set<Vector3>(valueAt(t)); }
-
-void ColorTweenProperty::Ctor(String* name, Color endValue, bool isRelative)
-{
-    CtorColor(endValue, isRelative);
-    propertyName = name;
-}
-bool ColorTweenProperty::validateTargetOverride(Transil::Object* target)
-{
-    _setter = GlideTweenUtils::setterForProperty<Color>(target, propertyName);
-    return _setter != nullptr;
-}
 void ColorTweenProperty::initOverride(GlideTween* owner) { AbstractColorTweenProperty::initOverride(owner); }
-void ColorTweenProperty::prepareForUseOverride()
-{
-    GlideAccessor* getter = GlideTweenUtils::getterForProperty<Color>(tweenTarget(), propertyName);
-    captureFrom(getter != nullptr ? getter->Get<Color>() : Color{});
-}
-void ColorTweenProperty::tickOverride(float t)
-{
-    _setter->Set<Color>(GlideTweenUtils::unclampedColorLerp(_startValue, _diffValue, easedTime(t)));
-}
 
-void Vector3XTweenProperty::Ctor(String* name, float endValue, bool isRelative)
-{
-    _isRelative = isRelative;
-    propertyName = name;
-    _originalEndValue = endValue;
-    m_Component = 0;
-}
 void Vector3YTweenProperty::CtorY(String* name, float endValue, bool isRelative)
 {
     Ctor(name, endValue, isRelative);
@@ -590,36 +593,6 @@ void Vector3ZTweenProperty::CtorZ(String* name, float endValue, bool isRelative)
 {
     Ctor(name, endValue, isRelative);
     m_Component = 2;
-}
-static float& GlideVectorComponent(Vector3& v, int32_t component)
-{
-    return component == 0 ? v.x : (component == 1 ? v.y : v.z);
-}
-bool Vector3XTweenProperty::validateTargetOverride(Transil::Object* target)
-{
-    _setter = GlideTweenUtils::setterForProperty<Vector3>(target, propertyName);
-    return _setter != nullptr;
-}
-void Vector3XTweenProperty::prepareForUseOverride()
-{
-    _getter = GlideTweenUtils::getterForProperty<Vector3>(tweenTarget(), propertyName);
-    Vector3 whole = _getter != nullptr ? _getter->Get<Vector3>() : Vector3{};
-    float current = GlideVectorComponent(whole, m_Component);
-    _endValue = _originalEndValue;
-    if (tweenIsFrom()) {
-        _startValue = _endValue;
-        _endValue = current;
-    } else {
-        _startValue = current;
-    }
-    _diffValue = _isRelative && !tweenIsFrom() ? _endValue : _endValue - _startValue;
-}
-void Vector3XTweenProperty::tickOverride(float t)
-{
-    // Without a getter there is nothing to keep of the other components: they are written as zero.
-    Vector3 whole = _getter != nullptr ? _getter->Get<Vector3>() : Vector3{};
-    GlideVectorComponent(whole, m_Component) = easedValue(t, _startValue, _diffValue);
-    _setter->Set<Vector3>(whole);
 }
 
 // ---- Transform and material properties ----

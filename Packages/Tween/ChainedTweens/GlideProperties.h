@@ -62,6 +62,9 @@ struct IGenericProperty : Transil::Object {
     TRANSIL_CLASS(IGenericProperty);
 };
 
+template <class P>
+struct GlideNamedValue;
+
 struct AbstractTweenProperty : Transil::Object {
     TRANSIL_CLASS(AbstractTweenProperty);
     TRANSIL_DECLARE_FIELD(bool, _isInitialized, .Flags(Transil::kFieldFamily));
@@ -101,6 +104,10 @@ struct AbstractTweenProperty : Transil::Object {
     Transil::String* genericPropertyNameImpl() { return nullptr; }
 
 protected:
+    // The one body of the named-value properties (GlideProperties.cpp) reads the owner tween as they would.
+    template <class P>
+    friend struct GlideNamedValue;
+
     // The duplicate rule of the base: by name for named properties, else the same class, else the same object.
     bool baseEquals(Transil::Object* obj);
     // The eased fraction of the iteration (eased-time mode); the end (1) for an iteration of no length.
@@ -163,6 +170,15 @@ struct AbstractQuaternionTweenProperty : AbstractTweenProperty {
 };
 
 // ---- Named-value properties ----
+// Nine classes, one body (GlideNamedValue in GlideProperties.cpp): each class holds its fields and names its
+// record; validation, preparation and ticks are the body's, for the class's value type.
+
+#define VEXIL_GLIDE_NAMED_MEMBERS(EndType)                               \
+    void Ctor(Transil::String* name, EndType endValue, bool isRelative); \
+    bool validateTargetOverride(Transil::Object* target);                \
+    void prepareForUseOverride();                                        \
+    void tickOverride(float totalElapsedTime);                           \
+    Transil::String* genericPropertyNameOverride() { return propertyName; }
 
 struct FloatTweenProperty : AbstractTweenProperty {
     TRANSIL_CLASS(FloatTweenProperty);
@@ -172,11 +188,7 @@ struct FloatTweenProperty : AbstractTweenProperty {
     TRANSIL_DECLARE_FIELD(float, _endValue, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(float, _diffValue, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::String*, propertyName, .Flags(Transil::kFieldPublic));
-    void Ctor(Transil::String* name, float endValue, bool isRelative);
-    bool validateTargetOverride(Transil::Object* target);
-    void prepareForUseOverride();
-    void tickOverride(float totalElapsedTime);
-    Transil::String* genericPropertyNameOverride() { return propertyName; }
+    VEXIL_GLIDE_NAMED_MEMBERS(float)
 };
 
 struct IntTweenProperty : AbstractTweenProperty {
@@ -187,11 +199,7 @@ struct IntTweenProperty : AbstractTweenProperty {
     TRANSIL_DECLARE_FIELD(int32_t, _endValue, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(int32_t, _diffValue, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::String*, propertyName, .Flags(Transil::kFieldPublic));
-    void Ctor(Transil::String* name, int32_t endValue, bool isRelative);
-    bool validateTargetOverride(Transil::Object* target);
-    void prepareForUseOverride();
-    void tickOverride(float totalElapsedTime);
-    Transil::String* genericPropertyNameOverride() { return propertyName; }
+    VEXIL_GLIDE_NAMED_MEMBERS(int32_t)
     // An eased value rounded to the nearest whole number, halves away from zero; NaN and values beyond the
     // range of int end on the nearest bound (NaN on 0).
     static int32_t roundEased(float value);
@@ -205,11 +213,7 @@ struct Vector2TweenProperty : AbstractTweenProperty {
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector2, _endValue, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector2, _diffValue, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::String*, propertyName, .Flags(Transil::kFieldPublic));
-    void Ctor(Transil::String* name, VexilEngine::Vector2 endValue, bool isRelative);
-    bool validateTargetOverride(Transil::Object* target);
-    void prepareForUseOverride();
-    void tickOverride(float totalElapsedTime);
-    Transil::String* genericPropertyNameOverride() { return propertyName; }
+    VEXIL_GLIDE_NAMED_MEMBERS(VexilEngine::Vector2)
 };
 
 struct Vector4TweenProperty : AbstractTweenProperty {
@@ -220,34 +224,22 @@ struct Vector4TweenProperty : AbstractTweenProperty {
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector4, _endValue, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector4, _diffValue, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::String*, propertyName, .Flags(Transil::kFieldPublic));
-    void Ctor(Transil::String* name, VexilEngine::Vector4 endValue, bool isRelative);
-    bool validateTargetOverride(Transil::Object* target);
-    void prepareForUseOverride();
-    void tickOverride(float totalElapsedTime);
-    Transil::String* genericPropertyNameOverride() { return propertyName; }
+    VEXIL_GLIDE_NAMED_MEMBERS(VexilEngine::Vector4)
 };
 
 struct Vector3TweenProperty : AbstractVector3TweenProperty {
     TRANSIL_CLASS(Vector3TweenProperty);
     TRANSIL_DECLARE_FIELD(GlideAccessor*, _setter, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::String*, propertyName, .Flags(Transil::kFieldPublic));
-    void Ctor(Transil::String* name, VexilEngine::Vector3 endValue, bool isRelative);
-    bool validateTargetOverride(Transil::Object* target);
-    void prepareForUseOverride();
-    void tickOverride(float totalElapsedTime);
-    Transil::String* genericPropertyNameOverride() { return propertyName; }
+    VEXIL_GLIDE_NAMED_MEMBERS(VexilEngine::Vector3)
 };
 
 struct ColorTweenProperty : AbstractColorTweenProperty {
     TRANSIL_CLASS(ColorTweenProperty);
     TRANSIL_DECLARE_FIELD(GlideAccessor*, _setter, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::String*, propertyName, .Flags(Transil::kFieldPublic));
-    void Ctor(Transil::String* name, VexilEngine::Color endValue, bool isRelative);
-    bool validateTargetOverride(Transil::Object* target);
+    VEXIL_GLIDE_NAMED_MEMBERS(VexilEngine::Color)
     void initOverride(GlideTween* owner);
-    void prepareForUseOverride();
-    void tickOverride(float totalElapsedTime);
-    Transil::String* genericPropertyNameOverride() { return propertyName; }
 };
 
 // One component (x; y and z in the subclasses) of a Vector3 property, the others read afresh at every tick.
@@ -262,11 +254,7 @@ struct Vector3XTweenProperty : AbstractVector3TweenProperty {
     TRANSIL_DECLARE_FIELD(Transil::String*, propertyName, .Flags(Transil::kFieldPublic));
     int32_t m_Component;  // C++ only: 0, 1 or 2 (x, y, z)
 
-    void Ctor(Transil::String* name, float endValue, bool isRelative);
-    bool validateTargetOverride(Transil::Object* target);
-    void prepareForUseOverride();
-    void tickOverride(float totalElapsedTime);
-    Transil::String* genericPropertyNameOverride() { return propertyName; }
+    VEXIL_GLIDE_NAMED_MEMBERS(float)
 };
 struct Vector3YTweenProperty : Vector3XTweenProperty {
     TRANSIL_CLASS(Vector3YTweenProperty);
@@ -276,6 +264,8 @@ struct Vector3ZTweenProperty : Vector3XTweenProperty {
     TRANSIL_CLASS(Vector3ZTweenProperty);
     void CtorZ(Transil::String* name, float endValue, bool isRelative);
 };
+
+#undef VEXIL_GLIDE_NAMED_MEMBERS
 
 // ---- Transform and material properties ----
 

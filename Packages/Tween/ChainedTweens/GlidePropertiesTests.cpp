@@ -55,6 +55,83 @@ TEST_F(GlideProperties, RelativeAndFromModesOfANamedFloat)
     }
 }
 
+// Every value type of the named properties: the start and end a tween writes to the named value, forward and
+// in from mode (from the end back to the value as it stood); one component of a vector leaves the others as
+// they are at each tick.
+TEST_F(GlideProperties, EveryNamedValueTypeStartsAndEndsWhereItsModeSays)
+{
+    using VexilEngine::Color;
+    using VexilEngine::Vector2;
+    struct Case {
+        const char* name;
+        GlideTweenConfig* (*add)(GlideTweenConfig*);
+        Vector2 sizeAtEnd;
+        Vector3 offsetAtEnd;
+        Color tintAtEnd;
+    };
+    const Vector2 size0{1, 2};
+    const Vector3 offset0{3, 4, 5};
+    const Color tint0{0.5f, 0.25f, 0.125f, 1.0f};
+    const Case cases[] = {
+        {"vector2",
+         [](GlideTweenConfig* c) {
+             return c->vector2Prop(S("size"), Vector2{7, 8}, false);
+         },
+         {7, 8},
+         offset0,
+         tint0},
+        {"vector3",
+         [](GlideTweenConfig* c) {
+             return c->vector3Prop(S("offset"), Vector3{7, 8, 9}, false);
+         },
+         size0,
+         {7, 8, 9},
+         tint0},
+        {"color",
+         [](GlideTweenConfig* c) {
+             return c->colorProp(S("tint"), Color{1, 0, 0, 0}, false);
+         },
+         size0,
+         offset0,
+         {1, 0, 0, 0}},
+        {"x", [](GlideTweenConfig* c) { return c->vector3XProp(S("offset"), 9.0f, false); }, size0, {9, 4, 5}, tint0},
+        {"y", [](GlideTweenConfig* c) { return c->vector3YProp(S("offset"), 9.0f, false); }, size0, {3, 9, 5}, tint0},
+        {"z", [](GlideTweenConfig* c) { return c->vector3ZProp(S("offset"), 9.0f, false); }, size0, {3, 4, 9}, tint0},
+    };
+    for (const Case& c : cases) {
+        for (bool from : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (from ? " from" : ""));
+            auto* probe = Transil::New<GlideProbe>();
+            probe->m_Size = size0;
+            probe->m_Offset = offset0;
+            probe->m_Tint = tint0;
+            GlideTweenConfig* config = c.add(Config());
+            if (from)
+                config->setIsFrom();
+            GlideTween* tween = Loose(probe, 1.0f, config);
+            ASSERT_EQ(tween->allTweenProperties()->get_Count(), 1);
+            tween->update(0.0f);
+            const Vector2 sizeAtStart = from ? c.sizeAtEnd : size0;
+            const Vector3 offsetAtStart = from ? c.offsetAtEnd : offset0;
+            const Color tintAtStart = from ? c.tintAtEnd : tint0;
+            EXPECT_EQ(probe->m_Size, sizeAtStart);
+            EXPECT_EQ(probe->m_Offset, offsetAtStart);
+            EXPECT_TRUE(Color::op_Equality(probe->m_Tint, tintAtStart));
+            if (std::string(c.name) == "y") {
+                // Another hand moves x while the tween runs: the component tween keeps it.
+                probe->m_Offset.x = -1.0f;
+            }
+            tween->update(1.0f);
+            const Vector3 offsetExpected = from ? offset0 : c.offsetAtEnd;
+            EXPECT_EQ(probe->m_Size, from ? size0 : c.sizeAtEnd);
+            EXPECT_EQ(probe->m_Offset.x, std::string(c.name) == "y" ? -1.0f : offsetExpected.x);
+            EXPECT_EQ(probe->m_Offset.y, offsetExpected.y);
+            EXPECT_EQ(probe->m_Offset.z, offsetExpected.z);
+            EXPECT_TRUE(Color::op_Equality(probe->m_Tint, from ? tint0 : c.tintAtEnd));
+        }
+    }
+}
+
 TEST_F(GlideProperties, AMissingNameLogsAndIsRefused)
 {
     auto* probe = Transil::New<GlideProbe>();

@@ -14,8 +14,11 @@
 #include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Guid.h"
+#include "Platform/Transil/Invoke.h"
 #include "Platform/Transil/Unicode.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 using namespace VexilEngine;
@@ -52,6 +55,28 @@ TRANSIL_DEFINE_ENUM(Packages::ApplyKind, "Packages", "ApplyKind", "Packages")
     for (int32_t i = 0; i <= int32_t(Packages::ApplyKind::StabTargets); ++i)
         b.Value(("Kind" + std::to_string(i)).c_str(), i);
 }
+TRANSIL_DEFINE_ENUM(Packages::TweenType, "Packages", "TweenType", "Packages")
+{
+    b.Value("Other", 0);
+    b.Value("Value", 1);
+    b.Value("Move", 2);
+    b.Value("Shake", 3);
+    b.Value("Punch", 4);
+    b.Value("Stab", 5);
+}
+TRANSIL_DEFINE_ENUM(Packages::CallbackKind, "Packages", "CallbackKind", "Packages")
+{
+    b.Value("Callable", 0);
+    b.Value("Message", 1);
+    b.Value("ByName", 2);
+    b.Value("WrongKind", 3);
+}
+TRANSIL_DEFINE_ENUM(Packages::LookKind, "Packages", "LookKind", "Packages")
+{
+    b.Value("Nothing", 0);
+    b.Value("Transform", 1);
+    b.Value("Point", 2);
+}
 
 namespace Packages {
 
@@ -78,6 +103,8 @@ GameObject* HashTween::cameraFade = nullptr;
 TRANSIL_DEFINE_CLASS(HashTween, "Packages", "HashTween", "Packages", VexilEngine::TransilBehaviour)
 {
     b.Native<&HashTween::ease>();
+    b.Native<&HashTween::stepClass>();
+    b.Native<&HashTween::stepValue>();
     TRANSIL_METHOD(Awake);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(Update);
@@ -101,6 +128,13 @@ TRANSIL_DEFINE_CLASS(HashTween, "Packages", "HashTween", "Packages", VexilEngine
     TRANSIL_OVERLOAD(Stop, void (*)(GameObject*));
     TRANSIL_OVERLOAD(Count, int32_t(*)());
 }
+
+TRANSIL_DEFINE_CLASS(TweenReceiver, "Packages", "TweenReceiver", "Packages", Transil::Object)
+{
+    b.Native<&TweenReceiver::method>();
+}
+
+TRANSIL_DEFINE_CLASS(TweenCallback, "Packages", "TweenCallback", "Packages", Transil::Object) {}
 
 TRANSIL_DEFINE_CLASS(CRSpline, "Packages", "CRSpline", "Packages", Transil::Object)
 {
@@ -308,7 +342,10 @@ void HashTween::TweenStart()
 {
     if (disposed)
         return;
-    CallBack(TWEEN_KEY("onstart"));
+    if (!namesResolved)
+        ResolveNames();
+    if (onStart != nullptr)
+        Fire(onStart);
     if (!loop) {
         ConflictCheck();
         if (disposed)
@@ -316,8 +353,9 @@ void HashTween::TweenStart()
         GenerateTargets();
         if (disposed)
             return;
+        ResolveLook();
     }
-    if (TextEquals(type, TWEEN_KEY("stab")) && audioSource != nullptr) {
+    if (tweenType == TweenType::Stab && audioSource != nullptr) {
         const TweenComponentCalls& calls = GetTweenComponentCalls();
         calls.playOneShot(audioSource, calls.clip(audioSource));
     }
@@ -377,17 +415,16 @@ void HashTween::FixedUpdate()
 
 void HashTween::LateUpdate()
 {
-    if (disposed || !isRunning || !Has(tweenArguments, TWEEN_KEY("looktarget")))
+    if (disposed || !isRunning || !looking)
         return;
-    if (TextEquals(type, TWEEN_KEY("move")) || TextEquals(type, TWEEN_KEY("shake")) ||
-        TextEquals(type, TWEEN_KEY("punch")))
-        LookUpdate(get_gameObject(), tweenArguments);
+    LookStep();
 }
 
 void HashTween::TweenUpdate()
 {
     Apply();
-    CallBack(TWEEN_KEY("onupdate"));
+    if (onUpdate != nullptr && !disposed)
+        Fire(onUpdate);
     UpdatePercentage();
 }
 
@@ -402,7 +439,9 @@ void HashTween::UpdatePercentage()
 {
     runningTime += DeltaForProgress();
     percentage = reverse ? 1.0f - runningTime / time : runningTime / time;
-    lastRealTime = Time::get_realtimeSinceStartup();
+    // Read only by a tween on real time: a tween on game time asks the clock once a step.
+    if (useRealTime)
+        lastRealTime = Time::get_realtimeSinceStartup();
 }
 
 void HashTween::TweenComplete()
@@ -410,13 +449,15 @@ void HashTween::TweenComplete()
     isRunning = false;
     percentage = percentage > 0.5f ? 1.0f : 0.0f;
     Apply();
-    if (TextEquals(type, TWEEN_KEY("value")))
-        CallBack(TWEEN_KEY("onupdate"));
+    if (tweenType == TweenType::Value && onUpdate != nullptr && !disposed)
+        Fire(onUpdate);
     if (loopType != LoopType::none)
         TweenLoop();
     else
         Dispose();
-    FireCallBack(TWEEN_KEY("oncomplete"));
+    // Also after Dispose: a finished tween still says so.
+    if (onComplete != nullptr)
+        Fire(onComplete);
 }
 
 void HashTween::TweenLoop()
@@ -523,6 +564,217 @@ void HashTween::FireCallBack(String* callbackName)
     isRunning = false;
     Object::Destroy(this);
 }
+
+// ---- Names resolved when the tween starts ----
+
+namespace {
+
+TweenType TypeOfText(String* type)
+{
+    struct Entry {
+        String* text;
+        TweenType type;
+    };
+    static const Entry entries[] = {{K("value"), TweenType::Value},
+                                    {K("move"), TweenType::Move},
+                                    {K("shake"), TweenType::Shake},
+                                    {K("punch"), TweenType::Punch},
+                                    {K("stab"), TweenType::Stab}};
+    for (const Entry& entry : entries)
+        if (TextEquals(type, entry.text))
+            return entry.type;
+    return TweenType::Other;
+}
+
+// The class of a value tween's step value, by its method (null for another method: nothing is stepped).
+Transil::Class* StepClassOf(String* method)
+{
+    if (TextEquals(method, TWEEN_KEY("float")))
+        return Transil::ClassOf<float>();
+    if (TextEquals(method, TWEEN_KEY("vector2")))
+        return Transil::ClassOf<Vector2>();
+    if (TextEquals(method, TWEEN_KEY("vector3")))
+        return Transil::ClassOf<Vector3>();
+    if (TextEquals(method, TWEEN_KEY("color")))
+        return Transil::ClassOf<Color>();
+    if (TextEquals(method, TWEEN_KEY("rect")))
+        return Transil::ClassOf<Rect>();
+    return nullptr;
+}
+
+// Whether a call of the method with an argument of that class (null: none) does what the engine's send by
+// name does with it, so that the tween may call it directly: no parameter (the argument is dropped), or one
+// that takes the argument as it is: the same value class, or a plain class the argument's derives from. The
+// rest (number conversions, arrays, generic classes, more parameters, no argument for a parameter, a
+// coroutine to start) stays with the engine's send.
+bool CallsDirectly(const Transil::Method* method, Transil::Class* argumentClass)
+{
+    if (method->m_ReturnType != nullptr && method->m_ReturnType->m_Class == Transil::ClassOf<Transil::IEnumerator>())
+        return false;
+    if (method->ParameterCount() == 0)
+        return true;
+    if (method->ParameterCount() != 1 || argumentClass == nullptr)
+        return false;
+    const Transil::Type* parameter = method->ParameterType(0);
+    if (parameter == nullptr || parameter->m_ByRef || parameter->m_Class == nullptr)
+        return false;
+    Transil::Class* parameterClass = parameter->m_Class;
+    if (parameterClass->IsValueType())
+        return argumentClass == parameterClass;
+    return !parameterClass->IsArray() && !parameterClass->IsGeneric() && argumentClass->IsSubclassOf(parameterClass);
+}
+
+}  // namespace
+
+void HashTween::ResolveNames()
+{
+    namesResolved = true;
+    tweenType = TypeOfText(type);
+    Transil::Hashtable* args = tweenArguments;
+    if (args == nullptr || Has(args, TWEEN_KEY("ischild")))
+        return;
+    onStart = ResolveCallback(TWEEN_KEY("onstart"), TWEEN_KEY("onstartparams"), TWEEN_KEY("onstarttarget"));
+    onUpdate = ResolveCallback(TWEEN_KEY("onupdate"), TWEEN_KEY("onupdateparams"), TWEEN_KEY("onupdatetarget"));
+    onComplete = ResolveCallback(TWEEN_KEY("oncomplete"), TWEEN_KEY("oncompleteparams"), TWEEN_KEY("oncompletetarget"));
+}
+
+TweenCallback* HashTween::ResolveCallback(String* callbackName, String* paramsKey, String* targetKey)
+{
+    Transil::Hashtable* args = tweenArguments;
+    if (!args->ContainsKey(callbackName))
+        return nullptr;
+    auto* callback = Transil::New<TweenCallback>();
+    Transil::Object* value = args->get_Item(callbackName);
+    callback->value = value;
+    callback->parameters = Get(args, paramsKey);
+    if (Transil::As<Transil::Action<Transil::Object*>>(value) != nullptr) {
+        callback->kind = CallbackKind::Callable;
+        return callback;
+    }
+    auto* message = Transil::As<String>(value);
+    if (message == nullptr) {
+        callback->kind = CallbackKind::WrongKind;
+        return callback;
+    }
+    GameObject* receiver = Transil::As<GameObject>(Get(args, targetKey));
+    if (receiver == nullptr)
+        receiver = get_gameObject();
+    callback->receiver = receiver;
+    callback->kind = CallbackKind::ByName;
+    if (!Object::op_Implicit(receiver))
+        return callback;
+    // A value tween hands "onupdate" its step's value, whatever the table's "onupdateparams" said.
+    const bool stepped = tweenType == TweenType::Value && callbackName == TWEEN_KEY("onupdate");
+    Transil::Class* argumentClass = stepped                           ? StepClassOf(method)
+                                    : callback->parameters != nullptr ? callback->parameters->m_Class
+                                                                      : nullptr;
+    if (stepped && argumentClass == nullptr)
+        return callback;
+    // The receivers as the engine's send finds them: each behaviour of the object in component order, and the
+    // first instance method of the name in its class or a base.
+    Transil::Array<TransilBehaviour*>* behaviours = receiver->GetComponents<TransilBehaviour>();
+    const std::string name = message->ToUtf8();
+    int32_t count = 0;
+    for (TransilBehaviour* behaviour : *behaviours) {
+        const Transil::Method* found =
+            behaviour != nullptr ? behaviour->m_Class->FindMethod(name.c_str(), -1, Transil::kSearchInstanceOnly)
+                                 : nullptr;
+        if (found == nullptr)
+            continue;
+        if (!CallsDirectly(found, argumentClass))
+            return callback;
+        ++count;
+    }
+    TweenReceivers receivers = Transil::Array<TweenReceiver*>::New(count);
+    int32_t next = 0;
+    for (TransilBehaviour* behaviour : *behaviours) {
+        const Transil::Method* found =
+            behaviour != nullptr ? behaviour->m_Class->FindMethod(name.c_str(), -1, Transil::kSearchInstanceOnly)
+                                 : nullptr;
+        if (found == nullptr)
+            continue;
+        auto* entry = Transil::New<TweenReceiver>();
+        entry->behaviour = behaviour;
+        entry->method = found;
+        receivers->Set(next++, entry);
+    }
+    callback->receivers = receivers;
+    callback->kind = CallbackKind::Message;
+    return callback;
+}
+
+void HashTween::Fire(TweenCallback* callback)
+{
+    const bool stepped = callback == onUpdate && tweenType == TweenType::Value && stepClass != nullptr;
+    switch (callback->kind) {
+    case CallbackKind::Callable:
+        static_cast<Transil::Action<Transil::Object*>*>(callback->value)
+            ->Invoke(stepped ? Transil::Box(stepClass, &stepValue) : callback->parameters);
+        return;
+    case CallbackKind::WrongKind:
+        LogError("HashTween Error: Callback method references must be passed as a String!");
+        disposed = true;
+        isRunning = false;
+        Object::Destroy(this);
+        return;
+    case CallbackKind::ByName:
+        callback->receiver->SendMessage(static_cast<String*>(callback->value),
+                                        stepped ? Transil::Box(stepClass, &stepValue) : callback->parameters,
+                                        SendMessageOptions::DontRequireReceiver);
+        return;
+    case CallbackKind::Message:
+        break;
+    }
+    GameObject* receiver = callback->receiver;
+    if (!Object::op_Implicit(receiver)) {
+        // Destroyed since the tween started: the engine's send answers for it, as it did then.
+        receiver->SendMessage(static_cast<String*>(callback->value),
+                              stepped ? Transil::Box(stepClass, &stepValue) : callback->parameters,
+                              SendMessageOptions::DontRequireReceiver);
+        return;
+    }
+    if (!receiver->get_activeInHierarchy())
+        return;
+    TweenReceivers receivers = callback->receivers;
+    for (int32_t i = 0; i < receivers->Length(); ++i) {
+        TweenReceiver* entry = receivers->Get(i);
+        TransilBehaviour* behaviour = entry->behaviour;
+        if (!Object::op_Implicit(behaviour))
+            continue;
+        const Transil::Method* target = entry->method;
+        void* arguments[1] = {nullptr};
+        if (target->ParameterCount() == 1) {
+            const bool byValue = target->ParameterType(0)->m_Class->IsValueType();
+            if (stepped)
+                arguments[0] =
+                    byValue ? static_cast<void*>(&stepValue) : static_cast<void*>(Transil::Box(stepClass, &stepValue));
+            else
+                arguments[0] = byValue ? static_cast<void*>(Transil::UnboxAddress(callback->parameters))
+                                       : static_cast<void*>(callback->parameters);
+        }
+        Transil::Object* exception = nullptr;
+        Transil::Invoke(target, behaviour, arguments, &exception, Transil::kInvokePointers);
+        if (exception != nullptr)
+            Debug::LogException(exception, behaviour);
+        // A receiver that destroyed the object ends the send, as the engine's does (after the last there is
+        // nothing left to end).
+        if (i + 1 < receivers->Length() && !Object::op_Implicit(receiver))
+            return;
+    }
+}
+
+template <class T>
+void HashTween::StoreStepValue(const T& value)
+{
+    static_assert(sizeof(T) <= sizeof(stepValue));
+    stepClass = Transil::ClassOf<T>();
+    std::memcpy(&stepValue, &value, sizeof(T));
+}
+template void HashTween::StoreStepValue<float>(const float&);
+template void HashTween::StoreStepValue<Vector2>(const Vector2&);
+template void HashTween::StoreStepValue<Vector3>(const Vector3&);
+template void HashTween::StoreStepValue<Color>(const Color&);
+template void HashTween::StoreStepValue<Rect>(const Rect&);
 
 // ---- Control ----
 

@@ -172,6 +172,43 @@ enum class ApplyKind : int32_t {
     StabTargets
 };
 
+// The tween's type, read from `type` once when the tween starts: the frame's steps compare no text.
+enum class TweenType : int32_t { Other, Value, Move, Shake, Punch, Stab };
+
+// How a callback of the table fires, decided once when the tween starts.
+enum class CallbackKind : int32_t {
+    Callable,   // a callback taking one object
+    Message,    // a message whose receiving methods were found then: each firing calls them directly
+    ByName,     // a message sent by name at every firing: its object was gone when the tween started, or a
+                // receiving method wants what only the engine's send converts (another number type, an array,
+                // more parameters, a missing argument) or starts a coroutine
+    WrongKind,  // neither callback nor text: the error, and the component's end, when it fires
+};
+
+// What the look step turns toward.
+enum class LookKind : int32_t { Nothing, Transform, Point };
+
+// A behaviour of a message's object and its method of the message's name.
+struct TweenReceiver : Transil::Object {
+    TRANSIL_CLASS(TweenReceiver);
+    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, behaviour, .Flags(Transil::kFieldPublic));
+    const Transil::Method* method;  // C++ only: a record of the runtime, never collected
+};
+using TweenReceivers = Transil::Array<TweenReceiver*>*;
+
+// A callback of the table ("onstart", "onupdate", "oncomplete") as the table gave it when the tween started.
+struct TweenCallback : Transil::Object {
+    TRANSIL_CLASS(TweenCallback);
+    TRANSIL_DECLARE_FIELD(CallbackKind, kind, .Flags(Transil::kFieldPublic));
+    // The callback, or the message's name.
+    TRANSIL_DECLARE_FIELD(Transil::Object*, value, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, receiver, .Flags(Transil::kFieldPublic));
+    // "<name>params"; a value tween's "onupdate" takes the step's value instead.
+    TRANSIL_DECLARE_FIELD(Transil::Object*, parameters, .Flags(Transil::kFieldPublic));
+    // Message: the receiver's behaviours that have the method, in component order.
+    TRANSIL_DECLARE_FIELD(TweenReceivers, receivers, .Flags(Transil::kFieldPublic));
+};
+
 struct HashTween : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(HashTween);
     TRANSIL_DECLARE_FIELD(Transil::String*, id, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
@@ -212,7 +249,35 @@ struct HashTween : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(float, lastRealTime, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(bool, useRealTime, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, thisTransform, .Flags(Transil::kFieldPrivate));
+    // Resolved when the tween first starts (ResolveNames): the type, the callbacks and the look step, so that the
+    // frame's steps read no table by name, compare no text and send nothing by name.
+    TRANSIL_DECLARE_FIELD(TweenType, tweenType, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, namesResolved, .Flags(Transil::kFieldPrivate));
+    // Null: the table has no such callback, or it is a child colour tween's (those fire none).
+    TRANSIL_DECLARE_FIELD(TweenCallback*, onStart, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(TweenCallback*, onUpdate, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(TweenCallback*, onComplete, .Flags(Transil::kFieldPrivate));
+    // The table has "looktarget" (the move-by and punch appliers keep the rotation aside).
+    TRANSIL_DECLARE_FIELD(bool, hasLookTarget, .Flags(Transil::kFieldPrivate));
+    // The look step runs in LateUpdate: a move, shake or punch with a look target.
+    TRANSIL_DECLARE_FIELD(bool, looking, .Flags(Transil::kFieldPrivate));
+    // The look step's table values are of kinds the step does not read itself: it reads the table each frame.
+    TRANSIL_DECLARE_FIELD(bool, lookByTable, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(LookKind, lookKind, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, lookTransform, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, lookPoint, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, lookUp, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, lookSmoothing, .Flags(Transil::kFieldPrivate));
+    // "axis": null when absent, else the text as given ("x", "y", "z"; another text keeps the damped turn).
+    TRANSIL_DECLARE_FIELD(Transil::String*, lookAxis, .Flags(Transil::kFieldPrivate));
+    // A path move's "orienttopath" and "lookahead", read by its generator.
+    TRANSIL_DECLARE_FIELD(bool, orientToPath, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, pathLookAhead, .Flags(Transil::kFieldPrivate));
     EasingFunction ease;  // C++ only: the curve of easeType (linear for kinds whose type has none)
+    // C++ only: a value tween's latest step value (its class and bytes), the argument of its "onupdate"; it is
+    // boxed only for a receiver that takes an object.
+    Transil::Class* stepClass;
+    VexilEngine::Color stepValue;
 
     // The registry of launched tables, newest first, and the camera fade object.
     static Tables tweens;
@@ -412,6 +477,17 @@ struct HashTween : VexilEngine::TransilBehaviour {
 
 private:
     void FireCallBack(Transil::String* callbackName);
+    // Reads the type and the callbacks from the table (first start, before "onstart"), then the look step
+    // (after the targets are made: the generators may add "looktarget").
+    void ResolveNames();
+    void ResolveLook();
+    TweenCallback* ResolveCallback(Transil::String* callbackName, Transil::String* paramsKey,
+                                   Transil::String* targetKey);
+    void Fire(TweenCallback* callback);
+    // The look step with the resolved values: LookUpdate on this object with the table as it was.
+    void LookStep();
+    template <class T>
+    void StoreStepValue(const T& value);
     bool PauseOne();
     float DeltaForProgress();
 
@@ -482,3 +558,6 @@ TRANSIL_DECLARE_ENUM(Packages::EaseType);
 TRANSIL_DECLARE_ENUM(Packages::LoopType);
 TRANSIL_DECLARE_ENUM(Packages::NamedValueColor);
 TRANSIL_DECLARE_ENUM(Packages::ApplyKind);
+TRANSIL_DECLARE_ENUM(Packages::TweenType);
+TRANSIL_DECLARE_ENUM(Packages::CallbackKind);
+TRANSIL_DECLARE_ENUM(Packages::LookKind);

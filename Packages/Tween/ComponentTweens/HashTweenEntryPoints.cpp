@@ -673,31 +673,23 @@ void HashTween::MoveUpdate(GameObject* target, Vector3 position, float time)
     MoveUpdate(target, HashOf(TWEEN_KEY("position"), B(position), TWEEN_KEY("time"), B(time)));
 }
 
-void HashTween::LookUpdate(GameObject* target, Table args)
+namespace {
+
+// The look step's turn once its values are read: toward the look target (none: the damped turn back to where
+// it stands), damped by `smoothing`, then kept to one axis when "axis" names one.
+void TurnToward(Transform* transform, LookKind kind, Transform* lookTransform, Vector3 lookPoint, Vector3 up,
+                float smoothing, bool hasAxis, String* axis)
 {
-    CleanArgs(args);
-    float smoothing =
-        Has(args, TWEEN_KEY("looktime")) ? Read<float>(args, TWEEN_KEY("looktime")) * Defaults::updateTimePercentage
-        : Has(args, TWEEN_KEY("time"))   ? Read<float>(args, TWEEN_KEY("time")) * 0.15f * Defaults::updateTimePercentage
-                                         : Defaults::updateTime;
-    Transform* transform = Transil::CheckNull(target)->get_transform();
     Vector3 start = transform->get_eulerAngles();
-    if (!Has(args, TWEEN_KEY("looktarget"))) {
-        LogError("HashTween Error: LookUpdate needs a 'looktarget' property!");
-        return;
-    }
-    Vector3 up = Has(args, TWEEN_KEY("up")) ? Read<Vector3>(args, TWEEN_KEY("up")) : Defaults::up;
-    Transil::Object* look = Get(args, TWEEN_KEY("looktarget"));
-    if (auto* lookTransform = Transil::As<Transform>(look))
+    if (kind == LookKind::Transform)
         transform->LookAt(lookTransform, up);
-    else if (IsExactly<Vector3>(look))
-        transform->LookAt(Transil::UnboxValue<Vector3>(look), up);
+    else if (kind == LookKind::Point)
+        transform->LookAt(lookPoint, up);
     Vector3 end = transform->get_eulerAngles();
     transform->set_eulerAngles(start);
     transform->set_eulerAngles(Damp(start, end, smoothing, true));
-    if (Has(args, TWEEN_KEY("axis"))) {
+    if (hasAxis) {
         Vector3 now = transform->get_eulerAngles();
-        String* axis = Read<String*>(args, TWEEN_KEY("axis"));
         if (TextEquals(axis, TWEEN_KEY("x")))
             now = Vector3{now.x, start.y, start.z};
         else if (TextEquals(axis, TWEEN_KEY("y")))
@@ -707,9 +699,88 @@ void HashTween::LookUpdate(GameObject* target, Table args)
         transform->set_eulerAngles(now);
     }
 }
+
+float LookSmoothing(Table args)
+{
+    return Has(args, TWEEN_KEY("looktime")) ? Read<float>(args, TWEEN_KEY("looktime")) * Defaults::updateTimePercentage
+           : Has(args, TWEEN_KEY("time"))
+               ? Read<float>(args, TWEEN_KEY("time")) * 0.15f * Defaults::updateTimePercentage
+               : Defaults::updateTime;
+}
+
+LookKind LookKindOf(Transil::Object* look)
+{
+    if (Transil::As<Transform>(look) != nullptr)
+        return LookKind::Transform;
+    return IsExactly<Vector3>(look) ? LookKind::Point : LookKind::Nothing;
+}
+
+}  // namespace
+
+void HashTween::LookUpdate(GameObject* target, Table args)
+{
+    CleanArgs(args);
+    float smoothing = LookSmoothing(args);
+    Transform* transform = Transil::CheckNull(target)->get_transform();
+    if (!Has(args, TWEEN_KEY("looktarget"))) {
+        LogError("HashTween Error: LookUpdate needs a 'looktarget' property!");
+        return;
+    }
+    Vector3 up = Has(args, TWEEN_KEY("up")) ? Read<Vector3>(args, TWEEN_KEY("up")) : Defaults::up;
+    Transil::Object* look = Get(args, TWEEN_KEY("looktarget"));
+    LookKind kind = LookKindOf(look);
+    bool hasAxis = Has(args, TWEEN_KEY("axis"));
+    String* axis = hasAxis ? Read<String*>(args, TWEEN_KEY("axis")) : nullptr;
+    TurnToward(transform, kind, Transil::As<Transform>(look),
+               kind == LookKind::Point ? Transil::UnboxValue<Vector3>(look) : Vector3{}, up, smoothing, hasAxis, axis);
+}
 void HashTween::LookUpdate(GameObject* target, Vector3 looktarget, float time)
 {
     LookUpdate(target, HashOf(TWEEN_KEY("looktarget"), B(looktarget), TWEEN_KEY("time"), B(time)));
+}
+
+// ---- The running tween's look step ----
+
+void HashTween::ResolveLook()
+{
+    Table args = tweenArguments;
+    hasLookTarget = Has(args, TWEEN_KEY("looktarget"));
+    bool turns = tweenType == TweenType::Move || tweenType == TweenType::Shake || tweenType == TweenType::Punch;
+    // A path move that faces along its path names its look target at every step (ApplyMoveToPathTargets).
+    if (!turns || !(hasLookTarget || orientToPath))
+        return;
+    looking = hasLookTarget;
+    // The values as LookUpdate reads them; a value of another kind than the step reads leaves the step to read
+    // the table as LookUpdate does (and fail there, as it would).
+    auto given = [&](String* key, Transil::Class* kind) {
+        return !Has(args, key) || (Get(args, key) != nullptr && Get(args, key)->m_Class == kind);
+    };
+    Transil::Class* floatClass = Transil::ClassOf<float>();
+    bool axisReadable = !Has(args, TWEEN_KEY("axis")) || Transil::As<String>(Get(args, TWEEN_KEY("axis"))) != nullptr;
+    if (!given(TWEEN_KEY("looktime"), floatClass) || !given(TWEEN_KEY("time"), floatClass) ||
+        !given(TWEEN_KEY("up"), Transil::ClassOf<Vector3>()) || !axisReadable) {
+        lookByTable = true;
+        return;
+    }
+    lookSmoothing = LookSmoothing(args);
+    lookUp = Has(args, TWEEN_KEY("up")) ? Read<Vector3>(args, TWEEN_KEY("up")) : Defaults::up;
+    lookAxis = Has(args, TWEEN_KEY("axis")) ? Read<String*>(args, TWEEN_KEY("axis")) : nullptr;
+    if (hasLookTarget) {
+        Transil::Object* look = Get(args, TWEEN_KEY("looktarget"));
+        lookKind = LookKindOf(look);
+        lookTransform = Transil::As<Transform>(look);
+        if (lookKind == LookKind::Point)
+            lookPoint = Transil::UnboxValue<Vector3>(look);
+    }
+}
+
+void HashTween::LookStep()
+{
+    if (lookByTable) {
+        LookUpdate(get_gameObject(), tweenArguments);
+        return;
+    }
+    TurnToward(thisTransform, lookKind, lookTransform, lookPoint, lookUp, lookSmoothing, lookAxis != nullptr, lookAxis);
 }
 
 }  // namespace Packages

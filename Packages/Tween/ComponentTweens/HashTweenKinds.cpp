@@ -196,9 +196,10 @@ void HashTween::Apply()
 
 void HashTween::PositionHandOff()
 {
-    postUpdate = thisTransform->get_position();
+    // Only a body takes the step over: without one the transform keeps it, and neither value is read.
     if (!physics)
         return;
+    postUpdate = thisTransform->get_position();
     thisTransform->set_position(preUpdate);
     const TweenComponentCalls& calls = GetTweenComponentCalls();
     if (Rigidbody* body = calls.findRigidbody(get_gameObject()))
@@ -207,9 +208,9 @@ void HashTween::PositionHandOff()
 
 void HashTween::RotationHandOff()
 {
-    postUpdate = thisTransform->get_eulerAngles();
     if (!physics)
         return;
+    postUpdate = thisTransform->get_eulerAngles();
     thisTransform->set_eulerAngles(preUpdate);
     const TweenComponentCalls& calls = GetTweenComponentCalls();
     if (Rigidbody* body = calls.findRigidbody(get_gameObject()))
@@ -228,7 +229,7 @@ void HashTween::GenerateFloatTargets()
 void HashTween::ApplyFloatTargets()
 {
     floats->Set(2, Ease(floats->Get(0), floats->Get(1), percentage));
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(floats->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(floats->Get(percentage == 1.0f ? 1 : 2));
 }
 
 void HashTween::GenerateVector2Targets()
@@ -243,7 +244,7 @@ void HashTween::ApplyVector2Targets()
 {
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
     vector2s->Set(2, Vector2{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage)});
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(vector2s->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(vector2s->Get(percentage == 1.0f ? 1 : 2));
 }
 
 void HashTween::GenerateVector3Targets()
@@ -258,7 +259,7 @@ void HashTween::ApplyVector3Targets()
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     vector3s->Set(
         2, Vector3{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)});
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(vector3s->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(vector3s->Get(percentage == 1.0f ? 1 : 2));
 }
 
 namespace {
@@ -278,7 +279,7 @@ void HashTween::GenerateColorTargets()
 void HashTween::ApplyColorTargets()
 {
     colors->Set(2, EaseColor(*this, colors->Get(0), colors->Get(1), percentage));
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(colors->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(colors->Get(percentage == 1.0f ? 1 : 2));
 }
 
 void HashTween::GenerateRectTargets()
@@ -293,7 +294,7 @@ void HashTween::ApplyRectTargets()
     rects->Set(2, Rect{Ease(from.get_x(), to.get_x(), percentage), Ease(from.get_y(), to.get_y(), percentage),
                        Ease(from.get_width(), to.get_width(), percentage),
                        Ease(from.get_height(), to.get_height(), percentage)});
-    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(rects->Get(percentage == 1.0f ? 1 : 2)));
+    StoreStepValue(rects->Get(percentage == 1.0f ? 1 : 2));
 }
 
 // ---- Colour and audio kinds ----
@@ -446,7 +447,8 @@ void HashTween::GenerateMoveToTargets()
 
 void HashTween::ApplyMoveToTargets()
 {
-    preUpdate = thisTransform->get_position();
+    if (physics)
+        preUpdate = thisTransform->get_position();
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
     vector3s->Set(2, now);
@@ -479,10 +481,11 @@ void HashTween::GenerateMoveByTargets()
 
 void HashTween::ApplyMoveByTargets()
 {
-    preUpdate = thisTransform->get_position();
-    bool looking = Has(tweenArguments, TWEEN_KEY("looktarget"));
+    if (physics)
+        preUpdate = thisTransform->get_position();
+    bool keepsRotation = hasLookTarget;
     Vector3 remembered{};
-    if (looking) {
+    if (keepsRotation) {
         remembered = thisTransform->get_eulerAngles();
         thisTransform->set_eulerAngles(vector3s->Get(4));
     }
@@ -491,7 +494,7 @@ void HashTween::ApplyMoveByTargets()
     vector3s->Set(2, now);
     thisTransform->Translate(now - vector3s->Get(3), space);
     vector3s->Set(3, now);
-    if (looking)
+    if (keepsRotation)
         thisTransform->set_eulerAngles(remembered);
     PositionHandOff();
 }
@@ -541,11 +544,18 @@ void HashTween::GenerateMoveToPathTargets()
     path = Transil::New<CRSpline>(vector3s);
     if (Has(tweenArguments, TWEEN_KEY("speed")))
         ApplySpeed(PathLength(vector3s));
+    orientToPath =
+        Has(tweenArguments, TWEEN_KEY("orienttopath")) && Read<bool>(tweenArguments, TWEEN_KEY("orienttopath"));
+    if (orientToPath)
+        pathLookAhead = Has(tweenArguments, TWEEN_KEY("lookahead"))
+                            ? Read<float>(tweenArguments, TWEEN_KEY("lookahead"))
+                            : Defaults::lookAhead;
 }
 
 void HashTween::ApplyMoveToPathTargets()
 {
-    preUpdate = thisTransform->get_position();
+    if (physics)
+        preUpdate = thisTransform->get_position();
     auto clamp = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
     float t = clamp(Ease(0.0f, 1.0f, percentage));
     Vector3 point = path->Interp(t);
@@ -553,11 +563,17 @@ void HashTween::ApplyMoveToPathTargets()
         thisTransform->set_localPosition(point);
     else
         thisTransform->set_position(point);
-    if (Has(tweenArguments, TWEEN_KEY("orienttopath")) && Read<bool>(tweenArguments, TWEEN_KEY("orienttopath"))) {
-        float look = Has(tweenArguments, TWEEN_KEY("lookahead")) ? Read<float>(tweenArguments, TWEEN_KEY("lookahead"))
-                                                                 : Defaults::lookAhead;
-        float ahead = percentage + look < 1.0f ? percentage + look : 1.0f;
-        Put(tweenArguments, TWEEN_KEY("looktarget"), Boxed(path->Interp(clamp(Ease(0.0f, 1.0f, ahead)))));
+    if (orientToPath) {
+        float ahead = percentage + pathLookAhead < 1.0f ? percentage + pathLookAhead : 1.0f;
+        Vector3 lookAt = path->Interp(clamp(Ease(0.0f, 1.0f, ahead)));
+        // The look step faces it this frame; a step that reads the table finds it there.
+        if (lookByTable) {
+            Put(tweenArguments, TWEEN_KEY("looktarget"), Boxed(lookAt));
+        } else {
+            lookKind = LookKind::Point;
+            lookPoint = lookAt;
+        }
+        looking = true;
     }
     PositionHandOff();
 }
@@ -642,7 +658,8 @@ void HashTween::GenerateRotateToTargets()
 
 void HashTween::ApplyRotateToTargets()
 {
-    preUpdate = thisTransform->get_eulerAngles();
+    if (physics)
+        preUpdate = thisTransform->get_eulerAngles();
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
     vector3s->Set(2, now);
@@ -686,7 +703,8 @@ void HashTween::GenerateRotateByTargets()
 
 void HashTween::ApplyRotateAddTargets()
 {
-    preUpdate = thisTransform->get_eulerAngles();
+    if (physics)
+        preUpdate = thisTransform->get_eulerAngles();
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
     vector3s->Set(2, now);
@@ -736,7 +754,8 @@ void HashTween::GenerateShakePositionTargets()
 }
 void HashTween::ApplyShakePositionTargets()
 {
-    preUpdate = thisTransform->get_position();
+    if (physics)
+        preUpdate = thisTransform->get_position();
     Vector3 start = vector3s->Get(0);
     if (isLocal)
         thisTransform->set_localPosition(start);
@@ -773,7 +792,8 @@ void HashTween::GenerateShakeRotationTargets()
 }
 void HashTween::ApplyShakeRotationTargets()
 {
-    preUpdate = thisTransform->get_eulerAngles();
+    if (physics)
+        preUpdate = thisTransform->get_eulerAngles();
     thisTransform->set_eulerAngles(vector3s->Get(0));
     Vector3 offset = RandomOffset(vector3s->Get(1), percentage);
     vector3s->Set(2, offset);
@@ -789,10 +809,11 @@ void HashTween::GeneratePunchPositionTargets()
 }
 void HashTween::ApplyPunchPositionTargets()
 {
-    preUpdate = thisTransform->get_position();
-    bool looking = Has(tweenArguments, TWEEN_KEY("looktarget"));
+    if (physics)
+        preUpdate = thisTransform->get_position();
+    bool keepsRotation = hasLookTarget;
     Vector3 remembered{};
-    if (looking) {
+    if (keepsRotation) {
         remembered = thisTransform->get_eulerAngles();
         thisTransform->set_eulerAngles(vector3s->Get(4));
     }
@@ -800,7 +821,7 @@ void HashTween::ApplyPunchPositionTargets()
     vector3s->Set(2, offset);
     thisTransform->Translate(offset - vector3s->Get(3), space);
     vector3s->Set(3, offset);
-    if (looking)
+    if (keepsRotation)
         thisTransform->set_eulerAngles(remembered);
     PositionHandOff();
 }
@@ -812,7 +833,8 @@ void HashTween::GeneratePunchRotationTargets()
 }
 void HashTween::ApplyPunchRotationTargets()
 {
-    preUpdate = thisTransform->get_eulerAngles();
+    if (physics)
+        preUpdate = thisTransform->get_eulerAngles();
     Vector3 offset = PunchOffset(vector3s->Get(1), percentage);
     vector3s->Set(2, offset);
     thisTransform->Rotate(offset - vector3s->Get(3), space);

@@ -5,6 +5,7 @@
 #include "Packages/Tween/ComponentTweens/TestSupport/TweenTestSupport.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/Transil/ObjectServicesForScripts.h"
 
 #include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/Exception.h"
@@ -12,6 +13,9 @@
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace Packages;
 using namespace VexilEngine;
@@ -92,6 +96,102 @@ TEST_F(HashTweenLifecycle, ValueTweensReportEveryStepAndTheExactEndAndCallbacksC
     // The completion's own step reports exactly "to", once more after the snap, then completes.
     EXPECT_EQ(g_Calls[g_Calls.size() - 2], "OnValue 10");
     EXPECT_EQ(g_Calls.back(), "OnNote done");
+}
+
+// 20 tiles gliding as the board glides them (a value tween from 0 to 1 whose steps and arrival are messages to
+// the tile): once launched, 100 frames send nothing by name, and every tile still takes each step's value in
+// order, the exact end once (the report after the snap), then its arrival once.
+TEST_F(HashTweenLifecycle, GlidingTilesSendNothingByNameOnceLaunchedAndStillTakeEveryStep)
+{
+    std::vector<GameObject*> tiles;
+    for (int i = 0; i < 20; ++i) {
+        tiles.push_back(MakeObject(("Tile" + std::to_string(i)).c_str()));
+        tiles.back()->AddComponent<TweenTest::Glider>();
+        GameObject* self = tiles.back();
+        HashTween::ValueTo(self, HashTween::HashOf(S("from"), F(0.0f), S("to"), F(1.0f), S("delay"), F(0.0f),
+                                                   S("speed"), F(3.0f + 0.05f * float(i)), S("onupdate"),
+                                                   S("StepTowardsTarget"), S("onupdatetarget"), self, S("oncomplete"),
+                                                   S("PositionAcquired"), S("oncompletetarget"), self));
+    }
+    Frame(0.05);  // each Start launches its tween and takes the first step
+    const UInt64 sentBefore = ScriptMessagesSentByName();
+    Frames(100, 0.02);
+    EXPECT_EQ(ScriptMessagesSentByName(), sentBefore);
+    EXPECT_EQ(HashTween::Count(), 0);
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "Tile" + std::to_string(i);
+        SCOPED_TRACE(name);
+        std::vector<float> steps;
+        int arrivals = 0;
+        bool arrivedLast = false;
+        for (const std::string& call : g_Calls) {
+            if (call.rfind(name + " ", 0) != 0)
+                continue;
+            arrivedLast = call == name + " Acquired";
+            if (arrivedLast)
+                ++arrivals;
+            else
+                steps.push_back(std::stof(call.substr(name.size() + 6)));
+        }
+        ASSERT_GE(steps.size(), 3u);
+        EXPECT_EQ(steps.front(), 0.0f);
+        for (size_t k = 1; k < steps.size(); ++k)
+            EXPECT_LE(steps[k - 1], steps[k]) << k;
+        EXPECT_EQ(steps[steps.size() - 1], 1.0f);
+        EXPECT_LT(steps[steps.size() - 2], 1.0f);
+        EXPECT_EQ(arrivals, 1);
+        EXPECT_TRUE(arrivedLast);
+    }
+}
+
+// A message reaches every behaviour of its object that has the method, in component order, with the step's
+// value; one the direct call cannot make (a double parameter) is still sent by name and converted by the
+// engine; a method no behaviour has calls nothing and says nothing, as a send that requires no receiver.
+TEST_F(HashTweenLifecycle, MessageCallbacksReachEveryReceiverAndLeaveConversionsToTheEngine)
+{
+    GameObject* both = MakeObject("Both");
+    both->AddComponent<TweenTest::Glider>();
+    both->AddComponent<TweenTest::GliderEcho>();
+    HashTween::ValueTo(both, HashTween::HashOf(S("from"), F(0.0f), S("to"), F(2.0f), S("time"), F(0.1f), S("easetype"),
+                                               S("linear"), S("onupdate"), S("StepTowardsTarget")));
+    GameObject* doubled = MakeObject("Doubled");
+    doubled->AddComponent<TweenTest::Glider>();
+    HashTween::ValueTo(doubled, HashTween::HashOf(S("from"), F(0.0f), S("to"), F(0.5f), S("time"), F(0.1f),
+                                                  S("easetype"), S("linear"), S("onupdate"), S("StepAsDouble")));
+    GameObject* deaf = MakeObject("Deaf");
+    deaf->AddComponent<TweenTest::Glider>();
+    HashTween::MoveTo(deaf, HashTween::HashOf(S("x"), F(1.0f), S("time"), F(0.1f), S("onupdate"), S("NoSuchMethod"),
+                                              S("oncomplete"), S("NoSuchMethodEither")));
+    LogCapture capture;
+    const UInt64 sentBefore = ScriptMessagesSentByName();
+    Frames(6, 0.05);
+    EXPECT_EQ(capture.Stop(), "");
+    // Each step reaches the glider, then the echo, with the same value; the doubled tween (a quarter of the
+    // distance, linear, the same time) takes a quarter of each value, as a double.
+    std::vector<float> steps;
+    std::vector<double> doubles;
+    std::string lastStep;
+    for (const std::string& call : g_Calls) {
+        if (call.rfind("Both Step ", 0) == 0) {
+            steps.push_back(std::stof(call.substr(10)));
+            lastStep = call.substr(10);
+        } else if (call.rfind("Both Echo ", 0) == 0) {
+            EXPECT_EQ(call.substr(10), lastStep);
+        } else if (call.rfind("Doubled Double ", 0) == 0) {
+            doubles.push_back(std::stod(call.substr(15)));
+        } else {
+            ADD_FAILURE() << call;
+        }
+    }
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps.front(), 0.0f);
+    EXPECT_EQ(steps.back(), 2.0f);
+    ASSERT_EQ(doubles.size(), steps.size());
+    for (size_t k = 0; k < steps.size(); ++k)
+        EXPECT_EQ(float(doubles[k]), steps[k] * 0.25f) << k;
+    // The doubled tween's four steps went by name; nothing else did.
+    EXPECT_EQ(ScriptMessagesSentByName() - sentBefore, 4u);
+    EXPECT_EQ(HashTween::Count(), 0);
 }
 
 TEST_F(HashTweenLifecycle, ALoopWithoutDelayStartsItsNextCycleBeforeTheLastCompletesAndPingPongComesBack)

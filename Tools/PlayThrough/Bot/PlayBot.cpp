@@ -2,6 +2,14 @@
 
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Profile/TutorialSeams.h"
+#include "Game/Run/Board/BoardTypes.h"
+#include "Game/Run/Board/SpecialTiles.h"
+#include "Game/Run/Board/TheGrid.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Effects/TwentyEndLevel.h"
+#include "Game/Run/Matching/HexlyScroller.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Hub/Boat/ArkLoader.h"
@@ -14,13 +22,6 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/Tutorial/RunLessons.h"
 #include "Game/Profile/Tutorial/TutorialSayer.h"
-#include "Game/Profile/TutorialSeams.h"
-#include "Game/Run/Board/BoardTypes.h"
-#include "Game/Run/Board/SpecialTiles.h"
-#include "Game/Run/Board/TheGrid.h"
-#include "Game/Run/Board/Tile.h"
-#include "Game/Run/Effects/TwentyEndLevel.h"
-#include "Game/Run/Matching/HexlyScroller.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -47,8 +48,6 @@ namespace {
 
 constexpr int32_t kBotWild = int32_t(TileType::Wild);
 constexpr int32_t kBotSpecial = int32_t(TileType::Special);
-
-bool BotAlive(Object* object) { return Object::op_Implicit(object); }
 
 bool BotMatchable(int32_t type) { return type != int32_t(TileType::None) && type != kBotSpecial; }
 
@@ -144,7 +143,7 @@ bool BotReadBoard(TheGrid* grid, std::vector<int32_t>& types)
     for (int32_t y = 0; y < grid->GridY; ++y)
         for (int32_t x = 0; x < grid->GridX; ++x) {
             Tile* tile = grid->GetTileAt(x, y);
-            if (!BotAlive(tile) || tile->AcquiringPosition || tile->dying)
+            if (!Alive(tile) || tile->AcquiringPosition || tile->dying)
                 return false;
             types[size_t(x + y * grid->GridX)] = int32_t(tile->TileType);
         }
@@ -155,7 +154,7 @@ bool BotReadBoard(TheGrid* grid, std::vector<int32_t>& types)
 bool BotScreenPoint(Vector3 world, float& x, float& y)
 {
     Camera* camera = Camera::get_main();
-    if (!BotAlive(camera))
+    if (!Alive(camera))
         return false;
     const Vector3 viewport = camera->WorldToViewportPoint(world);
     x = viewport.x * float(VexilEngine::Screen::get_width());
@@ -244,9 +243,9 @@ std::string SceneName()
 bool BoardAtRest()
 {
     TheGrid* grid = TheGrid::Get();
-    if (!BotAlive(grid) || grid->TileArray == nullptr || grid->GridX <= 0 || grid->GridY <= 0)
+    if (!Alive(grid) || grid->TileArray == nullptr || grid->GridX <= 0 || grid->GridY <= 0)
         return false;
-    if (!MatchPreventionSemaphore::AreMatchesAllowed() || BotAlive(Object::FindObjectOfType<HexlyScroller>()))
+    if (!MatchPreventionSemaphore::AreMatchesAllowed() || Alive(Object::FindObjectOfType<HexlyScroller>()))
         return false;
     std::vector<int32_t> types;
     return BotReadBoard(grid, types);
@@ -255,14 +254,14 @@ bool BoardAtRest()
 std::string BoardLetters()
 {
     TheGrid* grid = TheGrid::Get();
-    if (!BotAlive(grid) || grid->TileArray == nullptr)
+    if (!Alive(grid) || grid->TileArray == nullptr)
         return std::string();
     std::string letters;
     for (int32_t y = 0; y < grid->GridY; ++y) {
         for (int32_t x = 0; x < grid->GridX; ++x) {
             Tile* tile = grid->GetTileAt(x, y);
             static const char kLetters[] = "0SFKXCPT*";
-            const int32_t type = BotAlive(tile) ? int32_t(tile->TileType) : 0;
+            const int32_t type = Alive(tile) ? int32_t(tile->TileType) : 0;
             letters += type == kBotWild ? 'W' : (type % 100 == 0 && type <= kBotSpecial) ? kLetters[type / 100] : '?';
         }
         letters += '\n';
@@ -289,7 +288,7 @@ bool PlanBoardMove(int32_t dragFrames, BotMove& move)
     for (int32_t offset = 0; offset < length && grab == nullptr; ++offset) {
         const int32_t i = (length / 2 + ((offset % 2 == 0) ? offset / 2 : -(offset + 1) / 2) + length) % length;
         Tile* tile = row ? grid->GetTileAt(i, best.line) : grid->GetTileAt(best.line - grid->GridY, i);
-        if (BotAlive(tile) && tile->TileType != TileType::Special)
+        if (Alive(tile) && tile->TileType != TileType::Special)
             grab = tile;
     }
     if (grab == nullptr)
@@ -315,7 +314,7 @@ bool PlanSpellTap(BotMove& move)
     for (int32_t y = 0; y < grid->GridY; ++y)
         for (int32_t x = 0; x < grid->GridX; ++x) {
             Tile* tile = grid->GetTileAt(x, y);
-            if (!BotAlive(tile) || !BotAlive(tile->GetComponent<SpellTile>()))
+            if (!Alive(tile) || !Alive(tile->GetComponent<SpellTile>()))
                 continue;
             float sx = 0, sy = 0;
             if (!BotScreenPoint(tile->get_transform()->get_position(), sx, sy))
@@ -335,7 +334,7 @@ namespace {
 GameObject* BotShownObject(const std::string& name)
 {
     GameObject* object = GameObject::Find(Transil::String::New(name));
-    return BotAlive(object) && object->get_activeInHierarchy() ? object : nullptr;
+    return Alive(object) && object->get_activeInHierarchy() ? object : nullptr;
 }
 
 // The enabled camera of the highest depth whose culling mask holds the layer.
@@ -349,7 +348,7 @@ Camera* BotCameraOfLayer(int32_t layer)
     Camera* best = nullptr;
     for (int32_t i = 0; i < cameras->Length(); ++i) {
         Camera* camera = (*cameras)[i];
-        if (!BotAlive(camera) || !camera->get_isActiveAndEnabled() || (camera->get_cullingMask() & (1 << layer)) == 0)
+        if (!Alive(camera) || !camera->get_isActiveAndEnabled() || (camera->get_cullingMask() & (1 << layer)) == 0)
             continue;
         if (best == nullptr || camera->get_depth() > best->get_depth())
             best = camera;
@@ -384,7 +383,7 @@ bool BotPlanTap(GameObject* object, const std::string& what, BotMove& move)
         return false;
     Vector3 world = object->get_transform()->get_position();
     VexilEngine::Collider* collider = object->GetComponent<VexilEngine::Collider>();
-    if (BotAlive(collider) && collider->get_enabled())
+    if (Alive(collider) && collider->get_enabled())
         world = collider->get_bounds().get_center();
     const Vector3 viewport = camera->WorldToViewportPoint(world);
     if (viewport.z < 0 || viewport.x < 0 || viewport.x > 1 || viewport.y < 0 || viewport.y > 1)
@@ -405,7 +404,7 @@ bool PlanTapOnObject(const std::string& name, BotMove& move)
 bool EndScreenShown()
 {
     TwentyEndLevel* screen = Object::FindObjectOfType<TwentyEndLevel>();
-    return BotAlive(screen) && screen->get_gameObject()->get_activeInHierarchy() && screen->m_Tally == nullptr;
+    return Alive(screen) && screen->get_gameObject()->get_activeInHierarchy() && screen->m_Tally == nullptr;
 }
 
 std::string SceneState()
@@ -415,7 +414,7 @@ std::string SceneState()
     if (objects != nullptr)
         for (int32_t i = 0; i < objects->Length(); ++i) {
             GameObject* object = (*objects)[i];
-            if (!BotAlive(object) || !object->get_activeInHierarchy())
+            if (!Alive(object) || !object->get_activeInHierarchy())
                 continue;
             VexilEngine::Transform* transform = object->get_transform();
             const Vector3 p = transform->get_position();
@@ -435,14 +434,14 @@ std::string SceneState()
     return state;
 }
 
-bool LessonAlive() { return BotAlive(Object::FindObjectOfType<TutorialBase>()); }
+bool LessonAlive() { return Alive(Object::FindObjectOfType<TutorialBase>()); }
 
 bool LessonSpeaking()
 {
     Transil::Array<TutorialSayer*>* sayers = Object::FindObjectsOfType<TutorialSayer>();
     if (sayers != nullptr)
         for (TutorialSayer* sayer : *sayers)
-            if (BotAlive(sayer) && sayer->CurrentlyVisible)
+            if (Alive(sayer) && sayer->CurrentlyVisible)
                 return true;
     return false;
 }
@@ -450,18 +449,18 @@ bool LessonSpeaking()
 bool LessonDone(int32_t lesson)
 {
     ThePlayer* player = ThePlayer::Get();
-    return BotAlive(player) && player->data != nullptr && player->HasDoneTutorial(lesson);
+    return Alive(player) && player->data != nullptr && player->HasDoneTutorial(lesson);
 }
 
 std::string LessonTargetTile()
 {
     Tutorial02Encounters* lesson = Object::FindObjectOfType<Tutorial02Encounters>();
-    if (!BotAlive(lesson) || !BotAlive(lesson->TileTwelve))
+    if (!Alive(lesson) || !Alive(lesson->TileTwelve))
         return std::string();
-    if (BotAlive(lesson->TheBase) && BotAlive(lesson->TheBase->occluder) && lesson->TheBase->occluder->get_enabled())
+    if (Alive(lesson->TheBase) && Alive(lesson->TheBase->occluder) && lesson->TheBase->occluder->get_enabled())
         return std::string();
     VexilEngine::Collider* collider = lesson->TileTwelve->GetComponent<VexilEngine::Collider>();
-    if (!BotAlive(collider) || !collider->get_enabled())
+    if (!Alive(collider) || !collider->get_enabled())
         return std::string();
     return Transil::String::ToUtf8(lesson->TileTwelve->get_gameObject()->get_name());
 }
@@ -469,7 +468,7 @@ std::string LessonTargetTile()
 bool InputAccepted()
 {
     MainInputManager* input = MainInputManager::Get();
-    return !BotAlive(input) || !input->ForceNoInput;
+    return !Alive(input) || !input->ForceNoInput;
 }
 
 bool PlanTileRowDrag(const std::string& name, int32_t dragFrames, BotMove& move)
@@ -477,13 +476,13 @@ bool PlanTileRowDrag(const std::string& name, int32_t dragFrames, BotMove& move)
     move = BotMove();
     TheGrid* grid = TheGrid::Get();
     GameObject* object = BotShownObject(name);
-    if (!BotAlive(grid) || grid->TileArray == nullptr || object == nullptr)
+    if (!Alive(grid) || grid->TileArray == nullptr || object == nullptr)
         return false;
     Tile* tile = object->GetComponent<Tile>();
     int32_t row = -1;
     for (int32_t y = 0; y < grid->GridY && row < 0; ++y)
         for (int32_t x = 0; x < grid->GridX; ++x)
-            if (BotAlive(tile) && grid->GetTileAt(x, y) == tile)
+            if (Alive(tile) && grid->GetTileAt(x, y) == tile)
                 row = y;
     std::vector<int32_t> types;
     if (row < 0 || !BotReadBoard(grid, types))
@@ -506,10 +505,10 @@ namespace {
 // The tappable's object when it is shown and its collider takes touches.
 GameObject* BotTappableObject(VexilEngine::Component* tappable)
 {
-    if (!BotAlive(tappable) || !tappable->get_gameObject()->get_activeInHierarchy())
+    if (!Alive(tappable) || !tappable->get_gameObject()->get_activeInHierarchy())
         return nullptr;
     VexilEngine::Collider* collider = tappable->GetComponent<VexilEngine::Collider>();
-    if (!BotAlive(collider) || !collider->get_enabled())
+    if (!Alive(collider) || !collider->get_enabled())
         return nullptr;
     return tappable->get_gameObject();
 }
@@ -522,16 +521,16 @@ void PlanTapOnScreenMiddle(BotMove& move)
     move.what = "tap on the screen's middle";
 }
 
-bool HubTakesTouches() { return BotAlive(ArkLoader::Get()) && !ArkLoader::InMenu && InputAccepted(); }
+bool HubTakesTouches() { return Alive(ArkLoader::Get()) && !ArkLoader::InMenu && InputAccepted(); }
 
 bool PlanTapOnTitleStart(BotMove& move)
 {
     move = BotMove();
     ArkLoader* loader = ArkLoader::Get();
-    if (!ArkLoader::InMenu || !BotAlive(loader) || !BotAlive(loader->OverworldLoader) || !InputAccepted())
+    if (!ArkLoader::InMenu || !Alive(loader) || !Alive(loader->OverworldLoader) || !InputAccepted())
         return false;
     SimpleButton* start = loader->OverworldLoader->StartButton;
-    if (!BotAlive(start))
+    if (!Alive(start))
         return false;
     return BotPlanTap(BotTappableObject(start->tappable), "tap on the title's start", move);
 }
@@ -540,15 +539,15 @@ bool PlanTapOnStation(const std::string& tag, BotMove& move)
 {
     move = BotMove();
     ArkLoader* loader = ArkLoader::Get();
-    if (ArkLoader::InMenu || !BotAlive(loader) || BotAlive(TrialActioner::LiveGui) || !InputAccepted())
+    if (ArkLoader::InMenu || !Alive(loader) || Alive(TrialActioner::LiveGui) || !InputAccepted())
         return false;
     if (TrialCharacter* crew = loader->character;
-        BotAlive(crew) && crew->NodeRoute != nullptr && crew->NodeRoute->get_Count() > 0)
+        Alive(crew) && crew->NodeRoute != nullptr && crew->NodeRoute->get_Count() > 0)
         return false;
     Transil::Array<NavPoint*>* points = Object::FindObjectsOfType<NavPoint>();
     if (points != nullptr)
         for (NavPoint* point : *points)
-            if (BotAlive(point) && point->Tag != nullptr && Transil::String::ToUtf8(point->Tag) == tag)
+            if (Alive(point) && point->Tag != nullptr && Transil::String::ToUtf8(point->Tag) == tag)
                 return BotPlanTap(BotTappableObject(point), "tap on the station " + tag, move);
     return false;
 }
@@ -557,7 +556,7 @@ bool PlanTapOnDungeonStart(BotMove& move)
 {
     move = BotMove();
     DungeonSelectGui* screen = Object::FindObjectOfType<DungeonSelectGui>();
-    if (!BotAlive(screen) || !screen->get_gameObject()->get_activeInHierarchy() || !InputAccepted())
+    if (!Alive(screen) || !screen->get_gameObject()->get_activeInHierarchy() || !InputAccepted())
         return false;
     return BotPlanTap(BotTappableObject(screen->StartRunButton), "tap on the dungeon select's start", move);
 }
@@ -565,10 +564,9 @@ bool PlanTapOnDungeonStart(BotMove& move)
 bool PlanTapOnRunExit(BotMove& move)
 {
     move = BotMove();
-    if (RewardAnimationScreen* rewards = Object::FindObjectOfType<RewardAnimationScreen>(); BotAlive(rewards)) {
-        if (BotAlive(rewards->theCube) &&
-            BotPlanTap(BotTappableObject(rewards->theCube->GetComponent<FingerTappable>()), "tap on the reward's prize",
-                       move))
+    if (RewardAnimationScreen* rewards = Object::FindObjectOfType<RewardAnimationScreen>(); Alive(rewards)) {
+        if (Alive(rewards->theCube) && BotPlanTap(BotTappableObject(rewards->theCube->GetComponent<FingerTappable>()),
+                                                  "tap on the reward's prize", move))
             return true;
         if (rewards->doingTransition || rewards->revealing)
             return false;
@@ -584,15 +582,15 @@ bool PlanTreasureSlide(int32_t dragFrames, BotMove& move)
 {
     move = BotMove();
     TreasureUnlockBar* bar = Object::FindObjectOfType<TreasureUnlockBar>();
-    if (!BotAlive(bar) || !bar->get_gameObject()->get_activeInHierarchy() || bar->LocksRemaining() == 0 ||
-        !BotAlive(bar->sliderUIItem) || !BotAlive(bar->theSlideBar))
+    if (!Alive(bar) || !bar->get_gameObject()->get_activeInHierarchy() || bar->LocksRemaining() == 0 ||
+        !Alive(bar->sliderUIItem) || !Alive(bar->theSlideBar))
         return false;
     // The bar grows in from a sliver: its thumb is not there to press before.
     if (bar->get_transform()->get_localScale().y < 0.999f)
         return false;
     VexilEngine::Transform* thumb = bar->sliderUIItem->get_transform();
     VexilEngine::Collider* collider = bar->sliderUIItem->GetComponent<VexilEngine::Collider>();
-    const Vector3 from = BotAlive(collider) ? collider->get_bounds().get_center() : thumb->get_position();
+    const Vector3 from = Alive(collider) ? collider->get_bounds().get_center() : thumb->get_position();
     // Along the bar from the thumb to a little past the track's end.
     SpriteToolkit::sk2dUIScrollbar* slide = bar->theSlideBar;
     const float left = (slide->scrollBarLength - slide->thumbLength) * (1.0f - slide->get_Value()) + 0.5f;
@@ -607,7 +605,7 @@ bool PlanTreasureSlide(int32_t dragFrames, BotMove& move)
 std::string ProfileJson()
 {
     ThePlayer* player = ThePlayer::Get();
-    if (!BotAlive(player) || player->data == nullptr)
+    if (!Alive(player) || player->data == nullptr)
         return std::string();
     return Transil::String::ToUtf8(Transil::JsonSerializer::Serialize(player->data));
 }
@@ -615,7 +613,7 @@ std::string ProfileJson()
 bool BoardHoldsMatch()
 {
     TheGrid* grid = TheGrid::Get();
-    if (!BotAlive(grid) || grid->TileArray == nullptr || grid->GridX <= 0 || grid->GridY <= 0)
+    if (!Alive(grid) || grid->TileArray == nullptr || grid->GridX <= 0 || grid->GridY <= 0)
         return false;
     std::vector<int32_t> types;
     return BotReadBoard(grid, types) && CountMatchedTiles(types, grid->GridX, grid->GridY) > 0;

@@ -2,6 +2,7 @@
 // The finale's small parts: fire-and-forget fades of one sprite or text (the framework's fade components, added
 // and set in the same frame; a part already gone is left alone) and the prefabs' curves.
 #include "Game/Framework/Fades.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Hub/Screens/Internal/ShopParts.h"
 
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
@@ -17,7 +18,7 @@ inline VexilEngine::WaitForSeconds* Seconds(float seconds)
 
 inline void FadeSpriteOver(SpriteToolkit::sk2dSprite* sprite, float from, float to, float time)
 {
-    if (!ShopAlive(sprite))
+    if (!Alive(sprite))
         return;
     auto* fade = sprite->get_gameObject()->AddComponent<FadeSprite>();
     fade->spriteToFade = sprite;
@@ -26,7 +27,7 @@ inline void FadeSpriteOver(SpriteToolkit::sk2dSprite* sprite, float from, float 
 
 inline void FadeTextOver(SdfText::SdfTextMesh* text, float from, float to, float time)
 {
-    if (!ShopAlive(text))
+    if (!Alive(text))
         return;
     auto* fade = text->get_gameObject()->AddComponent<FadeText>();
     fade->textToFade = text;

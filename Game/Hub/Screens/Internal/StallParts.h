@@ -5,6 +5,7 @@
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/SimpleButton.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -19,52 +20,50 @@
 
 namespace Game::StallParts {
 
-inline bool StallAlive(VexilEngine::Object* object) { return VexilEngine::Object::op_Implicit(object); }
-
 // Activates or deactivates the part's game object.
 inline void Show(VexilEngine::Component* part, bool shown)
 {
-    if (StallAlive(part))
+    if (Alive(part))
         part->get_gameObject()->SetActive(shown);
 }
 
 inline void Show(VexilEngine::GameObject* object, bool shown)
 {
-    if (StallAlive(object))
+    if (Alive(object))
         object->SetActive(shown);
 }
 
 inline void SetText(SdfText::SdfTextMesh* mesh, const std::string& text)
 {
-    if (StallAlive(mesh))
+    if (Alive(mesh))
         ExtensionMethods::SetText(mesh, Transil::String::New(text));
 }
 
 inline void SetText(SdfText::SdfTextMesh* mesh, Transil::String* text)
 {
-    if (StallAlive(mesh))
+    if (Alive(mesh))
         ExtensionMethods::SetText(mesh, text == nullptr ? Transil::String::New("") : text);
 }
 
 inline std::string TextOf(Transil::String* text) { return text == nullptr ? std::string() : text->ToUtf8(); }
 
-inline FingerTappable* TapOf(SimpleButton* button) { return StallAlive(button) ? button->tappable : nullptr; }
+inline FingerTappable* TapOf(SimpleButton* button) { return Alive(button) ? button->tappable : nullptr; }
 
 inline void ShowButton(SimpleButton* button, bool shown) { Show(TapOf(button), shown); }
 
 inline void SetCollider(VexilEngine::Component* part, bool enabled)
 {
-    if (!StallAlive(part))
+    if (!Alive(part))
         return;
-    if (auto* collider = part->GetComponent<VexilEngine::Collider>(); StallAlive(collider))
+    if (auto* collider = part->GetComponent<VexilEngine::Collider>(); Alive(collider))
         collider->set_enabled(enabled);
-    if (auto* collider = part->GetComponent<VexilEngine::Collider2D>(); StallAlive(collider))
+    if (auto* collider = part->GetComponent<VexilEngine::Collider2D>(); Alive(collider))
         collider->set_enabled(enabled);
 }
 
 inline void SetLocalX(VexilEngine::Component* part, float x)
 {
-    if (!StallAlive(part))
+    if (!Alive(part))
         return;
     VexilEngine::Vector3 at = part->get_transform()->get_localPosition();
     at.x = x;
@@ -74,7 +73,7 @@ inline void SetLocalX(VexilEngine::Component* part, float x)
 // The close of every character screen: the camera back to the home zoom, panning given back, the screen gone.
 inline void Close(ClosableGui* screen)
 {
-    if (MainInputManager* input = MainInputManager::Get(); StallAlive(input)) {
+    if (MainInputManager* input = MainInputManager::Get(); Alive(input)) {
         screen->ZoomBack();
         input->DisablePan = false;
     }

@@ -19,6 +19,8 @@
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/String.h"
 
+#include <cstdio>
+
 namespace TweenTest {
 
 double TweenEngineTest::s_Now = 0.0;
@@ -105,6 +107,36 @@ TRANSIL_DEFINE_CLASS(Listener, "Game", "TweenListener", "TestScripts", VexilEngi
     TRANSIL_METHOD(OnDone);
     TRANSIL_METHOD(OnValue);
     TRANSIL_METHOD(OnNote);
+}
+
+namespace {
+
+std::string Said(VexilEngine::Component* self, const char* call, double value)
+{
+    char number[32];
+    std::snprintf(number, sizeof(number), "%.9g", value);
+    return Transil::String::ToUtf8(self->get_gameObject()->get_name()) + " " + call + " " + number;
+}
+
+}  // namespace
+
+void Glider::StepTowardsTarget(float t) { g_Calls.push_back(Said(this, "Step", t)); }
+void Glider::PositionAcquired()
+{
+    g_Calls.push_back(Transil::String::ToUtf8(get_gameObject()->get_name()) + " Acquired");
+}
+void Glider::StepAsDouble(double t) { g_Calls.push_back(Said(this, "Double", t)); }
+void GliderEcho::StepTowardsTarget(float t) { g_Calls.push_back(Said(this, "Echo", t)); }
+
+TRANSIL_DEFINE_CLASS(Glider, "Game", "TweenGlider", "TestScripts", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(StepTowardsTarget);
+    TRANSIL_METHOD(PositionAcquired);
+    TRANSIL_METHOD(StepAsDouble);
+}
+TRANSIL_DEFINE_CLASS(GliderEcho, "Game", "TweenGliderEcho", "TestScripts", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(StepTowardsTarget);
 }
 
 }  // namespace TweenTest

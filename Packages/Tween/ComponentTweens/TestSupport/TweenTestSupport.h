@@ -59,6 +59,20 @@ struct Listener : VexilEngine::TransilBehaviour {
     void OnNote(Transil::Object* value);
 };
 
+// A board tile's glide as the game writes its receiver: each call is recorded as "<object> <call> <value>".
+// StepAsDouble takes the step as a double, a conversion only the engine's send by name makes.
+struct Glider : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Glider);
+    void StepTowardsTarget(float t);
+    void PositionAcquired();
+    void StepAsDouble(double t);
+};
+// A second behaviour with the glider's step, to show every receiver of a message is reached in component order.
+struct GliderEcho : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(GliderEcho);
+    void StepTowardsTarget(float t);
+};
+
 std::string Text(Transil::Object* value);
 
 }  // namespace TweenTest
