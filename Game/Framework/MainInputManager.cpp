@@ -12,7 +12,6 @@
 #include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Hub/Finale/FlightRunner.h"
 #include "Game/Hub/Finale/PreflightRunner.h"
-#include "Game/Hub/HubParts.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/Screens/SettingsScreen.h"

@@ -4,7 +4,6 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
-#include "Game/Profile/ProfileScreens.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
