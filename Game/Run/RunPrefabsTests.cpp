@@ -65,6 +65,8 @@ TEST(RunPrefabs, TheSceneNamesEachEffectPrefabItCarries)
         {registry, "WandererParticles", "Prefabs/Run/Lane/WandererParticles.json", true},
         {registry, "EnchantIndicator", "Prefabs/Run/Foes/EnchantIndicator.json", false},
         {registry, "LockPrefab", "Prefabs/Run/Foes/Lock.json", false},
+        // Tapping the gallery's goo announces its recruit: the lane reaches the registry's without a check.
+        {registry, "CollectPrefab", "Prefabs/SecretCollectNotifier.json", false},
         {horn, "DoruzaroreEffectPrefab", "Prefabs/Run/Foes/DoruzaroreEffect.json", false},
     };
     for (const Case& c : kCases) {
