@@ -1,7 +1,8 @@
 // The run scene's effect prefabs as the code reaches them: the registry's and the horn meter's references name
-// prefabs the scene carries, each reference inside a prefab names an object with that component, the particle
-// systems the code only ever stops play by themselves, the lock's white overlays start hidden and the horn, whose
-// blow stays in the scene, ends unseen.
+// prefabs the scene carries, each reference inside a prefab (the hub's secret recruit's announcement too) names an
+// object with that component (the announcement's band and recruit start clear), the particle systems the code only
+// ever stops play by themselves, the lock's white overlays start hidden and the horn, whose blow stays in the scene,
+// ends unseen.
 #include "Game/Run/TestSupport/RunContentJson.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,8 @@ TEST(RunPrefabs, TheSceneNamesEachEffectPrefabItCarries)
         {registry, "WandererParticles", "Prefabs/Run/Lane/WandererParticles.json", true},
         {registry, "EnchantIndicator", "Prefabs/Run/Foes/EnchantIndicator.json", false},
         {registry, "LockPrefab", "Prefabs/Run/Foes/Lock.json", false},
+        // Tapping the gallery's goo announces its recruit: the lane reaches the registry's without a check.
+        {registry, "CollectPrefab", "Prefabs/SecretCollectNotifier.json", false},
         {horn, "DoruzaroreEffectPrefab", "Prefabs/Run/Foes/DoruzaroreEffect.json", false},
     };
     for (const Case& c : kCases) {
@@ -97,6 +100,9 @@ TEST(RunPrefabs, EachEffectPrefabsInnerReferencesHoldTheirComponents)
          "Lock"},
         {"Prefabs/Run/Foes/DoruzaroreEffect.json", {"HammerSprite"}, "DoruzaroreEffect"},
         {"Prefabs/Run/Foes/DoruzaroreMob.json", {"mySprite"}, "DoruzaroreMob"},
+        {"Prefabs/SecretCollectNotifier.json",
+         {"SecretText", "CollectText", "MobSprite", "SayText", "ColorBack"},
+         "SecretCollectNotifier"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.prefab);
@@ -118,6 +124,15 @@ TEST(RunPrefabs, EachEffectPrefabsInnerReferencesHoldTheirComponents)
     const rapidjson::Document mark = RunContentJson::Read("Prefabs/Run/Foes/EnchantIndicator.json");
     const std::string sparks = RefOf(Field(Component(&mark, "Enchant"), "EnchantParticles"));
     ExpectPlaysByItself(Component(Find(mark, sparks.substr(0, sparks.find('#'))), "ParticleSystem"));
+
+    // A secret recruit's announcement: its band and its recruit fade in from clear.
+    const rapidjson::Document secret = RunContentJson::Read("Prefabs/SecretCollectNotifier.json");
+    for (const char* part : {"SecretCollectNotifier/ColorBack", "SecretCollectNotifier/MobSprite"}) {
+        SCOPED_TRACE(part);
+        const rapidjson::Value* colour = Field(Component(Find(secret, part), "sk2dSprite"), "_color");
+        ASSERT_NE(colour, nullptr);
+        EXPECT_EQ((*colour)["a"].GetFloat(), 0.0f);
+    }
 
     // The lock: the white overlays show only while it bursts, in the scene's whiteout material.
     const rapidjson::Document lock = RunContentJson::Read("Prefabs/Run/Foes/Lock.json");

@@ -130,9 +130,9 @@ std::string PlayThroughProfileJson(const std::string& root)
     return profiles == 1 ? json : std::string();
 }
 
-// The error watch itself: the earliest error line of an output, a request by name for a sprite that does not
-// exist among them, named.
-TEST(PlayThroughErrorWatch, FindsTheFirstErrorAndNamesAMissingSprite)
+// The error watch itself: the earliest error line of an output, a request by name for a sprite, a prefab or a
+// sound that does not exist among them, named.
+TEST(PlayThroughErrorWatch, FindsTheFirstErrorAndNamesAMissingObject)
 {
     const struct {
         const char* output;
@@ -146,6 +146,10 @@ TEST(PlayThroughErrorWatch, FindsTheFirstErrorAndNamesAMissingSprite)
         {"NullReferenceException: x\nSetSprite - Sprite not found in collection: A\n", "NullReferenceException: x"},
         {"SetSprite - Sprite not found in collection: A\nNullReferenceException: x\n",
          "missing sprite \"A\" (SetSprite - Sprite not found in collection: A)"},
+        {"frame 9\nJukebox has no clip named FireballHit2\n",
+         "missing sound \"FireballHit2\" (Jukebox has no clip named FireballHit2)"},
+        {"The trap has no prefab named KeyTrapEffect: it leaves no effect\nJukebox has no clip named A\n",
+         "missing prefab \"KeyTrapEffect\" (no prefab named KeyTrapEffect)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlayThroughFirstError(c.output), c.first) << c.output;

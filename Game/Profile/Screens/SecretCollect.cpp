@@ -194,7 +194,8 @@ SecretCollectNotifier* AnnounceSecretRecruit(const char* mobName, const char* li
 {
     PrefabManager* prefabs = PrefabManager::Get();
     if (!Object::op_Implicit(prefabs) || !Object::op_Implicit(prefabs->CollectPrefab)) {
-        VexilEngine::Debug::LogError(String::New(std::string("No announcement prefab for ") + mobName));
+        VexilEngine::Debug::LogError(String::New(std::string("No announcement prefab for ") + mobName +
+                                                 ": no prefab named SecretCollectNotifier"));
         return nullptr;
     }
     auto* notifier = Object::Instantiate<SecretCollectNotifier>(prefabs->CollectPrefab);

@@ -45,7 +45,7 @@ void Sound(const char* clip, float pitch = 1.0f)
         return;
     String* name = Key(clip);
     if (!jukebox->lookup->ContainsKey(name)) {
-        VexilEngine::Debug::LogError(String::New((std::string("The jukebox has no clip ") + clip).c_str()));
+        VexilEngine::Debug::LogError(String::New((std::string("Jukebox has no clip named ") + clip).c_str()));
         return;
     }
     jukebox->PlayWithPitch(name, 1.0f, pitch);

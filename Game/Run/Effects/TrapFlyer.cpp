@@ -275,7 +275,12 @@ void TrapFlyer::SpawnEffect()
                          : TrapType == TileType::Key   ? KeyEffectPrefab
                                                        : ShieldEffectPrefab;
     if (!Object::op_Implicit(prefab)) {
-        VexilEngine::Debug::LogError(TrapKey("The trap has no effect prefab for its kind"));
+        const char* wanted = TrapType == TileType::Sword   ? "SwordTrapEffect"
+                             : TrapType == TileType::Staff ? "StaffTrapEffect"
+                             : TrapType == TileType::Key   ? "KeyTrapEffect"
+                                                           : "ShieldTrapEffect";
+        VexilEngine::Debug::LogError(String::New(
+            (std::string("The trap has no effect prefab for its kind: no prefab named ") + wanted).c_str()));
         return;
     }
     const Vector3 at = Object::op_Implicit(PayloadSprite) ? PayloadSprite->get_transform()->get_position()

@@ -188,7 +188,7 @@ TwentyEndLevel* TwentyEndLevel::ShowEndScreen(float totalDistanceRan)
 {
     PrefabManager* prefabs = PrefabManager::Get();
     if (!Object::op_Implicit(prefabs) || !Object::op_Implicit(prefabs->TwentyEndLevel)) {
-        EndLogError("The prefab registry has no end screen: the run ends without one");
+        EndLogError("The prefab registry has no end screen (no prefab named TwentyEndLevel): the run ends without one");
         return nullptr;
     }
     auto* screen = Transil::Cast<TwentyEndLevel>(Object::Instantiate(
@@ -481,7 +481,9 @@ Transil::Enumerator TwentyEndLevel::HandleCollect()
     PrefabManager* prefabs = PrefabManager::Get();
     if (!Object::op_Implicit(prefabs) || !Object::op_Implicit(prefabs->RewardAnimationScreen)) {
         // The quests were settled and saved already: without the screen the player still goes home.
-        EndLogError("The prefab registry has no reward screen: the rewards cannot be shown");
+        EndLogError(
+            "The prefab registry has no reward screen (no prefab named RewardAnimationScreen): the rewards cannot be "
+            "shown");
         returnHomeButton_OnTap(nullptr, nullptr);
         co_return;
     }
