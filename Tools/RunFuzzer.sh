@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
-# runs it for the given number of seconds.
+# Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz (or the build that
+# VEXIL_FUZZ_BUILD names), seeds its corpus and runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: one of the names in "targets" below (the default:
 #                                              SerializedFileFuzzer); seconds: 300
 #   Tools/RunFuzzer.sh all [seconds]           every target (CI: 10 seconds each), built at once, each from its
 #                                              seeds alone (a fresh corpus in build/fuzz/corpus-all/<target>);
 #                                              fails when any target fails to build or finds a fault.
 #   VEXIL_FUZZ_BUILD=asan Tools/RunFuzzer.sh all 10
-#                                              the same in an existing build of the preset (build/asan, whose
-#                                              preset builds the targets, configured by RunSanitizerTests.sh): no
-#                                              build of its own, only the targets are built (CI, after the
-#                                              sanitizer tests). Without it the targets build in build/fuzz at
-#                                              -O1, the build for long runs.
+#                                              the same in build/asan, which the asan preset makes with the
+#                                              targets (RunSanitizerTests.sh configures it): nothing is
+#                                              configured, only the targets are built (CI, after the sanitizer
+#                                              tests). Without it the script builds in build/fuzz at -O1, which
+#                                              runs faster for long fuzzing.
 # Crashing or hanging inputs land in <build>/artifacts/<target>/, the corpus in <build>/corpus/<target>/.
 # A new target (cmake's vexil_fuzz_target) adds its name below, its executable path to the case of
 # describe_target and its seeds to the case of seed_target.
