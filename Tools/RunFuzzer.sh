@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
-# runs it for the given number of seconds.
+# Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz (or the build that
+# VEXIL_FUZZ_BUILD names), seeds its corpus and runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: one of the names in "targets" below (the default:
 #                                              SerializedFileFuzzer); seconds: 300
 #   Tools/RunFuzzer.sh all [seconds]           every target (CI: 10 seconds each), built at once, each from its
 #                                              seeds alone (a fresh corpus in build/fuzz/corpus-all/<target>);
 #                                              fails when any target fails to build or finds a fault.
-# Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
+#   VEXIL_FUZZ_BUILD=asan Tools/RunFuzzer.sh all 10
+#                                              the same in build/asan, which the asan preset makes with the
+#                                              targets (RunSanitizerTests.sh configures it): nothing is
+#                                              configured, only the targets are built (CI, after the sanitizer
+#                                              tests). Without it the script builds in build/fuzz at -O1, which
+#                                              runs faster for long fuzzing.
+# Crashing or hanging inputs land in <build>/artifacts/<target>/, the corpus in <build>/corpus/<target>/.
 # A new target (cmake's vexil_fuzz_target) adds its name below, its executable path to the case of
 # describe_target and its seeds to the case of seed_target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-SerializedFileFuzzer}
 seconds=${2:-300}
-build="$root/build/fuzz"
+build="$root/build/${VEXIL_FUZZ_BUILD:-fuzz}"
 cd "$root"
 
 targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer ShaderBuildFuzzer JsonReaderFuzzer
@@ -267,7 +273,17 @@ fi
 # An unknown name stops here, before any build.
 [ "$target" = all ] || describe_target "$target"
 
-if [ ! -f "$build/build.ninja" ]; then
+if [ -n "${VEXIL_FUZZ_BUILD:-}" ]; then
+  # A build made elsewhere: it must exist and build the fuzz targets.
+  if [ ! -f "$build/build.ninja" ]; then
+    echo "RunFuzzer.sh: no build in $build (configure it first: cmake --preset $VEXIL_FUZZ_BUILD)" >&2
+    exit 2
+  fi
+  if ! grep -q '^VEXIL_BUILD_FUZZERS:BOOL=ON$' "$build/CMakeCache.txt"; then
+    echo "RunFuzzer.sh: $build does not build the fuzz targets (VEXIL_BUILD_FUZZERS is off)" >&2
+    exit 2
+  fi
+elif [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -26,7 +26,8 @@ if(VEXIL_SANITIZE STREQUAL "address")
   target_link_options(vexil_options INTERFACE -fsanitize=address,undefined)
   if(VEXIL_BUILD_FUZZERS)
     # clang 14's coverage instrumentation cannot place the function sanitizer's prologue data of a split
-    # coroutine ("Cannot represent a difference across sections"): the fuzz build goes without that check.
+    # coroutine ("Cannot represent a difference across sections"): a build with the fuzz targets (build/fuzz, the
+    # asan preset) goes without that check.
     target_compile_options(vexil_options INTERFACE -fno-sanitize=function)
   endif()
 elseif(VEXIL_SANITIZE STREQUAL "thread")
@@ -40,7 +41,7 @@ endif()
 
 # vexil_fuzz_target(<target>)
 # Makes the program <target> a libFuzzer target (its libraries get coverage instrumentation from
-# -fsanitize=fuzzer-no-link in the fuzz build's flags, Tools/RunFuzzer.sh) and adds it to the targets that
+# -fsanitize=fuzzer-no-link in the flags of the fuzz build, Tools/RunFuzzer.sh, and of the asan preset) and adds it to the targets that
 # "Fuzzers" builds. Each target names its executable and seeds in Tools/RunFuzzer.sh.
 function(vexil_fuzz_target target)
   target_link_libraries(${target} PRIVATE vexil_options)
