@@ -2,8 +2,8 @@
 # batches of CMAKE_UNITY_BUILD_BATCH_SIZE, one translation unit per batch. A file whose file-local names (an
 # anonymous namespace's or static helpers, a file-scope using-declaration) clash with another file's of its target
 # compiles on its own instead: it is listed here, relative to the source root. A new clash shows as a redefinition
-# or an ambiguous name in a batch's compile (CMake writes a batch as Unity/unity_N_cxx.cxx); list the later file
-# (or give its helper a name of its own).
+# or an ambiguous name in a batch's compile (CMake writes each batch as a generated file in the target's build
+# folder); list the later file (or give its helper a name of its own).
 # A batch is also one member of its static library: a program that uses one of its files links all of them, with
 # their static registrations. A file whose registrations must stay out of the programs that do not use it is
 # listed at the top, with its reason.
