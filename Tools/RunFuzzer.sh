@@ -4,7 +4,8 @@
 #   Tools/RunFuzzer.sh [target] [seconds]      target: one of the names in "targets" below (the default:
 #                                              SerializedFileFuzzer); seconds: 300
 #   Tools/RunFuzzer.sh all [seconds]           every target (CI: 10 seconds each), built at once, each from its
-#                                              seeds alone (a fresh corpus in build/fuzz/corpus-all/<target>);
+#                                              seeds alone (a fresh corpus in build/fuzz/corpus-all/<target>),
+#                                              one per core at a time (VEXIL_FUZZ_JOBS: how many);
 #                                              fails when any target fails to build or finds a fault.
 #   VEXIL_FUZZ_BUILD=asan Tools/RunFuzzer.sh all 10
 #                                              the same in build/asan, which the asan preset makes with the
@@ -297,14 +298,37 @@ fi
 if [ "$target" = all ]; then
   # Every target and the helpers of their seeds in one build; then each from its seeds alone.
   cmake --build "$build" -j 3 --target Fuzzers SerializedFileTool
+  # One target per core at a time (VEXIL_FUZZ_JOBS overrides), each printing its run to a log of its own, which is
+  # shown when the target ends.
+  jobs=${VEXIL_FUZZ_JOBS:-$(nproc)}
+  logs="$build/fuzz-logs"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  declare -A running=()
   failed=()
+  # Waits for one running target and records how it ended.
+  reap_one() {
+    local pid each
+    wait -n -p pid "${!running[@]}" && status=0 || status=$?
+    each=${running[$pid]}
+    unset "running[$pid]"
+    cat "$logs/$each.log"
+    [ "$status" -eq 0 ] || failed+=("$each")
+  }
   for each in "${targets[@]}"; do
-    corpus="$build/corpus-all/$each"
-    artifacts="$build/artifacts/$each"
-    rm -rf "$corpus"
+    while [ ${#running[@]} -ge "$jobs" ]; do reap_one; done
     echo "RunFuzzer.sh: $each for $seconds s"
-    run_target "$each" || failed+=("$each")
+    (
+      # As the run's own status counts, not a seed that fails to copy.
+      set +e
+      corpus="$build/corpus-all/$each"
+      artifacts="$build/artifacts/$each"
+      rm -rf "$corpus"
+      run_target "$each"
+    ) >"$logs/$each.log" 2>&1 &
+    running[$!]=$each
   done
+  while [ ${#running[@]} -gt 0 ]; do reap_one; done
   if [ ${#failed[@]} -gt 0 ]; then
     echo "RunFuzzer.sh: faults found by ${failed[*]} (inputs in $build/artifacts/<target>/)" >&2
     exit 1

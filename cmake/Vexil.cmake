@@ -40,9 +40,10 @@ if(VEXIL_BUILD_FUZZERS AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 
 # vexil_fuzz_target(<target>)
-# Makes the program <target> a libFuzzer target (its libraries get coverage instrumentation from
-# -fsanitize=fuzzer-no-link in the flags of the fuzz build, Tools/RunFuzzer.sh, and of the asan preset) and adds it to the targets that
-# "Fuzzers" builds. Each target names its executable and seeds in Tools/RunFuzzer.sh.
+# Makes the program <target> a libFuzzer target and adds it to the targets that "Fuzzers" builds. Its libraries
+# get coverage instrumentation from the build's flags: -fsanitize=fuzzer-no-link in the fuzz build of
+# Tools/RunFuzzer.sh (edges and comparisons, for long runs); only the edge counters in the asan preset, whose tests
+# run in the same build and would run far slower with every comparison traced. Each target names its executable and seeds in Tools/RunFuzzer.sh.
 function(vexil_fuzz_target target)
   target_link_libraries(${target} PRIVATE vexil_options)
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function)
