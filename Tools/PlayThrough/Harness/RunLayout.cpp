@@ -5,15 +5,21 @@
 //   "RunLayout: party <left> <bottom> <right> <top>"   the party's character sprite
 //   "RunLayout: board <left> <bottom> <right> <top>"   every live tile's sprite together
 //   "RunLayout: lane <left> <bottom> <right> <top>"    the lane's rooms together
+//   "RunLayout: bar <left> <bottom> <right> <top>"     the player bar's icons and numbers
+//   "RunLayout: horn <left> <bottom> <right> <top>"    the horn's meter: its icon or locked look and its bar
+//   "RunLayout: quests <left> <bottom> <right> <top>"  the run's quest panels beside the board
 // in whole pixels, each only when the scene holds it. Content/Game/RunLayout.cmake runs it at the landscape sizes.
 //   RunLayout --bundle <game bundle> --frames <n> [the programs' options: --seed, --now, --workers, --screen]
 // Exit status 0 when the frames were played, 1 when the start failed or the game logged an error, 2 for a refused
 // command line.
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 
+#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Lane/RoomController.h"
 
 #include "Runtime/Foundation/LogAssert.h"
@@ -76,6 +82,16 @@ VexilEngine::Renderer* RunLayoutRendererOf(T* component)
     return Game::Alive(component) ? component->template GetComponent<VexilEngine::Renderer>() : nullptr;
 }
 
+// Grows the rectangle by every shown renderer under the component's object.
+void RunLayoutAddAll(RunLayoutRect& rect, VexilEngine::Camera* camera, VexilEngine::Component* root)
+{
+    if (!Game::Alive(root))
+        return;
+    if (auto* renderers = root->GetComponentsInChildren<VexilEngine::Renderer>(); renderers != nullptr)
+        for (VexilEngine::Renderer* renderer : *renderers)
+            RunLayoutAdd(rect, camera, renderer);
+}
+
 void RunLayoutPrint(const char* what, const RunLayoutRect& rect)
 {
     if (!rect.Empty())
@@ -105,9 +121,19 @@ void RunLayoutReport()
         for (Game::Room* room : *rooms)
             if (Game::Alive(room))
                 RunLayoutAdd(lane, camera, RunLayoutRendererOf(room->CorridorSprite));
+    RunLayoutRect bar;
+    RunLayoutAddAll(bar, camera, VexilEngine::Object::FindObjectOfType<Game::PlayerBar>());
+    RunLayoutRect horn;
+    if (auto* tracker = VexilEngine::Object::FindObjectOfType<Game::InfoTracker>(); Game::Alive(tracker))
+        RunLayoutAddAll(horn, camera, tracker->BackupHornBar);
+    RunLayoutRect quests;
+    RunLayoutAddAll(quests, camera, VexilEngine::Object::FindObjectOfType<Game::LandscapeQuestReminder>());
     RunLayoutPrint("party", party);
     RunLayoutPrint("board", board);
     RunLayoutPrint("lane", lane);
+    RunLayoutPrint("bar", bar);
+    RunLayoutPrint("horn", horn);
+    RunLayoutPrint("quests", quests);
 }
 
 }  // namespace
