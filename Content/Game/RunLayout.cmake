@@ -3,9 +3,9 @@
 # party run in and at its place on the lane) says where the party's sprite, the board's tiles, the lane's rooms and
 # the head-up display's pieces are on the screen, in pixels. At each size the game is played at (the three
 # landscape ones and the board's upright one), the party stands wholly above the board's top edge and walks its
-# lane: its middle lies within the lane's band. In landscape the player bar, the horn's meter and the quest panels
-# are each wholly on the screen, below the lane and clear of the board; upright the bar and the panels are not
-# there.
+# lane: its middle lies within the lane's band. The horn's meter, and in landscape the player bar and the quest
+# panels, are each wholly on the screen, below the lane and clear of the board; upright the bar and the panels are
+# not there.
 #   cmake -DHARNESS=<RunLayout> -DBUNDLE=<folder> -DOUT=<folder> -P RunLayout.cmake
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -47,18 +47,19 @@ foreach(screen 1136x640 1120x700 560x350 350x560)
   separate_arguments(size)
   list(GET size 0 width)
   list(GET size 1 height)
+  set(pieces bar horn quests)
   if(width LESS height)
     foreach(piece bar quests)
       if(output MATCHES "RunLayout: ${piece} ")
         message(SEND_ERROR "${screen}: upright the ${piece} is drawn:\n${output}")
       endif()
     endforeach()
-    continue()
+    set(pieces horn)
   endif()
   list(GET board 0 board_left)
   list(GET board 1 board_bottom)
   list(GET board 2 board_right)
-  foreach(piece bar horn quests)
+  foreach(piece IN LISTS pieces)
     layout_rect("${output}" ${piece} rect)
     list(GET rect 0 left)
     list(GET rect 1 bottom)
