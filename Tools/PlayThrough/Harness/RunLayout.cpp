@@ -8,8 +8,9 @@
 //   "RunLayout: bar <left> <bottom> <right> <top>"     the player bar's icons and numbers
 //   "RunLayout: horn <left> <bottom> <right> <top>"    the horn's meter: its icon or locked look and its bar
 //   "RunLayout: quests <left> <bottom> <right> <top>"  the run's quest panels beside the board
-// in whole pixels, each only when the scene holds it. Content/Game/RunLayout.cmake runs it at the landscape sizes.
-//   RunLayout --bundle <game bundle> --frames <n> [the programs' options: --seed, --now, --workers, --screen]
+// in whole pixels, each only when the scene holds it. Content/Game/RunLayout.cmake runs it at the game's sizes.
+//   RunLayout --bundle <game bundle> --frames <n> [the programs' options: --seed, --now, --workers, --screen,
+//             --profile]
 // Exit status 0 when the frames were played, 1 when the start failed or the game logged an error, 2 for a refused
 // command line.
 #include "Tools/PlayThrough/PlayThroughEngine.h"
