@@ -53,6 +53,8 @@ TEST(RunPrefabs, TheSceneNamesEachEffectPrefabItCarries)
     ASSERT_FALSE(Scene().HasParseError());
     const rapidjson::Value* registry = Component(Find(Scene(), "DungeonRun/Prefabs"), "PrefabManager");
     const rapidjson::Value* horn = Component(Find(Scene(), "DungeonRun/BackupHorn"), "InfoTracker");
+    // Upright the meter is its own copy (each copy's orientation smasher keeps the screen's): it calls the same blow.
+    const rapidjson::Value* uprightHorn = Component(Find(Scene(), "DungeonRun/BackupHornPortrait"), "InfoTracker");
     struct Case {
         const rapidjson::Value* holder;
         const char* field;
@@ -68,6 +70,7 @@ TEST(RunPrefabs, TheSceneNamesEachEffectPrefabItCarries)
         // Tapping the gallery's goo announces its recruit: the lane reaches the registry's without a check.
         {registry, "CollectPrefab", "Prefabs/SecretCollectNotifier.json", false},
         {horn, "DoruzaroreEffectPrefab", "Prefabs/Run/Foes/DoruzaroreEffect.json", false},
+        {uprightHorn, "DoruzaroreEffectPrefab", "Prefabs/Run/Foes/DoruzaroreEffect.json", false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.field);

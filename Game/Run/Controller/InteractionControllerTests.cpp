@@ -411,8 +411,11 @@ TEST_F(RunControllerTest, TheSegmentStaysOutOfReachUntilItsQuestIsDone)
     EXPECT_EQ(m_Run->TutorialExceptions, Game::TutorialState::None);
 }
 
-// The party's sprite (its atlas anchors it at its lower left) stands on the party's place, and in both layouts that
-// place clears the board's top row: the sprite once hung half a unit below it, over the row's tiles.
+// The party's sprite (its atlas anchors it at its lower left) stands above the party's place, its feet on the
+// lane's walking line, where the rooms' spawn markers put the monsters, with its shield bubble over it; in both
+// layouts that line clears the board's top row. The sprite once hung half a unit below the place, and then stood
+// on the place itself, its lower half still below the lane over the row's tiles (Game.WholeGame.RunLayout
+// measures the drawn sprites).
 TEST(RunSceneLayout, ThePartyStandsOnItsPlaceAboveTheBoard)
 {
     const rapidjson::Document scene = RunContentJson::Read("Scenes/DungeonRun.json");
@@ -420,7 +423,18 @@ TEST(RunSceneLayout, ThePartyStandsOnItsPlaceAboveTheBoard)
     const rapidjson::Value* character = RunContentJson::Find(scene, "DungeonRun/Run/Party/Character");
     ASSERT_NE(RunContentJson::Component(character, "sk2dSpriteAnimator"), nullptr);
     const float feet = RunContentJson::LocalPosition(character, "y");
-    EXPECT_FLOAT_EQ(feet, 0.0f);
+    EXPECT_FLOAT_EQ(RunContentJson::LocalPosition(RunContentJson::Find(scene, "DungeonRun/Run/Party/Shield"), "y"),
+                    feet);
+    const rapidjson::Document room = RunContentJson::Read("Prefabs/Run/Lane/Room.json");
+    ASSERT_FALSE(room.HasParseError());
+    const float marker = RunContentJson::LocalPosition(RunContentJson::Find(room, "Room/SpawnMarker"), "y");
+    ASSERT_LT(marker, 0.0f);
+    for (const bool portrait : {false, true}) {
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
+        Game::Locator::SetPortraitForTests(portrait);
+        const float line = Game::Locator::FirstRoomPosition().y + marker;
+        EXPECT_NEAR(Game::Locator::LevelFailPosition().y + feet, line, 0.02f);
+    }
     struct Layout {
         bool portrait;
         int32_t rows;

@@ -1,0 +1,176 @@
+// The run screen's layout harness: the run scene started alone, headless on the game's bundle, on the virtual
+// clock, past the lessons, at the screen size asked for, untouched for a number of frames; then where its pieces
+// are drawn, in the screen's pixels (origin lower left), as the main camera shows them:
+//   "RunLayout: screen <w> <h>"
+//   "RunLayout: party <left> <bottom> <right> <top>"   the party's character sprite
+//   "RunLayout: board <left> <bottom> <right> <top>"   every live tile's sprite together
+//   "RunLayout: lane <left> <bottom> <right> <top>"    the lane's rooms together
+//   "RunLayout: bar <left> <bottom> <right> <top>"     the player bar's icons and numbers
+//   "RunLayout: horn <left> <bottom> <right> <top>"    the horn's meter: its icon or locked look and its bar
+//   "RunLayout: quests <left> <bottom> <right> <top>"  the run's quest panels beside the board
+// in whole pixels, each only when the scene holds it. Content/Game/RunLayout.cmake runs it at the game's sizes.
+//   RunLayout --bundle <game bundle> --frames <n> [the programs' options: --seed, --now, --workers, --screen,
+//             --profile]
+// Exit status 0 when the frames were played, 1 when the start failed or the game logged an error, 2 for a refused
+// command line.
+#include "Tools/PlayThrough/PlayThroughEngine.h"
+
+#include "Game/Framework/PlayerBar.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Profile/Screens/QuestPanels.h"
+#include "Game/Run/Board/Tile.h"
+#include "Game/Run/Controller/InteractionController.h"
+#include "Game/Run/Controller/RunHud.h"
+#include "Game/Run/Lane/RoomController.h"
+
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using VexilEngine::Vector3;
+
+int s_RunLayoutErrors = 0;
+
+int RunLayoutWatchConsole(int kind, const char*, va_list)
+{
+    if (kind == kConsoleError || kind == kConsoleAssert)
+        ++s_RunLayoutErrors;
+    return 1;
+}
+
+// A rectangle in screen pixels grown to hold what it is given; empty until it holds something.
+struct RunLayoutRect {
+    float left = std::numeric_limits<float>::max();
+    float bottom = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    float top = std::numeric_limits<float>::lowest();
+    bool Empty() const { return left > right; }
+};
+
+// Grows the rectangle by a renderer's bounds as the camera puts them on the screen.
+void RunLayoutAdd(RunLayoutRect& rect, VexilEngine::Camera* camera, VexilEngine::Renderer* renderer)
+{
+    if (!Game::Alive(renderer) || !renderer->get_enabled() || !renderer->get_gameObject()->get_activeInHierarchy())
+        return;
+    VexilEngine::Bounds bounds = renderer->get_bounds();
+    const Vector3 corners[2] = {bounds.get_min(), bounds.get_max()};
+    const float w = static_cast<float>(camera->get_pixelWidth());
+    const float h = static_cast<float>(camera->get_pixelHeight());
+    for (const Vector3& corner : corners) {
+        const Vector3 v = camera->WorldToViewportPoint(corner);
+        rect.left = std::min(rect.left, v.x * w);
+        rect.right = std::max(rect.right, v.x * w);
+        rect.bottom = std::min(rect.bottom, v.y * h);
+        rect.top = std::max(rect.top, v.y * h);
+    }
+}
+
+template <typename T>
+VexilEngine::Renderer* RunLayoutRendererOf(T* component)
+{
+    return Game::Alive(component) ? component->template GetComponent<VexilEngine::Renderer>() : nullptr;
+}
+
+// Grows the rectangle by every shown renderer under the component's object.
+void RunLayoutAddAll(RunLayoutRect& rect, VexilEngine::Camera* camera, VexilEngine::Component* root)
+{
+    if (!Game::Alive(root))
+        return;
+    if (auto* renderers = root->GetComponentsInChildren<VexilEngine::Renderer>(); renderers != nullptr)
+        for (VexilEngine::Renderer* renderer : *renderers)
+            RunLayoutAdd(rect, camera, renderer);
+}
+
+void RunLayoutPrint(const char* what, const RunLayoutRect& rect)
+{
+    if (!rect.Empty())
+        ConsolePrintf("RunLayout: %s %ld %ld %ld %ld\n", what, std::lround(rect.left), std::lround(rect.bottom),
+                      std::lround(rect.right), std::lround(rect.top));
+}
+
+void RunLayoutReport()
+{
+    VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
+    if (!Game::Alive(camera)) {
+        std::fprintf(stderr, "RunLayout: the scene has no main camera\n");
+        ++s_RunLayoutErrors;
+        return;
+    }
+    ConsolePrintf("RunLayout: screen %d %d\n", camera->get_pixelWidth(), camera->get_pixelHeight());
+    RunLayoutRect party;
+    if (auto* run = VexilEngine::Object::FindObjectOfType<Game::InteractionController>(); Game::Alive(run))
+        RunLayoutAdd(party, camera, RunLayoutRendererOf(run->characterAnimation));
+    RunLayoutRect board;
+    if (auto* tiles = VexilEngine::Object::FindObjectsOfType<Game::Tile>(); tiles != nullptr)
+        for (Game::Tile* tile : *tiles)
+            if (Game::Alive(tile) && !tile->dying)
+                RunLayoutAdd(board, camera, RunLayoutRendererOf(tile->TileSprite));
+    RunLayoutRect lane;
+    if (auto* rooms = VexilEngine::Object::FindObjectsOfType<Game::Room>(); rooms != nullptr)
+        for (Game::Room* room : *rooms)
+            if (Game::Alive(room))
+                RunLayoutAdd(lane, camera, RunLayoutRendererOf(room->CorridorSprite));
+    RunLayoutRect bar;
+    RunLayoutAddAll(bar, camera, VexilEngine::Object::FindObjectOfType<Game::PlayerBar>());
+    RunLayoutRect horn;
+    if (auto* tracker = VexilEngine::Object::FindObjectOfType<Game::InfoTracker>(); Game::Alive(tracker))
+        RunLayoutAddAll(horn, camera, tracker->BackupHornBar);
+    RunLayoutRect quests;
+    RunLayoutAddAll(quests, camera, VexilEngine::Object::FindObjectOfType<Game::LandscapeQuestReminder>());
+    RunLayoutPrint("party", party);
+    RunLayoutPrint("board", board);
+    RunLayoutPrint("lane", lane);
+    RunLayoutPrint("bar", bar);
+    RunLayoutPrint("horn", horn);
+    RunLayoutPrint("quests", quests);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ProgramOptions options;
+    std::string error;
+    if (!ParseProgramOptions(argc, argv, options, error))
+        return ReportProgramUsage("RunLayout", error);
+    if (options.bundle.empty())
+        return ReportProgramUsage("RunLayout", "--bundle names the game's bundle");
+    if (options.frames < 1)
+        return ReportProgramUsage("RunLayout", "--frames names the frames to play, 1 or more");
+    if (!options.hasSeed) {
+        options.hasSeed = true;
+        options.seed = 11;
+    }
+    if (!options.hasNow)
+        options.hasNow = ParseIsoDateTime("2024-05-01T12:00:00Z", options.nowUtcTicks, options.nowOffsetTicks);
+    options.virtualClock = true;
+    options.headless = true;
+    options.level = "DungeonRun";
+    if (std::getenv("VEXIL_ROOT") == nullptr)
+        return ReportProgramUsage("RunLayout", "VEXIL_ROOT names the application folders' root");
+    SetConsoleOutputHook(&RunLayoutWatchConsole);
+    std::vector<const char*> commandLine = {argv[0]};
+    int status = kProgramExitRunFailed;
+    if (StartPlayThroughEngine(options, commandLine, true)) {
+        for (long frame = 0; frame < options.frames; ++frame)
+            PlayThroughFrame(true);
+        RunLayoutReport();
+        status = s_RunLayoutErrors > 0 ? kProgramExitRunFailed : 0;
+        if (s_RunLayoutErrors > 0)
+            std::fprintf(stderr, "RunLayout: the game logged %d errors\n", s_RunLayoutErrors);
+        StopPlayThroughEngine();
+    }
+    return status;
+}
