@@ -27,7 +27,7 @@ file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 file(GLOB builtin_files ${BUILTIN}/*.json ${BUILTIN}/*.shader ${BUILTIN}/*.png ${BUILTIN}/*.txt)
 file(COPY ${builtin_files} DESTINATION ${OUT})
-file(COPY ${GAME}/Lists ${GAME}/Prefabs DESTINATION ${OUT})
+file(COPY ${GAME}/Lists ${GAME}/Prefabs ${GAME}/Shaders DESTINATION ${OUT})
 
 # Appends every element of the array at key of json_in to the array "objects" of the variable out.
 function(game_append out json_in key)
@@ -48,9 +48,13 @@ function(game_append out json_in key)
   set(${out} "${target}" PARENT_SCOPE)
 endfunction()
 
-# The atlases' assets, as a JSON array in atlas_assets.
-set(atlas_assets "{\"objects\": []}")
-set(atlas_at 0)
+# The atlases' assets, as a JSON array in atlas_assets. The atlases of glow_atlases (the board's flashes) draw
+# through the game's glow shader (Shaders/Sprites-Glow.shader, "Glow Shader" in both shared asset files), which adds
+# their light to what lies under them instead of covering it.
+set(glow_atlases Board)
+set(atlas_assets "{\"objects\": [{\"class\": \"Shader\", \"name\": \"Glow Shader\",
+  \"fields\": {\"m_Name\": \"Sprites-Glow\", \"m_Script\": {\"fromFile\": \"Shaders/Sprites-Glow.shader\"}}}]}")
+set(atlas_at 1)
 file(GLOB atlas_sheets ${ATLASES}/*.txt)
 foreach(sheet IN LISTS atlas_sheets)
   get_filename_component(atlas ${sheet} NAME_WE)
@@ -122,11 +126,15 @@ foreach(sheet IN LISTS atlas_sheets)
   endif()
   set(materials "[{\"ref\": \"${atlas} Material\"}]")
   set(textures "[{\"ref\": \"${atlas} Texture\"}]")
+  set(shader "{\"ref\": \"Sprites Shader\", \"file\": \"vexil default resources\"}")
+  if(atlas IN_LIST glow_atlases)
+    set(shader "{\"ref\": \"Glow Shader\"}")
+  endif()
   set(objects
       "{\"class\": \"Texture2D\", \"name\": \"${atlas} Texture\", \"fields\": {\"m_Name\": \"${atlas}\",
          \"m_TextureSettings\": {\"m_FilterMode\": 0, \"m_WrapMode\": 1}, \"image\": {\"fromFile\": \"Atlases/${atlas}.png\"}}}"
       "{\"class\": \"Material\", \"name\": \"${atlas} Material\", \"fields\": {\"m_Name\": \"${atlas}\",
-         \"m_Shader\": {\"ref\": \"Sprites Shader\", \"file\": \"vexil default resources\"},
+         \"m_Shader\": ${shader},
          \"m_SavedProperties\": {\"m_TexEnvs\": [{\"first\": {\"name\": \"_MainTex\"},
            \"second\": {\"m_Texture\": {\"ref\": \"${atlas} Texture\"}}}]}}}")
   if(smooth_count GREATER 0)
@@ -136,7 +144,7 @@ foreach(sheet IN LISTS atlas_sheets)
          "{\"class\": \"Texture2D\", \"name\": \"${atlas} Smooth Texture\", \"fields\": {\"m_Name\": \"${atlas} Smooth\",
            \"m_TextureSettings\": {\"m_FilterMode\": 1, \"m_WrapMode\": 1}, \"image\": {\"fromFile\": \"Atlases/${atlas}.png\"}}}"
          "{\"class\": \"Material\", \"name\": \"${atlas} Smooth Material\", \"fields\": {\"m_Name\": \"${atlas} Smooth\",
-           \"m_Shader\": {\"ref\": \"Sprites Shader\", \"file\": \"vexil default resources\"},
+           \"m_Shader\": ${shader},
            \"m_SavedProperties\": {\"m_TexEnvs\": [{\"first\": {\"name\": \"_MainTex\"},
              \"second\": {\"m_Texture\": {\"ref\": \"${atlas} Smooth Texture\"}}}]}}}")
   endif()

@@ -18,8 +18,8 @@ function(fixture_tap list frame x y)
   endif()
 endfunction()
 
-# Runs the hub on the fixture for the frames with the touch script once for each name (at FIXTURE_SCREEN, else
-# 1120 x 700), the runs side by side (each
+# Runs the hub (or the level FIXTURE_LEVEL alone) on the fixture for the frames with the touch script once for each
+# name (at FIXTURE_SCREEN, else 1120 x 700), the runs side by side (each
 # in its own application folder), their files named <OUT>/<name>: the folder <name>-root, the last frame
 # <name>.png, the output <name>.output. Sets <name>_output, <name>_frame (the frame's hash), <name>_save (the one
 # save file) and <name>_save_hash; a failed start, a status other than 0, a script exception, an error line, a
@@ -28,6 +28,10 @@ function(fixture_run profile seed frames touches)
   set(screen 1120x700)
   if(DEFINED FIXTURE_SCREEN)
     set(screen ${FIXTURE_SCREEN})
+  endif()
+  set(level "")
+  if(DEFINED FIXTURE_LEVEL)
+    set(level "--level ${FIXTURE_LEVEL} ")
   endif()
   set(script "")
   foreach(name IN LISTS ARGN)
@@ -40,7 +44,7 @@ function(fixture_run profile seed frames touches)
     endif()
     string(APPEND script "(VEXIL_ROOT='${root}' VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2 MESA_SHADER_CACHE_DISABLE=true "
                          "'${PROGRAM}' --bundle '${BUNDLE}' --headless --seed ${seed} --virtual-clock "
-                         "--now 2024-05-01T12:00:00Z --screen ${screen} --frames ${frames} --input '${touches}' "
+                         "--now 2024-05-01T12:00:00Z ${level}--screen ${screen} --frames ${frames} --input '${touches}' "
                          "--screenshot '${OUT}/${name}.png' > '${OUT}/${name}.output' 2>&1; "
                          "echo $? > '${OUT}/${name}.status') &\n")
   endforeach()

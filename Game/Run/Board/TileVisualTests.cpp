@@ -2,6 +2,9 @@
 // break effects' coordinate table and the cut-out bounds of a sprite.
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
+#include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Run/Board/Tile.h"
 #include "Game/Run/Board/TileVisuals.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,53 @@ TEST_F(TileVisualTest, SpriteBoundsConvertWithTheAtlasWidth)
     EXPECT_EQ(bounds->GetBottom(1024), 512);
     EXPECT_EQ(bounds->GetTop(1024), 768);
     EXPECT_EQ(bounds->GetRight(1024), 512);
+}
+
+TEST_F(TileVisualTest, ADoomCountsItsSecondsDownWholeThenDestroysItsTile)
+{
+    MakeScene();
+    LayOut({"SFKXCPTS", "FKXCPTSF", "KXCPTSFK", "XCPTSFKX", "CPTSFKXC", "PTSFKXCP"});
+    FramesAt60(1);
+    VexilEngine::GameObject* prefab = MakeObject("Doom");
+    auto* marker = prefab->AddComponent<DoomIndicator>();
+    VexilEngine::GameObject* text = MakeObject("Text");
+    text->get_transform()->set_parent(prefab->get_transform());
+    marker->DoomText = text->AddComponent<SdfText::SdfTextMesh>();
+    m_Prefabs->DoomIndicator = marker;
+    EXPECT_FLOAT_EQ(marker->TimeToDoom, 10.0f);
+
+    // The tile's own doom: ten seconds, parented just before the tile.
+    Tile* slow = At(4, 4);
+    slow->Doom();
+    DoomIndicator* tens = nullptr;
+    for (DoomIndicator* each : *VexilEngine::Object::FindObjectsOfType<DoomIndicator>())
+        if (each->myTile == slow)
+            tens = each;
+    ASSERT_NE(tens, nullptr);
+    EXPECT_EQ(tens->get_transform()->get_parent(), slow->get_transform());
+    EXPECT_FLOAT_EQ(tens->get_transform()->get_localPosition().z, -1.0f);
+    EXPECT_EQ(Transil::String::ToUtf8(tens->DoomText->get_text()), "10");
+
+    // 2.5 seconds show as 3, then 2 and 1 a second apart; the tile goes after the third second.
+    Tile* doomed = At(2, 2);
+    auto* doom = VexilEngine::Object::Instantiate<DoomIndicator>(marker);
+    doom->GoWith(doomed, 2.5f);
+    const auto shown = [&] { return Transil::String::ToUtf8(doom->DoomText->get_text()); };
+    FramesAt60(30);
+    EXPECT_EQ(shown(), "3");
+    FramesAt60(60);
+    EXPECT_EQ(shown(), "2");
+    FramesAt60(60);
+    EXPECT_EQ(shown(), "1");
+    EXPECT_EQ(At(2, 2), doomed);
+    EXPECT_FALSE(doomed->DoNotAcquire);
+    FramesAt60(40);
+    EXPECT_NE(At(2, 2), doomed);
+    EXPECT_TRUE(!Alive(doomed) || doomed->DoNotAcquire);
+    EXPECT_FALSE(Alive(doom));
+    // The ten-second doom still counts: its tile stands.
+    EXPECT_EQ(At(4, 4), slow);
+    EXPECT_EQ(Transil::String::ToUtf8(tens->DoomText->get_text()), "7");
 }
 
 }  // namespace

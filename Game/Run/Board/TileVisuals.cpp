@@ -6,12 +6,15 @@
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Foes/ExplodeBreaky.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/Matching/MatchHandler.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 #include "Packages/Tween/Pools/SpawnPool.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/CoreClasses.h"
 
@@ -70,8 +73,10 @@ TRANSIL_DEFINE_CLASS(SpriteBounds, "", "SpriteBounds", "Game", Transil::Object)
 
 TRANSIL_DEFINE_CLASS(DoomIndicator, "", "DoomIndicator", "Game", VexilEngine::TransilBehaviour)
 {
-    TRANSIL_FIELD(target).Flags(Transil::kFieldPublic);
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(GoWith);
+    TRANSIL_METHOD(DoomFlash);
+    TRANSIL_METHOD(DoomCountdown);
 }
 
 TileInfo* TileInfo::instance = nullptr;
@@ -288,8 +293,51 @@ int32_t SpriteBounds::GetRight(int32_t w) { return VisualRound(static_cast<float
 
 void DoomIndicator::GoWith(Tile* tile, float time)
 {
-    target = tile;
-    seconds = time;
+    myTile = tile;
+    TimeToDoom = time;
+    ShowTimeLeft();
+    StartCoroutine(DoomFlash());
+    StartCoroutine(DoomCountdown());
+}
+
+void DoomIndicator::ShowTimeLeft()
+{
+    if (Alive(DoomText))
+        DoomText->set_text(Transil::String::Format("{0}", static_cast<int32_t>(std::ceil(TimeToDoom))));
+}
+
+Transil::Enumerator DoomIndicator::DoomFlash()
+{
+    for (;;) {
+        if (Alive(flashSprite))
+            flashSprite->set_color(Color{1, 1, 1, 0.1f});
+        co_yield Transil::New<VexilEngine::WaitForSeconds>(0.04f);
+        if (Alive(flashSprite))
+            flashSprite->set_color(Color{1, 1, 1, 0.2f});
+        co_yield Transil::New<VexilEngine::WaitForSeconds>(0.04f);
+    }
+}
+
+Transil::Enumerator DoomIndicator::DoomCountdown()
+{
+    while (TimeToDoom > 0.0f) {
+        ShowTimeLeft();
+        co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
+        TimeToDoom -= 1.0f;
+    }
+    if (Alive(DoomParticles)) {
+        DoomParticles->set_enableEmission(false);
+        DoomParticles->Emit(100);
+    }
+    if (Alive(flashSprite))
+        if (auto* renderer = flashSprite->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
+            renderer->set_enabled(false);
+    if (Alive(DoomText))
+        if (auto* renderer = DoomText->GetComponent<VexilEngine::Renderer>(); Alive(renderer))
+            renderer->set_enabled(false);
+    Object::Destroy(get_gameObject(), 0.1f);
+    if (MatchHandler* handler = MatchHandler::Get(); Alive(handler))
+        handler->SingleTileDestroy(myTile);
 }
 
 }  // namespace Game

@@ -5,6 +5,7 @@
 #include "Game/Framework/Curves.h"
 // The break effect grew with the run's foes.
 
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -14,6 +15,10 @@
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Coroutine.h"
 #include "Platform/Transil/Delegate.h"
+
+namespace VexilEngine {
+struct ParticleSystem;
+}
 
 namespace Game {
 
@@ -117,12 +122,22 @@ struct SpriteBounds : Transil::Object {
     int32_t GetRight(int32_t w);
 };
 
-// The doom countdown's marker over a tile.
+// The doom countdown's marker over a tile: its seconds counted down whole, its flash flickering, and at zero a
+// burst of its particles and the tile destroyed through the match handler.
 struct DoomIndicator : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(DoomIndicator);
-    Tile* target;  // recorded in the .cpp
-    TRANSIL_DECLARE_FIELD(float, seconds, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, DoomText, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, flashSprite, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, DoomParticles, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, TimeToDoom, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Tile*, myTile, .Flags(Transil::kFieldPublic));
+
+    void Ctor() { TimeToDoom = 10.0f; }
     void GoWith(Tile* tile, float time);
+    Transil::Enumerator DoomFlash();
+    Transil::Enumerator DoomCountdown();
+    // The seconds left, rounded up, on the text.
+    void ShowTimeLeft();
 };
 
 }  // namespace Game

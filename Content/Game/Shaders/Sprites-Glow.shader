@@ -1,0 +1,80 @@
+// The board's glows: the texel of _MainTex times the vertex colour times the _Color tint, its alpha's share
+// added to what is drawn (a dark tint adds little light, white turns the spot white). Transparent queue, both
+// faces, no depth writes.
+Shader "Sprites/Glow" {
+Properties {
+    _MainTex ("Sprite Texture", 2D) = "white" {}
+    _Color ("Tint", Color) = (1,1,1,1)
+}
+SubShader {
+    Tags { "Queue" = "Transparent" "RenderType" = "Transparent" }
+    Pass {
+        ZTest LEqual ZWrite Off Cull Off
+        Blend SrcAlpha One
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "color" Color
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+                Vector 0 [_Color]
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 colour;
+varying highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    colour = _glesColor;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+varying lowp vec4 colour;
+varying highp vec2 uv;
+void main() { gl_FragColor = texture2D(_MainTex, uv) * colour * _Color; }
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "color" Color
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+                Vector 0 [_Color]
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 colour;
+out highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    colour = _glesColor;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+in lowp vec4 colour;
+in highp vec2 uv;
+out lowp vec4 fragColor;
+void main() { fragColor = texture(_MainTex, uv) * colour * _Color; }
+#endif
+"
+            }
+        }
+    }
+}
+Fallback Off
+}
