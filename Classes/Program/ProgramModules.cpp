@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
@@ -113,6 +114,7 @@ void RegisterProgramModules()
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
+    RegisterLightingModule();
     RegisterTextRenderingModule();
     RegisterUIModule();
     RegisterImmediateGUIModule();
