@@ -46,7 +46,6 @@ const std::set<std::string> kLeftAtDefault = {
     "ForwardLightingHooks.finishForwardAddLight",
     "VertexLightingHooks.hasLightmapTexture",
     "VertexLightingHooks.setVertexLights",
-    "SceneLightingHooks.cullLights",
     "SceneLightingHooks.attenuatedImportance",
     "SceneLightingHooks.lightProbesPresent",
     "SceneLightingHooks.secondLightProbeFlag",

@@ -2,6 +2,8 @@
 
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/VisibleLights.h"
+#include "Runtime/Renderers/SceneLightingHooks.h"
 
 void RegisterLightingClassLifecycles()
 {
@@ -9,4 +11,10 @@ void RegisterLightingClassLifecycles()
     RegisterLightClassLifecycle();
 }
 
-void RegisterLightingModule() { RegisterLightingClassLifecycles(); }
+void InstallLightingHooks() { SetSceneLightingHooks({.cullLights = &CullSceneLights}); }
+
+void RegisterLightingModule()
+{
+    RegisterLightingClassLifecycles();
+    InstallLightingHooks();
+}
