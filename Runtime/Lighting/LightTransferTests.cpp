@@ -4,10 +4,12 @@
 #include "Runtime/Lighting/TestSupport/LightingTestSupport.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -206,4 +208,49 @@ TEST_F(LightTransferTest, OlderVersionsAreUpgradedAsTheyAreRead)
         ReadThroughEditedTree(mask, [](TypeTree& tree) { SetVersion(tree, "m_CullingMask", 1); }).GetCullingMask(),
         0xFFFF0021u);
     EXPECT_EQ(ReadThroughEditedTree(mask, [](TypeTree&) {}).GetCullingMask(), 0x21u);
+}
+
+// Serialized files of a light of each type and a render settings, in both byte orders, with and without type
+// trees (the checked, native and swapped reads), read back through the file reader. With
+// VEXIL_LIGHTING_FUZZ_SEEDS naming a folder the files are also written there: the seeds of the lighting objects'
+// fuzz target (Fuzz/Seeds/).
+TEST_F(LightTransferTest, SerializedFilesOfLightsAndRenderSettingsReadBackInEveryForm)
+{
+    const char* seeds = std::getenv("VEXIL_LIGHTING_FUZZ_SEEDS");
+    const LightType kTypes[] = {kLightTypeSpot, kLightTypeDirectional, kLightTypePoint, kLightTypeArea};
+    for (const SerializedFileTest::SerializedFileForm& form : SerializedFileTest::SerializedFileForms("lights")) {
+        SCOPED_TRACE(form.name);
+        SerializedFileBuilder builder(form.options);
+        for (size_t i = 0; i < 4; ++i) {
+            Light& light = MakeLoose();
+            SetEveryField(light, kTypes[i]);
+            builder.AddObject(light, SInt64(i + 1));
+        }
+        RenderSettings* settings = ObjectTest::MakeObject<RenderSettings>();
+        settings->Reset();
+        settings->SetUseFog(true);
+        settings->SetFogMode(kFogLinear);
+        settings->SetLinearFog(5, 50);
+        settings->SetAmbientMode(kAmbientTrilight);
+        settings->SetAmbientIntensity(0.75f);
+        builder.AddObject(*settings, 5);
+        std::vector<UInt8> bytes;
+        SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
+        ASSERT_NE(file, nullptr);
+        for (size_t i = 0; i < 4; ++i) {
+            Light& read = MakeLoose();
+            EXPECT_EQ(SerializedFileTest::LoadLogged(*file, SInt64(i + 1), read), "");
+            ExpectEveryField(read, kTypes[i]);
+        }
+        RenderSettings* readSettings = ObjectTest::MakeObject<RenderSettings>();
+        EXPECT_EQ(SerializedFileTest::LoadLogged(*file, 5, *readSettings), "");
+        EXPECT_TRUE(readSettings->GetUseFog());
+        EXPECT_EQ(readSettings->GetFogMode(), kFogLinear);
+        EXPECT_EQ(readSettings->GetLinearFogEnd(), 50.0f);
+        EXPECT_EQ(readSettings->GetAmbientMode(), kAmbientTrilight);
+        EXPECT_EQ(readSettings->GetAmbientIntensity(), 0.75f);
+        DeleteObject(readSettings);
+        DeleteObject(settings);
+        file->Release();
+    }
 }
