@@ -2,8 +2,11 @@
 
 #include "Runtime/Foundation/SphericalHarmonics.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightRegistry.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -296,4 +299,32 @@ void SetupForwardAddLight(GfxDevice& device, const ActiveLight& activeLight, flo
     SetForwardLightTextureMatrix(device, light);
     light.SetLightKeyword();
     light.SetLightColorAndTexture(device, fade);
+}
+
+void ComputeForwardLightsBlock(const ForwardLightsParams& params, const VisibleRendererEntry& entry,
+                               dynamic_array<uint8_t>& buffer)
+{
+    static const ActiveLights kNoLights;
+    const CullResults* scene = params.cullResults != nullptr ? &params.cullResults->scene : nullptr;
+    const PerObjectLight* list = nullptr;
+    size_t count = 0;
+    if (scene != nullptr && !scene->visibleRenderers.empty()) {
+        const size_t index = size_t(&entry - scene->visibleRenderers.data());
+        if (index < scene->visibleRenderers.size() && index + 1 < scene->perObjectLightOffsets.size()) {
+            const int32_t first = scene->perObjectLightOffsets[index];
+            list = scene->perObjectLights.data() + first;
+            count = size_t(scene->perObjectLightOffsets[index + 1] - first);
+        }
+    }
+    ForwardLightRenderer renderer;
+    renderer.layer = entry.renderer != nullptr ? uint32_t(entry.renderer->GetLayer()) : 0u;
+    renderer.bounds = entry.transformInfo.worldAABB;
+    renderer.litByOffScreenLight = entry.hasAdditionalLights != 0;
+    ForwardLightSelection settings;
+    settings.flags = params.flags & (kSelectLightmapped | kSelectVertexLit | kSelectNoPixelLights);
+    settings.pixelLightCount = params.pixelLightCount;
+    const RenderSettings* renderSettings = GetRenderSettingsPtr();
+    settings.ambientSH = renderSettings != nullptr ? renderSettings->GetAmbientProbe().sh : nullptr;
+    settings.deviceLightLimit = GetGraphicsCaps().maxLights;
+    SelectForwardLights(buffer, list, count, scene != nullptr ? scene->activeLights : kNoLights, renderer, settings);
 }

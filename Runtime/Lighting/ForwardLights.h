@@ -57,3 +57,7 @@ void SetupFixedFunctionLights(GfxDevice& device, const ActiveLight* const* light
 // light at its fade.
 void SetupForwardBaseLights(GfxDevice& device, const ForwardLightsBlock& block);
 void SetupForwardAddLight(GfxDevice& device, const ActiveLight& light, float fade);
+// The forward path's call (ForwardLightingHooks::computeForwardLightsBlock): the entry's lights from its camera's
+// cull, the quality level's pixel-light count, the scene's ambient probe and the device's light limit.
+void ComputeForwardLightsBlock(const ForwardLightsParams& params, const VisibleRendererEntry& entry,
+                               dynamic_array<uint8_t>& buffer);

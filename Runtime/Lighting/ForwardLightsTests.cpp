@@ -5,6 +5,7 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/TestSupport/LightingTestSupport.h"
+#include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -265,4 +266,44 @@ TEST_F(ForwardLightsTest, FixedFunctionSlotsTakeTheLightsUpToTheLimitAndTheRestG
     EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 0), Vector4f(1, 1, 1, 1));
     EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 1), Vector4f(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 2), Vector4f(0, 0, 0, 0));
+}
+
+// The forward path's call: the entry's own slice of its camera's per-object lights, the scene's ambient probe.
+TEST_F(ForwardLightsTest, TheForwardPathsBlockComesFromTheEntrysLightsAndTheScenesAmbient)
+{
+    AddPoints({9, 8, 7});
+    m_Settings->SetAmbientMode(kAmbientFlat);
+    m_Settings->SetAmbientColors(ColorRGBAf(0.5f, 0.5f, 0.5f, 1), ColorRGBAf(0, 0, 0, 1), ColorRGBAf(0, 0, 0, 1));
+    m_Settings->UpdateAmbientProbe();
+
+    CameraCullResults cull;
+    CullResults& scene = cull.scene;
+    scene.activeLights = m_Lights;
+    scene.visibleRenderers.resize_initialized(2, VisibleRendererEntry{});
+    // Entry 0 has the first light, entry 1 the other two.
+    for (const PerObjectLight& light : m_List)
+        scene.perObjectLights.push_back(light);
+    for (int32_t offset : {0, 1, 3})
+        scene.perObjectLightOffsets.push_back(offset);
+    ForwardLightsParams params;
+    params.pixelLightCount = 1;
+    params.cullResults = &cull;
+
+    dynamic_array<uint8_t> buffer;
+    ComputeForwardLightsBlock(params, scene.visibleRenderers[1], buffer);
+    const ForwardLightsBlock& block = *reinterpret_cast<const ForwardLightsBlock*>(buffer.data());
+    ASSERT_EQ(block.addLightCount, 1);
+    EXPECT_EQ(block.GetLights()[0]->light, At(1));
+    ASSERT_EQ(block.vertexLightCount, 1);
+    EXPECT_EQ(block.GetLights()[1]->light, At(2));
+    EXPECT_EQ(block.sh[0], m_Settings->GetAmbientProbe().sh[0]);
+    EXPECT_NE(block.sh[0], 0.0f);
+
+    // Outside a camera's render: the ambient alone.
+    buffer.clear();
+    params.cullResults = nullptr;
+    ComputeForwardLightsBlock(params, scene.visibleRenderers[0], buffer);
+    const ForwardLightsBlock& alone = *reinterpret_cast<const ForwardLightsBlock*>(buffer.data());
+    EXPECT_EQ(alone.addLightCount + alone.vertexLightCount, 0);
+    EXPECT_EQ(alone.sh[0], m_Settings->GetAmbientProbe().sh[0]);
 }
