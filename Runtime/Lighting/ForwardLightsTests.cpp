@@ -62,7 +62,7 @@ protected:
     dynamic_array<uint8_t> m_Buffer;
 };
 
-bool IsZero(const float (&sh)[27])
+bool IsZeroHarmonics(const float (&sh)[27])
 {
     for (float value : sh)
         if (value != 0.0f)
@@ -90,7 +90,7 @@ TEST_F(ForwardLightsTest, APixelBudgetOfOneLeavesFourVertexLightsAndTheRestInThe
     ClearSHCoefficients(expected);
     float sh[27] = {};
     AddLightToSH(m_Renderer, m_Lights.lights[5], sh, 1.0f);
-    EXPECT_FALSE(IsZero(sh));
+    EXPECT_FALSE(IsZeroHarmonics(sh));
     for (int i = 0; i < 27; ++i)
         EXPECT_FLOAT_EQ(block.sh[i], sh[i]) << i;
 }
@@ -135,7 +135,7 @@ TEST_F(ForwardLightsTest, MainLightsForcedModesAndLightmaps)
     const ForwardLightsBlock& forced = Select(settings);
     EXPECT_EQ(forced.mainLight, nullptr);
     EXPECT_EQ(forced.addLightCount + forced.vertexLightCount, 0);
-    EXPECT_FALSE(IsZero(forced.sh));
+    EXPECT_FALSE(IsZeroHarmonics(forced.sh));
     // A plain directional light becomes the main light.
     Light& sun = MakeLight(kLightTypeDirectional);
     Add(sun, 1);
@@ -171,7 +171,7 @@ TEST_F(ForwardLightsTest, MainLightsForcedModesAndLightmaps)
     const ForwardLightsBlock& lightmapped = Select(settings);
     EXPECT_EQ(lightmapped.addLightCount, 1);
     EXPECT_EQ(lightmapped.vertexLightCount, 0);
-    EXPECT_TRUE(IsZero(lightmapped.sh));
+    EXPECT_TRUE(IsZeroHarmonics(lightmapped.sh));
 }
 
 TEST_F(ForwardLightsTest, AVertexLitObjectTakesTheFirstLightsUpToTheDeviceLimit)
@@ -184,7 +184,7 @@ TEST_F(ForwardLightsTest, AVertexLitObjectTakesTheFirstLightsUpToTheDeviceLimit)
     const ForwardLightsBlock& block = Select(settings);
     EXPECT_EQ(block.vertexLightCount, 8);
     EXPECT_EQ(block.addLightCount, 0);
-    EXPECT_TRUE(IsZero(block.sh));
+    EXPECT_TRUE(IsZeroHarmonics(block.sh));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(block.GetLights()[i]->light, At(size_t(i)));
 

@@ -52,9 +52,9 @@ protected:
     Plane m_Planes[6];
 };
 
-constexpr float kSqrt2 = 1.41421356f;
+constexpr float kVisibleSqrt2 = 1.41421356f;
 
-void ExpectRect(const Rectf& rect, float x, float y, float width, float height)
+void ExpectLightRect(const Rectf& rect, float x, float y, float width, float height)
 {
     EXPECT_NEAR(rect.x, x, 1e-4f);
     EXPECT_NEAR(rect.y, y, 1e-4f);
@@ -76,10 +76,10 @@ TEST_F(VisibleLightsTest, TheGroupsComeInOrderWithTheMainLightFirst)
     Light& point = MakeLight(kLightTypePoint, Vector3f(2, 0, 10));
     point.SetRange(3);
     // Its centre 1.5 radii behind the left plane only.
-    Light& edge = MakeLight(kLightTypePoint, Vector3f(-(10 + 1.5f * 2 * kSqrt2), 0, 10));
+    Light& edge = MakeLight(kLightTypePoint, Vector3f(-(10 + 1.5f * 2 * kVisibleSqrt2), 0, 10));
     edge.SetRange(2);
     // 2 radii behind: dropped.
-    MakeLight(kLightTypePoint, Vector3f(-(10 + 2 * 2 * kSqrt2) - 0.01f, 0, 10)).SetRange(2);
+    MakeLight(kLightTypePoint, Vector3f(-(10 + 2 * 2 * kVisibleSqrt2) - 0.01f, 0, 10)).SetRange(2);
     // Irrelevant: no record.
     MakeLight(kLightTypeArea);
     MakeLight(kLightTypePoint, Vector3f(0, 0, 10)).SetIntensity(0);
@@ -100,7 +100,7 @@ TEST_F(VisibleLightsTest, TheGroupsComeInOrderWithTheMainLightFirst)
     EXPECT_EQ(main.onScreen, 1);
     EXPECT_EQ(main.shadowsVisible, 1);
     EXPECT_EQ(main.type, int32_t(kLightTypeDirectional));
-    ExpectRect(main.screenRect, 0, 0, 1, 1);
+    ExpectLightRect(main.screenRect, 0, 0, 1, 1);
     EXPECT_TRUE(std::isinf(main.bounds.m_Extent.x));
     EXPECT_FLOAT_EQ(main.importance, 2.0f);
 
@@ -119,7 +119,7 @@ TEST_F(VisibleLightsTest, TheGroupsComeInOrderWithTheMainLightFirst)
     EXPECT_EQ(edgeRecord.onScreen, 0);
     EXPECT_EQ(edgeRecord.offScreen, 1);
     EXPECT_NEAR(edgeRecord.fade, 0.5f, 1e-4f);
-    ExpectRect(edgeRecord.screenRect, 0, 0, 0, 0);
+    ExpectLightRect(edgeRecord.screenRect, 0, 0, 0, 0);
 }
 
 TEST_F(VisibleLightsTest, ForceVertexDirectionalLightsAreListedButNoneIsTheMainLight)
@@ -153,7 +153,7 @@ TEST_F(VisibleLightsTest, LightsNearTheViewWithoutARectangleAreOffScreen)
     EXPECT_EQ(farRecord.light, &far);
     EXPECT_EQ(farRecord.onScreen, 0);
     EXPECT_EQ(farRecord.offScreen, 0);
-    ExpectRect(farRecord.screenRect, 0, 0, 0, 0);
+    ExpectLightRect(farRecord.screenRect, 0, 0, 0, 0);
     EXPECT_TRUE(farRecord.intersectsFar);
 
     const ActiveLight& mixedRecord = lights.lights[1];
@@ -176,27 +176,27 @@ TEST_F(VisibleLightsTest, ScreenRectanglesOfPointAndSpotLights)
     Light& point = MakeLight(kLightTypePoint, Vector3f(0, 0, 10));
     point.SetRange(2);
     ASSERT_TRUE(ComputeLightScreenRect(point, m_View, rect));
-    ExpectRect(rect, 0.375f, 0.375f, 0.25f, 0.25f);
+    ExpectLightRect(rect, 0.375f, 0.375f, 0.25f, 0.25f);
     // Off centre: x from the far face's inner edge, 2 / 12, to the near face's outer one, 6 / 8.
     point.GetGameObjectPtr()->GetTransformPtr()->SetPosition(Vector3f(4, 0, 10));
     ASSERT_TRUE(ComputeLightScreenRect(point, m_View, rect));
-    ExpectRect(rect, (2.0f / 12.0f + 1) / 2, 0.375f, (0.75f - 2.0f / 12.0f) / 2, 0.25f);
+    ExpectLightRect(rect, (2.0f / 12.0f + 1) / 2, 0.375f, (0.75f - 2.0f / 12.0f) / 2, 0.25f);
     // Through the near plane: clipped there, then clamped to the view.
     point.GetGameObjectPtr()->GetTransformPtr()->SetPosition(Vector3f(0, 0, 1.5f));
     ASSERT_TRUE(ComputeLightScreenRect(point, m_View, rect));
-    ExpectRect(rect, 0, 0, 1, 1);
+    ExpectLightRect(rect, 0, 0, 1, 1);
 
     // A 90-degree cone of range 10 from z 10: its base at z 20, 10 to either side.
     Light& spot = MakeLight(kLightTypeSpot, Vector3f(0, 0, 10));
     spot.SetSpotAngle(90);
     ASSERT_TRUE(ComputeLightScreenRect(spot, m_View, rect));
-    ExpectRect(rect, 0.25f, 0.25f, 0.5f, 0.5f);
+    ExpectLightRect(rect, 0.25f, 0.25f, 0.5f, 0.5f);
     // Turned to face +X: the apex projects to the centre, the base (x 10, z from 0 to 20) is cut at the near
     // plane, where its edges reach past the view's right, top and bottom.
     const Quaternionf towardsX(0.0f, 0.70710678f, 0.0f, 0.70710678f);
     spot.GetGameObjectPtr()->GetTransformPtr()->SetPositionAndRotation(Vector3f(0, 0, 10), towardsX);
     ASSERT_TRUE(ComputeLightScreenRect(spot, m_View, rect));
-    ExpectRect(rect, 0.5f, 0, 0.5f, 1);
+    ExpectLightRect(rect, 0.5f, 0, 0.5f, 1);
     // Wholly behind the camera: no rectangle.
     spot.GetGameObjectPtr()->GetTransformPtr()->SetPositionAndRotation(Vector3f(0, 0, -30), Quaternionf::identity());
     EXPECT_FALSE(ComputeLightScreenRect(spot, m_View, rect));
