@@ -27,7 +27,8 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
          TextureDecompressFuzzer ImageDecodeFuzzer TextureKitFuzzer NodeFileFuzzer URLResponseFuzzer FontFaceFuzzer
          FontDataFuzzer WebArchiveFuzzer MovieDecodeFuzzer AudioDecodeFuzzer MixerConstantFuzzer
          SerializedFileDumpFuzzer SdfFontGenerationFuzzer SdfFontAssetFuzzer SheetDescriptionFuzzer BitmapTextFuzzer
-         TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer)
+         TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer
+         LightingObjectsFuzzer)
 
 # The executable of a target, the helper targets its seeds need, whether leaks count and the time one input may
 # take.
@@ -128,6 +129,10 @@ describe_target() {
       executable="$build/Packages/SaveFiles/CofferReaderFuzzer"
       helpers=()
       ;;
+    LightingObjectsFuzzer)
+      executable="$build/Runtime/Lighting/LightingObjectsFuzzer"
+      helpers=()
+      ;;
     CookedMeshFuzzer)
       executable="$build/Platform/PhysicsKit/CookedMeshFuzzer"
       helpers=()
@@ -211,6 +216,8 @@ seed_target() {
     ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
     TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
     CookedMeshFuzzer) cp "$root"/Platform/PhysicsKit/Fuzz/Seeds/* "$corpus"/ ;;
+    # Files of a light of each type and a render settings (both byte orders, with and without type trees).
+    LightingObjectsFuzzer) cp "$root"/Runtime/Lighting/Fuzz/Seeds/* "$corpus"/ ;;
     # Node files of every solver's count, with repeated, infinite and not-a-number nodes and a short tail.
     NodeFileFuzzer) cp "$root"/Packages/Tween/ChainedTweens/Fuzz/Seeds/* "$corpus"/ ;;
     URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
@@ -45,7 +46,6 @@ const std::set<std::string> kLeftAtDefault = {
     "ForwardLightingHooks.finishForwardAddLight",
     "VertexLightingHooks.hasLightmapTexture",
     "VertexLightingHooks.setVertexLights",
-    "SceneLightingHooks.cullLights",
     "SceneLightingHooks.attenuatedImportance",
     "SceneLightingHooks.lightProbesPresent",
     "SceneLightingHooks.secondLightProbeFlag",
@@ -113,6 +113,7 @@ void RegisterProgramModules()
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
+    RegisterLightingModule();
     RegisterTextRenderingModule();
     RegisterUIModule();
     RegisterImmediateGUIModule();

@@ -1,12 +1,12 @@
 #pragma once
-// Filled by the lighting library's light culling (SceneLightingHooks::cullLights); until it is built no light is
-// active and these records stay empty.
+// Filled by the lighting library's light culling (SceneLightingHooks::cullLights).
 // The camera's active lights as culling and the render loops read them: one record per light that can touch the
 // view, in five consecutive groups, and the plain records the light tests take (the forward light bounds, the
 // camera's shadow-culling data).
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/Foundation/Rect.h"
 #include "Runtime/GraphicsDevice/Intersection.h"
 
 #include <cstdint>
@@ -37,7 +37,7 @@ struct ActiveLight {
     ShadowedLight* shadowedLight = nullptr;  // the light's shadow-caster lists; null without shadows
     uint8_t shadowsVisible = 0;
     uint8_t onScreen = 0;
-    int32_t lightMixClass = 0;  // 0 realtime; 1 its contribution is also baked; 2 baked only
+    int32_t lightMixClass = 0;  // the bake type: 0 realtime; 1 its contribution is also baked (mixed); 2 baked only
     uint32_t cullingMask = ~0u;
     AABB bounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));  // world box of the light's reach
     Vector3f sphereCenter = Vector3f(0, 0, 0);                 // the bounding sphere of its reach
@@ -49,11 +49,24 @@ struct ActiveLight {
     float range = 0.0f;
     float spotCotangent = 1.0f;
     Matrix4x4f worldToLight = Matrix4x4f().SetIdentity();
+    int32_t type = 0;  // 0 spot, 1 directional, 2 point
+    uint8_t hasCookie = 0;
+    // Spot and point lights: whether the reach crosses the near or the far clip plane, the light's index in the
+    // camera's local-light list and its world position.
+    uint8_t intersectsNear = 0;
+    uint8_t intersectsFar = 0;
+    int32_t localIndex = -1;
+    Vector3f position = Vector3f(0, 0, 0);
+    Rectf screenRect = Rectf(0, 0, 0, 0);  // fractions of the viewport; (0, 0, 1, 1) for a directional light
+    uint8_t offScreen = 0;                 // seen only through its reach (the groups 3 and 4)
+    float fade = 1.0f;                     // below 1 for an off-screen light near the view's edge
 };
 
 struct ActiveLights {
     dynamic_array<ActiveLight> lights;  // the groups back to back, in group order
     uint32_t groupCounts[kActiveLightGroupCount] = {};
+    bool hasMainLight = false;            // the first record is the camera's main light
+    bool hasShadowedDirectional = false;  // some directional light casts shadows
 
     uint32_t GetTotalCount() const
     {
@@ -64,6 +77,7 @@ struct ActiveLights {
         lights.clear();
         for (uint32_t& count : groupCounts)
             count = 0;
+        hasMainLight = hasShadowedDirectional = false;
     }
 };
 

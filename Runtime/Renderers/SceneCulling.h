@@ -78,6 +78,10 @@ struct SceneCullingParameters : CullingParameters {
     int32_t pixelHeight = 0;
     bool forwardPath = true;
     bool cullLights = false;
+    // The camera's view for the light culling: its forward axis and clip distances.
+    Vector3f viewForward = Vector3f(0, 0, 1);
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
     int32_t renderPath = 1;  // 0 vertex-lit, 1 forward, 2 light pre-pass, 3 deferred
     CullingOutput* output = nullptr;
     CustomCullingCallback customCull = nullptr;

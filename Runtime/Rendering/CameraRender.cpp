@@ -266,6 +266,13 @@ void Camera::FillCullingParameters(SceneCullingParameters& parameters, UInt32 fl
     }
     parameters.renderPath = GetRenderingPath();
     parameters.cullLights = (flags & kCullFlagLightsAndShadows) != 0;
+    {
+        const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+        parameters.viewForward =
+            -Normalize(Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2)));
+        parameters.nearClip = m_NearClip;
+        parameters.farClip = m_FarClip;
+    }
     parameters.forwardPath = parameters.renderPath == kRenderPathForward;
 }
 

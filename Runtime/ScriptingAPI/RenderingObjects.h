@@ -162,8 +162,7 @@ struct Shader : Object {
     static int32_t PropertyToID(Transil::String* name);
 };
 
-// A light. The engine has no light component yet: no object ever has one, and a wrapper's calls answer as for a
-// missing object.
+// A light: its colour as set (the light's final colour follows it).
 struct Light : Behaviour {
     TRANSIL_CLASS(Light);
     Color get_color();

@@ -1,9 +1,10 @@
 // The screen-space GUI: a GUI texture's colour, texture and pixel inset, a GUI text's material, the GUI layer's
-// hit test, and the light stand-in.
+// hit test, and a light's colour.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
 #include "Runtime/Foundation/Rect.h"
 #include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
@@ -48,13 +49,16 @@ Material* GUIText_get_material(GUIText* self)
     return WrapperOf<Material>(GetNative<TextRenderingPrivate::GUIText>(self).GetMaterialForScripts());
 }
 
-// The engine has no light component: no wrapper is ever bound, so each call raises as for a missing object.
+// The colour as set; setting it refreshes the light's final colour, halo and flare.
 void Light_INTERNAL_get_color(Light* self, Color* value)
 {
-    GetNativeObject(self);
-    *value = Color{};
+    const ColorRGBAf& color = GetNative<::Light>(self).GetColor();
+    *value = Color{color.r, color.g, color.b, color.a};
 }
-void Light_INTERNAL_set_color(Light* self, Color*) { GetNativeObject(self); }
+void Light_INTERNAL_set_color(Light* self, Color* value)
+{
+    GetNative<::Light>(self).SetColor(ColorRGBAf(value->r, value->g, value->b, value->a));
+}
 
 GUIElement* GUILayer_INTERNAL_CALL_HitTest(GUILayer* self, Vector3* screenPosition)
 {

@@ -1,5 +1,6 @@
 // The checked read: data of an older layout read field by field through its stored type tree.
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Serialization/SerializedBitField.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeConverter.h"
 
@@ -381,5 +382,49 @@ TEST_F(CheckedRead, FixedSizeElementsAreReadDirectlyAndOthersOneByOne)
         EXPECT_EQ(49.0, wider.m_Points[49].x);
         EXPECT_EQ(-49.0, wider.m_Points[49].y);
         EXPECT_EQ(24.5, wider.m_Points[49].z);
+    }
+}
+
+namespace {
+// A layer mask as some version of "BitField" stored it.
+struct StoredMask {
+    SInt32 version = 2;
+    UInt32 bits = 0;
+    static const char* GetTypeString() { return "BitField"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.DeclareVersion(version);
+        transfer.Transfer(bits, "m_Bits");
+    }
+};
+}  // namespace
+
+TEST_F(CheckedRead, AVersionOneLayerMaskWithBitFiveGainsTheUpperLayers)
+{
+    struct Case {
+        SInt32 version;
+        UInt32 stored;
+        UInt32 read;
+    };
+    const Case kCases[] = {
+        {1, 0x21u, 0xFFFF0021u},
+        {1, 0x1Fu, 0x1Fu},
+        {2, 0x21u, 0x21u},
+    };
+    for (const Case& c : kCases) {
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "version " << c.version << (swapped ? " swapped" : ""));
+            StoredMask stored{c.version, c.stored};
+            TypeTree tree;
+            DeclareStoredTypeTree(stored, "BitField", tree);
+            std::vector<UInt8> bytes = WriteToBytes(stored, "BitField");
+            if (swapped)
+                SwapBytesByTypeTree(tree, bytes);
+            SerializedBitField mask;
+            mask.m_Bits = 0;
+            ReadChecked(mask, "BitField", bytes, tree, swapped ? UInt32(kSwapEndianess) : 0u);
+            EXPECT_EQ(mask.m_Bits, c.read);
+        }
     }
 }

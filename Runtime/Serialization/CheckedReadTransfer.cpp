@@ -287,6 +287,14 @@ bool CheckedReadTransfer::StoredVersionAtMost(SInt32 version) const
     return GetCurrentStoredNode().m_Version <= version;
 }
 
+void CheckedReadTransfer::TransferBitField(UInt32& bits)
+{
+    DeclareVersion(2);
+    TransferBasic(bits, "m_Bits");
+    if (StoredVersionIs(1) && (bits & 0x20u) != 0)
+        bits |= 0xFFFF0000u;
+}
+
 void CheckedReadTransfer::VisitPPtr(SInt32& instanceID)
 {
     if (HasFlag(kReadWriteFromSerializedFile)) {

@@ -76,6 +76,9 @@ public:
     // A std::vector or a dynamic_array.
     template <class Container>
     void TransferSTLArray(Container& container);
+    // The inside of a "BitField" node: declares version 2 and reads "m_Bits"; a mask stored in version 1 kept
+    // the upper 16 layers in bit 5 alone, which then sets bits 16 to 31.
+    void TransferBitField(UInt32& bits);
 
 private:
     // Below this many elements comparing the element layout costs more than it saves.

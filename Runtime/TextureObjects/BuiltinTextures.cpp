@@ -73,18 +73,6 @@ void SetLookupValue(uint8_t* p, TextureFormat format, float v)
     }
 }
 
-// 1 / (1 + 25 d), faded linearly to 0 between d = 0.64 and 1, 0 beyond.
-float LightAttenuationNormalized(float d)
-{
-    if (d >= 1.0f)
-        return 0.0f;
-    float value = 1.0f / (1.0f + 25.0f * d);
-    constexpr float kFadeStart = 0.8f * 0.8f;
-    if (d > kFadeStart)
-        value *= 1.0f - (d - kFadeStart) / (1.0f - kFadeStart);
-    return value;
-}
-
 void NormalMapPixel(uint8_t* p, int32_t, int32_t, int32_t, int32_t, TextureFormat) { SetRGBA(p, 127, 127, 255, 127); }
 void WhitePixel(uint8_t* p, int32_t, int32_t, int32_t, int32_t, TextureFormat) { SetRGBA(p, 255, 255, 255, 255); }
 void BlackPixel(uint8_t* p, int32_t, int32_t, int32_t, int32_t, TextureFormat) { SetRGBA(p, 0, 0, 0, 0); }
@@ -306,6 +294,17 @@ void CreateDitherMasks()
 Texture* Resolve(int32_t instanceID) { return PPtr<Texture>::FromInstanceID(instanceID); }
 
 }  // namespace
+
+float LightAttenuationNormalized(float d)
+{
+    if (d >= 1.0f)
+        return 0.0f;
+    float value = 1.0f / (1.0f + 25.0f * d);
+    constexpr float kFadeStart = 0.8f * 0.8f;
+    if (d > kFadeStart)
+        value *= 1.0f - (d - kFadeStart) / (1.0f - kFadeStart);
+    return value;
+}
 
 Texture2D* CreateTexture2DFromCode(int awakeMode, MemoryLabel label)
 {

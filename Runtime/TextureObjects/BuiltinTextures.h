@@ -22,6 +22,10 @@ void InitializeBuiltinTextures();
 // Binds the twenty built-in texture environments and their texel-size and decode vectors.
 void BindBuiltinTextures();
 
+// A light's attenuation at d = squared distance / range^2: 1 / (1 + 25 d), faded linearly to 0 between d = 0.64
+// and 1, 0 from 1 on. The attenuation texture holds it; the lights' falloffs use it.
+float LightAttenuationNormalized(float d);
+
 Texture2D* GetWhiteTexture();
 Texture2D* GetBlackTexture();
 Texture2D* GetAttenuationTexture();

@@ -19,6 +19,7 @@
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Text/TextRegistration.h"
 #include "Runtime/Persistence/PersistenceRegistration.h"
@@ -44,6 +45,8 @@ void RegisterDataBuilderClassLifecycles()
     AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     // The particle system and its renderer.
     RegisterParticleClassLifecycles();
+    // Lights and the scene's render settings.
+    RegisterLightingClassLifecycles();
     RegisterTextClassLifecycles();
     // Canvases, their renderers and groups.
     RegisterCanvasClassLifecycles();

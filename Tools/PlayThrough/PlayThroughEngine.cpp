@@ -11,6 +11,7 @@
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Persistence/AsyncOperation.h"
 #include "Runtime/Persistence/PersistentManager.h"
@@ -77,6 +78,7 @@ bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<con
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
+    RegisterLightingModule();
     RegisterTextRenderingModule();
     RegisterUIModule();
     RegisterImmediateGUIModule();

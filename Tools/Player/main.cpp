@@ -25,6 +25,7 @@
 #include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
+    RegisterLightingModule();
     RegisterTextRenderingModule();
     RegisterUIModule();
     RegisterImmediateGUIModule();

@@ -1,0 +1,58 @@
+#pragma once
+// A camera's visible lights: the registry's relevant lights turned into the camera's ActiveLights, in five
+// groups (directional lights with the main light first, on-screen spot and point lights, then the spot and point
+// lights seen only through their reach, with a fade near the view's edge). The sphere test of the spot and point
+// lights runs on the job scheduler's workers; everything else on the main thread.
+#include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/Foundation/Rect.h"
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/GraphicsDevice/Intersection.h"
+#include "Runtime/Renderers/ActiveLights.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class Light;
+struct CullResults;
+
+// The camera as the light culling sees it.
+struct LightCullingView {
+    const Plane* planes = nullptr;  // normals inside
+    int32_t planeCount = 0;
+    Matrix4x4f worldToClip;
+    Vector3f position = Vector3f(0, 0, 0);
+    Vector3f forward = Vector3f(0, 0, 1);
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    float shadowDistance = 0.0f;
+    uint32_t cullingMask = ~0u;
+};
+
+// A spot or point light's reach as a sphere.
+struct LocalLightSphere {
+    Vector3f center;
+    float radius;
+};
+
+// What the sphere test leaves: indices into the sphere list of the lights that reach into the view, and of those
+// just outside it with their fade (1 - (distance behind - radius) / radius).
+struct LocalLightCullOutput {
+    dynamic_array<int32_t> visible;
+    dynamic_array<int32_t> offScreen;
+    dynamic_array<float> fades;
+};
+
+// The sphere test over every light: on jobs of at least 16 lights each when a job scheduler exists, else here;
+// the lists come out in light order whatever the split.
+void CullLocalLightSpheres(const LocalLightSphere* spheres, size_t count, const Plane* planes, int32_t planeCount,
+                           LocalLightCullOutput& output);
+
+// The light's volume (a point light's world-aligned cube, a spot light's pyramid) clipped by the near plane and
+// projected: false when nothing of it is in front of the camera.
+bool ComputeLightScreenRect(const Light& light, const LightCullingView& view, Rectf& rect);
+
+// Fills the camera's active lights from the light registry (nothing when there is none).
+void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights);
+// The camera cull's call (SceneLightingHooks::cullLights): the view from the cull's parameters.
+void CullSceneLights(CullResults& results);

@@ -1,0 +1,279 @@
+#include "Runtime/Lighting/VisibleLights.h"
+
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/TestSupport/LightingTestSupport.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/SceneCulling.h"
+#include "Runtime/Renderers/SceneLightingHooks.h"
+#include "TestSupport/LogCapture.h"
+
+#include <cmath>
+#include <random>
+#include <string>
+
+using namespace LightingTest;
+
+namespace {
+
+// A camera at the origin looking along +Z: 90 degrees of view, square, clipping at 1 and 100.
+class VisibleLightsTest : public LightingFixture {
+protected:
+    void SetUp() override
+    {
+        LightingFixture::SetUp();
+        Matrix4x4f projection, flip;
+        projection.SetPerspective(90.0f, 1.0f, 1.0f, 100.0f);
+        flip.SetScale(Vector3f(1, 1, -1));
+        m_View.worldToClip = projection;
+        m_View.worldToClip *= flip;
+        FrustumPlanesFromMatrix(m_View.worldToClip, m_Planes);
+        m_View.planes = m_Planes;
+        m_View.planeCount = 6;
+        m_View.forward = Vector3f(0, 0, 1);
+        m_View.nearClip = 1.0f;
+        m_View.farClip = 100.0f;
+        m_View.shadowDistance = 50.0f;
+    }
+    void TearDown() override
+    {
+        DestroyJobScheduler();
+        LightingFixture::TearDown();
+    }
+    ActiveLights Cull()
+    {
+        ActiveLights lights;
+        CullLightsForView(m_View, lights);
+        return lights;
+    }
+
+    LightCullingView m_View;
+    Plane m_Planes[6];
+};
+
+constexpr float kVisibleSqrt2 = 1.41421356f;
+
+void ExpectLightRect(const Rectf& rect, float x, float y, float width, float height)
+{
+    EXPECT_NEAR(rect.x, x, 1e-4f);
+    EXPECT_NEAR(rect.y, y, 1e-4f);
+    EXPECT_NEAR(rect.width, width, 1e-4f);
+    EXPECT_NEAR(rect.height, height, 1e-4f);
+}
+
+}  // namespace
+
+TEST_F(VisibleLightsTest, TheGroupsComeInOrderWithTheMainLightFirst)
+{
+    EXPECT_EQ(Cull().GetTotalCount(), 0u);
+    EXPECT_FALSE(Cull().hasMainLight);
+
+    Light& dim = MakeLight(kLightTypeDirectional);
+    Light& bright = MakeLight(kLightTypeDirectional);
+    bright.SetIntensity(2);
+    Light& spot = MakeLight(kLightTypeSpot, Vector3f(0, 0, 10));
+    Light& point = MakeLight(kLightTypePoint, Vector3f(2, 0, 10));
+    point.SetRange(3);
+    // Its centre 1.5 radii behind the left plane only.
+    Light& edge = MakeLight(kLightTypePoint, Vector3f(-(10 + 1.5f * 2 * kVisibleSqrt2), 0, 10));
+    edge.SetRange(2);
+    // 2 radii behind: dropped.
+    MakeLight(kLightTypePoint, Vector3f(-(10 + 2 * 2 * kVisibleSqrt2) - 0.01f, 0, 10)).SetRange(2);
+    // Irrelevant: no record.
+    MakeLight(kLightTypeArea);
+    MakeLight(kLightTypePoint, Vector3f(0, 0, 10)).SetIntensity(0);
+    bright.GetWritableShadows().m_Type = 1;
+
+    const ActiveLights lights = Cull();
+    ASSERT_EQ(lights.GetTotalCount(), 5u);
+    EXPECT_TRUE(lights.hasMainLight);
+    EXPECT_TRUE(lights.hasShadowedDirectional);
+    const uint32_t kCounts[kActiveLightGroupCount] = {2, 1, 1, 0, 1};
+    for (int group = 0; group < kActiveLightGroupCount; ++group)
+        EXPECT_EQ(lights.groupCounts[group], kCounts[group]) << group;
+    const Light* kOrder[] = {&bright, &dim, &spot, &point, &edge};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(lights.lights[i].light, kOrder[i]) << i;
+
+    const ActiveLight& main = lights.lights[0];
+    EXPECT_EQ(main.onScreen, 1);
+    EXPECT_EQ(main.shadowsVisible, 1);
+    EXPECT_EQ(main.type, int32_t(kLightTypeDirectional));
+    ExpectLightRect(main.screenRect, 0, 0, 1, 1);
+    EXPECT_TRUE(std::isinf(main.bounds.m_Extent.x));
+    EXPECT_FLOAT_EQ(main.importance, 2.0f);
+
+    const ActiveLight& pointRecord = lights.lights[3];
+    EXPECT_EQ(pointRecord.onScreen, 1);
+    EXPECT_EQ(pointRecord.offScreen, 0);
+    EXPECT_EQ(pointRecord.fade, 1.0f);
+    EXPECT_EQ(pointRecord.position, Vector3f(2, 0, 10));
+    EXPECT_EQ(pointRecord.range, 3.0f);
+    EXPECT_EQ(pointRecord.bounds.m_Extent, Vector3f(3, 3, 3));
+    EXPECT_EQ(pointRecord.localIndex, 1);
+    EXPECT_FALSE(pointRecord.intersectsNear);
+    EXPECT_FALSE(pointRecord.intersectsFar);
+
+    const ActiveLight& edgeRecord = lights.lights[4];
+    EXPECT_EQ(edgeRecord.onScreen, 0);
+    EXPECT_EQ(edgeRecord.offScreen, 1);
+    EXPECT_NEAR(edgeRecord.fade, 0.5f, 1e-4f);
+    ExpectLightRect(edgeRecord.screenRect, 0, 0, 0, 0);
+}
+
+TEST_F(VisibleLightsTest, ForceVertexDirectionalLightsAreListedButNoneIsTheMainLight)
+{
+    MakeLight(kLightTypeDirectional).SetRenderMode(kLightRenderModeNotImportant);
+    MakeLight(kLightTypeDirectional).SetRenderMode(kLightRenderModeNotImportant);
+    const ActiveLights lights = Cull();
+    EXPECT_EQ(lights.groupCounts[kActiveLightsDirectional], 2u);
+    EXPECT_FALSE(lights.hasMainLight);
+}
+
+TEST_F(VisibleLightsTest, LightsNearTheViewWithoutARectangleAreOffScreen)
+{
+    // Behind the camera: its sphere passes the side planes' test, its cube is all behind the near plane.
+    Light& behind = MakeLight(kLightTypePoint, Vector3f(0, 0, -2));
+    behind.SetRange(2.5f);
+    // A spot light beyond the far plane: in the spot group, neither on nor off screen, no rectangle.
+    Light& far = MakeLight(kLightTypeSpot, Vector3f(0, 0, 105));
+    // A mixed light beyond the shadow distance: kept, but off its rectangle.
+    Light& mixed = MakeLight(kLightTypePoint, Vector3f(0, 0, 70));
+    mixed.SetActuallyLightmapped(true);
+    mixed.SetLightmapping(kLightmappingRealtimeOnly);
+
+    const ActiveLights lights = Cull();
+    ASSERT_EQ(lights.GetTotalCount(), 3u);
+    EXPECT_EQ(lights.groupCounts[kActiveLightsSpot], 1u);
+    EXPECT_EQ(lights.groupCounts[kActiveLightsPoint], 1u);
+    EXPECT_EQ(lights.groupCounts[kActiveLightsAdditionalPoint], 1u);
+
+    const ActiveLight& farRecord = lights.lights[0];
+    EXPECT_EQ(farRecord.light, &far);
+    EXPECT_EQ(farRecord.onScreen, 0);
+    EXPECT_EQ(farRecord.offScreen, 0);
+    ExpectLightRect(farRecord.screenRect, 0, 0, 0, 0);
+    EXPECT_TRUE(farRecord.intersectsFar);
+
+    const ActiveLight& mixedRecord = lights.lights[1];
+    EXPECT_EQ(mixedRecord.light, &mixed);
+    EXPECT_EQ(mixedRecord.lightMixClass, 1);
+    EXPECT_EQ(mixedRecord.shadowsVisible, 0);
+    EXPECT_EQ(mixedRecord.onScreen, 0);
+
+    const ActiveLight& behindRecord = lights.lights[2];
+    EXPECT_EQ(behindRecord.light, &behind);
+    EXPECT_EQ(behindRecord.offScreen, 1);
+    EXPECT_EQ(behindRecord.fade, 1.0f);
+    EXPECT_TRUE(behindRecord.intersectsNear);
+}
+
+TEST_F(VisibleLightsTest, ScreenRectanglesOfPointAndSpotLights)
+{
+    Rectf rect;
+    // The cube from z 8 to 12, x and y within 2: its nearest face spans 2 / 8 either way.
+    Light& point = MakeLight(kLightTypePoint, Vector3f(0, 0, 10));
+    point.SetRange(2);
+    ASSERT_TRUE(ComputeLightScreenRect(point, m_View, rect));
+    ExpectLightRect(rect, 0.375f, 0.375f, 0.25f, 0.25f);
+    // Off centre: x from the far face's inner edge, 2 / 12, to the near face's outer one, 6 / 8.
+    point.GetGameObjectPtr()->GetTransformPtr()->SetPosition(Vector3f(4, 0, 10));
+    ASSERT_TRUE(ComputeLightScreenRect(point, m_View, rect));
+    ExpectLightRect(rect, (2.0f / 12.0f + 1) / 2, 0.375f, (0.75f - 2.0f / 12.0f) / 2, 0.25f);
+    // Through the near plane: clipped there, then clamped to the view.
+    point.GetGameObjectPtr()->GetTransformPtr()->SetPosition(Vector3f(0, 0, 1.5f));
+    ASSERT_TRUE(ComputeLightScreenRect(point, m_View, rect));
+    ExpectLightRect(rect, 0, 0, 1, 1);
+
+    // A 90-degree cone of range 10 from z 10: its base at z 20, 10 to either side.
+    Light& spot = MakeLight(kLightTypeSpot, Vector3f(0, 0, 10));
+    spot.SetSpotAngle(90);
+    ASSERT_TRUE(ComputeLightScreenRect(spot, m_View, rect));
+    ExpectLightRect(rect, 0.25f, 0.25f, 0.5f, 0.5f);
+    // Turned to face +X: the apex projects to the centre, the base (x 10, z from 0 to 20) is cut at the near
+    // plane, where its edges reach past the view's right, top and bottom.
+    const Quaternionf towardsX(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    spot.GetGameObjectPtr()->GetTransformPtr()->SetPositionAndRotation(Vector3f(0, 0, 10), towardsX);
+    ASSERT_TRUE(ComputeLightScreenRect(spot, m_View, rect));
+    ExpectLightRect(rect, 0.5f, 0, 0.5f, 1);
+    // Wholly behind the camera: no rectangle.
+    spot.GetGameObjectPtr()->GetTransformPtr()->SetPositionAndRotation(Vector3f(0, 0, -30), Quaternionf::identity());
+    EXPECT_FALSE(ComputeLightScreenRect(spot, m_View, rect));
+}
+
+TEST_F(VisibleLightsTest, AnUnsupportedTypeIsReportedOncePerCullAndSkipped)
+{
+    Light& odd = MakeLight(kLightTypePoint, Vector3f(0, 0, 10));
+    odd.SetType(LightType(4));
+    MakeLight(kLightTypePoint, Vector3f(0, 0, 10));
+    for (int frame = 0; frame < 2; ++frame) {
+        LogCapture log;
+        const ActiveLights lights = Cull();
+        const std::string logged = log.Stop();
+        EXPECT_EQ(lights.GetTotalCount(), 1u);
+        const size_t first = logged.find("Unsupported light type");
+        ASSERT_NE(first, std::string::npos) << logged;
+        EXPECT_EQ(logged.find("Unsupported light type", first + 1), std::string::npos) << logged;
+    }
+}
+
+TEST_F(VisibleLightsTest, TheSphereTestOnJobsMatchesOneThread)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-120.0f, 120.0f), radius(0.5f, 30.0f);
+    for (size_t count : {size_t(1), size_t(16), size_t(17), size_t(5000)}) {
+        SCOPED_TRACE(count);
+        std::vector<LocalLightSphere> spheres(count);
+        for (LocalLightSphere& sphere : spheres)
+            sphere = {Vector3f(coordinate(random), coordinate(random), coordinate(random) + 50.0f), radius(random)};
+        // The reference: one plain loop.
+        std::vector<int32_t> visible, offScreen;
+        std::vector<float> fades;
+        for (size_t i = 0; i < count; ++i) {
+            float d = INFINITY;
+            for (const Plane& plane : m_Planes) {
+                const float distance = Dot(plane.normal, spheres[i].center) + plane.distance;
+                if (distance < 0)
+                    d = std::min(d, -distance);
+            }
+            d = std::isinf(d) ? 0.0f : d;
+            if (spheres[i].radius > d) {
+                visible.push_back(int32_t(i));
+            } else if (d < 2 * spheres[i].radius) {
+                offScreen.push_back(int32_t(i));
+                fades.push_back(1 - (d - spheres[i].radius) / spheres[i].radius);
+            }
+        }
+        for (int workers : {0, 7}) {
+            SCOPED_TRACE(workers);
+            DestroyJobScheduler();
+            if (workers > 0)
+                CreateJobScheduler(workers);
+            LocalLightCullOutput output;
+            CullLocalLightSpheres(spheres.data(), count, m_Planes, 6, output);
+            EXPECT_EQ(std::vector<int32_t>(output.visible.begin(), output.visible.end()), visible);
+            EXPECT_EQ(std::vector<int32_t>(output.offScreen.begin(), output.offScreen.end()), offScreen);
+            EXPECT_EQ(std::vector<float>(output.fades.begin(), output.fades.end()), fades);
+        }
+    }
+}
+
+TEST_F(VisibleLightsTest, TheCamerasCullFillsItsActiveLightsThroughTheSeam)
+{
+    Light& point = MakeLight(kLightTypePoint, Vector3f(0, 0, 10));
+    CullResults results;
+    SetCullingPlanes(results.parameters, m_Planes, 6);
+    results.parameters.worldToClip = m_View.worldToClip;
+    results.parameters.viewPosition = Vector3f(0, 0, 0);
+    results.parameters.viewForward = Vector3f(0, 0, 1);
+    results.parameters.nearClip = 1;
+    results.parameters.farClip = 100;
+    GetSceneLightingHooks().cullLights(results);
+    ASSERT_EQ(results.activeLights.GetTotalCount(), 1u);
+    EXPECT_EQ(results.activeLights.lights[0].light, &point);
+    // Outside the camera's layers: none.
+    results.parameters.cullingMask = 0;
+    GetSceneLightingHooks().cullLights(results);
+    EXPECT_EQ(results.activeLights.GetTotalCount(), 0u);
+}
