@@ -152,7 +152,9 @@ void SettingsFill(sk2dUIDropDownMenu* dropdown, std::initializer_list<const char
     for (const char* item : items)
         list->Add(String::New(item));
     dropdown->set_ItemList(list);
+    // The index first, so the rows' rebuild reports the entry already chosen, not the one before.
     dropdown->set_Index(std::clamp(index, 0, list->get_Count() - 1));
+    dropdown->UpdateList();
 }
 
 GameSettings* SettingsCopy(GameSettings* stored)
@@ -255,6 +257,7 @@ void SettingsScreen::LoadDropdowns()
             index = current;
         ResolutionDropdown->set_ItemList(list);
         ResolutionDropdown->set_Index(index);
+        ResolutionDropdown->UpdateList();
     }
     SettingsFill(DisplayModeDropdown, {"Windowed", "Fullscreen"}, VexilEngine::Screen::get_fullScreen() ? 1 : 0);
     SettingsFill(VSyncDropdown, {"On", "Off"}, settings->VSync ? 0 : 1);
