@@ -5,7 +5,9 @@
 # (VEXIL_SCENE_REFERENCES=write writes it instead, outside CI); no script exception or error line is logged.
 # Another station: -DNAME=<station> -DTAP=<x>,<y> (its sign, tapped at frame 420 after the same "Continue") and
 # -DFRAMES=<n> in place of INPUT; its frame n must be REFERENCE. -DSCREEN=320x568 runs it upright, where a returning
-# player's boat is in view at once and the first tap lands on the empty water below it.
+# player's boat is in view at once and the first tap lands on the empty water below it. -DCLOSE=<x>,<y>@<frame> and
+# -DNEXT=<x>,<y>@<frame> add two taps after the station's: its screen's close button, then another station's sign
+# where the closed screen left the camera; frame n must then show that station's screen open over the boat.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<HubStation.json> -DREFERENCE=<png> -DOUT=<folder>
 #         -P HubStation.cmake
 cmake_minimum_required(VERSION 3.19)
@@ -36,10 +38,23 @@ if(NOT DEFINED INPUT)
   list(GET first 0 x0)
   list(GET first 1 y0)
   set(INPUT ${OUT}/${NAME}.json)
+  set(later "")
+  foreach(step IN ITEMS CLOSE NEXT)
+    if(NOT DEFINED ${step})
+      continue()
+    endif()
+    if(NOT ${step} MATCHES "^([0-9]+),([0-9]+)@([0-9]+)$")
+      message(FATAL_ERROR "HubStation.cmake: -D${step}=${${step}} is not <x>,<y>@<frame>")
+    endif()
+    math(EXPR up "${CMAKE_MATCH_3} + 3")
+    string(APPEND later ",
+ {\"frame\": ${CMAKE_MATCH_3}, \"finger\": 0, \"phase\": \"began\", \"x\": ${CMAKE_MATCH_1}, \"y\": ${CMAKE_MATCH_2}},
+ {\"frame\": ${up}, \"finger\": 0, \"phase\": \"ended\", \"x\": ${CMAKE_MATCH_1}, \"y\": ${CMAKE_MATCH_2}}")
+  endforeach()
   file(WRITE ${INPUT} "[{\"frame\": 30, \"finger\": 0, \"phase\": \"began\", \"x\": ${x0}, \"y\": ${y0}},
  {\"frame\": 33, \"finger\": 0, \"phase\": \"ended\", \"x\": ${x0}, \"y\": ${y0}},
  {\"frame\": 420, \"finger\": 0, \"phase\": \"began\", \"x\": ${x}, \"y\": ${y}},
- {\"frame\": 423, \"finger\": 0, \"phase\": \"ended\", \"x\": ${x}, \"y\": ${y}}]\n")
+ {\"frame\": 423, \"finger\": 0, \"phase\": \"ended\", \"x\": ${x}, \"y\": ${y}}${later}]\n")
 endif()
 game_run(${NAME} output 240 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
          --now 2024-05-01T12:00:00Z --screen ${SCREEN} --frames ${FRAMES} --profile Debug_MidJail --input ${INPUT}

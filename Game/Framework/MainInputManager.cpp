@@ -352,6 +352,16 @@ void MainInputManager::OpenSettingsIfClosed()
         String::Equals(VexilEngine::Application::get_loadedLevelName(), String::New("DungeonRun")) &&
         !Locator::Portrait();
     screen->set_localPosition(runLandscape ? Vector3{-1.5f, 0.0f, 50.0f} : Vector3{0.0f, 0.0f, 50.0f});
+    // Upright in the hub the screen draws at the station screens' size: they open with the camera at the stations'
+    // zoom, this one under the camera as it is.
+    if (inOverworld && Locator::Portrait()) {
+        float zoom = 1.0f;
+        if (Camera* main = Camera::get_main(); Alive(main))
+            if (auto* toolkit = main->GetComponent<SpriteToolkit::sk2dCamera>();
+                Alive(toolkit) && toolkit->get_ZoomFactor() > 0.0f)
+                zoom = toolkit->get_ZoomFactor();
+        screen->set_localScale(Vector3::op_Multiply(screen->get_localScale(), 1.75f / zoom));
+    }
 }
 
 void MainInputManager::SettingsButton_OnTap(Transil::Object*, EventArgs*) { OpenSettingsIfClosed(); }

@@ -152,13 +152,54 @@ void SettingsFill(sk2dUIDropDownMenu* dropdown, std::initializer_list<const char
     for (const char* item : items)
         list->Add(String::New(item));
     dropdown->set_ItemList(list);
+    // The index first, so the rows' rebuild reports the entry already chosen, not the one before.
     dropdown->set_Index(std::clamp(index, 0, list->get_Count() - 1));
+    dropdown->UpdateList();
 }
 
 GameSettings* SettingsCopy(GameSettings* stored)
 {
     return static_cast<GameSettings*>(Transil::JsonSerializer::Deserialize(Transil::JsonSerializer::Serialize(stored),
                                                                            Transil::ClassOf<GameSettings>()));
+}
+
+VexilEngine::Transform* SettingsChild(VexilEngine::Transform* parent, const char* name)
+{
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+        if (VexilEngine::Transform* child = parent->GetChild(i); String::ToUtf8(child->get_name()) == name)
+            return child;
+    return nullptr;
+}
+
+// The upright page is drawn as large as the station screens (the hub scales it up), so it is laid out narrower:
+// the panel 5.6 units wide about the middle, each volume slider 4 units long across it with its label above it.
+void SettingsPortraitLayout(VexilEngine::Transform* root, SpriteToolkit::sk2dUIScrollbar* music,
+                            SpriteToolkit::sk2dUIScrollbar* sound)
+{
+    if (VexilEngine::Transform* panel = SettingsChild(root, "Panel"); Object::op_Implicit(panel)) {
+        const Vector3 p = panel->get_localPosition();
+        const Vector3 scale = panel->get_localScale();
+        panel->set_localPosition(Vector3{-2.8f, p.y, p.z});
+        panel->set_localScale(Vector3{5.6f / 2.56f, scale.y, scale.z});
+    }
+    const float rows[] = {0.9f, -0.3f};
+    SpriteToolkit::sk2dUIScrollbar* sliders[] = {music, sound};
+    for (int i = 0; i < 2; ++i) {
+        if (!Object::op_Implicit(sliders[i]))
+            continue;
+        VexilEngine::Transform* slider = sliders[i]->get_transform();
+        const Vector3 at = slider->get_localPosition();
+        slider->set_localPosition(Vector3{-2.0f, at.y, at.z});
+        VexilEngine::Transform* row = slider->get_parent();
+        if (!Object::op_Implicit(row))
+            continue;
+        const Vector3 r = row->get_localPosition();
+        row->set_localPosition(Vector3{r.x, rows[i], r.z});
+        if (VexilEngine::Transform* label = SettingsChild(row, "Label"); Object::op_Implicit(label)) {
+            const Vector3 l = label->get_localPosition();
+            label->set_localPosition(Vector3{0.0f, 0.45f, l.z});
+        }
+    }
 }
 
 }  // namespace
@@ -255,6 +296,7 @@ void SettingsScreen::LoadDropdowns()
             index = current;
         ResolutionDropdown->set_ItemList(list);
         ResolutionDropdown->set_Index(index);
+        ResolutionDropdown->UpdateList();
     }
     SettingsFill(DisplayModeDropdown, {"Windowed", "Fullscreen"}, VexilEngine::Screen::get_fullScreen() ? 1 : 0);
     SettingsFill(VSyncDropdown, {"On", "Off"}, settings->VSync ? 0 : 1);
@@ -398,6 +440,7 @@ void SettingsScreen::SwitchToPortraitMode()
     }
     SettingsShow(QuitToMenuButton, false);
     SettingsShow(QuitToDesktopButton, false);
+    SettingsPortraitLayout(get_transform(), MusicSlider, SoundSlider);
 }
 
 void SettingsScreen::MusicSlider_OnScroll(sk2dUIScrollbar* scrollbar)

@@ -214,3 +214,25 @@ TEST_F(SettingsScreenTest, AChangeWithoutANewScreenModeKeepsAnEarlierOneThatNeed
     screen->CancelButton->tappable->FireOnTap();
     EXPECT_FALSE(screen->DirtyScreen);
 }
+
+TEST_F(SettingsScreenTest, AVideoListOpensToARowPerEntryAndARowChoosesItsEntry)
+{
+    SettingsScreen* screen = MakeScreen();
+    screen->SwitchToVideoTab_OnTap(nullptr, nullptr);
+    EXPECT_FALSE(screen->ApplyButton->get_gameObject()->get_activeSelf());  // reloading the lists is no change
+    sk2dUIDropDownMenu* particles = screen->ParticleCountDropdown;
+    particles->ExpandButtonPressed();
+    ASSERT_EQ(particles->dropDownItems->get_Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        SpriteToolkit::sk2dUIDropDownItem* row = particles->dropDownItems->get_Item(i);
+        EXPECT_TRUE(row->get_gameObject()->get_activeSelf()) << "row " << i;
+        EXPECT_EQ(row->get_Index(), i);
+    }
+    particles->dropDownItems->get_Item(0)->ItemSelected();
+    EXPECT_EQ(Selected(particles), "Low");
+    EXPECT_EQ(screen->settings->ParticleCount, 0);
+    EXPECT_TRUE(screen->ApplyButton->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(particles->dropDownItems->get_Item(1)->get_gameObject()->get_activeSelf());  // the list closed
+    // Another list's rows follow its own entries.
+    EXPECT_EQ(screen->VSyncDropdown->dropDownItems->get_Count(), 2);
+}
