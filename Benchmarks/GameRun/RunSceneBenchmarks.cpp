@@ -10,10 +10,16 @@
 //   the cameras drawn, glFinish, the present, and the frame's 1/60 s of sound mixed offline. The picture is
 //   checked after the timed frames: lit, and more than its clear.
 // - BM_EmptySceneFrame/Rendered: the empty scene's frame drawn the same way (its camera's clear). Goal: at most 6x.
-// BM_RunSceneFrame/Rendered is also the game's frame (a frame of the run mid-match: board, lane, HUD, tweens,
-// particles, sounds mixed offline) against the engine's frame of 1,000 sprites (BM_SpriteFrame/1000, linked from
-// Benchmarks/Rendering): at most 2x, so that a 60 Hz frame keeps 3x headroom on llvmpipe with 2 cores.
+// - BM_RunSceneFrame/BareGL: the same frame as a hand-written GL renderer would draw it (GLFrameReplay.h): one
+//   drawn frame of the run, its clears and draws recorded as the device submits them (vertices, indices,
+//   textures, programs and uniforms, blend and the rest of the state, viewport), replayed each iteration from
+//   buffers uploaded once, changing only what differs from the draw before, then glFinish. Before it is timed,
+//   the replay's picture must equal the engine's frame pixel for pixel (the counter "mismatched"): the two do
+//   the same work. BM_RunSceneFrame/Rendered is the game's frame (board, lane, HUD, tweens, particles, sounds
+//   mixed offline) against it: at most 1.5x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/GLESBenchmarkDevice.h"
+#include "Benchmarks/GameRun/GLFrameReplay.h"
 #include "Benchmarks/GameRun/GameRunEngine.h"
 
 #include "Tools/PlayThrough/Bot/PlayBot.h"
@@ -26,7 +32,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,19 +49,27 @@ double RunBenchActiveObjects()
     return double(std::count(scene.begin(), scene.end(), '\n'));
 }
 
-void RunSceneFrame(benchmark::State& state, bool drawn)
+// Plays the run to mid-match and draws its first frames: false (the state skipped) when the run did not load.
+bool StartRunMidMatch(benchmark::State& state, bool drawn)
 {
     if (!BeginGameRunBenchmark(state))
-        return;
+        return false;
     if (!GameRunLoadLevel("DungeonRun")) {
         state.SkipWithError(("the run scene did not load: scene \"" + Game::PlayBot::SceneName() + "\"").c_str());
         LeaveGameRunEmpty();
-        return;
+        return false;
     }
     for (int i = 0; i < kMidRunFrames; ++i)
         GameRunBotFrame(false);
     for (int i = 0; drawn && i < kFirstDrawnFrames; ++i)
         GameRunBotFrame(true);
+    return true;
+}
+
+void RunSceneFrame(benchmark::State& state, bool drawn)
+{
+    if (!StartRunMidMatch(state, drawn))
+        return;
     int64_t moves = 0;
     for (auto _ : state)
         moves += GameRunBotFrame(drawn) ? 1 : 0;
@@ -68,6 +84,73 @@ void RunSceneFrame(benchmark::State& state, bool drawn)
         CountGameRunPicture(state, true);
         CountGameRunMix(state);
     }
+    LeaveGameRunEmpty();
+}
+
+// Pixels of two pictures of the screen's size that differ in any channel.
+double CountMismatchedPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    double mismatched = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        mismatched += std::memcmp(&a[i], &b[i], 4) != 0 ? 1 : 0;
+    return mismatched;
+}
+
+void ReplayRecordedRunFrame(benchmark::State& state, GLRecordedFrame frame)
+{
+    if (!frame.unsupported.empty()) {
+        state.SkipWithError(("the frame cannot be replayed: " + frame.unsupported).c_str());
+        return;
+    }
+    if (frame.Draws() == 0) {
+        state.SkipWithError("the recorded frame has no draw");
+        return;
+    }
+    // The back buffer is the one the frame's last draw drew into.
+    const GLuint backBuffer = GLuint(frame.calls.back().state.framebuffer);
+    const std::vector<unsigned char> engineFrame =
+        ReadFramebufferPixels(backBuffer, kGameRunScreenWidth, kGameRunScreenHeight);
+    GLFrameReplay replay(std::move(frame));
+    // A colour the frame does not leave anywhere: the replay must draw all of the picture again.
+    glBindFramebuffer(GL_FRAMEBUFFER, backBuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(1, 0, 1, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    replay.DrawFrame();
+    const double mismatched = CountMismatchedPixels(
+        engineFrame, ReadFramebufferPixels(backBuffer, kGameRunScreenWidth, kGameRunScreenHeight));
+    state.counters["mismatched"] = mismatched;
+    if (mismatched != 0) {
+        state.SkipWithError(("the replay's picture differs from the engine's frame in " +
+                             std::to_string(int64_t(mismatched)) + " pixels")
+                                .c_str());
+        return;
+    }
+    for (auto _ : state)
+        replay.DrawFrame();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["draws"] = double(replay.Draws());
+    state.counters["changes"] = double(replay.Changes());
+    CountGameRunPicture(state, true);
+}
+
+void BareGLRunSceneFrame(benchmark::State& state)
+{
+    if (!StartRunMidMatch(state, true))
+        return;
+    GLRecordedFrame frame;
+    {
+        GLFrameRecorder recorder;
+        if (!recorder.IsRecording()) {
+            state.SkipWithError("the device's draws could not be tapped");
+            LeaveGameRunEmpty();
+            return;
+        }
+        GameRunBotFrame(true);
+        frame = recorder.Take();
+    }
+    ReplayRecordedRunFrame(state, std::move(frame));
     LeaveGameRunEmpty();
 }
 
@@ -97,12 +180,14 @@ void EmptySceneFrame(benchmark::State& state, bool drawn)
 
 void BM_RunSceneFrameLogic(benchmark::State& state) { RunSceneFrame(state, false); }
 void BM_RunSceneFrameRendered(benchmark::State& state) { RunSceneFrame(state, true); }
+void BM_RunSceneFrameBareGL(benchmark::State& state) { BareGLRunSceneFrame(state); }
 void BM_EmptySceneFrameLogic(benchmark::State& state) { EmptySceneFrame(state, false); }
 void BM_EmptySceneFrameRendered(benchmark::State& state) { EmptySceneFrame(state, true); }
 
 BENCHMARK(BM_RunSceneFrameLogic)->Name("BM_RunSceneFrame/Logic")->Iterations(1200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptySceneFrameLogic)->Name("BM_EmptySceneFrame/Logic")->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunSceneFrameRendered)->Name("BM_RunSceneFrame/Rendered")->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunSceneFrameBareGL)->Name("BM_RunSceneFrame/BareGL")->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptySceneFrameRendered)
     ->Name("BM_EmptySceneFrame/Rendered")
     ->Iterations(300)
@@ -110,7 +195,7 @@ BENCHMARK(BM_EmptySceneFrameRendered)
 
 VEXIL_BENCHMARK_RATIO("BM_RunSceneFrame/Logic/iterations:1200", "BM_EmptySceneFrame/Logic/iterations:20000", 20.0);
 VEXIL_BENCHMARK_RATIO("BM_RunSceneFrame/Rendered/iterations:300", "BM_EmptySceneFrame/Rendered/iterations:300", 6.0);
-// The game's frame (BM_RunFrame) is this one: its goal against the engine's sprite frame.
-VEXIL_BENCHMARK_RATIO("BM_RunSceneFrame/Rendered/iterations:300", "BM_SpriteFrame/1000", 2.0);
+// The game's frame (BM_RunFrame) is this one: its goal against the same frame drawn by bare GL.
+VEXIL_BENCHMARK_RATIO("BM_RunSceneFrame/Rendered/iterations:300", "BM_RunSceneFrame/BareGL/iterations:300", 1.5);
 
 }  // namespace

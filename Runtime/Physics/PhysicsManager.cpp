@@ -805,25 +805,26 @@ void PhysicsManager::DispatchSimulationEvents()
             m_TriggerStays.erase(key);
             SendTrigger(*event.trigger, *event.other, kOnTriggerExit);
         } else if (event.status == eNOTIFY_TOUCH_FOUND) {
-            m_TriggerStays[key] = {1, event.trigger, event.other};
+            m_TriggerStays[key] = {1, event.trigger->GetInstanceID(), event.other->GetInstanceID()};
             SendTrigger(*event.trigger, *event.other, kOnTriggerEnter);
         }
     }
     for (auto it = m_TriggerStays.begin(); it != m_TriggerStays.end();) {
         TriggerStay& stay = it->second;
         stay.fresh = 0;
-        // Immediate destruction is forbidden here, so the colliders of the map are alive; a stale shape
+        // Immediate destruction is forbidden here, so the colliders found now stay alive through the sends; a
+        // collider destroyed since the last step (before the kit reported its shape gone) or a stale shape
         // (released and built again) ends the stay.
-        const bool valid =
-            HasShapeOfSerial(*stay.trigger, it->first.first) && HasShapeOfSerial(*stay.other, it->first.second);
+        auto* trigger = static_cast<Collider*>(PPtrToObjectOfClass(stay.trigger, Collider::GetClassIDStatic()));
+        auto* other = static_cast<Collider*>(PPtrToObjectOfClass(stay.other, Collider::GetClassIDStatic()));
+        const bool valid = trigger != nullptr && other != nullptr && HasShapeOfSerial(*trigger, it->first.first) &&
+                           HasShapeOfSerial(*other, it->first.second);
         if (!valid) {
             it = m_TriggerStays.erase(it);
             continue;
         }
-        Collider& trigger = *stay.trigger;
-        Collider& other = *stay.other;
         ++it;
-        SendTrigger(trigger, other, kOnTriggerStay);
+        SendTrigger(*trigger, *other, kOnTriggerStay);
     }
     // The step's records move to the dispatch buffer (a handler's step would fill the other one); both keep
     // their records for later steps.

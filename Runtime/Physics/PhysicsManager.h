@@ -168,10 +168,11 @@ private:
         Collider* other;
         std::pair<UInt64, UInt64> serials;  // the reported shapes'
     };
+    // The colliders by instance ID: one destroyed before the kit reported its shape gone is found missing.
     struct TriggerStay {
         UInt8 fresh;
-        Collider* trigger;
-        Collider* other;
+        SInt32 trigger;
+        SInt32 other;
     };
     void WritePosesBack();
     void SendTrigger(Collider& trigger, Collider& other, const MessageIdentifier& message);
