@@ -167,10 +167,11 @@ const std::vector<uint8_t>& OggBytes()
     return bytes;
 }
 
-// An Ogg clip that decompresses on load: its sound made, decoded whole, then released.
+// An Ogg clip that decompresses on load: its sound made, decoded whole, then released, which the sound manager's
+// next update (a frame's) completes.
 void BM_VorbisDecode_ClipPath(benchmark::State& state)
 {
-    OfflineAudio();
+    AudioManager* audio = OfflineAudio();
     const std::vector<uint8_t>& bytes = OggBytes();
     const std::string path = AudioTest::WriteTemporaryFile(bytes, "vorbisclip");
     for (auto _ : state) {
@@ -179,6 +180,7 @@ void BM_VorbisDecode_ClipPath(benchmark::State& state)
         if (clip->GetLoadState() != SoundHandle::Loaded)
             state.SkipWithError("the clip did not load");
         DeleteObject(clip);
+        audio->GetSoundManager()->Update();
     }
     std::remove(path.c_str());
 }

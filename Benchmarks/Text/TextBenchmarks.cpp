@@ -75,7 +75,7 @@ TextBenchmarkScene& Scene(int32_t count)
     font->Reset();
     font->m_ConvertCase = Font::kDynamicFont;
     font->m_FontSize = 16;
-    font->m_FontData = scene.fontData;
+    font->m_FontData.assign(scene.fontData.begin(), scene.fontData.end());
     font->m_FontNames = {"DejaVu Sans"};
     auto* atlas = static_cast<Texture2D*>(
         CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));

@@ -53,6 +53,15 @@ std::string ImageKey(const char* name)
     return key;
 }
 
+// The key of an image's name index: the namespace and the name, a zero byte between (neither holds one).
+std::string ClassNameKey(const char* nameSpace, const char* name)
+{
+    std::string key = nameSpace;
+    key += '\0';
+    key += name;
+    return key;
+}
+
 struct PrimitiveKind {
     const char* name;
     TypeKind kind;
@@ -172,8 +181,10 @@ std::vector<Image*> Image::All()
 
 void Image::AddClass(Class* klass)
 {
+    const std::string key = ClassNameKey(klass->m_Namespace.c_str(), klass->m_Name.c_str());
     std::lock_guard<std::mutex> lock(GetRegistry().mutex);
     m_Classes.push_back(klass);
+    m_ClassesByName[key].push_back(klass);
 }
 
 Class* Image::FindClass(const char* nameSpace, const char* name) const noexcept
@@ -181,8 +192,14 @@ Class* Image::FindClass(const char* nameSpace, const char* name) const noexcept
     if (name == nullptr)
         return nullptr;
     const char* ns = nameSpace ? nameSpace : "";
+    const std::string key = ClassNameKey(ns, name);
     std::lock_guard<std::mutex> lock(GetRegistry().mutex);
-    for (Class* klass : m_Classes)
+    const auto bucket = m_ClassesByName.find(key);
+    if (bucket == m_ClassesByName.end())
+        return nullptr;
+    // A generic instance shares its definition's name (and becomes one after it is added): only the first class
+    // that is neither an instance nor an array answers.
+    for (Class* klass : bucket->second)
         if (klass->m_GenericDefinition == nullptr && klass->m_Rank == 0 && klass->m_Name == name &&
             klass->m_Namespace == ns)
             return klass;

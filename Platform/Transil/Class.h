@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/Transil/Object.h"
@@ -166,6 +167,8 @@ public:
 private:
     std::string m_Name;
     std::vector<Class*> m_Classes;
+    // The classes of each "namespace\0name", in the order they were added: a look-up by name reads one bucket.
+    std::unordered_map<std::string, std::vector<Class*>> m_ClassesByName;
 };
 
 class ClassBuilderBase;

@@ -1,10 +1,11 @@
 #include "Platform/Transil/InternalCall.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Log.h"
@@ -12,9 +13,16 @@
 namespace Transil {
 namespace {
 
+// Hashed by name and found by a view of it: every start of the runtime registers the engine's calls again and
+// resolves its call sites by name.
+struct InternalCallNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>()(name); }
+};
+
 struct Table {
     std::mutex mutex;
-    std::map<std::string, const void*, std::less<>> functions;
+    std::unordered_map<std::string, const void*, InternalCallNameHash, std::equal_to<>> functions;
 };
 Table& GetTable()
 {

@@ -9,8 +9,8 @@
 // The type tree declares one default element; the pointer remap hands each element to `remap`, which visits
 // what of it can hold a reference (nothing, a part, the whole); every other kind transfers the array (the array
 // walks refuse a stored count the remaining bytes cannot hold before anything grows).
-template <class TransferFunction, class Element, class Remap>
-void TransferStoredArray(TransferFunction& transfer, std::vector<Element>& elements, Remap remap)
+template <class TransferFunction, class Element, class Allocator, class Remap>
+void TransferStoredArray(TransferFunction& transfer, std::vector<Element, Allocator>& elements, Remap remap)
 {
     if constexpr (kIsTypeTreeKind<TransferFunction>) {
         transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);

@@ -76,7 +76,7 @@ struct FontKerningCharacters {
 
 // The kerning pairs as stored: a "map", an "Array" of pairs straight under the map node, in stored order.
 struct FontKerningMap {
-    std::vector<KerningPair>& pairs;
+    FontVector<KerningPair>& pairs;
     static const char* GetTypeString() { return CommonString(kCommonStringMap); }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -498,7 +498,7 @@ void Font::LoadFontData()
         ComputeMetricsFromFace(FallbackFontNames(), m_FontSize);
 }
 
-bool Font::ComputeMetricsFromFace(const std::vector<std::string>& names, int32_t size)
+bool Font::ComputeMetricsFromFace(std::span<const std::string> names, int32_t size)
 {
     const std::vector<Font*> fallbacks = ResolveFallbackFonts();
     for (const std::string& name : names) {

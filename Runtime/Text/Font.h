@@ -6,11 +6,13 @@
 #include "Runtime/Foundation/Rect.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialization/LabelAllocator.h"
 #include "Runtime/Text/RichText.h"
 
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,10 @@ namespace TextRenderingPrivate {
 
 using Material = Vexil::Material;
 struct FontFaceCache;
+
+// The font's own tables: their blocks count under the "Font" memory label.
+template <class T>
+using FontVector = std::vector<T, LabelAllocator<T, kMemFont>>;
 
 struct CharacterInfo {
     int32_t index = -1;  // a stored glyph without one takes its position in the stored list
@@ -117,16 +123,16 @@ public:
     int32_t m_CharacterPadding = 0;
     int32_t m_ConvertCase = 0;
     PPtr<Material> m_DefaultMaterial;
-    std::vector<CharacterInfo> m_CharacterRects;
+    FontVector<CharacterInfo> m_CharacterRects;
     PPtr<Texture> m_Texture;
-    std::vector<KerningPair> m_KerningValues;  // in stored order; looked up through a sorted copy
+    FontVector<KerningPair> m_KerningValues;  // in stored order; looked up through a sorted copy
     float m_PixelScale = 0.1f;
-    std::vector<char> m_FontData;
+    FontVector<char> m_FontData;
     int32_t m_FontSize = 0;
     float m_Ascent = 0.0f;
     uint32_t m_DefaultStyle = 0;
-    std::vector<std::string> m_FontNames;
-    std::vector<PPtr<Font>> m_FallbackFonts;
+    FontVector<std::string> m_FontNames;
+    FontVector<PPtr<Font>> m_FallbackFonts;
     int32_t m_FontRenderingMode = 0;
 
     FontFaceCache& GetFaceCache() { return *m_FaceCache; }
@@ -137,7 +143,7 @@ public:
     uint32_t GetAtlasHeight() const { return m_TexHeight; }
     int32_t GetBlockSize() const { return m_BlockSize; }
     int32_t GetBlockNumber() const { return m_BlockNumber; }
-    const std::vector<CharacterInfo>& GetSortedCharacters() const { return m_SortedCharacters; }
+    const FontVector<CharacterInfo>& GetSortedCharacters() const { return m_SortedCharacters; }
     // Sizes above this are never rasterised (one error per request): no atlas holds such a glyph.
     static constexpr int32_t kLargestGlyphSize = 4096;
 
@@ -170,24 +176,26 @@ private:
     const CharacterInfo* FindCharacter(int32_t index, int32_t size, int32_t style, bool skipEmptyDirect) const;
     CharacterInfo* FindCharacterMutable(int32_t index, int32_t size, int32_t style);
     void CheckOverrides(int32_t& size, int32_t& style) const;
-    bool ComputeMetricsFromFace(const std::vector<std::string>& names, int32_t size);
+    bool ComputeMetricsFromFace(std::span<const std::string> names, int32_t size);
 
     // Reads of stored data of older layouts (the checked kind only).
     template <class TransferFunction>
     void ConvertOldGridFont(TransferFunction& transfer);
 
     std::unique_ptr<FontFaceCache> m_FaceCache;
-    std::vector<KerningPair> m_KerningLookup;  // m_KerningValues sorted by (first, second), the first of equals
-    std::vector<CharacterInfo> m_DirectTable;  // 256 entries: indices 0..255 at the own size, style 0
-    std::vector<CharacterInfo> m_SortedCharacters;
+    FontVector<KerningPair> m_KerningLookup;  // m_KerningValues sorted by (first, second), the first of equals
+    FontVector<CharacterInfo> m_DirectTable;  // 256 entries: indices 0..255 at the own size, style 0
+    FontVector<CharacterInfo> m_SortedCharacters;
     uint32_t m_TexWidth = 256;
     uint32_t m_TexHeight = 256;
     int32_t m_BlockSize = 1;
     int32_t m_BlockNumber = 0;
-    std::vector<PlacedRect> m_Placed;
-    std::set<std::pair<int32_t, int32_t>, CornerOrder> m_Corners;
-    std::set<std::pair<int32_t, int32_t>, CornerOrder>::iterator m_CornerCursor;
-    std::vector<uint8_t> m_GlyphBuffer;
+    FontVector<PlacedRect> m_Placed;
+    using CornerSet =
+        std::set<std::pair<int32_t, int32_t>, CornerOrder, LabelAllocator<std::pair<int32_t, int32_t>, kMemFont>>;
+    CornerSet m_Corners;
+    CornerSet::iterator m_CornerCursor;
+    FontVector<uint8_t> m_GlyphBuffer;
     bool m_TextureChanged = false;
 };
 

@@ -1,8 +1,11 @@
 // The font's stored form: the bytes its glyphs, font data and names take, the dynamic font's empty glyph list,
 // the float font size, kerning pairs in stored order through every read kind, and the checked read's
-// conversions of older layouts (line spacing, grid fonts, glyphs without an advance).
+// conversions of older layouts (line spacing, grid fonts, glyphs without an advance), and the memory label the
+// loaded tables count under.
 #include "Runtime/Text/Font.h"
 
+#include "Runtime/Foundation/BaseAllocator.h"
+#include "Runtime/Foundation/MemorySystem.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Text/TestSupport/TextTestSupport.h"
@@ -153,8 +156,8 @@ TEST_F(FontTransferTest, EveryReadKindKeepsTheKerningOrderAndTruncatesTheSize)
         EXPECT_FLOAT_EQ(read->m_CharacterRects[1].width, 6.0f);
         EXPECT_FLOAT_EQ(read->m_CharacterRects[1].vert.height, -9.0f);
         EXPECT_TRUE(read->m_CharacterRects[1].flipped);
-        EXPECT_EQ(read->m_FontData, (std::vector<char>{'x', 'y', 'z'}));
-        EXPECT_EQ(read->m_FontNames, (std::vector<std::string>{"Arial", "Helvetica"}));
+        EXPECT_EQ(read->m_FontData, (FontVector<char>{'x', 'y', 'z'}));
+        EXPECT_EQ(read->m_FontNames, (FontVector<std::string>{"Arial", "Helvetica"}));
         // Looked up whatever the stored order.
         float amount = 0.0f;
         EXPECT_TRUE(read->GetKerning('A', 'T', amount));
@@ -361,3 +364,40 @@ TEST_F(FontTransferTest, CheckedReadConvertsOlderLayouts)
     EXPECT_NE(log.Stop().find("Grid font of 100000 x 100000 cells"), std::string::npos);
     EXPECT_EQ(font->m_CharacterRects.size(), 1u);
 }
+
+#if !VEXIL_MALLOC_PASSTHROUGH
+// A loaded font's tables (glyphs, kerning pairs, their lookup copies, the face bytes) count under the "Font"
+// label: its allocator grows by at least their bytes on load and gives them all back when the font goes.
+TEST_F(FontTransferTest, LoadedTablesCountUnderTheFontLabelUntilUnloaded)
+{
+    Font* stored = MakeFont();
+    for (int32_t i = 0; i < 2000; ++i)
+        stored->m_CharacterRects.push_back(MakeGlyph(i, 5.0f));
+    for (uint16_t i = 0; i < 1000; ++i)
+        stored->m_KerningValues.push_back({uint16_t('A' + i % 50), uint16_t('a' + i / 50), -0.5f});
+    stored->m_FontData.assign(32768, 'f');
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(*stored);
+    DeleteObject(stored);
+
+    // The engine's own allocators, as its start sets them up (a test process runs on the fallback until then).
+    MemorySystem::Get().InitializeThreadTempAllocator(0);
+    BaseAllocator* fontAllocator = MemorySystem::Get().GetAllocatorForLabel(kMemFont);
+    const auto load = [&] {
+        Font* font = MakeFont();
+        ObjectTest::ReadObject(*font, bytes, false);
+        font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return font;
+    };
+    DeleteObject(load());  // whatever the first load sets up for good stays out of the counts
+
+    const size_t fontBefore = fontAllocator->GetAllocatedMemorySize();
+    Font* font = load();
+    ASSERT_EQ(font->m_CharacterRects.size(), 2000u);
+    ASSERT_EQ(font->m_KerningValues.size(), 1000u);
+    const size_t tables = font->m_CharacterRects.capacity() * sizeof(CharacterInfo) +
+                          font->m_KerningValues.capacity() * sizeof(KerningPair) * 2 + font->m_FontData.capacity();
+    EXPECT_GE(fontAllocator->GetAllocatedMemorySize() - fontBefore, tables);
+    DeleteObject(font);
+    EXPECT_EQ(fontAllocator->GetAllocatedMemorySize(), fontBefore);
+}
+#endif

@@ -61,7 +61,7 @@ Font* MakeFontFuzzFont(std::vector<char> bytes, int32_t size, Texture2D*& atlas)
     font->m_ConvertCase = Font::kDynamicFont;
     font->m_FontSize = size;
     font->m_CharacterPadding = 1;
-    font->m_FontData = std::move(bytes);
+    font->m_FontData.assign(bytes.begin(), bytes.end());
     font->m_FontNames = {"Fuzzed"};
     atlas = static_cast<Texture2D*>(
         CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));

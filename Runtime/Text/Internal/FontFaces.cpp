@@ -265,7 +265,7 @@ FT_Face GetFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key, const
     return nullptr;
 }
 
-FT_Face FindFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
+FT_Face FindFaceForCharacter(FontFaceCache& cache, std::span<const std::string> names,
                              const std::vector<Font*>& fallbacks, int32_t style, uint32_t character)
 {
     for (const std::string& name : names) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,12 @@ int32_t TextStyleFromFreeType(long styleFlags);
 FT_Face GetFaceForKey(FontFaceCache& cache, const FontFaceKey& key, const std::vector<Font*>& fallbacks);
 FT_Face GetFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key, const std::vector<Font*>& fallbacks,
                              uint32_t character);
-FT_Face FindFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
+FT_Face FindFaceForCharacter(FontFaceCache& cache, std::span<const std::string> names,
                              const std::vector<Font*>& fallbacks, int32_t style, uint32_t character);
+inline FT_Face FindFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
+                                    const std::vector<Font*>& fallbacks, int32_t style, uint32_t character)
+{
+    return FindFaceForCharacter(cache, std::span<const std::string>(names), fallbacks, style, character);
+}
 
 }  // namespace TextRenderingPrivate

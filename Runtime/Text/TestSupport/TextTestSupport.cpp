@@ -48,7 +48,8 @@ TextRenderingPrivate::Font* TextFontTest::MakeDynamicFont(int32_t size, const ch
     font->m_ConvertCase = Font::kDynamicFont;
     font->m_FontSize = size;
     font->m_CharacterPadding = padding;
-    font->m_FontData = ReadTextTestFile(path);
+    const std::vector<char> bytes = ReadTextTestFile(path);
+    font->m_FontData.assign(bytes.begin(), bytes.end());
     EXPECT_FALSE(font->m_FontData.empty()) << path;
     font->m_FontNames = {"Arial"};
     Texture2D* atlas = Make(256, 256, kTexFormatAlpha8);
