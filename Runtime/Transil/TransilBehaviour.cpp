@@ -48,6 +48,7 @@ TransilBehaviour::TransilBehaviour(MemoryLabel label, ObjectCreationMode mode)
       m_StartCalled(false),
       m_UseGUILayout(true),
       m_DestroyStarted(false),
+      m_UnusedUpdateMethods(0),
       m_ScriptCache(nullptr),
       m_Methods(nullptr)
 {
@@ -274,6 +275,7 @@ void TransilBehaviour::ReleaseScriptBinding()
 void TransilBehaviour::SetScript(ScriptingClassPtr klass, ScriptingObjectPtr instance, TransilScript* script)
 {
     ReleaseScriptBinding();
+    m_UnusedUpdateMethods = 0;
     if (script != nullptr)
         klass = script->GetClass();
     m_ScriptCache = AcquireScriptCache(klass, this);

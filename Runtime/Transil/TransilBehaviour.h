@@ -142,6 +142,14 @@ public:
     // The stored asset of an unshared state machine behaviour: no script calls.
     bool IsScriptCallExempt() const;
     void CallUpdateMethod(int methodIndex);
+    // Whether the pass of a per-frame method (kScriptUpdate, kScriptLateUpdate, kScriptFixedUpdate) calls this
+    // behaviour: a behaviour sits in the pass of each such method its class has, unless its script marked the
+    // method unused for this instance. Marking it unused leaves the pass at once (a pass under way no longer
+    // reaches it); marking it used again joins the pass at the end of its execution order while the behaviour is
+    // in its managers, as one enabled again does, else on its next join. A new script binding uses every method.
+    // Other indices are ignored.
+    void SetUpdateMethodUsed(int methodIndex, bool used);
+    bool IsUpdateMethodUsed(int methodIndex) const;
     void CallAwake();
     void AddToUpdateLists();
     void AddImageAndAudioFilters();
@@ -208,6 +216,8 @@ public:
     bool m_StartCalled;     // Main / Start have run (or were attempted)
     bool m_UseGUILayout;    // read by the GUI manager's layout pass
     bool m_DestroyStarted;  // WillDestroyComponent has run
+    // Bit i: the per-frame method of index i is marked unused for this instance (SetUpdateMethodUsed).
+    UInt8 m_UnusedUpdateMethods;
 
 private:
     void ReleaseScriptBinding();
