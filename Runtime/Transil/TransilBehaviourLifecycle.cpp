@@ -373,9 +373,14 @@ void TransilBehaviour::CallUpdateMethod(int methodIndex)
 {
     // The wrapper and the table are read directly: this runs for every behaviour in every pass.
     ScriptingObjectPtr instance = GetCachedScriptingObject();
-    if (instance == nullptr || IsScriptCallExempt())
+    if (instance == nullptr)
         return;
-    if (!EnsureStarted(*this, instance))
+    // The script object's first lines are read by the call: fetched while the checks run.
+    __builtin_prefetch(static_cast<const char*>(instance) + 64);
+    __builtin_prefetch(static_cast<const char*>(instance) + 128);
+    if (IsScriptCallExempt())
+        return;
+    if (!m_StartCalled && !EnsureStarted(*this, instance))
         return;
     const ScriptMethodSlot* methods = GetMethods();
     if (methods == nullptr || methodIndex < 0 || methodIndex >= kScriptMethodCount)
