@@ -375,9 +375,11 @@ void TransilBehaviour::CallUpdateMethod(int methodIndex)
     ScriptingObjectPtr instance = GetCachedScriptingObject();
     if (instance == nullptr)
         return;
-    // The script object's first lines are read by the call: fetched while the checks run.
+    // The script object's first lines (its header and first fields) are read by the call: fetched while the
+    // checks run (the pass fetched the line it starts in).
     __builtin_prefetch(static_cast<const char*>(instance) + 64);
     __builtin_prefetch(static_cast<const char*>(instance) + 128);
+    __builtin_prefetch(static_cast<const char*>(instance) + 191);
     if (IsScriptCallExempt())
         return;
     if (!m_StartCalled && !EnsureStarted(*this, instance))
