@@ -39,6 +39,23 @@ void SpliceToEnd(BehaviourListNode& from, BehaviourListNode& to)
     from.prev = &from;
 }
 
+// The behaviours of a pass lie apart in memory and the pass is bound by reaching them, so while one is called the
+// next ones are fetched, each a step further along its chain: the next behaviour's script object and game object
+// (its own lines came a step ago), the behaviour after it and the node after that one.
+void PrefetchAhead(const BehaviourListNode& node, const BehaviourListNode& end)
+{
+    const BehaviourListNode* next = node.next;
+    if (next == &end)
+        return;
+    __builtin_prefetch(next->owner->GetCachedScriptingObject());
+    __builtin_prefetch(next->owner->GetGameObjectPtr());
+    const BehaviourListNode* second = next->next;
+    if (second == &end)
+        return;
+    __builtin_prefetch(second->owner);
+    __builtin_prefetch(second->next);
+}
+
 size_t CountNodes(const BehaviourListNode& head)
 {
     size_t count = 0;
@@ -97,6 +114,7 @@ void BaseBehaviourManager::CommonUpdate(BehaviourOperation operation)
         SpliceToEnd(active, local);
         while (!local.IsListEmpty()) {
             BehaviourListNode& node = *local.next;
+            PrefetchAhead(node, local);
             node.InsertBefore(active);
             // The call may destroy its own behaviour: nothing below reads the node again.
             (node.owner->*operation)();

@@ -476,7 +476,9 @@ TRANSIL_DEFINE_CLASS(TransilBehaviour, "VexilEngine", "TransilBehaviour", "Vexil
     TRANSIL_OVERLOAD(StopCoroutine, void(TransilBehaviour::*)(Coroutine*));
     TRANSIL_METHOD(StopCoroutine_Auto);
     TRANSIL_METHOD(StopAllCoroutines);
+    VEXIL_RECORD_BOUND_MEMBERS(TransilBehaviour);
 }
+VEXIL_DEFINE_BOUND_MEMBERS(TransilBehaviour)
 
 Coroutine* TransilBehaviour::StartCoroutine_Auto(IEnumerator* routine)
 {
@@ -599,6 +601,12 @@ TRANSIL_DEFINE_ENUM(VexilEngine::SendMessageOptions, "VexilEngine", "SendMessage
 {
     b.Value("RequireReceiver", 0);
     b.Value("DontRequireReceiver", 1);
+}
+TRANSIL_DEFINE_ENUM(VexilEngine::FramePass, "VexilEngine", "FramePass", "VexilEngine")
+{
+    b.Value("Update", 0);
+    b.Value("LateUpdate", 1);
+    b.Value("FixedUpdate", 2);
 }
 
 TRANSIL_DEFINE_ENUM(VexilEngine::RectTransformEdge, "VexilEngine", "RectTransform/Edge", "VexilEngine")

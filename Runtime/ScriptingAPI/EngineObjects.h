@@ -42,6 +42,8 @@ struct Coroutine;
 
 // Values of SendMessageOptions; passed to the engine unchanged.
 enum class SendMessageOptions : int32_t { RequireReceiver = 0, DontRequireReceiver = 1 };
+// The per-frame passes that call script behaviours, in the order of the engine's method table.
+enum class FramePass : int32_t { Update = 0, LateUpdate = 1, FixedUpdate = 2 };
 
 // The typed GetComponent's stack value: the native fast path writes the component found (or null) into the
 // reference slot just before the address of onePointerFurtherThanT, which is t.
@@ -431,6 +433,12 @@ struct TransilBehaviour : Behaviour {
     void StopCoroutine(Coroutine* routine) { StopCoroutine_Auto(routine); }
     void StopCoroutine_Auto(Coroutine* routine);
     void StopAllCoroutines();
+    // Whether the pass calls this behaviour's method of that name. A behaviour is in the pass of each such
+    // method its class has; a class whose instance has nothing to do in a pass for a while marks the method
+    // unused (the pass leaves it out, even later in a pass under way), and used again when it has (it joins the
+    // pass at the end of its execution order, as a behaviour enabled again does). Nothing for a pass the class
+    // has no method for.
+    void SetFramePassUsed(FramePass pass, bool used);
 };
 
 // The base of script assets; their engine objects are TransilBehaviours too.
@@ -647,6 +655,7 @@ Transil::Array<T*>* Object::FindObjectsOfType()
 }  // namespace VexilEngine
 
 TRANSIL_DECLARE_ENUM(VexilEngine::SendMessageOptions);
+TRANSIL_DECLARE_ENUM(VexilEngine::FramePass);
 TRANSIL_DECLARE_ENUM(VexilEngine::RectTransformEdge);
 TRANSIL_DECLARE_ENUM(VexilEngine::RectTransformAxis);
 TRANSIL_DECLARE_ENUM(VexilEngine::DrivenTransformProperties);

@@ -44,6 +44,7 @@ namespace Audio {
 struct AudioMixer;
 }  // namespace Audio
 enum class AudioType : int32_t;
+enum class FramePass : int32_t;
 struct AudioListener;
 struct AudioSource;
 struct TransilBehaviour;
@@ -1318,7 +1319,10 @@ struct SphericalHarmonicsL2;
     X(TransilBehaviour_StopCoroutine_Auto, void(TransilBehaviour*, Coroutine*), \
       "VexilEngine.TransilBehaviour::StopCoroutine_Auto(VexilEngine.Coroutine)", "StopCoroutine_Auto") \
     X(TransilBehaviour_StopAllCoroutines, void(TransilBehaviour*), \
-      "VexilEngine.TransilBehaviour::StopAllCoroutines()", "StopAllCoroutines")
+      "VexilEngine.TransilBehaviour::StopAllCoroutines()", "StopAllCoroutines") \
+    B(TransilBehaviour, Method, SetFramePassUsed, (FramePass, bool), TransilBehaviour_SetFramePassUsed, \
+      void(TransilBehaviour*, int32_t, int32_t), \
+      "VexilEngine.TransilBehaviour::SetFramePassUsed(VexilEngine.FramePass,System.Boolean)")
 
 #define VEXIL_CALLS_Vector3(B, X) \
     B(Vector3, Static, Slerp, (Vector3, Vector3, float), Vector3_INTERNAL_CALL_Slerp, \

@@ -1,11 +1,12 @@
 // TransilBehaviour's coroutine calls: starting from an iterator or by method name, stopping by name, iterator,
-// handle or all at once, over the behaviour's own coroutine operations.
+// handle or all at once, over the behaviour's own coroutine operations; and the per-frame passes it uses.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 #include "Runtime/Transil/Coroutine.h"
 #include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/TransilScript.h"
 
 #include "Platform/Transil/String.h"
 
@@ -81,6 +82,17 @@ void TransilBehaviour_StopAllCoroutines(TransilBehaviour* self)
     ::Object* native = GetNativeObject(self);
     if (IsScriptBehaviour(*native))
         static_cast<::TransilBehaviour*>(native)->StopAllCoroutines();
+}
+
+static_assert(int(FramePass::Update) == kScriptUpdate && int(FramePass::LateUpdate) == kScriptLateUpdate &&
+              int(FramePass::FixedUpdate) == kScriptFixedUpdate);
+
+// The pass's value is the engine table's index of its method; another value marks nothing.
+void TransilBehaviour_SetFramePassUsed(TransilBehaviour* self, int32_t pass, int32_t used)
+{
+    ::Object* native = GetNativeObject(self);
+    if (IsScriptBehaviour(*native))
+        static_cast<::TransilBehaviour*>(native)->SetUpdateMethodUsed(pass, used != 0);
 }
 
 }  // namespace VexilEngine::Bindings

@@ -35,21 +35,22 @@ void LogBehaviourError(const std::string& message, SInt32 instanceID)
 
 TransilBehaviour::TransilBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
+      m_ScriptCache(nullptr),
+      m_Methods(nullptr),
       m_UpdateNode(this),
-      m_FixedUpdateNode(this),
       m_LateUpdateNode(this),
+      m_FixedUpdateNode(this),
+      m_AwakeCalled(false),
+      m_StartCalled(false),
+      m_UseGUILayout(true),
+      m_DestroyStarted(false),
+      m_UnusedUpdateMethods(0),
       m_GUINode(this),
       m_RenderObjectNode(this),
       m_GUIState(nullptr),
       m_GUIStateDeleter(nullptr),
       m_AudioCustomFilter(nullptr),
-      m_AudioCustomFilterDeleter(nullptr),
-      m_AwakeCalled(false),
-      m_StartCalled(false),
-      m_UseGUILayout(true),
-      m_DestroyStarted(false),
-      m_ScriptCache(nullptr),
-      m_Methods(nullptr)
+      m_AudioCustomFilterDeleter(nullptr)
 {
     m_Coroutines.InitAsListHead();
 }
@@ -274,6 +275,7 @@ void TransilBehaviour::ReleaseScriptBinding()
 void TransilBehaviour::SetScript(ScriptingClassPtr klass, ScriptingObjectPtr instance, TransilScript* script)
 {
     ReleaseScriptBinding();
+    m_UnusedUpdateMethods = 0;
     if (script != nullptr)
         klass = script->GetClass();
     m_ScriptCache = AcquireScriptCache(klass, this);

@@ -142,6 +142,14 @@ public:
     // The stored asset of an unshared state machine behaviour: no script calls.
     bool IsScriptCallExempt() const;
     void CallUpdateMethod(int methodIndex);
+    // Whether the pass of a per-frame method (kScriptUpdate, kScriptLateUpdate, kScriptFixedUpdate) calls this
+    // behaviour: a behaviour sits in the pass of each such method its class has, unless its script marked the
+    // method unused for this instance. Marking it unused leaves the pass at once (a pass under way no longer
+    // reaches it); marking it used again joins the pass at the end of its execution order while the behaviour is
+    // in its managers, as one enabled again does, else on its next join. A new script binding uses every method.
+    // Other indices are ignored.
+    void SetUpdateMethodUsed(int methodIndex, bool used);
+    bool IsUpdateMethodUsed(int methodIndex) const;
     void CallAwake();
     void AddToUpdateLists();
     void AddImageAndAudioFilters();
@@ -190,12 +198,25 @@ public:
     // Frees the animation binding.
     static void CleanupClass();
 
+private:
+    // First and together, what every per-frame call reads (the pass is bound by reaching its behaviours): the
+    // class's cache and table, the pass nodes and the flags.
+    TransilScriptCache* m_ScriptCache;  // counted reference; null until a class is known
+    const ScriptMethodSlot* m_Methods;  // the cache's table; null while the type is not valid
+
+public:
     // ---- Fields the other files of the class work on ----
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    bool m_AwakeCalled;     // Awake has run (or was attempted)
+    bool m_StartCalled;     // Main / Start have run (or were attempted)
+    bool m_UseGUILayout;    // read by the GUI manager's layout pass
+    bool m_DestroyStarted;  // WillDestroyComponent has run
+    // Bit i: the per-frame method of index i is marked unused for this instance (SetUpdateMethodUsed).
+    UInt8 m_UnusedUpdateMethods;
     // The head of the ring of running coroutines, oldest first; an empty ring points at itself.
     ListNode<NativeCoroutine> m_Coroutines;
-    BehaviourListNode m_UpdateNode;
-    BehaviourListNode m_FixedUpdateNode;
-    BehaviourListNode m_LateUpdateNode;
     TransilBehaviourListNode m_GUINode;
     TransilBehaviourListNode m_RenderObjectNode;
     // The GUI state and the audio filter are types of optional modules: whoever makes one stores with it
@@ -204,18 +225,12 @@ public:
     void (*m_GUIStateDeleter)(ObjectGUIState* state);
     AudioCustomFilter* m_AudioCustomFilter;
     void (*m_AudioCustomFilterDeleter)(AudioCustomFilter* filter);
-    bool m_AwakeCalled;     // Awake has run (or was attempted)
-    bool m_StartCalled;     // Main / Start have run (or were attempted)
-    bool m_UseGUILayout;    // read by the GUI manager's layout pass
-    bool m_DestroyStarted;  // WillDestroyComponent has run
 
 private:
     void ReleaseScriptBinding();
 
     PPtr<TransilScript> m_Script;
     LabeledString m_Name;
-    TransilScriptCache* m_ScriptCache;  // counted reference; null until a class is known
-    const ScriptMethodSlot* m_Methods;  // the cache's table; null while the type is not valid
 };
 
 // The wrapper binding of a script object to its engine object, under the object mutex: only when the object

@@ -18,6 +18,9 @@
 #include "Runtime/Transil/ScriptingInvocation.h"
 #include "Runtime/Transil/TransilScript.h"
 
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Invoke.h"
+
 namespace {
 
 constexpr int kCameraClassID = 20;
@@ -186,19 +189,82 @@ void TransilBehaviour::AddToManager()
     AddImageAndAudioFilters();
 }
 
+namespace {
+
+int UpdateExecutionOrder(const TransilBehaviour& behaviour)
+{
+    TransilScript* script = behaviour.GetScript();
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
+// The manager and node of a per-frame method; null for another index.
+BehaviourListNode* UpdateNodeOf(TransilBehaviour& behaviour, int methodIndex, BaseBehaviourManager** manager)
+{
+    switch (methodIndex) {
+    case kScriptUpdate:
+        *manager = &GetBehaviourManager();
+        return &behaviour.m_UpdateNode;
+    case kScriptLateUpdate:
+        *manager = &GetLateBehaviourManager();
+        return &behaviour.m_LateUpdateNode;
+    case kScriptFixedUpdate:
+        *manager = &GetFixedBehaviourManager();
+        return &behaviour.m_FixedUpdateNode;
+    default:
+        return nullptr;
+    }
+}
+
+// Joins the pass of the method when the class has it and the instance uses it.
+void JoinUpdateList(TransilBehaviour& behaviour, int methodIndex, int executionOrder)
+{
+    if (!HasMethod(behaviour, methodIndex) || !behaviour.IsUpdateMethodUsed(methodIndex))
+        return;
+    BaseBehaviourManager* manager = nullptr;
+    if (BehaviourListNode* node = UpdateNodeOf(behaviour, methodIndex, &manager))
+        manager->AddBehaviour(*node, executionOrder);
+}
+
+bool IsUpdateMethodIndex(int methodIndex)
+{
+    return methodIndex == kScriptUpdate || methodIndex == kScriptLateUpdate || methodIndex == kScriptFixedUpdate;
+}
+
+}  // namespace
+
+bool TransilBehaviour::IsUpdateMethodUsed(int methodIndex) const
+{
+    return IsUpdateMethodIndex(methodIndex) && (m_UnusedUpdateMethods & (1u << methodIndex)) == 0;
+}
+
+void TransilBehaviour::SetUpdateMethodUsed(int methodIndex, bool used)
+{
+    if (!IsUpdateMethodIndex(methodIndex) || used == IsUpdateMethodUsed(methodIndex))
+        return;
+    const UInt8 bit = UInt8(1u << methodIndex);
+    m_UnusedUpdateMethods = used ? UInt8(m_UnusedUpdateMethods & ~bit) : UInt8(m_UnusedUpdateMethods | bit);
+    if (!BehaviourManagersExist())
+        return;
+    BaseBehaviourManager* manager = nullptr;
+    BehaviourListNode* node = UpdateNodeOf(*this, methodIndex, &manager);
+    if (!used) {
+        node->RemoveFromList();
+        return;
+    }
+    // Joined only where AddToManager would have joined it; on the next join otherwise.
+    if (!IsAddedToManager() || node->IsInList() || GetInstance() == nullptr || IsScriptCallExempt())
+        return;
+    JoinUpdateList(*this, methodIndex, UpdateExecutionOrder(*this));
+}
+
 void TransilBehaviour::AddToUpdateLists()
 {
-    int executionOrder = 0;
-    if (TransilScript* script = GetScript())
-        executionOrder = script->GetExecutionOrder();
     // Without the managers (a tool or test that runs no frames) there is no list to join.
     if (BehaviourManagersExist()) {
-        if (HasMethod(*this, kScriptUpdate))
-            GetBehaviourManager().AddBehaviour(m_UpdateNode, executionOrder);
-        if (HasMethod(*this, kScriptFixedUpdate))
-            GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
-        if (HasMethod(*this, kScriptLateUpdate))
-            GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
+        const int executionOrder = UpdateExecutionOrder(*this);
+        JoinUpdateList(*this, kScriptUpdate, executionOrder);
+        JoinUpdateList(*this, kScriptFixedUpdate, executionOrder);
+        JoinUpdateList(*this, kScriptLateUpdate, executionOrder);
     }
     if (HasMethod(*this, kScriptOnRenderObject)) {
         const CameraServices* camera = GetCameraServices();
@@ -307,9 +373,16 @@ void TransilBehaviour::CallUpdateMethod(int methodIndex)
 {
     // The wrapper and the table are read directly: this runs for every behaviour in every pass.
     ScriptingObjectPtr instance = GetCachedScriptingObject();
-    if (instance == nullptr || IsScriptCallExempt())
+    if (instance == nullptr)
         return;
-    if (!EnsureStarted(*this, instance))
+    // The script object's first lines (its header and first fields) are read by the call: fetched while the
+    // checks run (the pass fetched the line it starts in).
+    __builtin_prefetch(static_cast<const char*>(instance) + 64);
+    __builtin_prefetch(static_cast<const char*>(instance) + 128);
+    __builtin_prefetch(static_cast<const char*>(instance) + 191);
+    if (IsScriptCallExempt())
+        return;
+    if (!m_StartCalled && !EnsureStarted(*this, instance))
         return;
     const ScriptMethodSlot* methods = GetMethods();
     if (methods == nullptr || methodIndex < 0 || methodIndex >= kScriptMethodCount)
@@ -318,11 +391,12 @@ void TransilBehaviour::CallUpdateMethod(int methodIndex)
     if (slot.IsEmpty() || !IsActiveInHierarchy(*this))
         return;
     // The hot path of every frame: the table's update slots hold parameterless methods only, so the call
-    // goes to the runtime without building an argument block, and is logged the way an invocation logs.
-    ScriptingExceptionPtr exception = nullptr;
-    ScriptingMethodInvoke(slot.method, instance, nullptr, &exception);
+    // goes straight to the runtime without building an argument block, and is logged the way an invocation
+    // logs.
+    Transil::Object* exception = nullptr;
+    Transil::Invoke(slot.method, static_cast<Transil::Object*>(instance), nullptr, &exception);
     if (exception != nullptr)
-        LogScriptingException(exception, GetInstanceID(), "");
+        LogScriptingException(static_cast<ScriptingExceptionPtr>(exception), GetInstanceID(), "");
 }
 
 void TransilBehaviour::DelayedStartCall(Object* object, void*)

@@ -189,6 +189,159 @@ TEST_F(BehaviourLifecycle, OnlyBehavioursWithPerFrameMethodsJoinTheUpdateLists)
     EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), 1u);
 }
 
+// ---- Per-frame methods an instance marks unused ----
+
+namespace {
+
+// The trace's calls of one per-frame method, in order ("LateUpdate 2", ...).
+Strings CallsOf(const Strings& trace, const std::string& method)
+{
+    Strings calls;
+    for (const std::string& line : trace)
+        if (line.rfind(method + " ", 0) == 0)
+            calls.push_back(line);
+    return calls;
+}
+
+struct UpdatePass {
+    int methodIndex;
+    const char* method;
+};
+const UpdatePass kUpdatePasses[] = {
+    {kScriptUpdate, "Update"}, {kScriptLateUpdate, "LateUpdate"}, {kScriptFixedUpdate, "FixedUpdate"}};
+
+// The behaviour a probe's hook marks.
+::TransilBehaviour* s_Marked = nullptr;
+
+}  // namespace
+
+TEST_F(BehaviourLifecycle, MethodMarkedUnusedLeavesOnlyItsPassAndJoinsItAgainAtTheEnd)
+{
+    for (const UpdatePass& pass : kUpdatePasses) {
+        SCOPED_TRACE(pass.method);
+        TestPlayerLoop loop;
+        Vexil::GameObject& gameObject = MakeObject("A");
+        ::TransilBehaviour& first = Add<Probe>(gameObject, 1);
+        Add<Probe>(gameObject, 2);
+        loop.Frame();
+        const Strings full = TakeTrace();
+
+        first.SetUpdateMethodUsed(pass.methodIndex, false);
+        EXPECT_FALSE(first.IsUpdateMethodUsed(pass.methodIndex));
+        loop.Frame();
+        Strings trace = TakeTrace();
+        EXPECT_EQ(CallsOf(trace, pass.method), (Strings{std::string(pass.method) + " 2"}));
+        // The other passes call both, in their order.
+        for (const UpdatePass& other : kUpdatePasses)
+            if (other.methodIndex != pass.methodIndex)
+                EXPECT_EQ(CallsOf(trace, other.method), CallsOf(full, other.method));
+
+        first.SetUpdateMethodUsed(pass.methodIndex, false);  // a second mark changes nothing
+        first.SetUpdateMethodUsed(pass.methodIndex, true);
+        first.SetUpdateMethodUsed(pass.methodIndex, true);
+        loop.Frame();
+        EXPECT_EQ(CallsOf(TakeTrace(), pass.method),
+                  (Strings{std::string(pass.method) + " 2", std::string(pass.method) + " 1"}));
+        DestroyGameObjectHierarchy(gameObject);
+        TakeTrace();
+    }
+}
+
+TEST_F(BehaviourLifecycle, UnusedMarkOutlivesDisablingAndAUsedMarkWaitsForTheNextJoin)
+{
+    TestPlayerLoop loop;
+    Vexil::GameObject& gameObject = MakeObject("A");
+    ::TransilBehaviour& behaviour = Add<Probe>(gameObject, 1);
+    behaviour.SetUpdateMethodUsed(kScriptLateUpdate, false);
+    behaviour.SetEnabled(false);
+    behaviour.SetEnabled(true);
+    gameObject.SetActive(false);
+    gameObject.SetActive(true);
+    loop.Frame();
+    Strings trace = TakeTrace();
+    EXPECT_EQ(CallsOf(trace, "Update"), (Strings{"Update 1"}));
+    EXPECT_TRUE(CallsOf(trace, "LateUpdate").empty());
+
+    // Marked used while out of its managers: nothing joins until the behaviour does.
+    behaviour.SetEnabled(false);
+    behaviour.SetUpdateMethodUsed(kScriptLateUpdate, true);
+    EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), 0u);
+    gameObject.SetActive(false);
+    behaviour.SetEnabled(true);
+    EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), 0u);
+    gameObject.SetActive(true);
+    EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), 1u);
+    loop.Frame();
+    EXPECT_EQ(CallsOf(TakeTrace(), "LateUpdate"), (Strings{"LateUpdate 1"}));
+}
+
+TEST_F(BehaviourLifecycle, MarksMadeInAwakeAndInsideAPassTakeEffectInThatFrame)
+{
+    TestPlayerLoop loop;
+    Vexil::GameObject& gameObject = MakeObject("A");
+    // Awake marks its own LateUpdate unused: the behaviour never gets one.
+    Probe::s_Hook = [](Probe* probe, const char* call) {
+        if (std::string(call) == "Awake")
+            NativeOf(probe).SetUpdateMethodUsed(kScriptLateUpdate, false);
+    };
+    ::TransilBehaviour& first = Add<Probe>(gameObject, 1);
+    Probe::s_Hook = nullptr;
+    ::TransilBehaviour& second = Add<Probe>(gameObject, 2);
+    ::TransilBehaviour& third = Add<Probe>(gameObject, 3);
+    loop.Frame();
+    EXPECT_EQ(CallsOf(TakeTrace(), "LateUpdate"), (Strings{"LateUpdate 2", "LateUpdate 3"}));
+
+    // In the Update pass, the first marks its LateUpdate used (it gets it in this frame's LateUpdate pass, last)
+    // and the third's Update unused (the pass under way no longer reaches it).
+    s_Marked = &third;
+    Probe::s_Hook = [](Probe* probe, const char* call) {
+        if (std::string(call) != "Update" || probe->m_Id != 1)
+            return;
+        NativeOf(probe).SetUpdateMethodUsed(kScriptLateUpdate, true);
+        s_Marked->SetUpdateMethodUsed(kScriptUpdate, false);
+    };
+    loop.Frame();
+    Strings trace = TakeTrace();
+    EXPECT_EQ(CallsOf(trace, "Update"), (Strings{"Update 1", "Update 2"}));
+    EXPECT_EQ(CallsOf(trace, "LateUpdate"), (Strings{"LateUpdate 2", "LateUpdate 3", "LateUpdate 1"}));
+
+    // In its own LateUpdate the second marks it unused: the pass goes on with the others, and the next leaves
+    // the second out.
+    Probe::s_Hook = [](Probe* probe, const char* call) {
+        if (std::string(call) == "LateUpdate" && probe->m_Id == 2)
+            NativeOf(probe).SetUpdateMethodUsed(kScriptLateUpdate, false);
+    };
+    loop.Frame();
+    EXPECT_EQ(CallsOf(TakeTrace(), "LateUpdate"), (Strings{"LateUpdate 2", "LateUpdate 3", "LateUpdate 1"}));
+    loop.Frame();
+    EXPECT_EQ(CallsOf(TakeTrace(), "LateUpdate"), (Strings{"LateUpdate 3", "LateUpdate 1"}));
+    EXPECT_FALSE(second.IsUpdateMethodUsed(kScriptLateUpdate));
+    EXPECT_TRUE(first.IsUpdateMethodUsed(kScriptLateUpdate));
+}
+
+TEST_F(BehaviourLifecycle, UsedMarkJoinsNoPassTheClassHasNoMethodFor)
+{
+    Vexil::GameObject& gameObject = MakeObject("A");
+    // Update only (with Main and a coroutine Start).
+    ::TransilBehaviour& updateOnly = Add<CoroutineProbe>(gameObject, 1);
+    ::TransilBehaviour& idle = Add<Idle>(gameObject, 2);
+    const size_t updates = GetBehaviourManager().GetBehaviourCount();
+    for (const UpdatePass& pass : kUpdatePasses) {
+        for (::TransilBehaviour* behaviour : {&updateOnly, &idle}) {
+            behaviour->SetUpdateMethodUsed(pass.methodIndex, false);
+            behaviour->SetUpdateMethodUsed(pass.methodIndex, true);
+        }
+    }
+    EXPECT_EQ(GetBehaviourManager().GetBehaviourCount(), updates);
+    EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), 0u);
+    EXPECT_EQ(GetFixedBehaviourManager().GetBehaviourCount(), 0u);
+    // Other methods of the table are no passes: nothing is marked.
+    idle.SetUpdateMethodUsed(kScriptAwake, false);
+    EXPECT_FALSE(idle.IsUpdateMethodUsed(kScriptAwake));
+    updateOnly.SetUpdateMethodUsed(kScriptUpdate, false);
+    EXPECT_EQ(GetBehaviourManager().GetBehaviourCount(), updates - 1);
+}
+
 TEST_F(BehaviourLifecycle, SecondDestroyNotificationIsLoggedAndCallsNothing)
 {
     ::TransilBehaviour& behaviour = Add<Probe>(MakeObject("A"), 0);

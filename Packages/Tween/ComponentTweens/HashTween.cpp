@@ -15,6 +15,7 @@
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Guid.h"
 #include "Platform/Transil/Invoke.h"
+#include "Platform/Transil/StackFrames.h"
 #include "Platform/Transil/Unicode.h"
 
 #include <cstring>
@@ -132,6 +133,8 @@ TRANSIL_DEFINE_CLASS(HashTween, "Packages", "HashTween", "Packages", VexilEngine
 TRANSIL_DEFINE_CLASS(TweenReceiver, "Packages", "TweenReceiver", "Packages", Transil::Object)
 {
     b.Native<&TweenReceiver::method>();
+    b.Native<&TweenReceiver::byValue>();
+    b.Native<&TweenReceiver::floatStep>();
 }
 
 TRANSIL_DEFINE_CLASS(TweenCallback, "Packages", "TweenCallback", "Packages", Transil::Object) {}
@@ -223,6 +226,10 @@ void HashTween::Awake()
     thisTransform = get_transform();
     RetrieveArgs();
     lastRealTime = Time::get_realtimeSinceStartup();
+    // A tween steps in one pass only, the fixed one with a body, and looks only once it has something to look at
+    // (StartLooking): the engine calls it in no other pass.
+    SetFramePassUsed(physics ? FramePass::Update : FramePass::FixedUpdate, false);
+    SetFramePassUsed(FramePass::LateUpdate, false);
 }
 
 namespace {
@@ -418,6 +425,14 @@ void HashTween::LateUpdate()
     if (disposed || !isRunning || !looking)
         return;
     LookStep();
+}
+
+void HashTween::StartLooking()
+{
+    if (looking)
+        return;
+    looking = true;
+    SetFramePassUsed(FramePass::LateUpdate, true);
 }
 
 void HashTween::TweenUpdate()
@@ -696,6 +711,15 @@ TweenCallback* HashTween::ResolveCallback(String* callbackName, String* paramsKe
         auto* entry = Transil::New<TweenReceiver>();
         entry->behaviour = behaviour;
         entry->method = found;
+        if (found->ParameterCount() == 1) {
+            Transil::Class* parameterClass = found->ParameterType(0)->m_Class;
+            entry->byValue = parameterClass->IsValueType();
+            const bool returnsNothing = found->m_ReturnType == nullptr || found->m_ReturnType->m_Class == nullptr ||
+                                        found->m_ReturnType->m_Class == Transil::ClassOf<void>();
+            if (stepped && argumentClass == Transil::ClassOf<float>() && parameterClass == argumentClass &&
+                returnsNothing && found->m_Direct != nullptr)
+                entry->floatStep = reinterpret_cast<void (*)(Transil::Object*, float)>(found->m_Direct);
+        }
         receivers->Set(next++, entry);
     }
     callback->receivers = receivers;
@@ -742,9 +766,26 @@ void HashTween::Fire(TweenCallback* callback)
         if (!Object::op_Implicit(behaviour))
             continue;
         const Transil::Method* target = entry->method;
+        Transil::Object* exception = nullptr;
+        if (stepped && entry->floatStep != nullptr) {
+            // The typed entry, inside the frame and the catch the runtime's call would give it.
+            Transil::FrameScope frame(target);
+            try {
+                float value;
+                std::memcpy(&value, &stepValue, sizeof(value));
+                entry->floatStep(behaviour, value);
+            } catch (...) {
+                exception = Transil::ExceptionObjectFromCurrent(frame.Depth());
+            }
+            if (exception != nullptr)
+                Debug::LogException(exception, behaviour);
+            if (i + 1 < receivers->Length() && !Object::op_Implicit(receiver))
+                return;
+            continue;
+        }
         void* arguments[1] = {nullptr};
         if (target->ParameterCount() == 1) {
-            const bool byValue = target->ParameterType(0)->m_Class->IsValueType();
+            const bool byValue = entry->byValue;
             if (stepped)
                 arguments[0] =
                     byValue ? static_cast<void*>(&stepValue) : static_cast<void*>(Transil::Box(stepClass, &stepValue));
@@ -752,7 +793,6 @@ void HashTween::Fire(TweenCallback* callback)
                 arguments[0] = byValue ? static_cast<void*>(Transil::UnboxAddress(callback->parameters))
                                        : static_cast<void*>(callback->parameters);
         }
-        Transil::Object* exception = nullptr;
         Transil::Invoke(target, behaviour, arguments, &exception, Transil::kInvokePointers);
         if (exception != nullptr)
             Debug::LogException(exception, behaviour);

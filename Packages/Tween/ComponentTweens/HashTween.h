@@ -193,6 +193,11 @@ struct TweenReceiver : Transil::Object {
     TRANSIL_CLASS(TweenReceiver);
     TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, behaviour, .Flags(Transil::kFieldPublic));
     const Transil::Method* method;  // C++ only: a record of the runtime, never collected
+    // C++ only, worked out once: the method's one parameter is of a value class (it takes the value's address),
+    // and for one taking a float the method's typed entry, which a float step calls without the runtime's
+    // argument walk (null otherwise).
+    bool byValue;
+    void (*floatStep)(Transil::Object* self, float value);
 };
 using TweenReceivers = Transil::Array<TweenReceiver*>*;
 
@@ -232,30 +237,37 @@ struct HashTween : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(bool, physics, .Flags(Transil::kFieldPrivate));
     // Set by Dispose: nothing is applied and no callback fires after it, even within the frame.
     TRANSIL_DECLARE_FIELD(bool, disposed, .Flags(Transil::kFieldPrivate));
+    // What every step reads, side by side: a frame's pass is bound by reaching its tweens. The type and the
+    // "onupdate" callback are resolved when the tween first starts (ResolveNames, below).
+    TRANSIL_DECLARE_FIELD(bool, useRealTime, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(ApplyKind, apply, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(TweenType, tweenType, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, thisTransform, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3s, vector3s, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Floats, floats, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(TweenCallback*, onUpdate, .Flags(Transil::kFieldPrivate));
+    EasingFunction ease;  // C++ only: the curve of easeType (linear for kinds whose type has none)
+    // C++ only: a value tween's latest step value (its class and bytes), the argument of its "onupdate"; it is
+    // boxed only for a receiver that takes an object.
+    Transil::Class* stepClass;
+    VexilEngine::Color stepValue;
     TRANSIL_DECLARE_FIELD(Transil::Hashtable*, tweenArguments, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(VexilEngine::Space, space, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(ApplyKind, apply, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(VexilEngine::AudioSource*, audioSource, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Vector3s, vector3s, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Vector2s, vector2s, .Flags(Transil::kFieldPrivate));
     // Rows of three: start, end, current.
     TRANSIL_DECLARE_FIELD(Colors, colors, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(Floats, floats, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Rects, rects, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(CRSpline*, path, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, preUpdate, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, postUpdate, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(NamedValueColor, namedcolorvalue, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(float, lastRealTime, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(bool, useRealTime, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, thisTransform, .Flags(Transil::kFieldPrivate));
     // Resolved when the tween first starts (ResolveNames): the type, the callbacks and the look step, so that the
     // frame's steps read no table by name, compare no text and send nothing by name.
-    TRANSIL_DECLARE_FIELD(TweenType, tweenType, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(bool, namesResolved, .Flags(Transil::kFieldPrivate));
     // Null: the table has no such callback, or it is a child colour tween's (those fire none).
     TRANSIL_DECLARE_FIELD(TweenCallback*, onStart, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(TweenCallback*, onUpdate, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(TweenCallback*, onComplete, .Flags(Transil::kFieldPrivate));
     // The table has "looktarget" (the move-by and punch appliers keep the rotation aside).
     TRANSIL_DECLARE_FIELD(bool, hasLookTarget, .Flags(Transil::kFieldPrivate));
@@ -273,11 +285,6 @@ struct HashTween : VexilEngine::TransilBehaviour {
     // A path move's "orienttopath" and "lookahead", read by its generator.
     TRANSIL_DECLARE_FIELD(bool, orientToPath, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(float, pathLookAhead, .Flags(Transil::kFieldPrivate));
-    EasingFunction ease;  // C++ only: the curve of easeType (linear for kinds whose type has none)
-    // C++ only: a value tween's latest step value (its class and bytes), the argument of its "onupdate"; it is
-    // boxed only for a receiver that takes an object.
-    Transil::Class* stepClass;
-    VexilEngine::Color stepValue;
 
     // The registry of launched tables, newest first, and the camera fade object.
     static Tables tweens;
@@ -486,6 +493,8 @@ private:
     void Fire(TweenCallback* callback);
     // The look step with the resolved values: LookUpdate on this object with the table as it was.
     void LookStep();
+    // Sets `looking` and has the engine call LateUpdate from the next LateUpdate pass on.
+    void StartLooking();
     template <class T>
     void StoreStepValue(const T& value);
     bool PauseOne();

@@ -749,7 +749,10 @@ void HashTween::ResolveLook()
     // A path move that faces along its path names its look target at every step (ApplyMoveToPathTargets).
     if (!turns || !(hasLookTarget || orientToPath))
         return;
-    looking = hasLookTarget;
+    if (hasLookTarget)
+        StartLooking();
+    else
+        looking = false;
     // The values as LookUpdate reads them; a value of another kind than the step reads leaves the step to read
     // the table as LookUpdate does (and fail there, as it would).
     auto given = [&](String* key, Transil::Class* kind) {

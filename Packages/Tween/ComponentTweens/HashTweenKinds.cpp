@@ -573,7 +573,7 @@ void HashTween::ApplyMoveToPathTargets()
             lookKind = LookKind::Point;
             lookPoint = lookAt;
         }
-        looking = true;
+        StartLooking();
     }
     PositionHandOff();
 }

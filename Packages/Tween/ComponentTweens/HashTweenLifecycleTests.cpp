@@ -4,6 +4,7 @@
 
 #include "Packages/Tween/ComponentTweens/TestSupport/TweenTestSupport.h"
 
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/Transil/ObjectServicesForScripts.h"
 
@@ -452,4 +453,46 @@ TEST_F(HashTweenLifecycle, ASpeedOfZeroOrBelowIsIgnoredWithAWarningAndTheTweenEn
     HashTween::MoveTo(mover, HashTween::HashOf(S("x"), F(10.0f), S("time"), F(0.5f), S("speed"), F(2.0f)));
     Frame(0.05);
     EXPECT_EQ(mover->GetComponents<HashTween>()->Get(0)->time, 5.0f);
+}
+
+TEST_F(HashTweenLifecycle, TheEngineCallsATweenInItsStepPassAndInLateUpdateOnlyOnceItHasSomethingToLookAt)
+{
+    const size_t updates = GetBehaviourManager().GetBehaviourCount();
+    const size_t fixed = GetFixedBehaviourManager().GetBehaviourCount();
+    const size_t lates = GetLateBehaviourManager().GetBehaviourCount();
+    GameObject* mover = MakeObject("Mover");
+    HashTween::MoveTo(mover, Vector3{1, 0, 0}, 1.0f);
+    Frame(0.05);
+    EXPECT_EQ(GetBehaviourManager().GetBehaviourCount(), updates + 1);
+    EXPECT_EQ(GetFixedBehaviourManager().GetBehaviourCount(), fixed);
+    EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), lates);
+    Frame(0.05);  // the first frame applied the start value
+    EXPECT_GT(Position(mover).x, 0.0f);
+
+    // A look target: the tween looks from the frame it starts in, turning toward -x the short way (270 read back).
+    GameObject* looker = MakeObject("Looker");
+    HashTween::MoveTo(looker,
+                      HashTween::HashOf(S("position"), V(0, 0, 1), S("time"), F(1.0f), S("looktarget"), V(-100, 0, 0)));
+    Frame(0.05);
+    EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), lates + 1);
+    Frames(5, 0.05);
+    const float turned = looker->get_transform()->get_eulerAngles().y;
+    EXPECT_GT(turned, 265.0f);
+    EXPECT_LT(turned, 359.0f);
+
+    // A path move facing along its path looks from its first step on.
+    GameObject* walker = MakeObject("Walker");
+    auto* path = Transil::Array<Vector3>::New(3);
+    path->Set(0, Vector3{0, 0, 0});
+    path->Set(1, Vector3{0, 0, 5});
+    path->Set(2, Vector3{0, 0, 10});
+    HashTween::MoveTo(
+        walker, HashTween::HashOf(S("path"), path, S("time"), F(1.0f), S("orienttopath"), Transil::BoxValue(true)));
+    Frame(0.05);
+    EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), lates + 2);
+    // The tweens that end leave every pass.
+    Frames(30, 0.05);
+    EXPECT_EQ(HashTween::Count(), 0);
+    EXPECT_EQ(GetBehaviourManager().GetBehaviourCount(), updates);
+    EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), lates);
 }
