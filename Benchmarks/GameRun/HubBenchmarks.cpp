@@ -16,6 +16,7 @@
 #include "Benchmarks/GameRun/GameRunEngine.h"
 
 #include "Game/Framework/Repository.h"
+#include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Boat/BoatShopkeeper.h"
