@@ -19,6 +19,7 @@
 namespace VexilEngine {
 struct Component;
 struct GameObject;
+struct Transform;
 }  // namespace VexilEngine
 
 namespace Game {
@@ -86,9 +87,13 @@ struct ProfileHooks {
     bool (*awaySelect)(ClosableGui* open) = [](ClosableGui*) { return false; };
     // A rightward swipe over an object: a quest card leaves the dungeon select.
     void (*swipedRight)(VexilEngine::GameObject* hit) = [](VexilEngine::GameObject*) {};
-    // A new settings screen from its prefab, on the camera rig ("CameraParent") at a local place.
-    SettingsScreen* (*openSettings)(SettingsScreen* prefab, VexilEngine::Vector3 at) =
-        [](SettingsScreen*, VexilEngine::Vector3) -> SettingsScreen* { return nullptr; };
+    // A new settings screen from its prefab, on the camera rig ("CameraParent") when there is one; `placed` is its
+    // transform (null without the profile).
+    SettingsScreen* (*openSettings)(SettingsScreen* prefab, VexilEngine::Transform*& placed) =
+        [](SettingsScreen*, VexilEngine::Transform*& placed) -> SettingsScreen* {
+        placed = nullptr;
+        return nullptr;
+    };
     // Whether a settings screen still exists.
     bool (*settingsAlive)(SettingsScreen* screen) = [](SettingsScreen*) { return false; };
 };

@@ -310,11 +310,13 @@ void MainInputManager::OpenSettingsIfClosed()
     }
     if (ProfileArea().settingsAlive(CurrentSettingsScreen))
         return;
+    VexilEngine::Transform* screen = nullptr;
+    CurrentSettingsScreen = ProfileArea().openSettings(SettingsPrefab, screen);
     const bool runLandscape =
         String::Equals(VexilEngine::Application::get_loadedLevelName(), String::New("DungeonRun")) &&
         !ScreenLayout::Portrait();
-    CurrentSettingsScreen = ProfileArea().openSettings(
-        SettingsPrefab, runLandscape ? Vector3{-1.5f, 0.0f, 50.0f} : Vector3{0.0f, 0.0f, 50.0f});
+    Transil::CheckNull(screen)->set_localPosition(runLandscape ? Vector3{-1.5f, 0.0f, 50.0f}
+                                                               : Vector3{0.0f, 0.0f, 50.0f});
 }
 
 void MainInputManager::SettingsButton_OnTap(Transil::Object*, EventArgs*) { OpenSettingsIfClosed(); }

@@ -142,13 +142,12 @@ void ProfileSwipedRight(VexilEngine::GameObject* hit)
         Object::FindObjectOfType<DungeonSelectGui>()->RemoveQuestFromDisplay(panel, true, false);
 }
 
-SettingsScreen* ProfileOpenSettings(SettingsScreen* prefab, VexilEngine::Vector3 at)
+SettingsScreen* ProfileOpenSettings(SettingsScreen* prefab, VexilEngine::Transform*& placed)
 {
     auto* screen = Object::Instantiate<SettingsScreen>(prefab);
-    VexilEngine::Transform* place = screen->get_transform();
+    placed = screen->get_transform();
     if (VexilEngine::GameObject* rig = VexilEngine::GameObject::Find(String::New("CameraParent")); Alive(rig))
-        place->set_parent(rig->get_transform());
-    place->set_localPosition(at);
+        placed->set_parent(rig->get_transform());
     return screen;
 }
 
