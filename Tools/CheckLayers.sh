@@ -5,8 +5,9 @@
 #   - a library's own code (the files of its folders and their Internal/ folders, not its tests) includes a
 #     header of another library that it neither links nor names as used: every library names what it includes.
 #     The engine, the platform interfaces, the shell, the tools, the packages and the game alike; or
-#   - a header of a library's area includes a header of an area above it, where the library orders its areas
-#     (vexil_area_order in cmake/Layers.cmake; the game's Framework, Profile, Run and Hub).
+#   - a file of a library's area (a header or its code, not its tests) includes a header of an area above it,
+#     where the library orders its areas (vexil_area_order in cmake/Layers.cmake; the game's Framework, Profile,
+#     Run and Hub).
 # `Tools/CheckLayers.sh --write` writes the table into docs/Layers.md instead of comparing it.
 # Tools/CheckLayersTests.sh tests this check on a copy of the tree with includes planted that go up.
 set -euo pipefail
@@ -73,11 +74,10 @@ done
       return (dir in name) ? name[dir] : ""
     }
     # Whether the code of library `from` in `file` may include `header` of library `to`: a header of its own or
-    # of a library it links or uses. Within a library whose areas stand in an order, a header may include no
+    # of a library it links or uses. Within a library whose areas stand in an order, a file may include no
     # header of an area above its own.
     function may_include(file, from, header, to) {
       if (to != from) return (from, to) in links
-      if (file !~ /\.h$/) return 1
       return area(from, header) <= area(from, file)
     }
     {
@@ -89,7 +89,7 @@ done
       to = owner(header)
       if (to == "" || may_include(file, from, header, to)) next
       if (to == from)
-        printf "%s:%s: a header of %s includes %s of an area above its own\n", file, line, from, header
+        printf "%s:%s: a file of %s includes %s of an area above its own\n", file, line, from, header
       else
         printf "%s:%s: %s includes %s of %s, which it neither links nor uses\n", file, line, from, header, to
       bad = 1

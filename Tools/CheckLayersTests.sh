@@ -22,13 +22,17 @@ planted=(
   "Game/Framework/PlantedInclude.h|Game/Profile/ThePlayer.h"
   "Game/Profile/Screens/Internal/PlantedInclude.h|Game/Run/Locator.h"
   "Game/Run/Lane/PlantedInclude.h|Game/Hub/Boat/Ark.h"
-)
-# Includes the check lets through, planted beside the others: a game area's code (not a header) calls an area
-# above it, and a header includes one of its own area and one of an area below.
-allowed=(
+  # So does their code: the framework's calls the hub, a profile sub-folder's the run.
   "Game/Framework/PlantedCall.cpp|Game/Hub/Boat/Ark.h"
+  "Game/Profile/Tutorial/PlantedCall.cpp|Game/Run/Board/Tile.h"
+)
+# Includes the check lets through, planted beside the others: a header and code include one of their own area and
+# one of an area below, and an area's tests include an area above (they link the whole game).
+allowed=(
   "Game/Hub/Boat/PlantedHeader.h|Game/Run/Locator.h"
   "Game/Run/Lane/PlantedHeader.h|Game/Run/Board/Tile.h"
+  "Game/Hub/Boat/PlantedCode.cpp|Game/Framework/Helpers.h"
+  "Game/Framework/PlantedCallTests.cpp|Game/Hub/Boat/Ark.h"
 )
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/CheckLayersTests.XXXXXX")

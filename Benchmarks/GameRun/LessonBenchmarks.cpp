@@ -9,8 +9,8 @@
 
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
-#include "Game/Profile/Tutorial/RunLessons.h"
 #include "Game/Run/Board/Tile.h"
+#include "Game/Run/RunLessons.h"
 
 #include "Tools/PlayThrough/Bot/PlayBot.h"
 

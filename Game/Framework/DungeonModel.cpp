@@ -1,13 +1,13 @@
 #include "Game/Framework/DungeonModel.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
-#include "Game/Run/Controller/Filter.h"
-#include "Game/Run/Locator.h"
+#include "Game/Framework/ScreenLayout.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -288,9 +288,8 @@ int32_t Dungeon::GetMassagedDifficulty()
     int32_t dungeonTerm = 0;
     if (index >= 4)
         dungeonTerm = index == 6 || index == 8 ? -15 : -10;
-    const int32_t orientationTerm = Locator::Portrait() ? -30 : -15;
-    Filter* filter = Filter::Get();
-    const int32_t massage = orientationTerm + dungeonTerm + (filter != nullptr ? filter->ExtraDifficulty() : 0);
+    const int32_t orientationTerm = ScreenLayout::Portrait() ? -30 : -15;
+    const int32_t massage = orientationTerm + dungeonTerm + RunArea().extraDifficulty();
     VexilEngine::Debug::Log(String::New("ace mod is -30"));
     VexilEngine::Debug::Log(
         String::New("Base of " + std::to_string(CurrentDifficulty) + " massage of " + std::to_string(massage)));

@@ -1,9 +1,9 @@
 #include "Game/Framework/Helpers.h"
 
+#include "Game/Framework/Bouncedown.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/GameEnums.h"
-#include "Game/Hub/Boat/BoatMob.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 

@@ -1,9 +1,8 @@
 #include "Game/Framework/Jukebox.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/Helpers.h"
-#include "Game/Profile/SaveGameManager.h"
-#include "Game/Profile/Saves/SaveGameManager.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -81,9 +80,12 @@ void Jukebox::Awake()
 
 void Jukebox::Start()
 {
-    GameSettings* settings = SaveGameManager::GetGameSettings();
-    SetMusicVolume(settings->MusicVolume);
-    SetSoundVolume(settings->SoundVolume);
+    float music = 0.0f;
+    float sound = 0.0f;
+    if (!ProfileArea().storedVolumes(music, sound))
+        return;
+    SetMusicVolume(music);
+    SetSoundVolume(sound);
 }
 
 void Jukebox::SetMusicVolume(float p)

@@ -1,25 +1,14 @@
 #include "Game/Framework/MainInputManager.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScreenLayout.h"
 #include "Game/Framework/ScriptShortcuts.h"
-#include "Game/Hub/Boat/Ark.h"
-#include "Game/Hub/Boat/ArkLoader.h"
-#include "Game/Hub/Boat/TrialCharacter.h"
-#include "Game/Hub/Finale/FlightRunner.h"
-#include "Game/Hub/Finale/PreflightRunner.h"
-#include "Game/Profile/Screens/DungeonSelect.h"
-#include "Game/Profile/Screens/QuestPanels.h"
-#include "Game/Profile/Screens/SettingsScreen.h"
-#include "Game/Run/Board/SpecialTiles.h"
-#include "Game/Run/Board/Tile.h"
-#include "Game/Run/Locator.h"
-#include "Game/Run/Matching/HexlyScroller.h"
-#include "Game/Run/Matching/MatchHandler.h"
 
 #include "Packages/Gestures/Core/TouchGestures.h"
 #include "Packages/SpriteToolkit/ToolkitCamera.h"
@@ -95,8 +84,6 @@ SpriteToolkit::sk2dCamera* InputToolkitCamera()
     return Transil::CheckNull(Transil::CheckNull(Camera::get_main())->GetComponent<SpriteToolkit::sk2dCamera>());
 }
 
-bool InputAnyLineSlider() { return Alive(Object::FindObjectOfType<HexlyScroller>()); }
-
 }  // namespace
 
 void ClosableGui::ZoomBack()
@@ -105,7 +92,7 @@ void ClosableGui::ZoomBack()
     // A scene without the input rig (a screen tried alone) has no camera to send back.
     if (!Alive(input) || !Alive(input->CameraParent))
         return;
-    input->CheekyRoute(0.1f, input->CameraParent->get_transform()->get_position(), Ark::Get()->GetHomeCameraScale());
+    input->CheekyRoute(0.1f, input->CameraParent->get_transform()->get_position(), HubArea().homeCameraScale());
 }
 
 MainInputManager* MainInputManager::Get()
@@ -119,7 +106,7 @@ void MainInputManager::Start()
 {
     if (!Alive(SettingsButton))
         return;
-    if (Locator::Portrait())
+    if (ScreenLayout::Portrait())
         SettingsButton->add_OnTap(Transil::NewDelegate<EventHandler, &MainInputManager::SettingsButton_OnTap>(this));
     else
         SettingsButton->get_gameObject()->SetActive(false);
@@ -143,7 +130,7 @@ void MainInputManager::Update()
     if (touches == nullptr || touches->get_Count() == 0)
         dragBlocker = false;
     if (VexilEngine::Input::GetKeyDownInt(27)) {
-        if (inOverworld && ArkLoader::InMenu)
+        if (inOverworld && HubArea().inTitleMenu())
             return;
         OpenSettingsIfClosed();
     }
@@ -156,22 +143,9 @@ void MainInputManager::OnFingerDown(Packages::FingerDownEvent* e)
     GameObject* hit = e->get_Raycast().get_GameObject();
     if (!Alive(hit))
         return;
-    if (auto* spell = hit->GetComponent<SpellTile>(); Alive(spell)) {
-        if (InputAnyLineSlider())
-            return;
-        spell->Go();
-        MatchHandler::Get()->SingleTileDestroy(spell->GetComponent<Tile>());
-    } else if (auto* bomb = hit->GetComponent<TileBomb>(); Alive(bomb)) {
-        if (InputAnyLineSlider())
-            return;
-        VexilEngine::Debug::Log(String::New("Its a bomb tile, bugging in"));
-        bomb->Go();
-    } else if (auto* tile = hit->GetComponent<Tile>(); Alive(tile)) {
-        LiveHexlyScroller =
-            Object::Instantiate<HexlyScroller>(Transil::Ref<PrefabManager>(PrefabManager::Get())->HexlyScroller);
-        const Vector3 at = tile->get_transform()->get_position();
-        LiveHexlyScroller->GoWith(at, tile, at);
-    } else if (auto* tappable = hit->GetComponent<FingerTappable>(); Alive(tappable)) {
+    if (RunArea().boardFingerDown(this, hit))
+        return;
+    if (auto* tappable = hit->GetComponent<FingerTappable>(); Alive(tappable)) {
         tappable->Depressed();
         CurrentlyDepressedTappable = tappable;
     }
@@ -181,18 +155,16 @@ void MainInputManager::OnFingerMove(Packages::FingerMotionEvent* e)
 {
     if (ForceNoInput)
         return;
-    if (Alive(LiveHexlyScroller)) {
+    if (RunArea().sliderAlive(LiveHexlyScroller)) {
         const VexilEngine::Vector2 p = e->get_Position();
-        LiveHexlyScroller->UpdatePosition(InputWorldPoint(p.x, p.y, Layers::Tiles + 500.0f));
+        RunArea().slideTo(LiveHexlyScroller, InputWorldPoint(p.x, p.y, Layers::Tiles + 500.0f));
     }
 }
 
 void MainInputManager::OnFingerUp(Packages::FingerUpEvent*)
 {
-    if (Alive(LiveHexlyScroller)) {
-        if (s_NoOpCompletion == nullptr)
-            s_NoOpCompletion = Transil::NewDelegateFromLambda<Transil::Action<>>([] {});
-        LiveHexlyScroller->Terminate(s_NoOpCompletion);
+    if (RunArea().sliderAlive(LiveHexlyScroller)) {
+        RunArea().endSlide(LiveHexlyScroller);
         LiveHexlyScroller = nullptr;
     } else if (Alive(CurrentlyDepressedTappable)) {
         CurrentlyDepressedTappable->Release();
@@ -204,12 +176,8 @@ void MainInputManager::OnTap(Packages::TapGesture* gesture)
 {
     if (ForceNoInput)
         return;
-    if (inOverworld) {
-        TrialCharacter* character = TrialCharacter::Get();
-        if (Alive(character) && character->inBed && !Alive(Object::FindObjectOfType<SettingsScreen>()) &&
-            !ArkLoader::InMenu)
-            character->WakeUp();
-    }
+    if (inOverworld)
+        HubArea().boatTapped();
     GameObject* hit = gesture->get_Raycast().get_GameObject();
     if (Alive(hit)) {
         if (auto* tappable = hit->GetComponent<FingerTappable>(); Alive(tappable))
@@ -236,8 +204,7 @@ void MainInputManager::OnSwipe(Packages::SwipeGesture* gesture)
     if (d != Packages::SwipeDirection::Right && d != Packages::SwipeDirection::UpperRightDiagonal &&
         d != Packages::SwipeDirection::LowerRightDiagonal)
         return;
-    if (auto* panel = hit->GetComponent<SingleQuestPanel>(); Alive(panel))
-        Object::FindObjectOfType<DungeonSelectGui>()->RemoveQuestFromDisplay(panel, true, false);
+    ProfileArea().swipedRight(hit);
 }
 
 void MainInputManager::OnDrag(Packages::DragGesture* gesture)
@@ -248,7 +215,7 @@ void MainInputManager::OnDrag(Packages::DragGesture* gesture)
         return;
     const VexilEngine::Vector2 delta = gesture->get_DeltaMove();
     const Vector3 move{delta.x / float(Screen::get_width()), delta.y / float(Screen::get_height()), 0.0f};
-    DoDrag(move * Ark::Get()->PanBonus);
+    DoDrag(move * HubArea().panBonus());
 }
 
 void MainInputManager::OnPinch(Packages::PinchGesture* gesture)
@@ -304,7 +271,7 @@ void MainInputManager::DoDrag(Vector3 worldMove)
     float minX = minPanBounds.x;
     float maxX = maxPanBounds.x;
     const float maxY = maxPanBounds.y;
-    if (!Locator::Portrait()) {
+    if (!ScreenLayout::Portrait()) {
         minX -= 2.0f;
         maxX += 2.0f;
     }
@@ -332,29 +299,27 @@ void MainInputManager::DoDrag(Vector3 worldMove)
 
 void MainInputManager::OpenSettingsIfClosed()
 {
-    if (Alive(Object::FindObjectOfType<PreflightRunner>()) || Alive(Object::FindObjectOfType<FlightRunner>()))
+    if (HubArea().finaleRunning())
         return;
     ClosableGui* open = Object::FindObjectOfType<ClosableGui>();
-    if (auto* select = Transil::As<DungeonSelectGui>(open);
-        Alive(select) && select->get_transform()->get_position().x > 50.0f)
+    if (ProfileArea().awaySelect(open))
         open = nullptr;  // off-screen
     if (Alive(open)) {
         open->Close();
         return;
     }
-    if (Alive(CurrentSettingsScreen))
+    if (ProfileArea().settingsAlive(CurrentSettingsScreen))
         return;
-    CurrentSettingsScreen = Object::Instantiate<SettingsScreen>(SettingsPrefab);
-    VexilEngine::Transform* screen = CurrentSettingsScreen->get_transform();
-    if (GameObject* rig = GameObject::Find(String::New("CameraParent")); Alive(rig))
-        screen->set_parent(rig->get_transform());
+    VexilEngine::Transform* screen = nullptr;
+    CurrentSettingsScreen = ProfileArea().openSettings(SettingsPrefab, screen);
     const bool runLandscape =
         String::Equals(VexilEngine::Application::get_loadedLevelName(), String::New("DungeonRun")) &&
-        !Locator::Portrait();
-    screen->set_localPosition(runLandscape ? Vector3{-1.5f, 0.0f, 50.0f} : Vector3{0.0f, 0.0f, 50.0f});
+        !ScreenLayout::Portrait();
+    Transil::CheckNull(screen)->set_localPosition(runLandscape ? Vector3{-1.5f, 0.0f, 50.0f}
+                                                               : Vector3{0.0f, 0.0f, 50.0f});
     // Upright in the hub the screen draws at the station screens' size: they open with the camera at the stations'
     // zoom, this one under the camera as it is.
-    if (inOverworld && Locator::Portrait()) {
+    if (inOverworld && ScreenLayout::Portrait()) {
         float zoom = 1.0f;
         if (Camera* main = Camera::get_main(); Alive(main))
             if (auto* toolkit = main->GetComponent<SpriteToolkit::sk2dCamera>();

@@ -1,11 +1,10 @@
 #include "Game/Framework/PlayerBar.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Shakes.h"
-#include "Game/Profile/ThePlayer.h"
-#include "Game/Run/Lane/CorridorFlash.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
@@ -70,7 +69,6 @@ TRANSIL_DEFINE_CLASS(QuickTextFlash, "", "QuickTextFlash", "Game", VexilEngine::
 }
 
 PlayerBar* PlayerBar::instance = nullptr;
-CorridorFlash* PersistentFlashManager::CurrentPersistentFlash = nullptr;
 
 namespace {
 
@@ -194,41 +192,41 @@ PlayerBar* PlayerBar::Get()
 
 namespace {
 
-int32_t BarGold(PlayerData* d) { return d->CurrentGold; }
-int32_t BarDust(PlayerData* d) { return d->CurrentDust; }
-int32_t BarPower(PlayerData* d) { return d->CurrentPower; }
-int32_t BarThought(PlayerData* d) { return d->CurrentThought; }
+int32_t BarGold(PlayerData* d) { return ProfileArea().currency(d, CurrencyType::Gold); }
+int32_t BarDust(PlayerData* d) { return ProfileArea().currency(d, CurrencyType::Dust); }
+int32_t BarPower(PlayerData* d) { return ProfileArea().currency(d, CurrencyType::Power); }
+int32_t BarThought(PlayerData* d) { return ProfileArea().currency(d, CurrencyType::Thought); }
 
 }  // namespace
 
 void PlayerBar::Start()
 {
-    PlayerToWatch = ThePlayer::Get();
-    PlayerData* data = PlayerToWatch->data;
-    CurrentGoldAmount = data->CurrentGold;
+    PlayerToWatch = ProfileArea().player();
+    PlayerData* data = ProfileArea().recordOf(PlayerToWatch);
+    CurrentGoldAmount = BarGold(data);
     ExtensionMethods::SetTextInt(GoldText, CurrentGoldAmount);
     GoldGradient = GoldText->get_colorGradient();
-    CurrentDustAmount = data->CurrentDust;
+    CurrentDustAmount = BarDust(data);
     ExtensionMethods::SetTextInt(DustText, CurrentDustAmount);
     DustGradient = DustText->get_colorGradient();
-    CurrentPowerAmount = data->CurrentPower;
+    CurrentPowerAmount = BarPower(data);
     ExtensionMethods::SetTextInt(PowerText, CurrentPowerAmount);
     PowerGradient = PowerText->get_colorGradient();
-    CurrentThoughtAmount = data->CurrentThought;
+    CurrentThoughtAmount = BarThought(data);
     ExtensionMethods::SetTextInt(ThoughtText, CurrentThoughtAmount);
     ThoughtGradient = ThoughtText->get_colorGradient();
 }
 
 void PlayerBar::Update()
 {
-    PlayerData* data = PlayerToWatch->data;
-    if (CurrentGoldAmount != data->CurrentGold && !steppingGold)
+    PlayerData* data = ProfileArea().recordOf(PlayerToWatch);
+    if (CurrentGoldAmount != BarGold(data) && !steppingGold)
         StartCoroutine(StepGoldAmount());
-    if (CurrentDustAmount != data->CurrentDust && !steppingDust)
+    if (CurrentDustAmount != BarDust(data) && !steppingDust)
         StartCoroutine(StepDustAmount());
-    if (CurrentPowerAmount != data->CurrentPower && !steppingPower)
+    if (CurrentPowerAmount != BarPower(data) && !steppingPower)
         StartCoroutine(StepPowerAmount());
-    if (CurrentThoughtAmount != data->CurrentThought && !steppingThought)
+    if (CurrentThoughtAmount != BarThought(data) && !steppingThought)
         StartCoroutine(StepThoughtAmount());
 }
 
@@ -240,14 +238,14 @@ Transil::Enumerator PlayerBar::StepAmount(int32_t* shown, SdfTextMesh* text, boo
     float timeStepping = 0.0f;
     const int32_t startAmount = *shown;
     while (timeStepping < timeToStep) {
-        const float value =
-            Curves::easeOutCirc(float(startAmount), float(target(PlayerToWatch->data)), timeStepping / timeToStep);
+        const float value = Curves::easeOutCirc(
+            float(startAmount), float(target(ProfileArea().recordOf(PlayerToWatch))), timeStepping / timeToStep);
         *shown = int32_t(std::nearbyint(value));  // halves to even
         ExtensionMethods::SetTextInt(text, *shown);
         timeStepping += VexilEngine::Time::get_deltaTime();
         co_yield Transil::New<VexilEngine::WaitForSeconds>(0.016f);
     }
-    *shown = target(PlayerToWatch->data);
+    *shown = target(ProfileArea().recordOf(PlayerToWatch));
     ExtensionMethods::SetTextInt(text, *shown);
     *stepping = false;
 }
@@ -346,13 +344,6 @@ Transil::Enumerator QuickTextFlash::DoIt()
     co_yield Transil::New<VexilEngine::WaitForSeconds>(0.5f);
     get_transform()->set_localScale(Vector3{1.0f, 1.0f, 1.0f});
     Object::Destroy(this);
-}
-
-void PersistentFlashManager::Register(CorridorFlash* flash)
-{
-    if (Object::op_Implicit(CurrentPersistentFlash))
-        Object::Destroy(CurrentPersistentFlash);
-    CurrentPersistentFlash = flash;
 }
 
 }  // namespace Game

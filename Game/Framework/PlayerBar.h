@@ -2,8 +2,7 @@
 // The four currencies on screen: CurrencyDisplay (a price block of up to four icon-and-number entries, in a row or
 // a column, hiding what it has nothing to show for), CurrencyButton (a tappable with a label and a price),
 // PlayerBar (the scene's bar of the player's amounts, counting smoothly to every change of the profile and
-// flashing a currency), QuickTextFlash (a throw-away white flash of a text) and PersistentFlashManager (at most
-// one persistent corridor flash alive).
+// flashing a currency), and QuickTextFlash (a throw-away white flash of a text).
 #include "Game/Framework/GameEnums.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
@@ -16,7 +15,6 @@
 
 namespace Game {
 
-struct CorridorFlash;
 struct FingerTappable;
 struct PlayerData;
 struct ThePlayer;
@@ -115,12 +113,6 @@ struct QuickTextFlash : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::VertexGradient, BaseColor, .Flags(Transil::kFieldPublic));
     void Start();
     Transil::Enumerator DoIt();
-};
-
-struct PersistentFlashManager {
-    static CorridorFlash* CurrentPersistentFlash;
-    // Destroys the registered flash, if it still exists, and keeps the new one.
-    static void Register(CorridorFlash* flash);
 };
 
 }  // namespace Game

@@ -1,10 +1,8 @@
 #include "Game/Framework/PrefabManager.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
-#include "Game/Profile/TutorialSeams.h"
-#include "Game/Run/Board/Tile.h"
-#include "Game/Run/Controller/InteractionController.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -86,7 +84,7 @@ void PrefabManager::Awake()
             _specialTiles->set_Item(specialTilePrefabKeys->get_Item(i), specialTilePrefabValues->get_Item(i));
     // A board deals every kind of special tile (a crate's contents, the saved specials): a scene with a tile
     // prefab that lacks one fails at its load, naming it, rather than with a raise in the middle of a match.
-    if (!Object::op_Implicit(TilePrefab))
+    if (!RunArea().hasTilePrefab(this))
         return;
     static const std::pair<SpecialType, const char*> kKinds[] = {
         {SpecialType::Spell_Fireball, "Spell_Fireball"}, {SpecialType::Spell_FlashFreeze, "Spell_FlashFreeze"},
@@ -169,8 +167,7 @@ void DebugTimer::Update()
 {
     if (String::Equals(VexilEngine::Application::get_loadedLevelName(), String::New("DungeonRun"))) {
         get_transform()->set_position({-2.5f, 4.5f, -450.0f});
-        InteractionController* run = InteractionController::Get();
-        if (run == nullptr || !run->dead) {
+        if (!RunArea().runLost()) {
             GTD += Time::get_deltaTime();
             RTD += Time::get_unscaledDeltaTime();
         }

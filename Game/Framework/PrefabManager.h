@@ -24,34 +24,23 @@ struct CorridorArtifact;
 struct CorridorFlash;
 struct DoomIndicator;
 struct Dungeon;
-struct DungeonSelectGui;
 struct Enchant;
 struct FullScreenFlash;
 struct HexlyScroller;
 struct ItemNotification;
 struct Jukebox;
-struct LoadGameGui;
-struct Lock;
 struct Mob;
-struct RewardAnimationScreen;
 struct Room;
-struct SecretCollectNotifier;
-struct SingleQuestPanel;
 struct Tile;
 struct TileFlash;
-struct TutorialBase;
 struct TwentyEndLevel;
 struct TwoLineNotification;
 
 using PrefabHexlyScroller = HexlyScroller*;
-using PrefabQuestPanel = SingleQuestPanel*;
-using PrefabTutorials = Transil::List<TutorialBase*>*;
-using PrefabLoadGameGui = LoadGameGui*;
-using PrefabRewardScreen = RewardAnimationScreen*;
 using PrefabSpecialTiles = Transil::Dictionary<SpecialType, VexilEngine::GameObject*>*;
 
-// Prefabs are set by the scene data. The hub keeps its own prefabs in its record beside this one
-// (Hub/HubPrefabs.h).
+// Prefabs are set by the scene data. The profile and the hub keep their own prefabs in their records beside this
+// one (Profile/ProfilePrefabs.h, Hub/HubPrefabs.h).
 struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(PrefabManager);
     TRANSIL_DECLARE_FIELD(Tile*, TilePrefab, .Flags(Transil::kFieldPublic));
@@ -62,7 +51,6 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, OverworldNoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Dungeon*, DungeonPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ItemNotification*, ItemNotificationPrefab, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabQuestPanel, SingleQuestPanel, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, CrateItemParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, ShockParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, ShellParticles, .Flags(Transil::kFieldPublic));
@@ -70,23 +58,16 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, WandererParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(FullScreenFlash*, BigFlash, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, GenericSmallNotifier, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(DungeonSelectGui*, ArkGuiDungeonSelect, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
-    // The run's foes: a monster's enchantment mark, a ranged monster's projectile, a chest's padlock.
+    // The run's foes: a monster's enchantment mark, a ranged monster's projectile.
     TRANSIL_DECLARE_FIELD(Enchant*, EnchantIndicator, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, EnemyProjectile, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Lock*, LockPrefab, .Flags(Transil::kFieldPublic));
-    // Lesson n is entry n - 1.
-    TRANSIL_DECLARE_FIELD(PrefabTutorials, TutorialPrefabs, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Game::TileFlash*, TileFlash, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Game::DoomIndicator*, DoomIndicator, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(TwoLineNotification*, MultiMatchNotification, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(TwoLineNotification*, LongBoardNotification, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(SecretCollectNotifier*, CollectPrefab, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabLoadGameGui, LoadGameGui, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabRewardScreen, RewardAnimationScreen, .Flags(Transil::kFieldPublic));
     // The run's end screen.
     TRANSIL_DECLARE_FIELD(Game::TwentyEndLevel*, TwentyEndLevel, .Flags(Transil::kFieldPublic));
     // The lane's rooms and what the room generator puts in them.

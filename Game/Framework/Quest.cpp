@@ -1,8 +1,7 @@
 #include "Game/Framework/Quest.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/GameEnums.h"
-#include "Game/Profile/QuestEvents.h"
-#include "Game/Run/Controller/InteractionController.h"
 
 namespace Game {
 
@@ -16,8 +15,7 @@ TRANSIL_DEFINE_CLASS(Quest, "", "Quest", "Game", Transil::Object)
 
 void Quest::SetComplete(bool p)
 {
-    InteractionController* run = InteractionController::Get();
-    if (run != nullptr && !run->dead)
+    if (RunArea().runLive())
         IsComplete = true;
 }
 

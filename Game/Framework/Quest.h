@@ -70,3 +70,16 @@ struct Quest : Transil::Object {
 };
 
 }  // namespace Game
+
+// The handler slots' types, published by the event records' own file (Profile/QuestEvents.cpp).
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::MobKilledData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::DungeonCompleteData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::ItemUsedData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::CurrencyGainedData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::ArtifactFoundData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::TileMatchData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::ShieldChangeData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::ChestOpenData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::TrapTerminatedData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::MobStatusChangeData*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::DoruzaroreData*>*);

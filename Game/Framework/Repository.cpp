@@ -1,15 +1,11 @@
 #include "Game/Framework/Repository.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/RollChart.h"
 #include "Game/Framework/UpgradeTemplates.h"
-#include "Game/Hub/Boat/BoatCheck.h"
-#include "Game/Hub/Voyage/LibraryGui.h"
-#include "Game/Profile/Canned/CannedProfiles.h"
-#include "Game/Profile/ThePlayer.h"
-#include "Game/Run/Board/TheGrid.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -352,9 +348,9 @@ int32_t Repository::ValidateContent()
                         ", which MobList lacks");
         }
     // The prepared profiles name content too: a development start must find all of it.
-    problems += ValidateCannedProfiles(this, RepositoryLog);
+    problems += ProfileArea().checkCannedProfiles(this, RepositoryLog);
     // So do the scene's boats, which the hub builds on.
-    problems += BoatCheck::CheckScene(RepositoryError);
+    problems += HubArea().checkBoats(RepositoryError);
     return problems;
 }
 
@@ -366,17 +362,17 @@ void Repository::FinalInit()
         RepositoryError("FinalInit before the content was read; nothing merged");
         return;
     }
-    ThePlayer* player = ThePlayer::Get();
-    PlayerData* profile = player != nullptr ? player->data : nullptr;
+    ThePlayer* player = ProfileArea().player();
+    PlayerData* profile = player != nullptr ? ProfileArea().recordOf(player) : nullptr;
     if (profile == nullptr)
         RepositoryWarn("no profile is loaded; the content starts as for a fresh one");
     AugmentDungeons(profile);
     AugmentQuests(profile);
     AugmentDungeonTileGen();
     if (player != nullptr) {
-        player->CompileSword();
-        player->CompileStaff();
-        player->CompileShield();
+        ProfileArea().compileGear(AreaGear::Sword);
+        ProfileArea().compileGear(AreaGear::Staff);
+        ProfileArea().compileGear(AreaGear::Shield);
     }
     Initialised = true;
 }
@@ -388,9 +384,10 @@ void Repository::AugmentDungeons(PlayerData* profile)
         first->IsUnlocked = true;
     else
         RepositoryWarn("there is no dungeon called Pyramid to unlock");
-    if (profile == nullptr || profile->DungeonsUnlocked == nullptr)
+    Transil::List<String*>* unlocked = profile != nullptr ? ProfileArea().unlockedDungeons(profile) : nullptr;
+    if (unlocked == nullptr)
         return;
-    for (String* name : *profile->DungeonsUnlocked) {
+    for (String* name : *unlocked) {
         DungeonTemplate* dungeon = nullptr;
         if (name != nullptr && DungeonTemplates->TryGetValue(name, dungeon))
             dungeon->IsUnlocked = true;
@@ -402,9 +399,10 @@ void Repository::AugmentDungeons(PlayerData* profile)
 
 void Repository::AugmentQuests(PlayerData* profile)
 {
-    if (profile == nullptr || profile->completedQuests == nullptr)
+    Transil::Dictionary<int32_t, bool>* stored = profile != nullptr ? ProfileArea().storedQuests(profile) : nullptr;
+    if (stored == nullptr)
         return;
-    for (auto& entry : *profile->completedQuests) {
+    for (auto& entry : *stored) {
         Quest* quest = nullptr;
         if (!AllQuests->TryGetValue(entry.m_Key, quest)) {
             RepositoryWarn("the profile completes the quest " + std::to_string(entry.m_Key) +

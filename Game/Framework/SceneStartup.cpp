@@ -1,5 +1,6 @@
 #include "Game/Framework/SceneStartup.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
@@ -8,17 +9,7 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
-#include "Game/Profile/SaveGameManager.h"
-#include "Game/Profile/Saves/QuillmarkImportData.h"
-#include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Profile/Screens/DungeonSelect.h"
-#include "Game/Profile/ThePlayer.h"
-#include "Game/Run/Board/TheGrid.h"
-#include "Game/Run/Board/TileGenerator.h"
-#include "Game/Run/Controller/Filter.h"
-#include "Game/Run/DungeonToken.h"
-#include "Game/Run/Lane/RoomController.h"
-#include "Game/Run/Locator.h"
+#include "Game/Framework/ScreenLayout.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -89,7 +80,7 @@ void Initialiser::Awake()
 {
     VexilEngine::Time::set_fixedDeltaTime(0.02f);
     Application::set_targetFrameRate(60);
-    const bool portrait = Locator::Portrait();
+    const bool portrait = ScreenLayout::Portrait();
     Ref<VexilEngine::Camera>(LandscapeCamera)->get_gameObject()->SetActive(!portrait);
     Ref<VexilEngine::Camera>(PortraitCamera)->get_gameObject()->SetActive(portrait);
 
@@ -111,9 +102,9 @@ void Initialiser::Awake()
 
     if (!DoneInitialRes) {
         DoneInitialRes = true;
-        SaveGameManager::GetGameSettings();
-        SaveGameManager::GetGameSettings();
-        SaveGameManager::GetGameSettings();
+        ProfileArea().readSettings();
+        ProfileArea().readSettings();
+        ProfileArea().readSettings();
         (void)Application::get_isMobilePlatform();
     }
 }
@@ -122,45 +113,23 @@ void Coordinator::Coordinate()
 {
     DoOneTimeInits();
     if (!StartupInScene("DungeonRun")) {
-        Ref<Filter>(Filter::Get())->Init();
+        RunArea().initFilter();
         return;
     }
-    DungeonToken* token = Object::FindObjectOfType<DungeonToken>();
-    if (!Object::op_Implicit(token)) {
-        // The run scene started without the hub: the debug dungeon, three of its quests included and complete.
-        StartupLog("No dungeon token in the run scene: GennedDungeonToken plays Clockwork Ruins");
-        token = Transil::New<VexilEngine::GameObject>(String::New("GennedDungeonToken"))->AddComponent<DungeonToken>();
-        Repository* repository = Ref<Repository>(Repository::Get()).Get();
-        DungeonTemplate* debugTemplate = repository->GetDungeonByName(String::New("Clockwork Ruins"));
-        token->DungeonToPlay = Dungeon::CreateFromTemplate(debugTemplate);
-        QuestList* found = Ref<QuestList>(repository->getQuestsForDungeon(debugTemplate->DungeonIndex)).Get();
-        QuestList* quests = QuestList::New();
-        for (int32_t i = 0; i < found->get_Count() && i < 4; ++i)
-            quests->Add(found->get_Item(i));
-        for (int32_t i = 0; i < 3; ++i) {
-            token->DungeonToPlay->AddQuest(quests->get_Item(i));
-            quests->get_Item(i)->SetComplete(true);
-        }
-    }
-    DoDungeonInits(token->DungeonToPlay);
-    Ref<Dungeon>(token->DungeonToPlay)->Snapshot();
+    Dungeon* dungeon = RunArea().runSceneDungeon();
+    DoDungeonInits(dungeon);
+    Ref<Dungeon>(dungeon)->Snapshot();
 }
 
 void Coordinator::DoOneTimeInits()
 {
     Repository* repository = Ref<Repository>(Repository::Get()).Get();
     repository->SafeInit();
-    ThePlayer::Init();
+    ProfileArea().initPlayer();
     repository->FinalInit();
 }
 
-void Coordinator::DoDungeonInits(Dungeon* newDungeon)
-{
-    Ref<Filter>(Filter::Get())->Init();
-    Ref<RoomController>(RoomController::Get())->Init(newDungeon);
-    Ref<TileGenerator>(TileGenerator::Get())->Init(Ref<Dungeon>(newDungeon)->Template);
-    Ref<TheGrid>(TheGrid::Get())->Init();
-}
+void Coordinator::DoDungeonInits(Dungeon* newDungeon) { RunArea().dungeonInits(newDungeon); }
 
 void Coordinator::DoLootTest()
 {
@@ -226,11 +195,8 @@ Transil::Enumerator GameResetter::FadeToBlack()
     }
     // The hub lets its dungeon select's held-back load of the run scene complete. A hub without one pending
     // would stay black for ever: it hops through "ForceReloadScene" as the run does.
-    DungeonSelectGui* select = Object::FindObjectOfType<DungeonSelectGui>();
-    if (Object::op_Implicit(select) && select->LoadOp != nullptr) {
-        select->LoadOp->set_allowSceneActivation(true);
+    if (ProfileArea().letPendingRunIn())
         co_return;
-    }
     Debug::LogWarning(String::New("GameResetter: no dungeon select load pending, restarting through ForceReloadScene"));
     StartupLoad("ForceReloadScene");
 }
@@ -254,24 +220,7 @@ void GameResetter::OnLevelWasLoaded(int32_t index)
         return;
     neuter = true;
     if (DoFullReset) {
-        ThePlayer* player = Ref<ThePlayer>(ThePlayer::Get()).Get();
-        PlayerData* kept = Ref<PlayerData>(player->data).Get();
-        String* id = kept->id;
-        QuillmarkImportData* importData = kept->BestImportData;
-        const int32_t aceLevel = kept->CurrentAceLevel;
-        player->ReloadToFresh(get_gameObject(), this);
-        PlayerData* fresh = Ref<PlayerData>(player->data).Get();
-        // The fresh record was saved under a new id of its own before it takes the kept one: that save is
-        // removed, or the store would hold a second, empty profile saved at the same instant, which the next
-        // start could take for the latest in place of the reset one.
-        String* strayId = fresh->id;
-        fresh->id = id;
-        fresh->BestImportData = importData;
-        fresh->CurrentAceLevel = aceLevel + 1;
-        player->Flush();
-        player->FlushToDisk();
-        if (strayId != nullptr && !String::Equals(strayId, id))
-            SaveGameManager::DeleteSave(strayId);
+        ProfileArea().fullReset(get_gameObject(), this);
     }
     StartupLoad("ForceReloadScene");
 }

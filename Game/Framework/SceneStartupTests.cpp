@@ -3,6 +3,7 @@
 // (the hub without a pending dungeon select load goes through "ForceReloadScene" too), the full reset, the time
 // scale held while restarting, and the loot tally.
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
@@ -15,7 +16,6 @@
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/TileGenerator.h"
 #include "Game/Run/Controller/Filter.h"
-#include "Game/Run/DungeonToken.h"
 #include "Game/Run/Lane/RoomController.h"
 
 #include "Runtime/Objects/BaseObject.h"

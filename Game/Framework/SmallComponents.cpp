@@ -1,6 +1,6 @@
 #include "Game/Framework/SmallComponents.h"
 
-#include "Game/Run/Locator.h"
+#include "Game/Framework/ScreenLayout.h"
 
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Reflection.h"
@@ -34,7 +34,7 @@ TRANSIL_DEFINE_CLASS(Unipool, "", "Unipool", "Game", VexilEngine::TransilBehavio
 
 void OrientationSmasher::Awake()
 {
-    if (ElementOrientationIsPortrait != Locator::Portrait())
+    if (ElementOrientationIsPortrait != ScreenLayout::Portrait())
         VexilEngine::Object::DestroyImmediate(get_gameObject());
 }
 

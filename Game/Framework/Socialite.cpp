@@ -1,7 +1,7 @@
 #include "Game/Framework/Socialite.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/GameEvents.h"
-#include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -65,12 +65,11 @@ void Socialite::Start()
 void Socialite::impl_ReadyToReport(Transil::Object*, EventArgs*)
 {
     VexilEngine::Debug::Log(Transil::String::New("Server ready for socialite, reporting achievements"));
-    ThePlayer* player = ThePlayer::Get();
-    if (player == nullptr || player->data == nullptr || player->data->AchievementsDone == nullptr)
+    ThePlayer* player = ProfileArea().player();
+    if (player == nullptr || ProfileArea().recordOf(player) == nullptr)
         return;
-    // The finished achievements' names, in the map's order, would be reported here; no service takes them, so
-    // nothing leaves the game.
-    (void)player->data->AchievementsDone->get_Keys();
+    // The finished achievements' names (the profile's AchievementsDone), in the map's order, would be reported
+    // here; no service takes them, so nothing leaves the game.
 }
 
 }  // namespace Game

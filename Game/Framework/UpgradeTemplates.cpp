@@ -1,7 +1,7 @@
 #include "Game/Framework/UpgradeTemplates.h"
 
-#include "Game/Profile/ThePlayer.h"
-#include "Game/Run/Locator.h"
+#include "Game/Framework/AreaHooks.h"
+#include "Game/Framework/ScreenLayout.h"
 
 #include <string>
 
@@ -40,8 +40,6 @@ namespace {
     Transil::Raise<Transil::Exception>(message.c_str());
 }
 
-ThePlayer* UpgradePlayer() { return Transil::CheckNull(ThePlayer::Get()); }
-
 // A rating from the thresholds of ratings 2 to 6 (inclusive lower ends of integer ranges).
 int32_t UpgradeStepRating(int32_t boost, const int32_t (&from)[5])
 {
@@ -68,7 +66,7 @@ void TileUpgradeBase::ForcePlayerCompileSlot() { UpgradeBaseCalled(4); }
 
 int32_t TileUpgradeBase::GetTapRequired()
 {
-    if (TapRequired > 130 && Locator::Portrait())
+    if (TapRequired > 130 && ScreenLayout::Portrait())
         return TapRequired - 30;
     return TapRequired;
 }
@@ -111,17 +109,10 @@ UpgradeLines* WeaponTemplate::GetUpgradeLinesSlot()
     return lines;
 }
 
-UpgradeLines* WeaponTemplate::GetInfoPanelLinesSlot()
-{
-    ThePlayer* player = UpgradePlayer();
-    auto* lines = UpgradeLines::New();
-    lines->Add(Transil::String::Format("{0}-{1} Damage", player->SwordMinDamage, player->SwordMaxDamage));
-    lines->Add(Transil::String::Format("{0}% Critical Chance", player->SwordCritChance));
-    return lines;
-}
+UpgradeLines* WeaponTemplate::GetInfoPanelLinesSlot() { return ProfileArea().gearLines(AreaGear::Sword); }
 
-Transil::String* WeaponTemplate::GetFinalNameSlot() { return UpgradePlayer()->SwordName; }
-void WeaponTemplate::ForcePlayerCompileSlot() { UpgradePlayer()->CompileSword(); }
+Transil::String* WeaponTemplate::GetFinalNameSlot() { return ProfileArea().gearName(AreaGear::Sword); }
+void WeaponTemplate::ForcePlayerCompileSlot() { ProfileArea().compileGear(AreaGear::Sword); }
 
 // ---- staff ----
 
@@ -156,17 +147,10 @@ UpgradeLines* StaffTemplate::GetUpgradeLinesSlot()
     return lines;
 }
 
-UpgradeLines* StaffTemplate::GetInfoPanelLinesSlot()
-{
-    ThePlayer* player = UpgradePlayer();
-    auto* lines = UpgradeLines::New();
-    lines->Add(Transil::String::Format("{0}-{1} Damage", player->StaffMinDamage, player->StaffMaxDamage));
-    lines->Add(Transil::String::Format("{0}% Critical Chance", player->StaffCritChance));
-    return lines;
-}
+UpgradeLines* StaffTemplate::GetInfoPanelLinesSlot() { return ProfileArea().gearLines(AreaGear::Staff); }
 
-Transil::String* StaffTemplate::GetFinalNameSlot() { return UpgradePlayer()->StaffName; }
-void StaffTemplate::ForcePlayerCompileSlot() { UpgradePlayer()->CompileStaff(); }
+Transil::String* StaffTemplate::GetFinalNameSlot() { return ProfileArea().gearName(AreaGear::Staff); }
+void StaffTemplate::ForcePlayerCompileSlot() { ProfileArea().compileGear(AreaGear::Staff); }
 
 // ---- shield ----
 
@@ -194,19 +178,10 @@ UpgradeLines* ShieldTemplate::GetUpgradeLinesSlot()
     return lines;
 }
 
-UpgradeLines* ShieldTemplate::GetInfoPanelLinesSlot()
-{
-    ThePlayer* player = UpgradePlayer();
-    auto* lines = UpgradeLines::New();
-    lines->Add(Transil::String::Format("{0} Max Shield Power", player->ShieldMaxAmount));
-    lines->Add(Transil::String::Format("{0} Shields per Match", player->ShieldsPerMatch));
-    lines->Add(Transil::String::Format("{0}% Permanant Damage Resist", player->DamageReducePercent));
-    lines->Add(Transil::String::Format("{0}% Enemy Speed Reduce", player->EnemyAttackReducePercent));
-    return lines;
-}
+UpgradeLines* ShieldTemplate::GetInfoPanelLinesSlot() { return ProfileArea().gearLines(AreaGear::Shield); }
 
-Transil::String* ShieldTemplate::GetFinalNameSlot() { return UpgradePlayer()->ShieldName; }
-void ShieldTemplate::ForcePlayerCompileSlot() { UpgradePlayer()->CompileShield(); }
+Transil::String* ShieldTemplate::GetFinalNameSlot() { return ProfileArea().gearName(AreaGear::Shield); }
+void ShieldTemplate::ForcePlayerCompileSlot() { ProfileArea().compileGear(AreaGear::Shield); }
 
 // ---- spell ----
 
@@ -226,7 +201,7 @@ UpgradeLines* SpellTemplate::GetInfoPanelLinesSlot()
     return lines;
 }
 
-Transil::String* SpellTemplate::GetFinalNameSlot() { return UpgradePlayer()->CompileSpell(BaseType); }
-void SpellTemplate::ForcePlayerCompileSlot() { UpgradePlayer()->CompileSpell(BaseType); }
+Transil::String* SpellTemplate::GetFinalNameSlot() { return ProfileArea().compileSpell(BaseType); }
+void SpellTemplate::ForcePlayerCompileSlot() { ProfileArea().compileSpell(BaseType); }
 
 }  // namespace Game

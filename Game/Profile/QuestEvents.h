@@ -96,3 +96,7 @@ struct DoruzaroreData : Transil::Object {
 };
 
 }  // namespace Game
+
+// Published by the run's own files (Run/Matching/MatchHelper.cpp, Run/Foes/Mob.cpp).
+TRANSIL_PUBLISHED_TYPE(Transil::List<Game::TileMatch*>*);
+TRANSIL_PUBLISHED_TYPE(Transil::List<Game::AttackEvents*>*);

@@ -1,9 +1,10 @@
 #include "Game/Profile/TutorialSeams.h"
 
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScreenLayout.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/Tutorial/TutorialSayer.h"
-#include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -18,7 +19,7 @@ namespace Game {
 
 TRANSIL_DEFINE_CLASS(TutorialBase, "", "TutorialBase", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(Init); }
 
-// For the prefab registry's TutorialPrefabs (Framework/PrefabManager.h names the lesson base only).
+// For the profile's prefabs' TutorialPrefabs (Profile/ProfilePrefabs.h names the lesson base only).
 TRANSIL_PUBLISH_TYPE(Transil::List<TutorialBase*>*);
 
 bool TutorialBase::IgnoreTutorials = false;
@@ -27,7 +28,7 @@ void TutorialBase::Init()
 {
     VexilEngine::Transform* lesson = get_transform();
     lesson->set_localPosition({0.0f, 0.0f, 100.0f});
-    if (String::ToUtf8(VexilEngine::Application::get_loadedLevelName()) == "DungeonRun" && !Locator::Portrait())
+    if (String::ToUtf8(VexilEngine::Application::get_loadedLevelName()) == "DungeonRun" && !ScreenLayout::Portrait())
         lesson->Translate(-1.8f, 0.0f, 0.0f);
     if (Object::op_Implicit(SkeletonSayer))
         SkeletonSayer->HideMe();
@@ -44,7 +45,7 @@ void TutorialBase::Init()
 
 TutorialBase* TutorialBase::PrefabFor(int32_t lesson)
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    ProfilePrefabs* prefabs = ProfilePrefabs::Get();
     TutorialBase* prefab = nullptr;
     if (lesson >= 1 && lesson <= kLessonCount && Object::op_Implicit(prefabs) && prefabs->TutorialPrefabs != nullptr &&
         lesson <= prefabs->TutorialPrefabs->get_Count())

@@ -1,6 +1,7 @@
 #include "Game/Run/Locator.h"
 
 #include "Game/Framework/PrefabManager.h"
+#include "Game/Framework/ScreenLayout.h"
 
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 
@@ -9,23 +10,16 @@ namespace Game {
 using VexilEngine::Vector3;
 
 namespace {
-int s_LocatorPortrait = -1;  // not computed yet
-
 Vector3 LocatorPick(Vector3 portrait, Vector3 landscape) { return Locator::Portrait() ? portrait : landscape; }
 
 Vector3 LocatorOnLayer(Vector3 v, float layer) { return Vector3{v.x, v.y, layer}; }
 }  // namespace
 
-bool Locator::Portrait()
-{
-    if (s_LocatorPortrait < 0)
-        s_LocatorPortrait = VexilEngine::Screen::get_width() < VexilEngine::Screen::get_height() ? 1 : 0;
-    return s_LocatorPortrait == 1;
-}
+bool Locator::Portrait() { return ScreenLayout::Portrait(); }
 
-void Locator::ResetForTests() { s_LocatorPortrait = -1; }
+void Locator::ResetForTests() { ScreenLayout::ResetForTests(); }
 
-void Locator::SetPortraitForTests(bool portrait) { s_LocatorPortrait = portrait ? 1 : 0; }
+void Locator::SetPortraitForTests(bool portrait) { ScreenLayout::SetPortraitForTests(portrait); }
 
 Vector3 Locator::LevelFailPosition()
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The run's layout: whether the screen stands upright (computed once when first asked; a square screen is
-// landscape), and the run scene's fixed positions, scales and sprite names for each of the two layouts.
+// The run's layout: whether the screen stands upright (the framework's ScreenLayout, Framework/ScreenLayout.h), and
+// the run scene's fixed positions, scales and sprite names for each of the two layouts.
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
 #include "Platform/Transil/ClassRecord.h"

@@ -1,4 +1,4 @@
-// The run scene's effect prefabs as the code reaches them: the registry's and the horn meter's references name
+// The run scene's effect prefabs as the code reaches them: the registries' and the horn meter's references name
 // prefabs the scene carries, each reference inside a prefab (the hub's secret recruit's announcement too) names an
 // object with that component (the announcement's band and recruit start clear), the particle systems the code only
 // ever stops play by themselves, the lock's white overlays start hidden and the horn, whose blow stays in the scene,
@@ -52,6 +52,7 @@ TEST(RunPrefabs, TheSceneNamesEachEffectPrefabItCarries)
 {
     ASSERT_FALSE(Scene().HasParseError());
     const rapidjson::Value* registry = Component(Find(Scene(), "DungeonRun/Prefabs"), "PrefabManager");
+    const rapidjson::Value* profile = Component(Find(Scene(), "DungeonRun/Prefabs"), "ProfilePrefabs");
     const rapidjson::Value* horn = Component(Find(Scene(), "DungeonRun/BackupHorn"), "InfoTracker");
     // Upright the meter is its own copy (each copy's orientation smasher keeps the screen's): it calls the same blow.
     const rapidjson::Value* uprightHorn = Component(Find(Scene(), "DungeonRun/BackupHornPortrait"), "InfoTracker");
@@ -66,9 +67,9 @@ TEST(RunPrefabs, TheSceneNamesEachEffectPrefabItCarries)
         {registry, "ShellParticles", "Prefabs/Run/Effects/ShellParticles.json", true},
         {registry, "WandererParticles", "Prefabs/Run/Lane/WandererParticles.json", true},
         {registry, "EnchantIndicator", "Prefabs/Run/Foes/EnchantIndicator.json", false},
-        {registry, "LockPrefab", "Prefabs/Run/Foes/Lock.json", false},
-        // Tapping the gallery's goo announces its recruit: the lane reaches the registry's without a check.
-        {registry, "CollectPrefab", "Prefabs/SecretCollectNotifier.json", false},
+        {profile, "LockPrefab", "Prefabs/Run/Foes/Lock.json", false},
+        // Tapping the gallery's goo announces its recruit: the lane reaches the profile's prefab without a check.
+        {profile, "CollectPrefab", "Prefabs/SecretCollectNotifier.json", false},
         {horn, "DoruzaroreEffectPrefab", "Prefabs/Run/Foes/DoruzaroreEffect.json", false},
         {uprightHorn, "DoruzaroreEffectPrefab", "Prefabs/Run/Foes/DoruzaroreEffect.json", false},
     };

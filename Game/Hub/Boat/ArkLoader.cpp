@@ -1,6 +1,7 @@
 #include "Game/Hub/Boat/ArkLoader.h"
 
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
@@ -19,11 +20,11 @@
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/Screens/SettingsScreen.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
-#include "Game/Run/DungeonToken.h"
 #include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
@@ -479,7 +480,7 @@ void ArkLoader::settings_OnTap(Transil::Object*, EventArgs*)
 
 void ArkLoader::load_OnTap(Transil::Object*, EventArgs*)
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    ProfilePrefabs* prefabs = ProfilePrefabs::Get();
     VexilEngine::GameObject* rig = VexilEngine::GameObject::Find(String::New("CameraParent"));
     if (!Alive(prefabs) || !Alive(prefabs->LoadGameGui) || !Alive(rig)) {
         VexilEngine::Debug::LogError(String::New("The title menu's load button has no profiles' screen to open"));

@@ -1,7 +1,8 @@
 #pragma once
 // The recruited monsters on deck: each hops about at random within its stretch (a jump in progress always
 // completes; a stop is seen before and after the wait between jumps), hops in place on cue and says subtitles.
-// BoatMovement bobs the boat; Bouncedown is a rise-then-drop tween.
+// BoatMovement bobs the boat; the hop is the framework's rise-then-drop tween (Framework/Bouncedown.h).
+#include "Game/Framework/Bouncedown.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
@@ -48,23 +49,6 @@ struct BoatMovement : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(bool, ignoreTimeScale, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::ParticleSystem*, CheekyWakey, .Flags(Transil::kFieldPublic));
     void Update();
-};
-
-// Rises by distanceUp, then drops by distanceDown (net: the difference), calling back at the bottom.
-struct Bouncedown : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(Bouncedown);
-    TRANSIL_DECLARE_FIELD(float, distanceUp, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(float, timeToApex, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Packages::EaseType, upEaseType, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(float, distanceDown, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(float, timeToBottom, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Packages::EaseType, downEaseType, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(float, timeAtApex, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Transil::Action<>*, callback, .Flags(Transil::kFieldPublic));
-    void Ctor();
-    void Start() { DoBounce(); }
-    void DoBounce();
-    void HitBottom();
 };
 
 }  // namespace Game

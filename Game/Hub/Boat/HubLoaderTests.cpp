@@ -12,6 +12,7 @@
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/Screens/SettingsScreen.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
@@ -280,11 +281,12 @@ TEST_F(HubLoaderTest, TheStartTapLowersTheRigIntoLessonSevenOrBackToInput)
     GameObject* holder = MakeObject("Prefabs");
     holder->SetActive(false);
     auto* registry = MakeObject("Registry")->AddComponent<Game::PrefabManager>();
-    registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
+    auto* profilePrefabs = registry->get_gameObject()->AddComponent<Game::ProfilePrefabs>();
+    profilePrefabs->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
     for (int i = 0; i < 7; ++i) {
         GameObject* lesson = MakeObject(i == 6 ? "Lesson7" : "Lesson");
         lesson->get_transform()->set_parent(holder->get_transform());
-        registry->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
+        profilePrefabs->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
     }
     for (bool doneFirst : {true, false}) {
         SCOPED_TRACE(doneFirst);

@@ -34,8 +34,6 @@ using VexilEngine::Vector3;
 
 namespace Game {
 
-TRANSIL_DEFINE_CLASS(TrialResultsToken, "", "TrialResultsToken", "Game", VexilEngine::TransilBehaviour) {}
-
 ClosableGui* TrialActioner::LiveGui = nullptr;
 
 TRANSIL_DEFINE_CLASS(TrialActioner, "", "TrialActioner", "Game", VexilEngine::TransilBehaviour)

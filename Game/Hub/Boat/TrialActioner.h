@@ -3,7 +3,9 @@
 // the camera onto the station (0.15 above it, zoom 1.75 portrait, 1.4 landscape) and, while no station screen is
 // open, opens the screen its Tag names, attached to the main camera at (0, 0, 480): "Helm" the scene's dungeon
 // select (reused), "Smithy", "Staffmaker", "Shieldmaker" and "Arcanery" the upgrade shop of their kind, the other
-// ten their screens. Another tag opens nothing. TrialResultsToken is the run's report to the next hub start.
+// ten their screens. Another tag opens nothing. The run's report to the next hub start is
+// TrialResultsToken (Framework/DungeonToken.h).
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/GameEnums.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -17,12 +19,6 @@ struct ClosableGui;
 struct DungeonSelectGui;
 struct NavPoint;
 struct Repository;
-
-struct TrialResultsToken : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(TrialResultsToken);
-    TRANSIL_DECLARE_FIELD(bool, didRescue, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(bool, BoatUpgrade, .Flags(Transil::kFieldPublic));
-};
 
 struct TrialActioner : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(TrialActioner);

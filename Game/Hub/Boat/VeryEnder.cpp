@@ -2,6 +2,7 @@
 #include "Game/Hub/Boat/VeryEnder.h"
 
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
@@ -11,7 +12,6 @@
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/DungeonToken.h"
 
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 

@@ -15,6 +15,7 @@
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Matching/Fricter.h"
@@ -272,7 +273,7 @@ void AppraiserGui::DisplaySale()
     String* secret = String::New(kSecretRecruit);
     if (totalAppraisedThisGui > kSecretRecruitGold && !player->HasCapturedMob(secret)) {
         SecretCollectNotifier* notice = nullptr;
-        if (PrefabManager* prefabs = PrefabManager::Get(); Alive(prefabs) && Alive(prefabs->CollectPrefab))
+        if (ProfilePrefabs* prefabs = ProfilePrefabs::Get(); Alive(prefabs) && Alive(prefabs->CollectPrefab))
             notice = Object::Instantiate<SecretCollectNotifier>(prefabs->CollectPrefab);
         player->data->capturedMobs->set_Item(secret, true);
         String* words = String::New("Such Riches!|I think i should tag along");

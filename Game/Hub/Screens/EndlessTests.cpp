@@ -1,12 +1,12 @@
 // The endless restart: the go-away text before the flight, the two taps after it, the confirm that resets on a
 // platform without a social service, the restart button's first label again after closing, and the station's
 // marker.
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/SceneStartup.h"
 #include "Game/Framework/Socialite.h"
 #include "Game/Hub/Screens/EndlessScreen.h"
 #include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
-#include "Game/Run/DungeonToken.h"
 
 #include "Platform/Transil/String.h"
 

@@ -12,6 +12,7 @@
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/Filter.h"
@@ -98,7 +99,7 @@ void LibraryGui::Start()
             if (!player->HasViewedEntry(entry->Headline))
                 NotYetViewedEntries->Add(entry);
         if (AllEntries->get_Count() >= kCatapultEntries && !player->HasCapturedMob(String::New("Catapult"))) {
-            PrefabManager* prefabs = PrefabManager::Get();
+            ProfilePrefabs* prefabs = ProfilePrefabs::Get();
             SecretCollectNotifier* notice = nullptr;
             if (Alive(prefabs) && Alive(prefabs->CollectPrefab))
                 notice = Object::Instantiate<SecretCollectNotifier>(prefabs->CollectPrefab);

@@ -9,6 +9,7 @@
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
 #include "Game/Hub/Voyage/LibraryGui.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
@@ -182,7 +183,7 @@ TEST_F(LibraryTest, TheCatapultsCaptureIsAnnouncedByTheSecretNotice)
     collect->SayText = part("Say")->AddComponent<SdfText::SdfTextMesh>();
     collect->MobSprite = part("Mob")->AddComponent<SpriteToolkit::sk2dSprite>();
     collect->ColorBack = part("Back")->AddComponent<SpriteToolkit::sk2dSprite>();
-    registry->CollectPrefab = collect;
+    registry->get_gameObject()->AddComponent<Game::ProfilePrefabs>()->CollectPrefab = collect;
     Discover(77);
     Open();
     Open();

@@ -12,6 +12,7 @@
 #include "Game/Hub/HubPrefabs.h"
 #include "Game/Hub/Voyage/Progressor.h"
 #include "Game/Hub/Voyage/TheMap.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
@@ -117,11 +118,12 @@ protected:
             }
             (*hubPrefabs->Map->DungeonBeads)[i] = route;
         }
-        registry->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
+        auto* profilePrefabs = registry->get_gameObject()->AddComponent<Game::ProfilePrefabs>();
+        profilePrefabs->TutorialPrefabs = Transil::List<Game::TutorialBase*>::New();
         for (int i = 0; i < 14; ++i) {
             GameObject* lesson = MakeObject(i == 13 ? "Lesson14" : "Lesson");
             lesson->get_transform()->set_parent(holder->get_transform());
-            registry->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
+            profilePrefabs->TutorialPrefabs->Add(lesson->AddComponent<Game::TutorialBase>());
         }
         auto* ark = MakeObject("ArkLevel1")->AddComponent<Game::Ark>();
         MakeObject("Trial")->AddComponent<Game::TrialCharacter>();

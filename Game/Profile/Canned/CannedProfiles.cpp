@@ -1,9 +1,9 @@
 #include "Game/Profile/Canned/CannedProfiles.h"
 
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"

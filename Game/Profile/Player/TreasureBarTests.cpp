@@ -1,9 +1,9 @@
 // The treasure's bar: the locks the thumb passes open one by one with a rising key, letting go with locks left
 // flicks the thumb back (a touch stops it), letting go with none raises SlideComplete once and closes the bar.
 #include "Game/Framework/GameEvents.h"
+#include "Game/Profile/Player/Lock.h"
 #include "Game/Profile/Player/TreasureUnlockBar.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
-#include "Game/Run/Foes/Lock.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 

@@ -5,7 +5,7 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/ScriptShortcuts.h"
-#include "Game/Run/Foes/Lock.h"
+#include "Game/Profile/Player/Lock.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

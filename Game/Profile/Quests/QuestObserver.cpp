@@ -1,5 +1,6 @@
 #include "Game/Profile/Quests/QuestObserver.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/GameEnums.h"
@@ -7,7 +8,6 @@
 #include "Game/Framework/Repository.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/Matching/MatchHelper.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -139,7 +139,7 @@ void QuestObserver::NotifyTileMatched(TileMatchData* data)
     int32_t tiles = 0;
     if (data != nullptr && data->info != nullptr)
         for (TileMatch* match : *data->info)
-            tiles += match != nullptr && match->matchedTiles != nullptr ? match->matchedTiles->Count() : 0;
+            tiles += RunArea().matchedTiles(match);
     heardTileCounts->Add(tiles);
     const std::string line = "NotifyTileMatched(" +
                              std::to_string(data != nullptr && data->info != nullptr ? data->info->Count() : 0) +

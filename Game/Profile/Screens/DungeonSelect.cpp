@@ -1,9 +1,10 @@
-#include "Game/Hub/Voyage/GoConfirmer.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/FancyCounter.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
@@ -16,15 +17,10 @@
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/SpriteRotator.h"
-#include "Game/Hub/Boat/Ark.h"
-#include "Game/Hub/Boat/ArkLoader.h"
-#include "Game/Hub/Boat/TrialActioner.h"
-#include "Game/Hub/Voyage/Progressor.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
-#include "Game/Run/Controller/Filter.h"
-#include "Game/Run/DungeonToken.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
@@ -114,13 +110,7 @@ void SelectSetCollider(Object* owner, bool enabled)
 }
 
 // The most quests a run may take, from the scene's run effects (made here in the hub, which has none).
-int32_t SelectMaxQuests(VexilEngine::Component* screen)
-{
-    Filter* filter = Filter::Get();
-    if (!Object::op_Implicit(filter))
-        filter = screen->get_gameObject()->AddComponent<Filter>();
-    return filter->MaxQuests();
-}
+int32_t SelectMaxQuests(VexilEngine::Component* screen) { return RunArea().maxQuests(screen); }
 
 float SelectChangeSeconds(int32_t change) { return std::clamp(float(change) / 25.0f, 0.2f, 0.8f); }
 
@@ -285,7 +275,7 @@ void DungeonSelectGui::LoadToDungeon(Dungeon* dungeon)
     dungeonHeader->LoadToDungeon(dungeon, nullptr, false);
     // The run scene loads only while the screen is open: a held-back load still pending when the program stops is
     // let in by the engine's shutdown, which would start the run (and save) on every quit from the hub.
-    if (LoadOp == nullptr && TrialActioner::LiveGui == this)
+    if (LoadOp == nullptr && HubArea().openStation() == this)
         StartCoroutine(CheckLoadOp());
 }
 
@@ -349,7 +339,7 @@ void DungeonSelectGui::AddQuestButton_OnTap(Transil::Object*, EventArgs*)
 
 void DungeonSelectGui::AddQuestToDisplay(Quest* quest)
 {
-    auto* panel = Object::Instantiate<SingleQuestPanel>(PrefabManager::Get()->SingleQuestPanel);
+    auto* panel = Object::Instantiate<SingleQuestPanel>(ProfilePrefabs::Get()->SingleQuestPanel);
     panel->get_transform()->set_parent(get_transform());
     panel->get_transform()->set_localPosition({0.0f, 0.6f - 1.2f * float(CurrentlyDisplayedQuests), -0.1f});
     panel->ShowQuestStats(quest);
@@ -509,8 +499,7 @@ void DungeonSelectGui::previousDungeon_OnTap(Transil::Object*, EventArgs*)
     --CurrentlyDockedAt;
     ThePlayer::Get()->SetCurrentlyDockedAt(CurrentlyDockedAt);
     Go();
-    if (ArkLoader* loader = ArkLoader::Get(); Object::op_Implicit(loader))
-        loader->LoadToDungeon(theDungeon->Template);
+    HubArea().dockAt(theDungeon);
     SetMovementButtonAvailability();
 }
 
@@ -524,8 +513,7 @@ void DungeonSelectGui::nextDungeon_OnTap(Transil::Object*, EventArgs*)
     ++CurrentlyDockedAt;
     ThePlayer::Get()->SetCurrentlyDockedAt(CurrentlyDockedAt);
     Go();
-    if (ArkLoader* loader = ArkLoader::Get(); Object::op_Implicit(loader))
-        loader->LoadToDungeon(theDungeon->Template);
+    HubArea().dockAt(theDungeon);
     SetMovementButtonAvailability();
 }
 
@@ -536,10 +524,7 @@ void DungeonSelectGui::fullProgressNext_OnTap(Transil::Object*, EventArgs*)
         return;
     }
     nextIsFullProgress = false;
-    if (Progressor* progressor = Progressor::Get(); Object::op_Implicit(progressor)) {
-        progressor->get_gameObject()->SetActive(true);
-        progressor->MakeReadyForProgess(Ark::Get());
-    }
+    HubArea().readyVoyage();
     ThePlayer* player = ThePlayer::Get();
     AddHubTimeToDungeon(CurrentlyDockedAt);
     player->LockDungeonTime(CurrentlyDockedAt);
@@ -557,16 +542,14 @@ void DungeonSelectGui::fullProgressNext_OnTap(Transil::Object*, EventArgs*)
 
 void DungeonSelectGui::OpenFlightConfirmation()
 {
-    if (Object::op_Implicit(ConfirmerPrefab))
-        Object::Instantiate(ConfirmerPrefab->get_gameObject(), get_transform()->get_position(),
-                            VexilEngine::Quaternion::get_identity());
+    HubArea().confirmFlight(ConfirmerPrefab, get_transform()->get_position());
     SendAway();
 }
 
 void DungeonSelectGui::SendAway()
 {
     get_transform()->set_position({kAway, kAway, kAway});
-    TrialActioner::LiveGui = nullptr;
+    HubArea().closeStation();
 }
 
 void DungeonSelectGui::GoLive()

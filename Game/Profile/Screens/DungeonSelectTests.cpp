@@ -4,6 +4,7 @@
 // the greyed start and the one-step advance once every objective is done before the flight, and the flight
 // confirmation from dungeon 10 after the flight with the east-wind quest done.
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
@@ -14,11 +15,11 @@
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Voyage/GoConfirmer.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/DungeonToken.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -48,8 +49,9 @@ protected:
         m_Repo = LoadedRepository();
         m_Player = ThePlayer::Get();
         auto* prefabs = MakeObject("Prefabs")->AddComponent<PrefabManager>();
-        prefabs->SingleQuestPanel = MakeQuestPanel("PanelPrefab");
-        prefabs->SingleQuestPanel->get_transform()->set_position({0, -900, 0});
+        auto* profilePrefabs = prefabs->get_gameObject()->AddComponent<ProfilePrefabs>();
+        profilePrefabs->SingleQuestPanel = MakeQuestPanel("PanelPrefab");
+        profilePrefabs->SingleQuestPanel->get_transform()->set_position({0, -900, 0});
         PrefabManager::instance = prefabs;
     }
     void TearDown() override

@@ -5,9 +5,9 @@
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/MainInputManager.h"
+#include "Game/Framework/ScreenLayout.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/Locator.h"
 
 #include "Platform/Transil/String.h"
 
@@ -64,7 +64,7 @@ void LoadGameGui::Start()
     LoadSaves();
     if (MainInputManager* input = MainInputManager::Get(); Object::op_Implicit(input))
         input->DisablePan = true;
-    if (!Locator::Portrait() && Object::op_Implicit(ScrollableArea))
+    if (!ScreenLayout::Portrait() && Object::op_Implicit(ScrollableArea))
         ScrollableArea->allowSwipeScrolling = false;
 }
 
@@ -84,7 +84,7 @@ void LoadGameGui::LoadSaves()
         panel->tappable->add_OnTap(Transil::NewDelegate<EventHandler, &LoadGameGui::tappable_OnTap>(this));
         y -= kRowSpacing;
     }
-    if (!hideNew && Locator::Portrait()) {
+    if (!hideNew && ScreenLayout::Portrait()) {
         StartNewGameParent->get_transform()->set_parent(ScrollableContentParent->get_transform());
         StartNewGameParent->get_transform()->set_localPosition({2.9f, y, 0.0f});
     } else {

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/Curves.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
@@ -19,7 +20,6 @@
 #include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/Screens/Typewriter.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/DungeonToken.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

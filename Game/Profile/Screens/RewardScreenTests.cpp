@@ -3,6 +3,7 @@
 // paid and saved at once, the crate that breaks on the tap passing 50, and the way home (the time locked or added,
 // the token purged, the hub asked for).
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ItemNotification.h"
@@ -16,7 +17,6 @@
 #include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/DungeonToken.h"
 
 #include "TestSupport/LogCapture.h"
 

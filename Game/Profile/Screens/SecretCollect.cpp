@@ -9,6 +9,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/Typewriter.h"
 #include "Game/Profile/ThePlayer.h"
 
@@ -192,7 +193,7 @@ Transil::Enumerator SecretCollectNotifier::RevealText(String* text)
 
 SecretCollectNotifier* AnnounceSecretRecruit(const char* mobName, const char* lines)
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    ProfilePrefabs* prefabs = ProfilePrefabs::Get();
     if (!Object::op_Implicit(prefabs) || !Object::op_Implicit(prefabs->CollectPrefab)) {
         VexilEngine::Debug::LogError(String::New(std::string("No announcement prefab for ") + mobName +
                                                  ": no prefab named SecretCollectNotifier"));

@@ -8,6 +8,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
@@ -45,7 +46,7 @@ protected:
             Transil::Array<VexilEngine::AudioSource*>::New(0);
         m_Input = MakeObject("Input")->AddComponent<MainInputManager>();
         auto* prefabs = MakeObject("Prefabs")->AddComponent<PrefabManager>();
-        prefabs->CollectPrefab = MakeNotifier();
+        prefabs->get_gameObject()->AddComponent<ProfilePrefabs>()->CollectPrefab = MakeNotifier();
         MainInputManager::instance = m_Input;
     }
     void TearDown() override
@@ -125,7 +126,7 @@ TEST_F(SecretCollectTest, TheAnnouncementGivesBackTimeAndPanningAtItsEndOrWhenIt
 {
     for (bool cutShort : {false, true}) {
         SCOPED_TRACE(cutShort);
-        auto* notifier = SceneObject::Instantiate<SecretCollectNotifier>(PrefabManager::Get()->CollectPrefab);
+        auto* notifier = SceneObject::Instantiate<SecretCollectNotifier>(ProfilePrefabs::Get()->CollectPrefab);
         notifier->GoWith(Repository::Get()->GetMobByName(S("Robber")), S("Hi|There you are"));
         Frames(10);
         EXPECT_FLOAT_EQ(VexilEngine::Time::get_timeScale(), SecretCollectNotifier::kSlowTimeScale);
@@ -146,7 +147,7 @@ TEST_F(SecretCollectTest, AnAnnouncementWithoutItsPartsOrRecruitLogsAndGoes)
 {
     for (int missing = 0; missing < 3; ++missing) {
         SCOPED_TRACE(missing);
-        auto* notifier = SceneObject::Instantiate<SecretCollectNotifier>(PrefabManager::Get()->CollectPrefab);
+        auto* notifier = SceneObject::Instantiate<SecretCollectNotifier>(ProfilePrefabs::Get()->CollectPrefab);
         MobTemplate* mob = Repository::Get()->GetMobByName(S("Robber"));
         if (missing == 0)
             notifier->MobSprite = nullptr;
@@ -181,7 +182,7 @@ TEST_F(SecretCollectTest, TheTypewriterWaitsPerLetterNotPerSpaceBlipsEverySecond
     constexpr double kDt = 0.002;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        auto* notifier = SceneObject::Instantiate<SecretCollectNotifier>(PrefabManager::Get()->CollectPrefab);
+        auto* notifier = SceneObject::Instantiate<SecretCollectNotifier>(ProfilePrefabs::Get()->CollectPrefab);
         bool done = false;
         struct Waiter {
             static Transil::Enumerator Run(SecretCollectNotifier* n, Transil::String* text, bool* done)

@@ -1,5 +1,6 @@
 #include "Game/Profile/Screens/SettingsScreen.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
@@ -7,16 +8,14 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/SceneStartup.h"
+#include "Game/Framework/ScreenLayout.h"
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/SmallComponents.h"
-#include "Game/Hub/Boat/ArkLoader.h"
-#include "Game/Hub/Finale/FlightRunner.h"
-#include "Game/Hub/Finale/PreflightRunner.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/Locator.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
@@ -247,7 +246,7 @@ void SettingsScreen::Start()
     SettingsTap(LoadButton, Transil::NewDelegate<EventHandler, &SettingsScreen::loadTappable_OnTap>(this));
     SettingsTap(QuitToMenuButton, Transil::NewDelegate<EventHandler, &SettingsScreen::quitToMenu_OnTap>(this));
     SettingsTap(QuitToDesktopButton, Transil::NewDelegate<EventHandler, &SettingsScreen::quitToDesktop_OnTap>(this));
-    if (Locator::Portrait()) {
+    if (ScreenLayout::Portrait()) {
         SwitchToPortraitMode();
         return;
     }
@@ -514,9 +513,9 @@ void SettingsScreen::close_OnTap(Transil::Object*, EventArgs*)
     VexilEngine::Time::set_timeScale(1.0f);
     MainInputManager* input = MainInputManager::Get();
     if (Object::op_Implicit(input) && input->inOverworld) {
-        SettingsLog(std::string("In menu: ") + (ArkLoader::InMenu ? "True" : "False"));
-        if (!ArkLoader::InMenu && !Object::op_Implicit(Object::FindObjectOfType<PreflightRunner>()) &&
-            !Object::op_Implicit(Object::FindObjectOfType<FlightRunner>()))
+        const bool inMenu = HubArea().inTitleMenu();
+        SettingsLog(std::string("In menu: ") + (inMenu ? "True" : "False"));
+        if (!inMenu && !HubArea().finaleRunning())
             input->DisablePan = false;
     }
     Object::Destroy(get_gameObject());
@@ -524,7 +523,7 @@ void SettingsScreen::close_OnTap(Transil::Object*, EventArgs*)
 
 void SettingsScreen::loadTappable_OnTap(Transil::Object*, EventArgs*)
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    ProfilePrefabs* prefabs = ProfilePrefabs::Get();
     if (!Object::op_Implicit(prefabs) || !Object::op_Implicit(prefabs->LoadGameGui))
         return;
     LoadScreen = Object::Instantiate<LoadGameGui>(prefabs->LoadGameGui);
@@ -547,7 +546,7 @@ void SettingsScreen::quitToMenu_OnTap(Transil::Object*, EventArgs*)
     ThePlayer::Get()->FlushToDisk();
     dialog->ConfirmAction = Transil::NewDelegateFromLambda<Transil::Action<>>([this] {
         AddSceneTimeToCurrentDungeon();
-        ArkLoader::ForceMenu = true;
+        HubArea().forceTitleMenu();
         resetter->Go();
         SettingsLog("Quitting to menu");
     });
@@ -624,10 +623,7 @@ void StartNewGameConfirmer::CancelGo_OnTap(Transil::Object*, EventArgs*)
 
 void StartNewGameConfirmer::ConfirmGo_OnTap(Transil::Object*, EventArgs*)
 {
-    auto* preflight = Object::Instantiate<PreflightRunner>(PreflightPrefab);
-    if (GameObject* parent = GameObject::Find(String::New("CameraParent")); Object::op_Implicit(parent))
-        preflight->get_transform()->set_parent(parent->get_transform());
-    preflight->get_transform()->set_localPosition({0.0f, 0.75f, 460.0f});
+    HubArea().startPreflight(PreflightPrefab);
     Object::Destroy(get_gameObject());
 }
 

@@ -1,10 +1,10 @@
 #include "Game/Profile/Tutorial/HubLessons.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/MainInputManager.h"
-#include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/ThePlayer.h"
@@ -142,7 +142,7 @@ void Tutorial10SecondEnter::Start()
 
 bool Tutorial10SecondEnter::ScreenClosed()
 {
-    return !Object::op_Implicit(currentGui) || TrialActioner::LiveGui != currentGui;
+    return !Object::op_Implicit(currentGui) || HubArea().openStation() != currentGui;
 }
 
 void Tutorial10SecondEnter::Release()

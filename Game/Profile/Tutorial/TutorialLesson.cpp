@@ -1,11 +1,11 @@
 #include "Game/Profile/Tutorial/TutorialLesson.h"
 
+#include "Game/Framework/AreaHooks.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/Tutorial/TutorialSayer.h"
 #include "Game/Profile/TutorialSeams.h"
-#include "Game/Run/Controller/InteractionController.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
@@ -75,11 +75,7 @@ void TutorialLesson::SetOccluder(bool enabled)
         TheBase->occluder->set_enabled(enabled);
 }
 
-void TutorialLesson::PauseRun(bool paused)
-{
-    if (InteractionController* run = InteractionController::Get(); Object::op_Implicit(run))
-        run->ActionPause = paused;
-}
+void TutorialLesson::PauseRun(bool paused) { RunArea().pauseRun(paused); }
 
 void TutorialLesson::Record(int32_t lesson)
 {

@@ -2,8 +2,8 @@
 
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
+#include "Game/Framework/ScreenLayout.h"
 #include "Game/Framework/Shakes.h"
-#include "Game/Run/Locator.h"
 
 #include "Packages/Gestures/Core/TouchGestures.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"
@@ -87,7 +87,7 @@ bool TutorialSayer::IsZombie()
 
 void TutorialSayer::Boot()
 {
-    if (!Locator::Portrait()) {
+    if (!ScreenLayout::Portrait()) {
         const bool zombie = IsZombie();
         VexilEngine::Debug::Log(String::New(zombie ? "am i zombie?True" : "am i zombie?False"));
         const Vector3 offset = zombie ? Vector3{-1.6f, -0.8f, 0.0f} : Vector3{1.6f, 0.8f, 0.0f};

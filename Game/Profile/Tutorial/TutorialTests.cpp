@@ -13,11 +13,11 @@
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 #include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/Tutorial/HubLessons.h"
-#include "Game/Profile/Tutorial/RunLessons.h"
 #include "Game/Profile/Tutorial/TutorialLesson.h"
 #include "Game/Profile/Tutorial/TutorialSayer.h"
 #include "Game/Profile/TutorialSeams.h"
@@ -27,6 +27,7 @@
 #include "Game/Run/Effects/TwentyEndLevel.h"
 #include "Game/Run/Lane/DungeonUpdater.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/RunLessons.h"
 
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Mesh/TestSupport/MeshTestModule.h"
@@ -121,9 +122,10 @@ protected:
         m_Input = MakeObject("Input")->AddComponent<MainInputManager>();
         MainInputManager::instance = m_Input;
         m_Registry = MakeObject("Prefabs")->AddComponent<PrefabManager>();
-        m_Registry->TutorialPrefabs = Transil::List<TutorialBase*>::New();
+        m_ProfileRegistry = m_Registry->get_gameObject()->AddComponent<ProfilePrefabs>();
+        m_ProfileRegistry->TutorialPrefabs = Transil::List<TutorialBase*>::New();
         for (int32_t i = 0; i < TutorialBase::kLessonCount; ++i)
-            m_Registry->TutorialPrefabs->Add(nullptr);
+            m_ProfileRegistry->TutorialPrefabs->Add(nullptr);
         PrefabManager::instance = m_Registry;
         m_Holder = MakeObject("PrefabHolder");
         m_Holder->SetActive(false);
@@ -173,7 +175,7 @@ protected:
         base->occluder->set_enabled(false);
         base->FaderSprite = AddIconSprite(Child(root, "Dimmer"));
         auto* lesson = root->AddComponent<Lesson>();
-        m_Registry->TutorialPrefabs->set_Item(number - 1, base);
+        m_ProfileRegistry->TutorialPrefabs->set_Item(number - 1, base);
         return lesson;
     }
     static TutorialBase* LiveLesson()
@@ -219,6 +221,7 @@ protected:
     ThePlayer* m_Player = nullptr;
     MainInputManager* m_Input = nullptr;
     PrefabManager* m_Registry = nullptr;
+    ProfilePrefabs* m_ProfileRegistry = nullptr;
     GameObject* m_Holder = nullptr;
     GameTest::Runner* m_Runner = nullptr;
 };
@@ -537,8 +540,8 @@ protected:
         TutorialTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Registry->SingleQuestPanel = MakeQuestPanel("PanelPrefab");
-        m_Registry->SingleQuestPanel->get_transform()->set_position({0, -900, 0});
+        m_ProfileRegistry->SingleQuestPanel = MakeQuestPanel("PanelPrefab");
+        m_ProfileRegistry->SingleQuestPanel->get_transform()->set_position({0, -900, 0});
         m_Gui = MakeObject("GuiCamera");
         m_Gui->set_tag(S("GuiCamera"));
     }
@@ -847,7 +850,7 @@ TEST_F(TutorialRunTest, LessonSixHoldsTheReturnButtonUntilItsClosing)
     // A broken prefab (no speaker) removes itself at its start: the button is released, not held for ever.
     m_Player->data->tutorialsViewed->Remove(6);
     end->TutorialTweaks = true;
-    m_Registry->TutorialPrefabs->get_Item(5)->ZombieSayer = nullptr;
+    m_ProfileRegistry->TutorialPrefabs->get_Item(5)->ZombieSayer = nullptr;
     ConsoleCapture console;
     TutorialBase::SpawnUnlessDone(6);
     Frame(0.01);

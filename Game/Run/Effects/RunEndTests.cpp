@@ -1,5 +1,6 @@
 // The run's end: what reaches the profile (and its save) in the end's frame, the tally's bests and buttons, the
 // results token, and the three ways out (home too when the reward screen is missing).
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
@@ -8,7 +9,6 @@
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Run/DungeonToken.h"
 #include "Game/Run/Effects/TestSupport/EffectsTestSupport.h"
 #include "Game/Run/Effects/TwentyEndLevel.h"
 

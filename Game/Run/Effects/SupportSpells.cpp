@@ -4,6 +4,7 @@
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/SpecialTiles.h"
@@ -130,7 +131,7 @@ void Spell_Food::DoGeltowerSpecial()
     if (!Object::op_Implicit(player) || player->HasCapturedMob(SupportKey("Geltower")))
         return;
     player->data->capturedMobs->set_Item(SupportKey("Geltower"), true);
-    PrefabManager* prefabs = PrefabManager::Get();
+    ProfilePrefabs* prefabs = ProfilePrefabs::Get();
     Repository* repo = Repository::Get();
     if (!Object::op_Implicit(prefabs) || !Object::op_Implicit(prefabs->CollectPrefab) || !Object::op_Implicit(repo))
         return;

@@ -1,6 +1,8 @@
 #include "Game/Run/Effects/TwentyEndLevel.h"
 
+#include "Game/Framework/Bouncedown.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
@@ -11,8 +13,7 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SceneStartup.h"
-#include "Game/Hub/Boat/BoatMob.h"
-#include "Game/Hub/Boat/TrialActioner.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/Screens/QuestPanels.h"
@@ -478,7 +479,7 @@ void TwentyEndLevel::returnHomeButton_OnTap(Transil::Object*, EventArgs*)
 Transil::Enumerator TwentyEndLevel::HandleCollect()
 {
     co_yield EndWait(TweenStuffAway());
-    PrefabManager* prefabs = PrefabManager::Get();
+    ProfilePrefabs* prefabs = ProfilePrefabs::Get();
     if (!Object::op_Implicit(prefabs) || !Object::op_Implicit(prefabs->RewardAnimationScreen)) {
         // The quests were settled and saved already: without the screen the player still goes home.
         EndLogError(

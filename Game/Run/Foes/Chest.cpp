@@ -9,6 +9,8 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Profile/Player/Lock.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"
@@ -16,7 +18,6 @@
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Foes/Internal/FoesCommon.h"
-#include "Game/Run/Foes/Lock.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/Lane/RoomController.h"
 
@@ -173,7 +174,7 @@ void Chest::SetLocks()
     BaseLockColor = LockColorFor(ChestLevel);
     if (Filter* filter = RunFilter())
         LockCount += filter->ChestExtraLocks();
-    PrefabManager* prefabs = PrefabManager::Get();
+    ProfilePrefabs* prefabs = ProfilePrefabs::Get();
     for (int32_t i = 0; i < LockCount; ++i) {
         Lock* lock = nullptr;
         if (Alive(prefabs) && Alive(prefabs->LockPrefab)) {

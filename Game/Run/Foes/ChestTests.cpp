@@ -2,8 +2,8 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/RollChart.h"
+#include "Game/Profile/Player/Lock.h"
 #include "Game/Run/Foes/Chest.h"
-#include "Game/Run/Foes/Lock.h"
 #include "Game/Run/Foes/TestSupport/FoesTestSupport.h"
 #include "Game/Run/Lane/RoomController.h"
 

@@ -12,6 +12,7 @@
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/Screens/SecretCollect.h"
@@ -51,6 +52,9 @@ using Foes::RunFilter;
 using Foes::TextIs;
 
 TRANSIL_DEFINE_CLASS(AttackEvents, "", "AttackEvents", "Game", Transil::Object) {}
+
+// For the quest event records of a kill and a run's end (Profile/QuestEvents.h names the attack only).
+TRANSIL_PUBLISH_TYPE(Transil::List<AttackEvents*>*);
 
 TRANSIL_DEFINE_CLASS(Enchant, "", "Enchant", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(GoWith); }
 
@@ -642,7 +646,7 @@ void Mob::DoDeath(bool notify)
         ThePlayer* player = ThePlayer::Get();
         if (!struck && player != nullptr && player->data != nullptr && player->data->capturedMobs != nullptr) {
             player->data->capturedMobs->set_Item(Key("Wraith"), true);
-            PrefabManager* prefabs = PrefabManager::Get();
+            ProfilePrefabs* prefabs = ProfilePrefabs::Get();
             Repository* repository = Repository::Get();
             if (Alive(prefabs) && Alive(prefabs->CollectPrefab) && repository != nullptr) {
                 SecretCollectNotifier* notice = Object::Instantiate<SecretCollectNotifier>(prefabs->CollectPrefab);

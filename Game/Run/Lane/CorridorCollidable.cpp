@@ -1,5 +1,6 @@
 #include "Game/Run/Lane/CorridorCollidable.h"
 
+#include "Game/Framework/Bouncedown.h"
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/FancyCounter.h"
@@ -7,7 +8,6 @@
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/ScriptShortcuts.h"
-#include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Run/Controller/InteractionController.h"

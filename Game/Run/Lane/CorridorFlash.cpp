@@ -122,4 +122,13 @@ void FinalArtifactNotifier::Update()
     }
 }
 
+CorridorFlash* PersistentFlashManager::CurrentPersistentFlash = nullptr;
+
+void PersistentFlashManager::Register(CorridorFlash* flash)
+{
+    if (VexilEngine::Object::op_Implicit(CurrentPersistentFlash))
+        VexilEngine::Object::Destroy(CurrentPersistentFlash);
+    CurrentPersistentFlash = flash;
+}
+
 }  // namespace Game

@@ -28,4 +28,11 @@ struct CorridorFlash : VexilEngine::TransilBehaviour {
     void Start() {}
 };
 
+// At most one persistent corridor flash alive.
+struct PersistentFlashManager {
+    static CorridorFlash* CurrentPersistentFlash;
+    // Destroys the registered flash, if it still exists, and keeps the new one.
+    static void Register(CorridorFlash* flash);
+};
+
 }  // namespace Game

@@ -136,13 +136,13 @@ TEST_F(RoomControllerTest, ALessonNineProfileGetsTheLessonInsteadOfTheRoll)
         m_Player->data->tutorialsViewed = Transil::Dictionary<int32_t, bool>::New();
         m_Player->data->tutorialsViewed->set_Item(2, true);
         m_Player->data->tutorialsViewed->set_Item(13, true);
-        m_Prefabs->TutorialPrefabs = Transil::List<TutorialBase*>::New();
+        m_ProfilePrefabs->TutorialPrefabs = Transil::List<TutorialBase*>::New();
         for (int32_t i = 0; i < TutorialBase::kLessonCount; ++i)
-            m_Prefabs->TutorialPrefabs->Add(nullptr);
+            m_ProfilePrefabs->TutorialPrefabs->Add(nullptr);
         if (withPrefab) {
             GameObject* lesson = MakeObject("LessonNine");
             lesson->SetActive(false);
-            m_Prefabs->TutorialPrefabs->set_Item(8, lesson->AddComponent<TutorialBase>());
+            m_ProfilePrefabs->TutorialPrefabs->set_Item(8, lesson->AddComponent<TutorialBase>());
         }
         ThePlayer::IgnoreTutorials = false;
         MakeLane();
@@ -172,12 +172,12 @@ TEST_F(RoomControllerTest, TheFirstRoomsOfTheFirstDungeonsBringNoTrapsLesson)
         MakeDungeon(index, {{"Imp", 10}, {"Kobold", 20}});
         m_Player->data->tutorialsViewed = Transil::Dictionary<int32_t, bool>::New();
         m_Player->data->tutorialsViewed->set_Item(2, true);
-        m_Prefabs->TutorialPrefabs = Transil::List<TutorialBase*>::New();
+        m_ProfilePrefabs->TutorialPrefabs = Transil::List<TutorialBase*>::New();
         for (int32_t i = 0; i < TutorialBase::kLessonCount; ++i)
-            m_Prefabs->TutorialPrefabs->Add(nullptr);
+            m_ProfilePrefabs->TutorialPrefabs->Add(nullptr);
         GameObject* lesson = MakeObject("LessonThirteen");
         lesson->SetActive(false);
-        m_Prefabs->TutorialPrefabs->set_Item(12, lesson->AddComponent<TutorialBase>());
+        m_ProfilePrefabs->TutorialPrefabs->set_Item(12, lesson->AddComponent<TutorialBase>());
         GameObject* trap = MakeObject("TrapPrefab");
         trap->get_transform()->set_parent(m_PrefabHolder->get_transform());
         m_Prefabs->TrapPrefab = trap;

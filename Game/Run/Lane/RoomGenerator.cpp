@@ -10,6 +10,7 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
@@ -548,7 +549,7 @@ void RoomGenerator::TapGalleryGoo()
     Transil::String* dragon = Key("Black Dragon");
     if (!Object::op_Implicit(player) || player->HasCapturedMob(dragon))
         return;
-    PrefabManager* prefabs = Transil::CheckNull(PrefabManager::Get());
+    ProfilePrefabs* prefabs = Transil::CheckNull(ProfilePrefabs::Get());
     auto* notifier = Object::Instantiate<SecretCollectNotifier>(Transil::CheckNull(prefabs->CollectPrefab));
     Transil::CheckNull(player->data)->capturedMobs->set_Item(dragon, true);
     notifier->StartCoroutine(notifier->GoWithForReal(Transil::CheckNull(Repository::Get())->GetMobByName(dragon),

@@ -171,10 +171,10 @@ TEST_F(MatchActionTest, TheFirstCrateWithNoLessonAliveSpawnsTheCrateLessonAndGiv
     holder->SetActive(false);
     GameObject* prefab = MakeObject("CrateLesson");
     prefab->get_transform()->set_parent(holder->get_transform());
-    m_Prefabs->TutorialPrefabs = Transil::List<TutorialBase*>::New();
+    m_ProfilePrefabs->TutorialPrefabs = Transil::List<TutorialBase*>::New();
     for (int32_t i = 0; i < TutorialBase::kLessonCount; ++i)
-        m_Prefabs->TutorialPrefabs->Add(nullptr);
-    m_Prefabs->TutorialPrefabs->set_Item(7, prefab->AddComponent<TutorialBase>());
+        m_ProfilePrefabs->TutorialPrefabs->Add(nullptr);
+    m_ProfilePrefabs->TutorialPrefabs->set_Item(7, prefab->AddComponent<TutorialBase>());
     auto arrows = [] {
         int count = 0;
         for (Tile* tile : *Object::FindObjectsOfType<Tile>())

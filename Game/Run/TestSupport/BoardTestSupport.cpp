@@ -1,4 +1,5 @@
 #include "Game/Run/TestSupport/BoardTestSupport.h"
+#include "Game/Profile/ProfilePrefabs.h"
 
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/MainInputManager.h"
@@ -129,6 +130,7 @@ void BoardEngineTest::MakeScene(bool portrait)
     m_PrefabHolder = MakeObject("Prefabs");
     m_PrefabHolder->SetActive(false);
     m_Prefabs = MakeObject("PrefabManager")->AddComponent<PrefabManager>();
+    m_ProfilePrefabs = m_Prefabs->get_gameObject()->AddComponent<ProfilePrefabs>();
     GameObject* tilePrefab = MakeObject("TilePrefab");
     tilePrefab->get_transform()->set_parent(m_PrefabHolder->get_transform());
     m_Prefabs->TilePrefab = tilePrefab->AddComponent<Tile>();

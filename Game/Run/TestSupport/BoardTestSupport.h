@@ -9,6 +9,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/TheGrid.h"
@@ -62,6 +63,8 @@ protected:
     Game::Repository* m_Repository = nullptr;
     Game::ThePlayer* m_Player = nullptr;
     Game::PrefabManager* m_Prefabs = nullptr;
+    // The profile's prefabs, beside the registry.
+    Game::ProfilePrefabs* m_ProfilePrefabs = nullptr;
     Game::TheGrid* m_Grid = nullptr;
     Game::TileGenerator* m_Generator = nullptr;
     Game::GridRefiller* m_Refiller = nullptr;

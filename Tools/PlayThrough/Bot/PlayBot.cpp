@@ -20,8 +20,8 @@
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/RewardScreen.h"
 #include "Game/Profile/ThePlayer.h"
-#include "Game/Profile/Tutorial/RunLessons.h"
 #include "Game/Profile/Tutorial/TutorialSayer.h"
+#include "Game/Run/RunLessons.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"

@@ -16,10 +16,10 @@
 
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/DungeonModel.h"
+#include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/RunEventLog.h"
-#include "Game/Run/DungeonToken.h"
 #include "Game/Run/Foes/Mob.h"
 
 #include "Runtime/Foundation/LogAssert.h"

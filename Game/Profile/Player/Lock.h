@@ -1,6 +1,6 @@
 #pragma once
-// A padlock of the run (on a chest, on the treasure bar): two halves that burst apart when it opens, each with a
-// white flash.
+// A padlock (on a run's chest, on the reward screen's treasure bar): two halves that burst apart when it opens,
+// each with a white flash.
 #include "Packages/SpriteToolkit/Sprite.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"

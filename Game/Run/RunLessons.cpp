@@ -1,4 +1,4 @@
-#include "Game/Profile/Tutorial/RunLessons.h"
+#include "Game/Run/RunLessons.h"
 
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/MainInputManager.h"

@@ -1,4 +1,4 @@
-#include "Game/Run/Foes/Lock.h"
+#include "Game/Profile/Player/Lock.h"
 
 #include "Game/Framework/ScriptShortcuts.h"
 
