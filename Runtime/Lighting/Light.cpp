@@ -62,20 +62,9 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
 {
     m_WorldToLight.SetIdentity();
     m_WorldPosition = Vector3f(0, 0, 0);
-    m_Color = ColorRGBAf(1, 1, 1, 1);
     m_FinalColor = ColorRGBAf(1, 1, 1, 1);
-    m_Intensity = 1.0f;
-    m_Range = 10.0f;
-    m_SpotAngle = 30.0f;
-    m_CookieSize = 10.0f;
-    m_CotanHalfSpotAngle = 3.7320508f;
-    m_InvCosHalfSpotAngle = 1.0352762f;
-    m_RenderMode = 0;
-    m_Lightmapping = kLightmappingAuto;
-    m_Type = kLightTypePoint;
-    m_DrawHalo = false;
     m_ActuallyLightmapped = false;
-    m_BounceIntensity = 1.0f;
+    SetDefaultSettings();
 }
 
 Light::~Light() = default;
@@ -84,8 +73,14 @@ void Light::Reset()
 {
     Super::Reset();
     m_Shadows.Reset();
-    m_Color = ColorRGBAf(1, 1, 1, 1);
     m_CullingMask.m_Bits = 0xFFFFFFFFu;
+    SetDefaultSettings();
+}
+
+// The settings a new light starts with: a white point light of range 10 (its spot values for a 30 degree cone).
+void Light::SetDefaultSettings()
+{
+    m_Color = ColorRGBAf(1, 1, 1, 1);
     m_Intensity = 1.0f;
     m_Range = 10.0f;
     m_SpotAngle = 30.0f;

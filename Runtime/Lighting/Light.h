@@ -188,6 +188,7 @@ public:
 
 private:
     bool IsActiveAndEnabled() const;
+    void SetDefaultSettings();
 
     Matrix4x4f m_WorldToLight;
     Vector3f m_WorldPosition;

@@ -110,24 +110,7 @@ RenderSettings::RenderSettings(MemoryLabel label, ObjectCreationMode mode) : Sup
     ClearSHCoefficients(m_AmbientProbe);
     ClearSHCoefficients(m_AmbientProbeInGamma);
     ClearSHCoefficients(m_EffectiveAmbientProbe);
-    m_Fog = false;
-    m_FogColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
-    m_FogMode = kFogExp2;
-    m_FogDensity = 0.01f;
-    m_LinearFogStart = 0.0f;
-    m_LinearFogEnd = 300.0f;
-    m_AmbientSkyColor = ColorRGBAf(0.212f, 0.227f, 0.259f, 1.0f);
-    m_AmbientEquatorColor = ColorRGBAf(0.114f, 0.125f, 0.133f, 1.0f);
-    m_AmbientGroundColor = ColorRGBAf(0.047f, 0.043f, 0.035f, 1.0f);
-    m_AmbientIntensity = 1.0f;
-    m_AmbientMode = kAmbientSkybox;
-    m_HaloStrength = 0.5f;
-    m_FlareStrength = 1.0f;
-    m_FlareFadeSpeed = 3.0f;
-    m_DefaultReflectionMode = 0;
-    m_DefaultReflectionResolution = 128;
-    m_ReflectionBounces = 1;
-    m_ReflectionIntensity = 1.0f;
+    SetDefaultSettings();
 }
 
 RenderSettings::~RenderSettings() = default;
@@ -135,28 +118,35 @@ RenderSettings::~RenderSettings() = default;
 void RenderSettings::Reset()
 {
     Super::Reset();
-    m_AmbientSkyColor = ColorRGBAf(0.212f, 0.227f, 0.259f, 1.0f);
-    m_AmbientEquatorColor = ColorRGBAf(0.114f, 0.125f, 0.133f, 1.0f);
-    m_AmbientGroundColor = ColorRGBAf(0.047f, 0.043f, 0.035f, 1.0f);
-    m_AmbientIntensity = 1.0f;
-    m_HaloStrength = 0.5f;
-    m_FlareStrength = 1.0f;
-    m_FlareFadeSpeed = 3.0f;
+    SetDefaultSettings();
+    m_SpotCookie.SetInstanceID(FindDefaultSpotCookie());
+    m_HaloTexture = PPtr<Texture2D>();
+    m_CustomReflection = PPtr<Cubemap>();
+    UpdateAmbientProbe();
+}
+
+// The settings a new scene starts with: no fog (exponential squared when on), the skybox's ambient with its
+// default trilight colours, halos at half strength, one reflection bounce.
+void RenderSettings::SetDefaultSettings()
+{
     m_Fog = false;
     m_FogColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
     m_FogMode = kFogExp2;
     m_FogDensity = 0.01f;
     m_LinearFogStart = 0.0f;
     m_LinearFogEnd = 300.0f;
-    m_SpotCookie.SetInstanceID(FindDefaultSpotCookie());
-    m_HaloTexture = PPtr<Texture2D>();
-    UpdateAmbientProbe();
-    m_ReflectionIntensity = 1.0f;
+    m_AmbientSkyColor = ColorRGBAf(0.212f, 0.227f, 0.259f, 1.0f);
+    m_AmbientEquatorColor = ColorRGBAf(0.114f, 0.125f, 0.133f, 1.0f);
+    m_AmbientGroundColor = ColorRGBAf(0.047f, 0.043f, 0.035f, 1.0f);
+    m_AmbientIntensity = 1.0f;
+    m_AmbientMode = kAmbientSkybox;
+    m_HaloStrength = 0.5f;
+    m_FlareStrength = 1.0f;
+    m_FlareFadeSpeed = 3.0f;
     m_DefaultReflectionMode = 0;
     m_DefaultReflectionResolution = 128;
     m_ReflectionBounces = 1;
-    m_AmbientMode = kAmbientSkybox;
-    m_CustomReflection = PPtr<Cubemap>();
+    m_ReflectionIntensity = 1.0f;
 }
 
 template <class TransferFunction>

@@ -142,6 +142,8 @@ public:
     void SetSun(Light* light);
 
 private:
+    void SetDefaultSettings();
+
     bool m_Fog;
     ColorRGBAf m_FogColor;
     int32_t m_FogMode;
