@@ -45,7 +45,6 @@ const std::set<std::string> kLeftAtDefault = {
     "ForwardLightingHooks.setupForwardAddLight",
     "ForwardLightingHooks.finishForwardAddLight",
     "VertexLightingHooks.hasLightmapTexture",
-    "VertexLightingHooks.setVertexLights",
     "SceneLightingHooks.attenuatedImportance",
     "SceneLightingHooks.lightProbesPresent",
     "SceneLightingHooks.secondLightProbeFlag",

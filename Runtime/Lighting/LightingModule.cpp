@@ -2,8 +2,10 @@
 
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/VisibleLights.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
+#include "Runtime/Rendering/VertexLightingHooks.h"
 
 void RegisterLightingClassLifecycles()
 {
@@ -11,7 +13,14 @@ void RegisterLightingClassLifecycles()
     RegisterLightClassLifecycle();
 }
 
-void InstallLightingHooks() { SetSceneLightingHooks({.cullLights = &CullSceneLights}); }
+void InstallLightingHooks()
+{
+    SetSceneLightingHooks({.cullLights = &CullSceneLights});
+    // The vertex-lit path hands over no more lights than the device has slots.
+    SetVertexLightingHooks({.setVertexLights = [](GfxDevice& device, const ActiveLight* const* lights, int count) {
+        SetupFixedFunctionLights(device, lights, count, count);
+    }});
+}
 
 void RegisterLightingModule()
 {
