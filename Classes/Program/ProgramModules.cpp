@@ -39,7 +39,6 @@ const std::set<std::string> kLeftAtDefault = {
     "PlayerLightingHooks.cleanupGIRuntimeManagers",
     "PlayerLightingHooks.loadLevelGIData",
     "DeferredLightingHooks.mainLightHasDirectionalShadows",
-    "DeferredLightingHooks.renderDeferredShadingLights",
     "ForwardLightingHooks.computeForwardLightsBlock",
     "ForwardLightingHooks.setupForwardBaseLights",
     "ForwardLightingHooks.setupForwardAddLight",

@@ -26,6 +26,8 @@
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
+#include "Runtime/Rendering/Internal/PathLights.h"
+#include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/DeferredRenderLoop.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "TestSupport/LogCapture.h"
@@ -65,6 +67,10 @@ using CameraSceneTest::Pixel;
 // The shaders are written once for both OpenGL ES versions: the macros stand for what GLSL ES 1.00 and 3.00
 // spell differently (vertex inputs, varyings, texture reads, the fragment output).
 const char* const kClipVertex = "ATTRIBUTE highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }";
+// Through the device's matrices, as light geometry is drawn.
+const char* const kMatrixVertex =
+    "ATTRIBUTE highp vec4 _glesVertex; uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }";
 
 std::string Program(int api, const std::string& fragment, const char* vertex = kClipVertex,
                     const char* binds = "Bind \"vertex\" Vertex")
@@ -321,6 +327,8 @@ protected:
     void TearDown() override
     {
         ResetSeamTable<DeferredLightingHooks>();
+        ResetSeamTable<SceneLightingHooks>();
+        ResetLightVolumeMeshes();
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, nullptr);
         s_Inspect = nullptr;
         s_ReadPixel = nullptr;
@@ -556,19 +564,19 @@ TEST_F(DeferredPathsGLESTest, ThePathsRunCameraEventsFourToNineInOrder)
     }
 }
 
-// The lighting library's stand-in: two lights over the whole screen, each drawn through the deferred shading
-// material's pass 0, which blends by the material's "_SrcBlend" and "_DstBlend".
-Mesh* s_DeferredLightQuad = nullptr;
+// Two directional lights over the whole screen, as the camera's cull would record them, each drawn through the
+// deferred shading material's pass 0, which blends by the material's "_SrcBlend" and "_DstBlend".
 int s_DeferredLightPasses = 0;
-void DrawTwoDeferredLights(CameraRenderLoop&, const DeferredLightPassContext& context)
+void CullTwoDirectionalLights(CullResults& results)
 {
     for (int i = 0; i < 2; ++i) {
-        const ShaderChannelAssignment* channels = BeginDeferredLightPass(context);
-        if (channels == nullptr)
-            continue;
-        ++s_DeferredLightPasses;
-        DrawMeshRaw(*channels, *s_DeferredLightQuad, 0);
+        ActiveLight light;
+        light.type = 1;
+        light.onScreen = 1;
+        light.screenRect = Rectf(0, 0, 1, 1);
+        results.activeLights.lights.push_back(light);
     }
+    results.activeLights.groupCounts[kActiveLightsDirectional] = 2;
 }
 
 // Pass 0 lights by (1, 0.5, 0.25) with the blend the path writes; pass 1 copies the light target where objects were.
@@ -583,7 +591,7 @@ std::string BlendedLightingShader(int api)
         "void main() { FRAG_COLOR = TEXTURE(_LightBuffer, uv); }";
     return "Shader \"Test/BlendedDeferredLighting\" { SubShader { Pass { ZTest Always ZWrite Off Cull Off Blend "
            "[_SrcBlend] [_DstBlend] " +
-           Program(api, "void main() { FRAG_COLOR = vec4(1.0, 0.5, 0.25, 1.0); }") +
+           Program(api, "void main() { FRAG_COLOR = vec4(1.0, 0.5, 0.25, 1.0); }", kMatrixVertex) +
            " } Pass { ZTest Always ZWrite Off Cull Off Stencil { Ref 128 ReadMask 128 Comp Equal } " +
            Program(api, copy, blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") + " } } }";
 }
@@ -591,9 +599,9 @@ std::string BlendedLightingShader(int api)
 TEST_F(DeferredPathsGLESTest, EachLightPassOfAnLDRCameraMultipliesTheFourthTarget)
 {
     m_Settings->m_Deferred.shader = MakeMappedShader(BlendedLightingShader(m_API));
-    s_DeferredLightQuad = MakeQuad(-1, -1, 1, 1);
     s_DeferredLightPasses = 0;
-    SetDeferredLightingHooks({.renderDeferredShadingLights = &DrawTwoDeferredLights});
+    SetSceneLightingHooks({.cullLights = &CullTwoDirectionalLights});
+    SetDeferredLightingHooks({.prepareLightPass = [](const ActiveLight&) { ++s_DeferredLightPasses; }});
     MakePathCamera(kRenderPathDeferred, ColorRGBAf(0, 0, 0, 1));
     AddQuad(MakeQuad(-1, -1, 0, 1), m_DeferredObject, ColorRGBAf(0.8f, 0.8f, 0.8f, 1));
 
