@@ -613,6 +613,182 @@ TEST_F(DeferredPathsGLESTest, EachLightPassOfAnLDRCameraMultipliesTheFourthTarge
     ExpectPixel(ReadPixel(192, 128), ToPixel(0.0f, 0.0f, 0.0f), 0);  // no object: the final copy leaves the clear
 }
 
+// The lights of the cull as the test gives them, in the active-light list's order.
+std::vector<ActiveLight>* s_CulledLights = nullptr;
+bool s_CulledMainLight = false;
+std::vector<float> s_LightOrder;  // the red of each light as its passes began
+void CullGivenLights(CullResults& results)
+{
+    for (const ActiveLight& light : *s_CulledLights)
+        results.activeLights.lights.push_back(light);
+    results.activeLights.hasMainLight = s_CulledMainLight;
+}
+
+// Light volumes that tell which one was drawn: closed boxes around the unit sphere, faces wound counter-clockwise
+// seen from outside, each box with its own normal.
+Mesh* MakeLightVolume(Mesh* mesh, const Vector3f& normal)
+{
+    Vector3f positions[8], normals[8];
+    for (int i = 0; i < 8; ++i) {
+        positions[i] = Vector3f(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+        normals[i] = normal;
+    }
+    // Corner bits: 1 x, 2 y, 4 z.
+    const int faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+    std::vector<SInt32> indices;
+    for (const auto& f : faces)
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(f[k]);
+    mesh->SetVertices(positions, 8);
+    mesh->SetNormals(normals, 8);
+    mesh->SetIndexData(indices.data(), UInt32(indices.size()), 0, kPrimitiveTriangles, 0);
+    return mesh;
+}
+
+// Lighting shaders whose light pass shows what drew it: a volume its mesh's normal, a screen rectangle
+// ("_LightAsQuad" 1) the light's colour. The deferred one multiplies RT3 by it and copies RT3 out in pass 1.
+std::string ShowingLightShader(int api, bool deferred)
+{
+    const char* vertex =
+        "ATTRIBUTE highp vec4 _glesVertex; ATTRIBUTE highp vec3 _glesNormal; uniform highp mat4 "
+        "glstate_matrix_mvp; VARYING highp vec3 n;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; n "
+        "= _glesNormal; }";
+    const std::string light =
+        "uniform highp float _LightAsQuad; uniform highp vec4 _LightColor; VARYING highp vec3 n;\nvoid main() { "
+        "FRAG_COLOR = vec4(mix(n, _LightColor.rgb, _LightAsQuad), 1.0); }";
+    const char* blitVertex =
+        "ATTRIBUTE highp vec4 _glesVertex; ATTRIBUTE highp vec4 _glesMultiTexCoord0; VARYING highp vec2 uv;\n"
+        "void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); uv = _glesMultiTexCoord0.xy; }";
+    const std::string copy =
+        "uniform sampler2D _LightBuffer; VARYING highp vec2 uv;\nvoid main() { FRAG_COLOR = TEXTURE(_LightBuffer, "
+        "uv); }";
+    const std::string lightPass = std::string("Pass { ZWrite Off ") +
+                                  (deferred ? "Blend [_SrcBlend] [_DstBlend] " : "") +
+                                  Program(api, light, vertex, "Bind \"vertex\" Vertex Bind \"normal\" Normal") + " }";
+    const std::string second =
+        deferred ? "Pass { ZTest Always ZWrite Off Cull Off Stencil { Ref 128 ReadMask 128 "
+                   "Comp Equal } " +
+                       Program(api, copy, blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") + " }"
+                 : lightPass;
+    return std::string("Shader \"Test/ShowingLighting\" { SubShader { ") + lightPass + " " + second + " } }";
+}
+
+// Which shape each light is drawn with, and how: a white object of the path over the screen at eye depth 6; the
+// frame's centre shows the last light drawn there (white: none).
+TEST_F(DeferredPathsGLESTest, EachLightIsDrawnWithTheShapeThatCoversItAndTheMainLightLast)
+{
+    m_Settings->m_LegacyDeferred.shader = MakeMappedShader(ShowingLightShader(m_API, false));
+    m_Settings->m_Deferred.shader = MakeMappedShader(ShowingLightShader(m_API, true));
+    MakeMappedShader("Shader \"Standard\" { SubShader { Pass { " +
+                     Program(m_API, "void main() { FRAG_COLOR = vec4(1.0); }", kMatrixVertex) + " } } }");
+    LightVolumeMeshes& volumes = GetLightVolumeMeshes();
+    volumes.icosahedron = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(1, 0, 0))->GetInstanceID();
+    volumes.icosphere = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(0, 1, 0))->GetInstanceID();
+    volumes.pyramid = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(0, 0, 1))->GetInstanceID();
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    SetDeferredLightingHooks(
+        {.prepareLightPass = [](const ActiveLight& light) { s_LightOrder.push_back(light.color.r); }});
+
+    auto point = [](float z, float range, float rectHeight, bool nearPlane, bool farPlane) {
+        ActiveLight light;
+        light.type = 2;
+        light.onScreen = 1;
+        light.range = range;
+        light.position = Vector3f(0, 0, z);
+        light.lightToWorld.SetTranslate(light.position);
+        light.worldToLight.SetTranslate(-light.position);
+        light.screenRect = Rectf(0.5f - rectHeight / 2, 0.5f - rectHeight / 2, rectHeight, rectHeight);
+        light.intersectsNear = nearPlane;
+        light.intersectsFar = farPlane;
+        light.color = ColorRGBAf(1, 0, 1, 1);
+        return light;
+    };
+    auto directional = [](const ColorRGBAf& colour) {
+        ActiveLight light;
+        light.type = 1;
+        light.onScreen = 1;
+        light.screenRect = Rectf(0, 0, 1, 1);
+        light.color = colour;
+        return light;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ActiveLight> lights;
+        bool mainLight;
+        Pixel expected;
+        std::vector<float> order = {};  // of two lights: their reds in drawing order
+    };
+    const Case cases[] = {
+        {"a point light of a quarter of the screen's height: the icosahedron",
+         {point(6, 1, 0.25f, false, false)},
+         false,
+         Pixel{255, 0, 0, 255}},
+        {"a point light of more: the icosphere", {point(6, 1, 0.3f, false, false)}, false, Pixel{0, 255, 0, 255}},
+        {"a point light wholly in front of the surface lights nothing",
+         {point(3, 1, 0.3f, false, false)},
+         false,
+         Pixel{255, 255, 255, 255}},
+        {"crossing the near plane only: its far side behind the surface",
+         {point(0, 8, 1.0f, true, false)},
+         false,
+         Pixel{0, 255, 0, 255}},
+        {"crossing both planes: the screen rectangle", {point(0, 8, 1.0f, true, true)}, false, Pixel{255, 0, 255, 255}},
+        {"the main light after the others",
+         {directional(ColorRGBAf(1, 0, 0, 1)), directional(ColorRGBAf(0, 0, 1, 1))},
+         true,
+         Pixel{255, 0, 0, 255},
+         {0.0f, 1.0f}},
+        {"without a main light in list order",
+         {directional(ColorRGBAf(1, 0, 0, 1)), directional(ColorRGBAf(0, 0, 1, 1))},
+         false,
+         Pixel{0, 0, 255, 255},
+         {1.0f, 0.0f}},
+    };
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path == kRenderPathPrePass ? "pre-pass: " : "deferred: ") + c.name);
+            std::vector<ActiveLight> lights = c.lights;
+            s_CulledLights = &lights;
+            s_CulledMainLight = c.mainLight;
+            s_LightOrder.clear();
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            // The window depth of eye depth 6, as clip-space z.
+            const float n = camera.GetNear(), f = camera.GetFar(), eye = 6.0f;
+            const float window = (1.0f / n - 1.0f / eye) / (1.0f / n - 1.0f / f);
+            AddQuad(MakeQuad(-1, -1, 1, 1, 2.0f * window - 1.0f), PathObject(path), ColorRGBAf(1, 1, 1, 1), eye);
+            Render();
+            // Deferred shading multiplies the lights of an LDR camera together, in any order.
+            if (c.order.empty() || path == kRenderPathPrePass)
+                ExpectPixel(ReadPixel(kSize / 2, kSize / 2), c.expected, 1);
+            if (!c.order.empty())
+                EXPECT_EQ(s_LightOrder, c.order);
+            m_Quads.clear();
+            camera.SetEnabled(false);
+        }
+    }
+    s_CulledLights = nullptr;
+}
+
+// Of five layers that lights leave out, the first four get a stencil bit each (from bit 3 down) and the fifth
+// none; a light's exclusion bits are those of the layers it leaves out.
+TEST(LightLayerStencilMap, OnlyTheFirstFourExcludedLayersGetStencilBits)
+{
+    const uint32_t excluded = (1u << 2) | (1u << 5) | (1u << 6) | (1u << 9) | (1u << 30);
+    const LightLayerStencilMap map = BuildLightLayerStencilMap(excluded);
+    EXPECT_EQ(map.layerCount, 5);
+    struct Case {
+        int layer;
+        uint32_t bit;
+    };
+    for (const Case& c : {Case{2, 8}, Case{5, 4}, Case{6, 2}, Case{9, 1}, Case{30, 0}, Case{0, 0}, Case{31, 0}})
+        EXPECT_EQ(GetLightLayerStencilBit(map, c.layer), c.bit) << "layer " << c.layer;
+    ActiveLight light;
+    EXPECT_EQ(GetLightStencilExclusionBits(light, map), 0u);  // every layer
+    light.cullingMask = ~((1u << 5) | (1u << 30) | (1u << 7));
+    EXPECT_EQ(GetLightStencilExclusionBits(light, map), 4u);
+    EXPECT_EQ(BuildLightLayerStencilMap(0).layerCount, 0);
+}
+
 // Both paths on the device that allows them: the path object on the left, a forward leftover in the middle, the
 // background on the right, and a transparent band over the top drawn after them.
 TEST_F(DeferredPathsGLESTest, AFlatSceneDrawsThroughThePathWithLeftoversAndTransparentsForward)

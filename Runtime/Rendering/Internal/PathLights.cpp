@@ -158,15 +158,16 @@ const ShaderChannelAssignment* ApplyLightPass(PathLightsStage& stage)
 
 // Marks the pixels inside the light's volume in stencil bit 4 (each face crossed in front of the scene inverts
 // it), on the objects the light reaches.
-void MarkLightVolume(Camera& camera, const ActiveLight& light, uint32_t exclusionBits)
+// False when nothing could mark it (the light passes then test no volume bit).
+bool MarkLightVolume(Camera& camera, const ActiveLight& light, uint32_t exclusionBits)
 {
     Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     Vexil::Material* marker = GetDefaultMaterial();
     if (globals == nullptr || marker == nullptr)
-        return;
+        return false;
     const ShaderChannelAssignment* pass = marker->SetPass(0, *globals);
     if (pass == nullptr)
-        return;
+        return false;
     GfxDevice& device = GetGfxDevice();
     GfxBlendStateDesc blend;
     blend.renderTargetWriteMask = 0;
@@ -188,6 +189,7 @@ void MarkLightVolume(Camera& camera, const ActiveLight& light, uint32_t exclusio
     DrawLightGeometry(camera, light, false, *pass);
     GfxBlendStateDesc restored;
     device.SetBlendState(device.CreateBlendState(restored), 0.0f);
+    return true;
 }
 
 void RenderPathLight(CameraRenderLoop& loop, PathLightsStage& stage, const ActiveLight& light,
@@ -231,10 +233,8 @@ void RenderPathLight(CameraRenderLoop& loop, PathLightsStage& stage, const Activ
         passCount = 2;
     }
     const uint32_t exclusion = GetLightStencilExclusionBits(light, layers);
-    const bool marked =
-        !light.intersectsNear && !light.intersectsFar && mixClass == 0 && IsLocalLight(light) && !asQuad;
-    if (marked)
-        MarkLightVolume(camera, light, exclusion);
+    const bool marked = !light.intersectsNear && !light.intersectsFar && mixClass == 0 && IsLocalLight(light) &&
+                        !asQuad && MarkLightVolume(camera, light, exclusion);
     const bool nearOnly = light.intersectsNear && !light.intersectsFar && IsLocalLight(light);
     for (int i = 0; i < passCount; ++i) {
         const ShaderChannelAssignment* pass = ApplyLightPass(stage);
