@@ -769,6 +769,96 @@ TEST_F(DeferredPathsGLESTest, EachLightIsDrawnWithTheShapeThatCoversItAndTheMain
     s_CulledLights = nullptr;
 }
 
+// A quad of the fixture on a layer of its own.
+class LayerQuadRenderer : public QuadRenderer {
+public:
+    LayerQuadRenderer(Mesh* quad, Vexil::Material* colour, float depth, int layer)
+        : QuadRenderer(quad, colour, MakeRendererSortKey(0, 0), depth), m_Layer(layer)
+    {
+    }
+    int GetLayer() const override { return m_Layer; }
+
+private:
+    int m_Layer;
+};
+
+// Six columns of white path objects on layers 0 to 5; the scene's lights leave out layers 1 to 5 and one red
+// screen-wide light leaves them all out: the stencil keeps it off the columns of the four layers with a bit (1 to
+// 4), the fifth has none and is lit like layer 0.
+TEST_F(DeferredPathsGLESTest, ALightStaysOffTheFirstFourLayersItLeavesOutAndLightsTheFifth)
+{
+    m_Settings->m_LegacyDeferred.shader = MakeMappedShader(ShowingLightShader(m_API, false));
+    m_Settings->m_Deferred.shader = MakeMappedShader(ShowingLightShader(m_API, true));
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    SetDeferredLightingHooks({.excludedLightLayers = [] { return 0x3Eu; }});
+    ActiveLight light;
+    light.type = 1;
+    light.onScreen = 1;
+    light.screenRect = Rectf(0, 0, 1, 1);
+    light.color = ColorRGBAf(1, 0, 0, 1);
+    light.cullingMask = ~0x3Eu;
+    std::vector<ActiveLight> lights = {light};
+    s_CulledLights = &lights;
+    s_CulledMainLight = false;
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        SCOPED_TRACE(path);
+        Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+        for (int layer = 0; layer < 6; ++layer) {
+            const float x0 = -1.0f + float(layer) / 3.0f;
+            m_Quads.push_back(std::make_unique<LayerQuadRenderer>(MakeQuad(x0, -1, x0 + 1.0f / 3.0f, 1),
+                                                                  MakeColour(PathObject(path), ColorRGBAf(1, 1, 1, 1)),
+                                                                  1.0f, layer));
+        }
+        Render();
+        for (int layer = 0; layer < 6; ++layer) {
+            SCOPED_TRACE(layer);
+            const bool lit = layer == 0 || layer == 5;
+            ExpectPixel(ReadPixel(int((float(layer) + 0.5f) * float(kSize) / 6.0f), 128),
+                        lit ? Pixel{255, 0, 0, 255} : Pixel{255, 255, 255, 255}, 1);
+        }
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+    s_CulledLights = nullptr;
+}
+
+// "_LightMatrix0" of each kind of light against the matrices written out: a point light's world-to-light matrix;
+// a directional light's mapped onto its cookie size (a size of 0 stays finite); a spot light's cone projected
+// onto its cookie.
+TEST(PathLightMatrix, FollowsTheLightsKind)
+{
+    ActiveLight light;
+    light.worldToLight.SetTranslate(Vector3f(-1, -2, -3));
+    light.type = 2;
+    const Matrix4x4f point = GetPathLightMatrix(light);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(point[i], light.worldToLight[i]) << i;
+
+    light.type = 1;
+    light.cookieSize = 4;
+    Matrix4x4f directional = GetPathLightMatrix(light);
+    // (x / 4 + 0.5, y / 4 + 0.5, 0) of the light-space point: world (1, 2, 3) is the light's origin.
+    EXPECT_EQ(directional.MultiplyPoint3(Vector3f(1, 2, 3)), Vector3f(0.5f, 0.5f, 0));
+    EXPECT_EQ(directional.MultiplyPoint3(Vector3f(3, 2, 7)), Vector3f(1.0f, 0.5f, 0));
+    light.cookieSize = 0;
+    directional = GetPathLightMatrix(light);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(std::isfinite(directional[i])) << i;
+    EXPECT_FLOAT_EQ(directional.Get(0, 0), 1e4f);
+
+    // Cotangent 2, range 5: P = [[2, 0, 0, 0], [0, 2, 0, 0], [0, 0, -1, 0], [0, 0, -1, 0]], then S(-0.5, -0.5, 1)
+    // and T(0.5, 0.5, 0): rows (-1, 0, -0.5, 0), (0, -1, -0.5, 0), (0, 0, -1, 0), (0, 0, -1, 0).
+    light.type = 0;
+    light.spotCotangent = 2;
+    light.range = 5;
+    light.worldToLight.SetIdentity();
+    const Matrix4x4f spot = GetPathLightMatrix(light);
+    const float expected[4][4] = {{-1, 0, -0.5f, 0}, {0, -1, -0.5f, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_FLOAT_EQ(spot.Get(row, column), expected[row][column]) << row << "," << column;
+}
+
 // Of five layers that lights leave out, the first four get a stencil bit each (from bit 3 down) and the fifth
 // none; a light's exclusion bits are those of the layers it leaves out.
 TEST(LightLayerStencilMap, OnlyTheFirstFourExcludedLayersGetStencilBits)
