@@ -238,6 +238,7 @@ struct PathRun {
     std::string lightBufferName;
     int lightBufferWidth = 0;
     int lightBufferHeight = 0;
+    RenderTextureFormat lightBufferFormat = kRTFormatARGB32;
     Pixel lightBufferPixel{};
     Pixel depthNormalsPixel{};  // at the centre
     std::vector<SInt32> leftoverMaterials;
@@ -271,8 +272,12 @@ void RunPathAndInspect(Camera& camera, CameraCullResults& results)
         s_Inspect->lightBufferName = light->GetName();
         s_Inspect->lightBufferWidth = light->GetWidth();
         s_Inspect->lightBufferHeight = light->GetHeight();
-        RenderTexture::SetActive(light);
-        s_Inspect->lightBufferPixel = s_ReadPixel();
+        s_Inspect->lightBufferFormat = light->GetColorFormat();
+        // Bytes read back only from a buffer of bytes (an HDR camera's light buffer holds floats).
+        if (light->GetColorFormat() == kRTFormatARGB32) {
+            RenderTexture::SetActive(light);
+            s_Inspect->lightBufferPixel = s_ReadPixel();
+        }
     }
     if (RenderTexture* depthNormals = loop.GetBuiltinTexture(kSlotDepthNormals)) {
         RenderTexture::SetActive(depthNormals);
@@ -857,6 +862,119 @@ TEST(PathLightMatrix, FollowsTheLightsKind)
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             EXPECT_FLOAT_EQ(spot.Get(row, column), expected[row][column]) << row << "," << column;
+}
+
+// The engine's own lighting shaders, as the built-in data holds them, light a path object in their encodings (a
+// surface facing the camera, albedo 0.5, no highlight): its emission plus half of each light's colour times its
+// attenuation. A directional light is drawn as the screen rectangle, a point light as its volume around the
+// surface; their lights add.
+TEST_F(DeferredPathsGLESTest, TheBuiltinLightingShadersAddEachLightToTheSurface)
+{
+    m_Settings->m_LegacyDeferred.shader =
+        MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-PrePassLighting.shader"));
+    m_Settings->m_Deferred.shader =
+        MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-DeferredShading.shader"));
+    MakeMappedShader("Shader \"Standard\" { SubShader { Pass { " +
+                     Program(m_API, "void main() { FRAG_COLOR = vec4(1.0); }", kMatrixVertex) + " } } }");
+    LightVolumeMeshes& volumes = GetLightVolumeMeshes();
+    for (SInt32* volume : {&volumes.icosahedron, &volumes.icosphere, &volumes.pyramid})
+        *volume = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(0, 0, 1))->GetInstanceID();
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    // The lighting library's keyword: "DIRECTIONAL" for a directional light, none of the others here.
+    SetDeferredLightingHooks({.prepareLightPass = [](const ActiveLight& light) {
+        Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+        const int keyword = GetOrCreateShaderKeyword("DIRECTIONAL");
+        const uint64_t bit = uint64_t(1) << (keyword & 63);
+        if (light.type == 1)
+            global.globalKeywords[keyword >> 6] |= bit;
+        else
+            global.globalKeywords[keyword >> 6] &= ~bit;
+    }});
+
+    ActiveLight sun;  // along +Z, into the surface
+    sun.type = 1;
+    sun.onScreen = 1;
+    sun.screenRect = Rectf(0, 0, 1, 1);
+    sun.color = ColorRGBAf(0.6f, 0.4f, 0.2f, 1);
+    // A point light one unit in front of the surface at eye depth 6, of range 4.
+    ActiveLight point;
+    point.type = 2;
+    point.onScreen = 1;
+    point.range = 4;
+    point.position = Vector3f(0, 0, 5);
+    point.lightToWorld.SetTranslate(point.position);
+    point.worldToLight.SetTranslate(-point.position);
+    point.screenRect = Rectf(0.2f, 0.2f, 0.6f, 0.6f);
+    point.color = ColorRGBAf(0.4f, 0.4f, 0.8f, 1);
+    const float attenuation = LightAttenuationNormalized(1.0f / 16.0f);
+    const std::array<float, 3> emission = {0.2f, 0.1f, 0.3f};
+    struct Case {
+        const char* name;
+        std::vector<ActiveLight> lights;
+        std::array<float, 3> added;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"a directional light", {sun}, {0.3f, 0.2f, 0.1f}, 2},
+        {"a point light", {point}, {0.2f * attenuation, 0.2f * attenuation, 0.4f * attenuation}, 3},
+        {"both", {sun, point}, {0.3f + 0.2f * attenuation, 0.2f + 0.2f * attenuation, 0.1f + 0.4f * attenuation}, 3},
+    };
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        Shader* object = MaterialTest::MakeShader(EncodedPathObjectShader(m_API, path));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path == kRenderPathPrePass ? "pre-pass: " : "deferred: ") + c.name);
+            std::vector<ActiveLight> lights = c.lights;
+            s_CulledLights = &lights;
+            s_CulledMainLight = false;
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            const float n = camera.GetNear(), f = camera.GetFar(), eye = 6.0f;
+            const float window = (1.0f / n - 1.0f / eye) / (1.0f / n - 1.0f / f);
+            AddQuad(MakeQuad(-1, -1, 1, 1, 2.0f * window - 1.0f), object,
+                    ColorRGBAf(emission[0], emission[1], emission[2], 1), eye);
+            Render();
+            ExpectPixel(ReadPixel(kSize / 2, kSize / 2),
+                        ToPixel(emission[0] + c.added[0], emission[1] + c.added[1], emission[2] + c.added[2]),
+                        c.tolerance);
+            m_Quads.clear();
+            camera.SetEnabled(false);
+        }
+    }
+    s_CulledLights = nullptr;
+}
+
+// With a light drawn the pre-pass's light buffer is the camera's size, made by that light, and no stand-in is made.
+TEST_F(DeferredPathsGLESTest, ADrawnLightMakesTheLightBufferInPlaceOfTheStandIn)
+{
+    m_Settings->m_LegacyDeferred.shader = MakeMappedShader(ShowingLightShader(m_API, false));
+    SetCameraRenderLoopForTests(&RunPathAndInspect);
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    ActiveLight light;
+    light.type = 1;
+    light.onScreen = 1;
+    light.screenRect = Rectf(0, 0, 1, 1);
+    light.color = ColorRGBAf(0.2f, 0.4f, 0.6f, 1);
+    std::vector<ActiveLight> lights = {light};
+    s_CulledLights = &lights;
+    s_CulledMainLight = true;
+    for (bool hdr : {false, true}) {
+        SCOPED_TRACE(hdr ? "HDR" : "LDR");
+        Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
+        camera.SetHDR(hdr);
+        AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(1, 1, 1, 1));
+        PathRun run;
+        s_Inspect = &run;
+        Render();
+        ASSERT_TRUE(run.run);
+        EXPECT_EQ(run.lightBufferName, "Light Buffer");
+        EXPECT_EQ(run.lightBufferWidth, kSize);
+        EXPECT_EQ(run.lightBufferHeight, kSize);
+        EXPECT_EQ(run.lightBufferFormat, hdr ? GetGfxDevice().GetDefaultHDRRTFormat() : kRTFormatARGB32);
+        if (!hdr)
+            ExpectPixel(run.lightBufferPixel, ToPixel(0.2f, 0.4f, 0.6f), 1);
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+    s_CulledLights = nullptr;
 }
 
 // Of five layers that lights leave out, the first four get a stencil bit each (from bit 3 down) and the fifth
