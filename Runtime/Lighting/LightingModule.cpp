@@ -48,10 +48,17 @@ void InstallLightingHooks()
     }});
     SetDeferredLightingHooks({.excludedLightLayers = &RegistryExcludedLightLayers,
                               .defaultSpotCookie = &SceneSpotCookie,
-                              .prepareLightPass = [](const ActiveLight& light) {
-                                  if (light.light != nullptr)
-                                      light.light->SetLightKeyword();
-                              }});
+                              .prepareLightPass =
+                                  [](const ActiveLight& light) {
+                                      if (light.light != nullptr)
+                                          light.light->SetLightKeyword();
+                                  },
+                              .ambientSkyColor =
+                                  [] {
+                                      RenderSettings* settings = GetRenderSettingsPtr();
+                                      return settings != nullptr ? settings->GetAmbientSkyColor()
+                                                                 : ColorRGBAf(0, 0, 0, 0);
+                                  }});
 }
 
 void RegisterLightingModule()

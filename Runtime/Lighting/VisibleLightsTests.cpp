@@ -346,4 +346,13 @@ TEST_F(VisibleLightsTest, ThePathsLightLayersSpotCookieAndKeywordComeFromTheLibr
     EXPECT_EQ(keywordOn(kLightKeywordPoint), 1u);
     m_Settings->SetSpotCookie(nullptr);
     DeleteObject(cookie);
+
+    // The ambient of the two paths: the sky colour times the intensity, unconverted.
+    m_Settings->SetAmbientColors(ColorRGBAf(0.5f, 0.25f, 0.125f, 1), ColorRGBAf(0, 0, 0, 1), ColorRGBAf(0, 0, 0, 1));
+    m_Settings->SetAmbientIntensity(2);
+    const ColorRGBAf ambient = hooks.ambientSkyColor();
+    EXPECT_EQ(ambient.r, 1.0f);
+    EXPECT_EQ(ambient.g, 0.5f);
+    EXPECT_EQ(ambient.b, 0.25f);
+    EXPECT_EQ(ambient.a, 2.0f);
 }

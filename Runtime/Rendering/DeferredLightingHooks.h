@@ -1,6 +1,8 @@
 #pragma once
 // What the light pre-pass and deferred shading paths ask of the lighting library about the camera's lights.
 // Installed by the lighting library's registration; until then no light exists.
+#include "Runtime/Foundation/Color.h"
+
 #include <cstdint>
 
 struct ActiveLight;
@@ -38,6 +40,8 @@ struct DeferredLightingHooks {
     Texture* (*defaultSpotCookie)() = []() -> Texture* { return nullptr; };
     // Before a light's passes: its keyword (type and cookie) in the global keywords. Nothing here.
     void (*prepareLightPass)(const ActiveLight& light) = [](const ActiveLight&) {};
+    // The scene's ambient sky colour times its intensity, as stored (sRGB); black here.
+    ColorRGBAf (*ambientSkyColor)() = [] { return ColorRGBAf(0, 0, 0, 0); };
 };
 
 const DeferredLightingHooks& GetDeferredLightingHooks();

@@ -46,6 +46,7 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
@@ -975,6 +976,32 @@ TEST_F(DeferredPathsGLESTest, ADrawnLightMakesTheLightBufferInPlaceOfTheStandIn)
         camera.SetEnabled(false);
     }
     s_CulledLights = nullptr;
+}
+
+// Both paths publish the scene's ambient sky colour as "vexil_Ambient" for their objects; in a linear frame its
+// colour channels are linear (sRGB below 1, a 2.2 power from 1 up), its alpha as it is.
+TEST_F(DeferredPathsGLESTest, ThePathsPublishTheScenesAmbient)
+{
+    SetDeferredLightingHooks({.ambientSkyColor = [] { return ColorRGBAf(0.5f, 0.02f, 1.5f, 0.7f); }});
+    int32_t index = -1;
+    ASSERT_TRUE(FindBuiltinVector("vexil_Ambient", index));
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        SCOPED_TRACE(path);
+        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, Vector4f(0, 0, 0, 0));
+        Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+        AddQuad(MakeQuad(-1, -1, 1, 1), PathObject(path), ColorRGBAf(1, 1, 1, 1));
+        Render();
+        EXPECT_EQ(values.GetVectorParam(index), Vector4f(0.5f, 0.02f, 1.5f, 0.7f));
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+    PublishPathAmbient(true);
+    const Vector4f linear = values.GetVectorParam(index);
+    EXPECT_NEAR(linear.x, 0.21404f, 1e-5f);
+    EXPECT_NEAR(linear.y, 0.02f / 12.92f, 1e-7f);
+    EXPECT_NEAR(linear.z, 2.44010f, 1e-4f);
+    EXPECT_EQ(linear.w, 0.7f);
 }
 
 // Of five layers that lights leave out, the first four get a stencil bit each (from bit 3 down) and the fifth

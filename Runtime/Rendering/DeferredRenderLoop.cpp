@@ -148,6 +148,7 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
         camera.Clear(false);
         return;
     }
+    PublishPathAmbient(linear);
     RenderTexture* cameraTarget = BeginDeferredPathRun(loop, opaque, leftovers, &CompareDeferredRecords);
     if (cameraTarget == nullptr)
         return;

@@ -461,6 +461,7 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
                          dynamic_array<RenderObjectRecord>& leftovers, bool linear, DeferredPathOutputs& outputs)
 {
     outputs = DeferredPathOutputs();
+    PublishPathAmbient(linear);
     RenderTexture* cameraTarget = BeginDeferredPathRun(loop, opaque, leftovers, &ComparePrePassRecords);
     if (cameraTarget == nullptr)
         return;

@@ -16,6 +16,7 @@
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
+#include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Tessary/ShaderState.h"
@@ -314,16 +315,8 @@ LightVolumeMeshes& GetLightVolumeMeshes() { return s_LightVolumes; }
 bool LoadLightVolumeMeshes()
 {
     bool all = true;
-    for (LightGeometry geometry : {kLightGeometryIcosahedron, kLightGeometryIcosphere, kLightGeometryPyramid}) {
-        if (LightVolumeMesh(geometry) == nullptr) {
-            static const char* const kNames[] = {"icosahedron.fbx", "icosphere.fbx", "pyramid.fbx"};
-            LogMessageOnce((std::string("The light volume mesh \"") + kNames[geometry] +
-                            "\" is missing from the default resources; lights of its shape are not drawn")
-                               .c_str(),
-                           kLogModeError, 0);
-            all = false;
-        }
-    }
+    for (LightGeometry geometry : {kLightGeometryIcosahedron, kLightGeometryIcosphere, kLightGeometryPyramid})
+        all = LightVolumeMesh(geometry) != nullptr && all;
     return all;
 }
 
@@ -350,8 +343,14 @@ void DrawLightGeometry(Camera& camera, const ActiveLight& light, bool asQuad, co
         return;
     }
     Mesh* mesh = LightVolumeMesh(geometry);
-    if (mesh == nullptr)
+    if (mesh == nullptr) {
+        static const char* const kNames[] = {"icosahedron.fbx", "icosphere.fbx", "pyramid.fbx"};
+        LogMessageOnce((std::string("The light volume mesh \"") + kNames[geometry] +
+                        "\" is missing from the default resources; lights of its shape are not drawn")
+                           .c_str(),
+                       kLogModeError, 0);
         return;
+    }
     Matrix4x4f matrix;
     if (geometry == kLightGeometryPyramid) {
         const float c = light.spotCotangent != 0.0f ? light.spotCotangent : 1.0f;
@@ -402,6 +401,20 @@ void SetLightCookieTexture(Vexil::Material& material, const ActiveLight& light)
         cookie = GetDeferredLightingHooks().defaultSpotCookie();
     if (cookie != nullptr)
         material.SetTexture(s_PathLightIDs.lightTexture0, cookie);
+}
+
+void PublishPathAmbient(bool linear)
+{
+    ColorRGBAf ambient = GetDeferredLightingHooks().ambientSkyColor();
+    if (linear) {
+        ambient.r = GammaToLinearSpace(ambient.r);
+        ambient.g = GammaToLinearSpace(ambient.g);
+        ambient.b = GammaToLinearSpace(ambient.b);
+    }
+    int32_t index = -1;
+    if (FindBuiltinVector("vexil_Ambient", index))
+        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index,
+                                                              Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
 }
 
 void InitPrePassPropertyIDs() { InternPathLightIDs(); }

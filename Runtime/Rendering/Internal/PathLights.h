@@ -45,7 +45,8 @@ struct LightVolumeMeshes {
     SInt32 pyramid = 0;
 };
 LightVolumeMeshes& GetLightVolumeMeshes();
-// Looks up the meshes not found yet; false (logged) when one of them is missing.
+// Looks up the meshes not found yet; false when one of them is missing (a light of its shape then logs that it
+// cannot be drawn, once).
 bool LoadLightVolumeMeshes();
 void ResetLightVolumeMeshes();
 
@@ -67,6 +68,10 @@ Matrix4x4f GetPathLightMatrix(const ActiveLight& light);
 // "_LightTexture0" of the lighting material: the light's cookie, for a spot light without one the scene's spot
 // cookie; otherwise left as it is.
 void SetLightCookieTexture(Vexil::Material& material, const ActiveLight& light);
+
+// "vexil_Ambient": the scene's ambient sky colour, its red, green and blue in linear colour space when the
+// frame is linear (alpha as it is).
+void PublishPathAmbient(bool linear);
 
 void InitPrePassPropertyIDs();
 void InitDeferredPropertyIDs();
