@@ -651,6 +651,19 @@ Mesh* MakeLightVolume(Mesh* mesh, const Vector3f& normal)
     return mesh;
 }
 
+// A spot light's volume as the default resources hold it: apex at the origin, unit base at z = 1, faces wound
+// counter-clockwise seen from outside; all its normals the one given.
+Mesh* MakeSpotVolume(Mesh* mesh, const Vector3f& normal)
+{
+    const Vector3f positions[5] = {{0, 0, 0}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+    const Vector3f normals[5] = {normal, normal, normal, normal, normal};
+    const SInt32 indices[18] = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 1, 2, 3, 1, 3, 4};
+    mesh->SetVertices(positions, 5);
+    mesh->SetNormals(normals, 5);
+    mesh->SetIndexData(indices, 18, 0, kPrimitiveTriangles, 0);
+    return mesh;
+}
+
 // Lighting shaders whose light pass shows what drew it: a volume its mesh's normal, a screen rectangle
 // ("_LightAsQuad" 1) the light's colour. The deferred one multiplies RT3 by it and copies RT3 out in pass 1.
 std::string ShowingLightShader(int api, bool deferred)
@@ -690,7 +703,7 @@ TEST_F(DeferredPathsGLESTest, EachLightIsDrawnWithTheShapeThatCoversItAndTheMain
     LightVolumeMeshes& volumes = GetLightVolumeMeshes();
     volumes.icosahedron = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(1, 0, 0))->GetInstanceID();
     volumes.icosphere = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(0, 1, 0))->GetInstanceID();
-    volumes.pyramid = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(0, 0, 1))->GetInstanceID();
+    volumes.pyramid = MakeSpotVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(0, 0, 1))->GetInstanceID();
     SetSceneLightingHooks({.cullLights = &CullGivenLights});
     SetDeferredLightingHooks(
         {.prepareLightPass = [](const ActiveLight& light) { s_LightOrder.push_back(light.color.r); }});
@@ -707,6 +720,19 @@ TEST_F(DeferredPathsGLESTest, EachLightIsDrawnWithTheShapeThatCoversItAndTheMain
         light.intersectsNear = nearPlane;
         light.intersectsFar = farPlane;
         light.color = ColorRGBAf(1, 0, 1, 1);
+        return light;
+    };
+    // Along +Z from a little right of the view's axis, its 90-degree cone reaching past the surface.
+    auto spot = [] {
+        ActiveLight light;
+        light.type = 0;
+        light.onScreen = 1;
+        light.range = 4;
+        light.spotCotangent = 1;
+        light.position = Vector3f(0.5f, 0, 3);
+        light.lightToWorld.SetTranslate(light.position);
+        light.worldToLight.SetTranslate(-light.position);
+        light.screenRect = Rectf(0, 0, 1, 1);
         return light;
     };
     auto directional = [](const ColorRGBAf& colour) {
@@ -730,6 +756,7 @@ TEST_F(DeferredPathsGLESTest, EachLightIsDrawnWithTheShapeThatCoversItAndTheMain
          false,
          Pixel{255, 0, 0, 255}},
         {"a point light of more: the icosphere", {point(6, 1, 0.3f, false, false)}, false, Pixel{0, 255, 0, 255}},
+        {"a spot light: the pyramid", {spot()}, false, Pixel{0, 0, 255, 255}},
         {"a point light wholly in front of the surface lights nothing",
          {point(3, 1, 0.3f, false, false)},
          false,
