@@ -855,6 +855,43 @@ TEST_F(DeferredPathsGLESTest, ALightStaysOffTheFirstFourLayersItLeavesOutAndLigh
     s_CulledLights = nullptr;
 }
 
+// A light also baked into lightmaps (mix class 1) lights only the objects without a lightmap; a realtime light and
+// a baked-only one light both. Left: an object with baked lightmap 0; right: one without.
+TEST_F(DeferredPathsGLESTest, AMixedLightLightsOnlyTheObjectsWithoutALightmap)
+{
+    m_Settings->m_LegacyDeferred.shader = MakeMappedShader(ShowingLightShader(m_API, false));
+    m_Settings->m_Deferred.shader = MakeMappedShader(ShowingLightShader(m_API, true));
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    struct Case {
+        int mixClass;
+        bool lightmappedLit;
+    };
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+            SCOPED_TRACE(testing::Message() << "path " << path << ", mix class " << c.mixClass);
+            ActiveLight light;
+            light.type = 1;
+            light.onScreen = 1;
+            light.screenRect = Rectf(0, 0, 1, 1);
+            light.color = ColorRGBAf(1, 0, 0, 1);
+            light.lightMixClass = c.mixClass;
+            std::vector<ActiveLight> lights = {light};
+            s_CulledLights = &lights;
+            s_CulledMainLight = false;
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            AddQuad(MakeQuad(-1, -1, 0, 1), PathObject(path), ColorRGBAf(1, 1, 1, 1));
+            m_Quads.back()->SetLightmapIndexInt(0, 0);
+            AddQuad(MakeQuad(0, -1, 1, 1), PathObject(path), ColorRGBAf(1, 1, 1, 1));
+            Render();
+            ExpectPixel(ReadPixel(64, 128), c.lightmappedLit ? Pixel{255, 0, 0, 255} : Pixel{255, 255, 255, 255}, 1);
+            ExpectPixel(ReadPixel(192, 128), Pixel{255, 0, 0, 255}, 1);
+            m_Quads.clear();
+            camera.SetEnabled(false);
+        }
+    }
+    s_CulledLights = nullptr;
+}
+
 // "_LightMatrix0" of each kind of light against the matrices written out: a point light's world-to-light matrix;
 // a directional light's mapped onto its cookie size (a size of 0 stays finite); a spot light's cone projected
 // onto its cookie.

@@ -10,6 +10,7 @@
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/DrawUtil.h"
+#include "Runtime/Rendering/LightmapSettingsHooks.h"
 #include "Runtime/Rendering/Internal/DeferredPathSteps.h"
 #include "Runtime/Rendering/PrePassRenderLoop.h"
 #include "Runtime/Renderers/ActiveLights.h"
@@ -226,13 +227,12 @@ void RenderPathLight(CameraRenderLoop& loop, PathLightsStage& stage, const Activ
                              Vector4f(light.color.r, light.color.g, light.color.b, light.color.a));
     stage.material->SetTexture(s_PathLightIDs.lightTextureB0, GetAttenuationTexture());
 
-    // The stencil reference of each pass: lightmapped objects (no bit 6) take the baked half of a mixed light.
-    int offsets[2] = {0, 0};
-    int passCount = 1;
-    if (mixClass != 0) {
-        offsets[0] = 64;
-        passCount = 2;
-    }
+    // The stencil reference of each pass: a light also baked into lightmaps lights only the unlightmapped objects
+    // (bit 6), and with dual lightmaps in a second pass the lightmapped ones within the shadow distance (bits 6
+    // and 5 clear); a baked-only light draws both of its passes over every object.
+    const bool dualLightmaps = GetLightmapSettingsHooks().lightmapsMode() == 1;
+    const int offsets[2] = {mixClass == 0 ? 0 : 64, 0};
+    const int passCount = mixClass == 2 || (mixClass == 1 && dualLightmaps) ? 2 : 1;
     const uint32_t exclusion = GetLightStencilExclusionBits(light, layers);
     const bool marked = !light.intersectsNear && !light.intersectsFar && mixClass == 0 && IsLocalLight(light) &&
                         !asQuad && MarkLightVolume(camera, light, exclusion);
@@ -246,8 +246,6 @@ void RenderPathLight(CameraRenderLoop& loop, PathLightsStage& stage, const Activ
         uint32_t readMask = 128u | exclusion;
         if (mixClass == 1)
             readMask |= 64u | (i != 0 ? 32u : 0u);
-        if (mixClass == 2)
-            readMask |= 64u;
         SInt32 reference = 128 + offsets[i];
         stencil.writeMask = 255;
         stencil.stencilFuncFront = stencil.stencilFuncBack = kGfxCompareEqual;
