@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/Internal/PathLights.h"
 
+#include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -37,6 +38,10 @@ constexpr int kLightTypePointValue = 2;
 const float kPathLightClearWhite[4] = {1, 1, 1, 1};
 
 LightVolumeMeshes s_LightVolumes;
+// The meshes are looked up again in each run of the engine.
+void ResetLightVolumesHook(void*) { ResetLightVolumeMeshes(); }
+const bool s_LightVolumesHookRegistered =
+    RegisterInitCleanupHook(nullptr, ResetLightVolumesHook, ResetLightVolumesHook, 0);
 
 struct PathLightPropertyIDs {
     FastPropertyName lightPos, lightDir, lightColor, lightTexture0, lightBuffer, lightAsQuad, shadowMapTexture,
@@ -318,11 +323,7 @@ bool LoadLightVolumeMeshes()
     return all;
 }
 
-void ResetLightVolumeMeshes()
-{
-    s_LightVolumes = LightVolumeMeshes();
-    InternPathLightIDs();
-}
+void ResetLightVolumeMeshes() { s_LightVolumes = LightVolumeMeshes(); }
 
 LightGeometry ChooseLightGeometry(const ActiveLight& light, bool asQuad)
 {
