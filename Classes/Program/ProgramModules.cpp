@@ -32,7 +32,6 @@ namespace {
 const std::set<std::string> kLeftAtDefault = {
     // Modules not built yet.
     // Lighting and realtime GI: the built-in light records, lightmaps, the lights of every path.
-    "PlayerShaderHooks.initializeShaderState",
     "PlayerLightingHooks.releaseSharedLightingBuffers",
     "PlayerLightingHooks.mergeAdditiveLightmaps",
     "PlayerLightingHooks.isGIPresent",
@@ -40,13 +39,8 @@ const std::set<std::string> kLeftAtDefault = {
     "PlayerLightingHooks.loadLevelGIData",
     "DeferredLightingHooks.mainLightHasDirectionalShadows",
     "DeferredLightingHooks.renderDeferredShadingLights",
-    "ForwardLightingHooks.computeForwardLightsBlock",
-    "ForwardLightingHooks.setupForwardBaseLights",
-    "ForwardLightingHooks.setupForwardAddLight",
-    "ForwardLightingHooks.finishForwardAddLight",
     "VertexLightingHooks.hasLightmapTexture",
     "VertexLightingHooks.setVertexLights",
-    "SceneLightingHooks.attenuatedImportance",
     "SceneLightingHooks.lightProbesPresent",
     "SceneLightingHooks.secondLightProbeFlag",
     "LightmapSettingsHooks.lightmapsMode",
