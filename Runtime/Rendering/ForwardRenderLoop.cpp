@@ -565,6 +565,9 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     Camera& camera = loop.GetCamera();
     dynamic_array<ForwardPassItem>& items = loop.GetItemScratch();
     ForwardLightsBlocks blocks;
+    // The blocks read the per-object light lists, which the cull's jobs may still be writing.
+    if (CameraCullResults* results = loop.GetCullResults())
+        results->scene.WaitForJobs();
     BuildForwardItems(records, opaque, items, &blocks, loop.GetCullResults());
 
     GfxDevice& device = GetGfxDevice();
