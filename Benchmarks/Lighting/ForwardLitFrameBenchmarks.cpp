@@ -176,9 +176,10 @@ struct LitFrameRig {
         lit = &MakeCamera(1u << kLitLayer);
         unlit = &MakeCamera(1u << kUnlitLayer);
         Quaternionf sunTurn = EulerToQuaternion(Vector3f(0.5f, 0.35f, 0));
-        lights.push_back(&MakeLight(kLightTypeDirectional, Vector3f(0, 10, 0), sunTurn, ColorRGBAf(1, 0.9f, 0.8f, 1),
-                                    0.5f, 10, kLightRenderModeAuto));
-        // The first point outweighs the sun and becomes each cube's additive light; the others are vertex lights.
+        lights.push_back(&MakeLight(kLightTypeDirectional, Vector3f(0, 10, 0), sunTurn, ColorRGBAf(1, 0.9f, 0.8f, 1), 1,
+                                    10, kLightRenderModeAuto));
+        // The first point outweighs the sun and becomes each cube's additive light; the others are vertex lights,
+        // sorted more than 1000 below the sun (their render mode's bias), so that neither fades.
         lights.push_back(&MakeLight(kLightTypePoint, Vector3f(-3, 2, 14), Quaternionf::identity(),
                                     ColorRGBAf(0.3f, 0.6f, 1, 1), 4, 60, kLightRenderModeAuto));
         lights.push_back(&MakeLight(kLightTypePoint, Vector3f(3, -2, 14), Quaternionf::identity(),
@@ -269,6 +270,17 @@ struct LitFrameRig {
     }
 };
 
+// The picture's mean colour byte: the engine's lit frame and the bare one must come out alike, not only light the
+// same pixels.
+void CountLitBrightness(benchmark::State& state, GLuint framebuffer)
+{
+    const std::vector<unsigned char> pixels = ReadFramebufferPixels(framebuffer, kLitSize, kLitSize);
+    double sum = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        sum += double(pixels[i]) + double(pixels[i + 1]) + double(pixels[i + 2]);
+    state.counters["brightness"] = sum / double(3 * kLitSize * kLitSize);
+}
+
 LitFrameRig& LitRig(int count)
 {
     static LitFrameRig rig(count);
@@ -295,6 +307,7 @@ void RunLitFrames(benchmark::State& state, bool litCamera)
     camera.RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);
     state.counters["draws"] = double(device.GetFrameStats().drawCalls - before);
     CountPicture(state, rig.backBuffer.framebuffer, kLitSize);
+    CountLitBrightness(state, rig.backBuffer.framebuffer);
     device.EndFrame();
     device.BeginFrame();
 }
@@ -430,6 +443,7 @@ void BM_BareGLLitFrame(benchmark::State& state)
     }
     state.counters["draws"] = double(2 * rig.cubes.size());
     CountPicture(state, rig.backBuffer.framebuffer, kLitSize);
+    CountLitBrightness(state, rig.backBuffer.framebuffer);
     glBindVertexArray(0);
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(3, buffers);
