@@ -5,8 +5,7 @@
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
 // a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff; fog blends
 // towards its colour by the distance along the view. Each sub-program is its pass's one body behind the #define
-// lines of its variant: another pass (another path's) is another Pass block, another variant another copy with
-// its Keywords and #define lines.
+// lines of its variant, written by MakeLitShader.py beside it: change the bodies or the variants there.
 Shader "Vexil Tests/Lit" {
 Properties {
     _Color ("Albedo", Color) = (1,1,1,1)
