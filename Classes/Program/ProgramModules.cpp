@@ -32,19 +32,13 @@ namespace {
 const std::set<std::string> kLeftAtDefault = {
     // Modules not built yet.
     // Lighting and realtime GI: the built-in light records, lightmaps, the lights of every path.
-    "PlayerShaderHooks.initializeShaderState",
     "PlayerLightingHooks.releaseSharedLightingBuffers",
     "PlayerLightingHooks.mergeAdditiveLightmaps",
     "PlayerLightingHooks.isGIPresent",
     "PlayerLightingHooks.cleanupGIRuntimeManagers",
     "PlayerLightingHooks.loadLevelGIData",
     "DeferredLightingHooks.mainLightHasDirectionalShadows",
-    "ForwardLightingHooks.computeForwardLightsBlock",
-    "ForwardLightingHooks.setupForwardBaseLights",
-    "ForwardLightingHooks.setupForwardAddLight",
-    "ForwardLightingHooks.finishForwardAddLight",
     "VertexLightingHooks.hasLightmapTexture",
-    "SceneLightingHooks.attenuatedImportance",
     "SceneLightingHooks.lightProbesPresent",
     "SceneLightingHooks.secondLightProbeFlag",
     "LightmapSettingsHooks.lightmapsMode",

@@ -2,13 +2,16 @@
 # Scene.json laid over them, plus the scene folder's own files (shaders, pictures, movies).
 #   cmake -DBUILTIN=<Content/BuiltinData> -DSCENE=<scene folder> -DOUT=<sources folder> -P ComposeScene.cmake
 # With -DATLASES=<folder>, the pictures the build drew there from the scene's Atlases/*.txt lists
-# (Tools/PlaceholderArt) are copied beside them too.
+# (Tools/PlaceholderArt) are copied beside them too. With -DSHADERS=<Content/SceneTests/Shaders>, the shared test
+# shaders the scene names ("shaders") are copied beside them.
 # Scene.json's keys (README.md beside this file):
 #   "managers": {"<class>": {<fields>}, ...}  fields set on mainData's project-wide managers
 #   "objects": [...]   the first scene, in place of the built-in one (every mainData object from the first
 #                      GameObject on)
 #   "assets": [...]    objects added to sharedassets0 after its own; the scene names them with
 #                      "file": "sharedassets0.assets"
+#   "shaders": ["Lit.shader", ...]  shared test shaders (Content/SceneTests/Shaders) the scene's assets read
+#                      with {"fromFile": ...}, copied beside its sources in place of a copy of its own
 #   "generated": "<folder>"  the build's content in <GENERATED>/<folder> (-DGENERATED=<build>/Content): its
 #                      pictures copied in, the objects of its *.objects.json added to the first scene after the
 #                      scene's own (the sprite toolkit's bitmap fonts, Tools/BitmapFontGenerator)
@@ -39,6 +42,21 @@ file(READ ${SCENE}/Scene.json scene)
 string(JSON scene_type ERROR_VARIABLE error TYPE "${scene}")
 if(error OR NOT scene_type STREQUAL "OBJECT")
   message(FATAL_ERROR "${SCENE}/Scene.json is not a JSON object: ${error}")
+endif()
+
+string(JSON shader_count ERROR_VARIABLE no_shaders LENGTH "${scene}" shaders)
+if(NOT no_shaders AND shader_count GREATER 0)
+  if(NOT DEFINED SHADERS)
+    message(FATAL_ERROR "${SCENE}/Scene.json names shared shaders: ComposeScene.cmake needs -DSHADERS=...")
+  endif()
+  math(EXPR last "${shader_count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON shader GET "${scene}" shaders ${i})
+    if(NOT EXISTS ${SHADERS}/${shader} OR shader MATCHES "[/\\]")
+      message(FATAL_ERROR "${SCENE}/Scene.json names the shader ${shader}, which ${SHADERS} does not hold")
+    endif()
+    file(COPY ${SHADERS}/${shader} DESTINATION ${OUT})
+  endforeach()
 endif()
 
 # Appends every element of the array at from_key of json_in to the array at to_key of the variable out.

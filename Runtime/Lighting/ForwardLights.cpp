@@ -328,3 +328,59 @@ void ComputeForwardLightsBlock(const ForwardLightsParams& params, const VisibleR
     settings.deviceLightLimit = GetGraphicsCaps().maxLights;
     SelectForwardLights(buffer, list, count, scene != nullptr ? scene->activeLights : kNoLights, renderer, settings);
 }
+
+void FinishForwardAddLight(GfxDevice&, const ActiveLight&)
+{
+    Tessary::GlobalProperties* global = Tessary::GetGlobalProperties();
+    if (global == nullptr)
+        return;
+    ShaderKeywordSet set;
+    set.words[0] = global->globalKeywords[0];
+    set.words[1] = global->globalKeywords[1];
+    for (int keyword = kLightKeywordSpot; keyword <= kLightKeywordPointCookie; ++keyword)
+        set.Disable(keyword);
+    global->globalKeywords[0] = set.words[0];
+    global->globalKeywords[1] = set.words[1];
+}
+
+float AttenuatedLightImportance(const ActiveLight& light, const Vector3f& point)
+{
+    if (light.light == nullptr)
+        return light.importance;
+    return light.importance * light.light->AttenuationAtSquaredDistance(SqrMagnitude(light.position - point));
+}
+
+void ResetBuiltinLightValues(GfxDevice& device)
+{
+    device.DisableLights(0);
+    SetForwardBuiltinVector(device, "_LightColor0", Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(0, 0, 1, 0));
+    SetForwardBuiltinVector(device, "vexil_4LightPosX0", Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, "vexil_4LightPosY0", Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, "vexil_4LightPosZ0", Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, "vexil_4LightAtten0", Vector4f(1, 1, 1, 1));
+    SetVertexLightKeyword(false);
+    FinishForwardAddLight(device, ActiveLight());
+}
+
+void InitializeLightingShaderState()
+{
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        ResetBuiltinLightValues(*device);
+}
+
+void SetupSceneAmbient(GfxDevice& device)
+{
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetupAmbient(device);
+}
+
+bool SetSceneUseFog(bool fog)
+{
+    RenderSettings* settings = GetRenderSettingsPtr();
+    if (settings == nullptr)
+        return false;
+    const bool was = settings->GetUseFog();
+    settings->SetUseFog(fog);
+    return was;
+}

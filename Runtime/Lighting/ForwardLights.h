@@ -57,6 +57,18 @@ void SetupFixedFunctionLights(GfxDevice& device, const ActiveLight* const* light
 // light at its fade.
 void SetupForwardBaseLights(GfxDevice& device, const ForwardLightsBlock& block);
 void SetupForwardAddLight(GfxDevice& device, const ActiveLight& light, float fade);
+// After an additive light's draw: its light keyword cleared, so that no later pass is drawn for that light.
+void FinishForwardAddLight(GfxDevice& device, const ActiveLight& light);
+// The sort key of a spot or point light for an object: its importance times its attenuation at the point.
+float AttenuatedLightImportance(const ActiveLight& light, const Vector3f& point);
+// The device's built-in light values as no light leaves them: the eight fixed-function slots off, no main or
+// additive light colour, the four vertex lights dark, no light keyword. At the engine's graphics start-up.
+void ResetBuiltinLightValues(GfxDevice& device);
+void InitializeLightingShaderState();
+// The scene's render settings onto the device for a list that draws lit (ambient colours), and its fog switched
+// for a path (answers whether it was on); nothing without render settings.
+void SetupSceneAmbient(GfxDevice& device);
+bool SetSceneUseFog(bool fog);
 // The forward path's call (ForwardLightingHooks::computeForwardLightsBlock): the entry's lights from its camera's
 // cull, the quality level's pixel-light count, the scene's ambient probe and the device's light limit.
 void ComputeForwardLightsBlock(const ForwardLightsParams& params, const VisibleRendererEntry& entry,

@@ -328,3 +328,72 @@ TEST_F(ForwardLightsTest, TheForwardPathsBlockComesFromTheEntrysLightsAndTheScen
     EXPECT_EQ(alone.addLightCount + alone.vertexLightCount, 0);
     EXPECT_EQ(alone.sh[0], m_Settings->GetAmbientProbe().sh[0]);
 }
+
+// A spot or point light's sort key for an object: its importance times its attenuation at the object's centre.
+TEST_F(ForwardLightsTest, ALocalLightsSortKeyFallsWithTheSquaredDistance)
+{
+    Light& light = MakeLight(kLightTypePoint, Vector3f(1, 2, 3));
+    light.SetRange(10);
+    Add(light, 0);
+    m_Lights.lights[0].importance = 3;
+    struct Case {
+        Vector3f point;
+        float key;
+    };
+    const Case cases[] = {
+        {Vector3f(1, 2, 3), 3.0f},             // at the light
+        {Vector3f(1, 4, 3), 3.0f / 2.0f},      // 1 / (1 + 25 x 4 / 100)
+        {Vector3f(11, 2, 3), 3.0f / 26.0f},    // at its range
+        {Vector3f(1, 2, -17), 3.0f / 101.0f},  // twice as far
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(AttenuatedLightImportance(m_Lights.lights[0], c.point), c.key);
+}
+
+// What an additive light's set-up turns on its finish turns off; the graphics start-up leaves no light anywhere in
+// the built-in values, whatever the last draw set.
+TEST_F(ForwardLightsTest, TheAdditiveFinishAndTheStartUpLeaveNoLightBehind)
+{
+    Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+    const auto on = [&](int keyword) { return (global.globalKeywords[keyword >> 6] >> (keyword & 63)) & 1; };
+    const auto vector = [&](const char* name) {
+        int32_t index = -1;
+        EXPECT_TRUE(FindBuiltinVector(name, index));
+        return Device().GetBuiltinParamValues().GetVectorParam(index);
+    };
+    const int vertexLight = GetOrCreateShaderKeyword("VERTEXLIGHT_ON");
+    AddPoints({5, 4});
+    SetupForwardAddLight(Device(), m_Lights.lights[0], 1.0f);
+    EXPECT_EQ(on(kLightKeywordPoint), 1u);
+    FinishForwardAddLight(Device(), m_Lights.lights[0]);
+    for (int keyword = kLightKeywordSpot; keyword <= kLightKeywordPointCookie; ++keyword)
+        EXPECT_EQ(on(keyword), 0u) << keyword;
+
+    ForwardLightSelection settings;
+    SetupForwardBaseLights(Device(), Select(settings));
+    SetupForwardAddLight(Device(), m_Lights.lights[0], 1.0f);
+    ASSERT_EQ(on(vertexLight), 1u);
+    ResetBuiltinLightValues(Device());
+    EXPECT_EQ(on(vertexLight), 0u);
+    EXPECT_EQ(on(kLightKeywordPoint), 0u);
+    EXPECT_EQ(vector("_LightColor0"), Vector4f(0, 0, 0, 0));
+    EXPECT_EQ(vector("_WorldSpaceLightPos0"), Vector4f(0, 0, 1, 0));
+    EXPECT_EQ(vector("vexil_4LightPosX0"), Vector4f(0, 0, 0, 0));
+    EXPECT_EQ(vector("vexil_4LightAtten0"), Vector4f(1, 1, 1, 1));
+}
+
+// The render loops' fog switch answers what it found, and the change reaches the keywords at once.
+TEST_F(ForwardLightsTest, TheFogSwitchAnswersWhetherFogWasOnAndPublishesTheChange)
+{
+    Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+    const int linear = GetOrCreateShaderKeyword("FOG_LINEAR");
+    const auto linearOn = [&] { return (global.globalKeywords[linear >> 6] >> (linear & 63)) & 1; };
+    m_Settings->SetFogMode(kFogLinear);
+    m_Settings->SetUseFog(true);
+    ASSERT_EQ(linearOn(), 1u);
+    EXPECT_TRUE(SetSceneUseFog(false));
+    EXPECT_EQ(linearOn(), 0u);
+    EXPECT_FALSE(SetSceneUseFog(true));
+    EXPECT_EQ(linearOn(), 1u);
+    EXPECT_TRUE(m_Settings->GetUseFog());
+}

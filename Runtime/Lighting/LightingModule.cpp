@@ -1,13 +1,15 @@
 #include "Runtime/Lighting/LightingModule.h"
 
+#include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/RenderSettings.h"
-#include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/VisibleLights.h"
+#include "Runtime/Rendering/ForwardLightingHooks.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/VertexLightingHooks.h"
+#include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 
 namespace {
@@ -41,7 +43,7 @@ void RegisterLightingClassLifecycles()
 
 void InstallLightingHooks()
 {
-    SetSceneLightingHooks({.cullLights = &CullSceneLights});
+    SetSceneLightingHooks({.cullLights = &CullSceneLights, .attenuatedImportance = &AttenuatedLightImportance});
     // The vertex-lit path hands over no more lights than the device has slots.
     SetVertexLightingHooks({.setVertexLights = [](GfxDevice& device, const ActiveLight* const* lights, int count) {
         SetupFixedFunctionLights(device, lights, count, count);
@@ -59,10 +61,23 @@ void InstallLightingHooks()
                                       return settings != nullptr ? settings->GetAmbientSkyColor()
                                                                  : ColorRGBAf(0, 0, 0, 0);
                                   }});
+    SetForwardLightingHooks({.computeForwardLightsBlock = &ComputeForwardLightsBlock,
+                             .setupForwardBaseLights = &SetupForwardBaseLights,
+                             .setupForwardAddLight = &SetupForwardAddLight,
+                             .finishForwardAddLight = &FinishForwardAddLight,
+                             .setupAmbient = &SetupSceneAmbient,
+                             .setUseFog = &SetSceneUseFog});
+}
+
+void InstallLightingShaderHooks()
+{
+    // The player's shader table is the shader assets' own: the built-in light records go through its install.
+    InstallShaderAssetHooks({.initializeShaderState = &InitializeLightingShaderState});
 }
 
 void RegisterLightingModule()
 {
     RegisterLightingClassLifecycles();
     InstallLightingHooks();
+    InstallLightingShaderHooks();
 }

@@ -343,7 +343,13 @@ void CameraRenderLoop::Render(int32_t renderingPath, CameraCullResults& results)
         // Records without a sub-shader of the path come back as leftovers, drawn forward in their sorted order.
         m_Leftovers.clear();
         RenderDeferredPath(*this, renderingPath, m_Opaque, m_Leftovers);
+        // Deferred shading's leftovers draw without fog; the pre-pass path's keep it.
+        const ForwardLightingHooks& lighting = GetForwardLightingHooks();
+        const bool fogOff = renderingPath == kRenderPathDeferred && !m_Leftovers.empty();
+        const bool fog = fogOff && lighting.setUseFog(false);
         RenderForward(*this, m_Leftovers, true, true, false);
+        if (fogOff)
+            lighting.setUseFog(fog);
     } else {
         RenderForward(*this, m_Opaque, true, false, true);
     }

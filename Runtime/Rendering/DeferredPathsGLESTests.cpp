@@ -29,6 +29,7 @@
 #include "Runtime/Rendering/Internal/PathLights.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/DeferredRenderLoop.h"
+#include "Runtime/Rendering/ForwardLightingHooks.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "TestSupport/LogCapture.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
@@ -1325,3 +1326,42 @@ TEST_F(DeferredPathsGLES2Test, TheCameraCanHaveThePrePassStencilMarksClearedAfte
 }
 
 }  // namespace
+
+namespace {
+// The scene's fog as the stand-in lighting library keeps it, and what each forward list found at its start.
+bool s_DeferredTestFog = true;
+std::vector<bool> s_FogAtForwardLists;
+}  // namespace
+
+// Deferred shading draws its forward leftovers without fog and puts it back for the transparent list; the light
+// pre-pass path leaves fog alone.
+TEST_F(DeferredPathsGLESTest, OnlyDeferredShadingsLeftoversDrawWithoutFog)
+{
+    SetForwardLightingHooks({.setupAmbient = [](GfxDevice&) { s_FogAtForwardLists.push_back(s_DeferredTestFog); },
+                             .setUseFog =
+                                 [](bool fog) {
+                                     const bool was = s_DeferredTestFog;
+                                     s_DeferredTestFog = fog;
+                                     return was;
+                                 }});
+    struct Case {
+        SInt32 path;
+        std::vector<bool> fog;  // at the leftovers' list, then at the transparent list
+    };
+    const Case cases[] = {{kRenderPathDeferred, {false, true}}, {kRenderPathPrePass, {true, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        s_DeferredTestFog = true;
+        s_FogAtForwardLists.clear();
+        Camera& camera = MakePathCamera(c.path, ColorRGBAf(0, 0, 0, 1));
+        AddQuad(MakeQuad(-1, -1, 0, 1), PathObject(c.path), ColorRGBAf(0.8f, 0.0f, 0.4f, 1));
+        AddQuad(MakeQuad(0, -1, 1, 1), m_Flat, ColorRGBAf(0.0f, 0.6f, 0.2f, 1));
+        Render();
+        EXPECT_EQ(s_FogAtForwardLists, c.fog);
+        EXPECT_TRUE(s_DeferredTestFog);
+        ExpectPixel(ReadPixel(192, 128), ToPixel(0.0f, 0.6f, 0.2f), 0);  // the leftover drew
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+    ResetSeamTable<ForwardLightingHooks>();
+}

@@ -1,8 +1,9 @@
 #pragma once
 // Installed by the lighting library's registration; until then every object is lit by the ambient alone: no main
 // light, no additional per-pixel light, no vertex light and zero spherical harmonics.
-// What the forward path asks of the lighting library: each record's lights block, and the device set up for the
-// lights of a "FORWARDBASE" and of a "FORWARDADD" pass. Shadow maps plug in beside these (not yet built).
+// What the forward path asks of the lighting library: each record's lights block, the device set up for the
+// lights of a "FORWARDBASE" and of a "FORWARDADD" pass, the scene's ambient and fog. Shadow maps plug in beside
+// these (not yet built).
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 
@@ -25,6 +26,11 @@ struct ForwardLightsBlock {
     float lastVertexLightFade;
 
     const ActiveLight* const* GetLights() const { return reinterpret_cast<const ActiveLight* const*>(this + 1); }
+    // No light of any kind: the ambient alone lights the object.
+    bool IsUnlit() const { return mainLight == nullptr && addLightCount == 0 && vertexLightCount == 0; }
+    // Whether the two light an object alike: the same harmonics, lights and fades (field by field: the padding
+    // after the harmonics is never written).
+    bool LightsAlike(const ForwardLightsBlock& other) const;
 };
 static_assert(sizeof(ForwardLightsBlock) % alignof(const ActiveLight*) == 0, "the light pointers follow aligned");
 
@@ -53,8 +59,14 @@ struct ForwardLightingHooks {
     // shadow map where it has them). Nothing here.
     void (*setupForwardAddLight)(GfxDevice& device, const ActiveLight& light,
                                  float fade) = [](GfxDevice&, const ActiveLight&, float) {};
-    // After that draw: what the setup changed for the light alone put back (the scissor, the shadow keywords).
+    // After that draw: what the setup changed for the light alone put back (its light keyword; the shadow
+    // keywords once shadow maps exist). The loop restores the scissor itself. Nothing here.
     void (*finishForwardAddLight)(GfxDevice& device, const ActiveLight& light) = [](GfxDevice&, const ActiveLight&) {};
+    // Before a forward or vertex-lit list draws: the scene's ambient colours onto the device. Nothing here.
+    void (*setupAmbient)(GfxDevice& device) = [](GfxDevice&) {};
+    // Turns the scene's fog on or off and answers whether it was on (the render-loop core switches it off around
+    // a path and puts it back). No fog here.
+    bool (*setUseFog)(bool fog) = [](bool) { return false; };
 
     static void AppendAmbientOnlyLightsBlock(const ForwardLightsParams& params, const VisibleRendererEntry& entry,
                                              dynamic_array<uint8_t>& buffer);

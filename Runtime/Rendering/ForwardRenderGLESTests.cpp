@@ -768,14 +768,30 @@ TEST_F(ForwardRenderGLESTest, RenderablesRunWhenTheSortedQueueReachesThemOnBothP
     }
 }
 
-// The lighting library's stand-in: every record gets two additional per-pixel lights, the second at half its
-// strength as the last automatic one, and a red ambient constant; each "FORWARDADD" draw adds its light's colour.
+// The lighting library's stand-in: every record gets two additional per-pixel lights (directional unless a test
+// says otherwise), the second at half its strength as the last automatic one, and a red ambient constant; each
+// "FORWARDADD" draw adds its light's colour. Each record has its own main light (the first light 0, the next
+// none, and so on) unless the blocks are to light alike.
 ActiveLight s_GLESTestLights[2];
 int s_GLESBaseLightSetups = 0;
+int s_GLESBlocksMade = 0;
+bool s_GLESBlocksAlike = false;
+
+void ResetGLESTestLights()
+{
+    for (ActiveLight& light : s_GLESTestLights) {
+        light = ActiveLight();
+        light.type = 1;
+        light.screenRect = Rectf(0, 0, 1, 1);
+    }
+    s_GLESBlocksMade = 0;
+    s_GLESBlocksAlike = false;
+}
 
 void AppendGLESTestLightsBlock(const ForwardLightsParams&, const VisibleRendererEntry&, dynamic_array<uint8_t>& buffer)
 {
     ForwardLightsBlock block{};
+    block.mainLight = !s_GLESBlocksAlike && s_GLESBlocksMade++ % 2 == 0 ? &s_GLESTestLights[0] : nullptr;
     block.sh[0] = 0.25f;  // the red constant: SHAr.w
     block.addLightCount = 2;
     block.lastPixelLightFade = 0.5f;
@@ -832,6 +848,7 @@ TEST_F(ForwardRenderGLESTest, EachAdditionalPixelLightAddsOneDrawAndTheBaseTakes
     s_GLESBaseLightSetups = 0;
     s_GLESAddLightSetups = 0;
     s_GLESAddLightDraws = 0;
+    ResetGLESTestLights();
     MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
     Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
     // Two quads of one material: each record has its own lights, so neither shares the other's applied pass.
@@ -850,6 +867,91 @@ TEST_F(ForwardRenderGLESTest, EachAdditionalPixelLightAddsOneDrawAndTheBaseTakes
     EXPECT_EQ(s_GLESBaseLightSetups, 2);
     EXPECT_EQ(s_GLESAddLightSetups, 0) << "each light's setup finished after its draw";
     EXPECT_EQ(s_GLESAddLightDraws, 4);
+}
+
+void InstallGLESTestLighting()
+{
+    SetForwardLightingHooks({
+        .computeForwardLightsBlock = &AppendGLESTestLightsBlock,
+        .setupForwardBaseLights = [](GfxDevice&, const ForwardLightsBlock&) { ++s_GLESBaseLightSetups; },
+        .setupForwardAddLight = &SetupGLESTestAddLight,
+        .finishForwardAddLight = [](GfxDevice&, const ActiveLight&) { --s_GLESAddLightSetups; },
+    });
+    s_GLESBaseLightSetups = 0;
+    s_GLESAddLightSetups = 0;
+    s_GLESAddLightDraws = 0;
+    ResetGLESTestLights();
+}
+
+// Two records whose blocks hold the same lights, harmonics and fades keep one applied base pass; their additive
+// lights still draw one by one.
+TEST_F(ForwardRenderGLESTest, RecordsLitAlikeShareTheBasePass)
+{
+    InstallGLESTestLighting();
+    s_GLESBlocksAlike = true;
+    MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
+    Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 4.0f));
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    ResetSeamTable<ForwardLightingHooks>();
+
+    ExpectPixel(ReadPixel(30, 128), Pixel{64, 128, 64, 255}, 1);
+    ExpectPixel(ReadPixel(150, 128), Pixel{64, 128, 64, 255}, 1);
+    EXPECT_EQ(s_GLESBaseLightSetups, 1);
+    EXPECT_EQ(s_GLESAddLightDraws, 4);
+}
+
+// A point or spot light's additive draw is cut to the light's rectangle on the screen (here the upper right
+// quarter, then the right half), a directional light's is not; the scissor the drawing found is back after each
+// and at the end (none here: the transparent quad drawn after the lit one covers the whole screen).
+TEST_F(ForwardRenderGLESTest, AdditiveLightsOtherThanDirectionalDrawWithinTheirRectangles)
+{
+    struct Case {
+        int32_t type;
+        Rectf rect;
+        Pixel inside, outside;  // at (200, 200) and (60, 60)
+    };
+    // Ambient red 0.25 everywhere, the second light's blue at half everywhere; the first light's green only
+    // where it may draw. The overlay's transparent quad adds 0.2 grey over all.
+    const Pixel lit{115, 179, 115, 255}, unlit{115, 51, 115, 255};
+    const Case cases[] = {
+        {2, Rectf(0.5f, 0.5f, 0.5f, 0.5f), lit, unlit},  // point
+        {0, Rectf(0.5f, 0.0f, 0.5f, 1.0f), lit, unlit},  // spot
+        {1, Rectf(0.5f, 0.5f, 0.5f, 0.5f), lit, lit},    // directional: the whole view whatever the record says
+        {2, Rectf(0, 0, 0, 0), unlit, unlit},            // a rectangle of nothing: the light draws nowhere
+    };
+    MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        InstallGLESTestLighting();
+        s_GLESBlocksAlike = true;
+        s_GLESTestLights[0].type = c.type;
+        s_GLESTestLights[0].screenRect = c.rect;
+        m_Quads.clear();
+        Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
+        Shader* add = MaterialTest::MakeShader(
+            "Shader \"Test/AddGrey\" { SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { ZTest Always ZWrite Off "
+            "Cull Off Blend One One Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES3#version "
+            "300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+            "#ifdef FRAGMENT\nout lowp vec4 fragColor;\nvoid main() { fragColor = vec4(0.2, 0.2, 0.2, 0.0); }\n"
+            "#endif\n\" } } } } }");
+        Mesh* full = MakeQuad(-1, -1, 1, 1);
+        m_Quads.push_back(std::make_unique<QuadRenderer>(full, lit, MakeRendererSortKey(0, 0), 3.0f));
+        m_Quads.push_back(std::make_unique<QuadRenderer>(full, Vexil::Material::CreateWithShader(add, 0),
+                                                         MakeRendererSortKey(0, 0), 2.0f));
+
+        GetCameraManager().RenderOffscreenCameras();
+        GetCameraManager().RenderCameras();
+        ResetSeamTable<ForwardLightingHooks>();
+
+        ExpectPixel(ReadPixel(200, 200), c.inside, 1);
+        ExpectPixel(ReadPixel(60, 60), c.outside, 1);
+        EXPECT_EQ(s_GLESAddLightDraws, 2);
+        EXPECT_FALSE(GetGfxDevice().IsScissorEnabled());
+    }
 }
 
 }  // namespace

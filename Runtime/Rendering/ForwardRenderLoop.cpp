@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/Simd.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
@@ -289,15 +290,27 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
                         ForwardLightsBlocks& blocks, const CameraCullResults* cullResults)
 {
     const ForwardLightingHooks& lighting = GetForwardLightingHooks();
-    // Without the lighting library every record has the same ambient-only block: one is made for all.
-    const bool sharedBlock = lighting.computeForwardLightsBlock == &ForwardLightingHooks::AppendAmbientOnlyLightsBlock;
     blocks.offsets.resize_uninitialized(0);
     blocks.buffer.resize_uninitialized(0);
     ForwardLightsParams params;
     params.pixelLightCount = ForwardPixelLightCount();
     params.cullResults = cullResults;
-    if (sharedBlock && !records.empty())
-        ForwardLightingHooks::AppendAmbientOnlyLightsBlock(params, *records[0].visibleEntry, blocks.buffer);
+    // Without the lighting library every record has the same ambient-only block: one is made for all. So it is
+    // without a light in the cull (a block names only the cull's lights) when the first record's block has none.
+    bool sharedBlock = lighting.computeForwardLightsBlock == &ForwardLightingHooks::AppendAmbientOnlyLightsBlock;
+    if (!records.empty() &&
+        (sharedBlock || (cullResults != nullptr && cullResults->scene.activeLights.lights.empty()))) {
+        lighting.computeForwardLightsBlock(params, *records[0].visibleEntry, blocks.buffer);
+        sharedBlock = sharedBlock || blocks.Get(0).IsUnlit();
+        if (!sharedBlock)
+            blocks.buffer.resize_uninitialized(0);
+    }
+    // The shared block holds no light. No lightmaps are RGBM-encoded yet.
+    bool hasPixelLights = false;
+    // The first block without a light, which every later one alike stands for, and whether every drawn record
+    // got it.
+    uint32_t unlitOffset = ForwardLightsBlocks::kNoBlock;
+    bool allUnlit = true;
     if (!sharedBlock) {
         blocks.offsets.resize_uninitialized(records.size());
         std::fill(blocks.offsets.begin(), blocks.offsets.end(), ForwardLightsBlocks::kNoBlock);
@@ -322,8 +335,6 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
         out[count++] = item;
     };
     const bool softVegetation = SoftVegetationOn();
-    // The shared block holds no additional per-pixel light. No lightmaps are RGBM-encoded yet.
-    bool hasPixelLights = false;
     const bool rgbmLightmaps = false;
     // Consecutive records of one shader, subshader choice and lightmap state emit the same pass words (while they
     // share the block; their own blocks may differ in their additional lights).
@@ -380,9 +391,22 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
             params.flags = uint8_t((lightmapped ? kForwardLightsLightmapped : 0) |
                                    (vertexLit ? kForwardLightsVertexLitSubShader
                                               : (subShader->hasForwardAddPass ? 0 : kForwardLightsNoAddPass)));
-            blocks.offsets[r] = uint32_t(blocks.buffer.size());
+            const uint32_t at = uint32_t(blocks.buffer.size());
+            blocks.offsets[r] = at;
             lighting.computeForwardLightsBlock(params, *record.visibleEntry, blocks.buffer);
-            hasPixelLights = blocks.Get(uint32_t(r)).addLightCount > 0;
+            const ForwardLightsBlock& block = blocks.Get(uint32_t(r));
+            hasPixelLights = block.addLightCount > 0;
+            if (!block.IsUnlit()) {
+                allUnlit = false;
+            } else if (unlitOffset == ForwardLightsBlocks::kNoBlock) {
+                unlitOffset = at;
+            } else if (block.LightsAlike(
+                           *reinterpret_cast<const ForwardLightsBlock*>(blocks.buffer.data() + unlitOffset))) {
+                blocks.buffer.resize_uninitialized(at);
+                blocks.offsets[r] = unlitOffset;
+            } else {
+                allUnlit = false;
+            }
         }
         lastShader = record.shader;
         lastChoice = choice;
@@ -402,6 +426,11 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
         wordCount = lastWords.size();
     }
     items.resize_uninitialized(count);
+    // Every drawn record lit alike by the ambient alone: the first block stands for all, as without lights.
+    if (!sharedBlock && allUnlit && unlitOffset == 0) {
+        blocks.buffer.resize_uninitialized(sizeof(ForwardLightsBlock));
+        blocks.offsets.resize_uninitialized(0);
+    }
 }
 
 // What the draws of a run share with its first: the pass, the state and the queue reached.
@@ -449,6 +478,18 @@ __attribute__((noinline)) size_t CollectRun(const ForwardPassItem* items, size_t
 
 }  // namespace
 
+bool ForwardLightsBlock::LightsAlike(const ForwardLightsBlock& other) const
+{
+    if (mainLight != other.mainLight || addLightCount != other.addLightCount ||
+        vertexLightCount != other.vertexLightCount ||
+        FloatBits(lastPixelLightFade) != FloatBits(other.lastPixelLightFade) ||
+        FloatBits(lastVertexLightFade) != FloatBits(other.lastVertexLightFade) ||
+        std::memcmp(sh, other.sh, sizeof(sh)) != 0)
+        return false;
+    return std::memcmp(GetLights(), other.GetLights(),
+                       size_t(addLightCount + vertexLightCount) * sizeof(const ActiveLight*)) == 0;
+}
+
 void ForwardLightingHooks::AppendAmbientOnlyLightsBlock(const ForwardLightsParams&, const VisibleRendererEntry&,
                                                         dynamic_array<uint8_t>& buffer)
 {
@@ -474,6 +515,36 @@ void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, 
 
 namespace {
 
+// The active lights' type of a directional light (the lighting library's numbering).
+constexpr int32_t kForwardDirectionalLightType = 1;
+
+// The device's scissor as the drawing found it, put back after each scissored light and at the end.
+struct ForwardScissorState {
+    bool enabled;
+    SInt32 rect[4] = {};
+    explicit ForwardScissorState(const GfxDevice& device) : enabled(device.IsScissorEnabled())
+    {
+        if (enabled)
+            device.GetScissorRect(rect);
+    }
+    void Restore(GfxDevice& device) const
+    {
+        if (enabled)
+            device.SetScissorRect(rect[0], rect[1], rect[2], rect[3]);
+        else
+            device.DisableScissor();
+    }
+};
+
+// The scissor to a light's rectangle (fractions of the view) within the view's pixels, in the target's origin.
+void SetForwardLightScissorRect(GfxDevice& device, const Rectf& light, const Rectf& view)
+{
+    const Rectf pixels(view.x + light.x * view.width, view.y + light.y * view.height, light.width * view.width,
+                       light.height * view.height);
+    const RectInt rect = FlipRectForRenderTargetOrigin(device, RoundRectToPixels(pixels));
+    device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+}
+
 // Spherical harmonics go to the device only when they differ from the last sent (zero before the first).
 struct ForwardSHState {
     float sent[kSHCoefficientCount] = {};
@@ -494,6 +565,9 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     Camera& camera = loop.GetCamera();
     dynamic_array<ForwardPassItem>& items = loop.GetItemScratch();
     ForwardLightsBlocks blocks;
+    // The blocks read the per-object light lists, which the cull's jobs may still be writing.
+    if (CameraCullResults* results = loop.GetCullResults())
+        results->scene.WaitForJobs();
     BuildForwardItems(records, opaque, items, &blocks, loop.GetCullResults());
 
     GfxDevice& device = GetGfxDevice();
@@ -506,6 +580,8 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     const RenderTexture* target = camera.GetCurrentTargetTexture();
     device.SetSRGBWrite(linear && (target == nullptr || target->GetSRGBReadWrite()));
     const ForwardLightingHooks& lighting = GetForwardLightingHooks();
+    lighting.setupAmbient(device);
+    const ForwardScissorState scissor(device);
     DrawBatcher batcher(&loop.GetBatchScratch());
     LightmapSTState lightmapST;
     // The defaults are sent with the first draw: a list without items has none to send them with.
@@ -517,6 +593,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     identity.SetIdentity();
     PassDrawState previous;
     uint32_t previousBlock = 0;
+    const ForwardLightsBlock* previousLights = nullptr;
     bool havePrevious = false;
     bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
@@ -537,9 +614,11 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
         const ForwardLightsBlock& block = blocks.Get(ForwardItemRecord(item));
         const int subShaderIndex = record.subShaderIndexAndFlags & kNoSubShaderChosen;
-        // Each record has its own block unless all share one: a record's own lights make its state its own.
+        // Records lit by the ambient alone share a block; a lit record's block is its own, and keeps the state
+        // of the record before only when it lights alike.
         const uint32_t blockOffset = blocks.IsShared() ? 0 : blocks.offsets[ForwardItemRecord(item)];
-        if (passType != Tessary::kLightModeForwardAdd && havePrevious && blockOffset == previousBlock &&
+        if (passType != Tessary::kLightModeForwardAdd && havePrevious &&
+            (blockOffset == previousBlock || block.LightsAlike(*previousLights)) &&
             HasPassDrawState(previous, record, passType, passIndex)) {
             if ((record.staticBatchKey == 0 && (multiPass || leftovers)) || batchingDisabled)
                 batcher.Flush();
@@ -547,6 +626,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
             batcher.Flush();
             previous = MakePassDrawState(record, passType, passIndex);
             previousBlock = blockOffset;
+            previousLights = &block;
             havePrevious = true;
             // Equal states share the shader and the fade, so the answer holds until the state changes.
             batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
@@ -566,15 +646,22 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         sh.Send(batcher, passType == Tessary::kLightModeForwardBase ? block.sh : kNoSH);
         if (passType == Tessary::kLightModeForwardAdd) {
             // One draw per additional per-pixel light, never batched; the last automatic light at its fade.
+            // A light other than directional draws only within its rectangle on the screen.
             const ActiveLight* const* lights = block.GetLights();
             for (int32_t i = 0; i < block.addLightCount; ++i) {
                 const float fade = i + 1 == block.addLightCount ? block.lastPixelLightFade : 1.0f;
-                lighting.setupForwardAddLight(device, *lights[i], fade);
+                const ActiveLight& light = *lights[i];
+                lighting.setupForwardAddLight(device, light, fade);
+                const bool scissored = light.type != kForwardDirectionalLightType;
+                if (scissored)
+                    SetForwardLightScissorRect(device, light.screenRect, camera.GetPixelRect());
                 const ShaderChannelAssignment* pass =
                     record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShaderIndex);
                 if (pass != nullptr)
                     batcher.DrawNow(renderer, entry, record.subsetIndex, *pass);
-                lighting.finishForwardAddLight(device, *lights[i]);
+                if (scissored)
+                    scissor.Restore(device);
+                lighting.finishForwardAddLight(device, light);
             }
             continue;
         }
@@ -598,6 +685,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         k = end - 1;
     }
     batcher.Flush();
+    scissor.Restore(device);
     queues.CallRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetWorldToCamera());

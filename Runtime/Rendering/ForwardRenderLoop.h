@@ -36,6 +36,7 @@ struct ForwardLightsBlocks {
 
     // Every record lit by the one ambient-only block: no light anywhere, so records differ in no light.
     bool IsShared() const { return offsets.empty(); }
+    // The records without a light share one block (the first of them); each lit record has its own.
     const ForwardLightsBlock& Get(uint32_t record) const
     {
         return *reinterpret_cast<const ForwardLightsBlock*>(buffer.data() + (IsShared() ? 0 : offsets[record]));
@@ -43,7 +44,8 @@ struct ForwardLightsBlocks {
 };
 
 // The items of the records in drawing order (subshaders chosen and written back into the records), and their
-// lights blocks.
+// lights blocks. Records lit by the ambient alone (no light, the same harmonics) share one block; without any
+// light in the cull every record does, and the blocks are shared.
 void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items,
                        ForwardLightsBlocks* blocks = nullptr, const CameraCullResults* cullResults = nullptr);
 

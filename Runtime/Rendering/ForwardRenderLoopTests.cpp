@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -589,3 +590,69 @@ TEST_F(ForwardRenderLoopTest, AdditionalPixelLightsOfTheBlockEmitTheAddPass)
 }
 
 }  // namespace
+
+namespace {
+
+// "lit": an additional per-pixel light; "unlit": the ambient alone; "folded": no light of its own but lights folded
+// into its harmonics, which differ from the ambient's.
+void AppendSharingTestBlock(const ForwardLightsParams&, const VisibleRendererEntry& entry,
+                            dynamic_array<uint8_t>& buffer)
+{
+    const std::string& name = static_cast<NamedRenderer*>(entry.renderer)->name;
+    ForwardLightsBlock block{};
+    block.addLightCount = name == "lit" ? 1 : 0;
+    block.lastPixelLightFade = 1.0f;
+    block.lastVertexLightFade = 1.0f;
+    block.sh[0] = name == "folded" ? 0.3f : 0.1f;
+    const ActiveLight* light = &s_ForwardTestLights[0];
+    const size_t at = buffer.size();
+    const size_t lightBytes = sizeof(light) * size_t(block.addLightCount);
+    buffer.resize_uninitialized(at + sizeof(block) + lightBytes);
+    std::memcpy(buffer.data() + at, &block, sizeof(block));
+    std::memcpy(buffer.data() + at + sizeof(block), &light, lightBytes);
+}
+
+}  // namespace
+
+// Records lit by the ambient alone share one block (all of them: the blocks are shared, as without the lighting
+// library); a lit record, or one whose harmonics hold folded lights, has its own.
+TEST_F(ForwardRenderLoopTest, RecordsLitByTheAmbientAloneShareOneBlock)
+{
+    struct Case {
+        std::vector<const char*> names;
+        bool shared;
+        size_t distinctBlocks;
+    };
+    const Case cases[] = {
+        {{"unlit", "unlit", "unlit"}, true, 1},
+        {{"unlit", "lit", "unlit", "unlit"}, false, 2},
+        {{"unlit", "folded", "unlit"}, false, 2},
+        {{"lit", "unlit", "folded", "unlit", "lit"}, false, 4},
+    };
+    SetForwardLightingHooks({.computeForwardLightsBlock = &AppendSharingTestBlock});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.size());
+        m_Visible.clear();
+        m_Opaque.clear();
+        m_Transparent.clear();
+        m_Renderers.clear();
+        Vexil::Material* material = MakeMaterial(ShaderWith("Test/Sharing", Pass("ForwardBase") + Pass("ForwardAdd")));
+        float z = -3;
+        for (const char* name : c.names)
+            AddRenderer(name, material, Vector3f(0, 0, z--));
+        BuildRecords(true);
+        dynamic_array<ForwardPassItem> items;
+        ForwardLightsBlocks blocks;
+        BuildForwardItems(m_Opaque, true, items, &blocks);
+        EXPECT_EQ(blocks.IsShared(), c.shared);
+        std::set<uint32_t> offsets;
+        for (uint32_t r = 0; r < m_Opaque.size(); ++r) {
+            offsets.insert(blocks.IsShared() ? 0u : blocks.offsets[r]);
+            const std::string& name = static_cast<NamedRenderer*>(m_Opaque[r].visibleEntry->renderer)->name;
+            EXPECT_EQ(blocks.Get(r).addLightCount, name == std::string("lit") ? 1 : 0);
+            EXPECT_EQ(blocks.Get(r).sh[0], name == std::string("folded") ? 0.3f : 0.1f);
+        }
+        EXPECT_EQ(offsets.size(), c.distinctBlocks);
+    }
+    ResetSeamTable<ForwardLightingHooks>();
+}

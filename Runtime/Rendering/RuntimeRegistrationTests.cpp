@@ -77,7 +77,7 @@ TEST_F(RuntimeRegistrationTest, ThePlayersShaderTableIsFilledWholeByItsOneOwner)
         ++entries;
         SCOPED_TRACE(state.entry);
         if (state.entry == "initializeShaderState") {
-            EXPECT_FALSE(state.filled);  // the lighting module's, not built yet
+            EXPECT_FALSE(state.filled);  // the lighting module's, handed in by its registration
             continue;
         }
         EXPECT_TRUE(state.filled);

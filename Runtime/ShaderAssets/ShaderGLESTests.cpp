@@ -10,6 +10,7 @@
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/TestSupport/TessaryTestSupport.h"
 
@@ -17,6 +18,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +143,54 @@ void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
     DrawFirstPass(*shader);
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), magenta);
     EXPECT_EQ(Occurrences(TessaryTest::Console(), failure), 1u);
+}
+
+// The scene tests' shared lit shader: every variant of its base and additive passes (the vertex lights, the light
+// types and the fog modes) compiles and links on this renderer.
+TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
+{
+    std::ifstream in(std::string(VEXIL_SCENE_SHADERS_DIR) + "/Lit.shader", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Shader* shader = MakeShader(text.str());
+    ASSERT_TRUE(shader->IsSupported()) << TessaryTest::Console();
+    Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+    const std::vector<const char*> fogs = {nullptr, "FOG_LINEAR", "FOG_EXP", "FOG_EXP2"};
+    const struct {
+        int pass;
+        std::vector<const char*> kinds;
+    } passes[] = {{0, {nullptr, "VERTEXLIGHT_ON"}}, {1, {"POINT", "SPOT", "DIRECTIONAL"}}};
+    TessaryTest::Console().clear();
+    int drawn = 0;
+    for (const auto& pass : passes) {
+        for (const char* kind : pass.kinds) {
+            for (const char* fog : fogs) {
+                SCOPED_TRACE(std::string(kind != nullptr ? kind : "-") + " " + (fog != nullptr ? fog : "-"));
+                global.globalKeywords[0] = global.globalKeywords[1] = 0;
+                for (const char* keyword : {kind, fog}) {
+                    if (keyword == nullptr)
+                        continue;
+                    const int index = GetOrCreateShaderKeyword(keyword);
+                    global.globalKeywords[index >> 6] |= uint64_t(1) << (index & 63);
+                }
+                LoadUnitOrthoProjection(0, Device(), -1.0f, 100.0f);
+                Tessary::ParsedShader& parsed = *shader->GetParsedForm();
+                const int32_t key = parsed.ComputeStateKey(&m_Sheet, &global);
+                parsed.UpdatePassStates(key, &m_Sheet, &global);
+                const ShaderChannelAssignment* channels =
+                    shader->ApplyPass(shader->ChosenSubShaderIndex(), pass.pass, key, &m_Sheet, &global);
+                ASSERT_NE(channels, nullptr);
+                const float corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+                DrawTestQuad(*channels, corners);
+                ++drawn;
+            }
+        }
+    }
+    global.globalKeywords[0] = global.globalKeywords[1] = 0;
+    EXPECT_EQ(drawn, 20);
+    EXPECT_EQ(Occurrences(TessaryTest::Console(), "failed"), 0u) << TessaryTest::Console();
+    ProcessPendingShaderChecks();
+    EXPECT_TRUE(shader->IsSupported());
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ShaderGLESTest, ::testing::Values(2, 3));

@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+# Writes Lit.shader beside this file: each pass's one body, copied into a sub-program per variant and renderer
+# behind the #define lines of that variant. Another pass is another passblock() call with its bodies and
+# variants; the scene tests and the lit benchmarks read the file it writes (run it after changing a body).
+import os
+import sys
+
+API = {
+    2: ('"!!GLES\n', '#define IN_V attribute\n#define OUT_V varying\n#define IN_F varying\n#define FRAG gl_FragColor\n#define TEX2D texture2D\n'),
+    3: ('"!!GLES3#version 300 es\n', '#define IN_V in\n#define OUT_V out\n#define IN_F in\n#define TEX2D texture\n'),
+}
+
+BASE_VERTEX = r'''#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+'''
+
+FOG_FUNCTION = r'''uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+'''
+
+BASE_FRAGMENT = r'''#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+''' + FOG_FUNCTION + r'''IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+'''
+
+ADD_VERTEX = r'''#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+'''
+
+ADD_FRAGMENT = r'''#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+''' + FOG_FUNCTION + r'''IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+'''
+
+FOGS = [None, 'FOG_LINEAR', 'FOG_EXP', 'FOG_EXP2']
+
+def subprogram(api, keywords, vertex, fragment, binds):
+    head, defines = API[api]
+    out = '            SubProgram "gles " {\n'
+    if keywords:
+        out += '                Keywords { ' + ' '.join('"%s"' % k for k in keywords) + ' }\n'
+    for b in binds:
+        out += '                ' + b + '\n'
+    out += head + defines
+    for k in keywords:
+        out += '#define %s 1\n' % k
+    out += vertex + fragment + '"\n            }\n'
+    return out
+
+def passblock(tags, state, variants, vertex, fragment):
+    out = '    Pass {\n        Tags { %s }\n        %s\n        Program "vp" {\n' % (tags, state)
+    for api in (2, 3):
+        for keywords in variants:
+            out += subprogram(api, keywords, vertex, fragment, ['Bind "vertex" Vertex', 'Bind "normal" Normal'])
+    out += '        }\n    }\n'
+    return out
+
+base_variants = [tuple(k for k in (vl, fog) if k) for vl in (None, 'VERTEXLIGHT_ON') for fog in FOGS]
+add_variants = [tuple(k for k in (light, fog) if k) for light in ('POINT', 'SPOT', 'DIRECTIONAL') for fog in FOGS]
+
+text = r'''// The lit test shader of the scene tests: the forward path's base pass ("FORWARDBASE": the ambient and the lights
+// folded into the harmonics, up to four vertex lights under "VERTEXLIGHT_ON", the main directional light per pixel)
+// and its additive pass ("FORWARDADD": one point, spot or directional light per draw), each with the fog of the
+// render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2"), for OpenGL ES 2 and 3.
+// A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
+// a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff; fog blends
+// towards its colour by the distance along the view. Each sub-program is its pass's one body behind the #define
+// lines of its variant, written by MakeLitShader.py beside it: change the bodies or the variants there.
+Shader "Vexil Tests/Lit" {
+Properties {
+    _Color ("Albedo", Color) = (1,1,1,1)
+}
+SubShader {
+    Tags { "Queue" = "Geometry" "RenderType" = "Opaque" }
+'''
+text += passblock('"LightMode" = "ForwardBase"', 'ZTest LEqual ZWrite On Cull Back', base_variants, BASE_VERTEX, BASE_FRAGMENT)
+text += passblock('"LightMode" = "ForwardAdd"', 'ZTest LEqual ZWrite Off Cull Back Blend One One', add_variants, ADD_VERTEX, ADD_FRAGMENT)
+text += '}\n}\n'
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), 'Lit.shader')
+with open(out, 'w') as f:
+    f.write(text)
