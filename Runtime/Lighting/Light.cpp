@@ -67,7 +67,13 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
     SetDefaultSettings();
 }
 
-Light::~Light() = default;
+// A light deleted without leaving its manager first (a low-level delete, a torn-down scene) is still linked: it
+// unlinks itself, or the registry's next walk, and its own clean-up, would reach freed memory.
+Light::~Light()
+{
+    if (LightRegistry* registry = GetLightRegistryPtr())
+        registry->RemoveLight(*this);
+}
 
 void Light::Reset()
 {
