@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/LightingModule.h"
 
+#include "Runtime/Lighting/FlareAsset.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/VisibleLights.h"
@@ -9,6 +10,7 @@ void RegisterLightingClassLifecycles()
 {
     RegisterRenderSettingsClassLifecycle();
     RegisterLightClassLifecycle();
+    RegisterFlareAssetClassLifecycle();
 }
 
 void InstallLightingHooks() { SetSceneLightingHooks({.cullLights = &CullSceneLights}); }
