@@ -189,7 +189,9 @@ seed_serialized_files() {
   cp "$root"/Runtime/Animation/Fuzz/Seeds/* "$corpus"/
 }
 
-# The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.
+# The player's targets start from the built-in data's file, and the files kept in Tools/Player/TestData/<target>/
+# (the level file target's: a level of lights of every type and render settings, sound and damaged, written by
+# the lighting tests with VEXIL_LEVEL_FUZZ_SEEDS).
 seed_player_data() {
   cp "$build/Vexil.app/Data/$1" "$corpus/builtin-$1"
   cp "$root"/Tools/Player/TestData/"$fuzzing"/* "$corpus"/ 2>/dev/null || true

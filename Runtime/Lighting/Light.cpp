@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Lighting/FlareAsset.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/LightRegistry.h"
@@ -67,7 +68,13 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
     SetDefaultSettings();
 }
 
-Light::~Light() = default;
+// A light deleted without leaving its manager first (a low-level delete, a torn-down scene) is still linked: it
+// unlinks itself, or the registry's next walk, and its own clean-up, would reach freed memory.
+Light::~Light()
+{
+    if (LightRegistry* registry = GetLightRegistryPtr())
+        registry->RemoveLight(*this);
+}
 
 void Light::Reset()
 {
@@ -317,17 +324,28 @@ void Light::RefreshHalo()
     }
 }
 
+Flare* Light::GetFlare() const
+{
+    if (m_FlareAsset != nullptr)
+        return m_FlareAsset;
+    auto* asset =
+        static_cast<Vexil::Flare*>(PPtrToObjectOfClass(m_Flare.m_InstanceID, Vexil::Flare::GetClassIDStatic()));
+    return asset != nullptr ? &asset->GetDescription() : nullptr;
+}
+
 void Light::RefreshFlare()
 {
-    if (m_FlareAsset != nullptr && IsActiveAndEnabled()) {
+    // Resolved only for a light that draws: an inactive one loads no asset.
+    Flare* flare = IsActiveAndEnabled() ? GetFlare() : nullptr;
+    if (flare != nullptr) {
         const bool directional = m_Type == kLightTypeDirectional;
         const Vector3f anchor = directional ? GetWorldDirection() : m_WorldPosition;
         FlareManager& flares = GetFlareManager();
         if (m_FlareHandle == -1)
             m_FlareHandle = flares.AddFlare();
         RenderSettings* settings = GetRenderSettingsPtr();
-        flares.UpdateFlare(m_FlareHandle, m_FlareAsset, anchor, directional, m_Color * m_Intensity,
-                           kLightFlareIgnoreLayers, settings != nullptr ? settings->GetFlareStrength() : 1.0f,
+        flares.UpdateFlare(m_FlareHandle, flare, anchor, directional, m_Color * m_Intensity, kLightFlareIgnoreLayers,
+                           settings != nullptr ? settings->GetFlareStrength() : 1.0f,
                            settings != nullptr ? settings->GetFlareFadeSpeed() : 3.0f);
         return;
     }
@@ -527,6 +545,22 @@ void Light::SetFlare(Flare* flare)
 {
     m_FlareAsset = flare;
     RefreshFlare();
+}
+
+void Light::SetStoredFlare(Vexil::Flare* flare)
+{
+    m_Flare.m_InstanceID = flare != nullptr ? flare->GetInstanceID() : 0;
+    RefreshFlare();
+}
+
+void Light::ReleaseFlare(const Flare* flare)
+{
+    if (m_FlareAsset == flare)
+        m_FlareAsset = nullptr;
+    if (m_FlareHandle != -1 && GetFlareManager().GetRecords()[size_t(m_FlareHandle)].flare == flare) {
+        GetFlareManager().RemoveFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+    }
 }
 
 float LightQuadraticAttenuation(float range) { return 25.0f / (range * range); }

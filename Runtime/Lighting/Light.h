@@ -16,6 +16,9 @@
 
 struct Flare;
 class GfxDevice;
+namespace Vexil {
+class Flare;
+}
 
 enum LightType : int32_t {
     kLightTypeSpot = 0,
@@ -77,8 +80,7 @@ struct ShadowSettings {
     }
 };
 
-// The stored reference to the light's flare asset ("PPtr<Flare>"). The flare asset class is not built: the
-// reference is kept as stored and the flare drawn is the one code hands the light (Light::SetFlare).
+// The stored reference to the light's flare asset ("PPtr<Flare>", FlareAsset.h).
 struct LightFlareReference {
     SInt32 m_InstanceID = 0;
     static const char* GetTypeString() { return "PPtr<Flare>"; }
@@ -137,9 +139,14 @@ public:
     bool GetDrawHalo() const { return m_DrawHalo; }
     void SetDrawHalo(bool drawHalo);
     SInt32 GetStoredFlareID() const { return m_Flare.m_InstanceID; }
-    Flare* GetFlare() const { return m_FlareAsset; }
-    // The flare to draw (not owned; it must outlive its use here); null for none.
+    // The stored flare asset reference (the flare drawn unless code hands the light another).
+    void SetStoredFlare(Vexil::Flare* flare);
+    // The flare drawn: the one code handed the light, else the stored asset's description; null for none.
+    Flare* GetFlare() const;
+    // The flare to draw in place of the stored one (not owned; it must outlive its use here); null for none.
     void SetFlare(Flare* flare);
+    // The flare's owner goes: the light stops drawing it (its flare entry removed, a flare code handed dropped).
+    void ReleaseFlare(const Flare* flare);
 
     // Derived values.
     const Matrix4x4f& GetWorldToLightMatrix() const { return m_WorldToLight; }

@@ -29,6 +29,7 @@ void LightRegistry::AddLight(Light& light)
     else
         m_First = &light;
     m_Last = &light;
+    ++m_Count;
 }
 
 void LightRegistry::RemoveLight(Light& light)
@@ -45,19 +46,14 @@ void LightRegistry::RemoveLight(Light& light)
     else
         m_Last = light.m_RegistryPrevious;
     light.m_RegistryPrevious = light.m_RegistryNext = nullptr;
+    --m_Count;
 }
 
 Light* LightRegistry::First() const { return m_First; }
 
 Light* LightRegistry::Next(const Light& light) const { return light.m_RegistryNext; }
 
-size_t LightRegistry::Count() const
-{
-    size_t count = 0;
-    for (Light* light = m_First; light != nullptr; light = light->m_RegistryNext)
-        ++count;
-    return count;
-}
+size_t LightRegistry::Count() const { return m_Count; }
 
 std::vector<Light*> LightRegistry::GetLightsOfType(int32_t type, int32_t layer) const
 {

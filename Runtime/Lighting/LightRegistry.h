@@ -33,6 +33,9 @@ private:
     // The sentinel's links: the last and the first light, null when empty.
     Light* m_First = nullptr;
     Light* m_Last = nullptr;
+    // Kept with the links: the cameras size their lists by it every cull, and a walk to count would touch every
+    // light once more.
+    size_t m_Count = 0;
 };
 
 // Null outside InitializeLightRegistry .. CleanupLightRegistry.

@@ -57,6 +57,23 @@ TEST_F(LightRegistryTest, LightsAreListedInJoinOrderAndARejoinedLightGoesLast)
     EXPECT_TRUE(GetLightRegistry().GetLightsOfType(kLightTypeSpot, 32).empty());
 }
 
+// A light freed while it is listed (deleted without leaving its manager first) takes itself out: the list, its
+// count and the registry's own clean-up never reach the freed light.
+TEST_F(LightRegistryTest, ALightDeletedWhileListedLeavesTheList)
+{
+    Light& a = MakeLight(kLightTypePoint);
+    Light& b = MakeLight(kLightTypeSpot);
+    Light& c = MakeLight(kLightTypePoint);
+    EXPECT_EQ(GetLightRegistry().Count(), 3u);
+    Vexil::GameObject& owner = b.GetGameObject();
+    owner.RemoveComponentAtIndex(owner.GetComponentIndex(&b));
+    DeleteObject(&b);
+    EXPECT_EQ(Listed(), (std::vector<Light*>{&a, &c}));
+    EXPECT_EQ(GetLightRegistry().Count(), 2u);
+    EXPECT_EQ(a.m_RegistryNext, &c);
+    EXPECT_EQ(c.m_RegistryPrevious, &a);
+}
+
 TEST_F(LightRegistryTest, TheMainLightIsTheMostImportantDirectionalLightThatMayBeDrawnPerPixel)
 {
     Light& first = MakeLight(kLightTypeDirectional);

@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/LightingModule.h"
 
+#include "Runtime/Lighting/FlareAsset.h"
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightRegistry.h"
@@ -39,6 +40,7 @@ void RegisterLightingClassLifecycles()
 {
     RegisterRenderSettingsClassLifecycle();
     RegisterLightClassLifecycle();
+    RegisterFlareAssetClassLifecycle();
 }
 
 void InstallLightingHooks()

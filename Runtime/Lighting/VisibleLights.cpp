@@ -161,8 +161,9 @@ void SetupDirectionalActiveLight(ActiveLight& record, Light& light)
     record.fade = 1.0f;
 }
 
+// pyramid: a spot light's five points (SpotPyramidPoints), when the caller has them; null to compute them here.
 void SetupLocalActiveLight(ActiveLight& record, Light& light, const LightCullingView& view, const Rectf& rect,
-                           bool onScreen, int32_t localIndex, float fade)
+                           bool onScreen, int32_t localIndex, float fade, const Vector3f (*pyramid)[5] = nullptr)
 {
     FillCommonActiveLight(record, light);
     record.onScreen = onScreen;
@@ -183,8 +184,10 @@ void SetupLocalActiveLight(ActiveLight& record, Light& light, const LightCulling
         record.sphereCenter = record.position;
         record.sphereRadius = range;
     } else {
-        Vector3f points[5];
-        SpotPyramidPoints(light, LightToWorldNoScale(light), points);
+        Vector3f computed[5];
+        if (pyramid == nullptr)
+            SpotPyramidPoints(light, LightToWorldNoScale(light), computed);
+        const Vector3f(&points)[5] = pyramid != nullptr ? *pyramid : computed;
         float minDepth = std::numeric_limits<float>::infinity(), maxDepth = -minDepth;
         Vector3f low = points[0], high = points[0];
         for (const Vector3f& p : points) {
@@ -263,7 +266,10 @@ void CullLocalLightSpheres(const LocalLightSphere* spheres, size_t count, const 
     output.fades.resize_uninitialized(offScreen);
 }
 
-bool ComputeLightScreenRect(const Light& light, const LightCullingView& view, Rectf& rect)
+namespace {
+
+// The screen rectangle of ComputeLightScreenRect; pyramid: a spot light's points, which the caller computed.
+bool LightScreenRect(const Light& light, const LightCullingView& view, const Vector3f (*pyramid)[5], Rectf& rect)
 {
     const Vector3f& n = view.forward;
     const float c = Dot(n, view.position + n * view.nearClip);
@@ -282,8 +288,7 @@ bool ComputeLightScreenRect(const Light& light, const LightCullingView& view, Re
             AddClippedPolygon(quad, 4, n, limit, view.worldToClip, bounds);
         }
     } else {
-        Vector3f points[5];
-        SpotPyramidPoints(light, LightToWorldNoScale(light), points);
+        const Vector3f(&points)[5] = *pyramid;
         const Vector3f base[4] = {points[1], points[2], points[3], points[4]};
         AddClippedPolygon(base, 4, n, limit, view.worldToClip, bounds);
         for (int i = 0; i < 4; ++i) {
@@ -298,6 +303,16 @@ bool ComputeLightScreenRect(const Light& light, const LightCullingView& view, Re
     rect = Rectf((bounds.minX + 1.0f) * 0.5f, (bounds.minY + 1.0f) * 0.5f, (bounds.maxX - bounds.minX) * 0.5f,
                  (bounds.maxY - bounds.minY) * 0.5f);
     return bounds.minX < bounds.maxX || bounds.minY < bounds.maxY;
+}
+
+}  // namespace
+
+bool ComputeLightScreenRect(const Light& light, const LightCullingView& view, Rectf& rect)
+{
+    Vector3f points[5];
+    if (light.GetType() != kLightTypePoint)
+        SpotPyramidPoints(light, LightToWorldNoScale(light), points);
+    return LightScreenRect(light, view, &points, rect);
 }
 
 void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights)
@@ -367,8 +382,12 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights)
             Light& light = *local[size_t(index)];
             if (light.GetType() != type)
                 continue;
+            // A spot light's pyramid serves both its rectangle and its record's bounds.
+            Vector3f pyramid[5];
+            if (type == kLightTypeSpot)
+                SpotPyramidPoints(light, LightToWorldNoScale(light), pyramid);
             Rectf rect;
-            if (!ComputeLightScreenRect(light, view, rect)) {
+            if (!LightScreenRect(light, view, &pyramid, rect)) {
                 culled.offScreen.push_back(index);
                 culled.fades.push_back(1.0f);
                 continue;
@@ -376,7 +395,8 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights)
             if (rect.width <= 1e-5f || rect.height <= 1e-5f)
                 continue;
             activeLights.lights.push_back(ActiveLight());
-            SetupLocalActiveLight(activeLights.lights.back(), light, view, rect, true, index, 1.0f);
+            SetupLocalActiveLight(activeLights.lights.back(), light, view, rect, true, index, 1.0f,
+                                  type == kLightTypeSpot ? &pyramid : nullptr);
             ++count;
         }
         activeLights.groupCounts[type == kLightTypeSpot ? kActiveLightsSpot : kActiveLightsPoint] = count;

@@ -1371,6 +1371,18 @@ void Build::ApplyMeshContent(Mesh& mesh, const rapidjson::Value& fields)
 
 void Build::ApplyTextureImage(Object& texture, const rapidjson::Value& image)
 {
+    // {"softFalloff": <size>}: the round falloff made here, not read from a file.
+    if (image.IsObject() && image.MemberCount() == 1 && image.HasMember("softFalloff")) {
+        const rapidjson::Value& size = image["softFalloff"];
+        if (!size.IsInt() || size.GetInt() < kMinSoftFalloffSize || size.GetInt() > kMaxSoftFalloffSize) {
+            FieldError(kImageKey, FormatString("\"softFalloff\" expects a size from %d to %d", kMinSoftFalloffSize,
+                                               kMaxSoftFalloffSize));
+            return;
+        }
+        if (!MakeSoftFalloffTexture(texture, size.GetInt()))
+            FieldError(kImageKey, "the texture cannot hold the falloff");
+        return;
+    }
     // {"fromFile": "<file>.png"} or {"fromFile": "<file>.png", "format": "Alpha8"}.
     const bool hasFormat = image.IsObject() && image.HasMember("format");
     if (!image.IsObject() || image.MemberCount() != (hasFormat ? 2u : 1u) || !image.HasMember("fromFile")) {

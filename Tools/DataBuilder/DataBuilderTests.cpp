@@ -44,6 +44,7 @@
 #include "Runtime/Persistence/ResourceManager.h"
 #include "Runtime/Textures/ImageEncoding.h"
 #include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Transil/TextAsset.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
@@ -433,6 +434,14 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
          texturePrefix + "'image': expects {\"fromFile\": \"<file name>\"} and at most \"format\", not a string"},
         {"an image format other than Alpha8", texture(R"({"fromFile": "bad.png", "format": "RGB24"})"),
          texturePrefix + "'image': \"format\" can only be \"Alpha8\""},
+        {"a made falloff too small", texture(R"({"softFalloff": 1})"),
+         texturePrefix + "'image': \"softFalloff\" expects a size from 2 to 1024"},
+        {"a made falloff too large", texture(R"({"softFalloff": 4096})"),
+         texturePrefix + "'image': \"softFalloff\" expects a size from 2 to 1024"},
+        {"a made falloff's size given as text", texture(R"({"softFalloff": "64"})"),
+         texturePrefix + "'image': \"softFalloff\" expects a size from 2 to 1024"},
+        {"a made falloff with a file", texture(R"({"softFalloff": 64, "fromFile": "bad.png"})"),
+         texturePrefix + "'image': expects {\"fromFile\": \"<file name>\"} and at most \"format\", not an object"},
         {"a sound file that is no sound", clip(R"({"fromFile": "bad.png"})"),
          clipPrefix + "'audio': \"bad.png\" is no sound the audio engine plays ("},
         {"a sound file that is missing", clip(R"({"fromFile": "missing.wav"})"),
@@ -870,6 +879,50 @@ TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheEnginesShadersMaterialAndMeshe
             }
         }
     }
+
+    // The default spot cookie: a 64 x 64 Alpha8 round falloff, full at the centre, falling without a rise along
+    // every row and column away from it, and out at the rim and in the corners. A new render settings takes it
+    // as the cookie of the spot lights that have none.
+    auto* soft = dynamic_cast<Texture2D*>(registry.Find(Texture2D::GetClassIDStatic(), "Soft.psd"));
+    ASSERT_NE(soft, nullptr);
+    EXPECT_EQ(soft->GetTextureFormat(), kTexFormatAlpha8);
+    ASSERT_EQ(soft->GetDataWidth(), 64);
+    ASSERT_EQ(soft->GetDataHeight(), 64);
+    EXPECT_EQ(soft->CountMipmaps(), 1);
+    PixelImageView softTexels;
+    ASSERT_TRUE(soft->GetWritableImage(softTexels, 0, 0));
+    auto texel = [&](int x, int y) { return int(softTexels.GetRow(y)[x]); };
+    for (int x : {31, 32})
+        for (int y : {31, 32})
+            EXPECT_EQ(texel(x, y), 255) << x << "," << y;
+    for (int x : {0, 63})
+        for (int y : {0, 63})
+            EXPECT_EQ(texel(x, y), 0) << x << "," << y;
+    EXPECT_EQ(texel(0, 32), 0);  // the rim, left and right
+    EXPECT_EQ(texel(63, 31), 0);
+    EXPECT_GT(texel(16, 32), 0);  // half way out: lit, but not full
+    EXPECT_LT(texel(16, 32), 255);
+    for (int i = 0; i < 64; ++i) {
+        for (int j = 1; j < 64; ++j) {
+            // Towards the middle texels (31, 32) the value never falls, away from them it never rises.
+            const bool outwards = j > 32;
+            if (j == 32)
+                continue;
+            const int alongRow = texel(j, i) - texel(j - 1, i), alongColumn = texel(i, j) - texel(i, j - 1);
+            EXPECT_TRUE(outwards ? alongRow <= 0 : alongRow >= 0) << "row " << i << " at " << j;
+            EXPECT_TRUE(outwards ? alongColumn <= 0 : alongColumn >= 0) << "column " << i << " at " << j;
+        }
+        EXPECT_EQ(texel(i, 31), texel(i, 32));  // symmetric about the centre
+        EXPECT_EQ(texel(i, 20), texel(63 - i, 43));
+    }
+    EXPECT_EQ(soft->GetSettings().m_WrapMode, 1);
+    EXPECT_EQ(registry.GetInstanceID(Texture2D::GetClassIDStatic(), "Soft.psd"), soft->GetInstanceID());
+    auto* renderSettings = static_cast<RenderSettings*>(
+        CreateObjectFromClassID(RenderSettings::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(renderSettings, nullptr);
+    renderSettings->Reset();
+    EXPECT_EQ(renderSettings->GetSpotCookie(), soft);
+    DeleteObject(renderSettings);
 
     // The project's script mapper finds the shaders by name; the graphics settings name the paths' lighting
     // shaders, each with the two passes the paths need.

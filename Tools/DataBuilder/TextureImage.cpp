@@ -3,6 +3,8 @@
 #include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -58,6 +60,28 @@ bool LoadTextureImage(Object& texture, const std::string& bytes, bool alpha8)
         const uint8_t* source = decoded.m_Pixels.data() + size_t(y) * size_t(decoded.m_Width) * 4;
         for (int32_t x = 0; x < decoded.m_Width; ++x)
             row[x] = source[size_t(x) * 4];
+    }
+    return true;
+}
+
+bool MakeSoftFalloffTexture(Object& texture, int size)
+{
+    Texture2D& target = static_cast<Texture2D&>(texture);
+    PixelImageView view;
+    if (size < kMinSoftFalloffSize || size > kMaxSoftFalloffSize ||
+        !target.InitTexture(size, size, kTexFormatAlpha8, 0) || !target.GetWritableImage(view, 0, 0))
+        return false;
+    // Texel centres sampled: the four middle texels of an even size sit just off the centre and still round to
+    // 255; a texel whose centre lies on or past the rim is 0.
+    const float half = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        uint8_t* row = view.GetRow(y);
+        const float dy = (float(y) + 0.5f - half) / half;
+        for (int x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f - half) / half;
+            const float inside = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            row[x] = uint8_t(std::lround(inside * inside * 255.0f));
+        }
     }
     return true;
 }

@@ -9,3 +9,12 @@ class Object;
 // at the image's size, without mipmaps; with alpha8, as Alpha8 pixels holding the image's first channel (the
 // grey of a grey image). False when they are not a whole PNG image.
 bool LoadTextureImage(Object& texture, const std::string& bytes, bool alpha8 = false);
+
+// The sizes a made falloff may have.
+constexpr int kMinSoftFalloffSize = 2;
+constexpr int kMaxSoftFalloffSize = 1024;
+
+// Makes the texture a size x size Alpha8 round falloff without mipmaps (the lights' default spot cookie): with d
+// the distance from the centre over half the size, (1 - d^2)^2 scaled to 0..255, so 255 at the centre, falling
+// smoothly to 0 at the inscribed circle and 0 beyond it (the corners). False when the texture cannot be made.
+bool MakeSoftFalloffTexture(Object& texture, int size);
