@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -79,7 +80,8 @@ struct CullBenchScene {
 
     explicit CullBenchScene(int count)
     {
-        StartObjectSystemForBenchmarks(&RegisterLightingModule);
+        StartObjectSystemForBenchmarks();  // the program's starter (ForwardLitFrameBenchmarks.cpp)
+        InstallLightingHooks();
         std::mt19937 random(11);
         std::uniform_real_distribution<float> coordinate(-80.0f, 80.0f), range(1.0f, 8.0f), angle(10.0f, 120.0f),
             unit(-1.0f, 1.0f);
@@ -208,7 +210,10 @@ void BM_CullLights(benchmark::State& state)
     // and the two loops would no longer do the same work.
     const LightRegistry* registry = GetLightRegistryPtr();
     if (registry == nullptr || registry->Count() != scene.objects.size()) {
-        state.SkipWithError("the light registry holds lights that are not this scene's");
+        static std::string message;
+        message = "the light registry holds lights that are not this scene's (" +
+                  std::to_string(registry != nullptr ? registry->Count() : 0) + ")";
+        state.SkipWithError(message.c_str());
         return;
     }
     const SceneLightingHooks& hooks = GetSceneLightingHooks();
