@@ -41,30 +41,6 @@
 
 namespace {
 
-// The program's benchmarks run interleaved at random: whichever comes first starts the object model with every
-// class any of them needs (the light cull's scene as well as the frames' rig).
-void StartLightingBenchmarkObjects()
-{
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterSceneGraphClassLifecycles();
-    RegisterBehaviourClassLifecycle();
-    RegisterTextureObjectClassLifecycles();
-    RegisterShaderAssetClassLifecycles();
-    RegisterMeshClassLifecycles();
-    RegisterRenderingClassLifecycles();
-    RegisterLightingClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-}
-const bool kLightingBenchmarkStarterSet = [] {
-    ObjectSystemStarterForBenchmarks() = &StartLightingBenchmarkObjects;
-    return true;
-}();
-
 constexpr int kLitSize = 256;
 constexpr int kLitLayer = 0;
 constexpr int kUnlitLayer = 1;
@@ -167,7 +143,14 @@ struct LitFrameRig {
         if (!StartGLESBenchmarkFrame(kLitSize, backBuffer))
             return;
         InitializeDefaultResourceRegistry();
-        StartObjectSystemForBenchmarks();  // StartLightingBenchmarkObjects
+        StartObjectSystemForBenchmarks([] {
+            RegisterBehaviourClassLifecycle();
+            RegisterTextureObjectClassLifecycles();
+            RegisterShaderAssetClassLifecycles();
+            RegisterMeshClassLifecycles();
+            RegisterRenderingClassLifecycles();
+            RegisterLightingClassLifecycles();
+        });
         InstallShaderAssetHooks();
         InstallTextureObjectHooks();
         InstallIntermediateRendererMeshHooks();

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -80,8 +79,7 @@ struct CullBenchScene {
 
     explicit CullBenchScene(int count)
     {
-        StartObjectSystemForBenchmarks();  // the program's starter (ForwardLitFrameBenchmarks.cpp)
-        InstallLightingHooks();
+        StartObjectSystemForBenchmarks(&RegisterLightingModule);
         std::mt19937 random(11);
         std::uniform_real_distribution<float> coordinate(-80.0f, 80.0f), range(1.0f, 8.0f), angle(10.0f, 120.0f),
             unit(-1.0f, 1.0f);
@@ -210,10 +208,7 @@ void BM_CullLights(benchmark::State& state)
     // and the two loops would no longer do the same work.
     const LightRegistry* registry = GetLightRegistryPtr();
     if (registry == nullptr || registry->Count() != scene.objects.size()) {
-        static std::string message;
-        message = "the light registry holds lights that are not this scene's (" +
-                  std::to_string(registry != nullptr ? registry->Count() : 0) + ")";
-        state.SkipWithError(message.c_str());
+        state.SkipWithError("the light registry holds lights that are not this scene's");
         return;
     }
     const SceneLightingHooks& hooks = GetSceneLightingHooks();
