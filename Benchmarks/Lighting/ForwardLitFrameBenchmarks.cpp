@@ -216,6 +216,13 @@ struct LitFrameRig {
                 kShadowCastingOff, false, 0, &unlit->GetIntermediateRenderers());
         }
         ok = litShader->IsSupported() && unlitShader->IsSupported();
+        SetLightsOn(false);  // in the light registry only while a frame of this file draws (LitRigLightsOn)
+    }
+
+    void SetLightsOn(bool on)
+    {
+        for (Light* light : lights)
+            light->SetEnabled(on);
     }
 
     Camera& MakeCamera(UInt32 cullingMask)
@@ -288,9 +295,18 @@ LitFrameRig& LitRig(int count)
     return rig;
 }
 
+// The rig outlives its benchmarks (a static): its lights join the registry for one benchmark's run and leave it
+// after, so that another benchmark of the program (the light cull's) never finds them.
+struct LitRigLightsOn {
+    LitFrameRig& rig;
+    explicit LitRigLightsOn(LitFrameRig& lit) : rig(lit) { rig.SetLightsOn(true); }
+    ~LitRigLightsOn() { rig.SetLightsOn(false); }
+};
+
 void RunLitFrames(benchmark::State& state, bool litCamera)
 {
     LitFrameRig& rig = LitRig(int(state.range(0)));
+    const LitRigLightsOn lightsOn(rig);
     if (!rig.ok) {
         state.SkipWithError("no OpenGL ES 3 device, or a shader failed");
         return;
@@ -324,6 +340,7 @@ BENCHMARK(BM_ForwardUnlitFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_BareGLLitFrame(benchmark::State& state)
 {
     LitFrameRig& rig = LitRig(int(state.range(0)));
+    const LitRigLightsOn lightsOn(rig);
     const GLuint base =
         rig.ok ? LinkLitProgram(LitSubProgramText(rig.litShaderText, "ForwardBase", "Keywords { \"VERTEXLIGHT_ON\" }"))
                : 0;

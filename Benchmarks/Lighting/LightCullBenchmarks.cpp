@@ -7,6 +7,7 @@
 #include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
@@ -203,6 +204,13 @@ void BM_CullLights(benchmark::State& state)
     results.parameters.viewForward = camera.forward;
     results.parameters.nearClip = camera.nearClip;
     results.parameters.farClip = camera.farClip;
+    // The cull reads the whole registry: a light another benchmark of the program left there would be culled too
+    // and the two loops would no longer do the same work.
+    const LightRegistry* registry = GetLightRegistryPtr();
+    if (registry == nullptr || registry->Count() != scene.objects.size()) {
+        state.SkipWithError("the light registry holds lights that are not this scene's");
+        return;
+    }
     const SceneLightingHooks& hooks = GetSceneLightingHooks();
     hooks.cullLights(results);  // warm-up: the temporary allocator's blocks and the records' storage
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
@@ -12,6 +13,8 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/Pass.h"
+#include "Runtime/Tessary/SubShader.h"
 #include "Runtime/Tessary/TestSupport/TessaryTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -145,8 +148,9 @@ void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
     EXPECT_EQ(Occurrences(TessaryTest::Console(), failure), 1u);
 }
 
-// The scene tests' shared lit shader: every variant of its base and additive passes (the vertex lights, the light
-// types and the fog modes) compiles and links on this renderer.
+// The scene tests' shared lit shader: every variant of each path's passes (the forward base and additive passes
+// with their vertex lights and light types, the vertex-lit pass, the pre-pass base and final passes, the deferred
+// G-buffer pass, with the fog modes and the HDR keyword where they have them) compiles and links on this renderer.
 TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
 {
     std::ifstream in(std::string(VEXIL_SCENE_SHADERS_DIR) + "/Lit.shader", std::ios::binary);
@@ -155,17 +159,33 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
     Shader* shader = MakeShader(text.str());
     ASSERT_TRUE(shader->IsSupported()) << TessaryTest::Console();
     Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
-    const std::vector<const char*> fogs = {nullptr, "FOG_LINEAR", "FOG_EXP", "FOG_EXP2"};
+    const std::vector<const char*> fogs = {nullptr, "FOG_LINEAR", "FOG_EXP", "FOG_EXP2"}, noFog = {nullptr};
     const struct {
         int pass;
+        const char* lightMode;
         std::vector<const char*> kinds;
-    } passes[] = {{0, {nullptr, "VERTEXLIGHT_ON"}}, {1, {"POINT", "SPOT", "DIRECTIONAL"}}};
+        const std::vector<const char*>& fogs;
+    } passes[] = {{0, "FORWARDBASE", {nullptr, "VERTEXLIGHT_ON"}, fogs},
+                  {1, "FORWARDADD", {"POINT", "SPOT", "DIRECTIONAL"}, fogs},
+                  {2, "VERTEX", {nullptr}, fogs},
+                  {3, "PREPASSBASE", {nullptr}, noFog},
+                  {4, "PREPASSFINAL", {nullptr, "VEXIL_HDR_ON"}, fogs},
+                  {5, "DEFERRED", {nullptr, "VEXIL_HDR_ON"}, noFog}};
+    // A device without the deferred path (OpenGL ES 2: one render target) drops the deferred pass, the last.
+    const Tessary::SubShader& sub = *shader->GetParsedForm()->subShaders[size_t(shader->ChosenSubShaderIndex())];
+    const size_t passCount = GetGraphicsCaps().renderPath3Usable ? std::size(passes) : std::size(passes) - 1;
+    EXPECT_EQ(GetParam() == 3, GetGraphicsCaps().renderPath3Usable);
+    ASSERT_EQ(sub.passes.size(), passCount);
     TessaryTest::Console().clear();
     int drawn = 0;
     for (const auto& pass : passes) {
+        if (size_t(pass.pass) >= passCount)
+            continue;
+        EXPECT_STREQ(Tessary::LightModeName(sub.passes[size_t(pass.pass)]->lightMode), pass.lightMode);
         for (const char* kind : pass.kinds) {
-            for (const char* fog : fogs) {
-                SCOPED_TRACE(std::string(kind != nullptr ? kind : "-") + " " + (fog != nullptr ? fog : "-"));
+            for (const char* fog : pass.fogs) {
+                SCOPED_TRACE(std::string(pass.lightMode) + " " + (kind != nullptr ? kind : "-") + " " +
+                             (fog != nullptr ? fog : "-"));
                 global.globalKeywords[0] = global.globalKeywords[1] = 0;
                 for (const char* keyword : {kind, fog}) {
                     if (keyword == nullptr)
@@ -187,7 +207,7 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
         }
     }
     global.globalKeywords[0] = global.globalKeywords[1] = 0;
-    EXPECT_EQ(drawn, 20);
+    EXPECT_EQ(drawn, 8 + 12 + 4 + 1 + 8 + (passCount == std::size(passes) ? 2 : 0));
     EXPECT_EQ(Occurrences(TessaryTest::Console(), "failed"), 0u) << TessaryTest::Console();
     ProcessPendingShaderChecks();
     EXPECT_TRUE(shader->IsSupported());

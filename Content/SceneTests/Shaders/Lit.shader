@@ -1,10 +1,16 @@
 // The lit test shader of the scene tests: the forward path's base pass ("FORWARDBASE": the ambient and the lights
 // folded into the harmonics, up to four vertex lights under "VERTEXLIGHT_ON", the main directional light per pixel)
-// and its additive pass ("FORWARDADD": one point, spot or directional light per draw), each with the fog of the
-// render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2"), for OpenGL ES 2 and 3.
+// and its additive pass ("FORWARDADD": one point, spot or directional light per draw); the vertex-lit path's pass
+// ("Vertex": the device's light slots per vertex); the light pre-pass path's "PrePassBase" (the normal) and
+// "PrePassFinal" (the light buffer and the ambient); the deferred path's "Deferred" (the G-buffer, the ambient share
+// in the fourth target); each with the fog of the render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2") but the
+// deferred one (that path draws without fog), the pre-pass final and deferred ones with an HDR camera's
+// "VEXIL_HDR_ON", for OpenGL ES 2 and 3.
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
-// a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff; fog blends
-// towards its colour by the distance along the view. Each sub-program is its pass's one body behind the #define
+// a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff (per vertex
+// in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
+// range); fog blends towards its colour by the distance along the view. The pre-pass and deferred paths keep an LDR
+// camera's light as exp2(-light) in 8-bit targets, so their faces show the same light through that rounding. Each sub-program is its pass's one body behind the #define
 // lines of its variant, written by MakeLitShader.py beside it: change the bodies or the variants there.
 Shader "Vexil Tests/Lit" {
 Properties {
@@ -3746,6 +3752,2303 @@ void main()
 #endif
     highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+        }
+    }
+    Pass {
+        Tags { "LightMode" = "Vertex" }
+        ZTest LEqual ZWrite On Cull Back
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 vexil_LightPosition0;
+uniform highp vec4 vexil_SpotDirection0;
+uniform highp vec4 vexil_LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightPosition1;
+uniform highp vec4 vexil_SpotDirection1;
+uniform highp vec4 vexil_LightAtten1;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightPosition2;
+uniform highp vec4 vexil_SpotDirection2;
+uniform highp vec4 vexil_LightAtten2;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightPosition3;
+uniform highp vec4 vexil_SpotDirection3;
+uniform highp vec4 vexil_LightAtten3;
+uniform highp vec4 vexil_LightColor3;
+uniform highp vec4 vexil_LightPosition4;
+uniform highp vec4 vexil_SpotDirection4;
+uniform highp vec4 vexil_LightAtten4;
+uniform highp vec4 vexil_LightColor4;
+uniform highp vec4 vexil_LightPosition5;
+uniform highp vec4 vexil_SpotDirection5;
+uniform highp vec4 vexil_LightAtten5;
+uniform highp vec4 vexil_LightColor5;
+uniform highp vec4 vexil_LightPosition6;
+uniform highp vec4 vexil_SpotDirection6;
+uniform highp vec4 vexil_LightAtten6;
+uniform highp vec4 vexil_LightColor6;
+uniform highp vec4 vexil_LightPosition7;
+uniform highp vec4 vexil_SpotDirection7;
+uniform highp vec4 vexil_LightAtten7;
+uniform highp vec4 vexil_LightColor7;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+// One device light at the eye-space point: its position (w 0: the direction towards the light), its spot axis
+// towards the light with the cone's cosine and falloff in the attenuation's x and y (-1 and 1 for a light without
+// a cone), the quadratic attenuation in z and the squared range in w.
+highp vec3 DeviceLight(highp vec3 eye, highp vec3 n, highp vec4 position, highp vec4 spot, highp vec4 atten,
+                       highp vec4 colour)
+{
+    highp vec3 toLight = position.xyz - eye * position.w;
+    highp float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(d2);
+    highp float falloff = position.w != 0.0 && d2 > atten.w ? 0.0 : 1.0 / (1.0 + d2 * atten.z);
+    falloff *= clamp((max(dot(toLight, spot.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(n, toLight)) * falloff);
+}
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 eye = glstate_matrix_modelview0 * _glesVertex;
+    highp vec3 n = normalize((glstate_matrix_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    // The fixed-function ambient is half the scene's.
+    highp vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition0, vexil_SpotDirection0, vexil_LightAtten0, vexil_LightColor0);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition1, vexil_SpotDirection1, vexil_LightAtten1, vexil_LightColor1);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition2, vexil_SpotDirection2, vexil_LightAtten2, vexil_LightColor2);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition3, vexil_SpotDirection3, vexil_LightAtten3, vexil_LightColor3);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition4, vexil_SpotDirection4, vexil_LightAtten4, vexil_LightColor4);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition5, vexil_SpotDirection5, vexil_LightAtten5, vexil_LightColor5);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition6, vexil_SpotDirection6, vexil_LightAtten6, vexil_LightColor6);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition7, vexil_SpotDirection7, vexil_LightAtten7, vexil_LightColor7);
+    vertexLight = light;
+    fogCoord = -eye.z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    FRAG = vec4(mix(vexil_FogColor.rgb, _Color.rgb * vertexLight, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 vexil_LightPosition0;
+uniform highp vec4 vexil_SpotDirection0;
+uniform highp vec4 vexil_LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightPosition1;
+uniform highp vec4 vexil_SpotDirection1;
+uniform highp vec4 vexil_LightAtten1;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightPosition2;
+uniform highp vec4 vexil_SpotDirection2;
+uniform highp vec4 vexil_LightAtten2;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightPosition3;
+uniform highp vec4 vexil_SpotDirection3;
+uniform highp vec4 vexil_LightAtten3;
+uniform highp vec4 vexil_LightColor3;
+uniform highp vec4 vexil_LightPosition4;
+uniform highp vec4 vexil_SpotDirection4;
+uniform highp vec4 vexil_LightAtten4;
+uniform highp vec4 vexil_LightColor4;
+uniform highp vec4 vexil_LightPosition5;
+uniform highp vec4 vexil_SpotDirection5;
+uniform highp vec4 vexil_LightAtten5;
+uniform highp vec4 vexil_LightColor5;
+uniform highp vec4 vexil_LightPosition6;
+uniform highp vec4 vexil_SpotDirection6;
+uniform highp vec4 vexil_LightAtten6;
+uniform highp vec4 vexil_LightColor6;
+uniform highp vec4 vexil_LightPosition7;
+uniform highp vec4 vexil_SpotDirection7;
+uniform highp vec4 vexil_LightAtten7;
+uniform highp vec4 vexil_LightColor7;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+// One device light at the eye-space point: its position (w 0: the direction towards the light), its spot axis
+// towards the light with the cone's cosine and falloff in the attenuation's x and y (-1 and 1 for a light without
+// a cone), the quadratic attenuation in z and the squared range in w.
+highp vec3 DeviceLight(highp vec3 eye, highp vec3 n, highp vec4 position, highp vec4 spot, highp vec4 atten,
+                       highp vec4 colour)
+{
+    highp vec3 toLight = position.xyz - eye * position.w;
+    highp float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(d2);
+    highp float falloff = position.w != 0.0 && d2 > atten.w ? 0.0 : 1.0 / (1.0 + d2 * atten.z);
+    falloff *= clamp((max(dot(toLight, spot.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(n, toLight)) * falloff);
+}
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 eye = glstate_matrix_modelview0 * _glesVertex;
+    highp vec3 n = normalize((glstate_matrix_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    // The fixed-function ambient is half the scene's.
+    highp vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition0, vexil_SpotDirection0, vexil_LightAtten0, vexil_LightColor0);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition1, vexil_SpotDirection1, vexil_LightAtten1, vexil_LightColor1);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition2, vexil_SpotDirection2, vexil_LightAtten2, vexil_LightColor2);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition3, vexil_SpotDirection3, vexil_LightAtten3, vexil_LightColor3);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition4, vexil_SpotDirection4, vexil_LightAtten4, vexil_LightColor4);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition5, vexil_SpotDirection5, vexil_LightAtten5, vexil_LightColor5);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition6, vexil_SpotDirection6, vexil_LightAtten6, vexil_LightColor6);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition7, vexil_SpotDirection7, vexil_LightAtten7, vexil_LightColor7);
+    vertexLight = light;
+    fogCoord = -eye.z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    FRAG = vec4(mix(vexil_FogColor.rgb, _Color.rgb * vertexLight, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 vexil_LightPosition0;
+uniform highp vec4 vexil_SpotDirection0;
+uniform highp vec4 vexil_LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightPosition1;
+uniform highp vec4 vexil_SpotDirection1;
+uniform highp vec4 vexil_LightAtten1;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightPosition2;
+uniform highp vec4 vexil_SpotDirection2;
+uniform highp vec4 vexil_LightAtten2;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightPosition3;
+uniform highp vec4 vexil_SpotDirection3;
+uniform highp vec4 vexil_LightAtten3;
+uniform highp vec4 vexil_LightColor3;
+uniform highp vec4 vexil_LightPosition4;
+uniform highp vec4 vexil_SpotDirection4;
+uniform highp vec4 vexil_LightAtten4;
+uniform highp vec4 vexil_LightColor4;
+uniform highp vec4 vexil_LightPosition5;
+uniform highp vec4 vexil_SpotDirection5;
+uniform highp vec4 vexil_LightAtten5;
+uniform highp vec4 vexil_LightColor5;
+uniform highp vec4 vexil_LightPosition6;
+uniform highp vec4 vexil_SpotDirection6;
+uniform highp vec4 vexil_LightAtten6;
+uniform highp vec4 vexil_LightColor6;
+uniform highp vec4 vexil_LightPosition7;
+uniform highp vec4 vexil_SpotDirection7;
+uniform highp vec4 vexil_LightAtten7;
+uniform highp vec4 vexil_LightColor7;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+// One device light at the eye-space point: its position (w 0: the direction towards the light), its spot axis
+// towards the light with the cone's cosine and falloff in the attenuation's x and y (-1 and 1 for a light without
+// a cone), the quadratic attenuation in z and the squared range in w.
+highp vec3 DeviceLight(highp vec3 eye, highp vec3 n, highp vec4 position, highp vec4 spot, highp vec4 atten,
+                       highp vec4 colour)
+{
+    highp vec3 toLight = position.xyz - eye * position.w;
+    highp float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(d2);
+    highp float falloff = position.w != 0.0 && d2 > atten.w ? 0.0 : 1.0 / (1.0 + d2 * atten.z);
+    falloff *= clamp((max(dot(toLight, spot.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(n, toLight)) * falloff);
+}
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 eye = glstate_matrix_modelview0 * _glesVertex;
+    highp vec3 n = normalize((glstate_matrix_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    // The fixed-function ambient is half the scene's.
+    highp vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition0, vexil_SpotDirection0, vexil_LightAtten0, vexil_LightColor0);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition1, vexil_SpotDirection1, vexil_LightAtten1, vexil_LightColor1);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition2, vexil_SpotDirection2, vexil_LightAtten2, vexil_LightColor2);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition3, vexil_SpotDirection3, vexil_LightAtten3, vexil_LightColor3);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition4, vexil_SpotDirection4, vexil_LightAtten4, vexil_LightColor4);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition5, vexil_SpotDirection5, vexil_LightAtten5, vexil_LightColor5);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition6, vexil_SpotDirection6, vexil_LightAtten6, vexil_LightColor6);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition7, vexil_SpotDirection7, vexil_LightAtten7, vexil_LightColor7);
+    vertexLight = light;
+    fogCoord = -eye.z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    FRAG = vec4(mix(vexil_FogColor.rgb, _Color.rgb * vertexLight, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 vexil_LightPosition0;
+uniform highp vec4 vexil_SpotDirection0;
+uniform highp vec4 vexil_LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightPosition1;
+uniform highp vec4 vexil_SpotDirection1;
+uniform highp vec4 vexil_LightAtten1;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightPosition2;
+uniform highp vec4 vexil_SpotDirection2;
+uniform highp vec4 vexil_LightAtten2;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightPosition3;
+uniform highp vec4 vexil_SpotDirection3;
+uniform highp vec4 vexil_LightAtten3;
+uniform highp vec4 vexil_LightColor3;
+uniform highp vec4 vexil_LightPosition4;
+uniform highp vec4 vexil_SpotDirection4;
+uniform highp vec4 vexil_LightAtten4;
+uniform highp vec4 vexil_LightColor4;
+uniform highp vec4 vexil_LightPosition5;
+uniform highp vec4 vexil_SpotDirection5;
+uniform highp vec4 vexil_LightAtten5;
+uniform highp vec4 vexil_LightColor5;
+uniform highp vec4 vexil_LightPosition6;
+uniform highp vec4 vexil_SpotDirection6;
+uniform highp vec4 vexil_LightAtten6;
+uniform highp vec4 vexil_LightColor6;
+uniform highp vec4 vexil_LightPosition7;
+uniform highp vec4 vexil_SpotDirection7;
+uniform highp vec4 vexil_LightAtten7;
+uniform highp vec4 vexil_LightColor7;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+// One device light at the eye-space point: its position (w 0: the direction towards the light), its spot axis
+// towards the light with the cone's cosine and falloff in the attenuation's x and y (-1 and 1 for a light without
+// a cone), the quadratic attenuation in z and the squared range in w.
+highp vec3 DeviceLight(highp vec3 eye, highp vec3 n, highp vec4 position, highp vec4 spot, highp vec4 atten,
+                       highp vec4 colour)
+{
+    highp vec3 toLight = position.xyz - eye * position.w;
+    highp float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(d2);
+    highp float falloff = position.w != 0.0 && d2 > atten.w ? 0.0 : 1.0 / (1.0 + d2 * atten.z);
+    falloff *= clamp((max(dot(toLight, spot.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(n, toLight)) * falloff);
+}
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 eye = glstate_matrix_modelview0 * _glesVertex;
+    highp vec3 n = normalize((glstate_matrix_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    // The fixed-function ambient is half the scene's.
+    highp vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition0, vexil_SpotDirection0, vexil_LightAtten0, vexil_LightColor0);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition1, vexil_SpotDirection1, vexil_LightAtten1, vexil_LightColor1);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition2, vexil_SpotDirection2, vexil_LightAtten2, vexil_LightColor2);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition3, vexil_SpotDirection3, vexil_LightAtten3, vexil_LightColor3);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition4, vexil_SpotDirection4, vexil_LightAtten4, vexil_LightColor4);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition5, vexil_SpotDirection5, vexil_LightAtten5, vexil_LightColor5);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition6, vexil_SpotDirection6, vexil_LightAtten6, vexil_LightColor6);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition7, vexil_SpotDirection7, vexil_LightAtten7, vexil_LightColor7);
+    vertexLight = light;
+    fogCoord = -eye.z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    FRAG = vec4(mix(vexil_FogColor.rgb, _Color.rgb * vertexLight, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 vexil_LightPosition0;
+uniform highp vec4 vexil_SpotDirection0;
+uniform highp vec4 vexil_LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightPosition1;
+uniform highp vec4 vexil_SpotDirection1;
+uniform highp vec4 vexil_LightAtten1;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightPosition2;
+uniform highp vec4 vexil_SpotDirection2;
+uniform highp vec4 vexil_LightAtten2;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightPosition3;
+uniform highp vec4 vexil_SpotDirection3;
+uniform highp vec4 vexil_LightAtten3;
+uniform highp vec4 vexil_LightColor3;
+uniform highp vec4 vexil_LightPosition4;
+uniform highp vec4 vexil_SpotDirection4;
+uniform highp vec4 vexil_LightAtten4;
+uniform highp vec4 vexil_LightColor4;
+uniform highp vec4 vexil_LightPosition5;
+uniform highp vec4 vexil_SpotDirection5;
+uniform highp vec4 vexil_LightAtten5;
+uniform highp vec4 vexil_LightColor5;
+uniform highp vec4 vexil_LightPosition6;
+uniform highp vec4 vexil_SpotDirection6;
+uniform highp vec4 vexil_LightAtten6;
+uniform highp vec4 vexil_LightColor6;
+uniform highp vec4 vexil_LightPosition7;
+uniform highp vec4 vexil_SpotDirection7;
+uniform highp vec4 vexil_LightAtten7;
+uniform highp vec4 vexil_LightColor7;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+// One device light at the eye-space point: its position (w 0: the direction towards the light), its spot axis
+// towards the light with the cone's cosine and falloff in the attenuation's x and y (-1 and 1 for a light without
+// a cone), the quadratic attenuation in z and the squared range in w.
+highp vec3 DeviceLight(highp vec3 eye, highp vec3 n, highp vec4 position, highp vec4 spot, highp vec4 atten,
+                       highp vec4 colour)
+{
+    highp vec3 toLight = position.xyz - eye * position.w;
+    highp float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(d2);
+    highp float falloff = position.w != 0.0 && d2 > atten.w ? 0.0 : 1.0 / (1.0 + d2 * atten.z);
+    falloff *= clamp((max(dot(toLight, spot.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(n, toLight)) * falloff);
+}
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 eye = glstate_matrix_modelview0 * _glesVertex;
+    highp vec3 n = normalize((glstate_matrix_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    // The fixed-function ambient is half the scene's.
+    highp vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition0, vexil_SpotDirection0, vexil_LightAtten0, vexil_LightColor0);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition1, vexil_SpotDirection1, vexil_LightAtten1, vexil_LightColor1);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition2, vexil_SpotDirection2, vexil_LightAtten2, vexil_LightColor2);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition3, vexil_SpotDirection3, vexil_LightAtten3, vexil_LightColor3);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition4, vexil_SpotDirection4, vexil_LightAtten4, vexil_LightColor4);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition5, vexil_SpotDirection5, vexil_LightAtten5, vexil_LightColor5);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition6, vexil_SpotDirection6, vexil_LightAtten6, vexil_LightColor6);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition7, vexil_SpotDirection7, vexil_LightAtten7, vexil_LightColor7);
+    vertexLight = light;
+    fogCoord = -eye.z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    FRAG = vec4(mix(vexil_FogColor.rgb, _Color.rgb * vertexLight, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 vexil_LightPosition0;
+uniform highp vec4 vexil_SpotDirection0;
+uniform highp vec4 vexil_LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightPosition1;
+uniform highp vec4 vexil_SpotDirection1;
+uniform highp vec4 vexil_LightAtten1;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightPosition2;
+uniform highp vec4 vexil_SpotDirection2;
+uniform highp vec4 vexil_LightAtten2;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightPosition3;
+uniform highp vec4 vexil_SpotDirection3;
+uniform highp vec4 vexil_LightAtten3;
+uniform highp vec4 vexil_LightColor3;
+uniform highp vec4 vexil_LightPosition4;
+uniform highp vec4 vexil_SpotDirection4;
+uniform highp vec4 vexil_LightAtten4;
+uniform highp vec4 vexil_LightColor4;
+uniform highp vec4 vexil_LightPosition5;
+uniform highp vec4 vexil_SpotDirection5;
+uniform highp vec4 vexil_LightAtten5;
+uniform highp vec4 vexil_LightColor5;
+uniform highp vec4 vexil_LightPosition6;
+uniform highp vec4 vexil_SpotDirection6;
+uniform highp vec4 vexil_LightAtten6;
+uniform highp vec4 vexil_LightColor6;
+uniform highp vec4 vexil_LightPosition7;
+uniform highp vec4 vexil_SpotDirection7;
+uniform highp vec4 vexil_LightAtten7;
+uniform highp vec4 vexil_LightColor7;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+// One device light at the eye-space point: its position (w 0: the direction towards the light), its spot axis
+// towards the light with the cone's cosine and falloff in the attenuation's x and y (-1 and 1 for a light without
+// a cone), the quadratic attenuation in z and the squared range in w.
+highp vec3 DeviceLight(highp vec3 eye, highp vec3 n, highp vec4 position, highp vec4 spot, highp vec4 atten,
+                       highp vec4 colour)
+{
+    highp vec3 toLight = position.xyz - eye * position.w;
+    highp float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(d2);
+    highp float falloff = position.w != 0.0 && d2 > atten.w ? 0.0 : 1.0 / (1.0 + d2 * atten.z);
+    falloff *= clamp((max(dot(toLight, spot.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(n, toLight)) * falloff);
+}
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 eye = glstate_matrix_modelview0 * _glesVertex;
+    highp vec3 n = normalize((glstate_matrix_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    // The fixed-function ambient is half the scene's.
+    highp vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition0, vexil_SpotDirection0, vexil_LightAtten0, vexil_LightColor0);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition1, vexil_SpotDirection1, vexil_LightAtten1, vexil_LightColor1);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition2, vexil_SpotDirection2, vexil_LightAtten2, vexil_LightColor2);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition3, vexil_SpotDirection3, vexil_LightAtten3, vexil_LightColor3);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition4, vexil_SpotDirection4, vexil_LightAtten4, vexil_LightColor4);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition5, vexil_SpotDirection5, vexil_LightAtten5, vexil_LightColor5);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition6, vexil_SpotDirection6, vexil_LightAtten6, vexil_LightColor6);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition7, vexil_SpotDirection7, vexil_LightAtten7, vexil_LightColor7);
+    vertexLight = light;
+    fogCoord = -eye.z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    FRAG = vec4(mix(vexil_FogColor.rgb, _Color.rgb * vertexLight, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 vexil_LightPosition0;
+uniform highp vec4 vexil_SpotDirection0;
+uniform highp vec4 vexil_LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightPosition1;
+uniform highp vec4 vexil_SpotDirection1;
+uniform highp vec4 vexil_LightAtten1;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightPosition2;
+uniform highp vec4 vexil_SpotDirection2;
+uniform highp vec4 vexil_LightAtten2;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightPosition3;
+uniform highp vec4 vexil_SpotDirection3;
+uniform highp vec4 vexil_LightAtten3;
+uniform highp vec4 vexil_LightColor3;
+uniform highp vec4 vexil_LightPosition4;
+uniform highp vec4 vexil_SpotDirection4;
+uniform highp vec4 vexil_LightAtten4;
+uniform highp vec4 vexil_LightColor4;
+uniform highp vec4 vexil_LightPosition5;
+uniform highp vec4 vexil_SpotDirection5;
+uniform highp vec4 vexil_LightAtten5;
+uniform highp vec4 vexil_LightColor5;
+uniform highp vec4 vexil_LightPosition6;
+uniform highp vec4 vexil_SpotDirection6;
+uniform highp vec4 vexil_LightAtten6;
+uniform highp vec4 vexil_LightColor6;
+uniform highp vec4 vexil_LightPosition7;
+uniform highp vec4 vexil_SpotDirection7;
+uniform highp vec4 vexil_LightAtten7;
+uniform highp vec4 vexil_LightColor7;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+// One device light at the eye-space point: its position (w 0: the direction towards the light), its spot axis
+// towards the light with the cone's cosine and falloff in the attenuation's x and y (-1 and 1 for a light without
+// a cone), the quadratic attenuation in z and the squared range in w.
+highp vec3 DeviceLight(highp vec3 eye, highp vec3 n, highp vec4 position, highp vec4 spot, highp vec4 atten,
+                       highp vec4 colour)
+{
+    highp vec3 toLight = position.xyz - eye * position.w;
+    highp float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(d2);
+    highp float falloff = position.w != 0.0 && d2 > atten.w ? 0.0 : 1.0 / (1.0 + d2 * atten.z);
+    falloff *= clamp((max(dot(toLight, spot.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(n, toLight)) * falloff);
+}
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 eye = glstate_matrix_modelview0 * _glesVertex;
+    highp vec3 n = normalize((glstate_matrix_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    // The fixed-function ambient is half the scene's.
+    highp vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition0, vexil_SpotDirection0, vexil_LightAtten0, vexil_LightColor0);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition1, vexil_SpotDirection1, vexil_LightAtten1, vexil_LightColor1);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition2, vexil_SpotDirection2, vexil_LightAtten2, vexil_LightColor2);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition3, vexil_SpotDirection3, vexil_LightAtten3, vexil_LightColor3);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition4, vexil_SpotDirection4, vexil_LightAtten4, vexil_LightColor4);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition5, vexil_SpotDirection5, vexil_LightAtten5, vexil_LightColor5);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition6, vexil_SpotDirection6, vexil_LightAtten6, vexil_LightColor6);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition7, vexil_SpotDirection7, vexil_LightAtten7, vexil_LightColor7);
+    vertexLight = light;
+    fogCoord = -eye.z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    FRAG = vec4(mix(vexil_FogColor.rgb, _Color.rgb * vertexLight, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+uniform highp vec4 vexil_LightPosition0;
+uniform highp vec4 vexil_SpotDirection0;
+uniform highp vec4 vexil_LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightPosition1;
+uniform highp vec4 vexil_SpotDirection1;
+uniform highp vec4 vexil_LightAtten1;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightPosition2;
+uniform highp vec4 vexil_SpotDirection2;
+uniform highp vec4 vexil_LightAtten2;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightPosition3;
+uniform highp vec4 vexil_SpotDirection3;
+uniform highp vec4 vexil_LightAtten3;
+uniform highp vec4 vexil_LightColor3;
+uniform highp vec4 vexil_LightPosition4;
+uniform highp vec4 vexil_SpotDirection4;
+uniform highp vec4 vexil_LightAtten4;
+uniform highp vec4 vexil_LightColor4;
+uniform highp vec4 vexil_LightPosition5;
+uniform highp vec4 vexil_SpotDirection5;
+uniform highp vec4 vexil_LightAtten5;
+uniform highp vec4 vexil_LightColor5;
+uniform highp vec4 vexil_LightPosition6;
+uniform highp vec4 vexil_SpotDirection6;
+uniform highp vec4 vexil_LightAtten6;
+uniform highp vec4 vexil_LightColor6;
+uniform highp vec4 vexil_LightPosition7;
+uniform highp vec4 vexil_SpotDirection7;
+uniform highp vec4 vexil_LightAtten7;
+uniform highp vec4 vexil_LightColor7;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+// One device light at the eye-space point: its position (w 0: the direction towards the light), its spot axis
+// towards the light with the cone's cosine and falloff in the attenuation's x and y (-1 and 1 for a light without
+// a cone), the quadratic attenuation in z and the squared range in w.
+highp vec3 DeviceLight(highp vec3 eye, highp vec3 n, highp vec4 position, highp vec4 spot, highp vec4 atten,
+                       highp vec4 colour)
+{
+    highp vec3 toLight = position.xyz - eye * position.w;
+    highp float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(d2);
+    highp float falloff = position.w != 0.0 && d2 > atten.w ? 0.0 : 1.0 / (1.0 + d2 * atten.z);
+    falloff *= clamp((max(dot(toLight, spot.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(n, toLight)) * falloff);
+}
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 eye = glstate_matrix_modelview0 * _glesVertex;
+    highp vec3 n = normalize((glstate_matrix_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    // The fixed-function ambient is half the scene's.
+    highp vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition0, vexil_SpotDirection0, vexil_LightAtten0, vexil_LightColor0);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition1, vexil_SpotDirection1, vexil_LightAtten1, vexil_LightColor1);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition2, vexil_SpotDirection2, vexil_LightAtten2, vexil_LightColor2);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition3, vexil_SpotDirection3, vexil_LightAtten3, vexil_LightColor3);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition4, vexil_SpotDirection4, vexil_LightAtten4, vexil_LightColor4);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition5, vexil_SpotDirection5, vexil_LightAtten5, vexil_LightColor5);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition6, vexil_SpotDirection6, vexil_LightAtten6, vexil_LightColor6);
+    light += DeviceLight(eye.xyz, n, vexil_LightPosition7, vexil_SpotDirection7, vexil_LightAtten7, vexil_LightColor7);
+    vertexLight = light;
+    fogCoord = -eye.z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    FRAG = vec4(mix(vexil_FogColor.rgb, _Color.rgb * vertexLight, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+        }
+    }
+    Pass {
+        Tags { "LightMode" = "PrePassBase" }
+        ZTest LEqual ZWrite On Cull Back
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+IN_F highp vec3 worldNormal;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    // The normal as n * 0.5 + 0.5, specular power 0.
+    FRAG = vec4(normalize(worldNormal) * 0.5 + 0.5, 0.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+IN_F highp vec3 worldNormal;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    // The normal as n * 0.5 + 0.5, specular power 0.
+    FRAG = vec4(normalize(worldNormal) * 0.5 + 0.5, 0.0);
+}
+#endif
+"
+            }
+        }
+    }
+    Pass {
+        Tags { "LightMode" = "PrePassFinal" }
+        ZTest LEqual ZWrite Off Cull Back
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define VEXIL_HDR_ON 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define VEXIL_HDR_ON 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define VEXIL_HDR_ON 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define VEXIL_HDR_ON 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define VEXIL_HDR_ON 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define VEXIL_HDR_ON 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define VEXIL_HDR_ON 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define VEXIL_HDR_ON 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+        }
+    }
+    Pass {
+        Tags { "LightMode" = "Deferred" }
+        ZTest LEqual ZWrite On Cull Back
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main()
+{
+    gl_FragColor = vec4(_Color.rgb, 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define VEXIL_HDR_ON 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main()
+{
+    gl_FragColor = vec4(_Color.rgb, 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+IN_F highp vec3 worldNormal;
+layout(location = 0) out lowp vec4 albedo;
+layout(location = 1) out lowp vec4 specular;
+layout(location = 2) out lowp vec4 normal;
+layout(location = 3) out lowp vec4 emission;
+void main()
+{
+    albedo = vec4(_Color.rgb, 1.0);
+    specular = vec4(0.0);
+    normal = vec4(normalize(worldNormal) * 0.5 + 0.5, 1.0);
+    highp vec3 ambient = _Color.rgb * vexil_Ambient.rgb;
+#ifdef VEXIL_HDR_ON
+    emission = vec4(ambient, 1.0);
+#else
+    emission = vec4(exp2(-ambient), 1.0);
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VEXIL_HDR_ON" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define VEXIL_HDR_ON 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+IN_F highp vec3 worldNormal;
+layout(location = 0) out lowp vec4 albedo;
+layout(location = 1) out lowp vec4 specular;
+layout(location = 2) out lowp vec4 normal;
+layout(location = 3) out lowp vec4 emission;
+void main()
+{
+    albedo = vec4(_Color.rgb, 1.0);
+    specular = vec4(0.0);
+    normal = vec4(normalize(worldNormal) * 0.5 + 0.5, 1.0);
+    highp vec3 ambient = _Color.rgb * vexil_Ambient.rgb;
+#ifdef VEXIL_HDR_ON
+    emission = vec4(ambient, 1.0);
+#else
+    emission = vec4(exp2(-ambient), 1.0);
+#endif
 }
 #endif
 "

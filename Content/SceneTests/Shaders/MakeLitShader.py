@@ -169,6 +169,160 @@ void main()
 
 FOGS = [None, 'FOG_LINEAR', 'FOG_EXP', 'FOG_EXP2']
 
+# The vertex-lit path's pass: the device's eight light slots (a switched-off one has no colour) and its ambient,
+# per vertex.
+DEVICE_LIGHT_SLOTS = 8
+VERTEX_LIT_VERTEX = r'''#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp vec4 glstate_lightmodel_ambient;
+''' + ''.join('uniform highp vec4 vexil_LightPosition%d;\nuniform highp vec4 vexil_SpotDirection%d;\n'
+              'uniform highp vec4 vexil_LightAtten%d;\nuniform highp vec4 vexil_LightColor%d;\n' % ((i,) * 4)
+              for i in range(DEVICE_LIGHT_SLOTS)) + r'''OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+// One device light at the eye-space point: its position (w 0: the direction towards the light), its spot axis
+// towards the light with the cone's cosine and falloff in the attenuation's x and y (-1 and 1 for a light without
+// a cone), the quadratic attenuation in z and the squared range in w.
+highp vec3 DeviceLight(highp vec3 eye, highp vec3 n, highp vec4 position, highp vec4 spot, highp vec4 atten,
+                       highp vec4 colour)
+{
+    highp vec3 toLight = position.xyz - eye * position.w;
+    highp float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= inversesqrt(d2);
+    highp float falloff = position.w != 0.0 && d2 > atten.w ? 0.0 : 1.0 / (1.0 + d2 * atten.z);
+    falloff *= clamp((max(dot(toLight, spot.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return colour.rgb * (max(0.0, dot(n, toLight)) * falloff);
+}
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 eye = glstate_matrix_modelview0 * _glesVertex;
+    highp vec3 n = normalize((glstate_matrix_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    // The fixed-function ambient is half the scene's.
+    highp vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+''' + ''.join('    light += DeviceLight(eye.xyz, n, vexil_LightPosition%d, vexil_SpotDirection%d, vexil_LightAtten%d, '
+              'vexil_LightColor%d);\n' % ((i,) * 4) for i in range(DEVICE_LIGHT_SLOTS)) + r'''    vertexLight = light;
+    fogCoord = -eye.z;
+}
+#endif
+'''
+
+VERTEX_LIT_FRAGMENT = r'''#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_FogColor;
+''' + FOG_FUNCTION + r'''IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    FRAG = vec4(mix(vexil_FogColor.rgb, _Color.rgb * vertexLight, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+'''
+
+# The light pre-pass and deferred passes: the world normal, and the clip position where the final pass reads the
+# light buffer.
+PATH_VERTEX = r'''#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec4 screen;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    screen = gl_Position;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+'''
+
+PREPASS_BASE_FRAGMENT = r'''#ifdef FRAGMENT
+IN_F highp vec3 worldNormal;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    // The normal as n * 0.5 + 0.5, specular power 0.
+    FRAG = vec4(normalize(worldNormal) * 0.5 + 0.5, 0.0);
+}
+#endif
+'''
+
+PREPASS_FINAL_FRAGMENT = r'''#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+uniform highp vec4 vexil_FogColor;
+uniform sampler2D _LightBuffer;
+''' + FOG_FUNCTION + r'''IN_F highp vec4 screen;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 buffer = TEX2D(_LightBuffer, screen.xy / screen.w * 0.5 + 0.5).rgb;
+#ifdef VEXIL_HDR_ON
+    highp vec3 light = buffer;
+#else
+    // The LDR buffer keeps the light as exp2(-light).
+    highp vec3 light = -log2(max(buffer, vec3(1.0 / 65536.0)));
+#endif
+    highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+'''
+
+# OpenGL ES 3 writes the four targets: albedo, specular, normal and the ambient share the light passes add to
+# (kept as exp2(-light) in an LDR target). OpenGL ES 2 has one target and never runs the deferred path: its
+# program writes the albedo alone.
+DEFERRED_FRAGMENT = {
+    2: r'''#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main()
+{
+    gl_FragColor = vec4(_Color.rgb, 1.0);
+}
+#endif
+''',
+    3: r'''#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_Ambient;
+IN_F highp vec3 worldNormal;
+layout(location = 0) out lowp vec4 albedo;
+layout(location = 1) out lowp vec4 specular;
+layout(location = 2) out lowp vec4 normal;
+layout(location = 3) out lowp vec4 emission;
+void main()
+{
+    albedo = vec4(_Color.rgb, 1.0);
+    specular = vec4(0.0);
+    normal = vec4(normalize(worldNormal) * 0.5 + 0.5, 1.0);
+    highp vec3 ambient = _Color.rgb * vexil_Ambient.rgb;
+#ifdef VEXIL_HDR_ON
+    emission = vec4(ambient, 1.0);
+#else
+    emission = vec4(exp2(-ambient), 1.0);
+#endif
+}
+#endif
+''',
+}
+
 def subprogram(api, keywords, vertex, fragment, binds):
     head, defines = API[api]
     out = '            SubProgram "gles " {\n'
@@ -185,21 +339,31 @@ def subprogram(api, keywords, vertex, fragment, binds):
 def passblock(tags, state, variants, vertex, fragment):
     out = '    Pass {\n        Tags { %s }\n        %s\n        Program "vp" {\n' % (tags, state)
     for api in (2, 3):
+        body = fragment[api] if isinstance(fragment, dict) else fragment  # a body per renderer, or one for both
         for keywords in variants:
-            out += subprogram(api, keywords, vertex, fragment, ['Bind "vertex" Vertex', 'Bind "normal" Normal'])
+            out += subprogram(api, keywords, vertex, body, ['Bind "vertex" Vertex', 'Bind "normal" Normal'])
     out += '        }\n    }\n'
     return out
 
 base_variants = [tuple(k for k in (vl, fog) if k) for vl in (None, 'VERTEXLIGHT_ON') for fog in FOGS]
 add_variants = [tuple(k for k in (light, fog) if k) for light in ('POINT', 'SPOT', 'DIRECTIONAL') for fog in FOGS]
+vertex_variants = [tuple(k for k in (fog,) if k) for fog in FOGS]
+final_variants = [tuple(k for k in (hdr, fog) if k) for hdr in (None, 'VEXIL_HDR_ON') for fog in FOGS]
+deferred_variants = [(), ('VEXIL_HDR_ON',)]
 
 text = r'''// The lit test shader of the scene tests: the forward path's base pass ("FORWARDBASE": the ambient and the lights
 // folded into the harmonics, up to four vertex lights under "VERTEXLIGHT_ON", the main directional light per pixel)
-// and its additive pass ("FORWARDADD": one point, spot or directional light per draw), each with the fog of the
-// render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2"), for OpenGL ES 2 and 3.
+// and its additive pass ("FORWARDADD": one point, spot or directional light per draw); the vertex-lit path's pass
+// ("Vertex": the device's light slots per vertex); the light pre-pass path's "PrePassBase" (the normal) and
+// "PrePassFinal" (the light buffer and the ambient); the deferred path's "Deferred" (the G-buffer, the ambient share
+// in the fourth target); each with the fog of the render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2") but the
+// deferred one (that path draws without fog), the pre-pass final and deferred ones with an HDR camera's
+// "VEXIL_HDR_ON", for OpenGL ES 2 and 3.
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
-// a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff; fog blends
-// towards its colour by the distance along the view. Each sub-program is its pass's one body behind the #define
+// a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff (per vertex
+// in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
+// range); fog blends towards its colour by the distance along the view. The pre-pass and deferred paths keep an LDR
+// camera's light as exp2(-light) in 8-bit targets, so their faces show the same light through that rounding. Each sub-program is its pass's one body behind the #define
 // lines of its variant, written by MakeLitShader.py beside it: change the bodies or the variants there.
 Shader "Vexil Tests/Lit" {
 Properties {
@@ -210,6 +374,14 @@ SubShader {
 '''
 text += passblock('"LightMode" = "ForwardBase"', 'ZTest LEqual ZWrite On Cull Back', base_variants, BASE_VERTEX, BASE_FRAGMENT)
 text += passblock('"LightMode" = "ForwardAdd"', 'ZTest LEqual ZWrite Off Cull Back Blend One One', add_variants, ADD_VERTEX, ADD_FRAGMENT)
+text += passblock('"LightMode" = "Vertex"', 'ZTest LEqual ZWrite On Cull Back', vertex_variants, VERTEX_LIT_VERTEX,
+                  VERTEX_LIT_FRAGMENT)
+text += passblock('"LightMode" = "PrePassBase"', 'ZTest LEqual ZWrite On Cull Back', [()], PATH_VERTEX,
+                  PREPASS_BASE_FRAGMENT)
+text += passblock('"LightMode" = "PrePassFinal"', 'ZTest LEqual ZWrite Off Cull Back', final_variants, PATH_VERTEX,
+                  PREPASS_FINAL_FRAGMENT)
+text += passblock('"LightMode" = "Deferred"', 'ZTest LEqual ZWrite On Cull Back', deferred_variants, PATH_VERTEX,
+                  DEFERRED_FRAGMENT)
 text += '}\n}\n'
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), 'Lit.shader')
 with open(out, 'w') as f:
