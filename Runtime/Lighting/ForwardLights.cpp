@@ -329,19 +329,7 @@ void ComputeForwardLightsBlock(const ForwardLightsParams& params, const VisibleR
     SelectForwardLights(buffer, list, count, scene != nullptr ? scene->activeLights : kNoLights, renderer, settings);
 }
 
-void FinishForwardAddLight(GfxDevice&, const ActiveLight&)
-{
-    Tessary::GlobalProperties* global = Tessary::GetGlobalProperties();
-    if (global == nullptr)
-        return;
-    ShaderKeywordSet set;
-    set.words[0] = global->globalKeywords[0];
-    set.words[1] = global->globalKeywords[1];
-    for (int keyword = kLightKeywordSpot; keyword <= kLightKeywordPointCookie; ++keyword)
-        set.Disable(keyword);
-    global->globalKeywords[0] = set.words[0];
-    global->globalKeywords[1] = set.words[1];
-}
+void FinishForwardAddLight(GfxDevice&, const ActiveLight&) { SetGlobalLightKeyword(-1); }
 
 float AttenuatedLightImportance(const ActiveLight& light, const Vector3f& point)
 {

@@ -421,7 +421,7 @@ void Light::SetLightColorAndTexture(GfxDevice& device, float intensityMultiplier
     }
 }
 
-void Light::SetLightKeyword() const
+void SetGlobalLightKeyword(int lightKeyword)
 {
     Tessary::GlobalProperties* global = Tessary::GetGlobalProperties();
     if (global == nullptr)
@@ -431,10 +431,13 @@ void Light::SetLightKeyword() const
     set.words[1] = global->globalKeywords[1];
     for (int keyword = kLightKeywordSpot; keyword <= kLightKeywordPointCookie; ++keyword)
         set.Disable(keyword);
-    set.Enable(m_LightKeyword);
+    if (lightKeyword >= 0)
+        set.Enable(lightKeyword);
     global->globalKeywords[0] = set.words[0];
     global->globalKeywords[1] = set.words[1];
 }
+
+void Light::SetLightKeyword() const { SetGlobalLightKeyword(m_LightKeyword); }
 
 bool Light::GetLightTextureMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& out) const
 {

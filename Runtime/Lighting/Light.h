@@ -227,6 +227,9 @@ private:
     bool m_DeviceRecordValid = false;
 };
 
+// The built-in light keywords 0..4 cleared in the global set, then the given one set (none when negative).
+void SetGlobalLightKeyword(int lightKeyword);
+
 // 25 / range^2: the quadratic attenuation of a light of that range.
 float LightQuadraticAttenuation(float range);
 // The sort-key bias of a render mode: 0, +1000, -1000.
