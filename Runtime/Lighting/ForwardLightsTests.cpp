@@ -6,6 +6,7 @@
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/TestSupport/LightingTestSupport.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/VertexLitRenderLoop.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -266,6 +267,26 @@ TEST_F(ForwardLightsTest, FixedFunctionSlotsTakeTheLightsUpToTheLimitAndTheRestG
     EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 0), Vector4f(1, 1, 1, 1));
     EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 1), Vector4f(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 2), Vector4f(0, 0, 0, 0));
+}
+
+// The vertex-lit path through the library's install: of an object's twelve lights the first eight reach the
+// device's slots, in the list's order with their own colours, and the slots after them are off.
+TEST_F(ForwardLightsTest, AVertexLitObjectWithTwelveLightsOnEightSlotsGetsTheFirstEight)
+{
+    struct SlotDevice : RecordingGfxDevice {
+        SInt32 disabledFrom = -1;
+        void DisableLights(SInt32 start) override { disabledFrom = start; }
+    } device;
+    AddPoints({12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+    for (int i = 0; i < 12; ++i)
+        m_Lights.lights[size_t(i)].light->SetColor(ColorRGBAf(float(i + 1) / 16.0f, 0, 1, 1));
+    dynamic_array<uint8_t> blocks;
+    ComputeVertexLightsBlock(m_List.data(), int(m_List.size()), 8, blocks);
+    SetupVertexLights(device, blocks.data(), m_Lights, 8);
+    EXPECT_EQ(device.disabledFrom, 8);
+    const BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + i), Vector4f(float(i + 1) / 16.0f, 0, 1, 1)) << i;
 }
 
 // The forward path's call: the entry's own slice of its camera's per-object lights, the scene's ambient probe.

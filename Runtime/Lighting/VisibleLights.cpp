@@ -141,6 +141,10 @@ void FillCommonActiveLight(ActiveLight& record, Light& light)
     record.range = light.GetRange();
     record.spotCotangent = light.GetCotanHalfSpotAngle();
     record.worldToLight = light.GetWorldToLightMatrix();
+    record.color = light.GetFinalColor();
+    record.cookie = light.GetCookie();
+    record.cookieSize = light.GetCookieSize();
+    Matrix4x4f::InvertAffine(record.worldToLight, record.lightToWorld);
 }
 
 void SetupDirectionalActiveLight(ActiveLight& record, Light& light)

@@ -5,6 +5,9 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/TestSupport/LightingTestSupport.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Rendering/DeferredLightingHooks.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "TestSupport/LogCapture.h"
@@ -276,4 +279,80 @@ TEST_F(VisibleLightsTest, TheCamerasCullFillsItsActiveLightsThroughTheSeam)
     results.parameters.cullingMask = 0;
     GetSceneLightingHooks().cullLights(results);
     EXPECT_EQ(results.activeLights.GetTotalCount(), 0u);
+}
+
+// What the light pre-pass and deferred paths draw a light with comes with its record: the final colour, the
+// cookie and its size, and the position-and-rotation matrix whose third column is the light's direction.
+TEST_F(VisibleLightsTest, RecordsCarryWhatThePathsDrawTheLightWith)
+{
+    auto* cookie = MakeTextureObject<Texture2D>("Cookie");
+    ASSERT_TRUE(cookie->InitTexture(16, 16, kTexFormatRGBA32, 0));
+    Light& spot = MakeLight(kLightTypeSpot, Vector3f(0, 0, 10));
+    const Quaternionf towardsX(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    spot.GetGameObjectPtr()->GetTransformPtr()->SetPositionAndRotation(Vector3f(1, 2, 10), towardsX);
+    spot.SetRange(5);
+    spot.SetColor(ColorRGBAf(0.5f, 0.25f, 1, 1));
+    spot.SetIntensity(2);
+    spot.SetCookie(cookie);
+    spot.SetCookieSize(3);
+    const ActiveLights lights = Cull();
+    ASSERT_EQ(lights.GetTotalCount(), 1u);
+    const ActiveLight& record = lights.lights[0];
+    EXPECT_EQ(record.color.r, spot.GetFinalColor().r);
+    EXPECT_EQ(record.color.b, spot.GetFinalColor().b);
+    EXPECT_EQ(record.cookie, cookie);
+    EXPECT_EQ(record.cookieSize, 3.0f);
+    const Vector3f origin = record.lightToWorld.MultiplyPoint3(Vector3f(0, 0, 0));
+    const Vector3f axis = record.lightToWorld.MultiplyVector3(Vector3f(0, 0, 1));
+    const Vector3f direction = spot.GetWorldDirection();
+    EXPECT_NEAR(origin.x, 1, 1e-5f);
+    EXPECT_NEAR(origin.y, 2, 1e-5f);
+    EXPECT_NEAR(origin.z, 10, 1e-5f);
+    EXPECT_NEAR(axis.x, direction.x, 1e-5f);
+    EXPECT_NEAR(axis.y, direction.y, 1e-5f);
+    EXPECT_NEAR(axis.z, direction.z, 1e-5f);
+    EXPECT_NEAR(axis.x, 1, 1e-5f);  // turned to +X
+    DeleteObject(cookie);
+}
+
+// What the two paths ask of the library through its install: the layers some light leaves out (a light of no
+// layer does not count), the scene's spot cookie, and each light's keyword before its passes.
+TEST_F(VisibleLightsTest, ThePathsLightLayersSpotCookieAndKeywordComeFromTheLibrary)
+{
+    const DeferredLightingHooks& hooks = GetDeferredLightingHooks();
+    EXPECT_EQ(hooks.excludedLightLayers(), 0u);
+    Light& a = MakeLight(kLightTypePoint);
+    a.SetCullingMask(~((1u << 3) | (1u << 8)));
+    Light& b = MakeLight(kLightTypeSpot);
+    b.SetCullingMask(~(1u << 12));
+    MakeLight(kLightTypeDirectional).SetCullingMask(0);
+    EXPECT_EQ(hooks.excludedLightLayers(), (1u << 3) | (1u << 8) | (1u << 12));
+
+    auto* cookie = MakeTextureObject<Texture2D>("Soft");
+    ASSERT_TRUE(cookie->InitTexture(16, 16, kTexFormatRGBA32, 0));
+    m_Settings->SetSpotCookie(cookie);
+    EXPECT_EQ(hooks.defaultSpotCookie(), cookie);
+
+    Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+    const auto keywordOn = [&](int keyword) { return (global.globalKeywords[keyword >> 6] >> (keyword & 63)) & 1; };
+    ActiveLight record;
+    record.light = &b;
+    hooks.prepareLightPass(record);
+    EXPECT_EQ(keywordOn(kLightKeywordSpot), 1u);
+    EXPECT_EQ(keywordOn(kLightKeywordPoint), 0u);
+    record.light = &a;
+    hooks.prepareLightPass(record);
+    EXPECT_EQ(keywordOn(kLightKeywordSpot), 0u);
+    EXPECT_EQ(keywordOn(kLightKeywordPoint), 1u);
+    m_Settings->SetSpotCookie(nullptr);
+    DeleteObject(cookie);
+
+    // The ambient of the two paths: the sky colour times the intensity, unconverted.
+    m_Settings->SetAmbientColors(ColorRGBAf(0.5f, 0.25f, 0.125f, 1), ColorRGBAf(0, 0, 0, 1), ColorRGBAf(0, 0, 0, 1));
+    m_Settings->SetAmbientIntensity(2);
+    const ColorRGBAf ambient = hooks.ambientSkyColor();
+    EXPECT_EQ(ambient.r, 1.0f);
+    EXPECT_EQ(ambient.g, 0.5f);
+    EXPECT_EQ(ambient.b, 0.25f);
+    EXPECT_EQ(ambient.a, 2.0f);
 }

@@ -4,6 +4,7 @@
 // view, in five consecutive groups, and the plain records the light tests take (the forward light bounds, the
 // camera's shadow-culling data).
 #include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Color.h"
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Rect.h"
@@ -13,6 +14,7 @@
 
 class Light;
 struct ShadowedLight;
+class Texture;
 
 // The groups, in their order in the active-light list.
 enum ActiveLightGroup : int {
@@ -60,6 +62,12 @@ struct ActiveLight {
     Rectf screenRect = Rectf(0, 0, 0, 0);  // fractions of the viewport; (0, 0, 1, 1) for a directional light
     uint8_t offScreen = 0;                 // seen only through its reach (the groups 3 and 4)
     float fade = 1.0f;                     // below 1 for an off-screen light near the view's edge
+    // What the light pre-pass and deferred paths draw the light with: its final colour, its cookie (null for
+    // none), a directional cookie's size, and its position and rotation (light to world, no scale).
+    ColorRGBAf color = ColorRGBAf(0, 0, 0, 0);
+    Texture* cookie = nullptr;
+    float cookieSize = 10.0f;
+    Matrix4x4f lightToWorld = Matrix4x4f().SetIdentity();
 };
 
 struct ActiveLights {

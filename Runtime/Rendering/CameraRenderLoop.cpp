@@ -313,6 +313,7 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
 
 void CameraRenderLoop::BuildRecords(CameraCullResults& results)
 {
+    m_CullResults = &results;
     m_WorldToCamera = m_Camera.GetWorldToCameraMatrix();
     const Rectf rect = m_Camera.GetPixelRect();
     m_PixelRect[0] = rect.x;

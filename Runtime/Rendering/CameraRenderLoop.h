@@ -91,7 +91,8 @@ public:
     // The forward path's batch entries, kept from frame to frame.
     dynamic_array<BatchEntry>& GetBatchScratch() { return m_BatchEntries; }
 
-    // Takes the camera's matrices and fills both record lists from the results (the first half of Render).
+    // Takes the camera's matrices and fills both record lists from the results (the first half of Render); the
+    // paths read the results' lights from then on.
     void BuildRecords(CameraCullResults& results);
 
     // The paths' intermediate textures by built-in slot, all from the temporary pool; Render gives them back

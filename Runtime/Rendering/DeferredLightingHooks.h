@@ -1,9 +1,14 @@
 #pragma once
 // What the light pre-pass and deferred shading paths ask of the lighting library about the camera's lights.
 // Installed by the lighting library's registration; until then no light exists.
+#include "Runtime/Foundation/Color.h"
+
+#include <cstdint>
+
+struct ActiveLight;
 struct CameraCullResults;
-class CameraRenderLoop;
 class RenderTexture;
+class Texture;
 struct ShaderChannelAssignment;
 namespace Vexil {
 class Material;
@@ -28,10 +33,15 @@ struct DeferredLightingHooks {
     bool (*mainLightHasDirectionalShadows)(const CameraCullResults& results) = [](const CameraCullResults&) {
         return false;
     };
-    // Draws every visible light of the camera into RT3 (shadows, cookies and light geometry are the library's),
-    // starting each light pass with BeginDeferredLightPass. No lights here.
-    void (*renderDeferredShadingLights)(CameraRenderLoop& loop, const DeferredLightPassContext& context) =
-        [](CameraRenderLoop&, const DeferredLightPassContext&) {};
+    // The layers that some light of the scene leaves out of its culling mask (the paths give up to four of them a
+    // stencil bit). None here.
+    uint32_t (*excludedLightLayers)() = [] { return 0u; };
+    // The scene's cookie of spot lights without their own; none here.
+    Texture* (*defaultSpotCookie)() = []() -> Texture* { return nullptr; };
+    // Before a light's passes: its keyword (type and cookie) in the global keywords. Nothing here.
+    void (*prepareLightPass)(const ActiveLight& light) = [](const ActiveLight&) {};
+    // The scene's ambient sky colour times its intensity, as stored (sRGB); black here.
+    ColorRGBAf (*ambientSkyColor)() = [] { return ColorRGBAf(0, 0, 0, 0); };
 };
 
 const DeferredLightingHooks& GetDeferredLightingHooks();

@@ -26,6 +26,8 @@
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
+#include "Runtime/Rendering/Internal/PathLights.h"
+#include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/DeferredRenderLoop.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "TestSupport/LogCapture.h"
@@ -44,6 +46,7 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
@@ -65,6 +68,10 @@ using CameraSceneTest::Pixel;
 // The shaders are written once for both OpenGL ES versions: the macros stand for what GLSL ES 1.00 and 3.00
 // spell differently (vertex inputs, varyings, texture reads, the fragment output).
 const char* const kClipVertex = "ATTRIBUTE highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }";
+// Through the device's matrices, as light geometry is drawn.
+const char* const kMatrixVertex =
+    "ATTRIBUTE highp vec4 _glesVertex; uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }";
 
 std::string Program(int api, const std::string& fragment, const char* vertex = kClipVertex,
                     const char* binds = "Bind \"vertex\" Vertex")
@@ -232,6 +239,7 @@ struct PathRun {
     std::string lightBufferName;
     int lightBufferWidth = 0;
     int lightBufferHeight = 0;
+    RenderTextureFormat lightBufferFormat = kRTFormatARGB32;
     Pixel lightBufferPixel{};
     Pixel depthNormalsPixel{};  // at the centre
     std::vector<SInt32> leftoverMaterials;
@@ -265,8 +273,12 @@ void RunPathAndInspect(Camera& camera, CameraCullResults& results)
         s_Inspect->lightBufferName = light->GetName();
         s_Inspect->lightBufferWidth = light->GetWidth();
         s_Inspect->lightBufferHeight = light->GetHeight();
-        RenderTexture::SetActive(light);
-        s_Inspect->lightBufferPixel = s_ReadPixel();
+        s_Inspect->lightBufferFormat = light->GetColorFormat();
+        // Bytes read back only from a buffer of bytes (an HDR camera's light buffer holds floats).
+        if (light->GetColorFormat() == kRTFormatARGB32) {
+            RenderTexture::SetActive(light);
+            s_Inspect->lightBufferPixel = s_ReadPixel();
+        }
     }
     if (RenderTexture* depthNormals = loop.GetBuiltinTexture(kSlotDepthNormals)) {
         RenderTexture::SetActive(depthNormals);
@@ -321,6 +333,8 @@ protected:
     void TearDown() override
     {
         ResetSeamTable<DeferredLightingHooks>();
+        ResetSeamTable<SceneLightingHooks>();
+        ResetLightVolumeMeshes();
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, nullptr);
         s_Inspect = nullptr;
         s_ReadPixel = nullptr;
@@ -556,19 +570,19 @@ TEST_F(DeferredPathsGLESTest, ThePathsRunCameraEventsFourToNineInOrder)
     }
 }
 
-// The lighting library's stand-in: two lights over the whole screen, each drawn through the deferred shading
-// material's pass 0, which blends by the material's "_SrcBlend" and "_DstBlend".
-Mesh* s_DeferredLightQuad = nullptr;
+// Two directional lights over the whole screen, as the camera's cull would record them, each drawn through the
+// deferred shading material's pass 0, which blends by the material's "_SrcBlend" and "_DstBlend".
 int s_DeferredLightPasses = 0;
-void DrawTwoDeferredLights(CameraRenderLoop&, const DeferredLightPassContext& context)
+void CullTwoDirectionalLights(CullResults& results)
 {
     for (int i = 0; i < 2; ++i) {
-        const ShaderChannelAssignment* channels = BeginDeferredLightPass(context);
-        if (channels == nullptr)
-            continue;
-        ++s_DeferredLightPasses;
-        DrawMeshRaw(*channels, *s_DeferredLightQuad, 0);
+        ActiveLight light;
+        light.type = 1;
+        light.onScreen = 1;
+        light.screenRect = Rectf(0, 0, 1, 1);
+        results.activeLights.lights.push_back(light);
     }
+    results.activeLights.groupCounts[kActiveLightsDirectional] = 2;
 }
 
 // Pass 0 lights by (1, 0.5, 0.25) with the blend the path writes; pass 1 copies the light target where objects were.
@@ -583,7 +597,7 @@ std::string BlendedLightingShader(int api)
         "void main() { FRAG_COLOR = TEXTURE(_LightBuffer, uv); }";
     return "Shader \"Test/BlendedDeferredLighting\" { SubShader { Pass { ZTest Always ZWrite Off Cull Off Blend "
            "[_SrcBlend] [_DstBlend] " +
-           Program(api, "void main() { FRAG_COLOR = vec4(1.0, 0.5, 0.25, 1.0); }") +
+           Program(api, "void main() { FRAG_COLOR = vec4(1.0, 0.5, 0.25, 1.0); }", kMatrixVertex) +
            " } Pass { ZTest Always ZWrite Off Cull Off Stencil { Ref 128 ReadMask 128 Comp Equal } " +
            Program(api, copy, blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") + " } } }";
 }
@@ -591,9 +605,9 @@ std::string BlendedLightingShader(int api)
 TEST_F(DeferredPathsGLESTest, EachLightPassOfAnLDRCameraMultipliesTheFourthTarget)
 {
     m_Settings->m_Deferred.shader = MakeMappedShader(BlendedLightingShader(m_API));
-    s_DeferredLightQuad = MakeQuad(-1, -1, 1, 1);
     s_DeferredLightPasses = 0;
-    SetDeferredLightingHooks({.renderDeferredShadingLights = &DrawTwoDeferredLights});
+    SetSceneLightingHooks({.cullLights = &CullTwoDirectionalLights});
+    SetDeferredLightingHooks({.prepareLightPass = [](const ActiveLight&) { ++s_DeferredLightPasses; }});
     MakePathCamera(kRenderPathDeferred, ColorRGBAf(0, 0, 0, 1));
     AddQuad(MakeQuad(-1, -1, 0, 1), m_DeferredObject, ColorRGBAf(0.8f, 0.8f, 0.8f, 1));
 
@@ -603,6 +617,475 @@ TEST_F(DeferredPathsGLESTest, EachLightPassOfAnLDRCameraMultipliesTheFourthTarge
     EXPECT_EQ(s_DeferredLightPasses, 2);
     ExpectPixel(ReadPixel(64, 128), ToPixel(0.8f, 0.2f, 0.05f), 1);
     ExpectPixel(ReadPixel(192, 128), ToPixel(0.0f, 0.0f, 0.0f), 0);  // no object: the final copy leaves the clear
+}
+
+// The lights of the cull as the test gives them, in the active-light list's order.
+std::vector<ActiveLight>* s_CulledLights = nullptr;
+bool s_CulledMainLight = false;
+std::vector<float> s_LightOrder;  // the red of each light as its passes began
+void CullGivenLights(CullResults& results)
+{
+    for (const ActiveLight& light : *s_CulledLights)
+        results.activeLights.lights.push_back(light);
+    results.activeLights.hasMainLight = s_CulledMainLight;
+}
+
+// Light volumes that tell which one was drawn: closed boxes around the unit sphere, faces wound counter-clockwise
+// seen from outside, each box with its own normal.
+Mesh* MakeLightVolume(Mesh* mesh, const Vector3f& normal)
+{
+    Vector3f positions[8], normals[8];
+    for (int i = 0; i < 8; ++i) {
+        positions[i] = Vector3f(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+        normals[i] = normal;
+    }
+    // Corner bits: 1 x, 2 y, 4 z.
+    const int faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+    std::vector<SInt32> indices;
+    for (const auto& f : faces)
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(f[k]);
+    mesh->SetVertices(positions, 8);
+    mesh->SetNormals(normals, 8);
+    mesh->SetIndexData(indices.data(), UInt32(indices.size()), 0, kPrimitiveTriangles, 0);
+    return mesh;
+}
+
+// A spot light's volume as the default resources hold it: apex at the origin, unit base at z = 1, faces wound
+// counter-clockwise seen from outside; all its normals the one given.
+Mesh* MakeSpotVolume(Mesh* mesh, const Vector3f& normal)
+{
+    const Vector3f positions[5] = {{0, 0, 0}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+    const Vector3f normals[5] = {normal, normal, normal, normal, normal};
+    const SInt32 indices[18] = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 1, 2, 3, 1, 3, 4};
+    mesh->SetVertices(positions, 5);
+    mesh->SetNormals(normals, 5);
+    mesh->SetIndexData(indices, 18, 0, kPrimitiveTriangles, 0);
+    return mesh;
+}
+
+// Lighting shaders whose light pass shows what drew it: a volume its mesh's normal, a screen rectangle
+// ("_LightAsQuad" 1) the light's colour. The deferred one multiplies RT3 by it and copies RT3 out in pass 1.
+std::string ShowingLightShader(int api, bool deferred)
+{
+    const char* vertex =
+        "ATTRIBUTE highp vec4 _glesVertex; ATTRIBUTE highp vec3 _glesNormal; uniform highp mat4 "
+        "glstate_matrix_mvp; VARYING highp vec3 n;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; n "
+        "= _glesNormal; }";
+    const std::string light =
+        "uniform highp float _LightAsQuad; uniform highp vec4 _LightColor; VARYING highp vec3 n;\nvoid main() { "
+        "FRAG_COLOR = vec4(mix(n, _LightColor.rgb, _LightAsQuad), 1.0); }";
+    const char* blitVertex =
+        "ATTRIBUTE highp vec4 _glesVertex; ATTRIBUTE highp vec4 _glesMultiTexCoord0; VARYING highp vec2 uv;\n"
+        "void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); uv = _glesMultiTexCoord0.xy; }";
+    const std::string copy =
+        "uniform sampler2D _LightBuffer; VARYING highp vec2 uv;\nvoid main() { FRAG_COLOR = TEXTURE(_LightBuffer, "
+        "uv); }";
+    const std::string lightPass = std::string("Pass { ZWrite Off ") +
+                                  (deferred ? "Blend [_SrcBlend] [_DstBlend] " : "") +
+                                  Program(api, light, vertex, "Bind \"vertex\" Vertex Bind \"normal\" Normal") + " }";
+    const std::string second =
+        deferred ? "Pass { ZTest Always ZWrite Off Cull Off Stencil { Ref 128 ReadMask 128 "
+                   "Comp Equal } " +
+                       Program(api, copy, blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") + " }"
+                 : lightPass;
+    return std::string("Shader \"Test/ShowingLighting\" { SubShader { ") + lightPass + " " + second + " } }";
+}
+
+// Which shape each light is drawn with, and how: a white object of the path over the screen at eye depth 6; the
+// frame's centre shows the last light drawn there (white: none).
+TEST_F(DeferredPathsGLESTest, EachLightIsDrawnWithTheShapeThatCoversItAndTheMainLightLast)
+{
+    m_Settings->m_LegacyDeferred.shader = MakeMappedShader(ShowingLightShader(m_API, false));
+    m_Settings->m_Deferred.shader = MakeMappedShader(ShowingLightShader(m_API, true));
+    MakeMappedShader("Shader \"Standard\" { SubShader { Pass { " +
+                     Program(m_API, "void main() { FRAG_COLOR = vec4(1.0); }", kMatrixVertex) + " } } }");
+    LightVolumeMeshes& volumes = GetLightVolumeMeshes();
+    volumes.icosahedron = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(1, 0, 0))->GetInstanceID();
+    volumes.icosphere = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(0, 1, 0))->GetInstanceID();
+    volumes.pyramid = MakeSpotVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(0, 0, 1))->GetInstanceID();
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    SetDeferredLightingHooks(
+        {.prepareLightPass = [](const ActiveLight& light) { s_LightOrder.push_back(light.color.r); }});
+
+    auto point = [](float z, float range, float rectHeight, bool nearPlane, bool farPlane) {
+        ActiveLight light;
+        light.type = 2;
+        light.onScreen = 1;
+        light.range = range;
+        light.position = Vector3f(0, 0, z);
+        light.lightToWorld.SetTranslate(light.position);
+        light.worldToLight.SetTranslate(-light.position);
+        light.screenRect = Rectf(0.5f - rectHeight / 2, 0.5f - rectHeight / 2, rectHeight, rectHeight);
+        light.intersectsNear = nearPlane;
+        light.intersectsFar = farPlane;
+        light.color = ColorRGBAf(1, 0, 1, 1);
+        return light;
+    };
+    // Along +Z from a little right of the view's axis, its 90-degree cone reaching past the surface.
+    auto spot = [] {
+        ActiveLight light;
+        light.type = 0;
+        light.onScreen = 1;
+        light.range = 4;
+        light.spotCotangent = 1;
+        light.position = Vector3f(0.5f, 0, 3);
+        light.lightToWorld.SetTranslate(light.position);
+        light.worldToLight.SetTranslate(-light.position);
+        light.screenRect = Rectf(0, 0, 1, 1);
+        return light;
+    };
+    auto directional = [](const ColorRGBAf& colour) {
+        ActiveLight light;
+        light.type = 1;
+        light.onScreen = 1;
+        light.screenRect = Rectf(0, 0, 1, 1);
+        light.color = colour;
+        return light;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ActiveLight> lights;
+        bool mainLight;
+        Pixel expected;
+        std::vector<float> order = {};  // of two lights: their reds in drawing order
+    };
+    const Case cases[] = {
+        {"a point light of a quarter of the screen's height: the icosahedron",
+         {point(6, 1, 0.25f, false, false)},
+         false,
+         Pixel{255, 0, 0, 255}},
+        {"a point light of more: the icosphere", {point(6, 1, 0.3f, false, false)}, false, Pixel{0, 255, 0, 255}},
+        {"a spot light: the pyramid", {spot()}, false, Pixel{0, 0, 255, 255}},
+        {"a point light wholly in front of the surface lights nothing",
+         {point(3, 1, 0.3f, false, false)},
+         false,
+         Pixel{255, 255, 255, 255}},
+        {"crossing the near plane only: its far side behind the surface",
+         {point(0, 8, 1.0f, true, false)},
+         false,
+         Pixel{0, 255, 0, 255}},
+        {"crossing both planes: the screen rectangle", {point(0, 8, 1.0f, true, true)}, false, Pixel{255, 0, 255, 255}},
+        {"the main light after the others",
+         {directional(ColorRGBAf(1, 0, 0, 1)), directional(ColorRGBAf(0, 0, 1, 1))},
+         true,
+         Pixel{255, 0, 0, 255},
+         {0.0f, 1.0f}},
+        {"without a main light in list order",
+         {directional(ColorRGBAf(1, 0, 0, 1)), directional(ColorRGBAf(0, 0, 1, 1))},
+         false,
+         Pixel{0, 0, 255, 255},
+         {1.0f, 0.0f}},
+    };
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path == kRenderPathPrePass ? "pre-pass: " : "deferred: ") + c.name);
+            std::vector<ActiveLight> lights = c.lights;
+            s_CulledLights = &lights;
+            s_CulledMainLight = c.mainLight;
+            s_LightOrder.clear();
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            // The window depth of eye depth 6, as clip-space z.
+            const float n = camera.GetNear(), f = camera.GetFar(), eye = 6.0f;
+            const float window = (1.0f / n - 1.0f / eye) / (1.0f / n - 1.0f / f);
+            AddQuad(MakeQuad(-1, -1, 1, 1, 2.0f * window - 1.0f), PathObject(path), ColorRGBAf(1, 1, 1, 1), eye);
+            Render();
+            // Deferred shading multiplies the lights of an LDR camera together, in any order.
+            if (c.order.empty() || path == kRenderPathPrePass)
+                ExpectPixel(ReadPixel(kSize / 2, kSize / 2), c.expected, 1);
+            if (!c.order.empty())
+                EXPECT_EQ(s_LightOrder, c.order);
+            m_Quads.clear();
+            camera.SetEnabled(false);
+        }
+    }
+    s_CulledLights = nullptr;
+}
+
+// A quad of the fixture on a layer of its own.
+class LayerQuadRenderer : public QuadRenderer {
+public:
+    LayerQuadRenderer(Mesh* quad, Vexil::Material* colour, float depth, int layer)
+        : QuadRenderer(quad, colour, MakeRendererSortKey(0, 0), depth), m_Layer(layer)
+    {
+    }
+    int GetLayer() const override { return m_Layer; }
+
+private:
+    int m_Layer;
+};
+
+// Six columns of white path objects on layers 0 to 5; the scene's lights leave out layers 1 to 5 and one red
+// screen-wide light leaves them all out: the stencil keeps it off the columns of the four layers with a bit (1 to
+// 4), the fifth has none and is lit like layer 0.
+TEST_F(DeferredPathsGLESTest, ALightStaysOffTheFirstFourLayersItLeavesOutAndLightsTheFifth)
+{
+    m_Settings->m_LegacyDeferred.shader = MakeMappedShader(ShowingLightShader(m_API, false));
+    m_Settings->m_Deferred.shader = MakeMappedShader(ShowingLightShader(m_API, true));
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    SetDeferredLightingHooks({.excludedLightLayers = [] { return 0x3Eu; }});
+    ActiveLight light;
+    light.type = 1;
+    light.onScreen = 1;
+    light.screenRect = Rectf(0, 0, 1, 1);
+    light.color = ColorRGBAf(1, 0, 0, 1);
+    light.cullingMask = ~0x3Eu;
+    std::vector<ActiveLight> lights = {light};
+    s_CulledLights = &lights;
+    s_CulledMainLight = false;
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        SCOPED_TRACE(path);
+        Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+        for (int layer = 0; layer < 6; ++layer) {
+            const float x0 = -1.0f + float(layer) / 3.0f;
+            m_Quads.push_back(std::make_unique<LayerQuadRenderer>(MakeQuad(x0, -1, x0 + 1.0f / 3.0f, 1),
+                                                                  MakeColour(PathObject(path), ColorRGBAf(1, 1, 1, 1)),
+                                                                  1.0f, layer));
+        }
+        Render();
+        for (int layer = 0; layer < 6; ++layer) {
+            SCOPED_TRACE(layer);
+            const bool lit = layer == 0 || layer == 5;
+            ExpectPixel(ReadPixel(int((float(layer) + 0.5f) * float(kSize) / 6.0f), 128),
+                        lit ? Pixel{255, 0, 0, 255} : Pixel{255, 255, 255, 255}, 1);
+        }
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+    s_CulledLights = nullptr;
+}
+
+// A light also baked into lightmaps (mix class 1) lights only the objects without a lightmap; a realtime light and
+// a baked-only one light both. Left: an object with baked lightmap 0; right: one without.
+TEST_F(DeferredPathsGLESTest, AMixedLightLightsOnlyTheObjectsWithoutALightmap)
+{
+    m_Settings->m_LegacyDeferred.shader = MakeMappedShader(ShowingLightShader(m_API, false));
+    m_Settings->m_Deferred.shader = MakeMappedShader(ShowingLightShader(m_API, true));
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    struct Case {
+        int mixClass;
+        bool lightmappedLit;
+    };
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+            SCOPED_TRACE(testing::Message() << "path " << path << ", mix class " << c.mixClass);
+            ActiveLight light;
+            light.type = 1;
+            light.onScreen = 1;
+            light.screenRect = Rectf(0, 0, 1, 1);
+            light.color = ColorRGBAf(1, 0, 0, 1);
+            light.lightMixClass = c.mixClass;
+            std::vector<ActiveLight> lights = {light};
+            s_CulledLights = &lights;
+            s_CulledMainLight = false;
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            AddQuad(MakeQuad(-1, -1, 0, 1), PathObject(path), ColorRGBAf(1, 1, 1, 1));
+            m_Quads.back()->SetLightmapIndexInt(0, 0);
+            AddQuad(MakeQuad(0, -1, 1, 1), PathObject(path), ColorRGBAf(1, 1, 1, 1));
+            Render();
+            ExpectPixel(ReadPixel(64, 128), c.lightmappedLit ? Pixel{255, 0, 0, 255} : Pixel{255, 255, 255, 255}, 1);
+            ExpectPixel(ReadPixel(192, 128), Pixel{255, 0, 0, 255}, 1);
+            m_Quads.clear();
+            camera.SetEnabled(false);
+        }
+    }
+    s_CulledLights = nullptr;
+}
+
+// "_LightMatrix0" of each kind of light against the matrices written out: a point light's world-to-light matrix;
+// a directional light's mapped onto its cookie size (a size of 0 stays finite); a spot light's cone projected
+// onto its cookie.
+TEST(PathLightMatrix, FollowsTheLightsKind)
+{
+    ActiveLight light;
+    light.worldToLight.SetTranslate(Vector3f(-1, -2, -3));
+    light.type = 2;
+    const Matrix4x4f point = GetPathLightMatrix(light);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(point[i], light.worldToLight[i]) << i;
+
+    light.type = 1;
+    light.cookieSize = 4;
+    Matrix4x4f directional = GetPathLightMatrix(light);
+    // (x / 4 + 0.5, y / 4 + 0.5, 0) of the light-space point: world (1, 2, 3) is the light's origin.
+    EXPECT_EQ(directional.MultiplyPoint3(Vector3f(1, 2, 3)), Vector3f(0.5f, 0.5f, 0));
+    EXPECT_EQ(directional.MultiplyPoint3(Vector3f(3, 2, 7)), Vector3f(1.0f, 0.5f, 0));
+    light.cookieSize = 0;
+    directional = GetPathLightMatrix(light);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(std::isfinite(directional[i])) << i;
+    EXPECT_FLOAT_EQ(directional.Get(0, 0), 1e4f);
+
+    // Cotangent 2, range 5: P = [[2, 0, 0, 0], [0, 2, 0, 0], [0, 0, -1, 0], [0, 0, -1, 0]], then S(-0.5, -0.5, 1)
+    // and T(0.5, 0.5, 0): rows (-1, 0, -0.5, 0), (0, -1, -0.5, 0), (0, 0, -1, 0), (0, 0, -1, 0).
+    light.type = 0;
+    light.spotCotangent = 2;
+    light.range = 5;
+    light.worldToLight.SetIdentity();
+    const Matrix4x4f spot = GetPathLightMatrix(light);
+    const float expected[4][4] = {{-1, 0, -0.5f, 0}, {0, -1, -0.5f, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_FLOAT_EQ(spot.Get(row, column), expected[row][column]) << row << "," << column;
+}
+
+// The engine's own lighting shaders, as the built-in data holds them, light a path object in their encodings (a
+// surface facing the camera, albedo 0.5, no highlight): its emission plus half of each light's colour times its
+// attenuation. A directional light is drawn as the screen rectangle, a point light as its volume around the
+// surface; their lights add.
+TEST_F(DeferredPathsGLESTest, TheBuiltinLightingShadersAddEachLightToTheSurface)
+{
+    m_Settings->m_LegacyDeferred.shader =
+        MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-PrePassLighting.shader"));
+    m_Settings->m_Deferred.shader =
+        MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-DeferredShading.shader"));
+    MakeMappedShader("Shader \"Standard\" { SubShader { Pass { " +
+                     Program(m_API, "void main() { FRAG_COLOR = vec4(1.0); }", kMatrixVertex) + " } } }");
+    LightVolumeMeshes& volumes = GetLightVolumeMeshes();
+    for (SInt32* volume : {&volumes.icosahedron, &volumes.icosphere, &volumes.pyramid})
+        *volume = MakeLightVolume(Make<Mesh>(Mesh::GetClassIDStatic()), Vector3f(0, 0, 1))->GetInstanceID();
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    // The lighting library's keyword: "DIRECTIONAL" for a directional light, none of the others here.
+    SetDeferredLightingHooks({.prepareLightPass = [](const ActiveLight& light) {
+        Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+        const int keyword = GetOrCreateShaderKeyword("DIRECTIONAL");
+        const uint64_t bit = uint64_t(1) << (keyword & 63);
+        if (light.type == 1)
+            global.globalKeywords[keyword >> 6] |= bit;
+        else
+            global.globalKeywords[keyword >> 6] &= ~bit;
+    }});
+
+    ActiveLight sun;  // along +Z, into the surface
+    sun.type = 1;
+    sun.onScreen = 1;
+    sun.screenRect = Rectf(0, 0, 1, 1);
+    sun.color = ColorRGBAf(0.6f, 0.4f, 0.2f, 1);
+    // A point light one unit in front of the surface at eye depth 6, of range 4.
+    ActiveLight point;
+    point.type = 2;
+    point.onScreen = 1;
+    point.range = 4;
+    point.position = Vector3f(0, 0, 5);
+    point.lightToWorld.SetTranslate(point.position);
+    point.worldToLight.SetTranslate(-point.position);
+    point.screenRect = Rectf(0.2f, 0.2f, 0.6f, 0.6f);
+    point.color = ColorRGBAf(0.4f, 0.4f, 0.8f, 1);
+    const float attenuation = LightAttenuationNormalized(1.0f / 16.0f);
+    const std::array<float, 3> emission = {0.2f, 0.1f, 0.3f};
+    struct Case {
+        const char* name;
+        std::vector<ActiveLight> lights;
+        std::array<float, 3> added;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"a directional light", {sun}, {0.3f, 0.2f, 0.1f}, 2},
+        {"a point light", {point}, {0.2f * attenuation, 0.2f * attenuation, 0.4f * attenuation}, 3},
+        {"both", {sun, point}, {0.3f + 0.2f * attenuation, 0.2f + 0.2f * attenuation, 0.1f + 0.4f * attenuation}, 3},
+    };
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        Shader* object = MaterialTest::MakeShader(EncodedPathObjectShader(m_API, path));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path == kRenderPathPrePass ? "pre-pass: " : "deferred: ") + c.name);
+            std::vector<ActiveLight> lights = c.lights;
+            s_CulledLights = &lights;
+            s_CulledMainLight = false;
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            const float n = camera.GetNear(), f = camera.GetFar(), eye = 6.0f;
+            const float window = (1.0f / n - 1.0f / eye) / (1.0f / n - 1.0f / f);
+            AddQuad(MakeQuad(-1, -1, 1, 1, 2.0f * window - 1.0f), object,
+                    ColorRGBAf(emission[0], emission[1], emission[2], 1), eye);
+            Render();
+            ExpectPixel(ReadPixel(kSize / 2, kSize / 2),
+                        ToPixel(emission[0] + c.added[0], emission[1] + c.added[1], emission[2] + c.added[2]),
+                        c.tolerance);
+            m_Quads.clear();
+            camera.SetEnabled(false);
+        }
+    }
+    s_CulledLights = nullptr;
+}
+
+// With a light drawn the pre-pass's light buffer is the camera's size, made by that light, and no stand-in is made.
+TEST_F(DeferredPathsGLESTest, ADrawnLightMakesTheLightBufferInPlaceOfTheStandIn)
+{
+    m_Settings->m_LegacyDeferred.shader = MakeMappedShader(ShowingLightShader(m_API, false));
+    SetCameraRenderLoopForTests(&RunPathAndInspect);
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    ActiveLight light;
+    light.type = 1;
+    light.onScreen = 1;
+    light.screenRect = Rectf(0, 0, 1, 1);
+    light.color = ColorRGBAf(0.2f, 0.4f, 0.6f, 1);
+    std::vector<ActiveLight> lights = {light};
+    s_CulledLights = &lights;
+    s_CulledMainLight = true;
+    for (bool hdr : {false, true}) {
+        SCOPED_TRACE(hdr ? "HDR" : "LDR");
+        Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
+        camera.SetHDR(hdr);
+        AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(1, 1, 1, 1));
+        PathRun run;
+        s_Inspect = &run;
+        Render();
+        ASSERT_TRUE(run.run);
+        EXPECT_EQ(run.lightBufferName, "Light Buffer");
+        EXPECT_EQ(run.lightBufferWidth, kSize);
+        EXPECT_EQ(run.lightBufferHeight, kSize);
+        EXPECT_EQ(run.lightBufferFormat, hdr ? GetGfxDevice().GetDefaultHDRRTFormat() : kRTFormatARGB32);
+        if (!hdr)
+            ExpectPixel(run.lightBufferPixel, ToPixel(0.2f, 0.4f, 0.6f), 1);
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+    s_CulledLights = nullptr;
+}
+
+// Both paths publish the scene's ambient sky colour as "vexil_Ambient" for their objects; in a linear frame its
+// colour channels are linear (sRGB below 1, a 2.2 power from 1 up), its alpha as it is.
+TEST_F(DeferredPathsGLESTest, ThePathsPublishTheScenesAmbient)
+{
+    SetDeferredLightingHooks({.ambientSkyColor = [] { return ColorRGBAf(0.5f, 0.02f, 1.5f, 0.7f); }});
+    int32_t index = -1;
+    ASSERT_TRUE(FindBuiltinVector("vexil_Ambient", index));
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        SCOPED_TRACE(path);
+        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, Vector4f(0, 0, 0, 0));
+        Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+        AddQuad(MakeQuad(-1, -1, 1, 1), PathObject(path), ColorRGBAf(1, 1, 1, 1));
+        Render();
+        EXPECT_EQ(values.GetVectorParam(index), Vector4f(0.5f, 0.02f, 1.5f, 0.7f));
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+    PublishPathAmbient(true);
+    const Vector4f linear = values.GetVectorParam(index);
+    EXPECT_NEAR(linear.x, 0.21404f, 1e-5f);
+    EXPECT_NEAR(linear.y, 0.02f / 12.92f, 1e-7f);
+    EXPECT_NEAR(linear.z, 2.44010f, 1e-4f);
+    EXPECT_EQ(linear.w, 0.7f);
+}
+
+// Of five layers that lights leave out, the first four get a stencil bit each (from bit 3 down) and the fifth
+// none; a light's exclusion bits are those of the layers it leaves out.
+TEST(LightLayerStencilMap, OnlyTheFirstFourExcludedLayersGetStencilBits)
+{
+    const uint32_t excluded = (1u << 2) | (1u << 5) | (1u << 6) | (1u << 9) | (1u << 30);
+    const LightLayerStencilMap map = BuildLightLayerStencilMap(excluded);
+    EXPECT_EQ(map.layerCount, 5);
+    struct Case {
+        int layer;
+        uint32_t bit;
+    };
+    for (const Case& c : {Case{2, 8}, Case{5, 4}, Case{6, 2}, Case{9, 1}, Case{30, 0}, Case{0, 0}, Case{31, 0}})
+        EXPECT_EQ(GetLightLayerStencilBit(map, c.layer), c.bit) << "layer " << c.layer;
+    ActiveLight light;
+    EXPECT_EQ(GetLightStencilExclusionBits(light, map), 0u);  // every layer
+    light.cullingMask = ~((1u << 5) | (1u << 30) | (1u << 7));
+    EXPECT_EQ(GetLightStencilExclusionBits(light, map), 4u);
+    EXPECT_EQ(BuildLightLayerStencilMap(0).layerCount, 0);
 }
 
 // Both paths on the device that allows them: the path object on the left, a forward leftover in the middle, the

@@ -8,6 +8,7 @@
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/Internal/DeferredPathSteps.h"
+#include "Runtime/Rendering/Internal/PathLights.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Tessary/Pass.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+// Built on every use, as the light passes' shaders name them.
 std::string GBufferName(int target) { return "_CameraGBufferTexture" + std::to_string(target); }
 
 // The G-buffer: RT0 to RT3 (for an HDR camera RT3 is the camera target itself), in slots 10 to 13.
@@ -62,8 +64,8 @@ void RenderGBufferPass(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>
     device.SetSRGBWrite(false);
 }
 
-// The lighting stage: the G-buffer and depth published for the light passes, then the lighting library's lights
-// into RT3 between camera events 6 and 7.
+// The lighting stage: the G-buffer and depth published for the light passes, then every visible light into RT3
+// between camera events 6 and 7.
 void RenderDeferredLighting(CameraRenderLoop& loop, const DeferredLightPassContext& context,
                             RenderTexture* const targets[4], RenderTexture* depthTexture)
 {
@@ -80,10 +82,17 @@ void RenderDeferredLighting(CameraRenderLoop& loop, const DeferredLightPassConte
     // The light passes draw their geometry with their own world matrices; the camera's draws after them keep theirs.
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
+    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetWorldMatrix(identity);
-    GetDeferredLightingHooks().renderDeferredShadingLights(loop, context);
+    PathLightsStage stage;
+    stage.material = context.material;
+    stage.cameraTarget = context.cameraTarget;
+    stage.hdr = context.hdr;
+    stage.deferred = &context;
+    RenderPathLights(loop, stage);
+    device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
     device.SetWorldMatrix(savedWorld);
     camera.ExecuteCommandBuffers(kCameraEventAfterLighting);
@@ -139,6 +148,7 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
         camera.Clear(false);
         return;
     }
+    PublishPathAmbient(linear);
     RenderTexture* cameraTarget = BeginDeferredPathRun(loop, opaque, leftovers, &CompareDeferredRecords);
     if (cameraTarget == nullptr)
         return;

@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Rendering/Internal/DeferredPathSteps.h"
+#include "Runtime/Rendering/Internal/PathLights.h"
 #include "Runtime/Renderers/BaseRenderer.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Renderers/SceneCulling.h"
@@ -153,6 +154,8 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
         baseStencil = device.CreateStencilState(desc);
     }
     const float shadowDistance = QualityShadowDistance();
+    const LightLayerStencilMap layers =
+        stencil ? BuildLightLayerStencilMap(CollectExcludedLightLayers()) : BuildLightLayerStencilMap(0);
     if (leftovers != nullptr)
         leftovers->reserve(leftovers->size() + records.size() / 16);
 
@@ -196,6 +199,7 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
                 reference += 64;
             if (!WithinShadowDistance(record, loop.GetWorldToCamera(), shadowDistance))
                 reference += 32;
+            reference += int(GetLightLayerStencilBit(layers, renderer.GetLayer()));
         }
         const Tessary::SubShader& sub = *record.shader->GetParsedForm()->subShaders[size_t(subShader)];
         for (int pass = 0; pass < sub.passCount; ++pass) {
@@ -388,17 +392,19 @@ RenderTexture* RenderBasePassDepth(CameraRenderLoop& loop, dynamic_array<RenderO
     return depth;
 }
 
-// The lighting stage: without a lighting material nothing happens and no light buffer exists. No light is
-// drawn in this system, so the light buffer is the 16 x 16 stand-in cleared to "no light".
-void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, RenderTexture* depthTexture,
-                           const RenderTexture& cameraTarget, bool hdr)
+// The lighting stage: every visible light into the light buffer, made with the first one. Without a lighting
+// material nothing happens and no light buffer exists; when no light is drawn the light buffer is a 16 x 16
+// stand-in cleared to "no light". Answers the light buffer (null without one).
+RenderTexture* RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, RenderTexture* depthTexture,
+                                     RenderTexture& cameraTarget, bool hdr)
 {
     GraphicsSettings* settings = GetGraphicsSettingsPtr();
     if (settings == nullptr)
-        return;
+        return nullptr;
     SetupCustomRenderPathMaterial(settings->m_LegacyDeferred.shader, GetRenderPathMaterials().prePassLighting, 2);
-    if (static_cast<Vexil::Material*>(GetRenderPathMaterials().prePassLighting) == nullptr)
-        return;
+    Vexil::Material* material = GetRenderPathMaterials().prePassLighting;
+    if (material == nullptr)
+        return nullptr;
     PublishPathDepthTexture(depthTexture);
     SetGlobalRenderTexture(&normals, "_CameraNormalsTexture");
     GfxDevice& device = GetGfxDevice();
@@ -406,26 +412,44 @@ void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, Rende
     device.SetOddNegativeScale(false);
     GfxStencilStateDesc disabled;
     const DeviceStencilState* disabledStencil = device.CreateStencilState(disabled);
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
+    const Matrix4x4f savedView = device.GetViewMatrix();
+    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity);
     Camera& camera = loop.GetCamera();
     camera.ExecuteCommandBuffers(kCameraEventBeforeLighting);
+    PathLightsStage stage;
+    stage.material = material;
+    stage.cameraTarget = &cameraTarget;
+    stage.hdr = hdr;
+    RenderPathLights(loop, stage);
+    device.SetProjectionMatrix(savedProjection);
+    device.SetViewMatrix(savedView);
+    device.SetWorldMatrix(savedWorld);
     device.SetStencilState(disabledStencil, 0);
-    RenderTexture* fake = GetPathTemporary("Fake Light Buffer", cameraTarget, 0, kRTFormatARGB32,
-                                           RenderTexture::kReadWriteLinear, 0, 16, 16);
-    if (fake != nullptr) {
+    if (stage.lightBuffer != nullptr) {
+        loop.SetBuiltinTexture(kSlotLightBuffer, stage.lightBuffer);
+    } else if (RenderTexture* fake = GetPathTemporary("Fake Light Buffer", cameraTarget, 0, kRTFormatARGB32,
+                                                      RenderTexture::kReadWriteLinear, 0, 16, 16)) {
         fake->SetFilterMode(kTexFilterBilinear);
         RenderTexture::SetActive(fake);
         device.Clear(kClearColorMask, hdr ? kClearBlack : kClearWhite, 1.0f, 0);
         loop.SetBuiltinTexture(kSlotLightBuffer, fake);
     }
     camera.ExecuteCommandBuffers(kCameraEventAfterLighting);
+    return stage.lightBuffer;
 }
 
-// The objects again over the light buffer (none here: the built-in texture of no light), into the camera target.
+// The objects again over the light buffer (without one the built-in texture of no light), into the camera target.
 void RenderPrePassFinal(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, RenderTexture& cameraTarget,
-                        bool hdr, bool linear)
+                        RenderTexture* lightBuffer, bool hdr, bool linear)
 {
-    BeginCombinePass(loop, cameraTarget, !hdr && linear && cameraTarget.GetSRGBReadWrite(),
-                     hdr ? GetBlackTexture() : GetWhiteTexture());
+    Texture* light = lightBuffer;
+    if (light == nullptr)
+        light = hdr ? static_cast<Texture*>(GetBlackTexture()) : static_cast<Texture*>(GetWhiteTexture());
+    BeginCombinePass(loop, cameraTarget, !hdr && linear && cameraTarget.GetSRGBReadWrite(), light);
     GetGfxDevice().SetViewMatrix(loop.GetWorldToCamera());
     DrawPathGeometry(loop, records, 3, Tessary::kLightModePrePassFinal, nullptr, false);
     EndCombinePass(loop);
@@ -437,6 +461,7 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
                          dynamic_array<RenderObjectRecord>& leftovers, bool linear, DeferredPathOutputs& outputs)
 {
     outputs = DeferredPathOutputs();
+    PublishPathAmbient(linear);
     RenderTexture* cameraTarget = BeginDeferredPathRun(loop, opaque, leftovers, &ComparePrePassRecords);
     if (cameraTarget == nullptr)
         return;
@@ -455,13 +480,14 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     // The leftovers' depth goes where the depth texture comes from: the separate depth texture on OpenGL ES 2,
     // else the camera target's depth (with the normals as the colour surface), which the resolve then copies.
     RenderPathDepthTextures(loop, leftovers, *cameraTarget, outputs, es2);
+    RenderTexture* lightBuffer = nullptr;
     if (normals != nullptr)
-        RenderPrePassLighting(loop, *normals, outputs.depth, *cameraTarget, hdr);
+        lightBuffer = RenderPrePassLighting(loop, *normals, outputs.depth, *cameraTarget, hdr);
     Tessary::SetPassStencilEnabled(true);
     // The camera target itself is bound for the clear: without a light the lighting stage leaves its 16 x 16
     // stand-in light buffer active, which has no stencil, and the camera's marks would stay.
     ClearStencilAfterLighting(camera, *cameraTarget);
-    RenderPrePassFinal(loop, opaque, *cameraTarget, hdr, linear);
+    RenderPrePassFinal(loop, opaque, *cameraTarget, lightBuffer, hdr, linear);
     if (RenderPathDepthNormals(loop, outputs))
         RenderTexture::SetActive(cameraTarget);
     EndDeferredPathRun(loop);

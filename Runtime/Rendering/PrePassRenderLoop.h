@@ -3,8 +3,8 @@
 // NormalsSpec" (the stencil marking the objects), the lighting stage fills the light buffer, and a final pass
 // draws the objects again over the light buffer. Records whose shader has no pre-pass sub-shader come back as
 // leftovers for the forward path. Also the helpers the deferred shading path shares: the record order, the
-// render-state key, the geometry walk, the depth copy and the depth-normals texture. No light exists in this
-// system yet: the lighting stage draws none. Main thread.
+// render-state key, the geometry walk, the depth copy and the depth-normals texture; the lights themselves are
+// drawn by Internal/PathLights.h. Main thread.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Textures/TextureFormat.h"

@@ -4,15 +4,16 @@
 // fixed-function light slots.
 #include <cstdint>
 
+struct ActiveLight;
 class GfxDevice;
 
 struct VertexLightingHooks {
     // Whether the lightmap settings hold a texture for the baked index; no lightmaps here.
     bool (*hasLightmapTexture)(int bakedIndex) = [](int) { return false; };
-    // Puts the active lights (their indices in the camera's active lights) into slots 0 .. count - 1; the loop
-    // switches the other slots off. No lights here.
-    void (*setVertexLights)(GfxDevice& device, const int32_t* activeLights, int count) = [](GfxDevice&, const int32_t*,
-                                                                                            int) {};
+    // Puts the lights into the device's fixed-function slots 0 .. count - 1 (count is within the device's
+    // limit); the loop switches the other slots off. No lights here.
+    void (*setVertexLights)(GfxDevice& device, const ActiveLight* const* lights,
+                            int count) = [](GfxDevice&, const ActiveLight* const*, int) {};
 };
 
 const VertexLightingHooks& GetVertexLightingHooks();

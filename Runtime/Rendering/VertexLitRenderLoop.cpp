@@ -29,6 +29,7 @@ VEXIL_DEFINE_SEAM_TABLE(VertexLightingHooks)
 namespace {
 
 constexpr size_t kBlockBytesPerRecord = 28;
+const ActiveLights kVertexLitNoLights;
 
 uint32_t PassWord(VertexLitPassItem item) { return ListItemPassWord(item); }
 bool IsFirstPass(VertexLitPassItem item) { return (PassWord(item) & kVertexLitItemFirstPass) != 0; }
@@ -108,14 +109,14 @@ bool SameBlock(const uint8_t* a, const uint8_t* b)
     return count == BlockCount(b) && std::memcmp(a, b, sizeof(int32_t) * size_t(1 + count)) == 0;
 }
 
-// Items plus each record's lights block, for one call.
-struct VertexLitState {
+// Each record's lights block, for one call (the items live in the loop's scratch).
+struct VertexLitRenderState {
     dynamic_array<uint64_t> blockOffsets;
     dynamic_array<uint8_t> blocks;
 };
 
 void PrepareItems(dynamic_array<RenderObjectRecord>& records, bool opaque, const CullResults* cull, int deviceLights,
-                  dynamic_array<VertexLitPassItem>& items, VertexLitState* state)
+                  dynamic_array<VertexLitPassItem>& items, VertexLitRenderState* state)
 {
     items.resize_uninitialized(0);
     if (state != nullptr) {
@@ -137,7 +138,7 @@ void PrepareItems(dynamic_array<RenderObjectRecord>& records, bool opaque, const
             const PerObjectLight* lights;
             int lightCount;
             EntryLights(cull, record, lights, lightCount);
-            state->blockOffsets[r] = AppendVertexLightsBlock(lights, lightCount, deviceLights, state->blocks);
+            state->blockOffsets[r] = ComputeVertexLightsBlock(lights, lightCount, deviceLights, state->blocks);
         }
         ForEachPassWord(
             *subShader, kVertexLitPassWords,
@@ -163,8 +164,8 @@ bool IsVertexLitPassEnabled(bool softVegetation, bool requiredOptions, int passT
     return IsVertexLitLightModeDrawn(passType, lightmapped, rgbmLightmaps);
 }
 
-size_t AppendVertexLightsBlock(const PerObjectLight* lights, int lightCount, int deviceLights,
-                               dynamic_array<uint8_t>& blocks)
+size_t ComputeVertexLightsBlock(const PerObjectLight* lights, int lightCount, int deviceLights,
+                                dynamic_array<uint8_t>& blocks)
 {
     const int32_t count = std::max(0, std::min({kMaxVertexLights, deviceLights, lightCount}));
     const size_t offset = blocks.size();
@@ -174,6 +175,21 @@ size_t AppendVertexLightsBlock(const PerObjectLight* lights, int lightCount, int
     for (int32_t i = 0; i < count; ++i)
         std::memcpy(out + sizeof(int32_t) * size_t(1 + i), &lights[i].activeLightIndex, sizeof(int32_t));
     return offset;
+}
+
+void SetupVertexLights(GfxDevice& device, const uint8_t* block, const ActiveLights& activeLights, int deviceLights)
+{
+    const int32_t count = std::max(0, std::min({BlockCount(block), deviceLights, kMaxVertexLights}));
+    const ActiveLight* lights[kMaxVertexLights];
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t index;
+        std::memcpy(&index, block + sizeof(int32_t) * size_t(1 + i), sizeof(index));
+        if (index >= 0 && size_t(index) < activeLights.lights.size())
+            lights[n++] = &activeLights.lights[size_t(index)];
+    }
+    s_Hooks.setVertexLights(device, lights, n);
+    device.DisableLights(n);
 }
 
 void BuildVertexLitItems(dynamic_array<RenderObjectRecord>& records, bool opaque,
@@ -193,7 +209,7 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
         cull->WaitForJobs();
     const int deviceLights = GetGraphicsCaps().maxLights;
     dynamic_array<VertexLitPassItem>& items = loop.GetItemScratch();
-    VertexLitState state;
+    VertexLitRenderState state;
     PrepareItems(records, opaque, cull, deviceLights, items, &state);
 
     Tessary::GlobalProperties* globals = BeginListPass(loop, opaque, firstGeometry);
@@ -237,11 +253,7 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
         device.SetWorldMatrixAndType(identity, 0);
         SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
         if (!same) {
-            const int32_t count = std::min(BlockCount(block), deviceLights);
-            int32_t lights[kMaxVertexLights];
-            std::memcpy(lights, block + sizeof(int32_t), sizeof(int32_t) * size_t(std::max(count, 0)));
-            s_Hooks.setVertexLights(device, lights, count);
-            device.DisableLights(count);
+            SetupVertexLights(device, block, cull != nullptr ? cull->activeLights : kVertexLitNoLights, deviceLights);
             applied = record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShader);
         }
         if (applied == nullptr)

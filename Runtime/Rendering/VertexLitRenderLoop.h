@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct ActiveLights;
+class GfxDevice;
 struct PerObjectLight;
 
 // Low 32 bits: the record index. High 32 bits: pass index (bits 0-7), first pass of the record (16), the record
@@ -32,8 +34,12 @@ bool IsVertexLitPassEnabled(bool softVegetation, bool requiredOptions, int passT
 
 // Appends a record's lights block to the buffer: an int32 count n, then the first n active light indices of
 // the list, n being the smallest of 8, the device's light count and the list's length. Returns its offset.
-size_t AppendVertexLightsBlock(const PerObjectLight* lights, int lightCount, int deviceLights,
-                               dynamic_array<uint8_t>& blocks);
+size_t ComputeVertexLightsBlock(const PerObjectLight* lights, int lightCount, int deviceLights,
+                                dynamic_array<uint8_t>& blocks);
+
+// The block's lights (indices into the camera's active lights; an index outside them is dropped) into the
+// device's fixed-function slots 0 .. n - 1, at most as many as the device has; the slots after them are off.
+void SetupVertexLights(GfxDevice& device, const uint8_t* block, const ActiveLights& activeLights, int deviceLights);
 
 // The items of the records in drawing order (subshaders chosen and written back into the records; records
 // whose shader has no vertex-lit subshader emit none). The hook decides which records are lightmapped.

@@ -4,6 +4,7 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Renderers/SceneCulling.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -218,13 +220,59 @@ TEST(VertexLightsBlock, HoldsTheFirstLightsUpToEightOrTheDevicesCount)
     const Case cases[] = {{11, 8, 8}, {11, 16, 8}, {11, 4, 4}, {3, 8, 3}, {0, 8, 0}};
     dynamic_array<uint8_t> blocks;
     for (const Case& c : cases) {
-        const size_t offset = AppendVertexLightsBlock(list.data(), c.listCount, c.deviceLights, blocks);
+        const size_t offset = ComputeVertexLightsBlock(list.data(), c.listCount, c.deviceLights, blocks);
         int32_t stored[1 + 8];
         std::memcpy(stored, blocks.data() + offset, sizeof(int32_t) * size_t(1 + c.expected));
         EXPECT_EQ(stored[0], c.expected) << c.listCount << " lights, device " << c.deviceLights;
         for (int i = 0; i < c.expected; ++i)
             EXPECT_EQ(stored[1 + i], 100 + i);
     }
+}
+
+// The block's lights reach slots 0 .. n - 1 in the list's order, n within the device's slots, and the slots
+// after them are switched off.
+const ActiveLight* s_SlotLights[kMaxVertexLights];
+int s_SlotCount = -1;
+
+TEST(VertexLightsBlock, SetsTheFirstSlotsAndSwitchesTheRestOff)
+{
+    struct SlotDevice : RecordingGfxDevice {
+        SInt32 disabledFrom = -1;
+        void DisableLights(SInt32 start) override { disabledFrom = start; }
+    };
+    SetVertexLightingHooks({.setVertexLights = [](GfxDevice&, const ActiveLight* const* lights, int count) {
+        s_SlotCount = count;
+        for (int i = 0; i < count; ++i)
+            s_SlotLights[i] = lights[i];
+    }});
+    ActiveLights active;
+    active.lights.resize_initialized(12, ActiveLight{});
+    std::vector<PerObjectLight> list;
+    for (int i = 0; i < 12; ++i)
+        list.push_back({11 - i, float(12 - i)});  // the most important light is the last record
+    struct Case {
+        int deviceLights, expected;
+    };
+    for (const Case& c : {Case{8, 8}, Case{4, 4}, Case{16, 8}}) {
+        SCOPED_TRACE(c.deviceLights);
+        dynamic_array<uint8_t> blocks;
+        const size_t offset = ComputeVertexLightsBlock(list.data(), int(list.size()), c.deviceLights, blocks);
+        SlotDevice device;
+        s_SlotCount = -1;
+        SetupVertexLights(device, blocks.data() + offset, active, c.deviceLights);
+        EXPECT_EQ(s_SlotCount, c.expected);
+        for (int i = 0; i < std::min(s_SlotCount, c.expected); ++i)
+            EXPECT_EQ(s_SlotLights[i], &active.lights[size_t(11 - i)]) << i;
+        EXPECT_EQ(device.disabledFrom, c.expected);
+    }
+    // An object without lights switches every slot off.
+    dynamic_array<uint8_t> blocks;
+    ComputeVertexLightsBlock(nullptr, 0, 8, blocks);
+    SlotDevice device;
+    SetupVertexLights(device, blocks.data(), active, 8);
+    EXPECT_EQ(s_SlotCount, 0);
+    EXPECT_EQ(device.disabledFrom, 0);
+    ResetSeamTable<VertexLightingHooks>();
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The journey "hub-run": a run from the hub to its rewards. From the profile the start gives (--profile, a
 // prepared one), the bot leaves the title menu, taps the helm, adds two objectives in the dungeon select and
-// starts the run; it plays the board for --moves moves and then lets the party be held up until the run ends; on
-// the end screen it takes the way on (the rewards when a quest was completed, else home), taps through the reward
-// screen (an artifact's crate until it breaks) to "Return\nHome", and the journey ends in the hub once it has
-// settled, the profile saved on the way.
+// starts the run; it plays the board for --moves moves, at most one every 75 frames, and then lets the party be
+// held up until the run ends; on the end screen it takes the way on (the rewards when a quest was completed, else
+// home), taps through the reward screen (an artifact's crate until it breaks) to "Return\nHome", and the journey
+// ends in the hub once it has settled, the profile saved on the way.
 #include "Tools/PlayThrough/JourneyHubRun.h"
 
 #include "Runtime/Platform/iOS/TouchScript.h"
@@ -12,6 +12,9 @@ namespace {
 
 // Frames between two taps, so that the tapped screen has answered before the bot looks again.
 constexpr long kHubTapPause = 90;
+// Frames from one board move to the next: the party runs on between them, so that the moves last into the stretch
+// of the lane where the quest's artifact crate comes and some of them meet its contracts.
+constexpr long kHubBoardMovePause = 75;
 // Frames between two taps on the reward screen's crate.
 constexpr long kHubCrateTapPause = 20;
 // Frames in the hub after the run before the journey ends: the hub's start has run and settled.
@@ -24,6 +27,7 @@ struct HubRunProgress {
     int objectivesAdded = 0;
     bool sawRun = false;
     long returnFrame = -1;
+    long nextBoardFrame = 0;
 };
 HubRunProgress s_HubRun;
 
@@ -59,7 +63,12 @@ void HubRunThroughTheRun(const PlayThroughOptions& options, PlayThroughState& st
         }
         return;
     }
+    if (state.frame < s_HubRun.nextBoardFrame)
+        return;
+    const long movesBefore = state.moves;
     PlayThroughBoardTurn(options, state);
+    if (state.moves != movesBefore)
+        s_HubRun.nextBoardFrame = state.frame + kHubBoardMovePause;
 }
 
 }  // namespace
