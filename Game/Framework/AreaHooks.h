@@ -31,7 +31,6 @@ struct GoConfirmer;
 struct HexlyScroller;
 struct MainInputManager;
 struct PlayerData;
-struct PrefabManager;
 struct PreflightRunner;
 struct Quest;
 struct Repository;
@@ -125,8 +124,6 @@ struct RunHooks {
     int32_t (*maxQuests)(VexilEngine::Component* screen) = [](VexilEngine::Component*) { return 0; };
     // Pauses or resumes the run's actions.
     void (*pauseRun)(bool paused) = [](bool) {};
-    // Whether the prefab registry holds the board's tile.
-    bool (*hasTilePrefab)(PrefabManager* registry) = [](PrefabManager*) { return false; };
     // The tiles one match holds.
     int32_t (*matchedTiles)(TileMatch* match) = [](TileMatch*) { return 0; };
 };

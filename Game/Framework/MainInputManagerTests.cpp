@@ -16,6 +16,7 @@
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/Matching/HexlyScroller.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/Gestures/Core/FingerEventDetectors.h"
 #include "Packages/Gestures/Recognizers/GestureRecognizers.h"
@@ -395,7 +396,9 @@ TEST_F(InputTest, AFingerOnAButtonPressesItAndLiftingTapsItAFingerOnATileStartsT
     holder->SetActive(false);
     GameObject* sliderPrefab = MakeObject("Slider");
     sliderPrefab->get_transform()->set_parent(holder->get_transform());
-    MakeObject("Registry")->AddComponent<PrefabManager>()->HexlyScroller = sliderPrefab->AddComponent<HexlyScroller>();
+    GameObject* registry = MakeObject("Registry");
+    registry->AddComponent<PrefabManager>();
+    registry->AddComponent<RunPrefabs>()->HexlyScroller = sliderPrefab->AddComponent<HexlyScroller>();
     GameObject* button = MakeObject("Button");
     button->get_transform()->set_position({0, 50, 0});  // under the screen's centre
     button->AddComponent<VexilEngine::BoxCollider2D>()->set_size({2, 2});

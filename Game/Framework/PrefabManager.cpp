@@ -82,10 +82,14 @@ void PrefabManager::Awake()
     for (int32_t i = 0; i < std::min(keys, values); ++i)
         if (Object::op_Implicit(specialTilePrefabValues->get_Item(i)))
             _specialTiles->set_Item(specialTilePrefabKeys->get_Item(i), specialTilePrefabValues->get_Item(i));
-    // A board deals every kind of special tile (a crate's contents, the saved specials): a scene with a tile
-    // prefab that lacks one fails at its load, naming it, rather than with a raise in the middle of a match.
-    if (!RunArea().hasTilePrefab(this))
-        return;
+}
+
+void PrefabManager::RequireEverySpecialTile()
+{
+    // A board deals every kind of special tile (a crate's contents, the saved specials): its scene fails at its
+    // load, naming the kinds it lacks, rather than with a raise in the middle of a match.
+    if (_specialTiles == nullptr)
+        Awake();
     static const std::pair<SpecialType, const char*> kKinds[] = {
         {SpecialType::Spell_Fireball, "Spell_Fireball"}, {SpecialType::Spell_FlashFreeze, "Spell_FlashFreeze"},
         {SpecialType::Spell_Shock, "Spell_Shock"},       {SpecialType::Spell_Shell, "Spell_Shell"},

@@ -1,5 +1,5 @@
 #pragma once
-// The prefab registry (PrefabManager: the scene object holding the game's prefabs by field, the run's special
+// The prefab registry (PrefabManager: the scene object holding the framework's prefabs by field and the special
 // tiles by their kind), the depth of each drawing layer (Layers), and the small scene behaviours: a loader that
 // guarantees a jukebox, a parallax layer, a colour oscillator, a constant rotator, a self-destructing particle
 // holder and a debug time overlay.
@@ -18,35 +18,20 @@
 
 namespace Game {
 
-// The prefabs' classes are the areas' own (Run/, Profile/, Hub/ and the framework's widgets): the registry only
-// names them, and code that uses a prefab includes its class's header.
-struct CorridorArtifact;
-struct CorridorFlash;
-struct DoomIndicator;
+// The prefabs' classes are the framework's own: the registry only names them, and code that uses a prefab
+// includes its class's header.
 struct Dungeon;
-struct Enchant;
 struct FullScreenFlash;
-struct HexlyScroller;
 struct ItemNotification;
 struct Jukebox;
-struct Mob;
-struct Room;
-struct Tile;
-struct TileFlash;
-struct TwentyEndLevel;
-struct TwoLineNotification;
 
-using PrefabHexlyScroller = HexlyScroller*;
 using PrefabSpecialTiles = Transil::Dictionary<SpecialType, VexilEngine::GameObject*>*;
 
-// Prefabs are set by the scene data. The profile and the hub keep their own prefabs in their records beside this
-// one (Profile/ProfilePrefabs.h, Hub/HubPrefabs.h).
+// Prefabs are set by the scene data. The profile, the run and the hub keep their own prefabs in their records
+// beside this one (Profile/ProfilePrefabs.h, Run/RunPrefabs.h, Hub/HubPrefabs.h).
 struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(PrefabManager);
-    TRANSIL_DECLARE_FIELD(Tile*, TilePrefab, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PrefabHexlyScroller, HexlyScroller, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, FakeBufferTile, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(CorridorFlash*, CorridorFlashPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, NoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, OverworldNoColliderSimpleSprite, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Dungeon*, DungeonPrefab, .Flags(Transil::kFieldPublic));
@@ -61,21 +46,10 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, MobSubtitles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, GoodTapParticles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, BadTapParticles, .Flags(Transil::kFieldPublic));
-    // The run's foes: a monster's enchantment mark, a ranged monster's projectile.
-    TRANSIL_DECLARE_FIELD(Enchant*, EnchantIndicator, .Flags(Transil::kFieldPublic));
+    // The run's foes: a ranged monster's projectile.
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, EnemyProjectile, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Game::TileFlash*, TileFlash, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Game::DoomIndicator*, DoomIndicator, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(TwoLineNotification*, MultiMatchNotification, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(TwoLineNotification*, LongBoardNotification, .Flags(Transil::kFieldPublic));
-    // The run's end screen.
-    TRANSIL_DECLARE_FIELD(Game::TwentyEndLevel*, TwentyEndLevel, .Flags(Transil::kFieldPublic));
-    // The lane's rooms and what the room generator puts in them.
-    TRANSIL_DECLARE_FIELD(Room*, FirstRoom, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Room*, RoomPrefab, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(Mob*, MobPrefab, .Flags(Transil::kFieldPublic));
+    // What the room generator puts in the lane's rooms besides the run's own (Run/RunPrefabs.h).
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, ChestPrefab, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(CorridorArtifact*, ArtifactPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, TrapPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(PrefabSpecialTiles, _specialTiles, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Transil::List<SpecialType>*, specialTilePrefabKeys, .Flags(Transil::kFieldPublic));
@@ -86,6 +60,9 @@ struct PrefabManager : VexilEngine::TransilBehaviour {
     static PrefabManager* Get();
     // Pairs the two lists by index; a repeated key keeps the later value.
     void Awake();
+    // Names each kind of special tile without a prefab (a board's scene deals them all), pairing the lists first
+    // when Awake has not.
+    void RequireEverySpecialTile();
     // A kind without an entry raises KeyNotFoundException.
     VexilEngine::GameObject* GetPrefabForSpecialTile(SpecialType specialType);
 };

@@ -5,6 +5,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/TestSupport/GameEngineTest.h"
 #include "Game/Run/Board/Tile.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
@@ -30,6 +31,7 @@ protected:
     void TearDown() override
     {
         PrefabManager::instance = nullptr;
+        RunPrefabs::instance = nullptr;
         Jukebox::instance = nullptr;
         GameEngineTest::TearDown();
     }
@@ -73,8 +75,9 @@ TEST_F(PrefabManagerTest, ABoardSceneNamesEachMissingSpecialTileAtItsLoad)
         GameObject* holder = MakeObject("Prefabs");
         holder->SetActive(false);
         auto* prefabs = holder->AddComponent<PrefabManager>();
+        // A board's scene holds the run's record beside the registry, naming the board's tile.
         if (board)
-            prefabs->TilePrefab = MakeObject("TilePrefab")->AddComponent<Tile>();
+            holder->AddComponent<RunPrefabs>()->TilePrefab = MakeObject("TilePrefab")->AddComponent<Tile>();
         prefabs->specialTilePrefabKeys = Transil::New<Transil::List<SpecialType>>();
         prefabs->specialTilePrefabValues = Transil::New<Transil::List<GameObject*>>();
         prefabs->specialTilePrefabKeys->Add(SpecialType::Spell_Fireball);
@@ -87,6 +90,7 @@ TEST_F(PrefabManagerTest, ABoardSceneNamesEachMissingSpecialTileAtItsLoad)
         const std::string text = log.Stop();
         VexilEngine::Object::DestroyImmediate(holder);
         PrefabManager::instance = nullptr;
+        RunPrefabs::instance = nullptr;
         return text;
     };
     const std::string board = make(true, 3);
@@ -100,6 +104,48 @@ TEST_F(PrefabManagerTest, ABoardSceneNamesEachMissingSpecialTileAtItsLoad)
         << unpaired;
     EXPECT_EQ(LogCapture::CountOccurrences(unpaired, "no prefab for the special tile "), 11);
     EXPECT_EQ(make(false, 3).find("PrefabManager:"), std::string::npos) << "the hub deals no tiles";
+}
+
+// The run's record asks the registry beside it, whichever of the two wakes first; a board's scene without the
+// registry says so instead of raising at its first special tile.
+TEST_F(PrefabManagerTest, TheRunsRecordChecksTheSpecialTilesWhicheverWakesFirst)
+{
+    enum class Holds { RegistryFirst, RecordFirst, RecordAlone };
+    auto load = [this](Holds holds) {
+        GameObject* holder = MakeObject("Prefabs");
+        holder->SetActive(false);
+        PrefabManager* registry = nullptr;
+        auto addRegistry = [&] {
+            registry = holder->AddComponent<PrefabManager>();
+            registry->specialTilePrefabKeys = Transil::New<Transil::List<SpecialType>>();
+            registry->specialTilePrefabValues = Transil::New<Transil::List<GameObject*>>();
+            registry->specialTilePrefabKeys->Add(SpecialType::Spell_Shock);
+            registry->specialTilePrefabValues->Add(MakeObject("Special"));
+        };
+        if (holds == Holds::RegistryFirst)
+            addRegistry();
+        holder->AddComponent<RunPrefabs>()->TilePrefab = MakeObject("TilePrefab")->AddComponent<Tile>();
+        if (holds == Holds::RecordFirst)
+            addRegistry();
+        LogCapture log;
+        holder->SetActive(true);  // Awake
+        const std::string text = log.Stop();
+        if (registry != nullptr)
+            EXPECT_EQ(Name(registry->GetPrefabForSpecialTile(SpecialType::Spell_Shock)), "Special");
+        VexilEngine::Object::DestroyImmediate(holder);
+        PrefabManager::instance = nullptr;
+        RunPrefabs::instance = nullptr;
+        return text;
+    };
+    for (Holds holds : {Holds::RegistryFirst, Holds::RecordFirst}) {
+        const std::string text = load(holds);
+        EXPECT_EQ(LogCapture::CountOccurrences(text, "PrefabManager: no prefab for the special tile "), 11) << text;
+        EXPECT_EQ(text.find("special tile Spell_Shock"), std::string::npos) << text;
+    }
+    const std::string alone = load(Holds::RecordAlone);
+    EXPECT_NE(alone.find("RunPrefabs: the board's scene has no prefab registry for its special tiles"),
+              std::string::npos)
+        << alone;
 }
 
 TEST_F(PrefabManagerTest, TheLoaderMakesADebugJukeboxOnlyWhenTheSceneHasNone)

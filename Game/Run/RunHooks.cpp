@@ -3,7 +3,6 @@
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/DungeonToken.h"
 #include "Game/Framework/MainInputManager.h"
-#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
@@ -18,6 +17,7 @@
 #include "Game/Run/Matching/MatchHandler.h"
 #include "Game/Run/Matching/MatchHelper.h"
 #include "Game/Run/QuestHandlers.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Platform/Transil/String.h"
 
@@ -51,7 +51,7 @@ bool RunBoardFingerDown(MainInputManager* input, GameObject* hit)
     }
     if (auto* tile = hit->GetComponent<Tile>(); Alive(tile)) {
         input->LiveHexlyScroller =
-            Object::Instantiate<HexlyScroller>(Ref<PrefabManager>(PrefabManager::Get())->HexlyScroller);
+            Object::Instantiate<HexlyScroller>(Ref<RunPrefabs>(RunPrefabs::Get())->HexlyScroller);
         const Vector3 at = tile->get_transform()->get_position();
         input->LiveHexlyScroller->GoWith(at, tile, at);
         return true;
@@ -136,7 +136,6 @@ const bool s_RunHooksInstalled = [] {
                 if (InteractionController* run = InteractionController::Get(); Object::op_Implicit(run))
                     run->ActionPause = paused;
             },
-        .hasTilePrefab = [](PrefabManager* registry) { return Object::op_Implicit(registry->TilePrefab); },
         .matchedTiles =
             [](TileMatch* match) {
                 return match != nullptr && match->matchedTiles != nullptr ? match->matchedTiles->Count() : 0;

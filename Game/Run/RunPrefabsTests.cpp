@@ -53,6 +53,7 @@ TEST(RunPrefabs, TheSceneNamesEachEffectPrefabItCarries)
     ASSERT_FALSE(Scene().HasParseError());
     const rapidjson::Value* registry = Component(Find(Scene(), "DungeonRun/Prefabs"), "PrefabManager");
     const rapidjson::Value* profile = Component(Find(Scene(), "DungeonRun/Prefabs"), "ProfilePrefabs");
+    const rapidjson::Value* run = Component(Find(Scene(), "DungeonRun/Prefabs"), "RunPrefabs");
     const rapidjson::Value* horn = Component(Find(Scene(), "DungeonRun/BackupHorn"), "InfoTracker");
     // Upright the meter is its own copy (each copy's orientation smasher keeps the screen's): it calls the same blow.
     const rapidjson::Value* uprightHorn = Component(Find(Scene(), "DungeonRun/BackupHornPortrait"), "InfoTracker");
@@ -66,7 +67,7 @@ TEST(RunPrefabs, TheSceneNamesEachEffectPrefabItCarries)
         {registry, "ShockParticles", "Prefabs/Run/Effects/ShockParticles.json", true},
         {registry, "ShellParticles", "Prefabs/Run/Effects/ShellParticles.json", true},
         {registry, "WandererParticles", "Prefabs/Run/Lane/WandererParticles.json", true},
-        {registry, "EnchantIndicator", "Prefabs/Run/Foes/EnchantIndicator.json", false},
+        {run, "EnchantIndicator", "Prefabs/Run/Foes/EnchantIndicator.json", false},
         {profile, "LockPrefab", "Prefabs/Run/Foes/Lock.json", false},
         // Tapping the gallery's goo announces its recruit: the lane reaches the profile's prefab without a check.
         {profile, "CollectPrefab", "Prefabs/SecretCollectNotifier.json", false},

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/ScriptFramePasses.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
@@ -58,15 +59,6 @@ private:
     UInt64 m_Start;
 };
 
-void RunDelayedCalls(int mask)
-{
-    DelayedCallManager* manager = GetDelayedCallManager();
-    if (manager == nullptr)
-        return;
-    ScopedTicks ticks(GetFrameTimingStats().delayedCallTicks);
-    manager->Update(mask);
-}
-
 void SendMouseEventsToScripts()
 {
     TransilManager* scripts = GetTransilManagerPtr();
@@ -91,37 +83,157 @@ void UpdateCursorInsideWindow(const InputManager& input)
     screen.setCursorInsideWindow(inside);
 }
 
-void RunFixedSteps(TimeManager* time, bool playMode)
-{
-    FrameTimingStats& stats = GetFrameTimingStats();
-    SInt32 steps = 0;
-    while (time != nullptr && time->StepFixedTime()) {
-        if (playMode) {
-            if (steps == 0)
-                CallPlayerFrameCallback(kFrameCallbackPhysicsPosesToTransforms);
-            if (AudioModule* audio = GetAudioModuleInterface())
-                audio->FixedUpdate();
-            if (BehaviourManagersExist()) {
-                ScopedTicks ticks(stats.fixedBehaviourTicks);
-                GetFixedBehaviourManager().Update();
-            }
-            {
-                ScopedTicks ticks(stats.animationTicks);
-                CallPlayerFrameCallback(kFrameCallbackPhysicsAnimatorsPass1);
-                CallPlayerFrameCallback(kFrameCallbackLegacyAnimation);
-            }
-            {
-                ScopedTicks ticks(stats.fixedPhysicsTicks);
-                CallPlayerFrameCallback(kFrameCallbackPhysicsFixedStep);
-                CallPlayerFrameCallback(kFrameCallbackPhysics2DFixedStep);
-            }
-            CallPlayerFrameCallback(kFrameCallbackPhysicsAnimatorsPass2);
-            RunDelayedCalls(kDelayedCallPassFixedStep);
-        }
-        ++steps;
+// The player's steps around the script passes of one frame (Runtime/Objects/ScriptFramePasses.h): the engine's
+// modules between them and the statistics' timing of them.
+class PlayerFramePasses {
+public:
+    PlayerFramePasses(TimeManager* time, bool playMode, bool skipDrawing, bool renderingFrame, bool validForRendering,
+                      PlayerFrameObserver* frameObserver)
+        : m_Time(time),
+          m_PlayMode(playMode),
+          m_SkipDrawing(skipDrawing),
+          m_RenderingFrame(renderingFrame),
+          m_ValidForRendering(validForRendering),
+          m_FrameObserver(frameObserver),
+          m_Stats(GetFrameTimingStats())
+    {
     }
-    stats.fixedStepCount = steps;
-}
+
+    // Whether the input had the focus when the frame's scripts began.
+    bool FocusAtStart() const { return m_FocusAtStart; }
+
+    void BeforeFixedSteps()
+    {
+        if (m_Time != nullptr && std::fabs(m_Time->GetTimeScale()) <= 0.000001f)
+            CallPlayerFrameCallback(kFrameCallbackPhysicsTimeScaleZero);
+        GetPlayerPlatformHooks().processPlatformEvents();
+    }
+    bool NextFixedStep() { return m_Time != nullptr && m_Time->StepFixedTime(); }
+    // Outside play mode the steps are only counted.
+    bool BeginFixedStep()
+    {
+        const bool first = m_FixedSteps == 0;
+        ++m_FixedSteps;
+        if (!m_PlayMode)
+            return false;
+        if (first)
+            CallPlayerFrameCallback(kFrameCallbackPhysicsPosesToTransforms);
+        if (AudioModule* audio = GetAudioModuleInterface())
+            audio->FixedUpdate();
+        return true;
+    }
+    void EndFixedBehaviours()
+    {
+        {
+            ScopedTicks ticks(m_Stats.animationTicks);
+            CallPlayerFrameCallback(kFrameCallbackPhysicsAnimatorsPass1);
+            CallPlayerFrameCallback(kFrameCallbackLegacyAnimation);
+        }
+        {
+            ScopedTicks ticks(m_Stats.fixedPhysicsTicks);
+            CallPlayerFrameCallback(kFrameCallbackPhysicsFixedStep);
+            CallPlayerFrameCallback(kFrameCallbackPhysics2DFixedStep);
+        }
+        CallPlayerFrameCallback(kFrameCallbackPhysicsAnimatorsPass2);
+    }
+    void EndFixedStep() {}
+    void BeforeUpdate()
+    {
+        m_Stats.fixedStepCount = m_FixedSteps;
+        if (m_PlayMode) {
+            CallPlayerFrameCallback(kFrameCallbackPhysicsInterpolation);
+            CallPlayerFrameCallback(kFrameCallbackPhysics2DInterpolation);
+        }
+        // Scripts have run since the last look-up.
+        InputManager* input = GetInputManagerPtr();
+        m_FocusAtStart = input != nullptr && input->HasInputFocus();
+        GetPlayerGUIHooks().handleQueuedGUIEvents();
+        if (m_PlayMode) {
+            BuildSettings* build = GetBuildSettingsPtr();
+            if (build != nullptr && build->usesOnMouseEvents)
+                SendMouseEventsToScripts();
+        }
+        CallPlayerFrameCallback(kFrameCallbackUpdateBeforeWind);
+        CallPlayerFrameCallback(kFrameCallbackWind);
+    }
+    void BeforeLateUpdate()
+    {
+        CallPlayerFrameCallback(kFrameCallbackAfterFirstDelayedCalls);
+        if (m_PlayMode) {
+            ScopedTicks ticks(m_Stats.animationTicks);
+            CallPlayerFrameCallback(kFrameCallbackAnimatorsPass1);
+            CallPlayerFrameCallback(kFrameCallbackLegacyAnimation);
+            CallPlayerFrameCallback(kFrameCallbackAnimatorsPass2);
+        }
+        CallPlayerFrameCallback(kFrameCallbackParticlesBegin);
+    }
+    // Everything up to the rendering; a rendering frame then renders, and its end-of-frame calls follow.
+    bool BeforeEndOfFrame()
+    {
+        const PlayerGfxDeviceHooks& gfx = GetPlayerGfxDeviceHooks();
+        const PlayerRenderHooks& render = GetPlayerRenderHooks();
+        if (AudioModule* audio = GetAudioModuleInterface())
+            audio->Update();
+        CallPlayerFrameCallback(kFrameCallbackLegacyParticles);
+        if (m_RenderingFrame && gfx.isValidState())
+            CallPlayerFrameCallback(kFrameCallbackPhysicsEndOfFrame);
+        CallPlayerFrameCallback(kFrameCallbackParticlesFinish);
+
+        // Renderers read the particle systems' results, so their jobs must be done first.
+        GetPlayerParticleHooks().finishPendingParticleUpdates();
+        render.updateAllRenderers();
+        CallPlayerFrameCallback(kFrameCallbackGlobalIllumination);
+        if (m_FrameObserver != nullptr)
+            m_FrameObserver->OnFramePoint(0);
+        if (m_RenderingFrame && gfx.isValidState()) {
+            ScopedTicks ticks(m_Stats.skinningTicks);
+            render.updateSkinnedMeshes();
+        }
+        GetPlayerPlatformHooks().drainScriptMessages();
+        if (BehaviourManagersExist())
+            GetUpdateManager().Update();
+        if (m_FrameObserver != nullptr)
+            m_FrameObserver->OnFramePoint(1);
+        if (m_RenderingFrame && gfx.isValidState()) {
+            if (AudioModule* audio = GetAudioModuleInterface())
+                audio->UpdateVideoTextures();
+        }
+        CallPlayerFrameCallback(kFrameCallbackCanvasCameraSecondPass);
+        CallPlayerFrameCallback(kFrameCallbackCanvasWillRender);
+        CallPlayerFrameCallback(kFrameCallbackCanvasWorldSpace);
+        CallPlayerFrameCallback(kFrameCallbackCanvasScreenSpaceCamera);
+
+        if (!m_RenderingFrame)
+            return false;
+        // Presenting zeroes the statistics, so the render time that follows counts for the next present.
+        m_RenderStart = GetProcessorTicks();
+        if (!m_SkipDrawing)
+            RenderFrame(false);
+        return true;
+    }
+    void AfterEndOfFrame()
+    {
+        if (!m_SkipDrawing)
+            PresentIfNeeded(m_ValidForRendering);
+        m_Stats.renderTicks += GetProcessorTicks() - m_RenderStart;
+    }
+
+    ScopedTicks TimeDelayedCalls() { return ScopedTicks(m_Stats.delayedCallTicks); }
+    ScopedTicks TimeFixedBehaviours() { return ScopedTicks(m_Stats.fixedBehaviourTicks); }
+    ScopedTicks TimeBehaviours() { return ScopedTicks(m_Stats.behaviourTicks); }
+
+private:
+    TimeManager* m_Time;
+    bool m_PlayMode;
+    bool m_SkipDrawing;
+    bool m_RenderingFrame;
+    bool m_ValidForRendering;
+    PlayerFrameObserver* m_FrameObserver;
+    FrameTimingStats& m_Stats;
+    SInt32 m_FixedSteps = 0;
+    bool m_FocusAtStart = false;
+    UInt64 m_RenderStart = 0;
+};
 
 }  // namespace
 
@@ -137,7 +249,6 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     const PlayerTextureHooks& textures = GetPlayerTextureHooks();
     const PlayerRenderHooks& render = GetPlayerRenderHooks();
     const PlayerGUIHooks& gui = GetPlayerGUIHooks();
-    FrameTimingStats& stats = GetFrameTimingStats();
 
     // Time advances even for a frame that is skipped below.
     TimeManager* time = GetTimeManagerPtr();
@@ -177,88 +288,10 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     CallPlayerFrameCallback(kFrameCallbackCanvasUpdate);
     if (playMode && input != nullptr)
         input->ProcessJoysticks();
-    RunDelayedCalls(kDelayedCallPassFrameStart);
-    if (time != nullptr && std::fabs(time->GetTimeScale()) <= 0.000001f)
-        CallPlayerFrameCallback(kFrameCallbackPhysicsTimeScaleZero);
-    platform.processPlatformEvents();
 
-    RunFixedSteps(time, playMode);
-    if (playMode) {
-        CallPlayerFrameCallback(kFrameCallbackPhysicsInterpolation);
-        CallPlayerFrameCallback(kFrameCallbackPhysics2DInterpolation);
-    }
-
-    // Scripts have run since the last look-up.
-    input = GetInputManagerPtr();
-    const bool focusAtStart = input != nullptr && input->HasInputFocus();
-    gui.handleQueuedGUIEvents();
-    if (playMode) {
-        BuildSettings* build = GetBuildSettingsPtr();
-        if (build != nullptr && build->usesOnMouseEvents)
-            SendMouseEventsToScripts();
-    }
-
-    CallPlayerFrameCallback(kFrameCallbackUpdateBeforeWind);
-    CallPlayerFrameCallback(kFrameCallbackWind);
-    if (BehaviourManagersExist()) {
-        ScopedTicks ticks(stats.behaviourTicks);
-        GetBehaviourManager().Update();
-    }
-    RunDelayedCalls(kDelayedCallPassDynamicFrame);
-    CallPlayerFrameCallback(kFrameCallbackAfterFirstDelayedCalls);
-    if (playMode) {
-        ScopedTicks ticks(stats.animationTicks);
-        CallPlayerFrameCallback(kFrameCallbackAnimatorsPass1);
-        CallPlayerFrameCallback(kFrameCallbackLegacyAnimation);
-        CallPlayerFrameCallback(kFrameCallbackAnimatorsPass2);
-    }
-    CallPlayerFrameCallback(kFrameCallbackParticlesBegin);
-    if (BehaviourManagersExist()) {
-        ScopedTicks ticks(stats.behaviourTicks);
-        GetLateBehaviourManager().Update();
-    }
-    RunDelayedCalls(kDelayedCallPassDynamicFrame);
-    if (AudioModule* audio = GetAudioModuleInterface())
-        audio->Update();
-    CallPlayerFrameCallback(kFrameCallbackLegacyParticles);
-    if (renderingFrame && gfx.isValidState())
-        CallPlayerFrameCallback(kFrameCallbackPhysicsEndOfFrame);
-    CallPlayerFrameCallback(kFrameCallbackParticlesFinish);
-
-    // Renderers read the particle systems' results, so their jobs must be done first.
-    GetPlayerParticleHooks().finishPendingParticleUpdates();
-    render.updateAllRenderers();
-    CallPlayerFrameCallback(kFrameCallbackGlobalIllumination);
-    if (frameObserver != nullptr)
-        frameObserver->OnFramePoint(0);
-    if (renderingFrame && gfx.isValidState()) {
-        ScopedTicks ticks(stats.skinningTicks);
-        render.updateSkinnedMeshes();
-    }
-    platform.drainScriptMessages();
-    if (BehaviourManagersExist())
-        GetUpdateManager().Update();
-    if (frameObserver != nullptr)
-        frameObserver->OnFramePoint(1);
-    if (renderingFrame && gfx.isValidState()) {
-        if (AudioModule* audio = GetAudioModuleInterface())
-            audio->UpdateVideoTextures();
-    }
-    CallPlayerFrameCallback(kFrameCallbackCanvasCameraSecondPass);
-    CallPlayerFrameCallback(kFrameCallbackCanvasWillRender);
-    CallPlayerFrameCallback(kFrameCallbackCanvasWorldSpace);
-    CallPlayerFrameCallback(kFrameCallbackCanvasScreenSpaceCamera);
-
-    if (renderingFrame) {
-        // Presenting zeroes the statistics, so the render time that follows counts for the next present.
-        const UInt64 start = GetProcessorTicks();
-        if (!skipDrawing)
-            RenderFrame(false);
-        RunDelayedCalls(kDelayedCallPassEndOfFrame);
-        if (!skipDrawing)
-            PresentIfNeeded(validForRendering);
-        stats.renderTicks += GetProcessorTicks() - start;
-    }
+    // The script passes in their order, with the modules between them.
+    PlayerFramePasses passes(time, playMode, skipDrawing, renderingFrame, validForRendering, frameObserver);
+    RunScriptFramePasses(passes);
 
     render.endOfFrameRenderers();
     if (GetPlayerScreenHooks().applyPendingResolution()) {
@@ -271,7 +304,7 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
         input->NewFrame();
     gui.clearGUIEventQueue();
     GetPlayerShaderHooks().processPendingShaderChecks();
-    if (!focusAtStart && input != nullptr && input->HasInputFocus())
+    if (!passes.FocusAtStart() && input != nullptr && input->HasInputFocus())
         input->ResetInput();
     MemorySystem::Get().EndOfFrame(0);
     RuntimeApi::RunPendingFinalizers();

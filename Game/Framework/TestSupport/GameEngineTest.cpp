@@ -11,6 +11,7 @@
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Matching/MatchHandler.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/SaveFiles/Coffer.h"
 #include "Packages/SaveFiles/CofferCache.h"
@@ -43,6 +44,7 @@ std::string s_GameTestRoot;
 void ForgetGameTestSingletons()
 {
     Game::PrefabManager::instance = nullptr;
+    Game::RunPrefabs::instance = nullptr;
     Game::Jukebox::instance = nullptr;
     Game::MainInputManager::instance = nullptr;
     Game::PlayerBar::instance = nullptr;

@@ -67,7 +67,7 @@ TEST_F(BoardGridTest, APortraitBoardIsSixByEightWithoutAMatch)
 TEST_F(BoardGridTest, ABoardWithoutItsTilePrefabLogsAndDealsNothing)
 {
     MakeScene();
-    m_Prefabs->TilePrefab = nullptr;
+    m_RunPrefabs->TilePrefab = nullptr;
     EXPECT_NO_THROW(m_Grid->Init());
     EXPECT_EQ(m_Grid->m_Builds, 1);
     EXPECT_EQ(m_Grid->TileArray, nullptr);

@@ -14,6 +14,7 @@
 #include "Game/Run/Matching/HexlyScroller.h"
 #include "Game/Run/Matching/MatchHandler.h"
 #include "Game/Run/Matching/MatchHelper.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
@@ -111,7 +112,7 @@ void TheGrid::Init()
     handler = MatchHandler::Get();
     refiller = Object::FindObjectOfType<GridRefiller>();
     // The generator and the tile prefab are required: without them no board can be dealt.
-    PrefabManager* prefabs = PrefabManager::Get();
+    RunPrefabs* prefabs = RunPrefabs::Get();
     if (!Alive(TileGen) || !Alive(prefabs) || !Alive(prefabs->TilePrefab)) {
         VexilEngine::Debug::LogError(
             GridKey("The board cannot be laid out without its tile generator and tile prefab"));

@@ -14,6 +14,7 @@
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Foes/ExplodeBreaky.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
@@ -251,7 +252,7 @@ void Tile::ForceAcquire()
 
 void Tile::Doom()
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    RunPrefabs* prefabs = RunPrefabs::Get();
     if (!Alive(prefabs) || !Alive(prefabs->DoomIndicator))
         return;
     auto* doom = Object::Instantiate<DoomIndicator>(prefabs->DoomIndicator);

@@ -13,6 +13,7 @@
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -179,8 +180,8 @@ Tile* TileGenerator::GenerateTile(bool forceSpecial, Tile* reuse, SpecialType sp
             Object::Instantiate(prefab, at, VexilEngine::Quaternion::get_identity()));
         tile = made->GetComponent<Tile>();
     } else if (reuse == nullptr) {
-        tile = Transil::Cast<Tile>(
-            Object::Instantiate(Transil::CheckNull(prefabs)->TilePrefab, at, VexilEngine::Quaternion::get_identity()));
+        tile = Transil::Cast<Tile>(Object::Instantiate(Transil::CheckNull(RunPrefabs::Get())->TilePrefab, at,
+                                                       VexilEngine::Quaternion::get_identity()));
     } else {
         tile = reuse;
     }

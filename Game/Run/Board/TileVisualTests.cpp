@@ -113,7 +113,7 @@ TEST_F(TileVisualTest, ADoomCountsItsSecondsDownWholeThenDestroysItsTile)
     VexilEngine::GameObject* text = MakeObject("Text");
     text->get_transform()->set_parent(prefab->get_transform());
     marker->DoomText = text->AddComponent<SdfText::SdfTextMesh>();
-    m_Prefabs->DoomIndicator = marker;
+    m_RunPrefabs->DoomIndicator = marker;
     EXPECT_FLOAT_EQ(marker->TimeToDoom, 10.0f);
 
     // The tile's own doom: ten seconds, parented just before the tile.

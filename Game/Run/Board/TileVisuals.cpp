@@ -1,12 +1,12 @@
 #include "Game/Run/Board/TileVisuals.h"
 
 #include "Game/Framework/Curves.h"
-#include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Foes/ExplodeBreaky.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/Matching/MatchHandler.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 #include "Packages/Tween/Pools/SpawnPool.h"
@@ -109,7 +109,7 @@ void TileFlash::Ctor()
 
 TileFlash* TileFlash::SpawnFlash(Vector3 position)
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    RunPrefabs* prefabs = RunPrefabs::Get();
     if (!Alive(prefabs) || !Alive(prefabs->TileFlash))
         return nullptr;
     if (Poolcraft::SpawnPool* pool = VisualFlashPool()) {

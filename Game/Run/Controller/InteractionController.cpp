@@ -24,6 +24,7 @@
 #include "Game/Run/Lane/CorridorShield.h"
 #include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"
@@ -573,7 +574,7 @@ Transil::String* InteractionController::GetSafeEngagedName()
 void InteractionController::FlashCorridor(VexilEngine::Color color, float targetAlpha, float timeIn, float timeOut,
                                           float hold)
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    RunPrefabs* prefabs = RunPrefabs::Get();
     if (!Alive(prefabs) || !Alive(prefabs->CorridorFlashPrefab))
         return;
     const Vector3 middle = Locator::MiddleOfCorridor();

@@ -17,6 +17,7 @@
 #include "Game/Run/Lane/CorridorFlash.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/Matching/Fricter.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
@@ -112,7 +113,7 @@ CorridorFlash* SpellFlash(CorridorFlash* prefab, Vector3 at, float alpha, float 
 
 CorridorFlash* RegistryFlash()
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    RunPrefabs* prefabs = RunPrefabs::Get();
     return Object::op_Implicit(prefabs) ? prefabs->CorridorFlashPrefab : nullptr;
 }
 

@@ -26,6 +26,7 @@
 #include "Game/Run/Controller/RunEventLog.h"
 #include "Game/Run/Effects/Internal/EffectsCommon.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
@@ -187,7 +188,7 @@ void TwentyEndLevel::SettleRun(InteractionController* controller, DungeonComplet
 
 TwentyEndLevel* TwentyEndLevel::ShowEndScreen(float totalDistanceRan)
 {
-    PrefabManager* prefabs = PrefabManager::Get();
+    RunPrefabs* prefabs = RunPrefabs::Get();
     if (!Object::op_Implicit(prefabs) || !Object::op_Implicit(prefabs->TwentyEndLevel)) {
         EndLogError("The prefab registry has no end screen (no prefab named TwentyEndLevel): the run ends without one");
         return nullptr;

@@ -25,6 +25,7 @@
 #include "Game/Run/Foes/MonsterHits.h"
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/Matching/Fricter.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/UI/UIFeedback.h"
@@ -225,7 +226,7 @@ void Mob::EnchantWith(EnchantType type)
 {
     if (type == EnchantType::Iron && Alive(HealthBar) && Alive(HealthBar->slicedSpriteBar))
         HealthBar->slicedSpriteBar->set_color(Color::get_grey());
-    PrefabManager* prefabs = PrefabManager::Get();
+    RunPrefabs* prefabs = RunPrefabs::Get();
     Enchant* mark = nullptr;
     if (Alive(prefabs) && Alive(prefabs->EnchantIndicator)) {
         mark = Object::Instantiate<Enchant>(prefabs->EnchantIndicator);

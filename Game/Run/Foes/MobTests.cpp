@@ -325,7 +325,7 @@ TEST_F(MobTest, ItsMarkAndSparksSitOnItsSprite)
     VexilEngine::GameObject* markSparks = MakeObject("Sparks");
     markSparks->get_transform()->set_parent(markPrefab->get_transform());
     markPrefab->EnchantParticles = markSparks->AddComponent<VexilEngine::ParticleSystem>();
-    m_Prefabs->EnchantIndicator = markPrefab;
+    m_RunPrefabs->EnchantIndicator = markPrefab;
     m_Prefabs->ShockParticles = MakeObject("Shock")->AddComponent<VexilEngine::ParticleSystem>();
     Mob* mob = MakeMob(MobNamed("Skeleton", 100));
     VexilEngine::GameObject* body = MakeObject("Body");

@@ -11,6 +11,7 @@
 #include "Game/Run/Lane/DungeonUpdater.h"
 #include "Game/Run/Lane/RoomGenerator.h"
 #include "Game/Run/Locator.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -143,7 +144,7 @@ void RoomController::UpdateSegmentCycle()
         InteractionController* run = InteractionController::Get();
         if (Object::op_Implicit(run))
             run->ClearTraps();
-        PrefabManager* prefabs = PrefabManager::Get();
+        RunPrefabs* prefabs = RunPrefabs::Get();
         if (Object::op_Implicit(prefabs) && Object::op_Implicit(prefabs->CorridorFlashPrefab))
             Object::Instantiate<CorridorFlash>(prefabs->CorridorFlashPrefab)->Go(false, Color::get_green());
         segmentState = SegmentUpdateState::ViewingNextZoneInfo;

@@ -24,6 +24,7 @@
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/Lane/FinalArtifactNotifier.h"
 #include "Game/Run/Lane/RoomController.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 
@@ -392,7 +393,7 @@ void RoomGenerator::SpawnMob(Room* room, String* mobName, Vector3 position)
     FightBonus = -40;
     UnlockBonus = 0;
     PrefabManager* prefabs = Transil::CheckNull(PrefabManager::Get());
-    Mob* mob = Object::Instantiate<Mob>(Transil::CheckNull(prefabs->MobPrefab));
+    Mob* mob = Object::Instantiate<Mob>(Transil::CheckNull(Transil::CheckNull(RunPrefabs::Get())->MobPrefab));
     bool wanderer = false;
     MobTemplate* chosen = nullptr;
     if (mobName != nullptr)
@@ -452,7 +453,7 @@ void RoomGenerator::SpawnArtifact(Room* room, Vector3 position)
         ArtifactsAllowedAfter = 100000000.0f;
         ForceArtifactBy = 100000000.0f;
     }
-    PrefabManager* prefabs = Transil::CheckNull(PrefabManager::Get());
+    RunPrefabs* prefabs = Transil::CheckNull(RunPrefabs::Get());
     CorridorArtifact* crate = Object::Instantiate<CorridorArtifact>(Transil::CheckNull(prefabs->ArtifactPrefab));
     crate->ContainedArtifact = picked->UnlockInformation;
     PlaceOnRoom(crate, room, position);
@@ -460,7 +461,7 @@ void RoomGenerator::SpawnArtifact(Room* room, Vector3 position)
 
 Room* RoomGenerator::GetInitialRoom()
 {
-    Room* room = Object::Instantiate<Room>(Transil::CheckNull(Transil::CheckNull(PrefabManager::Get())->FirstRoom));
+    Room* room = Object::Instantiate<Room>(Transil::CheckNull(Transil::CheckNull(RunPrefabs::Get())->FirstRoom));
     room->get_gameObject()->set_name(Key("FirstRoom"));
     DecorateRoom(room);
     return room;
@@ -468,7 +469,7 @@ Room* RoomGenerator::GetInitialRoom()
 
 Room* RoomGenerator::GetRoom()
 {
-    Room* room = Object::Instantiate<Room>(Transil::CheckNull(Transil::CheckNull(PrefabManager::Get())->RoomPrefab));
+    Room* room = Object::Instantiate<Room>(Transil::CheckNull(Transil::CheckNull(RunPrefabs::Get())->RoomPrefab));
     room->get_gameObject()->set_name(String::New(("Room" + std::to_string(RoomNumber)).c_str()));
     ++RoomNumber;
     DecorateRoom(room);

@@ -50,12 +50,12 @@ protected:
         input->AddComponent<Packages::FingerMotionDetector>();
         // The test engine has 2D physics only: the ray meets box colliders of the plane (the raycaster tries them
         // first under an orthographic camera).
-        m_Prefabs->TilePrefab->get_gameObject()->AddComponent<VexilEngine::BoxCollider2D>()->set_size({0.8f, 0.8f});
+        m_RunPrefabs->TilePrefab->get_gameObject()->AddComponent<VexilEngine::BoxCollider2D>()->set_size({0.8f, 0.8f});
         for (GameObject* special : *m_Prefabs->specialTilePrefabValues)
             special->AddComponent<VexilEngine::BoxCollider2D>()->set_size({0.8f, 0.8f});
         GameObject* slider = MakeObject("SliderPrefab");
         slider->get_transform()->set_parent(m_PrefabHolder->get_transform());
-        m_Prefabs->HexlyScroller = slider->AddComponent<HexlyScroller>();
+        m_RunPrefabs->HexlyScroller = slider->AddComponent<HexlyScroller>();
         FramesAt60(1);
     }
     // The test screen's point of a world point on the board's plane.

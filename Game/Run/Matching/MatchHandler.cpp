@@ -23,6 +23,7 @@
 #include "Game/Run/Matching/Fricter.h"
 #include "Game/Run/Matching/MatchActions.h"
 #include "Game/Run/Matching/MatchHelper.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -313,7 +314,7 @@ Transil::Enumerator MatchHandler::MatchDestroyProcessing(int32_t delay, TileMatc
 {
     for (int32_t i = 0; i < std::max(0, delay); ++i)
         co_yield nullptr;
-    PrefabManager* prefabs = PrefabManager::Get();
+    RunPrefabs* prefabs = RunPrefabs::Get();
     if (amount > 1 && !suppress && Alive(prefabs))
         HandlerNotice(prefabs->MultiMatchNotification, Vector3{centre.x, centre.y, Layers::BoardNotification},
                       MultiMatchTopText(amount), HandlerKey("Match"));

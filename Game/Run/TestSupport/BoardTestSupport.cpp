@@ -76,6 +76,7 @@ void BoardResetStatics()
     QuestObserver::instance = nullptr;
     InteractionController::instance = nullptr;
     PrefabManager::instance = nullptr;
+    RunPrefabs::instance = nullptr;
     MainInputManager::instance = nullptr;
     ThePlayer::instance = nullptr;
     ThePlayer::IgnoreTutorials = false;
@@ -131,9 +132,10 @@ void BoardEngineTest::MakeScene(bool portrait)
     m_PrefabHolder->SetActive(false);
     m_Prefabs = MakeObject("PrefabManager")->AddComponent<PrefabManager>();
     m_ProfilePrefabs = m_Prefabs->get_gameObject()->AddComponent<ProfilePrefabs>();
+    m_RunPrefabs = m_Prefabs->get_gameObject()->AddComponent<RunPrefabs>();
     GameObject* tilePrefab = MakeObject("TilePrefab");
     tilePrefab->get_transform()->set_parent(m_PrefabHolder->get_transform());
-    m_Prefabs->TilePrefab = tilePrefab->AddComponent<Tile>();
+    m_RunPrefabs->TilePrefab = tilePrefab->AddComponent<Tile>();
     m_Prefabs->specialTilePrefabKeys = Transil::List<SpecialType>::New();
     m_Prefabs->specialTilePrefabValues = Transil::List<GameObject*>::New();
     for (SpecialType kind : kBoardSpecialKinds) {

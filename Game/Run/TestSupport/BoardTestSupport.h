@@ -21,6 +21,7 @@
 #include "Game/Run/Matching/MatchActions.h"
 #include "Game/Run/Matching/MatchHandler.h"
 #include "Game/Run/Matching/MatchHelper.h"
+#include "Game/Run/RunPrefabs.h"
 
 #include <cstdint>
 #include <string>
@@ -65,6 +66,8 @@ protected:
     Game::PrefabManager* m_Prefabs = nullptr;
     // The profile's prefabs, beside the registry.
     Game::ProfilePrefabs* m_ProfilePrefabs = nullptr;
+    // The run's prefabs, beside the registry.
+    Game::RunPrefabs* m_RunPrefabs = nullptr;
     Game::TheGrid* m_Grid = nullptr;
     Game::TileGenerator* m_Generator = nullptr;
     Game::GridRefiller* m_Refiller = nullptr;

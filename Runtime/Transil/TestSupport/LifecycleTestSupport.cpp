@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/ScriptFramePasses.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/Transform.h"
@@ -44,11 +45,6 @@ Clock s_Clock;
 void Record(const char* call, int32_t id) { g_Trace.push_back(std::string(call) + " " + std::to_string(id)); }
 void Record(const char* call, const std::string& argument) { g_Trace.push_back(std::string(call) + " " + argument); }
 
-void DelayedPass(int mask)
-{
-    if (DelayedCallManager* manager = GetDelayedCallManager())
-        manager->Update(mask);
-}
 }  // namespace
 
 void ScriptBehaviourTest::SetUp()
@@ -134,32 +130,63 @@ TestPlayerLoop::~TestPlayerLoop() { ResetTimeManagerHooks(); }
 void TestPlayerLoop::Frame(int fixedSteps) { RunFrame(fixedSteps, true); }
 void TestPlayerLoop::FrameQuiet(int fixedSteps) { RunFrame(fixedSteps, false); }
 
-void TestPlayerLoop::RunFrame(int fixedSteps, bool markers)
-{
-    auto mark = [markers](const char* pass) {
-        if (markers)
-            g_Trace.push_back(pass);
-    };
-    ++s_Clock.frameCount;
-    mark("[start]");
-    DelayedPass(kDelayedCallPassFrameStart);
-    for (int i = 0; i < fixedSteps; ++i) {
+namespace {
+// The fixture's steps around the script passes: the clock of each fixed step and the pass markers.
+class LifecycleFramePasses {
+public:
+    LifecycleFramePasses(int fixedSteps, bool markers) : m_FixedSteps(fixedSteps), m_Markers(markers) {}
+
+    void BeforeFixedSteps() {}
+    bool NextFixedStep()
+    {
+        if (m_Step == m_FixedSteps)
+            return false;
+        ++m_Step;
         s_Clock.inFixedStep = true;
         s_Clock.fixedTime += 0.02;
-        mark("[fixed]");
-        GetFixedBehaviourManager().Update();
-        DelayedPass(kDelayedCallPassFixedStep);
-        s_Clock.inFixedStep = false;
+        Mark("[fixed]");
+        return true;
     }
-    s_Clock.dynamicTime = s_Clock.fixedTime;
-    mark("[update]");
-    GetBehaviourManager().Update();
-    DelayedPass(kDelayedCallPassDynamicFrame);
-    mark("[late]");
-    GetLateBehaviourManager().Update();
-    DelayedPass(kDelayedCallPassDynamicFrame);
-    mark("[end]");
-    DelayedPass(kDelayedCallPassEndOfFrame);
+    bool BeginFixedStep() { return true; }
+    void EndFixedBehaviours() {}
+    void EndFixedStep() { s_Clock.inFixedStep = false; }
+    void BeforeUpdate()
+    {
+        s_Clock.dynamicTime = s_Clock.fixedTime;
+        Mark("[update]");
+    }
+    void BeforeLateUpdate() { Mark("[late]"); }
+    bool BeforeEndOfFrame()
+    {
+        Mark("[end]");
+        return true;
+    }
+    void AfterEndOfFrame() {}
+
+    struct Untimed {};
+    Untimed TimeDelayedCalls() { return {}; }
+    Untimed TimeFixedBehaviours() { return {}; }
+    Untimed TimeBehaviours() { return {}; }
+
+    void Mark(const char* pass)
+    {
+        if (m_Markers)
+            g_Trace.push_back(pass);
+    }
+
+private:
+    int m_FixedSteps;
+    bool m_Markers;
+    int m_Step = 0;
+};
+}  // namespace
+
+void TestPlayerLoop::RunFrame(int fixedSteps, bool markers)
+{
+    ++s_Clock.frameCount;
+    LifecycleFramePasses passes(fixedSteps, markers);
+    passes.Mark("[start]");
+    RunScriptFramePasses(passes);
 }
 
 // ---- Probe ----

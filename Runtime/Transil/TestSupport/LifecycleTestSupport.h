@@ -52,8 +52,9 @@ std::vector<std::string> TakeTrace();
 // frame delayed calls again, then the end-of-frame delayed calls. Each fixed step is 0.02 s; the frame
 // clock catches up with the fixed clock before Update. Installs its clock behind the time seam while it lives.
 // The behaviours sit below the player's library, which has no time manager here and no point to mark each
-// fixed step at, so these passes are run here in PlayerLoop's order; the fixtures above the player run the
-// player's own frame (TestSupport/TestFrameLoop.h).
+// fixed step at: the passes run in the order the player's frame runs them (Runtime/Objects/ScriptFramePasses.h),
+// with this loop's clock and markers between them; the fixtures above the player run the player's own frame
+// (TestSupport/TestFrameLoop.h).
 class TestPlayerLoop {
 public:
     TestPlayerLoop();

@@ -98,7 +98,7 @@ TwentyEndLevel* EffectsEngineTest::MakeEndPrefab()
     screen->AllTimeBestHeader = TextUnder(holder, "AllTimeBestHeader");
     screen->AllTimeBestText = TextUnder(holder, "AllTimeBestText");
     screen->questPanels = Transil::List<SingleQuestPanel*>::New();
-    m_Prefabs->TwentyEndLevel = screen;
+    m_RunPrefabs->TwentyEndLevel = screen;
     return screen;
 }
 
