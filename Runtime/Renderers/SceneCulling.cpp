@@ -300,7 +300,12 @@ CullResults::~CullResults()
     WaitForJobs();
 }
 
-void CullResults::WaitForJobs() { WaitForJobGroup(objectLightJobs); }
+void CullResults::WaitForJobs()
+{
+    for (ShadowedLight& light : shadowedLights)
+        WaitForJobGroup(light.jobGroup);
+    WaitForJobGroup(objectLightJobs);
+}
 
 void SetCullingPlanes(CullingParameters& parameters, const Plane* planes, int count)
 {

@@ -274,6 +274,16 @@ void Camera::FillCullingParameters(SceneCullingParameters& parameters, UInt32 fl
         parameters.farClip = m_FarClip;
     }
     parameters.forwardPath = parameters.renderPath == kRenderPathForward;
+    // The shadow casters of the lights, when lights are culled and the quality level has shadows.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    parameters.cullShadowCasters = parameters.cullLights && quality != nullptr &&
+                                   !quality->GetQualitySettings().empty() && quality->GetCurrent().shadows != 0 &&
+                                   quality->GetShadowDistance() > 0.0f;
+    for (int i = 0; i < 32; ++i)
+        parameters.shadowLayerCullDistances[i] = m_LayerCullDistances[i];
+    parameters.pixelWidth = SInt32(GetPixelRect().width);
+    parameters.aspect = m_Aspect;
+    parameters.worldToCamera = GetWorldToCameraMatrix();
 }
 
 // ---- Render ----
