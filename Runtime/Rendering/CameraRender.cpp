@@ -26,6 +26,7 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/RendererScene.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/ShadowMapCache.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -369,6 +370,7 @@ void Camera::CleanupAfterRender()
     // A render that never reached its final image effects leaves the filters' intermediates behind.
     m_ImageFilters->ReleaseTemporaries();
     ReleaseDepthTextures();
+    m_ShadowMapCache->Clear();
 }
 
 void Camera::ExecuteCommandBuffers(int event) const
