@@ -1,6 +1,8 @@
 #include "Runtime/Lighting/ShadowCascades.h"
 
 #include "Runtime/GraphicsDevice/Intersection.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ShadowCulling.h"
 #include "Runtime/Lighting/ShadowMaps.h"
 
 #include <algorithm>
@@ -154,6 +156,53 @@ void FitDirectionalShadowCascades(const ShadowCascadeCamera& camera, const Vecto
     for (int k = count; k < 4; ++k)
         for (float& value : out.worldToShadow[k].m_Data)
             value = 0.0f;
+}
+
+void CalculateCascadeCasterMasks(const ShadowCascadeCamera& camera, const DirectionalShadowCascades& cascades,
+                                 const Vector3f& lightX, const Vector3f& lightY, const Vector3f& lightZ,
+                                 const AABB* bounds, uint8_t* masks, size_t count)
+{
+    const int32_t cascadeCount = cascades.cascadeCount;
+    if (!camera.stableFit && cascadeCount == 1)
+        return;
+    const uint8_t all = uint8_t((1u << cascadeCount) - 1u);
+    for (size_t i = 0; i < count; ++i)
+        masks[i] = all;
+    if (camera.stableFit) {
+        for (int32_t k = 0; k < cascadeCount; ++k) {
+            const Vector4f& sphere = cascades.splitSpheres[k];
+            if (!(sphere.w >= 0.0f))
+                continue;
+            const Vector3f center(sphere.x, sphere.y, sphere.z);
+            const float radius = std::sqrt(sphere.w);
+            for (size_t i = 0; i < count; ++i) {
+                const Vector3f offset = bounds[i].m_Center - center;
+                const float x = Dot(offset, lightX), y = Dot(offset, lightY);
+                if (std::sqrt(x * x + y * y) > radius + Magnitude(bounds[i].m_Extent))
+                    masks[i] &= uint8_t(~(1u << k));
+            }
+        }
+    }
+    if (cascadeCount < 2)
+        return;
+    const float viewPlane = Dot(camera.forward, camera.position);
+    for (int32_t k = 0; k < cascadeCount; ++k) {
+        const float nearDistance = cascades.splitDistances[k], farDistance = cascades.splitDistances[k + 1];
+        Plane planes[6];
+        for (int p = 0; p < 6; ++p)
+            planes[p] = camera.cullingPlanes[p];
+        planes[4] = {camera.forward, -(viewPlane + nearDistance)};
+        planes[5] = {-camera.forward, viewPlane + farDistance};
+        const uint8_t skip[6] = {1, 1, 1, 1, uint8_t(k == 0 ? 1 : 0), uint8_t(k == cascadeCount - 1 ? 1 : 0)};
+        ShadowCasterCullPlanes slice;
+        BuildShadowCasterCullPlanes(camera.orthographic, planes, camera.cullingMatrixInverse, camera.position,
+                                    kLightTypeDirectional, lightZ, slice, skip,
+                                    camera.nearClip != 0.0f ? nearDistance / camera.nearClip : 1.0f,
+                                    camera.farClip != 0.0f ? farDistance / camera.farClip : 1.0f);
+        for (size_t i = 0; i < count; ++i)
+            if (!IntersectAABBPlanes(bounds[i], slice.planes, slice.count))
+                masks[i] &= uint8_t(~(1u << k));
+    }
 }
 
 ShadowCascadeReceiverValues ComputeShadowCascadeReceiverValues(const DirectionalShadowCascades& cascades)

@@ -7,8 +7,10 @@
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/Vector4.h"
+#include "Runtime/GraphicsDevice/Intersection.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The camera as the cascades see it.
@@ -21,6 +23,12 @@ struct ShadowCascadeCamera {
     float shadowDistance = 0.0f;  // min(far clip, the quality level's)
     float fadeFraction = 0.0f;    // GetShadowFadeSphereFraction
     bool stableFit = true;
+    // For the casters' cascade masks: the culling planes (left, right, bottom, top, near, far), the position
+    // and unit view direction, and whether the view is orthographic.
+    Plane cullingPlanes[6] = {};
+    Vector3f position = Vector3f(0, 0, 0);
+    Vector3f forward = Vector3f(0, 0, 1);
+    bool orthographic = false;
 };
 
 struct DirectionalShadowCascades {
@@ -45,6 +53,14 @@ void FitDirectionalShadowCascades(const ShadowCascadeCamera& camera, const Vecto
                                   const Vector3f& lightZ, const MinMaxAABB& casterBox, const MinMaxAABB& receivers,
                                   int32_t cascadeCount, float twoSplit, const Vector3f& fourSplit, int32_t width,
                                   int32_t height, DirectionalShadowCascades& out);
+
+// Which cascades each caster is drawn into (bit k: cascade k), from its world bounds: all of them, less those
+// whose sphere (stable fit) it is beside in the light's X-Y plane, and with several cascades those whose slice
+// extended towards the light (lightZ) it lies wholly outside. With close fit and one cascade the masks are
+// left as they are.
+void CalculateCascadeCasterMasks(const ShadowCascadeCamera& camera, const DirectionalShadowCascades& cascades,
+                                 const Vector3f& lightX, const Vector3f& lightY, const Vector3f& lightZ,
+                                 const AABB* bounds, uint8_t* masks, size_t count);
 
 // What the receivers read: where the cascades start and end, the spheres' radii squared, and how much larger
 // each cascade's texels are than the first's (by the matrices' first columns).

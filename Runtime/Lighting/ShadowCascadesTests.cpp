@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/ShadowCascades.h"
 
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/GraphicsDevice/Intersection.h"
 #include "Runtime/Lighting/ShadowMaps.h"
 
@@ -33,6 +34,9 @@ struct CascadeRig {
         Matrix4x4f::Invert(camera.cameraToWorld, worldToCamera);
         MultiplyMatrices4x4(projection.m_Data, worldToCamera.m_Data, worldToClip.m_Data);
         Matrix4x4f::Invert(worldToClip, camera.cullingMatrixInverse);
+        FrustumPlanesFromMatrix(worldToClip, camera.cullingPlanes);
+        camera.position = position;
+        camera.forward = Vector3f(0, 0, 1);
         camera.nearClip = 1;
         camera.farClip = 100;
         camera.shadowDistance = 50;
@@ -226,4 +230,45 @@ TEST(ShadowCascades, ReceiverValuesAndTheSingleCascadeKeyword)
     EXPECT_TRUE(keywords.IsEnabled(kShadowKeywordSingleCascade));
     SetShadowCascadeKeyword(keywords, 2);
     EXPECT_FALSE(keywords.IsEnabled(kShadowKeywordSingleCascade));
+}
+
+TEST(ShadowCascades, CastersAreDrawnIntoTheCascadesTheyCanShadow)
+{
+    // Four cascades split at view distances 1, 5.9, 13.25, 25.5 and 50.
+    struct Case {
+        const char* name;
+        bool stable;
+        AABB box;
+        uint8_t mask;
+    };
+    const Case kCases[] = {
+        {"inside the second slice only", false, AABB(Vector3f(0, 0, 9), Vector3f(0.1f, 0.1f, 0.1f)), 0b0010},
+        {"across the second and third", false, AABB(Vector3f(0, 0, 13), Vector3f(1, 1, 1)), 0b0110},
+        {"high above the second, towards the light", false, AABB(Vector3f(0, 30, 9), Vector3f(0.1f, 0.1f, 0.1f)),
+         0b0010},
+        {"before the view", false, AABB(Vector3f(0, 0, -5), Vector3f(0.1f, 0.1f, 0.1f)), 0b0001},
+        {"stable: inside the second slice", true, AABB(Vector3f(0, 0, 9), Vector3f(0.1f, 0.1f, 0.1f)), 0b0010},
+        {"stable: far beside every sphere", true, AABB(Vector3f(200, 0, 9), Vector3f(0.1f, 0.1f, 0.1f)), 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const CascadeRig rig(c.stable);
+        const DirectionalShadowCascades fit = rig.Fit(4);
+        uint8_t mask = 0xFF;
+        CalculateCascadeCasterMasks(rig.camera, fit, rig.x, rig.y, rig.z, &c.box, &mask, 1);
+        EXPECT_EQ(int(mask), int(c.mask));
+    }
+
+    // One cascade: close fit leaves the masks; stable fit still drops a caster beside the sphere.
+    const AABB boxes[2] = {AABB(Vector3f(0, 0, 9), Vector3f(0.1f, 0.1f, 0.1f)),
+                           AABB(Vector3f(200, 0, 9), Vector3f(0.1f, 0.1f, 0.1f))};
+    uint8_t masks[2] = {7, 7};
+    const CascadeRig close(false);
+    CalculateCascadeCasterMasks(close.camera, close.Fit(1), close.x, close.y, close.z, boxes, masks, 2);
+    EXPECT_EQ(int(masks[0]), 7);
+    EXPECT_EQ(int(masks[1]), 7);
+    const CascadeRig stable(true);
+    CalculateCascadeCasterMasks(stable.camera, stable.Fit(1), stable.x, stable.y, stable.z, boxes, masks, 2);
+    EXPECT_EQ(int(masks[0]), 1);
+    EXPECT_EQ(int(masks[1]), 0);
 }
