@@ -474,3 +474,58 @@ TEST_F(ShadowCullingTest, APointLightOnAFrustumEdgeCullsAsOneBesideIt)
     ASSERT_EQ(beside.activeLights.GetTotalCount(), 1u);
     EXPECT_EQ(CastersOf(beside.activeLights.lights[0]), casters);
 }
+
+namespace {
+
+// A caster whose transform is stale at every cull: the cull refreshes it (a write to what a spot light's caster
+// job reads), after the callbacks.
+struct StaleCaster : RendererTest::PlainRenderer {
+    StaleCaster() : PlainRenderer(kRendererMesh) { SetCastShadows(kShadowCastingOn); }
+    void MarkStale() { m_TransformDirty = 1; }
+    void UpdateTransformInfo() override
+    {
+        ++refreshes;
+        GetWritableTransformInfo().worldMatrix = GetTransformInfo().worldMatrix;
+    }
+    int refreshes = 0;
+};
+
+}  // namespace
+
+TEST_F(ShadowCullingTest, TheCullRefreshesStaleRenderersOnlyOnceTheCasterJobsAreDone)
+{
+    std::deque<StaleCaster> stale(64);
+    std::vector<SceneNode> nodes(stale.size());
+    std::vector<AABB> bounds(stale.size());
+    for (size_t i = 0; i < stale.size(); ++i) {
+        const Vector3f p(float(i % 8) - 4, 0, 15 + float(i / 8));
+        TransformInfo& info = stale[i].GetWritableTransformInfo();
+        info.worldMatrix.SetTranslate(p);
+        info.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+        info.worldAABB = bounds[i] = AABB(p, Vector3f(0.5f, 0.5f, 0.5f));
+        nodes[i].renderer = &stale[i];
+        stale[i].MarkStale();
+    }
+    Light& spot = ShadowedLightAt(kLightTypeSpot, Vector3f(0, 0, 5), 40);
+    spot.SetSpotAngle(90);
+    CreateJobScheduler(7);
+    CullResults results;
+    SceneCullingParameters& parameters = results.parameters;
+    parameters.renderers[kRendererListScene] = {bounds.data(), nodes.data(), uint32_t(nodes.size())};
+    SetCullingPlanes(parameters, m_Camera.planes, 6);
+    parameters.worldToClip = m_Camera.worldToClip;
+    parameters.viewPosition = parameters.position = Vector3f(0, 0, 0);
+    parameters.viewForward = Vector3f(0, 0, 1);
+    parameters.nearClip = 1;
+    parameters.farClip = 100;
+    parameters.cullLights = true;
+    parameters.cullShadowCasters = true;
+    InitCullingOutput(results);
+    CullScene(results);
+    results.WaitForJobs();
+    EXPECT_EQ(results.visibleRenderers.size(), stale.size());
+    for (const StaleCaster& caster : stale)
+        EXPECT_EQ(caster.refreshes, 1);
+    ASSERT_EQ(results.activeLights.GetTotalCount(), 1u);
+    EXPECT_EQ(CastersOf(results.activeLights.lights[0]).size(), stale.size());
+}
