@@ -312,6 +312,9 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     GetCameraManager().SetCurrentCamera(this);
     GetGlobalCallbacks().beforeCameraRender.Invoke(*this);
     const bool scriptCallbacks = (renderFlags & kRenderFlagReplacement) == 0;
+    // The shadow casters' jobs read renderers and lights, which the scripts from here on may change.
+    for (ShadowedLight& light : results.scene.shadowedLights)
+        WaitForJobGroup(light.jobGroup);
     if (scriptCallbacks) {
         SendToGameObject(*this, kOnPreRender);
         FireScriptCallback(&CommonScriptingClasses::m_Camera_FireOnPreRender, *this);
