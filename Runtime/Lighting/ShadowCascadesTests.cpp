@@ -75,7 +75,7 @@ float StableDepth(const CascadeRig& rig)
     return (50 * s - 1) / 99;
 }
 
-constexpr float kTexel = 1.0f / 2048;
+constexpr float kCascadeTexel = 1.0f / 2048;
 
 }  // namespace
 
@@ -105,16 +105,16 @@ TEST(ShadowCascades, StableFitSpheresTilesAndSnapping)
             // cascades, give or take the snap of less than a texel.
             const int column = count == 1 ? 0 : k % 2, row = count == 1 ? 0 : k / 2;
             const float tile = count == 1 ? 1.0f : 0.5f;
-            const float band = count == 1 ? 0.0f : 5.0f / (1 + 10.0f / 1024) * kTexel;
+            const float band = count == 1 ? 0.0f : 5.0f / (1 + 10.0f / 1024) * kCascadeTexel;
             const Matrix4x4f& m = fit.worldToShadow[k];
             const Vector3f left = CascadeProject(m, world - rig.x * radius);
             const Vector3f right = CascadeProject(m, world + rig.x * radius);
             const Vector3f bottom = CascadeProject(m, world - rig.y * radius);
             const Vector3f top = CascadeProject(m, world + rig.y * radius);
-            EXPECT_NEAR(left.x, column * tile + band, kTexel);
-            EXPECT_NEAR(right.x, (column + 1) * tile - band, kTexel);
-            EXPECT_NEAR(bottom.y, row * tile + band, kTexel);
-            EXPECT_NEAR(top.y, (row + 1) * tile - band, kTexel);
+            EXPECT_NEAR(left.x, column * tile + band, kCascadeTexel);
+            EXPECT_NEAR(right.x, (column + 1) * tile - band, kCascadeTexel);
+            EXPECT_NEAR(bottom.y, row * tile + band, kCascadeTexel);
+            EXPECT_NEAR(top.y, (row + 1) * tile - band, kCascadeTexel);
             EXPECT_NEAR(right.x - left.x, tile - 2 * band, 1e-4f);  // the snap moves, it does not scale
 
             // Casters and receivers lie within the depth range, the nearest at its start.
@@ -170,8 +170,8 @@ TEST(ShadowCascades, CloseFitCoversTheSliceWithinTheReceivers)
         high[1] = std::max(high[1], s.y);
     }
     for (int axis = 0; axis < 2; ++axis) {
-        EXPECT_NEAR(low[axis], 0.0f, kTexel) << axis;
-        EXPECT_NEAR(high[axis], 1.0f, kTexel) << axis;
+        EXPECT_NEAR(low[axis], 0.0f, kCascadeTexel) << axis;
+        EXPECT_NEAR(high[axis], 1.0f, kCascadeTexel) << axis;
     }
 
     // Receivers away from the view: nothing to cover, no cascade, the identity.

@@ -51,7 +51,7 @@ struct CasterCullCamera {
 
 float CasterPlaneSide(const Plane& plane, const Vector3f& point) { return Dot(plane.normal, point) + plane.distance; }
 
-bool SamePlane(const Plane& a, const Plane& b) { return a.normal == b.normal && a.distance == b.distance; }
+bool SameCasterPlane(const Plane& a, const Plane& b) { return a.normal == b.normal && a.distance == b.distance; }
 
 // What every plane set must keep: finite planes, at most ten, the whole view inside them, and a point light on
 // their inside too (everything between the light and the view is kept).
@@ -109,7 +109,7 @@ TEST(ShadowCasterPlanes, FacingPlanesAndSilhouetteEdges)
     // The directional light along the view keeps the far plane as it is, first; each edge plane holds two far
     // corners and the light's direction.
     const ShadowCasterCullPlanes along = camera.Build(kLightTypeDirectional, Vector3f(0, 0, 1));
-    EXPECT_TRUE(SamePlane(along.planes[0], camera.planes[5]));
+    EXPECT_TRUE(SameCasterPlane(along.planes[0], camera.planes[5]));
     for (int i = 1; i < along.count; ++i) {
         int onIt = 0;
         for (int corner = 4; corner < 8; ++corner)
@@ -120,7 +120,7 @@ TEST(ShadowCasterPlanes, FacingPlanesAndSilhouetteEdges)
     // The point inside: the camera's planes, unshifted and in order.
     const ShadowCasterCullPlanes inside = camera.Build(kLightTypePoint, Vector3f(1, 2, 10));
     for (int i = 0; i < 6; ++i)
-        EXPECT_TRUE(SamePlane(inside.planes[i], camera.planes[i])) << "plane " << i;
+        EXPECT_TRUE(SameCasterPlane(inside.planes[i], camera.planes[i])) << "plane " << i;
     // Just outside: the left plane passes through the light now.
     const ShadowCasterCullPlanes nearly = camera.Build(kLightTypePoint, nearlyLeft);
     EXPECT_NEAR(CasterPlaneSide(nearly.planes[0], nearlyLeft), 0.0f, 1e-4f);
@@ -154,7 +154,7 @@ TEST(ShadowCasterPlanes, SkippedPlanesAndFractions)
     BuildShadowCasterCullPlanes(false, slice, camera.clipToWorld, Vector3f(0, 0, 0), kLightTypeDirectional,
                                 Vector3f(0, 0, 1), out, skipSides, 0.1f, 0.2f);
     ASSERT_EQ(out.count, 5);
-    EXPECT_TRUE(SamePlane(out.planes[0], slice[5]));
+    EXPECT_TRUE(SameCasterPlane(out.planes[0], slice[5]));
     for (int i = 1; i < 5; ++i) {
         int onIt = 0;
         for (int corner = 4; corner < 8; ++corner)
