@@ -4,6 +4,12 @@
 // Time goal: candidate time <= goal x baseline time. Speed-up goal (higherIsBetter):
 // baseline time / candidate time >= goal. A goal of 0 only prints the ratios. The goal is judged on the wall-time
 // ratio unless the clock says otherwise; the report names the clock it used.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
 enum BenchmarkRatioClock { kRatioOnWallTime, kRatioOnCpuTime, kRatioOnWallAndCpuTime };
 int RegisterBenchmarkRatio(const char* candidate, const char* baseline, double goal, bool higherIsBetter = false,
                            BenchmarkRatioClock clock = kRatioOnWallTime);
@@ -24,3 +30,36 @@ int RegisterBenchmarkThroughput(const char* benchmark, double minimumItemsPerSec
     static int VEXIL_BENCHMARK_CONCAT(s_Ratio, __LINE__) = RegisterBenchmarkRatio(candidate, baseline, 0.0)
 #define VEXIL_BENCHMARK_MIN_ITEMS_PER_SECOND(benchmark, goal) \
     static int VEXIL_BENCHMARK_CONCAT(s_Throughput, __LINE__) = RegisterBenchmarkThroughput(benchmark, goal)
+
+// Parallel efficiency of a jobs benchmark, measured in one run: the benchmark of the same work with 0 workers
+// records its wall time per iteration under a key, and the one with workers, run after it, reports the counter
+// "Efficiency" = (serial time / its own time) / threads used (workers plus the main thread); 0 when the serial
+// benchmark did not run first. Time the loop with a BenchmarkWallClock made just before it.
+class BenchmarkWallClock {
+public:
+    BenchmarkWallClock() : m_Start(std::chrono::steady_clock::now()) {}
+    double SecondsPerIteration(const benchmark::State& state) const
+    {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
+        return state.iterations() > 0 ? seconds / double(state.iterations()) : 0.0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_Start;
+};
+
+inline std::map<std::string, double>& BenchmarkSerialTimes()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+inline void RecordBenchmarkSerialTime(const char* key, double secondsPerIteration)
+{
+    BenchmarkSerialTimes()[key] = secondsPerIteration;
+}
+inline void ReportBenchmarkEfficiency(benchmark::State& state, const char* key, double secondsPerIteration, int threads)
+{
+    const auto it = BenchmarkSerialTimes().find(key);
+    const bool measured = it != BenchmarkSerialTimes().end() && secondsPerIteration > 0.0 && threads > 0;
+    state.counters["Efficiency"] = measured ? it->second / secondsPerIteration / double(threads) : 0.0;
+}

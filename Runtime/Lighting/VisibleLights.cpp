@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightRegistry.h"
+#include "Runtime/Lighting/ShadowCulling.h"
 #include "Runtime/Renderers/SceneCulling.h"
 
 #include <algorithm>
@@ -221,7 +222,7 @@ void SetupLocalActiveLight(ActiveLight& record, Light& light, const LightCulling
 }  // namespace
 
 void CullLocalLightSpheres(const LocalLightSphere* spheres, size_t count, const Plane* planes, int32_t planeCount,
-                           LocalLightCullOutput& output)
+                           LocalLightCullOutput& output, const LightCullingOverlap& overlap)
 {
     output.visible.resize_uninitialized(count);
     output.offScreen.resize_uninitialized(count);
@@ -230,6 +231,7 @@ void CullLocalLightSpheres(const LocalLightSphere* spheres, size_t count, const 
         output.visible.clear();
         output.offScreen.clear();
         output.fades.clear();
+        overlap.Run();
         return;
     }
     JobRange ranges[16];
@@ -244,9 +246,11 @@ void CullLocalLightSpheres(const LocalLightSphere* spheres, size_t count, const 
     }
     if (GetJobScheduler() != nullptr && rangeCount > 1) {
         JobGroupRef group;
-        ScheduleJobGroup(group, calls, rangeCount);
+        ScheduleJobGroup(group, calls, rangeCount, kJobFlagKick);
+        overlap.Run();
         WaitForJobGroup(group);
     } else {
+        overlap.Run();
         for (int32_t r = 0; r < rangeCount; ++r)
             CullLocalLightsJob(&jobs[r]);
     }
@@ -315,7 +319,7 @@ bool ComputeLightScreenRect(const Light& light, const LightCullingView& view, Re
     return LightScreenRect(light, view, &points, rect);
 }
 
-void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights)
+void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights, const LightCullingOverlap& overlap)
 {
     activeLights.Clear();
     LightRegistry* registry = GetLightRegistryPtr();
@@ -369,12 +373,14 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights)
         SetupDirectionalActiveLight(activeLights.lights.back(), *directional[i]);
     }
     activeLights.groupCounts[kActiveLightsDirectional] = uint32_t(activeLights.lights.size());
-    if (local.empty())
+    if (local.empty()) {
+        overlap.Run();
         return;
+    }
 
     LocalLightCullOutput culled;
     culled.visible.set_memory_label(kMemTempAlloc);
-    CullLocalLightSpheres(spheres.data(), spheres.size(), view.planes, view.planeCount, culled);
+    CullLocalLightSpheres(spheres.data(), spheres.size(), view.planes, view.planeCount, culled, overlap);
 
     for (LightType type : {kLightTypeSpot, kLightTypePoint}) {
         uint32_t count = 0;
@@ -433,5 +439,28 @@ void CullSceneLights(CullResults& results)
     view.shadowDistance =
         quality != nullptr && !quality->GetQualitySettings().empty() ? quality->GetShadowDistance() : 0.0f;
     view.cullingMask = uint32_t(parameters.cullingMask);
-    CullLightsForView(view, results.activeLights);
+
+    // The shadowed lights of an earlier cull into the same results are done with.
+    WaitForShadowCasterCulling(results);
+    results.shadowedLights.clear();
+    LightCullingOverlap overlap;
+    if (parameters.cullShadowCasters) {
+        PrepareShadowCullData(parameters, view.shadowDistance, results.shadowCullData);
+        size_t shadowed = 0;
+        if (LightRegistry* registry = GetLightRegistryPtr()) {
+            for (Light* light = registry->First(); light != nullptr; light = registry->Next(*light))
+                shadowed += light->GetShadows().m_Type != 0 ? 1 : 0;
+        }
+        results.shadowedLights.reserve(shadowed);
+        overlap.function = [](void* data) {
+            CullResults& culling = *static_cast<CullResults*>(data);
+            ScheduleShadowCasterCulling(culling, 0, int32_t(culling.activeLights.lights.size()),
+                                        culling.shadowCasterStorage[0]);
+        };
+        overlap.userData = &results;
+    }
+    CullLightsForView(view, results.activeLights, overlap);
+    if (parameters.cullShadowCasters)
+        ScheduleShadowCasterCulling(results, int32_t(results.activeLights.groupCounts[kActiveLightsDirectional]),
+                                    int32_t(results.activeLights.lights.size()), results.shadowCasterStorage[1]);
 }

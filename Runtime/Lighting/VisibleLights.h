@@ -43,16 +43,31 @@ struct LocalLightCullOutput {
     dynamic_array<float> fades;
 };
 
+// What the culling does while the sphere test runs (the camera's shadow casters of its directional lights).
+struct LightCullingOverlap {
+    void (*function)(void* userData) = nullptr;
+    void* userData = nullptr;
+    void Run() const
+    {
+        if (function != nullptr)
+            function(userData);
+    }
+};
+
 // The sphere test over every light: on jobs of at least 16 lights each when a job scheduler exists, else here;
-// the lists come out in light order whatever the split.
+// the lists come out in light order whatever the split. The overlap runs once the jobs are on their way.
 void CullLocalLightSpheres(const LocalLightSphere* spheres, size_t count, const Plane* planes, int32_t planeCount,
-                           LocalLightCullOutput& output);
+                           LocalLightCullOutput& output, const LightCullingOverlap& overlap = {});
 
 // The light's volume (a point light's world-aligned cube, a spot light's pyramid) clipped by the near plane and
 // projected: false when nothing of it is in front of the camera.
 bool ComputeLightScreenRect(const Light& light, const LightCullingView& view, Rectf& rect);
 
-// Fills the camera's active lights from the light registry (nothing when there is none).
-void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights);
-// The camera cull's call (SceneLightingHooks::cullLights): the view from the cull's parameters.
+// Fills the camera's active lights from the light registry (nothing when there is none). The overlap runs once
+// the directional lights are in, while the spot and point lights' sphere test runs (not without lights).
+void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
+                       const LightCullingOverlap& overlap = {});
+// The camera cull's call (SceneLightingHooks::cullLights): the view from the cull's parameters; with shadow
+// casters asked for, the camera's shadow culling data and each shadowed light's caster jobs, the directional
+// lights' scheduled while the sphere test runs, the others' after it.
 void CullSceneLights(CullResults& results);

@@ -101,10 +101,25 @@ struct ForwardLightData {
 
 // The camera's record for shadow-caster culling: where the camera is, how far each layer casts shadows (0: no
 // limit), and whether those distances are spheres around the position or planes parallel to the far plane.
+// With the camera's view as its shadow-map rendering reads it: the culling matrix (the camera's clip matrix, or
+// its standard projection when a custom one does not reach the far corners), its planes with the far plane at
+// the shadow distance, and the clip and shadow distances.
 struct ShadowCullingData {
     Vector3f position = Vector3f(0, 0, 0);
     float layerCullDistances[32] = {};
     bool layerCullSpherical = false;
     Vector3f farPlaneNormal = Vector3f(0, 0, -1);
-    float farPlaneDistance = 0.0f;  // the base distance term; a layer's plane adds its distance to it
+    float farPlaneDistance = 0.0f;               // the base distance term; a layer's plane adds its distance to it
+    Vector3f viewDirection = Vector3f(0, 0, 1);  // (0, 0, 0) when the camera's axis is degenerate
+    bool orthographic = false;
+    int32_t pixelWidth = 0;
+    int32_t pixelHeight = 0;
+    Matrix4x4f worldToClip = Matrix4x4f().SetIdentity();
+    Matrix4x4f cullingMatrix = Matrix4x4f().SetIdentity();
+    Matrix4x4f cullingMatrixInverse = Matrix4x4f().SetIdentity();
+    Plane cullingPlanes[6] = {};
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    float shadowDistance = 0.0f;  // min(far clip, the quality level's shadow distance)
+    float shadowDistanceRatio = 0.0f;
 };

@@ -300,7 +300,12 @@ CullResults::~CullResults()
     WaitForJobs();
 }
 
-void CullResults::WaitForJobs() { WaitForJobGroup(objectLightJobs); }
+void CullResults::WaitForJobs()
+{
+    for (ShadowedLight& light : shadowedLights)
+        WaitForJobGroup(light.jobGroup);
+    WaitForJobGroup(objectLightJobs);
+}
 
 void SetCullingPlanes(CullingParameters& parameters, const Plane* planes, int count)
 {
@@ -362,6 +367,10 @@ void CullScene(CullResults& results)
     // The merge runs here rather than as a job depending on the culling jobs: the hand-over to a worker cost
     // more than the merge itself (twice the plain loop's time against 1.3 times, 10,000 renderers).
     const bool needsTransforms = MergeVisibleRenderers(results);
+    // The shadow casters' jobs read renderers, which the callbacks and the transform refresh below may change.
+    if (needsTransforms || !results.cullCallbackRenderers.empty())
+        for (ShadowedLight& light : results.shadowedLights)
+            WaitForJobGroup(light.jobGroup);
     SendWillRenderObject(results);
     // After the callbacks, which may move renderers: every entry then takes its renderer's fresh transform.
     if (needsTransforms) {

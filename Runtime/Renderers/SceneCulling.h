@@ -86,6 +86,46 @@ struct SceneCullingParameters : CullingParameters {
     CullingOutput* output = nullptr;
     CustomCullingCallback customCull = nullptr;
     void* customCullData = nullptr;
+    // Shadow casters: whether the light culling also finds each shadowed light's casters; whether lights whose
+    // shadows are baked leave lightmapped casters out; the camera's own per-layer distances (0: no limit); its
+    // pixel width, aspect and world-to-camera matrix (its standard projection when a custom one is odd).
+    bool cullShadowCasters = false;
+    bool excludeLightmappedCasters = false;
+    float shadowLayerCullDistances[32] = {};
+    int32_t pixelWidth = 0;
+    float aspect = 1.0f;
+    Matrix4x4f worldToCamera = Matrix4x4f().SetIdentity();
+};
+
+// A light job's share of one candidate list: its ranges and how many each kept, then the combine step packs them.
+struct ShadowCasterCullingJob {
+    ShadowedLight* shadowedLight = nullptr;
+    int32_t listIndex = 0;
+    JobRange ranges[16];
+    int32_t rangeCounts[16] = {};
+    int32_t rangeCount = 0;
+};
+
+// One shadow-casting active light of the camera: its caster planes and, per candidate list, the indices of the
+// nodes that may throw a shadow into the view (written by the light's job batch; wait for it before reading).
+// Its jobs read only this record and the nodes, bounds and renderers of the lists.
+struct ShadowedLight {
+    int32_t activeLightIndex = -1;
+    int32_t lightType = 0;
+    ShadowCullingData cullData;
+    CullingParameters parameters;                 // the camera's lists and layers (with the light's), the caster planes
+    Vector3f lightDirection = Vector3f(0, 0, 0);  // towards a directional light
+    bool excludeLightmapped = false;
+    // A spot light's frustum (world planes and world-to-clip) and a point light's sphere.
+    Plane spotPlanes[6] = {};
+    Matrix4x4f spotProjection = Matrix4x4f().SetIdentity();
+    Vector3f sphereCenter = Vector3f(0, 0, 0);
+    float sphereRadius = 0.0f;
+    CustomCullingCallback customCull = nullptr;
+    void* customCullData = nullptr;
+    IndexList casters[kRendererListCount];
+    ShadowCasterCullingJob jobs[kRendererListCount];
+    JobGroupRef jobGroup;
 };
 
 // The render loops' view of one visible renderer.
@@ -134,6 +174,12 @@ struct CullResults {
     dynamic_array<SceneNode> terrainNodes;  // list 4, filled by the terrain
     dynamic_array<AABB> terrainBounds;
     RendererCullingJob jobRecords[kRendererListCount];
+    // The camera's shadow culling data and its shadowed lights (the active lights point into the array, which
+    // is reserved before any is added). The casters' indices of the directional lights share one block, those
+    // of the spot and point lights another, each sized before its jobs start.
+    ShadowCullingData shadowCullData;
+    dynamic_array<ShadowedLight> shadowedLights;
+    dynamic_array<int32_t> shadowCasterStorage[2];
     bool culled = false;
 
 private:

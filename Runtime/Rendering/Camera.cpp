@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/ImageFilters.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/ShadowMapCache.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
@@ -66,7 +67,8 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
       m_StereoSeparation(0.022f),
       m_ImageFilters(new ImageFilters()),
       m_IntermediateRenderers(new IntermediateRendererList()),
-      m_CommandBuffers(new CameraCommandBuffers())
+      m_CommandBuffers(new CameraCommandBuffers()),
+      m_ShadowMapCache(new ShadowMapCache())
 {
     m_WorldToCameraMatrix.SetIdentity();
     m_ProjectionMatrix.SetIdentity();
@@ -83,6 +85,7 @@ Camera::~Camera()
     delete m_CommandBuffers;
     delete m_IntermediateRenderers;
     delete m_ImageFilters;
+    delete m_ShadowMapCache;
 }
 
 template <class TransferFunction>

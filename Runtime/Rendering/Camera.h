@@ -24,6 +24,7 @@ class IntermediateRendererList;
 struct ImageFilter;
 class ImageFilters;
 class CameraCommandBuffers;
+class ShadowMapCache;
 
 // Clear modes and the rendering paths a camera can ask for.
 enum CameraClearFlags : UInt32 { kClearSkybox = 1, kClearSolidColor = 2, kClearDepthOnly = 3, kClearNothing = 4 };
@@ -252,6 +253,8 @@ public:
     // The command buffers of each camera event, run by the render loops; their temporaries go back to the pool
     // after each render, the buffers themselves at the camera's clean-up.
     CameraCommandBuffers& GetCommandBuffers() { return *m_CommandBuffers; }
+    // The lights' shadow maps of the render in progress; emptied, their textures back in the pool, after it.
+    ShadowMapCache& GetShadowMapCache() { return *m_ShadowMapCache; }
     // Runs the command buffers of one camera event (a CameraEvent) with the global shader properties.
     void ExecuteCommandBuffers(int event) const;
 
@@ -342,6 +345,7 @@ private:
     ImageFilters* m_ImageFilters;                       // owned
     IntermediateRendererList* m_IntermediateRenderers;  // owned
     CameraCommandBuffers* m_CommandBuffers;             // owned
+    ShadowMapCache* m_ShadowMapCache;                   // owned
 };
 
 // The lifecycle entry of Camera (class 20) for the class registration list.

@@ -26,6 +26,7 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/RendererScene.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/ShadowMapCache.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -274,6 +275,16 @@ void Camera::FillCullingParameters(SceneCullingParameters& parameters, UInt32 fl
         parameters.farClip = m_FarClip;
     }
     parameters.forwardPath = parameters.renderPath == kRenderPathForward;
+    // The shadow casters of the lights, when lights are culled and the quality level has shadows.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    parameters.cullShadowCasters = parameters.cullLights && quality != nullptr &&
+                                   !quality->GetQualitySettings().empty() && quality->GetCurrent().shadows != 0 &&
+                                   quality->GetShadowDistance() > 0.0f;
+    for (int i = 0; i < 32; ++i)
+        parameters.shadowLayerCullDistances[i] = m_LayerCullDistances[i];
+    parameters.pixelWidth = SInt32(GetPixelRect().width);
+    parameters.aspect = m_Aspect;
+    parameters.worldToCamera = GetWorldToCameraMatrix();
 }
 
 // ---- Render ----
@@ -301,6 +312,9 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     GetCameraManager().SetCurrentCamera(this);
     GetGlobalCallbacks().beforeCameraRender.Invoke(*this);
     const bool scriptCallbacks = (renderFlags & kRenderFlagReplacement) == 0;
+    // The shadow casters' jobs read renderers and lights, which the scripts from here on may change.
+    for (ShadowedLight& light : results.scene.shadowedLights)
+        WaitForJobGroup(light.jobGroup);
     if (scriptCallbacks) {
         SendToGameObject(*this, kOnPreRender);
         FireScriptCallback(&CommonScriptingClasses::m_Camera_FireOnPreRender, *this);
@@ -359,6 +373,7 @@ void Camera::CleanupAfterRender()
     // A render that never reached its final image effects leaves the filters' intermediates behind.
     m_ImageFilters->ReleaseTemporaries();
     ReleaseDepthTextures();
+    m_ShadowMapCache->Clear();
 }
 
 void Camera::ExecuteCommandBuffers(int event) const

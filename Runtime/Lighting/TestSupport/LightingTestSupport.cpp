@@ -25,8 +25,12 @@ void LightingFixture::SetUp()
 
 void LightingFixture::TearDown()
 {
-    for (Vexil::GameObject* gameObject : m_Made)
+    // Deactivated first: an active light leaves the registry only then, which would otherwise keep it deleted.
+    for (Vexil::GameObject* gameObject : m_Made) {
+        if (gameObject->IsActive())
+            gameObject->Deactivate(kWillDestroyGameObjectDeactivate);
         ObjectTest::DeleteGameObjectWithComponents(*gameObject);
+    }
     m_Made.clear();
     GetManagerContext().SetManager(ManagerContext::kHaloManager, nullptr);
     DeleteObject(m_Halos);
