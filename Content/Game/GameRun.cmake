@@ -74,3 +74,28 @@ function(game_expect_in_order text where)
     math(EXPR from "${from} + ${at} + ${length}")
   endforeach()
 endfunction()
+
+# game_scale_touches(<touches.json> <out.json> <divisor>): writes the touch script with each touch at its place on a
+# screen <divisor> times smaller each way (x / divisor, y / divisor rounded to the nearest), the frames, fingers and
+# phases as they are: a run that checks its log, its save or its sound, not its picture, is drawn on the smaller
+# screen at a fraction of the cost, its taps landing where they did.
+function(game_scale_touches touches out divisor)
+  file(READ ${touches} script)
+  string(JSON count LENGTH "${script}")
+  set(scaled "")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      foreach(field frame finger phase x y)
+        string(JSON ${field} GET "${script}" ${i} ${field})
+      endforeach()
+      math(EXPR x "${x} / ${divisor}")
+      math(EXPR y "(${y} + ${divisor} / 2) / ${divisor}")
+      if(NOT scaled STREQUAL "")
+        string(APPEND scaled ",\n ")
+      endif()
+      string(APPEND scaled "{\"frame\": ${frame}, \"finger\": ${finger}, \"phase\": \"${phase}\", \"x\": ${x}, \"y\": ${y}}")
+    endforeach()
+  endif()
+  file(WRITE ${out} "[${scaled}]\n")
+endfunction()
