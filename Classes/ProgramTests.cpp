@@ -286,6 +286,28 @@ TEST_F(ProgramTest, EarlierFramesAreWrittenAsShorterRunsEndOnThem)
         << failed.output;
 }
 
+// VEXIL_UNSEEN_FRAMES=discard (the whole-game tests) leaves the frames no screenshot takes unshaded: the frames that
+// are taken, the last and an earlier one, are drawn whole, each pixel as in a run that draws every frame.
+TEST_F(ProgramTest, DiscardedUnseenFramesLeaveTheFramesTakenAsTheyAre)
+{
+    const std::string earlier = (m_Folder / "frame-3.png").string();
+    const ChildProcessResult run = RunProgram({"--headless", "--virtual-clock", "--frames", "6", "--screenshot-at",
+                                               "3:" + earlier, "--screenshot", Screenshot()},
+                                              {"VEXIL_UNSEEN_FRAMES=discard", "VEXIL_GL_ERRORS=fail"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("GL error"), std::string::npos) << run.output;
+    ExpectStartScene();
+    const std::string drawn = (m_Folder / "drawn.png").string();
+    const ChildProcessResult everyFrame =
+        RunProgram({"--headless", "--virtual-clock", "--frames", "3", "--screenshot", drawn});
+    ASSERT_EQ(everyFrame.status, 0) << everyFrame.output;
+    DecodedPNG expected;
+    DecodedPNG image;
+    ASSERT_TRUE(DecodePNGFile(drawn, expected));
+    ASSERT_TRUE(DecodePNGFile(earlier, image));
+    EXPECT_EQ(image.rgba, expected.rgba);
+}
+
 TEST_F(ProgramTest, WithoutOpenGLESTheProgramSaysSoAndExitsOne)
 {
     // No EGL vendor library can be loaded: EGL offers no display at all.

@@ -80,6 +80,9 @@ int main(int argc, char** argv)
     if (options.headless) {
         config.display = iOS::DisplayMode::Headless;
         framesUnseen = true;  // the frames go to the screenshot only
+        if (const char* unseen = std::getenv("VEXIL_UNSEEN_FRAMES");
+            unseen != nullptr && std::strcmp(unseen, "discard") == 0)
+            unseenFramesDiscarded = true;
         // Without a window there is no one to hear it: the sound is mixed into nothing.
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     }
