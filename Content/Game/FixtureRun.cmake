@@ -19,7 +19,8 @@ function(fixture_tap list frame x y)
 endfunction()
 
 # Runs the hub (or the level FIXTURE_LEVEL alone) on the fixture for the frames with the touch script once for each
-# name (at FIXTURE_SCREEN, else 1120 x 700), the runs side by side (each
+# name (at FIXTURE_SCREEN, else 1120 x 700, the frames no screenshot takes unshaded as game_run's), the runs side by
+# side (each
 # in its own application folder), their files named <OUT>/<name>: the folder <name>-root, the last frame
 # <name>.png, the output <name>.output; with FIXTURE_SHOT_AT=<frame>, that earlier frame too, <name>-at-<frame>.png
 # (--screenshot-at: the picture a run of that many frames ends on). Sets <name>_output, <name>_frame (the frame's
@@ -48,7 +49,7 @@ function(fixture_run profile seed frames touches)
       message(FATAL_ERROR "the fixture ${profile} could not be laid into ${root}")
     endif()
     string(APPEND script "(VEXIL_ROOT='${root}' VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2 MESA_SHADER_CACHE_DISABLE=true "
-                         "'${PROGRAM}' --bundle '${BUNDLE}' --headless --seed ${seed} "
+                         "VEXIL_UNSEEN_FRAMES=discard '${PROGRAM}' --bundle '${BUNDLE}' --headless --seed ${seed} "
                          "--virtual-clock --now 2024-05-01T12:00:00Z ${level}--screen ${screen} --frames ${frames} "
                          "--input '${touches}' ${shot_at}--screenshot '${OUT}/${name}.png' "
                          "> '${OUT}/${name}.output' 2>&1; echo $? > '${OUT}/${name}.status') &\n")

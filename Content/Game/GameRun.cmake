@@ -10,7 +10,8 @@ function(game_require script)
 endfunction()
 
 # game_run(<name> <output variable> <timeout> <command>...): runs the program (or a harness) with its application
-# folder at ${OUT}/<name>-root (emptied first), OpenGL errors failing, llvmpipe on two threads and no shader cache;
+# folder at ${OUT}/<name>-root (emptied first), OpenGL errors failing, llvmpipe on two threads and no shader cache,
+# the frames no screenshot takes left unshaded (VEXIL_UNSEEN_FRAMES=discard);
 # writes what it printed to ${OUT}/<name>.output and returns it. A status other than 0 fails the test at once, a
 # line no run may print (game_log_clean) fails it at the end.
 function(game_run name out timeout)
@@ -18,7 +19,7 @@ function(game_run name out timeout)
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${OUT})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
-                          MESA_SHADER_CACHE_DISABLE=true ${ARGN}
+                          MESA_SHADER_CACHE_DISABLE=true VEXIL_UNSEEN_FRAMES=discard ${ARGN}
                   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT ${timeout})
   file(WRITE ${OUT}/${name}.output "${output}")
   if(NOT status EQUAL 0)
@@ -94,7 +95,8 @@ function(game_scale_touches touches out divisor)
       if(NOT scaled STREQUAL "")
         string(APPEND scaled ",\n ")
       endif()
-      string(APPEND scaled "{\"frame\": ${frame}, \"finger\": ${finger}, \"phase\": \"${phase}\", \"x\": ${x}, \"y\": ${y}}")
+      string(APPEND scaled "{\"frame\": ${frame}, \"finger\": ${finger}, \"phase\": \"${phase}\", "
+                           "\"x\": ${x}, \"y\": ${y}}")
     endforeach()
   endif()
   file(WRITE ${out} "[${scaled}]\n")

@@ -32,7 +32,7 @@ endif()
 foreach(profile IN LISTS profiles)
   set(root ${OUT}/${profile}-root)
   file(REMOVE_RECURSE ${root})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} LP_NUM_THREADS=2
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} LP_NUM_THREADS=2 VEXIL_UNSEEN_FRAMES=discard
                           ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --screen 280x175
                           --frames 60 --profile ${profile}
                   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
