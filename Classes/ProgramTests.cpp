@@ -252,6 +252,62 @@ TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun)
         << run.output;
 }
 
+// --screenshot-at writes earlier frames in the same run, each the picture a run of that many frames ends on; one
+// that can not be written fails the run as the last frame's does.
+TEST_F(ProgramTest, EarlierFramesAreWrittenAsShorterRunsEndOnThem)
+{
+    const std::string second = (m_Folder / "frame-2.png").string();
+    const std::string fourth = (m_Folder / "frame-4.png").string();
+    const ChildProcessResult run =
+        RunProgram({"--headless", "--virtual-clock", "--frames", "5", "--screenshot-at", "4:" + fourth,
+                    "--screenshot-at", "2:" + second, "--screenshot", Screenshot()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    ExpectStartScene();
+    const std::string shorter = (m_Folder / "two-frames.png").string();
+    const ChildProcessResult shortRun =
+        RunProgram({"--headless", "--virtual-clock", "--frames", "2", "--screenshot", shorter});
+    ASSERT_EQ(shortRun.status, 0) << shortRun.output;
+    DecodedPNG expected;
+    ASSERT_TRUE(DecodePNGFile(shorter, expected));
+    for (const std::string& path : {second, fourth}) {
+        SCOPED_TRACE(path);
+        DecodedPNG image;
+        ASSERT_TRUE(DecodePNGFile(path, image));
+        ASSERT_EQ(image.width, expected.width);
+        ASSERT_EQ(image.height, expected.height);
+        EXPECT_EQ(image.rgba, expected.rgba);
+    }
+
+    const std::string unwritable = (m_Folder / "no-such-folder" / "shot.png").string();
+    const ChildProcessResult failed =
+        RunProgram({"--headless", "--frames", "4", "--screenshot-at", "2:" + unwritable, "--screenshot", Screenshot()});
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_NE(failed.output.find("Vexil: 1 of the 2 screenshots could not be written"), std::string::npos)
+        << failed.output;
+}
+
+// VEXIL_UNSEEN_FRAMES=discard (the whole-game tests) leaves the frames no screenshot takes unshaded: the frames that
+// are taken, the last and an earlier one, are drawn whole, each pixel as in a run that draws every frame.
+TEST_F(ProgramTest, DiscardedUnseenFramesLeaveTheFramesTakenAsTheyAre)
+{
+    const std::string earlier = (m_Folder / "frame-3.png").string();
+    const ChildProcessResult run = RunProgram({"--headless", "--virtual-clock", "--frames", "6", "--screenshot-at",
+                                               "3:" + earlier, "--screenshot", Screenshot()},
+                                              {"VEXIL_UNSEEN_FRAMES=discard", "VEXIL_GL_ERRORS=fail"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("GL error"), std::string::npos) << run.output;
+    ExpectStartScene();
+    const std::string drawn = (m_Folder / "drawn.png").string();
+    const ChildProcessResult everyFrame =
+        RunProgram({"--headless", "--virtual-clock", "--frames", "3", "--screenshot", drawn});
+    ASSERT_EQ(everyFrame.status, 0) << everyFrame.output;
+    DecodedPNG expected;
+    DecodedPNG image;
+    ASSERT_TRUE(DecodePNGFile(drawn, expected));
+    ASSERT_TRUE(DecodePNGFile(earlier, image));
+    EXPECT_EQ(image.rgba, expected.rgba);
+}
+
 TEST_F(ProgramTest, WithoutOpenGLESTheProgramSaysSoAndExitsOne)
 {
     // No EGL vendor library can be loaded: EGL offers no display at all.

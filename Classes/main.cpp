@@ -1,18 +1,18 @@
 // The application: the shell's and the engine's preparation, then the platform's application main loop with
 // the application controller as its delegate.
 //   Vexil [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] [--screen <w>x<h>]
-//         [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>] [--workers <n>] [--seed <n>]
-//         [--now <date>] [--level <level>] [--profile <name>]
+//         [--screenshot-at <n>:<file.png>]... [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>]
+//         [--workers <n>] [--seed <n>] [--now <date>] [--level <level>] [--profile <name>]
 // The options are the headless player's too (Runtime/Player/ProgramOptions.h). The bundle defaults to the
 // program's folder (its "Info.json" and "Data"); --headless runs on a virtual screen without a window, as when
 // no display can be opened. With --frames the player quits after n presented frames (0: right after start-up,
-// before any frame), else it runs until it is closed; --screenshot writes the last of them as a PNG file, and
-// the exit status is 1 when it could not be written. With --audio-out the sound is mixed offline instead of played,
-// 1/60 s of it after each frame, and written as a WAV file of floats when the run ends (status 1 when it could
-// not be). With --input the file's timed touches are played, each fed through the touch entry points before its
-// frame's input step; a file that is not a touch script is said on standard error and ends the run with 1 before
-// start-up. Exit statuses: 0 done, 1 start-up or the run failed
-// (no OpenGL ES device among them), 2 the command line was refused or --help asked for the usage.
+// before any frame), else it runs until it is closed; --screenshot writes the last of them as a PNG file
+// (--screenshot-at an earlier one), and the exit status is 1 when one could not be written. With --audio-out the
+// sound is mixed offline instead of played, 1/60 s of it after each frame, and written as a WAV file of floats when
+// the run ends (status 1 when it could not be). With --input the file's timed touches are played, each fed through
+// the touch entry points before its frame's input step; a file that is not a touch script is said on standard error
+// and ends the run with 1 before start-up. Exit statuses: 0 done, 1 start-up or the run failed (no OpenGL ES device
+// among them), 2 the command line was refused or --help asked for the usage.
 #include "Classes/Program/ProgramModules.h"
 #include "Classes/ShellEarlyInit.h"
 #include "Classes/VexilAppController.h"
@@ -80,6 +80,9 @@ int main(int argc, char** argv)
     if (options.headless) {
         config.display = iOS::DisplayMode::Headless;
         framesUnseen = true;  // the frames go to the screenshot only
+        if (const char* unseen = std::getenv("VEXIL_UNSEEN_FRAMES");
+            unseen != nullptr && std::strcmp(unseen, "discard") == 0)
+            unseenFramesDiscarded = true;
         // Without a window there is no one to hear it: the sound is mixed into nothing.
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     }
@@ -106,8 +109,11 @@ int main(int argc, char** argv)
     DisableGyroscopeUpdates();
     std::signal(SIGPIPE, SIG_IGN);
     RegisterProgramModules();
-    if (options.frames >= 0)
+    if (options.frames >= 0) {
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
+        for (const ProgramFrameShot& shot : options.frameShots)
+            AddFrameLimitScreenshot(shot.frame, shot.path.c_str());
+    }
     if (options.virtualClock)
         InstallVirtualFrameClock();
     // After the clock: the calendar time runs on from it. --level is looked up once the build settings load.

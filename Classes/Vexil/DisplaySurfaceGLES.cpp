@@ -19,6 +19,7 @@ bool supportsDiscard = false;
 bool supportsMSAA = false;
 bool supportsPackedDepthStencil = false;
 bool framesUnseen = false;
+bool unseenFramesDiscarded = false;
 
 // Every GL call of the shell is followed by an error check that reports and goes on.
 #define GLES_CHK(call)                      \
@@ -364,4 +365,12 @@ void PresentGLES(VexilDisplaySurfaceGLES* surface)
 void PrepareFrameGLES(VexilDisplaySurfaceGLES* surface)
 {
     SetBackBufferSurfaces(surface->renderColorBuffer, surface->renderDepthBuffer);
+    // The screenshot of a frame is asked for before the frame starts (the frame limit, after the present before).
+    if (framesUnseen && unseenFramesDiscarded && surface->context != nullptr && ContextAPI(surface) == apiOpenGLES3) {
+        EAGLCurrentContextScope scope(surface->context.get());
+        if (surface->allowScreenshot && IsScreenshotPending())
+            GLES_CHK(glDisable(GL_RASTERIZER_DISCARD));
+        else
+            GLES_CHK(glEnable(GL_RASTERIZER_DISCARD));
+    }
 }

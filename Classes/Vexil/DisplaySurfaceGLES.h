@@ -62,6 +62,14 @@ extern bool supportsPackedDepthStencil;
 // multisampled frame is then resolved only when a screenshot reads it, and a target is not drawn over the
 // drawable. False by default, when the drawable holds each presented frame.
 extern bool framesUnseen;
+// With framesUnseen, a frame no screenshot takes has its primitives discarded before rasterization (OpenGL ES 3):
+// every call, state change and error check is made as in a drawn frame, and no pixel is shaded. The frame a
+// screenshot takes is drawn whole. False by default (every frame drawn); the whole-game tests set it
+// (VEXIL_UNSEEN_FRAMES=discard). A discarded frame leaves nothing drawn: a texture rendered once and kept, the
+// colour a camera that does not clear draws over and pixels read back are not what a drawn frame gives. A run whose
+// pictures or checks need any of these draws every frame (the game's and the scene tests' scenes draw all they show
+// within each frame).
+extern bool unseenFramesDiscarded;
 
 // A context of the given context's API in its share group; with no context, of api in a group of its own.
 std::shared_ptr<iOS::GLESContext> CreateSharedEAGLContext(iOS::GLESContext* context, int api);

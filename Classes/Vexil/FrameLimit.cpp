@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,12 +19,21 @@ namespace {
 // waiting for ever.
 constexpr unsigned long kScreenshotGraceFrames = 2;
 
+// An earlier frame's picture (--screenshot-at).
+struct EarlierFrameShot {
+    unsigned long frame = 0;
+    std::string path;
+};
+
 struct FrameLimit {
     bool installed = false;
     unsigned long frames = 0;
     std::string screenshotPath;
     bool screenshotRequested = false;
     bool screenshotAbandoned = false;
+    std::vector<EarlierFrameShot> earlierShots;  // by frame
+    size_t earlierRequested = 0;                 // the shots asked for so far, the first ones
+    std::string earlierMissed;                   // the first one a later request found still uncaptured
     int failedScreenshotsBefore = 0;
     bool runCheckFailed = false;
     bool reported = false;  // the run's last line is printed once
@@ -59,6 +69,13 @@ void InstallFrameLimit(long frames, const char* screenshotPath)
     s_Limit.failedScreenshotsBefore = GetFailedScreenshotCount();
 }
 
+void AddFrameLimitScreenshot(long frame, const char* path)
+{
+    if (!s_Limit.installed || frame < 1 || static_cast<unsigned long>(frame) >= s_Limit.frames || path == nullptr)
+        return;
+    s_Limit.earlierShots.push_back({static_cast<unsigned long>(frame), path});
+}
+
 void InstallVirtualFrameClock()
 {
     // One tick per frame, 10^9 / 60 nanoseconds each.
@@ -84,7 +101,18 @@ void FrameLimitAfterPresent()
     if (!s_Limit.installed || s_Limit.frames == 0)
         return;
     const unsigned long presented = PresentedFrames();
+    // Each picture is asked for after the present before its frame, the earlier ones as the last one is; the
+    // capture of the one before has run by then, unless the surface refused it.
+    if (s_Limit.earlierRequested < s_Limit.earlierShots.size() &&
+        presented + 1 >= s_Limit.earlierShots[s_Limit.earlierRequested].frame) {
+        if (IsScreenshotPending() && s_Limit.earlierMissed.empty())
+            s_Limit.earlierMissed = s_Limit.earlierShots[s_Limit.earlierRequested - 1].path;
+        RequestScreenshot(s_Limit.earlierShots[s_Limit.earlierRequested].path.c_str(), 1);
+        ++s_Limit.earlierRequested;
+    }
     if (!s_Limit.screenshotRequested && !s_Limit.screenshotPath.empty() && presented + 1 >= s_Limit.frames) {
+        if (IsScreenshotPending() && s_Limit.earlierRequested > 0 && s_Limit.earlierMissed.empty())
+            s_Limit.earlierMissed = s_Limit.earlierShots[s_Limit.earlierRequested - 1].path;
         RequestScreenshot(s_Limit.screenshotPath.c_str(), 1);
         s_Limit.screenshotRequested = true;
     }
@@ -120,6 +148,26 @@ int FrameLimitExitStatus(int status)
     if (status != 0 || !s_Limit.installed)
         return status;
     const unsigned long presented = PresentedFrames();
+    if (s_Limit.earlierRequested < s_Limit.earlierShots.size()) {
+        const EarlierFrameShot& missed = s_Limit.earlierShots[s_Limit.earlierRequested];
+        if (say)
+            std::fprintf(stderr,
+                         "Vexil: the run ended after %lu of %lu frames, before its screenshot of frame %lu \"%s\"\n",
+                         presented, s_Limit.frames, missed.frame, missed.path.c_str());
+        return 1;
+    }
+    if (!s_Limit.earlierMissed.empty()) {
+        if (say)
+            std::fprintf(stderr, "Vexil: the screenshot \"%s\" was not captured\n", s_Limit.earlierMissed.c_str());
+        return 1;
+    }
+    const int failed = GetFailedScreenshotCount() - s_Limit.failedScreenshotsBefore;
+    if (!s_Limit.earlierShots.empty() && failed != 0) {
+        if (say)
+            std::fprintf(stderr, "Vexil: %d of the %zu screenshots could not be written\n", failed,
+                         s_Limit.earlierShots.size() + (s_Limit.screenshotPath.empty() ? 0 : 1));
+        return 1;
+    }
     if (s_Limit.screenshotPath.empty()) {
         if (say)
             std::printf("Vexil: presented %lu frames (no screenshot)\n", presented);

@@ -8,10 +8,11 @@
 # thirteen credit balloons each popped, the rank "????" (a clear time of 3600 s) and the end card's "You recruited
 # every monster"; the save holds "HasTookFlight":true. (That the same flight replays to the frame, at one worker
 # and at eight, is journey 6's test: Tools/PlayThrough/JourneyFinaleTests.cpp.)
-# With -DREFERENCE=<picture> the same start is run to frame 4520 only, the first credit balloon in view:
-# the balloon with its payload and its three lines, the undead team's taunt on its banner and its three monsters
-# below, the progress bar and its marker at the right edge, the boat drifting at the lower left. That frame must
-# be the picture to the byte.
+# With -DREFERENCE=<picture> the run's frame 4520 (--screenshot-at: the picture a run of 4520 frames ends on, the
+# taps all behind it) has the first credit balloon in view: the balloon with its payload and its three lines, the
+# undead team's taunt on its banner and its three monsters below, the progress bar and its marker at the right
+# edge, the boat drifting at the lower left. That frame must be the picture to the byte, and the first balloon's
+# line its payload's.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> [-DREFERENCE=<picture>] -P FinaleFlight.cmake
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -40,14 +41,10 @@ foreach(frame RANGE 3040 3800 4)
 endforeach()
 file(WRITE ${OUT}/Flight.json "[${touches}]\n")
 
+set(picture_frame 4520)
 if(DEFINED REFERENCE)
-  fixture_run(FinaleFlight-Profile.json 1 4520 ${OUT}/Flight.json picture)
-  game_expect_in_order("${picture_output}" "output in ${OUT}/picture.output" "The boat takes flight"
-                       "Credit balloon 1, A Maren Oakhollow Game")
-  fixture_expect_picture(${OUT}/picture.png ${REFERENCE})
-  return()
+  set(FIXTURE_SHOT_AT ${picture_frame})
 endif()
-
 fixture_run(FinaleFlight-Profile.json 1 9800 ${OUT}/Flight.json first)
 
 # The finale's lines in this order.
@@ -76,4 +73,10 @@ file(STRINGS ${first_save} save REGEX "HasTookFlight")
 string(FIND "${save}" "\"HasTookFlight\":true" flown)
 if(flown LESS 0)
   message(SEND_ERROR "the save does not hold the flight: ${first_save}")
+endif()
+
+if(DEFINED REFERENCE)
+  game_expect_in_order("${first_output}" "output in ${OUT}/first.output" "The boat takes flight"
+                       "Credit balloon 1, A Maren Oakhollow Game")
+  fixture_expect_picture(${OUT}/first-at-${picture_frame}.png ${REFERENCE})
 endif()

@@ -19,11 +19,13 @@ function(fixture_tap list frame x y)
 endfunction()
 
 # Runs the hub (or the level FIXTURE_LEVEL alone) on the fixture for the frames with the touch script once for each
-# name (at FIXTURE_SCREEN, else 1120 x 700), the runs side by side (each
+# name (at FIXTURE_SCREEN, else 1120 x 700, the frames no screenshot takes unshaded as game_run's), the runs side by
+# side (each
 # in its own application folder), their files named <OUT>/<name>: the folder <name>-root, the last frame
-# <name>.png, the output <name>.output. Sets <name>_output, <name>_frame (the frame's hash), <name>_save (the one
-# save file) and <name>_save_hash; a failed start, a status other than 0, a script exception, an error line, a
-# missing tag or a count of saves other than one fails the test.
+# <name>.png, the output <name>.output; with FIXTURE_SHOT_AT=<frame>, that earlier frame too, <name>-at-<frame>.png
+# (--screenshot-at: the picture a run of that many frames ends on). Sets <name>_output, <name>_frame (the frame's
+# hash), <name>_save (the one save file) and <name>_save_hash; a failed start, a status other than 0, a script
+# exception, an error line, a missing tag or a count of saves other than one fails the test.
 function(fixture_run profile seed frames touches)
   set(screen 1120x700)
   if(DEFINED FIXTURE_SCREEN)
@@ -37,16 +39,20 @@ function(fixture_run profile seed frames touches)
   foreach(name IN LISTS ARGN)
     set(root ${OUT}/${name}-root)
     file(REMOVE_RECURSE ${root} ${OUT}/${name}.status)
+    set(shot_at "")
+    if(DEFINED FIXTURE_SHOT_AT)
+      set(shot_at "--screenshot-at ${FIXTURE_SHOT_AT}:'${OUT}/${name}-at-${FIXTURE_SHOT_AT}.png' ")
+    endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -DPROFILE=${fixture_here}/${profile} -DROOT=${root} -P
                             ${fixture_here}/SaveFixture.cmake RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "the fixture ${profile} could not be laid into ${root}")
     endif()
     string(APPEND script "(VEXIL_ROOT='${root}' VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2 MESA_SHADER_CACHE_DISABLE=true "
-                         "'${PROGRAM}' --bundle '${BUNDLE}' --headless --seed ${seed} --virtual-clock "
-                         "--now 2024-05-01T12:00:00Z ${level}--screen ${screen} --frames ${frames} --input '${touches}' "
-                         "--screenshot '${OUT}/${name}.png' > '${OUT}/${name}.output' 2>&1; "
-                         "echo $? > '${OUT}/${name}.status') &\n")
+                         "VEXIL_UNSEEN_FRAMES=discard '${PROGRAM}' --bundle '${BUNDLE}' --headless --seed ${seed} "
+                         "--virtual-clock --now 2024-05-01T12:00:00Z ${level}--screen ${screen} --frames ${frames} "
+                         "--input '${touches}' ${shot_at}--screenshot '${OUT}/${name}.png' "
+                         "> '${OUT}/${name}.output' 2>&1; echo $? > '${OUT}/${name}.status') &\n")
   endforeach()
   execute_process(COMMAND sh -c "${script}wait" TIMEOUT 1400 RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

@@ -10,7 +10,8 @@ function(game_require script)
 endfunction()
 
 # game_run(<name> <output variable> <timeout> <command>...): runs the program (or a harness) with its application
-# folder at ${OUT}/<name>-root (emptied first), OpenGL errors failing, llvmpipe on two threads and no shader cache;
+# folder at ${OUT}/<name>-root (emptied first), OpenGL errors failing, llvmpipe on two threads and no shader cache,
+# the frames no screenshot takes left unshaded (VEXIL_UNSEEN_FRAMES=discard);
 # writes what it printed to ${OUT}/<name>.output and returns it. A status other than 0 fails the test at once, a
 # line no run may print (game_log_clean) fails it at the end.
 function(game_run name out timeout)
@@ -18,7 +19,7 @@ function(game_run name out timeout)
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${OUT})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} VEXIL_GL_ERRORS=fail LP_NUM_THREADS=2
-                          MESA_SHADER_CACHE_DISABLE=true ${ARGN}
+                          MESA_SHADER_CACHE_DISABLE=true VEXIL_UNSEEN_FRAMES=discard ${ARGN}
                   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT ${timeout})
   file(WRITE ${OUT}/${name}.output "${output}")
   if(NOT status EQUAL 0)
@@ -73,4 +74,30 @@ function(game_expect_in_order text where)
     string(LENGTH "${line}" length)
     math(EXPR from "${from} + ${at} + ${length}")
   endforeach()
+endfunction()
+
+# game_scale_touches(<touches.json> <out.json> <divisor>): writes the touch script with each touch at its place on a
+# screen <divisor> times smaller each way (x / divisor, y / divisor rounded to the nearest), the frames, fingers and
+# phases as they are: a run that checks its log, its save or its sound, not its picture, is drawn on the smaller
+# screen at a fraction of the cost, its taps landing where they did.
+function(game_scale_touches touches out divisor)
+  file(READ ${touches} script)
+  string(JSON count LENGTH "${script}")
+  set(scaled "")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      foreach(field frame finger phase x y)
+        string(JSON ${field} GET "${script}" ${i} ${field})
+      endforeach()
+      math(EXPR x "${x} / ${divisor}")
+      math(EXPR y "(${y} + ${divisor} / 2) / ${divisor}")
+      if(NOT scaled STREQUAL "")
+        string(APPEND scaled ",\n ")
+      endif()
+      string(APPEND scaled "{\"frame\": ${frame}, \"finger\": ${finger}, \"phase\": \"${phase}\", "
+                           "\"x\": ${x}, \"y\": ${y}}")
+    endforeach()
+  endif()
+  file(WRITE ${out} "[${scaled}]\n")
 endfunction()

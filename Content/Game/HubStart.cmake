@@ -1,4 +1,5 @@
-# The hub as a player first meets it: a fresh profile, headless at 560 x 350 on the virtual clock, seeded.
+# The hub as a player first meets it: a fresh profile, headless at 280 x 175 (only the log and the save are checked;
+# the taps of HubBegin.json at half their places on 560 x 350) on the virtual clock, seeded.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DINPUT=<HubBegin.json> -DOUT=<folder> -P HubStart.cmake
 # The boat docks at the first dungeon, the title menu waits, the tap on "Begin" (frame 30) lowers the camera and
 # lesson 7 starts; taps in the middle of the screen page through it. The helm (frame 700) walks the crew member
@@ -10,8 +11,11 @@ cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 game_require(HubStart.cmake PROGRAM BUNDLE INPUT OUT)
 set(root ${OUT}/Begin-root)
+file(MAKE_DIRECTORY ${OUT})
+game_scale_touches(${INPUT} ${OUT}/Begin.json 2)
 game_run(Begin output 240 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
-         --now 2024-05-01T12:00:00Z --screen 560x350 --frames 1150 --input ${INPUT} --screenshot ${OUT}/Begin.png)
+         --now 2024-05-01T12:00:00Z --screen 280x175 --frames 1150 --input ${OUT}/Begin.json
+         --screenshot ${OUT}/Begin.png)
 string(FIND "${output}" "No dungeon token in the run scene" tokenless)
 if(tokenless GREATER_EQUAL 0)
   message(SEND_ERROR "the run scene started without the dungeon select's token (output in ${OUT}/Begin.output)")

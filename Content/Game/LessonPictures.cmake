@@ -3,8 +3,8 @@
 # Lesson 7 on the boat: "Begin" tapped (frame 30), frame 540, the zombie on screen with its whole first line above
 # it, against Reference-Lesson07-<w>x<h>.png. Lesson 1 over the dungeon select: lesson 7's second line hurried with
 # taps (630 to 684), the helm (800), frame 1040, the skeleton with its line, against Reference-Lesson01-<w>x<h>.png.
-# (VEXIL_SCENE_REFERENCES=write writes the references instead, outside CI.) Each run ends with status 0, logs no
-# script exception or error line, and reveals the line before its frame.
+# One run at each screen gives both frames. (VEXIL_SCENE_REFERENCES=write writes the references instead, outside
+# CI.) Each run ends with status 0, logs no script exception or error line, and reveals each line before its frame.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P LessonPictures.cmake
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -12,22 +12,35 @@ include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
 game_require(LessonPictures.cmake PROGRAM BUNDLE OUT)
 file(MAKE_DIRECTORY ${OUT})
 
-# Runs the first start at the screen for the frames with the touches and compares its last frame with
-# Reference-<name>.png, once the lines are logged in order.
-function(lessons_picture name screen frames touches)
+# Runs the first start at the screen for the frames with the touches, lesson 7's frame (LESSON07_FRAME) written on
+# the way (--screenshot-at: the picture a run of that many frames ends on, the later taps not come yet), and
+# compares both frames with Reference-Lesson07-<screen>.png and Reference-Lesson01-<screen>.png once the lines are
+# logged in order, lesson 7's first one revealed by its frame.
+set(LESSON07_FRAME 540)
+function(lessons_pictures screen frames touches)
+  set(name Lesson01-${screen})
+  set(early Lesson07-${screen})
   file(WRITE ${OUT}/${name}.json "[${touches}]\n")
   game_run(${name} output 600 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
            --now 2024-05-01T12:00:00Z --screen ${screen} --frames ${frames} --input ${OUT}/${name}.json
-           --screenshot ${OUT}/${name}.png)
+           --screenshot-at ${LESSON07_FRAME}:${OUT}/${early}.png --screenshot ${OUT}/${name}.png)
   game_expect_in_order("${output}" "output in ${OUT}/${name}.output" ${ARGN})
-  set(reference ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Reference-${name}.png)
-  if("$ENV{VEXIL_SCENE_REFERENCES}" STREQUAL "write" AND NOT DEFINED ENV{CI})
-    configure_file(${OUT}/${name}.png ${reference} COPYONLY)
+  set(line "We can't cross the ocean in this thing")
+  string(REGEX MATCH "Line revealed in [0-9]+ frames \\(frame ([0-9]+)\\): ${line}\n" revealed "${output}")
+  if(NOT revealed OR CMAKE_MATCH_1 GREATER ${LESSON07_FRAME})
+    message(SEND_ERROR "\"${line}\" was not revealed by frame ${LESSON07_FRAME} at ${screen} (\"${revealed}\", "
+                       "output in ${OUT}/${name}.output)")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${name}.png ${reference} RESULT_VARIABLE differ)
-  if(NOT differ EQUAL 0)
-    message(SEND_ERROR "frame ${frames} at ${screen} (${OUT}/${name}.png) differs from ${reference}")
-  endif()
+  foreach(picture ${early} ${name})
+    set(reference ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Reference-${picture}.png)
+    if("$ENV{VEXIL_SCENE_REFERENCES}" STREQUAL "write" AND NOT DEFINED ENV{CI})
+      configure_file(${OUT}/${picture}.png ${reference} COPYONLY)
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${picture}.png ${reference} RESULT_VARIABLE differ)
+    if(NOT differ EQUAL 0)
+      message(SEND_ERROR "${picture} at ${screen} (${OUT}/${picture}.png) differs from ${reference}")
+    endif()
+  endforeach()
 endfunction()
 
 # <screen> and the taps' places on it: "Begin", the middle that hurries a line, the helm.
@@ -41,13 +54,11 @@ foreach(entry IN LISTS screens)
   list(GET places 4 5 helm)
   set(taps "")
   fixture_tap(taps 30 ${begin})
-  lessons_picture(Lesson07-${screen} ${screen} 540 "${taps}" "Tutorial07CantCross:Start()"
-                  "): We can't cross the ocean in this thing\n")
   foreach(frame 630 636 642 650 660 672 684)
     fixture_tap(taps ${frame} ${middle})
   endforeach()
   fixture_tap(taps 800 ${helm})
-  lessons_picture(Lesson01-${screen} ${screen} 1040 "${taps}" "Tutorial07CantCross:Start()"
-                  "): We must build a bigger boat\n" "Tutorial01EnterDungeon:Start()"
-                  "): Let's go on a run to find some crew\n")
+  lessons_pictures(${screen} 1040 "${taps}" "Tutorial07CantCross:Start()"
+                   "): We can't cross the ocean in this thing\n" "): We must build a bigger boat\n"
+                   "Tutorial01EnterDungeon:Start()" "): Let's go on a run to find some crew\n")
 endforeach()

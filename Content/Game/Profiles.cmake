@@ -1,8 +1,8 @@
 # The prepared profiles from the command line: the application refuses a name the game does not offer (status
 # 2, the offered names listed), and starts the hub from each offered one: headless, seeded, on the virtual clock at
-# 560 x 350, 60 frames in an empty application folder. Each run must end with status 0, raise no script exception,
-# log no content problem nor a request by name for what does not exist (MissingByName.txt), take the profile in
-# place of the saves (no fresh profile made) and write no save file.
+# 280 x 175 (only the log and the folder are checked), 60 frames in an empty application folder. Each run must end
+# with status 0, raise no script exception, log no content problem nor a request by name for what does not exist
+# (MissingByName.txt), take the profile in place of the saves (no fresh profile made) and write no save file.
 #   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P Profiles.cmake
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -32,8 +32,8 @@ endif()
 foreach(profile IN LISTS profiles)
   set(root ${OUT}/${profile}-root)
   file(REMOVE_RECURSE ${root})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} LP_NUM_THREADS=2
-                          ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --screen 560x350
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXIL_ROOT=${root} LP_NUM_THREADS=2 VEXIL_UNSEEN_FRAMES=discard
+                          ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock --screen 280x175
                           --frames 60 --profile ${profile}
                   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT 240)
   file(WRITE ${OUT}/${profile}.output "${output}")

@@ -1,5 +1,6 @@
-# The lessons as a new player meets them, in two runs of the program headless at 560 x 350 (a quarter of the
-# pixels: the taps at half the places) on the virtual clock, seeded, with the touches written here.
+# The lessons as a new player meets them, in two runs of the program headless at 280 x 175 (a sixteenth of the
+# pixels of 1120 x 700: the taps at a quarter of the places) on the virtual clock, seeded, with the touches written
+# here.
 # The first start, on an empty application folder: "Begin" (frame 30); lesson 7's first line read untouched, its
 # second skipped with taps (630 to 684); the helm (800) and lesson 1's line untouched; the dungeon select's start
 # (1180); in the run, lesson 2 at the first monster, its two lines untouched, then the row of "Tile_9", the one tile
@@ -19,7 +20,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 game_require(TutorialLessons.cmake PROGRAM BUNDLE OUT)
 include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
 file(MAKE_DIRECTORY ${OUT})
-set(FIXTURE_SCREEN 560x350)
+# The taps are written at their places on 560 x 350 and played at half of them on 280 x 175 (only the log and the
+# saves are checked, not the picture).
+set(FIXTURE_SCREEN 280x175)
 
 # Appends a drag to the touch list in `list`: finger 0 down at the frame, moved by dx pixels in eight even steps,
 # up the frame after.
@@ -61,7 +64,8 @@ fixture_tap(first 1180 465 50)
 foreach(frame 1985 2015 2045)
   lessons_drag(first ${frame} 216 167 93)
 endforeach()
-file(WRITE ${OUT}/FirstStart.json "[${first}]\n")
+file(WRITE ${OUT}/FirstStart-560x350.json "[${first}]\n")
+game_scale_touches(${OUT}/FirstStart-560x350.json ${OUT}/FirstStart.json 2)
 set(root ${OUT}/FirstStart-root)
 game_run(FirstStart output 900 ${PROGRAM} --bundle ${BUNDLE} --headless --seed 1 --virtual-clock
          --now 2024-05-01T12:00:00Z --screen ${FIXTURE_SCREEN} --frames 2360 --input ${OUT}/FirstStart.json
@@ -116,7 +120,8 @@ fixture_tap(second 660 300 238)
 fixture_tap(second 700 465 48)
 fixture_tap(second 720 300 158)
 fixture_tap(second 780 465 48)
-file(WRITE ${OUT}/SecondVisit.json "[${second}]\n")
+file(WRITE ${OUT}/SecondVisit-560x350.json "[${second}]\n")
+game_scale_touches(${OUT}/SecondVisit-560x350.json ${OUT}/SecondVisit.json 2)
 fixture_run(SecondVisit-Profile.json 1 830 ${OUT}/SecondVisit.json SecondVisit)
 file(STRINGS ${SecondVisit_save} save REGEX "tutorialsViewed")
 string(REGEX MATCH "\"tutorialsViewed\":{[^}]*}" viewed "${save}")

@@ -34,8 +34,8 @@ fixture_tap(touches 470 476 306)
 fixture_tap(touches ${MAP_TAP} 280 175)
 file(WRITE ${OUT}/Voyage.json "[${touches}]\n")
 
-# The map's frame, then the dock's twice.
-fixture_run(Voyage-Profile.json 9 ${MAP_FRAME} ${OUT}/Voyage.json map)
+# The dock's frame twice, the map's on the way (the map tapped after it).
+set(FIXTURE_SHOT_AT ${MAP_FRAME})
 fixture_run(Voyage-Profile.json 9 ${FRAMES} ${OUT}/Voyage.json first second)
 game_expect_in_order("${first_output}" "output in ${OUT}/first.output" "loading toPyramid" "Route: " "Helm\n"
                      "Current dock updated to 2" "Voyage: anchor up at Pyramid" "Voyage: rowed out in "
@@ -51,5 +51,5 @@ endif()
 if(NOT first_frame STREQUAL second_frame OR NOT first_save_hash STREQUAL second_save_hash)
   message(SEND_ERROR "two runs differ (${OUT})")
 endif()
-fixture_expect_picture(${OUT}/map.png ${CMAKE_CURRENT_LIST_DIR}/Reference-VoyageMap.png)
+fixture_expect_picture(${OUT}/first-at-${MAP_FRAME}.png ${CMAKE_CURRENT_LIST_DIR}/Reference-VoyageMap.png)
 fixture_expect_picture(${OUT}/first.png ${CMAKE_CURRENT_LIST_DIR}/Reference-VoyageDock.png)

@@ -2,8 +2,8 @@
 # 568 x 320 (half the default 1136 x 640 each way).
 #   cmake -DPROGRAM=<Vexil> -DPLAYER=<VexilPlayer> -DBUNDLE=<folder> -DATLASES=<folder> -DOUT=<folder>
 #         -P WholeGame.cmake
-# Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 1, 60 and 120 frames must give the same
-# screenshots to the byte and log the start-up lines in order; an empty tap on the hub must raise nothing; a run
+# Two runs of the hub (--seed 7 --virtual-clock --now <fixed date>) of 120 frames must give the same frames 1, 60
+# and 120 to the byte and log the start-up lines in order; an empty tap on the hub must raise nothing; a run
 # of "DungeonRun" alone must make its debug dungeon, and one on the profile with the last looks of the gear must
 # find every tile's look; every look a major upgrade of the sword, staff and shield lists gives must be a sprite of
 # the shops' atlas (ATLASES, the sheets the build drew); the headless player must start the hub as well. A run must
@@ -28,18 +28,17 @@ function(run_game name out)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
-# Each seeded run of the hub twice: the frames it ends on (1, 60 and 120) must hash the same.
+# Each seeded run of the hub twice: the frames 1 and 60 it passes (--screenshot-at, each the picture a run of that
+# many frames ends on) and the frame 120 it ends on must hash the same.
+run_game(Hub-1 first --frames 120 --screenshot-at 1:${OUT}/Hub-1-1.png --screenshot-at 60:${OUT}/Hub-60-1.png)
+run_game(Hub-2 second --frames 120 --screenshot-at 1:${OUT}/Hub-1-2.png --screenshot-at 60:${OUT}/Hub-60-2.png)
 foreach(frames IN ITEMS 1 60)
-  run_game(Hub-${frames}-1 ignored --frames ${frames})
-  run_game(Hub-${frames}-2 ignored --frames ${frames})
   file(SHA256 ${OUT}/Hub-${frames}-1.png hash1)
   file(SHA256 ${OUT}/Hub-${frames}-2.png hash2)
   if(NOT hash1 STREQUAL hash2)
-    message(SEND_ERROR "two seeded runs of ${frames} frames ended on different frames: ${hash1}, ${hash2}")
+    message(SEND_ERROR "two seeded runs passed different frames ${frames}: ${hash1}, ${hash2}")
   endif()
 endforeach()
-run_game(Hub-1 first --frames 120)
-run_game(Hub-2 second --frames 120)
 game_expect_in_order("${first}" "output in ${OUT}/Hub-1.output" "Checking load package"
                      "Shit, no load pacakge.. better make one")
 string(FIND "${first}" "dont worry mate" again)

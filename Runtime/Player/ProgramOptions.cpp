@@ -47,6 +47,19 @@ bool ParseFrameCount(const char* text, long& frames)
     return true;
 }
 
+// "<frame>:<file>": a frame of 1 or more, digits only, and a file name that is not empty.
+bool ParseFrameShot(const char* text, ProgramFrameShot& shot)
+{
+    const char* colon = std::strchr(text, ':');
+    if (colon == nullptr || colon[1] == '\0')
+        return false;
+    const std::string frameText(text, colon);
+    if (!ParseFrameCount(frameText.c_str(), shot.frame) || shot.frame < 1)
+        return false;
+    shot.path = colon + 1;
+    return true;
+}
+
 // "<width>x<height>", each 1 to kMaxScreenSide, digits only.
 bool ParseScreenSize(const char* text, int& width, int& height)
 {
@@ -226,6 +239,7 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
             continue;
         const bool takesValue = std::strcmp(argument, "--bundle") == 0 || std::strcmp(argument, "--frames") == 0 ||
                                 std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--screen") == 0 ||
+                                std::strcmp(argument, "--screenshot-at") == 0 ||
                                 std::strcmp(argument, "--audio-out") == 0 || std::strcmp(argument, "--input") == 0 ||
                                 std::strcmp(argument, "--workers") == 0 || std::strcmp(argument, "--seed") == 0 ||
                                 std::strcmp(argument, "--now") == 0 || std::strcmp(argument, "--level") == 0 ||
@@ -272,6 +286,14 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
                 return false;
             }
             options.hasNow = true;
+        } else if (std::strcmp(argument, "--screenshot-at") == 0) {
+            ProgramFrameShot shot;
+            if (!ParseFrameShot(value, shot)) {
+                error =
+                    FormatString("--screenshot-at needs <frame>:<file.png>, the frame 1 or more, not \"%s\"", value);
+                return false;
+            }
+            options.frameShots.push_back(shot);
         } else if (value[0] == '\0') {
             error = FormatString("%s needs a value", argument);
             return false;
@@ -297,6 +319,21 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
         error = "--screenshot needs --frames 1 or more: the screenshot is of the last frame";
         return false;
     }
+    // The earlier frames in order, each before the last (whose picture is --screenshot's) and asked for once.
+    std::stable_sort(options.frameShots.begin(), options.frameShots.end(),
+                     [](const ProgramFrameShot& a, const ProgramFrameShot& b) { return a.frame < b.frame; });
+    for (size_t i = 0; i < options.frameShots.size(); ++i) {
+        const long frame = options.frameShots[i].frame;
+        if (frame >= options.frames) {
+            error = FormatString("--screenshot-at %ld needs --frames %ld or more: the last frame is --screenshot's",
+                                 frame, frame + 1);
+            return false;
+        }
+        if (i > 0 && options.frameShots[i - 1].frame == frame) {
+            error = FormatString("--screenshot-at %ld is given twice", frame);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -307,11 +344,13 @@ int ReportProgramUsage(const char* program, const std::string& error)
     std::fprintf(stderr,
                  "usage: %s [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] "
                  "[--screen <w>x<h>] [--virtual-clock] [--audio-out <file.wav>] [--input <file.json>] [--workers <n>]\n"
-                 "         [--seed <n>] [--now <date>] [--level <name or index>] [--profile <name>]\n"
+                 "         [--screenshot-at <n>:<file.png>]... [--seed <n>] [--now <date>] [--level <name or index>] "
+                 "[--profile <name>]\n"
                  "  --bundle <folder>    the bundle holding \"Data\" (default: the program's folder)\n"
                  "  --headless           run without a window\n"
                  "  --frames <n>         quit after n frames; 0 starts up, runs no frame and shuts down\n"
                  "  --screenshot <file>  write the last frame as PNG (needs --frames 1 or more)\n"
+                 "  --screenshot-at <n>:<file>  also write frame n as PNG (n below --frames; again for more)\n"
                  "  --screen <w>x<h>     the main screen's size in pixels (default 1136x640)\n"
                  "  --virtual-clock      advance the game clock 1/60 s per frame\n"
                  "  --audio-out <file>   write the mix as a WAV file of floats, 1/60 s per frame\n"

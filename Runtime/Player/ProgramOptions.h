@@ -8,6 +8,9 @@
 //                        shuts down. Without it Vexil runs until closed and VexilPlayer runs 300 frames.
 //   --screenshot <file>  write the last frame as a PNG file; needs --frames 1 or more, and a file that can not be
 //                        written makes the exit status 1.
+//   --screenshot-at <n>:<file>  also write frame n as a PNG file, the picture a run of --frames n ends on; may be
+//                        given again for other frames, each n from 1 to --frames less one. A frame that can not
+//                        be captured or written, or a run that ends before it, makes the exit status 1.
 //   --screen <w>x<h>     the main screen's size in pixels (a window asks for it), each 1 to 8192; default
 //                        1136x640. VexilPlayer has no screen and takes it without effect.
 //   --virtual-clock      the game clock advances 1/60 s per frame instead of with real time (VexilPlayer:
@@ -40,17 +43,25 @@
 // --help asked for the usage.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// A frame before the last one written as a PNG file (--screenshot-at).
+struct ProgramFrameShot {
+    long frame = 0;
+    std::string path;
+};
 
 // What the command line asked for.
 struct ProgramOptions {
     std::string bundle;  // absolute; empty when not given
     bool headless = false;
     bool virtualClock = false;
-    long frames = -1;        // -1 when not given
-    std::string screenshot;  // empty: none
-    std::string audioOut;    // empty: none
-    std::string input;       // the touch script, absolute; empty: none
-    int screenWidth = 0;     // 0 when not given (the platform's default size)
+    long frames = -1;                          // -1 when not given
+    std::string screenshot;                    // empty: none
+    std::vector<ProgramFrameShot> frameShots;  // --screenshot-at, by frame
+    std::string audioOut;                      // empty: none
+    std::string input;                         // the touch script, absolute; empty: none
+    int screenWidth = 0;                       // 0 when not given (the platform's default size)
     int screenHeight = 0;
     int workers = -1;  // -1 when not given
     bool hasSeed = false;

@@ -108,6 +108,21 @@ TEST(ProgramOptions, RefusesWhatItCannotReadAndSaysWhy)
         {{"--screenshot", "a.png"}, "--screenshot needs --frames 1 or more: the screenshot is of the last frame"},
         {{"--frames", "0", "--screenshot", "a.png"},
          "--screenshot needs --frames 1 or more: the screenshot is of the last frame"},
+        {{"--frames", "9", "--screenshot-at"}, "--screenshot-at needs a value"},
+        {{"--frames", "9", "--screenshot-at", "a.png"},
+         "--screenshot-at needs <frame>:<file.png>, the frame 1 or more, not \"a.png\""},
+        {{"--frames", "9", "--screenshot-at", "4:"},
+         "--screenshot-at needs <frame>:<file.png>, the frame 1 or more, not \"4:\""},
+        {{"--frames", "9", "--screenshot-at", "0:a.png"},
+         "--screenshot-at needs <frame>:<file.png>, the frame 1 or more, not \"0:a.png\""},
+        {{"--frames", "9", "--screenshot-at", "-2:a.png"},
+         "--screenshot-at needs <frame>:<file.png>, the frame 1 or more, not \"-2:a.png\""},
+        {{"--screenshot-at", "4:a.png"},
+         "--screenshot-at 4 needs --frames 5 or more: the last frame is --screenshot's"},
+        {{"--frames", "9", "--screenshot-at", "9:a.png"},
+         "--screenshot-at 9 needs --frames 10 or more: the last frame is --screenshot's"},
+        {{"--frames", "9", "--screenshot-at", "4:a.png", "--screenshot-at", "4:b.png"},
+         "--screenshot-at 4 is given twice"},
     };
     for (const Case& c : kCases) {
         std::string trace;
@@ -119,6 +134,24 @@ TEST(ProgramOptions, RefusesWhatItCannotReadAndSaysWhy)
         EXPECT_FALSE(Parse(c.arguments, options, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+// Earlier frames' pictures, in any order on the command line, come out by frame; a file name may hold a colon.
+TEST(ProgramOptions, ReadsTheEarlierFramesPicturesInTheOrderOfTheFrames)
+{
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--screenshot-at", "60:b.png", "--frames", "120", "--screenshot-at", "1:/x/a:1.png",
+                       "--screenshot", "c.png", "--screenshot-at", "119:d.png"},
+                      options, error))
+        << error;
+    ASSERT_EQ(options.frameShots.size(), 3u);
+    EXPECT_EQ(options.frameShots[0].frame, 1);
+    EXPECT_EQ(options.frameShots[0].path, "/x/a:1.png");
+    EXPECT_EQ(options.frameShots[1].frame, 60);
+    EXPECT_EQ(options.frameShots[1].path, "b.png");
+    EXPECT_EQ(options.frameShots[2].frame, 119);
+    EXPECT_EQ(options.screenshot, "c.png");
 }
 
 TEST(ProgramOptions, ReadsTheSeedTheStartTimeAndTheFirstLevel)

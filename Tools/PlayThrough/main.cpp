@@ -429,8 +429,9 @@ int main(int argc, char** argv)
         return ReportPlayThroughUsage(error);
     if (options.bundle.empty())
         options.bundle = VEXIL_PLAYTHROUGH_BUNDLE;
-    if (!options.screenshot.empty() || !options.input.empty() || !options.audioOut.empty())
-        return ReportPlayThroughUsage("--screenshot, --input and --audio-out are not the driver's");
+    if (!options.screenshot.empty() || !options.frameShots.empty() || !options.input.empty() ||
+        !options.audioOut.empty())
+        return ReportPlayThroughUsage("--screenshot, --screenshot-at, --input and --audio-out are not the driver's");
     if (!options.hasSeed) {
         options.hasSeed = true;
         options.seed = 1;

@@ -34,6 +34,7 @@ TEST(VexilPlayerProgram, BadCommandLinesPrintTheUsageAndExitTwo)
         {{"--bundle", "--frames", "2"}, "VexilPlayer: --bundle needs a value"},
         {{"--frames", "2", "--bogus"}, "VexilPlayer: unknown option \"--bogus\""},
         {{"--frames", "2", "--screenshot", "shot.png"}, "VexilPlayer: --screenshot needs a graphics device"},
+        {{"--frames", "3", "--screenshot-at", "1:shot.png"}, "VexilPlayer: --screenshot needs a graphics device"},
         {{"--seed", "x"}, "VexilPlayer: --seed needs a number of 0 to 4294967295, not \"x\""},
         {{"--now", "tomorrow"}, "VexilPlayer: --now needs an ISO 8601 date and time"},
         {{"--level", "--frames", "2"}, "VexilPlayer: --level needs a value"},

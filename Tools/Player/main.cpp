@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseProgramOptions(argc, argv, options, error))
         return ReportProgramUsage("VexilPlayer", error);
-    if (!options.screenshot.empty())
+    if (!options.screenshot.empty() || !options.frameShots.empty())
         return ReportProgramUsage("VexilPlayer",
                                   "--screenshot needs a graphics device, which this player has none "
                                   "of (Vexil --headless takes screenshots)");

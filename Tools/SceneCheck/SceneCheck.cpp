@@ -99,6 +99,8 @@ bool RunSceneProgramWith(const SceneCheckOptions& options, long frames, const st
         // runs.
         "LP_NUM_THREADS=2",
         "MESA_SHADER_CACHE_DISABLE=true",
+        // Only the frame compared is shaded; the frames before it make every call they make when drawn.
+        "VEXIL_UNSEEN_FRAMES=discard",
     };
     const ChildProcessResult run = RunChildProcess(command, environment, seconds);
     if (run.status == 124 || run.status == 137) {
