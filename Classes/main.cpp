@@ -25,6 +25,7 @@
 #include "Runtime/Audio/OfflineAudioRecorder.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/TouchScript.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -114,8 +115,11 @@ int main(int argc, char** argv)
         for (const ProgramFrameShot& shot : options.frameShots)
             AddFrameLimitScreenshot(shot.frame, shot.path.c_str());
     }
-    if (options.virtualClock)
+    if (options.virtualClock) {
         InstallVirtualFrameClock();
+        // A run on the virtual clock loads in the same frames whatever the loading thread's speed.
+        PreloadManager::SetFrameLockedLoading(true);
+    }
     // After the clock: the calendar time runs on from it. --level is looked up once the build settings load.
     ApplyProgramRunOptions(options);
     SetFirstLevelRequest(options.level);

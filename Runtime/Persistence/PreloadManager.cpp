@@ -6,6 +6,8 @@
 #include "Runtime/Persistence/AsyncOperation.h"
 #include "Runtime/Persistence/TextureLoadHooks.h"
 
+#include <chrono>
+
 namespace {
 
 PreloadManager* gInstance = nullptr;
@@ -18,6 +20,9 @@ constexpr int kDefaultBudgetMilliseconds = 4;
 // Only for waits no signal of the loading thread can end (an operation held back from activating).
 constexpr double kCompleteAllPollSeconds = 0.011;
 constexpr double kStopPollSeconds = 0.01;
+// A frame-locked settle polls the loading thread's progress on real time (the game clock stands still meanwhile).
+constexpr double kSettlePollSeconds = 0.0002;
+constexpr std::chrono::seconds kSettleGiveUp(60);
 
 }  // namespace
 
@@ -255,8 +260,54 @@ void PreloadManager::WaitAfterStep(StepResult result, double pollSeconds)
     SleepSeconds(pollSeconds);
 }
 
+namespace {
+std::atomic<bool> s_FrameLockedLoading{false};
+}
+
+void PreloadManager::SetFrameLockedLoading(bool locked) { s_FrameLockedLoading.store(locked); }
+
+bool PreloadManager::IsFrameLockedLoading() { return s_FrameLockedLoading.load(); }
+
+void PreloadManager::SettleForFrame(bool finish)
+{
+    if (!IsLoadingOrQueued())
+        return;
+    auto loaded = [&] {
+        if (GetLoadQueueSize() > 0)
+            return false;
+        for (size_t i = 0;; ++i) {
+            PreloadManagerOperation* operation = GetInProgressOperation(i);
+            if (operation == nullptr)
+                return true;
+            if (operation->GetStatus() == PreloadManagerOperation::kStatusQueued)
+                return false;
+        }
+    };
+    // The loading thread is started by a step; a wait with no thread to end it gives up after a minute.
+    StartThreadIfNeeded(false);
+    const auto started = std::chrono::steady_clock::now();
+    while (!loaded() && std::chrono::steady_clock::now() - started < kSettleGiveUp)
+        SleepSeconds(kSettlePollSeconds);
+    if (!finish)
+        return;
+    for (size_t i = 0;; ++i) {
+        PreloadManagerOperation* operation = GetInProgressOperation(i);
+        if (operation == nullptr)
+            break;
+        if (!operation->GetAllowSceneActivation())
+            return;
+    }
+    CompleteAll();
+}
+
 void PreloadManager::Update()
 {
+    if (IsFrameLockedLoading()) {
+        SettleForFrame(false);
+        UpdateStep(false);
+        SettleForFrame(true);
+        return;
+    }
     bool mustFinish = false;
     {
         AutoLock lock(m_QueueMutex);

@@ -44,6 +44,15 @@ public:
     void UpdateStep(bool stopping);
     // Blocks until both queues are empty, integrating with the largest budget meanwhile.
     void CompleteAll();
+    // The loads as a run on a virtual clock sees them, whatever the loading thread's speed and the integration's
+    // time budget. Before a frame (finish false): waits until every queued load has had its loading part done
+    // (a held-back scene has reached its 0.9). After it (finish true): the same, then, unless a scene is held
+    // back, every load is finished. Two runs of the same input then load in the same frames.
+    void SettleForFrame(bool finish);
+    // With frame-locked loading each Update settles before and after its step, as above (a headless run on the
+    // virtual clock).
+    static void SetFrameLockedLoading(bool locked);
+    static bool IsFrameLockedLoading();
     bool IsLoadingOrQueued();
     // Finishes what the thread took, joins it, and discards the rest (only their clean-up callbacks run).
     void Stop();

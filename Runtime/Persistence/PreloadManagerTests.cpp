@@ -328,3 +328,42 @@ TEST_F(PreloadManagerTest, StepDrivesTheTextureUploadsAndTheProceduralMaterialQu
     EXPECT_EQ(uploads, 2);
     EXPECT_EQ(updates, 1);  // only while the current batch still has work
 }
+
+TEST_F(PreloadManagerTest, FrameLockedLoadsFinishInTheFrameTheyWereQueuedBeforeWhateverTheThreadsSpeed)
+{
+    struct FrameLock {
+        FrameLock() { PreloadManager::SetFrameLockedLoading(true); }
+        ~FrameLock() { PreloadManager::SetFrameLockedLoading(false); }
+    } lock;
+    // A slow loading thread: each operation's loading part takes 30 ms, longer than any integration budget.
+    bool (*slow)() = [] {
+        SleepSeconds(0.03);
+        return true;
+    };
+    RecordingOperation* first = Queue("first");
+    RecordingOperation* second = Queue("second");
+    first->m_RunGate = slow;
+    second->m_RunGate = slow;
+    m_Manager->Update();
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_TRUE(m_Journal.Contains("finish second"));
+
+    // A held-back scene waits loaded, with everything behind it, for as many frames as it is held; the frame it
+    // is let go finishes both.
+    RecordingOperation* level = Queue("level");
+    RecordingOperation* next = Queue("next");
+    level->m_RunGate = slow;
+    level->SetAllowSceneActivation(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        m_Manager->Update();
+        EXPECT_EQ(PreloadManagerOperation::kStatusLoaded, level->GetStatus());
+        EXPECT_FALSE(next->IsDone());
+    }
+    level->SetAllowSceneActivation(true);
+    m_Manager->Update();
+    EXPECT_TRUE(level->IsDone());
+    EXPECT_TRUE(next->IsDone());
+    for (RecordingOperation* operation : {first, second, level, next})
+        operation->Release();
+}

@@ -125,52 +125,15 @@ bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<con
     return true;
 }
 
-namespace {
-
-// The asynchronous loads as the frames see them, whatever the loading thread's speed and the integration's
-// time budget: before a frame, every load queued has had its loading part done (a held-back scene has reached
-// its 0.9); after it, loads that may finish are finished in that frame. Two runs then load in the same frames.
-void PlayThroughSettleLoads(bool finish)
-{
-    PreloadManager& loads = PreloadManager::Instance();
-    if (!loads.IsLoadingOrQueued())
-        return;
-    auto loaded = [&] {
-        if (loads.GetLoadQueueSize() > 0)
-            return false;
-        for (size_t i = 0;; ++i) {
-            PreloadManagerOperation* operation = loads.GetInProgressOperation(i);
-            if (operation == nullptr)
-                return true;
-            if (operation->GetStatus() == PreloadManagerOperation::kStatusQueued)
-                return false;
-        }
-    };
-    const auto started = std::chrono::steady_clock::now();
-    while (!loaded() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    if (!finish)
-        return;
-    for (size_t i = 0;; ++i) {
-        PreloadManagerOperation* operation = loads.GetInProgressOperation(i);
-        if (operation == nullptr)
-            break;
-        if (!operation->GetAllowSceneActivation())
-            return;
-    }
-    loads.CompleteAll();
-}
-
-}  // namespace
-
 void PlayThroughFrame(bool skipDrawing)
 {
     s_PlayThroughTime += kPlayThroughFrameSeconds;
     FeedTouchScriptFrame();
     AdvanceTouchFrame();
-    PlayThroughSettleLoads(false);
+    // Loads settle around the frame, whatever the loading thread's speed: two runs load in the same frames.
+    PreloadManager::Instance().SettleForFrame(false);
     PlayerLoop(skipDrawing, true, nullptr);
-    PlayThroughSettleLoads(true);
+    PreloadManager::Instance().SettleForFrame(true);
 }
 
 bool PlayThroughQueueMove(const Game::PlayBot::BotMove& move)

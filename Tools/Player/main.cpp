@@ -28,6 +28,7 @@
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Text/TextRenderingModule.h"
+#include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv)
     }
 
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
+    // The frames are the clock, so the loads keep to them too: the same frames whatever the loading thread's speed.
+    PreloadManager::SetFrameLockedLoading(true);
     ApplyProgramRunOptions(options);
     SetFirstLevelRequest(options.level);
     if (options.workers >= 0)
