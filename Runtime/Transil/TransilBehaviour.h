@@ -14,6 +14,7 @@
 // TransilBehaviourMessages.cpp; coroutines in TransilBehaviourCoroutines.cpp.
 #include "Runtime/Foundation/LabeledString.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptingTypes.h"
@@ -31,8 +32,6 @@ class AudioFilterDSP;     // the DSP of such a filter
 class RenderTexture;
 
 class TransilBehaviour;
-// The behaviour managers' node (as BehaviourManager.h declares it).
-typedef ListNode<Behaviour> BehaviourListNode;
 // The nodes of the camera manager's render-object list and the GUI manager's behaviour list.
 typedef ListNode<TransilBehaviour> TransilBehaviourListNode;
 
