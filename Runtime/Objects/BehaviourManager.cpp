@@ -9,7 +9,7 @@
 
 namespace {
 // The behaviours of a pass lie apart in memory and the pass is bound by reaching them, so while one is called the
-// next ones are fetched: the behaviour four slots ahead (its first lines, where the per-frame fields sit), and
+// next ones are fetched: the behaviour four slots ahead (its first two lines, where the per-frame fields sit), and
 // the script object and game object of the one two slots ahead, whose own lines came two steps ago.
 constexpr size_t kBehaviourFetchDistance = 4;
 constexpr size_t kReachFetchDistance = 2;
@@ -21,7 +21,6 @@ void PrefetchBehavioursAhead(const BehaviourSlot* slots, size_t index, size_t en
         if (far != nullptr) {
             __builtin_prefetch(far);
             __builtin_prefetch(far + 64);
-            __builtin_prefetch(far + 128);
         }
     }
     if (index + kReachFetchDistance < end) {
