@@ -9,11 +9,11 @@
 #include <dlfcn.h>
 #include <sched.h>
 
-namespace {
-
 // Recorded while the program image initialises, before the static initialisers of engine code (which may
 // already ask whether they run on the main thread), and again by the engine's pre-initialisation.
-std::atomic<ThreadID> gMainThreadID{};
+std::atomic<ThreadID> g_RecordedMainThreadID{};
+
+namespace {
 
 __attribute__((constructor(101))) void RecordMainThreadAtImageInitialisation() { SetMainThreadID(CurrentThreadID()); }
 
@@ -147,9 +147,7 @@ int SystemPriorityForThreadPriority(int priority, int minimum, int maximum, int 
 
 ThreadID CurrentThreadID() { return pthread_self(); }
 
-void SetMainThreadID(ThreadID id) { gMainThreadID.store(id, std::memory_order_release); }
-
-ThreadID GetMainThreadID() { return gMainThreadID.load(std::memory_order_acquire); }
+void SetMainThreadID(ThreadID id) { g_RecordedMainThreadID.store(id, std::memory_order_release); }
 
 bool CurrentThreadIsMainThread() { return pthread_equal(CurrentThreadID(), GetMainThreadID()) != 0; }
 

@@ -58,7 +58,9 @@ private:
 ThreadID CurrentThreadID();
 // Records the calling thread as the main thread (engine pre-initialisation does this again).
 void SetMainThreadID(ThreadID id);
-ThreadID GetMainThreadID();
+// What SetMainThreadID recorded; read in line, since the gate of every script binding asks it.
+extern std::atomic<ThreadID> g_RecordedMainThreadID;
+inline ThreadID GetMainThreadID() { return g_RecordedMainThreadID.load(std::memory_order_acquire); }
 bool CurrentThreadIsMainThread();
 void SleepSeconds(double seconds);
 // The name given to the OS: at most 15 characters, shortened rather than dropped.

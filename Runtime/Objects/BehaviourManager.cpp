@@ -5,63 +5,39 @@
 #include "Runtime/Objects/Behaviour.h"
 
 #include <new>
+#include <tuple>
 
 namespace {
-BehaviourListNode* NewListHead()
-{
-    void* memory =
-        MallocWithLabel(sizeof(BehaviourListNode), alignof(BehaviourListNode), kMemManager, 0, __FILE__, __LINE__);
-    BehaviourListNode* head = new (memory) BehaviourListNode();
-    head->InitAsListHead();
-    return head;
-}
-
-void DeleteListHead(BehaviourListNode* head)
-{
-    while (!head->IsListEmpty())
-        head->next->RemoveFromList();
-    head->~BehaviourListNode();
-    FreeWithLabel(head, kMemManager);
-}
-
-// Moves all of `from`'s nodes, in order, to the end of `to`; `from` is left empty.
-void SpliceToEnd(BehaviourListNode& from, BehaviourListNode& to)
-{
-    if (from.IsListEmpty())
-        return;
-    BehaviourListNode* first = from.next;
-    BehaviourListNode* last = from.prev;
-    first->prev = to.prev;
-    to.prev->next = first;
-    last->next = &to;
-    to.prev = last;
-    from.next = &from;
-    from.prev = &from;
-}
-
 // The behaviours of a pass lie apart in memory and the pass is bound by reaching them, so while one is called the
-// next ones are fetched, each a step further along its chain: the next behaviour's script object and game object
-// (its own lines came a step ago), the behaviour after it and the node after that one.
-void PrefetchAhead(const BehaviourListNode& node, const BehaviourListNode& end)
+// next ones are fetched: the behaviour four slots ahead (its first two lines, where the per-frame fields sit), and
+// the script object and game object of the one two slots ahead, whose own lines came two steps ago.
+constexpr size_t kBehaviourFetchDistance = 4;
+constexpr size_t kReachFetchDistance = 2;
+
+void PrefetchBehavioursAhead(const BehaviourSlot* slots, size_t index, size_t end)
 {
-    const BehaviourListNode* next = node.next;
-    if (next == &end)
-        return;
-    __builtin_prefetch(next->owner->GetCachedScriptingObject());
-    __builtin_prefetch(next->owner->GetGameObjectPtr());
-    const BehaviourListNode* second = next->next;
-    if (second == &end)
-        return;
-    __builtin_prefetch(second->owner);
-    __builtin_prefetch(second->next);
+    if (index + kBehaviourFetchDistance < end) {
+        const char* far = reinterpret_cast<const char*>(slots[index + kBehaviourFetchDistance].owner);
+        if (far != nullptr) {
+            __builtin_prefetch(far);
+            __builtin_prefetch(far + 64);
+        }
+    }
+    if (index + kReachFetchDistance < end) {
+        if (const Behaviour* near = slots[index + kReachFetchDistance].owner) {
+            __builtin_prefetch(near->GetCachedScriptingObject());
+            __builtin_prefetch(near->GetGameObjectPtr());
+        }
+    }
 }
 
-size_t CountNodes(const BehaviourListNode& head)
+void UnlinkAll(BehaviourSlotList& list)
 {
-    size_t count = 0;
-    for (const BehaviourListNode* node = head.next; node != &head; node = node->next)
-        ++count;
-    return count;
+    for (BehaviourSlot& slot : list.slots)
+        if (slot.node != nullptr)
+            slot.node->RemoveFromList();
+    list.slots.clear();
+    list.emptied = 0;
 }
 }  // namespace
 
@@ -70,10 +46,32 @@ BaseBehaviourManager::BaseBehaviourManager() = default;
 BaseBehaviourManager::~BaseBehaviourManager()
 {
     for (auto& entry : m_Lists) {
-        DeleteListHead(entry.second.first);
-        DeleteListHead(entry.second.second);
+        UnlinkAll(entry.second.active);
+        UnlinkAll(entry.second.pending);
     }
     m_Lists.clear();
+}
+
+void BaseBehaviourManager::Append(BehaviourListNode& node, BehaviourSlotList& list)
+{
+    node.m_List = &list;
+    node.m_Index = list.slots.size();
+    list.slots.push_back(BehaviourSlot{&node, node.owner});
+}
+
+void BaseBehaviourManager::CloseUp(BehaviourSlotList& list)
+{
+    if (list.emptied == 0)
+        return;
+    size_t kept = 0;
+    for (const BehaviourSlot& slot : list.slots) {
+        if (slot.node == nullptr)
+            continue;
+        slot.node->m_Index = kept;
+        list.slots[kept++] = slot;
+    }
+    list.slots.resize(kept);
+    list.emptied = 0;
 }
 
 void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOrder)
@@ -81,46 +79,57 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOr
     node.RemoveFromList();
     auto found = m_Lists.find(executionOrder);
     if (found == m_Lists.end())
-        found = m_Lists.emplace(executionOrder, Lists(NewListHead(), NewListHead())).first;
-    node.InsertBefore(*found->second.second);
+        found = m_Lists.emplace(std::piecewise_construct, std::forward_as_tuple(executionOrder), std::tuple<>()).first;
+    Append(node, found->second.pending);
 }
 
 void BaseBehaviourManager::IntegrateLists()
 {
-    for (auto& entry : m_Lists)
-        SpliceToEnd(*entry.second.second, *entry.second.first);
+    for (auto& entry : m_Lists) {
+        Lists& lists = entry.second;
+        // Slots of a list a pass is walking stay where they are until it ends.
+        if (m_PassDepth == 0)
+            CloseUp(lists.active);
+        for (const BehaviourSlot& slot : lists.pending.slots)
+            if (slot.node != nullptr)
+                Append(*slot.node, lists.active);
+        lists.pending.slots.clear();
+        lists.pending.emptied = 0;
+    }
 }
 
 size_t BaseBehaviourManager::GetBehaviourCount() const
 {
     size_t count = 0;
     for (const auto& entry : m_Lists)
-        count += CountNodes(*entry.second.first) + CountNodes(*entry.second.second);
+        count += entry.second.active.slots.size() - entry.second.active.emptied + entry.second.pending.slots.size() -
+                 entry.second.pending.emptied;
     return count;
 }
 
 void BaseBehaviourManager::CommonUpdate(BehaviourOperation operation)
 {
     IntegrateLists();
+    struct PassScope {
+        int& depth;
+        explicit PassScope(int& passDepth) : depth(passDepth) { ++depth; }
+        ~PassScope() { --depth; }
+    } scope(m_PassDepth);
     // Map iterators survive the insertion of new orders by the calls below; a new order is pending anyway.
     for (auto& entry : m_Lists) {
-        BehaviourListNode& active = *entry.second.first;
-        if (active.IsListEmpty())
-            continue;
-        // The order's behaviours wait in a local list and go back to the active list one by one, each just
-        // before it is called: a behaviour removed meanwhile has left the local list and is not reached.
-        BehaviourListNode local;
-        local.InitAsListHead();
-        SpliceToEnd(active, local);
-        while (!local.IsListEmpty()) {
-            BehaviourListNode& node = *local.next;
-            PrefetchAhead(node, local);
-            node.InsertBefore(active);
-            // The call may destroy its own behaviour: nothing below reads the node again.
-            (node.owner->*operation)();
+        BehaviourSlotList& active = entry.second.active;
+        // Behaviours added during the pass go to the pending list: the active one grows only by an integration
+        // inside the pass, whose behaviours wait for the next pass as they would in the pending list. A
+        // behaviour that leaves before it is reached has emptied its slot; the call may destroy its own
+        // behaviour, and nothing reads the slot again after it.
+        const size_t end = active.slots.size();
+        for (size_t i = 0; i < end; ++i) {
+            Behaviour* behaviour = active.slots[i].owner;
+            if (behaviour == nullptr)
+                continue;
+            PrefetchBehavioursAhead(active.slots.data(), i, end);
+            (behaviour->*operation)();
         }
-        local.prev = nullptr;
-        local.next = nullptr;
     }
 }
 

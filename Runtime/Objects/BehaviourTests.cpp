@@ -10,6 +10,8 @@
 #include "Runtime/Serialization/CacheWriter.h"
 #include "Runtime/Serialization/TypeTree.h"
 
+#include <memory>
+
 using namespace BehaviourTest;
 using Vexil::GameObject;
 using Strings = std::vector<std::string>;
@@ -220,6 +222,43 @@ TEST_F(BehaviourTests, ChangesDuringThePass)
          },
          {"update A", "add E", "update B", "update C", "update D"},
          {"update E", "update A", "update B", "update C", "update D"}},
+        {"A disables C, not yet reached, and enables it again: C moves to the end",
+         [](RecorderBehaviour* r[4]) {
+             r[0]->m_OnUpdate = [r2 = r[2]](RecorderBehaviour& self) {
+                 if (self.m_Updates == 1) {
+                     r2->SetEnabled(false);
+                     r2->SetEnabled(true);
+                 }
+             };
+         },
+         {"update A", "remove C", "add C", "update B", "update D"},
+         {"update A", "update B", "update C", "update D"}},
+        {"C destroys A and B, already run, and a new E joins order 0 behind the rest",
+         [this](RecorderBehaviour* r[4]) {
+             r[2]->m_OnUpdate = [this, r0 = r[0], r1 = r[1]](RecorderBehaviour& self) {
+                 if (self.m_Updates != 1)
+                     return;
+                 DestroyComponent(*r0);
+                 DestroyComponent(*r1);
+                 MakeRecorder("E");
+             };
+         },
+         {"update A", "update B", "update C", "remove A", "remove B", "add E", "update D"},
+         {"update C", "update E", "update D"}},
+        {"A adds E and B disables it in the same pass: E never runs",
+         [this](RecorderBehaviour* r[4]) {
+             auto added = std::make_shared<RecorderBehaviour*>(nullptr);
+             r[0]->m_OnUpdate = [this, added](RecorderBehaviour& self) {
+                 if (self.m_Updates == 1)
+                     *added = &MakeRecorder("E");
+             };
+             r[1]->m_OnUpdate = [added](RecorderBehaviour& self) {
+                 if (self.m_Updates == 1)
+                     (*added)->SetEnabled(false);
+             };
+         },
+         {"update A", "add E", "update B", "remove E", "update C", "update D"},
+         {"update A", "update B", "update C", "update D"}},
         {"D deactivates A's game object",
          [](RecorderBehaviour* r[4]) {
              r[3]->m_OnUpdate = [r0 = r[0]](RecorderBehaviour&) { r0->GetGameObject().Deactivate(kNormalDeactivate); };

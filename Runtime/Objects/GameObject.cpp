@@ -118,10 +118,8 @@ void GameObject::AwakeFromLoad(int)
 
 // ---- Activation ----
 
-bool GameObject::IsActiveInHierarchy()
+bool GameObject::ComputeActiveInHierarchy()
 {
-    if (m_IsActiveCached != kActiveUnknown)
-        return m_IsActiveCached != 0;
     // Assets and prefabs are never active in a hierarchy.
     const bool own = m_IsActive && !IsPersistent();
     m_IsActiveCached = own ? 1 : 0;

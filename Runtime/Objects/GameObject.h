@@ -44,7 +44,12 @@ public:
     bool IsActive() const { return m_IsActive; }
     // The own flag alone, without the activation walk (SetActiveRecursively sets a subtree, then walks once).
     void SetActiveFlagInternal(bool active) { m_IsActive = active; }
-    bool IsActiveInHierarchy();
+    // Answered from the cache in line once the activation walk has computed it: the behaviour passes ask it of
+    // every behaviour they call.
+    bool IsActiveInHierarchy()
+    {
+        return m_IsActiveCached != kActiveUnknown ? m_IsActiveCached != 0 : ComputeActiveInHierarchy();
+    }
     void SetActive(bool active);
     void Activate();
     void Deactivate(int operation);
@@ -112,6 +117,7 @@ public:
     static void CleanupClass();
 
 private:
+    bool ComputeActiveInHierarchy();
     void ActivateAwakeRecursively(int operation);
     void ActivateAwakeRecursivelyInternal(int operation, ::LoadedObjectQueue& queue);
     bool EnsureUniqueTransformCounting(bool preferLater, bool allowPersistent, int& count);

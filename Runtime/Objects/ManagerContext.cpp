@@ -65,12 +65,6 @@ void ManagerContext::InitializeClassIDs()
         m_ManagerClassIDs[slot] = ClassNameToID(kSlotClassNames[slot]);
 }
 
-Object* ManagerContext::GetManager(int slot) const
-{
-    VEXIL_ASSERT(IsSlot(slot));
-    return IsSlot(slot) ? m_Managers[slot] : nullptr;
-}
-
 void ManagerContext::SetManager(int slot, Object* manager)
 {
     VEXIL_ASSERT(IsSlot(slot));

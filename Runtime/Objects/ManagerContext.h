@@ -50,8 +50,13 @@ public:
     // Every class ID becomes -1, then the ID the class registry has for the slot's class name.
     void InitializeClassIDs();
 
-    // Null for an empty slot (and for an index outside 0-22).
-    Object* GetManager(int slot) const;
+    // Null for an empty slot (and for an index outside 0-22). In line: the per-frame reads of the clock pass
+    // through it.
+    Object* GetManager(int slot) const
+    {
+        VEXIL_ASSERT(slot >= 0 && slot < kManagerCount);
+        return slot >= 0 && slot < kManagerCount ? m_Managers[slot] : nullptr;
+    }
     Object* GetManagerPtr(int slot) const { return GetManager(slot); }
     bool HasManager(int slot) const { return GetManager(slot) != nullptr; }
     void SetManager(int slot, Object* manager);

@@ -223,8 +223,6 @@ void TimeManager::Transfer(TransferFunction& transfer)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(TimeManager, 5, false)
 
-TimeManager* GetTimeManagerPtr() { return GetManagerInSlot<TimeManager>(ManagerContext::kTimeManager); }
-
 TimeManager& GetTimeManager() { return *GetTimeManagerPtr(); }
 
 void RegisterTimeManagerClassLifecycle()

@@ -5,6 +5,7 @@
 // active record. Real time comes from GetTimeSinceStartup (PlayerClockHooks.h), so tests run it on a virtual clock.
 // Main thread.
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ManagerContext.h"
 
 class TimeManager : public GlobalGameManager {
     VEXIL_DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager)
@@ -105,8 +106,9 @@ private:
     float m_MaximumTimestep = 1.0f / 3.0f;
 };
 
-// The manager in context slot 7; null before the global managers exist.
-TimeManager* GetTimeManagerPtr();
+// The manager in context slot 7; null before the global managers exist. In line: scripts read the clock
+// every frame.
+inline TimeManager* GetTimeManagerPtr() { return GetManagerInSlot<TimeManager>(ManagerContext::kTimeManager); }
 // The manager in context slot 7; callers run only while it exists.
 TimeManager& GetTimeManager();
 

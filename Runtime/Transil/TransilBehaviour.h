@@ -14,6 +14,7 @@
 // TransilBehaviourMessages.cpp; coroutines in TransilBehaviourCoroutines.cpp.
 #include "Runtime/Foundation/LabeledString.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptingTypes.h"
@@ -31,8 +32,6 @@ class AudioFilterDSP;     // the DSP of such a filter
 class RenderTexture;
 
 class TransilBehaviour;
-// The behaviour managers' node (as BehaviourManager.h declares it).
-typedef ListNode<Behaviour> BehaviourListNode;
 // The nodes of the camera manager's render-object list and the GUI manager's behaviour list.
 typedef ListNode<TransilBehaviour> TransilBehaviourListNode;
 
@@ -200,21 +199,22 @@ public:
 
 private:
     // First and together, what every per-frame call reads (the pass is bound by reaching its behaviours): the
-    // class's cache and table, the pass nodes and the flags.
+    // class's cache and table, then the flags.
     TransilScriptCache* m_ScriptCache;  // counted reference; null until a class is known
     const ScriptMethodSlot* m_Methods;  // the cache's table; null while the type is not valid
 
 public:
     // ---- Fields the other files of the class work on ----
-    BehaviourListNode m_UpdateNode;
-    BehaviourListNode m_LateUpdateNode;
-    BehaviourListNode m_FixedUpdateNode;
     bool m_AwakeCalled;     // Awake has run (or was attempted)
     bool m_StartCalled;     // Main / Start have run (or were attempted)
     bool m_UseGUILayout;    // read by the GUI manager's layout pass
     bool m_DestroyStarted;  // WillDestroyComponent has run
     // Bit i: the per-frame method of index i is marked unused for this instance (SetUpdateMethodUsed).
     UInt8 m_UnusedUpdateMethods;
+    // Written when the behaviour joins or leaves a pass; the pass itself reads its own slots.
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
     // The head of the ring of running coroutines, oldest first; an empty ring points at itself.
     ListNode<NativeCoroutine> m_Coroutines;
     TransilBehaviourListNode m_GUINode;

@@ -306,6 +306,11 @@ float HashTween::Ease(float start, float end, float value) const
     return ease != nullptr ? ease(start, end, value) : Easing::linear(start, end, value);
 }
 
+Vector3 HashTween::EaseVector3(Vector3 start, Vector3 end, float value) const
+{
+    return Easing::EaseVector3(ease != nullptr ? ease : &Easing::linear, start, end, value);
+}
+
 Transil::Enumerator HashTween::Start()
 {
     if (delay > 0.0f) {

@@ -107,6 +107,11 @@ struct Easing {
     static float clerp(float start, float end, float value);
     // The curve of an EaseType from 0 to 32; null for punch and any other value.
     static EasingFunction ForType(EaseType type);
+    // The curve over three components, each component's value exactly the curve's own: the curves whose
+    // costly part depends on the value alone (the powers of the expo curves, the sines of the sine ones) work
+    // it out once for the three.
+    static VexilEngine::Vector3 EaseVector3(EasingFunction curve, VexilEngine::Vector3 start, VexilEngine::Vector3 end,
+                                            float value);
 };
 
 // The defaults a table falls back on.
@@ -481,6 +486,8 @@ struct HashTween : VexilEngine::TransilBehaviour {
     void Apply();
     // The ease, linear where none is set (an eased kind with easeType punch or out of range).
     float Ease(float start, float end, float value) const;
+    // The ease of each component, as Ease gives it.
+    VexilEngine::Vector3 EaseVector3(VexilEngine::Vector3 start, VexilEngine::Vector3 end, float value) const;
 
 private:
     void FireCallBack(Transil::String* callbackName);

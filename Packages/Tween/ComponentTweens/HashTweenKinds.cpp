@@ -257,8 +257,7 @@ void HashTween::GenerateVector3Targets()
 void HashTween::ApplyVector3Targets()
 {
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
-    vector3s->Set(
-        2, Vector3{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)});
+    vector3s->Set(2, EaseVector3(from, to, percentage));
     StoreStepValue(vector3s->Get(percentage == 1.0f ? 1 : 2));
 }
 
@@ -450,7 +449,7 @@ void HashTween::ApplyMoveToTargets()
     if (physics)
         preUpdate = thisTransform->get_position();
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
-    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    Vector3 now = EaseVector3(from, to, percentage);
     vector3s->Set(2, now);
     if (percentage == 1.0f)
         now = to;
@@ -490,7 +489,7 @@ void HashTween::ApplyMoveByTargets()
         thisTransform->set_eulerAngles(vector3s->Get(4));
     }
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
-    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    Vector3 now = EaseVector3(from, to, percentage);
     vector3s->Set(2, now);
     thisTransform->Translate(now - vector3s->Get(3), space);
     vector3s->Set(3, now);
@@ -630,7 +629,7 @@ void HashTween::GenerateScaleAddTargets()
 void HashTween::ApplyScaleToTargets()
 {
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
-    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    Vector3 now = EaseVector3(from, to, percentage);
     vector3s->Set(2, now);
     thisTransform->set_localScale(percentage == 1.0f ? to : now);
 }
@@ -661,7 +660,7 @@ void HashTween::ApplyRotateToTargets()
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
-    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    Vector3 now = EaseVector3(from, to, percentage);
     vector3s->Set(2, now);
     Quaternion rotation = Quaternion::EulerVector(percentage == 1.0f ? to : now);
     if (isLocal)
@@ -706,7 +705,7 @@ void HashTween::ApplyRotateAddTargets()
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
-    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    Vector3 now = EaseVector3(from, to, percentage);
     vector3s->Set(2, now);
     thisTransform->Rotate(now - vector3s->Get(3), space);
     vector3s->Set(3, now);
@@ -895,7 +894,7 @@ void HashTween::GenerateLookToTargets()
 void HashTween::ApplyLookToTargets()
 {
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
-    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    Vector3 now = EaseVector3(from, to, percentage);
     vector3s->Set(2, now);
     if (isLocal)
         thisTransform->set_localRotation(Quaternion::EulerVector(now));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 using namespace Packages;
@@ -148,4 +149,26 @@ TEST(HashTweenEasing, TheCurvesGiveTheirFloat32Values)
     }
     EXPECT_EQ(Easing::ForType(EaseType::punch), nullptr);
     EXPECT_EQ(Easing::ForType(EaseType(40)), nullptr);
+}
+
+// The three-component ease gives each component the very float (bit for bit, NaN included) its curve gives
+// alone, for every curve and for values on both sides of the halves and the ends.
+TEST(HashTweenEasing, TheVectorEaseGivesEachComponentTheCurvesOwnFloat)
+{
+    const Vector3 start{-3.7f, 0.1f, 1.0e4f};
+    const Vector3 end{12.25f, -0.3f, 1.0e4f + 7.0f};
+    const float values[] = {-0.25f, 0.0f, 0.1f, 0.37f, 0.4999999f, 0.5f, 0.5000001f, 0.83f, 1.0f, 1.3f};
+    for (int32_t type = 0; type <= 32; ++type) {
+        EasingFunction curve = Easing::ForType(EaseType(type));
+        ASSERT_NE(curve, nullptr) << type;
+        for (float value : values) {
+            const Vector3 eased = Easing::EaseVector3(curve, start, end, value);
+            const float got[] = {eased.x, eased.y, eased.z};
+            const float want[] = {curve(start.x, end.x, value), curve(start.y, end.y, value),
+                                  curve(start.z, end.z, value)};
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(std::bit_cast<uint32_t>(got[axis]), std::bit_cast<uint32_t>(want[axis]))
+                    << "type " << type << ", value " << value << ", axis " << axis;
+        }
+    }
 }
