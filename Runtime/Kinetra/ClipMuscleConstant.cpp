@@ -1,4 +1,4 @@
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/ClipMuscleConstant.h"
 
 #include "Runtime/Foundation/Crc32.h"
 
@@ -29,7 +29,7 @@ void ClipMuscleConstant::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_CycleOffset, "m_CycleOffset");
     transfer.Transfer(m_AverageAngularSpeed, "m_AverageAngularSpeed");
     TransferStaticVector(transfer, m_IndexArray, "m_IndexArray");
-    transfer.Transfer(m_ValueArrayDelta, "m_ValueArrayDelta");
+    TransferBlobArray(transfer, m_ValueArrayDelta, "m_ValueArrayDelta");
     transfer.Transfer(m_Mirror, "m_Mirror");
     transfer.Transfer(m_LoopTime, "m_LoopTime");
     transfer.Transfer(m_LoopBlend, "m_LoopBlend");
