@@ -4,6 +4,7 @@
 // xform, and their walks in every transfer kind. A blob's owner puts its allocator in the transfer's user data
 // before the walk; every link and array a read or a write creates comes from it. Because every link is
 // relative to the field holding it, a blob laid out in one block may be copied bytewise to another address.
+#include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Serialization/SerializationTypes.h"
@@ -19,7 +20,7 @@ inline constexpr bool kIsBinaryReadKind =
 
 namespace kinetra {
 
-struct float4 {
+struct alignas(16) float4 {
     float x = 0, y = 0, z = 0, w = 0;
 
     static const char* GetTypeString() { return "float4"; }
@@ -146,6 +147,10 @@ struct BlobArray {
     }
 };
 
+// The counted container a blob array of T goes through where a kind's own array walk is wanted.
+template <class T>
+using BlobArrayStage = std::conditional_t<std::is_same_v<T, bool>, dynamic_array<bool>, std::vector<T>>;
+
 // A blob array's walk: stored as a "vector" of its items. Binary reads refuse a count the bytes left cannot
 // hold (the stream's corrupted-file report) and read an empty array; 32-bit items are read as one block.
 template <class TransferFunction, class T>
@@ -157,12 +162,13 @@ void TransferBlobArray(TransferFunction& transfer, BlobArray<T>& array, const ch
         (void)name;
         (void)metaFlags;
     } else if constexpr (kIsTypeTreeKind<TransferFunction>) {
-        std::vector<T> declared;
+        BlobArrayStage<T> declared;
         transfer.Transfer(declared, name, metaFlags);
     } else if constexpr (kIsCheckedReadKind<TransferFunction>) {
         // Through a counted vector, so the checked read's lookups and conversions apply; links of the staged
         // items are copied to the blob's storage pointing at the same targets.
-        std::vector<T> staged(array.begin(), array.end());
+        BlobArrayStage<T> staged;
+        staged.assign(array.begin(), array.end());
         transfer.Transfer(staged, name, metaFlags);
         if (array.Resize(staged.size(), GetBlobAllocator(transfer))) {
             for (size_t i = 0; i < staged.size(); ++i)

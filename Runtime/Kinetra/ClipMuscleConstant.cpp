@@ -60,21 +60,9 @@ const char* const kMotionAndRootValueNames[14] = {
 
 }  // namespace
 
-UInt32 GetValueTypeIDPositionX()
-{
-    static const UInt32 id = Crc32Of("PositionX");
-    return id;
-}
-UInt32 GetValueTypeIDQuaternionX()
-{
-    static const UInt32 id = Crc32Of("QuaternionX");
-    return id;
-}
-UInt32 GetValueTypeIDScaleX()
-{
-    static const UInt32 id = Crc32Of("ScaleX");
-    return id;
-}
+UInt32 GetValueTypeIDPositionX() { return GetValueNameID(kPositionXRow); }
+UInt32 GetValueTypeIDQuaternionX() { return GetValueNameID(kQuaternionXRow); }
+UInt32 GetValueTypeIDScaleX() { return GetValueNameID(kScaleXRow); }
 
 int FindValueSlotByHash(UInt32 hash)
 {

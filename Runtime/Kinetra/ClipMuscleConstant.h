@@ -3,6 +3,7 @@
 // kept unchanged (nothing here evaluates it). Its records, their construction values and their stored form:
 // fixed-capacity arrays, links and blob arrays (Blob.h), all storage from the owner's allocator.
 #include "Runtime/Kinetra/Blob.h"
+#include "Runtime/Kinetra/ValueArray.h"
 
 namespace kinetra {
 
@@ -64,37 +65,6 @@ struct HumanPose {
         transfer.Transfer(m_LeftHandPose, "m_LeftHandPose");
         transfer.Transfer(m_RightHandPose, "m_RightHandPose");
         TransferStaticVector(transfer, m_DoFArray, "m_DoFArray");
-    }
-};
-
-// A new item holds (0, 0, 10, 0).
-struct ValueConstant {
-    UInt32 m_ID = 0;
-    UInt32 m_TypeID = 0;
-    UInt32 m_Type = 10;
-    UInt32 m_Index = 0;
-
-    static const char* GetTypeString() { return "ValueConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_ID, "m_ID");
-        transfer.Transfer(m_TypeID, "m_TypeID");
-        transfer.Transfer(m_Type, "m_Type");
-        transfer.Transfer(m_Index, "m_Index");
-    }
-};
-
-struct ValueArrayConstant {
-    BlobArray<ValueConstant> m_ValueArray;
-
-    static const char* GetTypeString() { return "ValueArrayConstant"; }
-    // Fresh items, whatever the array held.
-    void Resize(size_t count, memory::Allocator& allocator) { m_ValueArray.Resize(count, allocator); }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferBlobArray(transfer, m_ValueArray, "m_ValueArray");
     }
 };
 
