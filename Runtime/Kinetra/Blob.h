@@ -94,6 +94,8 @@ public:
     bool IsNull() const { return m_Offset == 0; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
+    // For a link to the first of several items (arrays sharing one count).
+    T& operator[](size_t i) const { return Get()[i]; }
     SInt64 GetOffset() const { return m_Offset; }
 
     // Inline in the stream as "OffsetPtr" with one child "data"; a write or binary read links a default
