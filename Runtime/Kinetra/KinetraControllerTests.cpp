@@ -1,0 +1,281 @@
+#include "Runtime/Kinetra/ControllerConstant.h"
+#include "Runtime/Kinetra/TestSupport/KinetraTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace kinetra;
+using namespace KinetraTest;
+
+namespace {
+
+template <class T>
+T* Link(OffsetPtr<T>& link, memory::Allocator& allocator)
+{
+    link = allocator.Construct<T>();
+    return link.Get();
+}
+
+template <class T>
+void Links(BlobArray<OffsetPtr<T>>& links, size_t count, memory::Allocator& allocator)
+{
+    links.Resize(count, allocator);
+    for (size_t i = 0; i < count; ++i)
+        links[i] = allocator.Construct<T>();
+}
+
+// Two layers on one state machine of two states (the second a 1D blend of two clips), an entry selector, a
+// transition each way and an any-state one; a float and a bool parameter. Valid against 4 clips.
+ControllerConstant* MakeTestController(memory::Allocator& allocator)
+{
+    ControllerConstant* constant = allocator.Construct<ControllerConstant>();
+    Links(constant->m_StateMachineArray, 1, allocator);
+    StateMachineConstant& machine = *constant->m_StateMachineArray[0];
+    machine.m_MotionSetCount = 2;
+    machine.m_DefaultState = 1;
+    Links(machine.m_StateConstantArray, 2, allocator);
+    for (size_t s = 0; s < 2; ++s) {
+        StateConstant& state = *machine.m_StateConstantArray[s];
+        state.m_NameID = UInt32(10 + s);
+        state.m_CycleOffset = 0.5f;
+        BlobArray<SInt32> trees;
+        trees.Resize(2, allocator);
+        trees[0] = trees[1] = -1;  // no tree
+        BlobArray<LeafInfoConstant> leaves;
+        leaves.Resize(2, allocator);
+        state.m_MotionSetCount = 2;
+        state.m_BlendTreeConstantIndexArray = trees.data();
+        state.m_LeafInfoArray = leaves.data();
+        Links(state.m_TransitionConstantArray, 1, allocator);
+        TransitionConstant& transition = *state.m_TransitionConstantArray[0];
+        transition.m_DestinationState = UInt32(1 - s);
+        Links(transition.m_ConditionConstantArray, 1, allocator);
+        transition.m_ConditionConstantArray[0]->m_EventID = 1001;
+    }
+    StateConstant& blended = *machine.m_StateConstantArray[1];
+    Links(blended.m_BlendTreeConstantArray, 1, allocator);
+    for (UInt32 m = 0; m < 2; ++m) {
+        blended.m_BlendTreeConstantIndexArray[m] = 0;
+        blended.m_LeafInfoArray[m].m_IDArray.Resize(2, allocator);
+        blended.m_LeafInfoArray[m].m_IndexOffset = 2;
+    }
+    BlendTreeConstant& tree = *blended.m_BlendTreeConstantArray[0];
+    Links(tree.m_NodeArray, 3, allocator);
+    BlendTreeNodeConstant& root = *tree.m_NodeArray[0];
+    root.m_BlendEventID = 1000;
+    root.m_ChildIndices.Resize(2, allocator);
+    root.m_ChildIndices[0] = 1;
+    root.m_ChildIndices[1] = 2;
+    Link(root.m_Blend1dData, allocator)->m_ChildThresholdArray.Resize(2, allocator);
+    root.m_Blend1dData->m_ChildThresholdArray[1] = 1.0f;
+    tree.m_NodeArray[1]->m_ClipID = 0;
+    tree.m_NodeArray[2]->m_ClipID = 1;
+    Links(machine.m_AnyStateTransitionConstantArray, 1, allocator);
+    machine.m_AnyStateTransitionConstantArray[0]->m_DestinationState = kSelectorStateBase + 0;
+    Links(machine.m_SelectorStateConstantArray, 1, allocator);
+    SelectorStateConstant& selector = *machine.m_SelectorStateConstantArray[0];
+    selector.m_IsEntry = true;
+    Links(selector.m_TransitionConstantArray, 1, allocator);
+    selector.m_TransitionConstantArray[0]->m_Destination = 1;
+
+    Links(constant->m_LayerArray, 2, allocator);
+    constant->m_LayerArray[1]->m_StateMachineMotionSetIndex = 1;
+    constant->m_LayerArray[1]->m_LayerBlendingMode = 1;
+    Link(constant->m_LayerArray[1]->m_SkeletonMask, allocator)->m_Data.Resize(1, allocator);
+    constant->m_LayerArray[1]->m_SkeletonMask->m_Data[0].m_Weight = 0.5f;
+
+    ValueArrayConstant* values = Link(constant->m_Values, allocator);
+    values->Resize(2, allocator);
+    values->m_ValueArray[0] = {1000, 0, kFloatType, 0};
+    values->m_ValueArray[1] = {1001, 0, kBoolType, 0};
+    constant->m_DefaultValues = CreateValueArray(values, allocator);
+    constant->m_DefaultValues->m_FloatValues[0] = 0.25f;
+    return constant;
+}
+
+constexpr size_t kTestClipCount = 4;
+
+}  // namespace
+
+TEST(KinetraControllerTest, TheTestControllerIsValid)
+{
+    memory::ChainedAllocator chain(4096);
+    std::string field;
+    EXPECT_TRUE(ValidateControllerConstant(*MakeTestController(chain), kTestClipCount, &field)) << field;
+    ControllerConstant empty;
+    EXPECT_TRUE(ValidateControllerConstant(empty, 0, &field)) << field;
+}
+
+TEST(KinetraControllerTest, AControllerRoundTripsInEveryReadKind)
+{
+    memory::ChainedAllocator chain(4096);
+    ControllerConstant* written = MakeTestController(chain);
+    memory::ChainedAllocator reads(4096);
+    for (ControllerConstant* read : ExpectRoundTripsInEveryReadKind(*written, chain, reads)) {
+        std::string field;
+        EXPECT_TRUE(ValidateControllerConstant(*read, kTestClipCount, &field)) << field;
+        ASSERT_EQ(read->m_LayerArray.size(), 2u);
+        ASSERT_NE(read->m_LayerArray[0]->m_SkeletonMask.Get(), nullptr) << "a null mask reads back as an empty one";
+        EXPECT_TRUE(read->m_LayerArray[0]->m_SkeletonMask->m_Data.empty());
+        EXPECT_EQ(read->m_LayerArray[1]->m_SkeletonMask->m_Data[0].m_Weight, 0.5f);
+        EXPECT_EQ(read->m_LayerArray[1]->m_LayerBlendingMode, 1);
+        const StateConstant& state = *read->m_StateMachineArray[0]->m_StateConstantArray[1];
+        EXPECT_EQ(state.m_MotionSetCount, 2u);
+        EXPECT_EQ(state.m_LeafInfoArray[1].m_IndexOffset, 2u);
+        EXPECT_EQ(state.m_CycleOffset, 0.5f) << "version 2 keeps the cycle offset";
+        const BlendTreeNodeConstant& leaf = *state.m_BlendTreeConstantArray[0]->m_NodeArray[1];
+        ASSERT_NE(leaf.m_Blend2dData.Get(), nullptr) << "blend type 0 still carries empty 2D and direct data";
+        EXPECT_TRUE(leaf.m_Blend2dData->m_ChildNeighborListArray.empty());
+        ASSERT_NE(leaf.m_BlendDirectData.Get(), nullptr);
+        EXPECT_EQ(read->m_DefaultValues->m_FloatValues[0], 0.25f);
+    }
+}
+
+TEST(KinetraControllerTest, TheTypeTreeKeepsTheLayerBlendingModeNameAndTheVersions)
+{
+    memory::ChainedAllocator chain(4096);
+    ControllerConstant* constant = MakeTestController(chain);
+    const TypeTree tree = BlobTypeTree(*constant);
+    const TypeTreeCursor layer = tree.Root().FindByPath("m_LayerArray.Array.data.data");
+    ASSERT_FALSE(layer.IsNull());
+    EXPECT_STREQ(layer.GetTypeName(), "LayerConstant");
+    EXPECT_FALSE(layer.FindByPath("(int&)m_LayerBlendingMode").IsNull());
+    const TypeTreeCursor state =
+        tree.Root().FindByPath("m_StateMachineArray.Array.data.data.m_StateConstantArray.Array.data.data");
+    ASSERT_FALSE(state.IsNull());
+    EXPECT_EQ(state.GetNode().m_Version, 2);
+    const TypeTreeCursor position = state.FindByPath(
+        "m_BlendTreeConstantArray.Array.data.data.m_NodeArray.Array.data.data.m_Blend2dData.data."
+        "m_ChildPositionArray.Array.data");
+    ASSERT_FALSE(position.IsNull());
+    EXPECT_STREQ(position.GetTypeName(), "Vector2f");
+    EXPECT_NE(position.GetNode().m_MetaFlag & 0x200000u, 0u);
+}
+
+namespace {
+
+// The version-1 stored form of a blend-tree node: the thresholds in the node, no 1D data record.
+struct KinetraTestNodeV1 {
+    UInt32 m_BlendType = 0;
+    BlobArray<UInt32> m_ChildIndices;
+    BlobArray<float> m_ChildThresholdArray;
+    UInt32 m_ClipID = kNoIndex;
+
+    static const char* GetTypeString() { return "BlendTreeNodeConstant"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.DeclareVersion(1);
+        transfer.Transfer(m_BlendType, "m_BlendType");
+        TransferBlobArray(transfer, m_ChildIndices, "m_ChildIndices");
+        TransferBlobArray(transfer, m_ChildThresholdArray, "m_ChildThresholdArray");
+        transfer.Transfer(m_ClipID, "m_ClipID");
+    }
+};
+
+}  // namespace
+
+TEST(KinetraControllerTest, CheckedReadsUpgradeVersionOneStatesAndBlendNodes)
+{
+    memory::ChainedAllocator chain(4096);
+    {
+        SCOPED_TRACE("a version-1 state drops its cycle offset");
+        StateConstant state;
+        state.m_CycleOffset = 0.5f;
+        const std::vector<UInt8> bytes = WriteBlob(state, chain);
+        TypeTree tree = BlobTypeTree(state);
+        tree.GetNode(tree.Root()).m_Version = 1;
+        StateConstant read;
+        EXPECT_EQ(ReadBlob(ReadKind::Checked, read, bytes, tree, chain), "");
+        EXPECT_EQ(read.m_CycleOffset, 0.0f);
+        EXPECT_EQ(read.m_Speed, 1.0f);
+    }
+    {
+        SCOPED_TRACE("a version-1 node's thresholds move into its 1D data");
+        KinetraTestNodeV1 stored;
+        stored.m_ChildThresholdArray.Resize(3, chain);
+        stored.m_ChildThresholdArray[2] = 0.75f;
+        const std::vector<UInt8> bytes = WriteBlob(stored, chain);
+        const TypeTree tree = BlobTypeTree(stored);
+        BlendTreeNodeConstant read;
+        EXPECT_EQ(ReadBlob(ReadKind::Checked, read, bytes, tree, chain), "");
+        ASSERT_NE(read.m_Blend1dData.Get(), nullptr);
+        ASSERT_EQ(read.m_Blend1dData->m_ChildThresholdArray.size(), 3u);
+        EXPECT_EQ(read.m_Blend1dData->m_ChildThresholdArray[2], 0.75f);
+        EXPECT_EQ(read.m_Blend2dData.Get(), nullptr) << "a link the data lacks stays null";
+    }
+}
+
+TEST(KinetraControllerTest, ValidationNamesEveryIndexOutsideWhatItIndexes)
+{
+    using Mutation = std::function<void(ControllerConstant&, UInt32)>;
+    struct Case {
+        const char* name;
+        UInt32 onePastTheEnd;
+        Mutation mutate;
+        const char* field;
+    };
+    const auto machine = [](ControllerConstant& c) -> StateMachineConstant& { return *c.m_StateMachineArray[0]; };
+    const auto state = [&](ControllerConstant& c, size_t s) -> StateConstant& {
+        return *machine(c).m_StateConstantArray[s];
+    };
+    const Case cases[] = {
+        {"layer state machine", 1, [](ControllerConstant& c, UInt32 v) { c.m_LayerArray[1]->m_StateMachineIndex = v; },
+         "m_LayerArray[1].m_StateMachineIndex"},
+        {"layer motion set", 2,
+         [](ControllerConstant& c, UInt32 v) { c.m_LayerArray[0]->m_StateMachineMotionSetIndex = v; },
+         "m_LayerArray[0].m_StateMachineMotionSetIndex"},
+        {"default state", 2, [&](ControllerConstant& c, UInt32 v) { machine(c).m_DefaultState = v; },
+         "m_StateMachineArray[0].m_DefaultState"},
+        {"state transition", 2,
+         [&](ControllerConstant& c, UInt32 v) { state(c, 0).m_TransitionConstantArray[0]->m_DestinationState = v; },
+         "m_StateMachineArray[0].m_StateConstantArray[0].m_TransitionConstantArray[0].m_DestinationState"},
+        {"any-state transition to a selector", kSelectorStateBase + 1,
+         [&](ControllerConstant& c, UInt32 v) {
+             machine(c).m_AnyStateTransitionConstantArray[0]->m_DestinationState = v;
+         },
+         "m_StateMachineArray[0].m_AnyStateTransitionConstantArray[0].m_DestinationState"},
+        {"selector transition", 2,
+         [&](ControllerConstant& c, UInt32 v) {
+             machine(c).m_SelectorStateConstantArray[0]->m_TransitionConstantArray[0]->m_Destination = v;
+         },
+         "m_StateMachineArray[0].m_SelectorStateConstantArray[0].m_TransitionConstantArray[0].m_Destination"},
+        {"blend tree index", 1,
+         [&](ControllerConstant& c, UInt32 v) { state(c, 1).m_BlendTreeConstantIndexArray[1] = SInt32(v); },
+         "m_StateMachineArray[0].m_StateConstantArray[1].m_BlendTreeConstantIndexArray"},
+        {"blend tree child", 3,
+         [&](ControllerConstant& c, UInt32 v) {
+             state(c, 1).m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_ChildIndices[1] = v;
+         },
+         "m_StateMachineArray[0].m_StateConstantArray[1].m_BlendTreeConstantArray[0].m_NodeArray[0].m_ChildIndices"},
+        {"leaf index offset", 3,
+         [&](ControllerConstant& c, UInt32 v) { state(c, 1).m_LeafInfoArray[0].m_IndexOffset = v; },
+         "m_StateMachineArray[0].m_StateConstantArray[1].m_LeafInfoArray[0].m_IndexOffset"},
+        {"value index", 1, [](ControllerConstant& c, UInt32 v) { c.m_Values->m_ValueArray[1].m_Index = v; },
+         "m_Values.m_ValueArray[1].m_Index"},
+    };
+    for (const Case& c : cases) {
+        for (UInt32 value : {c.onePastTheEnd, UInt32(-2)}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(SInt32(value)));
+            memory::ChainedAllocator chain(4096);
+            ControllerConstant* constant = MakeTestController(chain);
+            c.mutate(*constant, value);
+            std::string field;
+            EXPECT_FALSE(ValidateControllerConstant(*constant, kTestClipCount, &field));
+            EXPECT_EQ(field, c.field);
+        }
+    }
+    {
+        SCOPED_TRACE("a child before its node");
+        memory::ChainedAllocator chain(4096);
+        ControllerConstant* constant = MakeTestController(chain);
+        BlendTreeNodeConstant& leaf = *state(*constant, 1).m_BlendTreeConstantArray[0]->m_NodeArray[1];
+        leaf.m_ChildIndices.Resize(1, chain);
+        leaf.m_ChildIndices[0] = 0;
+        std::string field;
+        EXPECT_FALSE(ValidateControllerConstant(*constant, kTestClipCount, &field));
+        EXPECT_NE(field.find("m_NodeArray[1].m_ChildIndices"), std::string::npos) << field;
+    }
+}
