@@ -1,3 +1,4 @@
+#include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestSupport.h"
 
@@ -278,4 +279,78 @@ TEST(KinetraControllerTest, ValidationNamesEveryIndexOutsideWhatItIndexes)
         EXPECT_FALSE(ValidateControllerConstant(*constant, kTestClipCount, &field));
         EXPECT_NE(field.find("m_NodeArray[1].m_ChildIndices"), std::string::npos) << field;
     }
+}
+
+namespace {
+
+// A tree whose root (of the given type) has three children holding 1, 3 and 1 leaves (the middle one a 2D node
+// of three clips).
+BlendTreeConstant* MakeOneThreeOneTree(UInt32 rootType, memory::Allocator& allocator)
+{
+    BlendTreeConstant* tree = allocator.Construct<BlendTreeConstant>();
+    Links(tree->m_NodeArray, 7, allocator);
+    BlendTreeNodeConstant& root = *tree->m_NodeArray[0];
+    root.m_BlendType = rootType;
+    root.m_ChildIndices.Resize(3, allocator);
+    root.m_ChildIndices[0] = 1;
+    root.m_ChildIndices[1] = 2;
+    root.m_ChildIndices[2] = 3;
+    BlendTreeNodeConstant& middle = *tree->m_NodeArray[2];
+    middle.m_BlendType = kBlend2dFreeformCartesian;
+    middle.m_ChildIndices.Resize(3, allocator);
+    for (UInt32 k = 0; k < 3; ++k)
+        middle.m_ChildIndices[k] = 4 + k;
+    for (UInt32 leaf : {1u, 3u, 4u, 5u, 6u})
+        tree->m_NodeArray[leaf]->m_ClipID = leaf;
+    return tree;
+}
+
+}  // namespace
+
+TEST(KinetraControllerTest, TheAnimationSetKnowsItsLargestBlend)
+{
+    memory::ChainedAllocator chain(4096);
+    EXPECT_EQ(GetBlendTreeLeafCount(*MakeOneThreeOneTree(kBlend1d, chain)), 4u) << "1D weighs two neighbours";
+    EXPECT_EQ(GetBlendTreeLeafCount(*MakeOneThreeOneTree(kBlend2dSimpleDirectional, chain)), 5u);
+    EXPECT_EQ(GetBlendTreeLeafCount(BlendTreeConstant()), 0u);
+
+    {
+        SCOPED_TRACE("no blend trees");
+        ControllerConstant empty;
+        AnimationSet* set = CreateAnimationSet(empty, 0, chain);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->m_MaxBlendCount, 2u);
+        EXPECT_EQ(set->m_LayerCount, 0u);
+    }
+    ControllerConstant* constant = MakeTestController(chain);
+    StateConstant& state = *constant->m_StateMachineArray[0]->m_StateConstantArray[1];
+    {
+        SCOPED_TRACE("single-clip trees");
+        BlendTreeConstant& tree = *state.m_BlendTreeConstantArray[0];
+        tree.m_NodeArray.m_Count = 1;
+        tree.m_NodeArray[0]->m_ChildIndices.m_Count = 0;
+        tree.m_NodeArray[0]->m_ClipID = 0;
+        AnimationSet* set = CreateAnimationSet(*constant, kTestClipCount, chain);
+        EXPECT_EQ(set->m_MaxBlendCount, 2u);
+        EXPECT_EQ(set->m_LayerCount, 2u);
+        EXPECT_EQ(set->m_ClipCount, kTestClipCount);
+        EXPECT_EQ(set->m_ClipConstant[3].m_ClipIndex, -1);
+        EXPECT_EQ(set->m_ValueToBoundValue[1], -1);
+    }
+    {
+        SCOPED_TRACE("a 2D tree of 1, 3 and 1 leaves, and one no layer plays");
+        state.m_BlendTreeConstantArray[0] = MakeOneThreeOneTree(kBlend2dFreeformDirectional, chain);
+        Links(constant->m_StateMachineArray, 2, chain);  // fresh machines: the first one has no states now
+        StateMachineConstant& unplayed = *constant->m_StateMachineArray[1];
+        Links(unplayed.m_StateConstantArray, 1, chain);
+        Links(unplayed.m_StateConstantArray[0]->m_BlendTreeConstantArray, 1, chain);
+        unplayed.m_StateConstantArray[0]->m_BlendTreeConstantArray[0] = MakeOneThreeOneTree(kBlendDirect, chain);
+        EXPECT_EQ(CreateAnimationSet(*constant, 0, chain)->m_MaxBlendCount, 2u);
+        constant->m_StateMachineArray[0]->m_StateConstantArray.Resize(1, chain);
+        constant->m_StateMachineArray[0]->m_StateConstantArray[0] = &state;
+        EXPECT_EQ(CreateAnimationSet(*constant, 0, chain)->m_MaxBlendCount, 10u);
+    }
+    memory::KinetraAllocator heap(kMemAnimation);
+    DestroyAnimationSet(CreateAnimationSet(*constant, kTestClipCount, heap), heap);
+    DestroyAnimationSet(nullptr, heap);
 }
