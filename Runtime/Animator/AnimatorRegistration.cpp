@@ -1,0 +1,12 @@
+#include "Runtime/Animator/AnimatorRegistration.h"
+
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Objects/ClassRegistry.h"
+
+void RegisterAnimatorClassLifecycles()
+{
+    SetClassLifecycleCallbacks(RuntimeAnimatorController::GetClassIDStatic(), &RuntimeAnimatorController::RegisterClass,
+                               nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(AnimatorController::GetClassIDStatic(), &AnimatorController::RegisterClass,
+                               &AnimatorController::InitializeClass, nullptr, nullptr);
+}
