@@ -3,6 +3,9 @@
 #include "Runtime/Kinetra/TestSupport/KinetraTestControllers.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestSupport.h"
 #include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "TestSupport/EngineTestScope.h"
 #include "TestSupport/LogCapture.h"
@@ -200,4 +203,94 @@ TEST_F(AnimatorControllerTest, ADamagedControllerLoadsEmptyWithAnErrorNamingItAn
             EXPECT_EQ(read->GetAnimationSet()->m_LayerCount, 0u);
         }
     }
+}
+
+namespace {
+
+// Users of a controller as test things that record "OnDidModifyAnimatorController", with whether the
+// controller still had its constant when they heard it.
+const AnimatorController* g_WatchedController = nullptr;
+std::vector<std::pair<Object*, bool>> g_ControllerMessages;
+
+void RecordControllerMessage(Object* receiver, int, MessageData&)
+{
+    g_ControllerMessages.push_back({receiver, g_WatchedController->GetAsset() != nullptr});
+}
+
+inline constexpr EngineTestModule kControllerUsers{
+    .name = "ControllerUsers",
+    .needs = {&Module::Objects},
+    .registerClasses = &ObjectTest::RegisterTestClassLifecycles,
+    .install =
+        [] {
+            RegisterMessageHandler(ObjectTest::kTestThingClassID, kOnDidModifyAnimatorController,
+                                   &RecordControllerMessage, kMessageParameterNone);
+            BuildMessageHandlerTable();
+        },
+};
+
+class AnimatorControllerUserTest : public AnimatorControllerTest {
+protected:
+    void SetUp() override
+    {
+        m_Engine.Start({Module::Objects, Module::Animation, Module::Animator, kControllerUsers});
+        g_ControllerMessages.clear();
+    }
+    void TearDown() override
+    {
+        for (Object* user : m_Users)
+            DeleteObject(user);
+        AnimatorControllerTest::TearDown();
+    }
+    Object* MakeUser()
+    {
+        m_Users.push_back(
+            CreateObjectFromClassID(ObjectTest::kTestThingClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        return m_Users.back();
+    }
+    std::vector<Object*> m_Users;
+};
+
+}  // namespace
+
+TEST_F(AnimatorControllerUserTest, DestroyingAControllerTellsEachUserOnceAfterTheConstantIsGone)
+{
+    AnimatorController* controller = MakeFullController();
+    g_WatchedController = controller;
+    UserListNode first(MakeUser());
+    UserListNode second(MakeUser());
+    controller->GetUserList().AddUser(first);
+    controller->GetUserList().AddUser(second);
+    m_Controllers.clear();
+    DeleteObject(controller);
+    ASSERT_EQ(g_ControllerMessages.size(), 2u);
+    EXPECT_EQ(g_ControllerMessages[0].first, second.GetOwner()) << "last user first";
+    EXPECT_EQ(g_ControllerMessages[1].first, first.GetOwner());
+    EXPECT_FALSE(g_ControllerMessages[0].second) << "the constant is released before the users hear";
+    EXPECT_FALSE(g_ControllerMessages[1].second);
+    EXPECT_FALSE(first.IsConnected());
+    EXPECT_FALSE(second.IsConnected());
+}
+
+TEST_F(AnimatorControllerUserTest, ReadingAControllerInPlaceReleasesItsOldBlobAndTellsItsUsers)
+{
+    AnimatorController* source = MakeFullController();
+    source->m_TOS[12] = "Run";
+    const std::vector<UInt8> bytes = Write(*source);
+    AnimatorController* controller = MakeFullController();
+    controller->AwakeFromLoad(0);
+    ASSERT_NE(controller->GetAnimationSet(), nullptr);
+    g_WatchedController = controller;
+    UserListNode user(MakeUser());
+    controller->GetUserList().AddUser(user);
+    EXPECT_EQ(Read(ReadKind::Native, *controller, bytes), "");
+    ASSERT_EQ(g_ControllerMessages.size(), 1u);
+    EXPECT_FALSE(g_ControllerMessages[0].second) << "told once the old constant is gone";
+    EXPECT_TRUE(user.IsConnected()) << "the users stay, to rebind";
+    EXPECT_EQ(controller->GetAnimationSet(), nullptr) << "the set built on the old blob is gone";
+    ASSERT_NE(controller->GetAsset(), nullptr);
+    EXPECT_EQ(controller->GetAsset()->m_LayerArray.size(), 2u);
+    EXPECT_EQ(controller->StringFromID(12), "Run");
+    controller->AwakeFromLoad(0);
+    EXPECT_NE(controller->GetAnimationSet(), nullptr);
 }
