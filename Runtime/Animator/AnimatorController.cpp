@@ -1,5 +1,7 @@
 #include "Runtime/Animator/AnimatorController.h"
 
+#include "Runtime/Animator/Internal/NameTable.h"
+
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -11,31 +13,6 @@
 #include "Runtime/Transil/TransilBehaviour.h"
 
 namespace {
-
-struct ControllerNameEntry {
-    UInt32 first = 0;
-    std::string second;
-
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-    }
-};
-
-// The name table as stored: a "map" of (ID, text) pairs in ascending ID order.
-struct StoredControllerNames {
-    std::vector<ControllerNameEntry> entries;
-
-    static const char* GetTypeString() { return "map"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferStoredArray(transfer, entries, [](TransferFunction&, ControllerNameEntry&) {});
-    }
-};
 
 struct StoredBehaviourRanges {
     std::vector<StateBehaviourRange>& ranges;
@@ -201,15 +178,7 @@ void AnimatorController::Transfer(TransferFunction& transfer)
     }
     transfer.SetUserData(previousUserData);
 
-    StoredControllerNames names;
-    for (const auto& entry : m_TOS)
-        names.entries.push_back({entry.first, entry.second});
-    transfer.Transfer(names, "m_TOS");
-    if constexpr (TransferFunction::kIsReading) {
-        m_TOS.clear();
-        for (const ControllerNameEntry& entry : names.entries)
-            m_TOS.emplace(entry.first, entry.second);  // a repeated key keeps its first text
-    }
+    animator_internal::TransferNameTable(transfer, m_TOS, "m_TOS");
     transfer.Transfer(m_AnimationClips, "m_AnimationClips");
     transfer.Transfer(m_StateMachineBehaviourVectorDescription, "m_StateMachineBehaviourVectorDescription");
     transfer.Transfer(m_StateMachineBehaviours, "m_StateMachineBehaviours");
