@@ -1,7 +1,9 @@
 // The blob fuzz target's seeds are this file's fixtures in both byte orders: a valid controller constant, one
-// damaged copy per validated index, a skeleton with a self-parent and a clip muscle constant. The committed
+// damaged copy per validated index, a skeleton with a self-parent, an avatar constant (and one with a
+// self-parent) and a clip muscle constant. The committed
 // seeds must equal what the fixtures write today (the stored forms have not moved); with
 // VEXIL_KINETRA_WRITE_SEEDS set the test rewrites them instead.
+#include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestControllers.h"
@@ -68,6 +70,24 @@ TEST(KinetraFuzzSeedTest, TheCommittedSeedsAreTheFixturesAsWrittenToday)
     skeleton->m_Node[1].m_ParentId = 0;
     skeleton->m_Node[2].m_ParentId = 2;
     AddKinetraSeeds(seeds, "skeleton-self-parent", *skeleton, chain);
+    for (bool selfParent : {false, true}) {
+        AvatarConstant* avatar = chain.Construct<AvatarConstant>();
+        avatar->m_AvatarSkeleton = CreateSkeleton(4, 1, chain);
+        for (UInt32 i = 0; i < 4; ++i) {
+            avatar->m_AvatarSkeleton->m_Node[i].m_ParentId = SInt32(i) - 1;
+            avatar->m_AvatarSkeleton->m_ID[i] = 100 + i;
+        }
+        avatar->m_AvatarSkeleton->m_Node[3].m_ParentId = selfParent ? 3 : 2;
+        avatar->m_AvatarSkeletonPose = CreateSkeletonPose(*avatar->m_AvatarSkeleton, chain);
+        avatar->m_Human = chain.Construct<Human>();
+        avatar->m_Human->m_Skeleton = CreateSkeleton(2, 0, chain);
+        avatar->m_Human->m_Skeleton->m_Node[1].m_ParentId = 0;
+        avatar->m_Human->m_Skeleton->m_ID[0] = 100;
+        avatar->m_Human->m_Skeleton->m_ID[1] = 102;
+        avatar->m_HumanSkeletonIndexArray.Resize(1, chain);  // short: the consistency repair rebuilds it
+        avatar->m_RootMotionBoneIndex = 1;
+        AddKinetraSeeds(seeds, selfParent ? "avatar-self-parent" : "avatar", *avatar, chain);
+    }
     ClipMuscleConstant* muscle = chain.Construct<ClipMuscleConstant>();
     muscle->m_Clip = chain.Construct<Clip>();
     muscle->m_Clip->m_Binding = CreateValueArrayConstant(kFloatType, 2, chain);

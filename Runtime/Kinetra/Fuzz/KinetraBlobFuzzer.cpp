@@ -1,8 +1,9 @@
-// Feeds arbitrary bytes to the stored forms of the runtime's constants (a controller constant and a clip muscle
-// constant) in the native, swapped and checked reads (the checked ones against today's layout, in both byte
+// Feeds arbitrary bytes to the stored forms of the runtime's constants (a controller constant, a skeleton, an avatar
+// constant and a clip muscle constant) in the native, swapped and checked reads (the checked ones against today's layout, in both byte
 // orders), validates each controller and builds the animation set of those that pass: nothing may crash, read
 // out of bounds, allocate from a stored count the input cannot hold or index past an array.
 #include "Runtime/Kinetra/AnimationSet.h"
+#include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/Skeleton.h"
@@ -75,6 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kinetra::SkeletonPose* global = kinetra::CreateSkeletonPose(*skeleton, allocator);
             if (local != nullptr && global != nullptr)
                 kinetra::SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+        }
+        kinetra::AvatarConstant* avatar = ReadKinetraFuzzInput<kinetra::AvatarConstant>(kind, bytes, allocator);
+        if (avatar != nullptr && kinetra::ValidateAvatarConstant(*avatar, &field) == kinetra::kAvatarValid) {
+            kinetra::AvatarCheckConsistency(*avatar, allocator);
+            const kinetra::Skeleton* bones = avatar->m_AvatarSkeleton.Get();
+            const kinetra::SkeletonPose* pose = avatar->m_AvatarSkeletonPose.Get();
+            kinetra::SkeletonPose* global = bones != nullptr ? kinetra::CreateSkeletonPose(*bones, allocator) : nullptr;
+            if (pose != nullptr && global != nullptr)
+                kinetra::SkeletonPoseComputeGlobal(*bones, *pose, *global);
         }
         ReadKinetraFuzzInput<kinetra::ClipMuscleConstant>(kind, bytes, allocator);
     }
