@@ -61,8 +61,9 @@ memory::Allocator& GetBlobAllocator(TransferFunction& transfer)
 }
 
 // A link to one T: the distance in bytes from this field to the target (0: null). The second word keeps the
-// last address the link resolved to; it is refreshed on every access and never used to find the target.
-// Copying a link to another field points the copy at the same target.
+// address the link was last set to; it is never used to find the target, and reading a link writes nothing (the
+// evaluation jobs of many animators read one constant at once). Copying a link to another field points the copy
+// at the same target.
 template <class T>
 class OffsetPtr {
 public:
@@ -82,8 +83,7 @@ public:
     static const char* GetTypeString() { return "OffsetPtr"; }
     T* Get() const
     {
-        m_Resolved = m_Offset != 0 ? reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + m_Offset) : nullptr;
-        return m_Resolved;
+        return m_Offset != 0 ? reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + m_Offset) : nullptr;
     }
     void Set(T* target)
     {
@@ -119,7 +119,7 @@ public:
 
 private:
     SInt64 m_Offset = 0;
-    mutable T* m_Resolved = nullptr;
+    T* m_Resolved = nullptr;
 };
 
 // A counted array inside a blob: the count, then a link to count contiguous items (null when empty).
