@@ -72,6 +72,12 @@ void Avatar::ValidateConstant()
     }
 }
 
+void Avatar::SetConstant(kinetra::AvatarConstant* constant)
+{
+    m_Avatar = constant;
+    ValidateConstant();
+}
+
 template <class TransferFunction>
 void Avatar::Transfer(TransferFunction& transfer)
 {

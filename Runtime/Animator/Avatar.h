@@ -26,6 +26,8 @@ public:
     UserList& GetUserList() { return m_Users; }
     kinetra::memory::ChainedAllocator& GetBlobAllocator() { return m_Allocator; }
     UInt32 GetAvatarSize() const { return m_AvatarSize; }
+    // Takes a constant built in the blob allocator (a builder's output); validated like a read one.
+    void SetConstant(kinetra::AvatarConstant* constant);
 
     static void InitializeClass();
 

@@ -1,4 +1,10 @@
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/AvatarBuilder.h"
+#include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Objects/TestSupport/SceneTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Animator/TestSupport/AnimatorTestModule.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestSupport.h"
 #include "Runtime/Objects/BaseObject.h"
@@ -240,4 +246,51 @@ TEST_F(AvatarTest, BadSkeletonsLoadEmptyAndBadHumanMapsNonHumanWithAnErrorEach)
             read->CheckConsistency();
         }
     }
+}
+
+TEST_F(AvatarTest, AGenericAvatarTakesItsSkeletonFromATransformTree)
+{
+    // Root { Hips { Spine }, Prop }
+    std::vector<Vexil::GameObject*> made;
+    const auto make = [&](const char* name, Vexil::GameObject* parent) -> Vexil::GameObject& {
+        Vexil::GameObject& gameObject = SceneTest::MakeGameObjectWithTransform(name);
+        if (parent != nullptr)
+            gameObject.FindTransform()->SetParent(parent->FindTransform());
+        made.push_back(&gameObject);
+        return gameObject;
+    };
+    Vexil::GameObject& root = make("Root", nullptr);
+    Vexil::GameObject& hips = make("Hips", &root);
+    make("Spine", &hips);
+    make("Prop", &root);
+    hips.FindTransform()->SetLocalPosition(Vector3f(0, 1, 0));
+
+    Avatar* avatar = MakeAvatar("Generic");
+    LogCapture log;
+    ASSERT_TRUE(BuildGenericAvatar(*avatar, *root.FindTransform()));
+    EXPECT_EQ(log.Stop(), "");
+    const AvatarConstant& constant = *avatar->GetAsset();
+    const Skeleton& skeleton = *constant.m_AvatarSkeleton;
+    ASSERT_EQ(skeleton.m_NodeCount, 4u);
+    const SInt32 parents[4] = {-1, 0, 1, 0};
+    const char* const paths[4] = {"", "Hips", "Hips/Spine", "Prop"};
+    for (UInt32 i = 0; i < 4; ++i) {
+        EXPECT_EQ(skeleton.m_Node[i].m_ParentId, parents[i]) << i;
+        EXPECT_EQ(skeleton.m_ID[i], Crc32End(Crc32Update(Crc32Begin(), paths[i], std::strlen(paths[i])))) << i;
+    }
+    EXPECT_EQ(constant.m_SkeletonNameIDArray[2], Crc32End(Crc32Update(Crc32Begin(), "Spine", 5)));
+    EXPECT_EQ(constant.m_AvatarSkeletonPose->m_X[1].t.y, 1.0f);
+    EXPECT_EQ(constant.m_DefaultPose->m_X[1].t.y, 1.0f);
+    EXPECT_FALSE(avatar->IsHuman());
+    EXPECT_EQ(constant.m_RootMotionBoneIndex, -1);
+
+    // It writes and reads back as itself.
+    const std::vector<UInt8> bytes = Write(*avatar);
+    Avatar* read = MakeAvatar("");
+    EXPECT_EQ(ReadWithKind(ReadKind::Native, *read, "Avatar", bytes, TypeTree()), "");
+    EXPECT_EQ(Write(*read), bytes);
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        ObjectTest::UnlinkTransform(**it);
+    for (Vexil::GameObject* gameObject : made)
+        ObjectTest::DeleteGameObjectWithComponents(*gameObject);
 }
