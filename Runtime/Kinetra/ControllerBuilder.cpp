@@ -127,7 +127,7 @@ public:
                                &node->m_BlendDirectData->m_ChildBlendEventIDArray[c]))
                     return false;
             }
-        } else if (motion.blendType <= kBlend2dFreeformCartesian) {
+        } else if (motion.blendType == kBlend2dSimpleDirectional) {
             if (motion.positions.size() != children)
                 return Fail("a 2D tree needs one position per child");
             Blend2dDataConstant& data = *node->m_Blend2dData;
@@ -139,7 +139,7 @@ public:
                                                           motion.positions[c].second * motion.positions[c].second);
             }
         } else {
-            return Fail("unknown blend type");
+            return Fail("the builder makes 1D, simple directional 2D and direct trees only");
         }
         for (size_t c = 0; c < children; ++c) {
             // Each child's subtree is appended after its node.

@@ -27,9 +27,9 @@ struct ConditionDescription {
 // A clip (clip >= 0: an index into the controller's clip table) or a blend tree of children.
 struct MotionDescription {
     SInt32 clip = -1;
-    UInt32 blendType = kBlend1d;
-    std::string parameter;   // x, or the only one
-    std::string parameterY;  // 2D trees
+    UInt32 blendType = kBlend1d;  // kBlend1d, kBlend2dSimpleDirectional or kBlendDirect
+    std::string parameter;        // x, or the only one
+    std::string parameterY;       // 2D trees
     std::vector<MotionDescription> children;
     std::vector<float> thresholds;                   // 1D: one per child
     std::vector<std::pair<float, float>> positions;  // 2D: one per child

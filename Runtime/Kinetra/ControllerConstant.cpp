@@ -152,6 +152,21 @@ bool CheckBlendTree(ControllerCheck& check, const std::string& path, const Blend
             const Blend2dDataConstant* data = node->m_Blend2dData.Get();
             if (data == nullptr || data->m_ChildPositionArray.size() < children)
                 return check.Fail(at, "m_Blend2dData");
+            if (node->m_BlendType == kBlend2dSimpleDirectional)
+                break;
+            // The freeform weights read a magnitude per child, a pair entry per ordered pair (n x j + i) and each
+            // child's neighbours.
+            if (data->m_ChildMagnitudeArray.size() < children ||
+                data->m_ChildPairVectorArray.size() < children * children ||
+                data->m_ChildPairAvgMagInvArray.size() < children * children ||
+                data->m_ChildNeighborListArray.size() < children)
+                return check.Fail(at, "m_Blend2dData");
+            for (size_t c = 0; c < children; ++c) {
+                for (UInt32 neighbour : data->m_ChildNeighborListArray[c].m_NeighborArray) {
+                    if (neighbour >= children)
+                        return check.Fail(at, "m_Blend2dData.m_ChildNeighborListArray");
+                }
+            }
             break;
         }
         case kBlendDirect:
@@ -187,7 +202,16 @@ bool CheckState(ControllerCheck& check, const std::string& at, const StateConsta
         if (tree < -1 || (tree >= 0 && size_t(tree) >= trees))
             return check.Fail(at, "m_BlendTreeConstantIndexArray");
         const LeafInfoConstant& leaf = state.m_LeafInfoArray[m];
-        if (size_t(leaf.m_IndexOffset) + leaf.m_IDArray.size() > clipCount)
+        // The tree's leaf j uses clip record m_IndexOffset + j, as the leaf infos' clip j does.
+        size_t leaves = leaf.m_IDArray.size();
+        if (tree >= 0) {
+            size_t treeLeaves = 0;
+            for (const OffsetPtr<BlendTreeNodeConstant>& node :
+                 state.m_BlendTreeConstantArray[size_t(tree)]->m_NodeArray)
+                treeLeaves += node->m_ChildIndices.empty() ? 1 : 0;
+            leaves = treeLeaves > leaves ? treeLeaves : leaves;
+        }
+        if (size_t(leaf.m_IndexOffset) + leaves > clipCount)
             return check.Fail(ControllerCheck::At(at, "m_LeafInfoArray", m), "m_IndexOffset");
     }
     return true;

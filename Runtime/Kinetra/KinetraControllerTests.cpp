@@ -180,6 +180,38 @@ TEST(KinetraControllerTest, ValidationNamesEveryIndexOutsideWhatItIndexes)
         }
     }
     {
+        SCOPED_TRACE("freeform 2D data short of the pairs, or a neighbour past the children");
+        for (bool shortPairs : {true, false}) {
+            memory::ChainedAllocator chain(4096);
+            ControllerConstant* constant = MakeTestController(chain);
+            BlendTreeNodeConstant& root = *state(*constant, 1).m_BlendTreeConstantArray[0]->m_NodeArray[0];
+            root.m_BlendType = kBlend2dFreeformCartesian;
+            Blend2dDataConstant& data = *Link(root.m_Blend2dData, chain);
+            data.m_ChildPositionArray.Resize(2, chain);
+            data.m_ChildMagnitudeArray.Resize(2, chain);
+            data.m_ChildPairVectorArray.Resize(shortPairs ? 3 : 4, chain);
+            data.m_ChildPairAvgMagInvArray.Resize(4, chain);
+            data.m_ChildNeighborListArray.Resize(2, chain);
+            data.m_ChildNeighborListArray[1].m_NeighborArray.Resize(1, chain);
+            data.m_ChildNeighborListArray[1].m_NeighborArray[0] = shortPairs ? 0 : 2;
+            std::string field;
+            EXPECT_FALSE(ValidateControllerConstant(*constant, kTestClipCount, &field));
+            const std::string tail =
+                shortPairs ? "m_NodeArray[0].m_Blend2dData" : "m_NodeArray[0].m_Blend2dData.m_ChildNeighborListArray";
+            EXPECT_EQ(field.substr(field.size() - tail.size()), tail) << field;
+        }
+    }
+    {
+        SCOPED_TRACE("a tree with more leaves than the clips after its offset");
+        memory::ChainedAllocator chain(4096);
+        ControllerConstant* constant = MakeTestController(chain);
+        BlendTreeConstant& tree = *state(*constant, 1).m_BlendTreeConstantArray[0];
+        Links(tree.m_NodeArray, 4, chain);  // fresh nodes: all four are leaves now
+        std::string field;
+        EXPECT_FALSE(ValidateControllerConstant(*constant, kTestClipCount, &field));
+        EXPECT_EQ(field, "m_StateMachineArray[0].m_StateConstantArray[1].m_LeafInfoArray[0].m_IndexOffset");
+    }
+    {
         SCOPED_TRACE("a child before its node");
         memory::ChainedAllocator chain(4096);
         ControllerConstant* constant = MakeTestController(chain);
