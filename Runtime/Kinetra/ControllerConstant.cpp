@@ -304,10 +304,14 @@ bool ValidateControllerConstant(const ControllerConstant& constant, size_t clipC
         const ValueArray* defaults = constant.m_DefaultValues.Get();
         if (defaults == nullptr)
             return check.Fail("", "m_DefaultValues");
+        size_t perType[16] = {};
         for (size_t v = 0; v < values->m_ValueArray.size(); ++v) {
             const ValueConstant& value = values->m_ValueArray[v];
             if (value.m_Index >= TypedValueCount(*defaults, value.m_Type))
                 return check.Fail(ControllerCheck::At("m_Values.", "m_ValueArray", v), "m_Index");
+            const UInt32 type = value.m_Type == kTriggerType ? UInt32(kBoolType) : value.m_Type;
+            if (type < 16 && ++perType[type] > TypedValueCount(*defaults, type))
+                return check.Fail("", "m_DefaultValues");  // value arrays built from m_Values outgrow it
         }
     }
     return true;

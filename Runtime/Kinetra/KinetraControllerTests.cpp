@@ -212,6 +212,15 @@ TEST(KinetraControllerTest, ValidationNamesEveryIndexOutsideWhatItIndexes)
         EXPECT_EQ(field, "m_StateMachineArray[0].m_StateConstantArray[1].m_LeafInfoArray[0].m_IndexOffset");
     }
     {
+        SCOPED_TRACE("two values sharing the one default of their type");
+        memory::ChainedAllocator chain(4096);
+        ControllerConstant* constant = MakeTestController(chain);
+        constant->m_Values->m_ValueArray[1] = {1002, 0, kFloatType, 0};
+        std::string field;
+        EXPECT_FALSE(ValidateControllerConstant(*constant, kTestClipCount, &field));
+        EXPECT_EQ(field, "m_DefaultValues");
+    }
+    {
         SCOPED_TRACE("a child before its node");
         memory::ChainedAllocator chain(4096);
         ControllerConstant* constant = MakeTestController(chain);

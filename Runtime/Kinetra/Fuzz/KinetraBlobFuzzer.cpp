@@ -69,6 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kinetra::AnimationSet* set = kinetra::CreateAnimationSet(*controller, 16, allocator);
             if (set != nullptr && (set->m_MaxBlendCount < 2 || set->m_MaxBlendCount % 2 != 0))
                 __builtin_trap();
+            // Value arrays of the parameters, blended and mixed against the defaults.
+            const kinetra::ValueArray* defaults = controller->m_DefaultValues.Get();
+            kinetra::ValueArray* values = kinetra::CreateValueArray(controller->m_Values.Get(), allocator);
+            kinetra::ValueArrayMask* mask = kinetra::CreateValueArrayMask(controller->m_Values.Get(), allocator);
+            if (defaults != nullptr && values != nullptr && mask != nullptr) {
+                kinetra::ValueArrayCopy(*defaults, *values);
+                kinetra::SetValueArrayMask(*mask, true);
+                const kinetra::ValueArray* inputs[] = {defaults, values};
+                const float weights[] = {0.25f, 0.5f};
+                kinetra::ValueArrayBlend(defaults, *values, inputs, weights, 2, *mask);
+                kinetra::ValueArrayLayerMix(*defaults, *defaults, *mask, false, *values, *mask, 0.75f);
+            }
         }
         kinetra::Skeleton* skeleton = ReadKinetraFuzzInput<kinetra::Skeleton>(kind, bytes, allocator);
         if (skeleton != nullptr && kinetra::ValidateSkeleton(*skeleton, &field)) {
