@@ -191,6 +191,9 @@ seed_serialized_files() {
   # Files of clips (plain and compressed, with events, bindings and a muscle constant; both byte orders, with
   # and without type trees).
   cp "$root"/Runtime/Animation/Fuzz/Seeds/* "$corpus"/
+  # Files of animator controllers and avatars, each with a damaged copy (both byte orders, with and without type
+  # trees), whose reads validate their constants.
+  cp "$root"/Runtime/Animator/Fuzz/Seeds/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.

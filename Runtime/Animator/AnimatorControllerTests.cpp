@@ -1,3 +1,5 @@
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
+
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/TestSupport/AnimatorTestModule.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestControllers.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -293,4 +296,34 @@ TEST_F(AnimatorControllerUserTest, ReadingAControllerInPlaceReleasesItsOldBlobAn
     EXPECT_EQ(controller->StringFromID(12), "Run");
     controller->AwakeFromLoad(0);
     EXPECT_NE(controller->GetAnimationSet(), nullptr);
+}
+
+// Serialized files of controllers (a valid one and a damaged copy) in both byte orders, with and without type
+// trees, read back through the file reader: the damaged one loads empty with its error, the other as written.
+// With VEXIL_ANIMATOR_FUZZ_SEEDS naming a folder the files are also written there: seeds of the serialized-file
+// fuzz target (Fuzz/Seeds/, which Tools/RunFuzzer.sh copies into its corpus).
+TEST_F(AnimatorControllerTest, SerializedFilesOfControllersReadBackInBothByteOrders)
+{
+    const char* seeds = std::getenv("VEXIL_ANIMATOR_FUZZ_SEEDS");
+    for (const SerializedFileTest::SerializedFileForm& form : SerializedFileTest::SerializedFileForms("controller")) {
+        SCOPED_TRACE(form.name);
+        SerializedFileBuilder builder(form.options);
+        AnimatorController* valid = MakeFullController("Valid");
+        AnimatorController* damaged = MakeFullController("Damaged");
+        const_cast<kinetra::ControllerConstant*>(damaged->GetAsset())->m_LayerArray[1]->m_StateMachineIndex = 2;
+        builder.AddObject(*valid, 1);
+        builder.AddObject(*damaged, 2);
+        std::vector<UInt8> bytes;
+        SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
+        ASSERT_NE(file, nullptr);
+        AnimatorController* read = MakeController("");
+        EXPECT_EQ(SerializedFileTest::LoadLogged(*file, 1, *read), "");
+        EXPECT_EQ(Write(*read), Write(*valid));
+        AnimatorController* readDamaged = MakeController("");
+        const std::string log = SerializedFileTest::LoadLogged(*file, 2, *readDamaged);
+        EXPECT_NE(log.find("'Damaged'"), std::string::npos) << log;
+        EXPECT_NE(log.find("m_LayerArray[1].m_StateMachineIndex"), std::string::npos) << log;
+        EXPECT_TRUE(readDamaged->GetAsset()->m_LayerArray.empty());
+        file->Release();
+    }
 }

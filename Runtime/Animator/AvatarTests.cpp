@@ -1,3 +1,5 @@
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
+
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/AvatarBuilder.h"
 #include "Runtime/Foundation/Crc32.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -293,4 +296,39 @@ TEST_F(AvatarTest, AGenericAvatarTakesItsSkeletonFromATransformTree)
         ObjectTest::UnlinkTransform(**it);
     for (Vexil::GameObject* gameObject : made)
         ObjectTest::DeleteGameObjectWithComponents(*gameObject);
+}
+
+// Serialized files of avatars (a human one, one whose skeleton has a self-parent and one whose human map points
+// past the skeleton) in both byte orders, with and without type trees, read back through the file reader; with
+// VEXIL_ANIMATOR_FUZZ_SEEDS naming a folder they are also written there as seeds of the serialized-file fuzz
+// target.
+TEST_F(AvatarTest, SerializedFilesOfAvatarsReadBackInBothByteOrders)
+{
+    const char* seeds = std::getenv("VEXIL_ANIMATOR_FUZZ_SEEDS");
+    for (const SerializedFileTest::SerializedFileForm& form : SerializedFileTest::SerializedFileForms("avatar")) {
+        SCOPED_TRACE(form.name);
+        SerializedFileBuilder builder(form.options);
+        Avatar* human = MakeBuiltAvatar(6, 3, "Human");
+        Avatar* selfParent = MakeBuiltAvatar(6, 3, "SelfParent");
+        Constant(*selfParent).m_AvatarSkeleton->m_Node[4].m_ParentId = 4;
+        Avatar* badMap = MakeBuiltAvatar(6, 3, "BadMap");
+        Constant(*badMap).m_HumanSkeletonIndexArray[2] = 6;
+        builder.AddObject(*human, 1);
+        builder.AddObject(*selfParent, 2);
+        builder.AddObject(*badMap, 3);
+        std::vector<UInt8> bytes;
+        SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
+        ASSERT_NE(file, nullptr);
+        Avatar* read = MakeAvatar("");
+        EXPECT_EQ(SerializedFileTest::LoadLogged(*file, 1, *read), "");
+        EXPECT_EQ(Write(*read), Write(*human));
+        EXPECT_TRUE(read->IsHuman());
+        Avatar* empty = MakeAvatar("");
+        EXPECT_NE(SerializedFileTest::LoadLogged(*file, 2, *empty).find("'SelfParent'"), std::string::npos);
+        EXPECT_EQ(empty->GetAsset()->m_AvatarSkeleton.Get(), nullptr);
+        Avatar* notHuman = MakeAvatar("");
+        EXPECT_NE(SerializedFileTest::LoadLogged(*file, 3, *notHuman).find("'BadMap'"), std::string::npos);
+        EXPECT_FALSE(notHuman->IsHuman());
+        file->Release();
+    }
 }
