@@ -28,7 +28,7 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
          FontDataFuzzer WebArchiveFuzzer MovieDecodeFuzzer AudioDecodeFuzzer MixerConstantFuzzer
          SerializedFileDumpFuzzer SdfFontGenerationFuzzer SdfFontAssetFuzzer SheetDescriptionFuzzer BitmapTextFuzzer
          TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer
-         LightingObjectsFuzzer)
+         LightingObjectsFuzzer KinetraBlobFuzzer)
 
 # The executable of a target, the helper targets its seeds need, whether leaks count and the time one input may
 # take.
@@ -99,6 +99,10 @@ describe_target() {
       ;;
     MixerConstantFuzzer)
       executable="$build/Runtime/Audio/MixerConstantFuzzer"
+      helpers=()
+      ;;
+    KinetraBlobFuzzer)
+      executable="$build/Runtime/Kinetra/KinetraBlobFuzzer"
       helpers=()
       ;;
     SerializedFileDumpFuzzer)
@@ -187,6 +191,9 @@ seed_serialized_files() {
   # Files of clips (plain and compressed, with events, bindings and a muscle constant; both byte orders, with
   # and without type trees).
   cp "$root"/Runtime/Animation/Fuzz/Seeds/* "$corpus"/
+  # Files of animator controllers and avatars, each with a damaged copy (both byte orders, with and without type
+  # trees), whose reads validate their constants.
+  cp "$root"/Runtime/Animator/Fuzz/Seeds/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the files kept in Tools/Player/TestData/<target>/
@@ -249,6 +256,9 @@ seed_target() {
     MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
     AudioDecodeFuzzer) cp "$root"/Platform/AudioKit/Fuzz/Seeds/* "$corpus"/ ;;
     MixerConstantFuzzer) cp "$root"/Runtime/Audio/Fuzz/Seeds/* "$corpus"/ ;;
+    # Controller constants (valid, and one damaged copy per validated index), a skeleton with a self-parent and
+    # a clip muscle constant, in both byte orders.
+    KinetraBlobFuzzer) cp "$root"/Runtime/Kinetra/Fuzz/Seeds/* "$corpus"/ ;;
     # Font records and text options: whole faces with small numbers and texts with tags.
     SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
     SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;

@@ -245,8 +245,11 @@ void AnimationClip::FireAnimationEvents(EventSender send, void* context, bool in
 
 void AnimationClip::EnsureMuscleConstant()
 {
-    if (m_MuscleClip == nullptr)
-        m_MuscleClip = std::make_unique<kinetra::ClipMuscleConstant>();
+    if (m_MuscleClip != nullptr)
+        return;
+    // The recorded size lets a read place the whole constant in one chunk.
+    m_MuscleClipAllocator.Reserve(m_MuscleClipSize);
+    m_MuscleClip = m_MuscleClipAllocator.Construct<kinetra::ClipMuscleConstant>();
 }
 
 template <class TransferFunction>
@@ -300,7 +303,7 @@ void AnimationClip::AppendValueArrayBindings()
     const kinetra::ValueArrayConstant* values = clip != nullptr ? clip->m_Binding.Get() : nullptr;
     if (values == nullptr)
         return;
-    const std::vector<kinetra::ValueConstant>& items = values->m_ValueArray;
+    const kinetra::BlobArray<kinetra::ValueConstant>& items = values->m_ValueArray;
     for (size_t k = 0; k < items.size();) {
         StoredGenericBinding binding;
         const UInt32 type = items[k].m_TypeID;
@@ -393,7 +396,10 @@ void AnimationClip::Transfer(TransferFunction& transfer)
         if constexpr (!kIsTypeTreeKind<TransferFunction>)
             EnsureMuscleConstant();
         if (m_MuscleClip != nullptr) {
+            void* const previousUserData = transfer.GetUserData();
+            transfer.SetUserData(static_cast<kinetra::memory::Allocator*>(&m_MuscleClipAllocator));
             transfer.Transfer(*m_MuscleClip, "m_MuscleClip");
+            transfer.SetUserData(previousUserData);
         } else {
             kinetra::ClipMuscleConstant declared;
             transfer.Transfer(declared, "m_MuscleClip");

@@ -4,7 +4,7 @@
 // from serialized files in every transfer kind (stored as "AnimationClip" version 6; older layouts through the
 // checked read), played by the legacy Animation component. Rotation curves are plain in memory; a compressed
 // clip stores them packed. Main thread.
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Quaternion.h"
@@ -219,8 +219,10 @@ public:
     float GetLength();
     bool HasAnimationEvents() const { return !m_Events.empty(); }
     // The muscle constant when there is one of a recorded size.
-    kinetra::ClipMuscleConstant* GetMuscleClip() const { return m_MuscleClipSize != 0 ? m_MuscleClip.get() : nullptr; }
-    kinetra::ClipMuscleConstant* GetMuscleConstant() const { return m_MuscleClip.get(); }
+    kinetra::ClipMuscleConstant* GetMuscleClip() const { return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr; }
+    kinetra::ClipMuscleConstant* GetMuscleConstant() const { return m_MuscleClip; }
+    // Where the muscle constant and everything it links lives (released with the clip).
+    kinetra::memory::Allocator& GetMuscleClipAllocator() { return m_MuscleClipAllocator; }
 
     // Packs every rotation curve (warning once about negative key times) / unpacks a stored list into them.
     void CompressRotationCurves(std::vector<CompressedAnimationCurve>& out);
@@ -261,7 +263,8 @@ private:
     void AppendValueArrayBindings();
 
     ListNode<AnimationState> m_StateList;
-    std::unique_ptr<kinetra::ClipMuscleConstant> m_MuscleClip;
+    kinetra::memory::ChainedAllocator m_MuscleClipAllocator{4096};
+    kinetra::ClipMuscleConstant* m_MuscleClip = nullptr;
     // (+infinity, -infinity): not computed; only a load marks it so.
     std::pair<float, float> m_CachedRange{0.0f, 0.0f};
 };

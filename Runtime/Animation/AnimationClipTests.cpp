@@ -463,7 +463,7 @@ TEST_F(AnimationClipTest, TheCheckedReadUpgradesOlderLayouts)
         kinetra::ValueArrayConstant* values = constant->m_Clip.Get()->m_Binding.Get();
         const UInt32 ids[] = {
             kinetra::GetValueTypeIDPositionX(), 0, 0, kinetra::GetValueTypeIDQuaternionX(), 0, 0, 0, 12345};
-        values->Resize(8);
+        values->Resize(8, looping->GetMuscleClipAllocator());
         for (int i = 0; i < 8; ++i) {
             values->m_ValueArray[size_t(i)].m_TypeID = ids[i];
             values->m_ValueArray[size_t(i)].m_ID = UInt32(100 + i);

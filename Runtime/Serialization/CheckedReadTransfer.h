@@ -323,11 +323,13 @@ void CheckedReadTransfer::ReadMatchingElements(Container& container, SInt64 firs
     m_Cache.AbsolutePosition();
     if (m_Flags & kSwapEndianess) {
         SwappedBinaryReadTransfer elements(m_Flags, m_MemoryLabel);
+        elements.SetUserData(m_UserData);
         elements.GetCache().Attach(*source, first, size);
         for (auto& element : container)
             elements.Transfer(element, "data");
     } else {
         BinaryReadTransfer elements(m_Flags, m_MemoryLabel);
+        elements.SetUserData(m_UserData);
         elements.GetCache().Attach(*source, first, size);
         for (auto& element : container)
             elements.Transfer(element, "data");

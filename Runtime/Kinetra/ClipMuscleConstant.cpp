@@ -1,4 +1,4 @@
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/ClipMuscleConstant.h"
 
 #include "Runtime/Foundation/Crc32.h"
 
@@ -29,7 +29,7 @@ void ClipMuscleConstant::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_CycleOffset, "m_CycleOffset");
     transfer.Transfer(m_AverageAngularSpeed, "m_AverageAngularSpeed");
     TransferStaticVector(transfer, m_IndexArray, "m_IndexArray");
-    transfer.Transfer(m_ValueArrayDelta, "m_ValueArrayDelta");
+    TransferBlobArray(transfer, m_ValueArrayDelta, "m_ValueArrayDelta");
     transfer.Transfer(m_Mirror, "m_Mirror");
     transfer.Transfer(m_LoopTime, "m_LoopTime");
     transfer.Transfer(m_LoopBlend, "m_LoopBlend");
@@ -60,21 +60,9 @@ const char* const kMotionAndRootValueNames[14] = {
 
 }  // namespace
 
-UInt32 GetValueTypeIDPositionX()
-{
-    static const UInt32 id = Crc32Of("PositionX");
-    return id;
-}
-UInt32 GetValueTypeIDQuaternionX()
-{
-    static const UInt32 id = Crc32Of("QuaternionX");
-    return id;
-}
-UInt32 GetValueTypeIDScaleX()
-{
-    static const UInt32 id = Crc32Of("ScaleX");
-    return id;
-}
+UInt32 GetValueTypeIDPositionX() { return GetValueNameID(kPositionXRow); }
+UInt32 GetValueTypeIDQuaternionX() { return GetValueNameID(kQuaternionXRow); }
+UInt32 GetValueTypeIDScaleX() { return GetValueNameID(kScaleXRow); }
 
 int FindValueSlotByHash(UInt32 hash)
 {

@@ -1,100 +1,11 @@
 #pragma once
 // The clip muscle constant: the precomputed form of a clip for the animator's runtime, stored with the clip and
 // kept unchanged (nothing here evaluates it). Its records, their construction values and their stored form:
-// "staticvector" arrays of a fixed capacity (a stored count above it keeps the capacity's worth), "OffsetPtr"
-// records held inline in the stream, and counted arrays.
-#include "Runtime/Foundation/DynamicArray.h"
-#include "Runtime/Objects/TransferKinds.h"
-#include "Runtime/Serialization/SerializationTypes.h"
-
-#include <memory>
-#include <vector>
+// fixed-capacity arrays, links and blob arrays (Blob.h), all storage from the owner's allocator.
+#include "Runtime/Kinetra/Blob.h"
+#include "Runtime/Kinetra/ValueArray.h"
 
 namespace kinetra {
-
-struct float4 {
-    float x = 0, y = 0, z = 0, w = 0;
-
-    static const char* GetTypeString() { return "float4"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
-        transfer.Transfer(w, "w");
-    }
-};
-
-// A rigid transform; constructed at the identity.
-struct xform {
-    float4 t{0, 0, 0, 0};
-    float4 q{0, 0, 0, 1};
-    float4 s{1, 1, 1, 1};
-
-    static const char* GetTypeString() { return "xform"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(t, "t");
-        transfer.Transfer(q, "q");
-        transfer.Transfer(s, "s");
-    }
-};
-
-// A fixed-capacity array stored as a counted "staticvector": readers keep at most N items (the count compared
-// unsigned) and leave the items past the stored count as they were.
-template <class T, size_t N>
-struct StaticVector {
-    T items[N]{};
-
-    static const char* GetTypeString() { return "staticvector"; }
-    static constexpr size_t kCapacity = N;
-    T& operator[](size_t i) { return items[i]; }
-    const T& operator[](size_t i) const { return items[i]; }
-};
-
-template <class TransferFunction, class T, size_t N>
-void TransferStaticVector(TransferFunction& transfer, StaticVector<T, N>& array, const char* name)
-{
-    if constexpr (kIsTypeTreeKind<TransferFunction>) {
-        transfer.EnterField(name, "staticvector", &array, 0);
-        transfer.EnterArray("Array", "Array", nullptr, 0);
-        T element{};
-        transfer.Transfer(element, "data");
-        transfer.LeaveArray();
-        transfer.LeaveField();
-    } else if constexpr (kIsRemapKind<TransferFunction>) {
-        (void)array;
-        (void)name;
-    } else {
-        // Through a counted vector, so every kind's count checks and conversions apply.
-        std::vector<T> staged(array.items, array.items + N);
-        transfer.Transfer(staged, name);
-        if constexpr (TransferFunction::kIsReading) {
-            const size_t kept = staged.size() < N ? staged.size() : N;
-            for (size_t i = 0; i < kept; ++i)
-                array.items[i] = staged[i];
-        }
-    }
-}
-
-// A record held through a relative pointer in memory, inline in the stream ("OffsetPtr" with one child
-// "data"). Readers and writers create a missing record first, so the stream always holds one.
-template <class T>
-struct OffsetPtr {
-    std::unique_ptr<T> target;
-
-    static const char* GetTypeString() { return "OffsetPtr"; }
-    T* Get() const { return target.get(); }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        if (target == nullptr)
-            target = std::make_unique<T>();
-        transfer.Transfer(*target, "data");
-    }
-};
 
 struct HumanGoal {
     xform m_X;
@@ -157,46 +68,15 @@ struct HumanPose {
     }
 };
 
-// A new item holds (0, 0, 10, 0).
-struct ValueConstant {
-    UInt32 m_ID = 0;
-    UInt32 m_TypeID = 0;
-    UInt32 m_Type = 10;
-    UInt32 m_Index = 0;
-
-    static const char* GetTypeString() { return "ValueConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_ID, "m_ID");
-        transfer.Transfer(m_TypeID, "m_TypeID");
-        transfer.Transfer(m_Type, "m_Type");
-        transfer.Transfer(m_Index, "m_Index");
-    }
-};
-
-struct ValueArrayConstant {
-    std::vector<ValueConstant> m_ValueArray;
-
-    static const char* GetTypeString() { return "ValueArrayConstant"; }
-    // Fresh items, whatever the array held.
-    void Resize(size_t count) { m_ValueArray.assign(count, ValueConstant{}); }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_ValueArray, "m_ValueArray");
-    }
-};
-
 struct StreamedClip {
-    std::vector<UInt32> data;
+    BlobArray<UInt32> data;
     UInt32 curveCount = 0;
 
     static const char* GetTypeString() { return "StreamedClip"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(data, "data");
+        TransferBlobArray(transfer, data, "data");
         transfer.Transfer(curveCount, "curveCount");
     }
 };
@@ -206,7 +86,7 @@ struct DenseClip {
     UInt32 m_CurveCount = 0;
     float m_SampleRate = 0;
     float m_BeginTime = 0;
-    std::vector<float> m_SampleArray;
+    BlobArray<float> m_SampleArray;
 
     static const char* GetTypeString() { return "DenseClip"; }
     template <class TransferFunction>
@@ -216,18 +96,18 @@ struct DenseClip {
         transfer.Transfer(m_CurveCount, "m_CurveCount");
         transfer.Transfer(m_SampleRate, "m_SampleRate");
         transfer.Transfer(m_BeginTime, "m_BeginTime");
-        transfer.Transfer(m_SampleArray, "m_SampleArray");
+        TransferBlobArray(transfer, m_SampleArray, "m_SampleArray");
     }
 };
 
 struct ConstantClip {
-    std::vector<float> data;
+    BlobArray<float> data;
 
     static const char* GetTypeString() { return "ConstantClip"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(data, "data");
+        TransferBlobArray(transfer, data, "data");
     }
 };
 
@@ -279,7 +159,7 @@ struct ClipMuscleConstant {
     float m_CycleOffset = 0;
     float m_AverageAngularSpeed = 0;
     StaticVector<SInt32, kValueSlotCount> m_IndexArray;
-    std::vector<ValueDelta> m_ValueArrayDelta;
+    BlobArray<ValueDelta> m_ValueArrayDelta;
     bool m_Mirror = false;
     bool m_LoopTime = false;
     bool m_LoopBlend = false;

@@ -1,0 +1,290 @@
+#include "Runtime/Kinetra/Skeleton.h"
+
+#include <cmath>
+
+namespace kinetra {
+
+namespace {
+
+float4 SkAdd(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+float4 SkSub(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
+float4 SkMul(const float4& a, const float4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+float4 SkDiv(const float4& a, const float4& b) { return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w}; }
+float4 SkScale(const float4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
+float4 SkConjugate(const float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
+float4 SkNormalize(const float4& q)
+{
+    return SkScale(q, 1.0f / std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w));
+}
+float4 SkQuatMul(const float4& a, const float4& b)
+{
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+float4 SkCross(const float4& a, const float4& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0};
+}
+float SkDot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// v rotated by the unit quaternion q (w lane 0).
+float4 SkRotate(const float4& q, const float4& v)
+{
+    const float4 axis{q.x, q.y, q.z, 0};
+    const float4 t = SkScale(SkCross(axis, v), 2.0f);
+    float4 r = SkAdd(SkAdd(v, SkScale(t, q.w)), SkCross(axis, t));
+    r.w = 0;
+    return r;
+}
+
+// The parent of node a when it is a real one (below a), else -1: a walk up never loops.
+SInt32 ParentBelow(const Skeleton& skeleton, SInt32 a)
+{
+    const SInt32 parent = skeleton.m_Node[size_t(a)].m_ParentId;
+    return parent >= 0 && parent < a ? parent : -1;
+}
+
+bool NodeInside(const Skeleton& skeleton, SInt32 a) { return a >= 0 && UInt32(a) < skeleton.m_NodeCount; }
+
+bool PosesHold(const Skeleton& skeleton, const SkeletonPose& a, const SkeletonPose& b)
+{
+    return a.m_X.size() >= skeleton.m_NodeCount && b.m_X.size() >= skeleton.m_NodeCount;
+}
+
+}  // namespace
+
+Skeleton* CreateSkeleton(size_t nodeCount, size_t axesCount, memory::Allocator& allocator)
+{
+    Skeleton* skeleton = allocator.Construct<Skeleton>();
+    if (skeleton == nullptr)
+        return nullptr;
+    Node* nodes = allocator.ConstructArray<Node>(nodeCount);
+    UInt32* ids = allocator.ConstructArray<UInt32>(nodeCount);
+    if (nodeCount != 0 && (nodes == nullptr || ids == nullptr))
+        return skeleton;
+    skeleton->m_NodeCount = UInt32(nodeCount);
+    skeleton->m_Node = nodes;
+    skeleton->m_ID = ids;
+    skeleton->m_AxesArray.Resize(axesCount, allocator);
+    return skeleton;
+}
+
+void DestroySkeleton(Skeleton* skeleton, memory::Allocator& allocator)
+{
+    if (skeleton == nullptr)
+        return;
+    allocator.Deallocate(skeleton->m_Node.Get());
+    allocator.Deallocate(skeleton->m_ID.Get());
+    allocator.Deallocate(skeleton->m_AxesArray.data());
+    allocator.Deallocate(skeleton);
+}
+
+SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator)
+{
+    SkeletonPose* pose = allocator.Construct<SkeletonPose>();
+    if (pose != nullptr)
+        pose->m_X.Resize(skeleton.m_NodeCount, allocator);
+    return pose;
+}
+
+void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator)
+{
+    if (pose == nullptr)
+        return;
+    allocator.Deallocate(pose->m_X.data());
+    allocator.Deallocate(pose);
+}
+
+void CopySkeleton(const Skeleton& source, Skeleton& destination)
+{
+    const UInt32 nodes = source.m_NodeCount < destination.m_NodeCount ? source.m_NodeCount : destination.m_NodeCount;
+    for (UInt32 i = 0; i < nodes; ++i) {
+        destination.m_Node[i] = source.m_Node[i];
+        destination.m_ID[i] = source.m_ID[i];
+    }
+    destination.m_NodeCount = nodes;
+    const size_t axes = source.m_AxesArray.size() < destination.m_AxesArray.size() ? source.m_AxesArray.size()
+                                                                                   : destination.m_AxesArray.size();
+    for (size_t i = 0; i < axes; ++i)
+        destination.m_AxesArray[i] = source.m_AxesArray[i];
+    destination.m_AxesArray.m_Count = UInt32(axes);
+}
+
+void SkeletonPoseCopy(const SkeletonPose& source, SkeletonPose& destination)
+{
+    const size_t count = source.m_X.size() < destination.m_X.size() ? source.m_X.size() : destination.m_X.size();
+    for (size_t i = 0; i < count; ++i)
+        destination.m_X[i] = source.m_X[i];
+}
+
+void SkeletonPoseCopyIndexed(const xform* packed, SkeletonPose& destination, size_t count, const SInt32* index)
+{
+    for (size_t j = 0; j < count; ++j) {
+        if (index[j] >= 0 && size_t(index[j]) < destination.m_X.size())
+            destination.m_X[size_t(index[j])] = packed[j];
+    }
+}
+
+SInt32 SkeletonFindNode(const Skeleton& skeleton, UInt32 id)
+{
+    for (UInt32 i = 0; i < skeleton.m_NodeCount; ++i) {
+        if (skeleton.m_ID[i] == id)
+            return SInt32(i);
+    }
+    return -1;
+}
+
+void SkeletonBuildNodeMap(SInt32* map, const Skeleton& a, const Skeleton& b)
+{
+    for (UInt32 i = 0; i < a.m_NodeCount; ++i)
+        map[i] = SkeletonFindNode(b, a.m_ID[i]);
+}
+
+void InvertNodeMap(SInt32* inverse, const SInt32* map, const Skeleton& a, const Skeleton& b)
+{
+    for (UInt32 j = 0; j < b.m_NodeCount; ++j)
+        inverse[j] = -1;
+    for (UInt32 i = 0; i < a.m_NodeCount; ++i) {
+        if (map[i] >= 0 && UInt32(map[i]) < b.m_NodeCount)
+            inverse[map[i]] = SInt32(i);
+    }
+}
+
+xform ComposeXform(const xform& parent, const xform& local)
+{
+    xform global;
+    global.t = SkAdd(parent.t, SkRotate(parent.q, SkMul(parent.s, local.t)));
+    global.q = SkNormalize(SkQuatMul(parent.q, local.q));
+    global.s = SkMul(parent.s, local.s);
+    return global;
+}
+
+xform InverseComposeXform(const xform& parent, const xform& global)
+{
+    xform local;
+    local.t = SkDiv(SkRotate(SkConjugate(parent.q), SkSub(global.t, parent.t)), parent.s);
+    local.t.w = 0;
+    local.q = SkNormalize(SkQuatMul(SkConjugate(parent.q), global.q));
+    local.s = SkDiv(global.s, parent.s);
+    return local;
+}
+
+void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
+{
+    if (skeleton.m_NodeCount == 0 || !PosesHold(skeleton, local, global))
+        return;
+    global.m_X[0] = local.m_X[0];
+    for (SInt32 i = 1; i < SInt32(skeleton.m_NodeCount); ++i) {
+        const SInt32 parent = ParentBelow(skeleton, i);
+        global.m_X[size_t(i)] =
+            parent < 0 ? local.m_X[size_t(i)] : ComposeXform(global.m_X[size_t(parent)], local.m_X[size_t(i)]);
+    }
+}
+
+namespace {
+
+// Parents first, recursively up to the stop node or a root; every step goes to a lower index, so it ends.
+template <bool kRotationOnly>
+void ComputeGlobalChainFrom(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, SInt32 a,
+                            SInt32 b)
+{
+    const SInt32 parent = ParentBelow(skeleton, a);
+    if (parent >= 0 && a != b)
+        ComputeGlobalChainFrom<kRotationOnly>(skeleton, local, global, parent, b);
+    xform& out = global.m_X[size_t(a)];
+    const xform& in = local.m_X[size_t(a)];
+    if constexpr (kRotationOnly)
+        out.q = parent < 0 ? in.q : SkNormalize(SkQuatMul(global.m_X[size_t(parent)].q, in.q));
+    else
+        out = parent < 0 ? in : ComposeXform(global.m_X[size_t(parent)], in);
+}
+
+}  // namespace
+
+void SkeletonPoseComputeGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, SInt32 a,
+                                    SInt32 b)
+{
+    if (NodeInside(skeleton, a) && PosesHold(skeleton, local, global))
+        ComputeGlobalChainFrom<false>(skeleton, local, global, a, b);
+}
+
+void SkeletonPoseComputeGlobalRotationChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                            SInt32 a, SInt32 b)
+{
+    if (NodeInside(skeleton, a) && PosesHold(skeleton, local, global))
+        ComputeGlobalChainFrom<true>(skeleton, local, global, a, b);
+}
+
+void SkeletonPoseComputeLocalChain(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, SInt32 a,
+                                   SInt32 b)
+{
+    if (!PosesHold(skeleton, local, global))
+        return;
+    for (SInt32 node = a; NodeInside(skeleton, node);) {
+        const SInt32 parent = ParentBelow(skeleton, node);
+        if (parent < 0) {
+            local.m_X[size_t(node)] = global.m_X[size_t(node)];
+            return;
+        }
+        local.m_X[size_t(node)] = InverseComposeXform(global.m_X[size_t(parent)], global.m_X[size_t(node)]);
+        if (node == b)
+            return;
+        node = parent;
+    }
+}
+
+void SkeletonPoseComputeLocalRotationChain(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
+                                           SInt32 a, SInt32 b)
+{
+    if (!PosesHold(skeleton, local, global))
+        return;
+    for (SInt32 node = a; NodeInside(skeleton, node);) {
+        const SInt32 parent = ParentBelow(skeleton, node);
+        if (parent < 0) {
+            local.m_X[size_t(node)].q = global.m_X[size_t(node)].q;
+            return;
+        }
+        local.m_X[size_t(node)].q =
+            SkNormalize(SkQuatMul(SkConjugate(global.m_X[size_t(parent)].q), global.m_X[size_t(node)].q));
+        if (node == b)
+            return;
+        node = parent;
+    }
+}
+
+void AlignRotationAxis(const Skeleton& skeleton, const float4& target, float4& rotation, SInt32 node)
+{
+    if (!NodeInside(skeleton, node))
+        return;
+    const SInt32 axesId = skeleton.m_Node[size_t(node)].m_AxesId;
+    if (axesId < 0 || size_t(axesId) >= skeleton.m_AxesArray.size())
+        return;
+    const float4& post = skeleton.m_AxesArray[size_t(axesId)].m_PostQ;
+    const float4 xAxis{1, 0, 0, 0};
+    const float4 u = SkRotate(SkNormalize(SkQuatMul(rotation, post)), xAxis);
+    const float4 v = SkRotate(SkNormalize(SkQuatMul(target, post)), xAxis);
+    float4 arc = SkCross(u, v);
+    arc.w = SkDot3(u, v) + std::sqrt(SkDot3(u, u) * SkDot3(v, v));
+    rotation = SkNormalize(SkQuatMul(SkNormalize(arc), rotation));
+}
+
+bool ValidateSkeleton(const Skeleton& skeleton, std::string* field)
+{
+    if (skeleton.m_NodeCount != 0 && (skeleton.m_Node.IsNull() || skeleton.m_ID.IsNull())) {
+        *field = skeleton.m_Node.IsNull() ? "m_Node" : "m_ID";
+        return false;
+    }
+    for (UInt32 i = 0; i < skeleton.m_NodeCount; ++i) {
+        const Node& node = skeleton.m_Node[i];
+        if (node.m_ParentId < -1 || node.m_ParentId >= SInt32(i)) {
+            *field = "m_Node[" + std::to_string(i) + "].m_ParentId";
+            return false;
+        }
+        if (node.m_AxesId < -1 || (node.m_AxesId >= 0 && size_t(node.m_AxesId) >= skeleton.m_AxesArray.size())) {
+            *field = "m_Node[" + std::to_string(i) + "].m_AxesId";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kinetra
