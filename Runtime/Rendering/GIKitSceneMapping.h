@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/SerializedHash128.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class BaseRenderer;
@@ -98,7 +99,8 @@ struct GIKitTerrainChunksInformation {
     }
 };
 
-// The data guarantees every system, atlas and record index it holds is in range; the queries rely on it.
+// The queries rely on every system, atlas and record index being in range: a read that finds one outside empties
+// the whole mapping.
 class GIKitSceneMapping {
 public:
     std::vector<GIKitRendererInformation> m_Renderers;  // the records of one system are consecutive
@@ -115,13 +117,21 @@ public:
         transfer.Transfer(m_Systems, "m_Systems");
         transfer.Transfer(m_SystemAtlases, "m_SystemAtlases");
         transfer.Transfer(m_TerrainChunks, "m_TerrainChunks");
-        if constexpr (TransferFunction::kIsReading)
+        if constexpr (TransferFunction::kIsReading) {
             BuildRendererIndex();
+            EmptyIfIndicesOutOfRange();
+        }
     }
 
     // Rebuilds the index from the records: sorted by instance ID, and a renderer with several records maps to
     // its lowest record index.
     void BuildRendererIndex();
+    // Whether every index the records hold lies inside its array: a record's systemId, a system's records
+    // (rendererIndex + rendererSize) and atlasIndex, an atlas's firstSystemId, a terrain's first system (with a
+    // record of its own) and its chunk systems. The message names the first one outside.
+    bool IndicesInRange(std::string* problem = nullptr) const;
+    // After a read: a mapping holding any index outside its arrays is logged once and emptied.
+    void EmptyIfIndicesOutOfRange();
 
     const GIKitRendererInformation* FindRendererInformation(int32_t rendererInstanceID) const;
     // The system's first record and its record count; null and 0 for an index outside the systems.
