@@ -38,8 +38,6 @@ const std::set<std::string> kLeftAtDefault = {
     "PlayerLightingHooks.cleanupGIRuntimeManagers",
     "PlayerLightingHooks.loadLevelGIData",
     "DeferredLightingHooks.mainLightHasDirectionalShadows",
-    "SceneLightingHooks.lightProbesPresent",
-    "SceneLightingHooks.secondLightProbeFlag",
     "RendererAnimationBindingHooks.emissionColorChanged",
     // Animation: the binding registry.
     "RendererAnimationBindingHooks.registerCustomBinding",

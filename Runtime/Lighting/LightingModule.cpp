@@ -115,6 +115,17 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
         const LightmapSettings* settings = GetLightmapSettingsPtr();
         return settings != nullptr && settings->HasLightmapTexture(bakedIndex);
     }});
+    // The probe set's presence for the per-object light lists: cells for usage 1, hull rays for usage 2.
+    SetSceneLightingHooks({.lightProbesPresent =
+                               [] {
+                                   const LightmapSettings* settings = GetLightmapSettingsPtr();
+                                   return settings != nullptr && settings->HasLightProbeTetrahedra();
+                               },
+                           .secondLightProbeFlag =
+                               [] {
+                                   const LightmapSettings* settings = GetLightmapSettingsPtr();
+                                   return settings != nullptr && settings->HasLightProbeRays();
+                               }});
     SetPlayerLightingHooks({.mergeAdditiveLightmaps = &MergeAdditiveLightmaps,
                             .isGIPresent = realtimeGI.isGIPresent,
                             .cleanupGIRuntimeManagers = realtimeGI.cleanupGIRuntimeManagers,

@@ -1,6 +1,7 @@
 #include "Runtime/Lighting/LightmapSettings.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
@@ -150,6 +151,26 @@ RealtimeLightmapTextures LightmapSettings::GetRealtimeLightmapTextures(int index
 {
     return index >= 0 && size_t(index) < m_RealtimeLightmapTextures.size() ? m_RealtimeLightmapTextures[size_t(index)]
                                                                            : RealtimeLightmapTextures();
+}
+
+void LightmapSettings::SetLightProbes(std::unique_ptr<LightProbes> probes) { m_ProbeSet = std::move(probes); }
+
+bool LightmapSettings::HasLightProbeTetrahedra() const { return m_ProbeSet != nullptr && m_ProbeSet->HasTetrahedra(); }
+
+bool LightmapSettings::HasLightProbeRays() const { return m_ProbeSet != nullptr && m_ProbeSet->HasHullRays(); }
+
+bool LightmapSettings::GetLightProbeSH(const Vector3f& position, int32_t& hint, SphericalHarmonicsL2& sh) const
+{
+    if (m_ProbeSet == nullptr)
+        return false;
+    Vector4f coordinates;
+    float t = 0.0f;
+    return m_ProbeSet->GetInterpolatedSH(position, hint, coordinates, t, sh, m_GISettings.m_IndirectOutputScale);
+}
+
+bool LightmapSettings::GetLightProbeSHByIndex(int index, SphericalHarmonicsL2& sh) const
+{
+    return m_ProbeSet != nullptr && m_ProbeSet->GetProbeSHByIndex(index, sh, m_GISettings.m_IndirectOutputScale);
 }
 
 Texture2D* LightmapSettings::GetFirstLightmap() const

@@ -8,9 +8,13 @@
 #include "Runtime/Rendering/GIKitSceneMapping.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class LightProbes;
 class LoadedObjectQueue;
+struct SphericalHarmonicsL2;
+struct Vector3f;
 class Texture;
 class Texture2D;
 
@@ -99,6 +103,15 @@ public:
     GIKitSceneMapping& GetGIKitSceneMapping() { return m_GIKitSceneMapping; }
     SInt32 GetLightProbesInstanceID() const { return m_LightProbes; }
     void SetLightProbesInstanceID(SInt32 instanceID) { m_LightProbes = instanceID; }
+    // The probe set the settings light renderers with: one handed over by code (none is loaded in this system).
+    LightProbes* GetLightProbes() const { return m_ProbeSet.get(); }
+    void SetLightProbes(std::unique_ptr<LightProbes> probes);
+    bool HasLightProbeTetrahedra() const;
+    bool HasLightProbeRays() const;
+    // The probe set's SH, the realtime part scaled by the GI settings' indirect output scale; false without a
+    // probe set or a cell to blend.
+    bool GetLightProbeSH(const Vector3f& position, int32_t& hint, SphericalHarmonicsL2& sh) const;
+    bool GetLightProbeSHByIndex(int index, SphericalHarmonicsL2& sh) const;
     // The first lightmap's texture; null without lightmaps or when it does not resolve.
     Texture2D* GetFirstLightmap() const;
 
@@ -117,6 +130,7 @@ private:
     std::vector<LightmapTextures> m_LightmapTextures;
     std::vector<RealtimeLightmapTextures> m_RealtimeLightmapTextures;
     SInt32 m_LightProbes = 0;
+    std::unique_ptr<LightProbes> m_ProbeSet;
     std::vector<LightmapData> m_Lightmaps;
     int32_t m_LegacyLightmapMode = 1;
     int32_t m_LightmapsMode = 1;
