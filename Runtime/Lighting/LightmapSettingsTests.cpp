@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 #include "Runtime/Rendering/LightmapSettingsHooks.h"
 #include "Runtime/Rendering/LightmapSetup.h"
 #include "Runtime/Rendering/VertexLightingHooks.h"
@@ -16,6 +17,7 @@
 #include "Runtime/TextureObjects/BuiltinTextures.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -357,4 +359,41 @@ TEST_F(LightmapSettingsTest, TheSeamsBindTheCachedTexturesAndADefaultForAMissing
     EXPECT_EQ(first, nullptr);
     EXPECT_EQ(hooks.firstLightmap(), nullptr);
     EXPECT_FALSE(vertex.hasLightmapTexture(0));
+}
+
+// Serialized files of two lightmap settings (with a mapping and lightmaps, and empty), in both byte orders, with
+// and without type trees, read back through the file reader. With VEXIL_LIGHTING_FUZZ_SEEDS naming a folder the
+// files are also written there: seeds of the lighting objects' fuzz target (Fuzz/Seeds/).
+TEST_F(LightmapSettingsTest, SerializedFilesOfLightmapSettingsReadBackInEveryForm)
+{
+    const char* seeds = std::getenv("VEXIL_LIGHTING_FUZZ_SEEDS");
+    Texture2D* texture = MakeLightmapTexture();
+    for (const SerializedFileTest::SerializedFileForm& form : SerializedFileTest::SerializedFileForms("lightmaps")) {
+        SCOPED_TRACE(form.name);
+        SerializedFileBuilder builder(form.options);
+        LightmapSettings& full = MakeLoose();
+        full.SetLightmaps({{PPtr<Texture2D>(texture), PPtr<Texture2D>(texture)}, {PPtr<Texture2D>(texture), {}}});
+        full.SetLightmapsMode(0);
+        full.GetGISettings().m_AlbedoBoost = 3.0f;
+        FillLightmapTestMapping(full.GetGIKitSceneMapping());
+        builder.AddObject(full, 1);
+        builder.AddObject(MakeLoose(), 2);
+        std::vector<UInt8> bytes;
+        SerializedObjectFile* file = SerializedFileTest::WriteAndOpen(builder, seeds, form.name, bytes);
+        ASSERT_NE(file, nullptr);
+        LightmapSettings& read = MakeLoose();
+        EXPECT_EQ(SerializedFileTest::LoadLogged(*file, 1, read), "");
+        EXPECT_EQ(read.GetLightmaps().size(), 2u);
+        EXPECT_EQ(read.GetLightmapsMode(), 0);
+        EXPECT_EQ(read.GetGISettings().m_AlbedoBoost, 3.0f);
+        EXPECT_EQ(read.GetGIKitSceneMapping().m_Renderers.size(), 3u);
+        EXPECT_EQ(read.GetGIKitSceneMapping().m_TerrainChunks.size(), 1u);
+        LightmapSettings& empty = MakeLoose();
+        empty.SetLightmapsMode(2);
+        EXPECT_EQ(SerializedFileTest::LoadLogged(*file, 2, empty), "");
+        EXPECT_TRUE(empty.GetLightmaps().empty());
+        EXPECT_EQ(empty.GetLightmapsMode(), 1);
+        EXPECT_TRUE(empty.GetGIKitSceneMapping().m_Systems.empty());
+        file->Release();
+    }
 }
