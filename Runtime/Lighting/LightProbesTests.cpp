@@ -141,6 +141,29 @@ TEST_F(LightProbesTest, TheWalkFindsTheCellHoldingAPointFromEveryHint)
     }
 }
 
+TEST_F(LightProbesTest, AGridOfProbesIsWalkedFromFarCells)
+{
+    // The benchmarks' set: 4 x 4 x 4 probes here, six cells a grid cube, the boundary faces as the hull.
+    const std::unique_ptr<LightProbes> probes = BuildLightProbeSet(GridLightProbeSource(4));
+    const int inner = 27 * 6;
+    ASSERT_EQ(int(probes->m_Tetrahedra.size()), inner + 9 * 6 * 2);
+    const Vector3f kPoints[] = {{0.2f, 0.3f, 0.1f}, {2.9f, 2.8f, 2.95f}, {1.5f, 0.25f, 2.6f}, {1.0f, 1.0f, 1.0f}};
+    for (const Vector3f& point : kPoints)
+        for (int32_t hint : {-1, 0, inner - 1, inner + 40}) {
+            SCOPED_TRACE(testing::Message() << point.x << " " << point.y << " " << point.z << " from " << hint);
+            const ProbeQuery q = QueryProbes(*probes, point, hint);
+            ASSERT_TRUE(q.found);
+            EXPECT_LT(q.hint, inner);
+            EXPECT_GE(std::min({q.coordinates.x, q.coordinates.y, q.coordinates.z, q.coordinates.w}), -1e-5f);
+            EXPECT_NEAR(q.sh.sh[0], ExpectedCubeRed(*probes, q.hint, q.coordinates), 1e-3f);
+        }
+    // Outside the grid, in an outer cell.
+    const ProbeQuery q = QueryProbes(*probes, Vector3f(1.5f, 1.5f, 9.0f), 0);
+    ASSERT_TRUE(q.found);
+    EXPECT_GE(q.hint, inner);
+    EXPECT_EQ(q.coordinates.w, 0.0f);
+}
+
 TEST_F(LightProbesTest, PointsOutsideTheHullLandInOuterCells)
 {
     const std::unique_ptr<LightProbes> probes = BuildLightProbeSet(CubeLightProbeSource());

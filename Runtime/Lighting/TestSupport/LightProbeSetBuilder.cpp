@@ -134,4 +134,54 @@ LightProbeSetSource CubeLightProbeSource()
     return source;
 }
 
+LightProbeSetSource GridLightProbeSource(int n)
+{
+    LightProbeSetSource source;
+    auto index = [n](int x, int y, int z) { return x + n * (y + n * z); };
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                source.positions.push_back(Vector3f(float(x), float(y), float(z)));
+                source.coefficients.push_back(CubeProbeSH(index(x, y, z)));
+            }
+    // Six cells a grid cube, one per order of the three axes, from the low corner to the high one.
+    const int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    std::map<FaceKey, int> faceUses;
+    std::map<FaceKey, std::array<int, 3>> faceOrder;
+    for (int z = 0; z + 1 < n; ++z)
+        for (int y = 0; y + 1 < n; ++y)
+            for (int x = 0; x + 1 < n; ++x)
+                for (const auto& order : kOrders) {
+                    int corner[3] = {x, y, z};
+                    std::array<int, 4> cell;
+                    cell[0] = index(corner[0], corner[1], corner[2]);
+                    for (int step = 0; step < 3; ++step) {
+                        ++corner[order[step]];
+                        cell[size_t(step + 1)] = index(corner[0], corner[1], corner[2]);
+                    }
+                    source.cells.push_back(cell);
+                    for (int face = 0; face < 4; ++face) {
+                        std::array<int, 3> others;
+                        int k = 0;
+                        for (int i = 0; i < 4; ++i)
+                            if (i != face)
+                                others[size_t(k++)] = cell[size_t(i)];
+                        const FaceKey key = MakeFaceKey(others[0], others[1], others[2]);
+                        ++faceUses[key];
+                        faceOrder[key] = others;
+                    }
+                }
+    for (const auto& [key, uses] : faceUses)
+        if (uses == 1)
+            source.hull.push_back(faceOrder[key]);
+    const float middle = float(n - 1) * 0.5f;
+    source.inside = Vector3f(middle, middle, middle);
+    for (const Vector3f& position : source.positions) {
+        const Vector3f out = position - source.inside;
+        const float length = Magnitude(out);
+        source.hullRays.push_back(length > 0.0f ? out * (1.0f / length) : Vector3f(0, 0, 0));
+    }
+    return source;
+}
+
 }  // namespace LightingTest

@@ -28,6 +28,9 @@ std::unique_ptr<LightProbes> BuildLightProbeSet(const LightProbeSetSource& sourc
 // centre, and twelve outer cells with the rays from the centre through the corners. Probe k's SH is k + 1 in
 // coefficient 0 of red, (k + 1) x 10 in coefficient 0 of green.
 LightProbeSetSource CubeLightProbeSource();
+// n x n x n probes spaced 1 apart from the origin, each grid cube split into six cells around its main diagonal,
+// the hull's triangles the cells' faces on the boundary with rays from the grid's centre; probe k's SH is CubeProbeSH.
+LightProbeSetSource GridLightProbeSource(int n);
 SphericalHarmonicsL2 CubeProbeSH(int probe);
 
 }  // namespace LightingTest
