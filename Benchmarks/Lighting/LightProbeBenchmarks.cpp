@@ -5,6 +5,7 @@
 // their barycentric weights.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
+#include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Lighting/LightmapSettings.h"
@@ -66,7 +67,8 @@ struct ProbeBenchMotion {
     }
 };
 
-// The scene's lightmap settings holding the grid's probe set, in their slot while the benchmark runs.
+// The scene's lightmap settings holding the grid's probe set, in their slot while the benchmark runs, in linear
+// colour space (as the plain blend, no gamma conversion).
 struct ProbeBenchScene {
     LightmapSettings* settings = nullptr;
     ProbeBenchScene()
@@ -77,9 +79,11 @@ struct ProbeBenchScene {
         settings->Reset();
         settings->SetLightProbes(LightingTest::BuildLightProbeSet(LightingTest::GridLightProbeSource(kProbeGrid)));
         GetManagerContext().SetManager(ManagerContext::kLightmapSettings, settings);
+        SetActiveColorSpaceHook([] { return int(kLinearColorSpace); });
     }
     ~ProbeBenchScene()
     {
+        SetActiveColorSpaceHook(nullptr);
         GetManagerContext().SetManager(ManagerContext::kLightmapSettings, nullptr);
         DeleteObject(settings);
     }
@@ -95,14 +99,17 @@ void BM_LightProbeSH(benchmark::State& state)
     // Warm-up: every renderer finds its cell once.
     for (size_t i = 0; i < renderers.size(); ++i)
         GetRendererLightProbeSH(renderers[i], motion.positions[i], sh);
+    int64_t found = 0;
     for (auto _ : state) {
         motion.Advance();
         for (size_t i = 0; i < renderers.size(); ++i) {
-            GetRendererLightProbeSH(renderers[i], motion.positions[i], sh);
+            found += GetRendererLightProbeSH(renderers[i], motion.positions[i], sh) ? 1 : 0;
             sum += sh.sh[0];
         }
         benchmark::DoNotOptimize(sum);
     }
+    // Every renderer is inside the grid: each look-up blends a cell.
+    state.counters["found"] = double(found) / double(std::max<int64_t>(state.iterations() * state.range(0), 1));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LightProbeSH)->Arg(10000);
