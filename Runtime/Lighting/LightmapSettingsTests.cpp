@@ -164,6 +164,19 @@ TEST_F(LightmapSettingsTest, TheStoredFormRoundTripsThroughEveryReadKindWithItsM
     SerializationTest::ExpectTypeTreeFields(tree, kFields);
     // The pointer remap: the mapping's three renderers, the probe set, both references of two lightmaps.
     EXPECT_EQ(ObjectTest::CountRemapVisits(written), 3 + 1 + 4);
+    {
+        // A remap that moves the renderers' IDs: the mapping's index follows them.
+        LightmapSettings& moved = MakeLoose();
+        FillLightmapTestMapping(moved.GetGIKitSceneMapping());
+        SerializationTest::RecordingIDFunctor functor([](SInt32 id) { return id >= 40 && id < 50 ? id + 1000 : id; });
+        PPtrRemapTransfer remap(0, true);
+        remap.SetGenerateIDFunctor(&functor);
+        moved.VirtualRedirectTransfer(remap);
+        EXPECT_EQ(functor.VisitedIDs(), (std::vector<SInt32>{40, 42, 44, 0}));
+        EXPECT_EQ(moved.GetGIKitSceneMapping().FindRendererInformation(42), nullptr);
+        EXPECT_EQ(moved.GetGIKitSceneMapping().FindRendererInformation(1042),
+                  &moved.GetGIKitSceneMapping().m_Renderers[1]);
+    }
 
     const std::vector<UInt8> bytes = ObjectTest::WriteObject(written);
     std::vector<UInt8> swapped = bytes;

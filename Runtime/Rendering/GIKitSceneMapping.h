@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class BaseRenderer;
+class PPtrRemapTransfer;
 
 namespace GIKitMappingDetail {
 // Hash128 fields go through their stored record form.
@@ -109,7 +111,7 @@ public:
     std::vector<GIKitTerrainChunksInformation> m_TerrainChunks;
 
     static const char* GetTypeString() { return "GIKitSceneMapping"; }
-    // The four arrays; the index is rebuilt after a read.
+    // The four arrays; the index is rebuilt after a read and after a pointer remap.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -120,6 +122,8 @@ public:
         if constexpr (TransferFunction::kIsReading) {
             BuildRendererIndex();
             EmptyIfIndicesOutOfRange();
+        } else if constexpr (std::is_same_v<TransferFunction, PPtrRemapTransfer>) {
+            BuildRendererIndex();  // the renderers' IDs may have changed
         }
     }
 
