@@ -16,6 +16,7 @@
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
+#include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Rendering/FlareManager.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
@@ -33,19 +34,10 @@ const std::set<std::string> kLeftAtDefault = {
     // Modules not built yet.
     // Lighting and realtime GI: the built-in light records, lightmaps, the lights of every path.
     "PlayerLightingHooks.releaseSharedLightingBuffers",
-    "PlayerLightingHooks.mergeAdditiveLightmaps",
     "PlayerLightingHooks.isGIPresent",
     "PlayerLightingHooks.cleanupGIRuntimeManagers",
     "PlayerLightingHooks.loadLevelGIData",
     "DeferredLightingHooks.mainLightHasDirectionalShadows",
-    "VertexLightingHooks.hasLightmapTexture",
-    "SceneLightingHooks.lightProbesPresent",
-    "SceneLightingHooks.secondLightProbeFlag",
-    "LightmapSettingsHooks.lightmapsMode",
-    "LightmapSettingsHooks.runtimeLightmapsMode",
-    "LightmapSettingsHooks.staticLightmaps",
-    "LightmapSettingsHooks.dynamicLightmaps",
-    "LightmapSettingsHooks.firstLightmap",
     "RendererAnimationBindingHooks.emissionColorChanged",
     // Animation: the binding registry.
     "RendererAnimationBindingHooks.registerCustomBinding",
@@ -105,7 +97,8 @@ void RegisterProgramModules()
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
     RegisterParticlesModule();
-    RegisterLightingModule();
+    // The realtime GI's entries of the player's lighting table: its defaults until the realtime GI exists.
+    RegisterLightingModule(PlayerLightingHooks());
     RegisterTextRenderingModule();
     RegisterUIModule();
     RegisterImmediateGUIModule();

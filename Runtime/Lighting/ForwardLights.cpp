@@ -4,6 +4,8 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightProbes.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/CameraCulling.h"
@@ -141,8 +143,8 @@ void SelectForwardLights(dynamic_array<uint8_t>& buffer, const PerObjectLight* l
              main.lightMixClass != 1))
             block.mainLight = &main;
     }
-    if (!settings.usesLightProbes && settings.ambientSH != nullptr)
-        std::memcpy(block.sh, settings.ambientSH, sizeof(block.sh));
+    if (const float* baseSH = settings.usesLightProbes ? settings.probeSH : settings.ambientSH)
+        std::memcpy(block.sh, baseSH, sizeof(block.sh));
 
     const bool lightmapped = (settings.flags & kSelectLightmapped) != 0;
     size_t budgetFilled = size_t(-1);
@@ -326,6 +328,16 @@ void ComputeForwardLightsBlock(const ForwardLightsParams& params, const VisibleR
     const RenderSettings* renderSettings = GetRenderSettingsPtr();
     settings.ambientSH = renderSettings != nullptr ? renderSettings->GetAmbientProbe().sh : nullptr;
     settings.deviceLightLimit = GetGraphicsCaps().maxLights;
+    // An object lit by light probes starts from their blend (the ambient when no cell holds it).
+    SphericalHarmonicsL2 probe;
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    if (entry.renderer != nullptr && lightmaps != nullptr &&
+        RendererUsesLightProbes(*entry.renderer, lightmaps->HasLightProbeTetrahedra(),
+                                lightmaps->HasLightProbeRays())) {
+        settings.usesLightProbes = true;
+        settings.probeSH =
+            GetRendererLightProbeSH(*entry.renderer, renderer.bounds.m_Center, probe) ? probe.sh : settings.ambientSH;
+    }
     SelectForwardLights(buffer, list, count, scene != nullptr ? scene->activeLights : kNoLights, renderer, settings);
 }
 

@@ -29,7 +29,8 @@ struct ForwardLightSelection {
     int32_t pixelLightCount = 0;
     const float* ambientSH = nullptr;  // 27 floats; null for none
     int32_t deviceLightLimit = 8;
-    bool usesLightProbes = false;  // until light probes exist, never
+    bool usesLightProbes = false;    // RendererUsesLightProbes of the object
+    const float* probeSH = nullptr;  // 27 floats in place of the ambient when it uses light probes
 };
 
 // What of the object the selection reads.

@@ -3,10 +3,13 @@
 #include "Runtime/Lighting/FlareAsset.h"
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/VisibleLights.h"
+#include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Rendering/ForwardLightingHooks.h"
+#include "Runtime/Rendering/LightmapSettingsHooks.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/VertexLightingHooks.h"
@@ -34,6 +37,24 @@ Texture* SceneSpotCookie()
     return settings != nullptr ? settings->GetSpotCookie() : nullptr;
 }
 
+void SceneStaticLightmaps(int index, Texture*& lightmap, Texture*& indirect)
+{
+    const LightmapSettings* settings = GetLightmapSettingsPtr();
+    const LightmapTextures textures = settings != nullptr ? settings->GetLightmapTextures(index) : LightmapTextures();
+    lightmap = textures.lightmap;
+    indirect = textures.indirect;
+}
+
+void SceneDynamicLightmaps(int index, Texture*& lightmap, Texture*& directionality, Texture*& normal)
+{
+    const LightmapSettings* settings = GetLightmapSettingsPtr();
+    const RealtimeLightmapTextures textures =
+        settings != nullptr ? settings->GetRealtimeLightmapTextures(index) : RealtimeLightmapTextures();
+    lightmap = textures.lightmap;
+    directionality = textures.directionality;
+    normal = textures.normal;
+}
+
 }  // namespace
 
 void RegisterLightingClassLifecycles()
@@ -41,9 +62,12 @@ void RegisterLightingClassLifecycles()
     RegisterRenderSettingsClassLifecycle();
     RegisterLightClassLifecycle();
     RegisterFlareAssetClassLifecycle();
+    RegisterLightmapSettingsClassLifecycle();
 }
 
-void InstallLightingHooks()
+void InstallLightingHooks() { InstallLightingHooks(PlayerLightingHooks()); }
+
+void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
 {
     SetSceneLightingHooks({.cullLights = &CullSceneLights, .attenuatedImportance = &AttenuatedLightImportance});
     // The vertex-lit path hands over no more lights than the device has slots.
@@ -69,6 +93,43 @@ void InstallLightingHooks()
                              .finishForwardAddLight = &FinishForwardAddLight,
                              .setupAmbient = &SetupSceneAmbient,
                              .setUseFog = &SetSceneUseFog});
+    // The scene's lightmap settings: the render loops' lightmaps, the vertex-lit path's test and the lightmaps of
+    // an additive load; the realtime GI's entries are handed in.
+    SetLightmapSettingsHooks({.lightmapsMode =
+                                  [] {
+                                      const LightmapSettings* settings = GetLightmapSettingsPtr();
+                                      return settings != nullptr ? int(settings->GetLightmapsMode()) : 0;
+                                  },
+                              .runtimeLightmapsMode =
+                                  [] {
+                                      const LightmapSettings* settings = GetLightmapSettingsPtr();
+                                      return settings != nullptr ? int(settings->GetLegacyLightmapMode()) : 0;
+                                  },
+                              .staticLightmaps = &SceneStaticLightmaps,
+                              .dynamicLightmaps = &SceneDynamicLightmaps,
+                              .firstLightmap = []() -> Texture* {
+                                  const LightmapSettings* settings = GetLightmapSettingsPtr();
+                                  return settings != nullptr ? settings->GetFirstLightmap() : nullptr;
+                              }});
+    SetVertexLightingHooks({.hasLightmapTexture = [](int bakedIndex) {
+        const LightmapSettings* settings = GetLightmapSettingsPtr();
+        return settings != nullptr && settings->HasLightmapTexture(bakedIndex);
+    }});
+    // The probe set's presence for the per-object light lists: cells for usage 1, hull rays for usage 2.
+    SetSceneLightingHooks({.lightProbesPresent =
+                               [] {
+                                   const LightmapSettings* settings = GetLightmapSettingsPtr();
+                                   return settings != nullptr && settings->HasLightProbeTetrahedra();
+                               },
+                           .secondLightProbeFlag =
+                               [] {
+                                   const LightmapSettings* settings = GetLightmapSettingsPtr();
+                                   return settings != nullptr && settings->HasLightProbeRays();
+                               }});
+    SetPlayerLightingHooks({.mergeAdditiveLightmaps = &MergeAdditiveLightmaps,
+                            .isGIPresent = realtimeGI.isGIPresent,
+                            .cleanupGIRuntimeManagers = realtimeGI.cleanupGIRuntimeManagers,
+                            .loadLevelGIData = realtimeGI.loadLevelGIData});
 }
 
 void InstallLightingShaderHooks()
@@ -77,9 +138,11 @@ void InstallLightingShaderHooks()
     InstallShaderAssetHooks({.initializeShaderState = &InitializeLightingShaderState});
 }
 
-void RegisterLightingModule()
+void RegisterLightingModule() { RegisterLightingModule(PlayerLightingHooks()); }
+
+void RegisterLightingModule(const PlayerLightingHooks& realtimeGI)
 {
     RegisterLightingClassLifecycles();
-    InstallLightingHooks();
+    InstallLightingHooks(realtimeGI);
     InstallLightingShaderHooks();
 }

@@ -117,6 +117,11 @@ public:
     int32_t GetLightProbeUsage() const { return m_LightProbeUsage; }
     void SetLightProbeUsage(int32_t usage) { m_LightProbeUsage = usage; }
     PPtr<Transform> GetProbeAnchor() const { return m_ProbeAnchor; }
+    void SetProbeAnchor(PPtr<Transform> anchor) { m_ProbeAnchor = anchor; }
+    // Usage 1: the light-probe cell the renderer was last found in (-1 none), kept between frames; usage 2: the
+    // probe's index.
+    int32_t GetLightProbeSearchHint() const { return m_LightProbeSearchHint; }
+    void SetLightProbeSearchHint(int32_t hint) { m_LightProbeSearchHint = hint; }
 
     // which: 0 static, 1 dynamic. -1 for "not lightmapped".
     int GetLightmapIndexInt(int which = 0) const

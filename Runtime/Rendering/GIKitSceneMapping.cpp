@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/GIKitSceneMapping.h"
 
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Renderers/BaseRenderer.h"
 
 #include <algorithm>
@@ -19,6 +20,60 @@ void GIKitSceneMapping::BuildRendererIndex()
         m_RendererIndex.end());
 }
 
+bool GIKitSceneMapping::IndicesInRange(std::string* problem) const
+{
+    const int64_t records = int64_t(m_Renderers.size());
+    const int64_t systems = int64_t(m_Systems.size());
+    const int64_t atlases = int64_t(m_SystemAtlases.size());
+    auto fail = [problem](std::string text) {
+        if (problem != nullptr)
+            *problem = std::move(text);
+        return false;
+    };
+    for (size_t i = 0; i < m_Renderers.size(); ++i)
+        if (m_Renderers[i].systemId < 0 || m_Renderers[i].systemId >= systems)
+            return fail(
+                FormatString("renderer %d names system %d of %d", int(i), m_Renderers[i].systemId, int(systems)));
+    for (size_t i = 0; i < m_Systems.size(); ++i) {
+        const GIKitSystemInformation& system = m_Systems[i];
+        if (int64_t(system.rendererIndex) + int64_t(system.rendererSize) > records)
+            return fail(FormatString("system %d covers renderers %u + %u of %d", int(i), system.rendererIndex,
+                                     system.rendererSize, int(records)));
+        if (system.atlasIndex < 0 || system.atlasIndex >= atlases)
+            return fail(FormatString("system %d names atlas %d of %d", int(i), system.atlasIndex, int(atlases)));
+    }
+    for (size_t i = 0; i < m_SystemAtlases.size(); ++i)
+        if (m_SystemAtlases[i].firstSystemId < 0 || m_SystemAtlases[i].firstSystemId >= systems)
+            return fail(
+                FormatString("atlas %d names system %d of %d", int(i), m_SystemAtlases[i].firstSystemId, int(systems)));
+    for (size_t i = 0; i < m_TerrainChunks.size(); ++i) {
+        const GIKitTerrainChunksInformation& terrain = m_TerrainChunks[i];
+        // The terrain is the renderer of its first system's first record: that record must exist.
+        const bool firstInRange = terrain.firstSystemId >= 0 && terrain.firstSystemId < systems &&
+                                  int64_t(m_Systems[size_t(terrain.firstSystemId)].rendererIndex) < records;
+        const bool gridInRange =
+            terrain.numChunksInX >= 0 && terrain.numChunksInY >= 0 &&
+            int64_t(terrain.firstSystemId) + int64_t(terrain.numChunksInX) * int64_t(terrain.numChunksInY) <= systems;
+        if (!firstInRange || !gridInRange)
+            return fail(FormatString("terrain %d names systems %d + %d x %d of %d", int(i), terrain.firstSystemId,
+                                     terrain.numChunksInX, terrain.numChunksInY, int(systems)));
+    }
+    return true;
+}
+
+void GIKitSceneMapping::EmptyIfIndicesOutOfRange()
+{
+    std::string problem;
+    if (IndicesInRange(&problem))
+        return;
+    VEXIL_ERROR(("The realtime GI scene mapping is damaged (" + problem + "); it is ignored.").c_str());
+    m_Renderers.clear();
+    m_Systems.clear();
+    m_SystemAtlases.clear();
+    m_TerrainChunks.clear();
+    m_RendererIndex.clear();
+}
+
 const GIKitRendererInformation* GIKitSceneMapping::FindRendererInformation(int32_t rendererInstanceID) const
 {
     auto found = std::lower_bound(m_RendererIndex.begin(), m_RendererIndex.end(), rendererInstanceID,
@@ -32,7 +87,8 @@ const GIKitRendererInformation* GIKitSceneMapping::GetSystemRenderers(int32_t sy
 {
     if (systemIndex < 0 || size_t(systemIndex) >= m_Systems.size())
         return nullptr;
-    return &m_Renderers[m_Systems[size_t(systemIndex)].rendererIndex];
+    // A system of no records may start at the end of the records.
+    return m_Renderers.data() + m_Systems[size_t(systemIndex)].rendererIndex;
 }
 
 uint32_t GIKitSceneMapping::GetSystemRendererCount(int32_t systemIndex) const

@@ -10,9 +10,12 @@
 #include "Runtime/Serialization/SerializedHash128.h"
 
 #include <cstdint>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 class BaseRenderer;
+class PPtrRemapTransfer;
 
 namespace GIKitMappingDetail {
 // Hash128 fields go through their stored record form.
@@ -98,7 +101,8 @@ struct GIKitTerrainChunksInformation {
     }
 };
 
-// The data guarantees every system, atlas and record index it holds is in range; the queries rely on it.
+// The queries rely on every system, atlas and record index being in range: a read that finds one outside empties
+// the whole mapping.
 class GIKitSceneMapping {
 public:
     std::vector<GIKitRendererInformation> m_Renderers;  // the records of one system are consecutive
@@ -107,7 +111,7 @@ public:
     std::vector<GIKitTerrainChunksInformation> m_TerrainChunks;
 
     static const char* GetTypeString() { return "GIKitSceneMapping"; }
-    // The four arrays; the index is rebuilt after a read.
+    // The four arrays; the index is rebuilt after a read and after a pointer remap.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -115,13 +119,23 @@ public:
         transfer.Transfer(m_Systems, "m_Systems");
         transfer.Transfer(m_SystemAtlases, "m_SystemAtlases");
         transfer.Transfer(m_TerrainChunks, "m_TerrainChunks");
-        if constexpr (TransferFunction::kIsReading)
+        if constexpr (TransferFunction::kIsReading) {
             BuildRendererIndex();
+            EmptyIfIndicesOutOfRange();
+        } else if constexpr (std::is_same_v<TransferFunction, PPtrRemapTransfer>) {
+            BuildRendererIndex();  // the renderers' IDs may have changed
+        }
     }
 
     // Rebuilds the index from the records: sorted by instance ID, and a renderer with several records maps to
     // its lowest record index.
     void BuildRendererIndex();
+    // Whether every index the records hold lies inside its array: a record's systemId, a system's records
+    // (rendererIndex + rendererSize) and atlasIndex, an atlas's firstSystemId, a terrain's first system (with a
+    // record of its own) and its chunk systems. The message names the first one outside.
+    bool IndicesInRange(std::string* problem = nullptr) const;
+    // After a read: a mapping holding any index outside its arrays is logged once and emptied.
+    void EmptyIfIndicesOutOfRange();
 
     const GIKitRendererInformation* FindRendererInformation(int32_t rendererInstanceID) const;
     // The system's first record and its record count; null and 0 for an index outside the systems.

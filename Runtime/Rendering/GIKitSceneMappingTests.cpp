@@ -1,5 +1,5 @@
 // The GI scene mapping's look-ups over a hand-made table: two renderer systems, a 4 x 2 terrain grid and an
-// empty terrain, plus its stored form.
+// empty terrain, plus its stored form and the read that empties a table holding an index outside its arrays.
 #include "Runtime/Rendering/GIKitSceneMapping.h"
 
 #include "Runtime/Objects/BaseObject.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,4 +255,85 @@ TEST(GIKitSceneMapping, StoredFormNamesAndRoundTrip)
     EXPECT_EQ(read.m_SystemAtlases[1].atlasSize, 512);
     // Reading builds the index.
     EXPECT_EQ(read.FindRendererInformation(20), &read.m_Renderers[3]);
+}
+
+TEST(GIKitSceneMapping, AReadMappingWithAnIndexOutsideItsArraysIsLoggedOnceAndEmptied)
+{
+    // Each case damages one index of the hand-made table (13 records, 11 systems, 2 atlases, 2 terrains); the
+    // look-ups would otherwise follow it out of the arrays.
+    struct DamageCase {
+        const char* name;
+        std::function<void(GIKitSceneMapping&)> damage;
+    };
+    const DamageCase kCases[] = {
+        {"record's system past the systems", [](GIKitSceneMapping& m) { m.m_Renderers[3].systemId = 11; }},
+        {"negative record system", [](GIKitSceneMapping& m) { m.m_Renderers[0].systemId = -1; }},
+        {"system's records past the records",
+         [](GIKitSceneMapping& m) {
+             m.m_Systems[1].rendererIndex = 12;
+             m.m_Systems[1].rendererSize = 2;
+         }},
+        {"system's records wrapping in 32 bits",
+         [](GIKitSceneMapping& m) {
+             m.m_Systems[0].rendererIndex = 0xFFFFFFF0u;
+             m.m_Systems[0].rendererSize = 0x20u;
+         }},
+        {"system's atlas past the atlases", [](GIKitSceneMapping& m) { m.m_Systems[4].atlasIndex = 2; }},
+        {"negative system atlas", [](GIKitSceneMapping& m) { m.m_Systems[0].atlasIndex = -1; }},
+        {"atlas's first system past the systems",
+         [](GIKitSceneMapping& m) { m.m_SystemAtlases[1].firstSystemId = 11; }},
+        {"terrain's first system past the systems",
+         [](GIKitSceneMapping& m) { m.m_TerrainChunks[1].firstSystemId = 11; }},
+        {"terrain's grid past the systems", [](GIKitSceneMapping& m) { m.m_TerrainChunks[0].numChunksInY = 3; }},
+        {"terrain's negative grid",
+         [](GIKitSceneMapping& m) {
+             m.m_TerrainChunks[0].numChunksInX = -1;
+             m.m_TerrainChunks[0].numChunksInY = -1;
+         }},
+        {"terrain's first system without a record",
+         [](GIKitSceneMapping& m) {
+             m.m_Systems[10].rendererIndex = 13;
+             m.m_Systems[10].rendererSize = 0;
+         }},
+    };
+    for (const DamageCase& c : kCases) {
+        GIKitSceneMapping damaged = MakeMapping();
+        c.damage(damaged);
+        EXPECT_FALSE(damaged.IndicesInRange()) << c.name;
+        const SerializationTest::WrittenInBothOrders written =
+            SerializationTest::WriteInBothOrders(damaged, "GIKitSceneMapping");
+        for (SerializationTest::ReadKind kind : SerializationTest::kReadKinds) {
+            SCOPED_TRACE(std::string(c.name) + ", " + SerializationTest::ReadKindName(kind));
+            GIKitSceneMapping read = MakeMapping();  // a read replaces what was there
+            const std::string log = SerializationTest::ReadWithKind(
+                kind, read, "GIKitSceneMapping",
+                SerializationTest::IsSwappedKind(kind) ? written.swapped : written.bytes, written.tree);
+            EXPECT_EQ(LogCapture::CountOccurrences(log, "The realtime GI scene mapping is damaged"), 1) << log;
+            EXPECT_TRUE(read.m_Renderers.empty() && read.m_Systems.empty() && read.m_SystemAtlases.empty() &&
+                        read.m_TerrainChunks.empty());
+            // The look-ups of every kind answer "none" on the emptied table.
+            int32_t first = -1;
+            Vector4f scaleOffset;
+            EXPECT_EQ(read.FindRendererInformation(20), nullptr);
+            EXPECT_TRUE(IsZero(read.GetInputSystemHashOfRenderer(20)));
+            EXPECT_TRUE(IsZero(read.GetInstanceHashOfRenderer(kTerrainID)));
+            EXPECT_EQ(read.FindSystemAtlas(InputHash(4)), nullptr);
+            EXPECT_FALSE(read.FindTerrainChunks(kTerrainID, first));
+            EXPECT_FALSE(read.GetTerrainChunkScaleOffset(kTerrainID, InputHash(2), scaleOffset));
+        }
+    }
+
+    // The sound table reads whole and quietly; a system of no records may start at the end of the records.
+    GIKitSceneMapping sound = MakeMapping();
+    sound.m_Systems[1].rendererIndex = 13;
+    sound.m_Systems[1].rendererSize = 0;
+    EXPECT_TRUE(sound.IndicesInRange());
+    const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(sound, "GIKitSceneMapping");
+    GIKitSceneMapping read;
+    LogCapture log;
+    SerializationTest::ReadFromBytes<BinaryReadTransfer>(read, "GIKitSceneMapping", bytes);
+    EXPECT_EQ(log.Stop(), "");
+    EXPECT_EQ(read.m_Systems.size(), 11u);
+    EXPECT_EQ(read.GetSystemRendererCount(1), 0u);
+    EXPECT_EQ(read.GetSystemRenderers(1), read.m_Renderers.data() + 13);
 }

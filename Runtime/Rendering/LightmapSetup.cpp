@@ -112,6 +112,10 @@ void SetLightmapDecodeValues(bool linearColorSpace)
         textureLinear = linearColorSpace && lightmap->GetColorSpace() != 0;
     }
     values->SetVectorParam(s_LightmapHDR, TextureDecodeValuesForEncoding(encoding, textureLinear, 1.0f));
-    values->SetVectorParam(
-        s_DynamicHDR, linearColorSpace ? Vector4f(5.0f, 1.0f, 0.0f, 0.0f) : Vector4f(5.0f, 0.45454547f, 0.0f, 0.0f));
+    values->SetVectorParam(s_DynamicHDR, GetRealtimeLightmapDecodeValues(linearColorSpace));
+}
+
+Vector4f GetRealtimeLightmapDecodeValues(bool linearColorSpace)
+{
+    return Vector4f(5.0f, linearColorSpace ? 1.0f : 0.45454547f, 0.0f, 0.0f);
 }

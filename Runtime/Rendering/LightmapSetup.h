@@ -2,6 +2,8 @@
 // A renderer's lightmaps for the next draws: the lightmap keywords in the global keyword state and the
 // lightmap textures bound to the built-in lightmap slots, from the lightmap settings (LightmapSettingsHooks);
 // and the lightmaps' decode values for a render loop run. Main thread.
+#include "Runtime/Foundation/Vector4.h"
+
 #include <cstdint>
 
 // Keyword indices of the built-in lightmap keywords.
@@ -30,3 +32,5 @@ void SetupLightmaps(uint32_t lightmapIndices);
 // "vexil_Lightmap_HDR" from the first lightmap's encoding (encoding 0 without one), "vexil_DynamicLightmap_HDR"
 // for the colour space.
 void SetLightmapDecodeValues(bool linearColorSpace);
+// "vexil_DynamicLightmap_HDR": (5, 1 in linear colour space else 0.45454547, 0, 0).
+Vector4f GetRealtimeLightmapDecodeValues(bool linearColorSpace);

@@ -1,14 +1,17 @@
-// libFuzzer entry: each input is opened as a serialized file from memory; every Light and RenderSettings it
-// stores is read from it (through the checked read with type trees, else the native or, for the other byte
+// libFuzzer entry: each input is opened as a serialized file from memory; every Light, RenderSettings and
+// LightmapSettings it stores is read from it (through the checked read with type trees, else the native or, for the other byte
 // order, the swapped read), then runs its after-load steps: the consistency check, the wake-up (fog, ambient,
-// the light's derived values) and, for a light, its texture matrix and device record. Nothing may crash, and
-// after the check no light or settings value the render loops read may be a NaN or infinite. The last byte of
+// the light's derived values) and, for a light, its texture matrix and device record; for lightmap settings the
+// texture caches and every look-up of the realtime GI mapping over every record, system, atlas and terrain (a
+// read mapping holds no index outside its arrays). Nothing may crash, and after the check no light or settings
+// value the render loops read may be a NaN or infinite. The last byte of
 // the input picks the active colour space (the upgrades of older data convert in linear space).
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/TestSupport/FuzzProcess.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightingModule.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -86,6 +89,38 @@ void CheckRenderSettings(RenderSettings& settings)
     (void)settings.CalcFogFactor(10.0f);
 }
 
+void CheckLightmapSettings(LightmapSettings& settings)
+{
+    settings.CheckConsistency();
+    settings.AwakeFromLoad(kDidLoadFromDisk);
+    const GIKitSceneMapping& mapping = settings.GetGIKitSceneMapping();
+    if (!mapping.IndicesInRange())
+        __builtin_trap();
+    for (int i = -1; i <= int(settings.GetLightmaps().size()); ++i) {
+        (void)settings.GetLightmapTextures(i);
+        (void)settings.HasLightmapTexture(i);
+    }
+    (void)settings.GetFirstLightmap();
+    for (const GIKitRendererInformation& record : mapping.m_Renderers) {
+        const SInt32 id = record.renderer.GetInstanceID();
+        const Hash128 input = mapping.GetInputSystemHashOfRenderer(id);
+        (void)mapping.GetInstanceHashOfRenderer(id);
+        (void)mapping.FindSystemAtlas(input);
+        int32_t first = 0, columns = 0, rows = 0;
+        if (mapping.FindTerrainChunks(id, first, &columns, &rows)) {
+            Vector4f scaleOffset;
+            (void)mapping.GetTerrainChunkScaleOffset(id, input, scaleOffset);
+        }
+        (void)mapping.GetTerrainChunkCounts(input, columns, rows);
+    }
+    for (int32_t system = -1; system <= int32_t(mapping.m_Systems.size()); ++system) {
+        const GIKitRendererInformation* records = mapping.GetSystemRenderers(system);
+        const uint32_t count = mapping.GetSystemRendererCount(system);
+        for (uint32_t k = 0; k < count; ++k)
+            (void)records[k].instanceHash;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -106,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const SerializedObjectEntry& entry : file->GetObjects()) {
         if (made.size() >= kLightingFuzzMaximumObjects)
             break;
-        if (entry.classID != Light::GetClassIDStatic() && entry.classID != RenderSettings::GetClassIDStatic())
+        if (entry.classID != Light::GetClassIDStatic() && entry.classID != RenderSettings::GetClassIDStatic() &&
+            entry.classID != LightmapSettings::GetClassIDStatic())
             continue;
         Object* object = CreateObjectFromClassID(entry.classID, 0, kMemBaseObject, kCreateObjectDefault);
         if (object == nullptr)
@@ -115,6 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file->LoadObjectData(entry.pathID, kSerializedLoadOnMainThread, true, *object);
         if (entry.classID == Light::GetClassIDStatic())
             CheckLight(*static_cast<Light*>(object));
+        else if (entry.classID == LightmapSettings::GetClassIDStatic())
+            CheckLightmapSettings(*static_cast<LightmapSettings*>(object));
         else
             CheckRenderSettings(*static_cast<RenderSettings*>(object));
         made.push_back(object);

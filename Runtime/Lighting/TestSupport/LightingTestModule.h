@@ -2,12 +2,14 @@
 // The lighting library as a test brings it up (TestSupport/EngineTestScope.h): Light and RenderSettings
 // registered; the object model's install then runs the render settings' class start-up, which makes the
 // light registry, and its post-initialise step the built-in textures (with the texture objects up); its stop
-// the clean-up that deletes the registry; its install fills the cameras' light culling and the forward path's
-// lights. Stop puts those tables back and forgets the built-in textures, which go with the object system.
+// the clean-up that deletes the registry; its install fills the cameras' light culling, the forward path's
+// lights, the render loops' lightmaps and the player's lighting table. Stop puts those tables back and forgets the built-in textures, which go with the object system.
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
+#include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Rendering/ForwardLightingHooks.h"
+#include "Runtime/Rendering/LightmapSettingsHooks.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
 
@@ -22,6 +24,8 @@ inline constexpr EngineTestModule Lighting{
         [] {
             ResetSeamTable<SceneLightingHooks>();
             ResetSeamTable<ForwardLightingHooks>();
+            ResetSeamTable<LightmapSettingsHooks>();
+            ResetSeamTable<PlayerLightingHooks>();
             ForgetBuiltinTextures();
         },
 };
