@@ -30,11 +30,12 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
          TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer
          LightingObjectsFuzzer KinetraBlobFuzzer)
 
-# The executable of a target, the helper targets its seeds need, whether leaks count and the time one input may
-# take.
+# The executable of a target, the helper targets its seeds need, whether leaks count, the time one input may
+# take and libFuzzer options of its own.
 describe_target() {
   leaks=0
   timeout=10
+  options=()
   case "$1" in
     SerializedFileFuzzer)
       executable="$build/Runtime/Persistence/SerializedFileFuzzer"
@@ -45,6 +46,9 @@ describe_target() {
       helpers=(BuiltinData)
       # The engine's whole life runs per input: what it leaves behind is a fault too.
       leaks=1
+      # Each input reaches some seventy thousand edges of start-up and shutdown; the entropic schedule's
+      # bookkeeping per edge took nine tenths of a run (a hundred inputs a minute): the plain schedule.
+      options=(-entropic=0)
       ;;
     ShaderParserFuzzer | ShaderBuildFuzzer)
       executable="$build/Runtime/Tessary/$1"
@@ -283,7 +287,7 @@ run_target() {
   ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$executable" \
     -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len=65536 \
-    -artifact_prefix="$artifacts/" "$corpus"
+    -artifact_prefix="$artifacts/" ${options[@]+"${options[@]}"} "$corpus"
 }
 
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then

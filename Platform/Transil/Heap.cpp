@@ -1,5 +1,6 @@
 #include "Platform/Transil/Heap.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -7,12 +8,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "Platform/Transil/Internal/Gc.h"
 #include "Platform/Transil/Log.h"
 #include <gc/gc_mark.h>
 #include <gc/javaxfc.h>
+
+// The sections of the compiler's coverage instrumentation (a fuzz or coverage build): the per-edge counters and
+// the table of their code addresses. The linker defines these bounds only where the sections exist.
+extern "C" {
+extern char __start___sancov_cntrs[] __attribute__((weak));
+extern char __stop___sancov_cntrs[] __attribute__((weak));
+extern char __start___sancov_pcs[] __attribute__((weak));
+extern char __stop___sancov_pcs[] __attribute__((weak));
+}
 
 namespace Transil {
 namespace {
@@ -47,6 +58,39 @@ void FinalizeAllAtExit()
 {
     if (pthread_equal(pthread_self(), g_MainThread))
         Heap::FinalizeAll();
+}
+
+// The coverage sections lie among the program's data, which the collector scans as roots at every collection, yet
+// hold only counters and code addresses: some twenty megabytes in a fuzz build of the engine, scanned for nothing
+// (most of a collection's time there). Left out of the roots.
+void ExcludeCoverageSectionsFromRoots()
+{
+    const std::pair<char*, char*> sections[] = {{__start___sancov_cntrs, __stop___sancov_cntrs},
+                                                {__start___sancov_pcs, __stop___sancov_pcs}};
+    for (const auto& [start, stop] : sections)
+        if (start != nullptr && stop > start)
+            GC_exclude_static_roots(start, stop);
+}
+
+// Script objects are reached from the runtime's and the engine's own data (the program), from thread stacks and
+// from the collector's memory (handles, statics' roots): never from a system library, which is handed none to
+// keep. The collector would scan every loaded library's writable data at every collection (a speech codec's
+// tables alone are fifteen megabytes); it scans the program's and its own. The collector's path is found before it
+// starts: the filter runs with the world stopped, where nothing may allocate.
+const char* g_CollectorLibrary = nullptr;
+
+void FindCollectorLibrary()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&GC_malloc), &info) != 0)
+        g_CollectorLibrary = info.dli_fname;
+}
+
+int GC_CALLBACK ScansLibraryData(const char* library, void*, size_t)
+{
+    if (library == nullptr || library[0] == '\0')
+        return 1;  // the program itself
+    return g_CollectorLibrary == nullptr || std::strcmp(g_CollectorLibrary, library) == 0;
 }
 
 void StressTick()
@@ -131,7 +175,10 @@ void Initialize() noexcept
     if (std::getenv("GC_MARKERS") == nullptr && sched_getaffinity(0, sizeof(usable), &usable) == 0 &&
         CPU_COUNT(&usable) > 0)
         GC_set_markers_count(static_cast<unsigned>(CPU_COUNT(&usable)));
+    FindCollectorLibrary();
+    GC_register_has_static_roots_callback(&ScansLibraryData);
     GC_INIT();
+    ExcludeCoverageSectionsFromRoots();
     GC_allow_register_threads();
     // Finalizers run only when the main thread asks, so they never interrupt engine code.
     GC_set_finalize_on_demand(1);

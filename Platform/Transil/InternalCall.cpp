@@ -1,6 +1,7 @@
 #include "Platform/Transil/InternalCall.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <cstring>
 #include <string>
@@ -23,6 +24,7 @@ struct InternalCallNameHash {
 struct Table {
     std::mutex mutex;
     std::unordered_map<std::string, const void*, InternalCallNameHash, std::equal_to<>> functions;
+    uint64_t version = 1;  // counts the registrations
 };
 Table& GetTable()
 {
@@ -51,6 +53,14 @@ void RegisterInternalCall(const char* name, const void* function) noexcept
     Table& table = GetTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     table.functions[name] = function;
+    ++table.version;
+}
+
+uint64_t InternalCallTableVersion() noexcept
+{
+    Table& table = GetTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.version;
 }
 
 const void* ResolveInternalCall(const char* name) noexcept
@@ -114,9 +124,26 @@ std::vector<std::string> UnresolvedInternalCalls()
 
 bool CheckInternalCalls() noexcept
 {
-    std::vector<std::string> names = UnresolvedInternalCalls();
-    if (names.empty())
+    // The table and the call sites as they were at the last check that found every site resolved: it would find
+    // the same again (every start of the runtime checks, and in one process the table rarely changes between).
+    static std::atomic<uint64_t> s_AllResolvedAtVersion{0};
+    static std::atomic<size_t> s_AllResolvedSiteCount{0};
+    const uint64_t version = InternalCallTableVersion();
+    size_t siteCount;
+    {
+        Sites& all = GetSites();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        siteCount = all.sites.size();
+    }
+    if (s_AllResolvedAtVersion.load(std::memory_order_acquire) == version &&
+        s_AllResolvedSiteCount.load(std::memory_order_relaxed) == siteCount)
         return true;
+    std::vector<std::string> names = UnresolvedInternalCalls();
+    if (names.empty()) {
+        s_AllResolvedSiteCount.store(siteCount, std::memory_order_relaxed);
+        s_AllResolvedAtVersion.store(version, std::memory_order_release);
+        return true;
+    }
     std::string text;
     for (const std::string& name : names)
         text += "\n  " + name;

@@ -5,6 +5,7 @@
 // form) and keeps it in a static slot.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -16,6 +17,8 @@ void RegisterInternalCall(const char* name, const void* function) noexcept;
 // The function registered under exactly `name`, else under its text before "("; null when neither.
 const void* ResolveInternalCall(const char* name) noexcept;
 size_t InternalCallCount() noexcept;
+// Grows with every registration: a table whose version has not moved holds what it held.
+uint64_t InternalCallTableVersion() noexcept;
 
 // For call sites: resolves into the slot, or logs an error and raises MissingMethodException
 // (never a call through null).

@@ -73,7 +73,31 @@ CollisionListener2D::PairMap::iterator CollisionListener2D::FindPair(b2Fixture* 
     b = FixtureOwner(fixtureB);
     if (a == nullptr || b == nullptr)
         return m_Pairs.end();
-    return m_Pairs.find(MakeKey(a, b));
+    const auto it = m_Pairs.find(MakeKey(a, b));
+    return it != m_Pairs.end() && it->second.doomed ? m_Pairs.end() : it;
+}
+
+CollisionListener2D::PairMap::iterator CollisionListener2D::ErasePair(PairMap::iterator it)
+{
+    if (!m_Delivering) {
+        m_OrderStale = true;
+        return m_Pairs.erase(it);
+    }
+    Doom(it->second);
+    m_DoomedOutsideOrder = true;
+    return std::next(it);
+}
+
+void CollisionListener2D::Doom(PairEntry& entry)
+{
+    // A pending delivery turns dead even when the pair went already (an exit the pass is about to send).
+    if (entry.delivery != kNotDelivered)
+        entry.delivery = kCollision2DDead;
+    if (entry.doomed)
+        return;
+    entry.doomed = true;
+    entry.record.state = kCollision2DDead;
+    ++m_DoomedCount;
 }
 
 void CollisionListener2D::BeginContact(b2Contact* contact)
@@ -98,6 +122,12 @@ void CollisionListener2D::BeginPair(b2Fixture* fixtureA, b2Fixture* fixtureB, bo
         return;
     auto [it, inserted] = m_Pairs.try_emplace(MakeKey(a, b));
     Collision2DRecord& record = it->second.record;
+    if (it->second.doomed) {
+        // Gone in the delivery running, begun again: a new pair (its old one's pending delivery stays).
+        it->second.doomed = false;
+        --m_DoomedCount;
+        inserted = true;
+    }
     if (inserted) {
         m_OrderStale = true;
         const UInt32 idA = UInt32(a->GetInstanceID()) ^ 0x80000000u, idB = UInt32(b->GetInstanceID()) ^ 0x80000000u;
@@ -176,12 +206,10 @@ void CollisionListener2D::EndPair(b2Fixture* fixtureA, b2Fixture* fixtureB)
     if (EnabledAndActive(*a) && EnabledAndActive(*b)) {
         if (record.state == kCollision2DDead || record.state == kCollision2DRecreating)
             return;
-        if (record.reported) {
+        if (record.reported)
             record.state = kCollision2DExited;
-        } else {
-            m_Pairs.erase(it);  // entered and left before any delivery: no message at all
-            m_OrderStale = true;
-        }
+        else
+            ErasePair(it);  // entered and left before any delivery: no message at all
     } else {
         record.state = kCollision2DDead;
     }
@@ -189,12 +217,14 @@ void CollisionListener2D::EndPair(b2Fixture* fixtureA, b2Fixture* fixtureB)
 
 void CollisionListener2D::SetColliderContactsState(Collider2D& collider, int state)
 {
-    for (auto& [key, entry] : m_Pairs)
-        if (entry.record.state != kCollision2DDead && (key.first == &collider || key.second == &collider))
+    for (auto& [key, entry] : m_Pairs) {
+        if (key.first != &collider && key.second != &collider)
+            continue;
+        if (entry.record.state != kCollision2DDead)
             entry.record.state = state;
-    for (Collision2DRecord& record : m_Pending)
-        if (record.colliderA == &collider || record.colliderB == &collider)
-            record.state = kCollision2DDead;
+        if (entry.delivery != kNotDelivered)
+            entry.delivery = kCollision2DDead;
+    }
     EndOverlapPairsOf(collider);
 }
 
@@ -203,12 +233,8 @@ void CollisionListener2D::ForgetCollider(Collider2D& collider)
     EndOverlapPairsOf(collider);
     for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
         const bool ofCollider = it->first.first == &collider || it->first.second == &collider;
-        it = ofCollider ? m_Pairs.erase(it) : std::next(it);
-        m_OrderStale |= ofCollider;
+        it = ofCollider ? ErasePair(it) : std::next(it);
     }
-    for (Collision2DRecord& record : m_Pending)
-        if (record.colliderA == &collider || record.colliderB == &collider)
-            record.state = kCollision2DDead;
 }
 
 void CollisionListener2D::ForgetRigidbody(Rigidbody2D& body)
@@ -220,12 +246,8 @@ void CollisionListener2D::ForgetRigidbody(Rigidbody2D& body)
     for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
         const Collision2DRecord& record = it->second.record;
         const bool ofBody = record.rigidbodyA == &body || record.rigidbodyB == &body;
-        it = ofBody ? m_Pairs.erase(it) : std::next(it);
-        m_OrderStale |= ofBody;
+        it = ofBody ? ErasePair(it) : std::next(it);
     }
-    for (Collision2DRecord& record : m_Pending)
-        if (record.rigidbodyA == &body || record.rigidbodyB == &body)
-            record.state = kCollision2DDead;
 }
 
 void CollisionListener2D::WorldDestroyed()
@@ -293,7 +315,7 @@ void CollisionListener2D::RunStaticTriggerPass()
 const Collision2DRecord* CollisionListener2D::FindRecord(const Collider2D& a, const Collider2D& b) const
 {
     auto it = m_Pairs.find(MakeKey(&a, &b));
-    return it != m_Pairs.end() ? &it->second.record : nullptr;
+    return it != m_Pairs.end() && !it->second.doomed ? &it->second.record : nullptr;
 }
 
 void CollisionListener2D::RebuildOrder()
@@ -337,107 +359,137 @@ void CollisionListener2D::RebuildOrder()
 
 void CollisionListener2D::DeliverMessages()
 {
-    if (!m_Pending.empty())
+    if (m_Delivering)
         return;  // a delivery is running (a message handler stepped the world)
     // The pairs are kept by their colliders' addresses: delivered in the order of their instance IDs, so that a
     // run's messages come in the same order every time.
     if (m_OrderStale)
         RebuildOrder();
-    m_Pending.reserve(m_Order.size());
-    size_t kept = 0;
+    m_Delivering = true;
+    // First every pair's message is fixed and its state moved on, then the messages go out, from the records
+    // where they are: pairs that go stay in place until the pass is over, so that nothing a handler does moves a
+    // record another pair still delivers.
     // The pairs lie scattered over the map's nodes, in no order the hardware follows: the records a few slots on
     // are fetched ahead.
     constexpr size_t kFetchAhead = 16;
-    for (size_t i = 0; i < m_Order.size(); ++i) {
+    const auto fetchAhead = [this](size_t i) {
         if (i + kFetchAhead < m_Order.size()) {
             const char* ahead = reinterpret_cast<const char*>(m_Order[i + kFetchAhead].pair);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
             __builtin_prefetch(ahead + sizeof(PairMap::value_type) - 1);
         }
-        const OrderSlot slot = m_Order[i];
-        Collision2DRecord& record = slot.pair->second.record;
-        bool gone = false;
+    };
+    bool anyGoes = false;
+    for (size_t i = 0; i < m_Order.size(); ++i) {
+        fetchAhead(i);
+        PairEntry& entry = m_Order[i].pair->second;
+        Collision2DRecord& record = entry.record;
         switch (record.state) {
         case kCollision2DDead:
-            gone = true;
+            entry.delivery = kNotDelivered;
+            Doom(entry);
+            anyGoes = true;
             break;
         case kCollision2DExited:
         case kCollision2DRecreating:
-            record.state = kCollision2DExited;
-            m_Pending.push_back(record);
-            gone = true;
+            Doom(entry);
+            entry.delivery = kCollision2DExited;
+            anyGoes = true;
             break;
         case kCollision2DEntered:
             record.reported = 1;
-            m_Pending.push_back(record);
+            entry.delivery = kCollision2DEntered;
             record.state = kCollision2DStaying;
             break;
         default: {
             record.reported = 1;
             const bool bothAsleep = record.rigidbodyA != nullptr && record.rigidbodyB != nullptr &&
                                     record.rigidbodyA->IsSleeping() && record.rigidbodyB->IsSleeping();
-            if (!bothAsleep)
-                m_Pending.push_back(record);
+            entry.delivery = bothAsleep ? kNotDelivered : kCollision2DStaying;
             break;
         }
         }
-        if (gone) {
-            const Key key = slot.pair->first;
-            m_Pairs.erase(key);
-        } else {
-            m_Order[kept++] = slot;
-        }
     }
-    m_Order.resize(kept);
     const Physics2DSettings* settings = GetPhysics2DSettings();
     const bool changeStops = settings != nullptr && settings->m_ChangeStopsCallbacks;
-    for (size_t i = 0; i < m_Pending.size(); ++i) {
-        // The receivers are found through the components, scattered as well: those of a record a few on are
-        // fetched ahead.
-        if (i + kFetchAhead < m_Pending.size()) {
-            const Collision2DRecord& ahead = m_Pending[i + kFetchAhead];
+    for (size_t i = 0; i < m_Order.size(); ++i) {
+        fetchAhead(i);
+        // The receivers are found through the components, scattered as well: those of a record half as far on
+        // (fetched by now) are fetched ahead.
+        if (i + kFetchAhead / 2 < m_Order.size()) {
+            const Collision2DRecord& ahead = m_Order[i + kFetchAhead / 2].pair->second.record;
             __builtin_prefetch(ahead.rigidbodyA);
             __builtin_prefetch(ahead.colliderA);
             __builtin_prefetch(ahead.rigidbodyB);
             __builtin_prefetch(ahead.colliderB);
         }
-        // Handlers may change states of this list (never its length) by disabling or rebuilding colliders.
-        Collision2DRecord& record = m_Pending[i];
-        const SInt32 state = record.state;
-        Vexil::Component* receivers[4] = {record.rigidbodyA, record.colliderA, record.rigidbodyB, record.colliderB};
-        // A collider on its rigid body's own object receives through the body.
-        if (record.rigidbodyA != nullptr && OwnerObject(record.rigidbodyA) == OwnerObject(record.colliderA))
-            receivers[1] = nullptr;
-        if (record.rigidbodyB != nullptr && OwnerObject(record.rigidbodyB) == OwnerObject(record.colliderB))
-            receivers[3] = nullptr;
-        const MessageIdentifier* message;
-        if (record.isTrigger)
-            message = state == kCollision2DEntered  ? &kOnTriggerEnter2D
-                      : state == kCollision2DExited ? &kOnTriggerExit2D
-                                                    : &kOnTriggerStay2D;
-        else
-            message = state == kCollision2DEntered  ? &kOnCollisionEnter2D
-                      : state == kCollision2DExited ? &kOnCollisionExit2D
-                                                    : &kOnCollisionStay2D;
-        bool first = true;
-        for (int r = 0; r < 4; ++r) {
-            Vexil::GameObject* to = OwnerObject(receivers[r]);
-            if (to == nullptr)
-                continue;
-            if (!first && changeStops && record.state == kCollision2DDead)
-                break;
-            first = false;
-            const bool sideA = r < 2;
-            MessageData data;
-            if (record.isTrigger) {
-                data.SetPointer(Collider2D::GetClassIDStatic(), sideA ? record.colliderB : record.colliderA);
-            } else {
-                record.swapped = sideA ? 1 : 0;
-                data.SetPointer(kMessageParameterCollision2D, &record);
-            }
-            to->SendMessageToComponents(*message, data);
-        }
+        PairEntry& entry = m_Order[i].pair->second;
+        if (entry.delivery == kNotDelivered)
+            continue;
+        DeliverPair(entry, changeStops);
+        entry.delivery = kNotDelivered;
     }
-    m_Pending.clear();  // kept allocated: the next step fills it again
+    m_Delivering = false;
+    if (m_DoomedOutsideOrder) {
+        // A handler ended pairs (maybe pairs begun during the pass, which the order does not hold): the whole map.
+        for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+            it = it->second.doomed ? m_Pairs.erase(it) : std::next(it);
+        m_Order.clear();
+        m_OrderStale = true;
+        m_DoomedOutsideOrder = false;
+    } else if (anyGoes) {
+        size_t kept = 0;
+        for (const OrderSlot& slot : m_Order) {
+            if (slot.pair->second.doomed) {
+                const Key key = slot.pair->first;
+                m_Pairs.erase(key);
+            } else {
+                m_Order[kept++] = slot;
+            }
+        }
+        m_Order.resize(kept);
+    }
+    m_DoomedCount = 0;
+}
+
+void CollisionListener2D::DeliverPair(PairEntry& entry, bool changeStops)
+{
+    Collision2DRecord& record = entry.record;
+    const SInt32 state = entry.delivery;
+    Vexil::Component* receivers[4] = {record.rigidbodyA, record.colliderA, record.rigidbodyB, record.colliderB};
+    // A collider on its rigid body's own object receives through the body.
+    if (record.rigidbodyA != nullptr && OwnerObject(record.rigidbodyA) == OwnerObject(record.colliderA))
+        receivers[1] = nullptr;
+    if (record.rigidbodyB != nullptr && OwnerObject(record.rigidbodyB) == OwnerObject(record.colliderB))
+        receivers[3] = nullptr;
+    const MessageIdentifier* message;
+    if (record.isTrigger)
+        message = state == kCollision2DEntered  ? &kOnTriggerEnter2D
+                  : state == kCollision2DExited ? &kOnTriggerExit2D
+                                                : &kOnTriggerStay2D;
+    else
+        message = state == kCollision2DEntered  ? &kOnCollisionEnter2D
+                  : state == kCollision2DExited ? &kOnCollisionExit2D
+                                                : &kOnCollisionStay2D;
+    bool first = true;
+    for (int r = 0; r < 4; ++r) {
+        Vexil::GameObject* to = OwnerObject(receivers[r]);
+        if (to == nullptr)
+            continue;
+        // A handler may end the pair (its delivery turns dead) or change which records exist, never this one's
+        // place.
+        if (!first && changeStops && entry.delivery == kCollision2DDead)
+            break;
+        first = false;
+        const bool sideA = r < 2;
+        MessageData data;
+        if (record.isTrigger) {
+            data.SetPointer(Collider2D::GetClassIDStatic(), sideA ? record.colliderB : record.colliderA);
+        } else {
+            record.swapped = sideA ? 1 : 0;
+            data.SetPointer(kMessageParameterCollision2D, &record);
+        }
+        to->SendMessageToComponents(*message, data);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -916,6 +917,122 @@ TEST_F(Collision2DFixture, WithChangeStopsCallbacksAPairChangedDuringDeliveryGet
         DestroyObjectImmediate(&ball.GetGameObject());
         DestroyObjectImmediate(&zone.GetGameObject());
     }
+}
+
+// Three crates resting on a floor, the three pairs delivered one after the other; at the step's first message a
+// handler ends a pair: the one being delivered, or the last of the pass. What the step and the next deliver, as
+// indices into a plain step's six messages (two per pair, in delivery order), with and without "change stops
+// callbacks". A destruction a handler asks for waits for the delayed calls after the step (immediate destruction
+// is refused during the delivery): the step delivers everything, the next step none of the pair.
+TEST_F(Collision2DFixture, AHandlerEndingAPairDuringDeliveryChangesOnlyWhatTheRulesSay)
+{
+    enum Action { kDisableCollider, kDeactivateObject, kDestroyCollider, kDestroyObject };
+    const struct {
+        const char* name;
+        Action action;
+        int pair;  // the pair whose crate is acted on, in delivery order
+        bool stops;
+        std::vector<int> step, next;
+    } cases[] = {
+        {"the last pair's collider disabled", kDisableCollider, 2, false, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}},
+        {"the last pair's collider disabled, changes stopping",
+         kDisableCollider,
+         2,
+         true,
+         {0, 1, 2, 3, 4},
+         {0, 1, 2, 3}},
+        {"the last pair's object deactivated", kDeactivateObject, 2, false, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}},
+        {"the last pair's object deactivated, changes stopping",
+         kDeactivateObject,
+         2,
+         true,
+         {0, 1, 2, 3, 4},
+         {0, 1, 2, 3}},
+        {"its own collider disabled", kDisableCollider, 0, false, {0, 1, 2, 3, 4, 5}, {2, 3, 4, 5}},
+        {"its own collider disabled, changes stopping", kDisableCollider, 0, true, {0, 2, 3, 4, 5}, {2, 3, 4, 5}},
+        {"its own object deactivated", kDeactivateObject, 0, false, {0, 1, 2, 3, 4, 5}, {2, 3, 4, 5}},
+        {"its own collider destroyed, changes stopping", kDestroyCollider, 0, true, {0, 1, 2, 3, 4, 5}, {2, 3, 4, 5}},
+        {"its own object destroyed", kDestroyObject, 0, false, {0, 1, 2, 3, 4, 5}, {2, 3, 4, 5}},
+        {"the last pair's object destroyed, changes stopping",
+         kDestroyObject,
+         2,
+         true,
+         {0, 1, 2, 3, 4, 5},
+         {0, 1, 2, 3}},
+    };
+    DelayedCallManager* delayedCalls = Make<DelayedCallManager>();
+    ASSERT_EQ(GetDelayedCallManager(), delayedCalls);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Settings->m_ChangeStopsCallbacks = c.stops;
+        std::vector<SInt32> made;
+        std::map<std::string, Rigidbody2D*> crates;
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "crate" + std::to_string(i);
+            Rigidbody2D& crate = MakeCrate(name.c_str(), Vector3f(-6.0f + 6.0f * float(i), 0.5f, 0));
+            crate.SetSleepingMode(0);
+            crates[name] = &crate;
+            made.push_back(crate.GetGameObject().GetInstanceID());
+        }
+        made.push_back(MakeFloor().GetGameObject().GetInstanceID());
+        Settle(30);
+        Steps(1);
+        const std::vector<std::string> plain = g_Messages;
+        ASSERT_EQ(plain.size(), 6u);
+        // The crate of a pair: the receiver or the other of its first message, whichever is not the floor.
+        const auto crateOf = [&](int pair) {
+            const std::string& message = plain[size_t(2 * pair)];
+            const std::string receiver = message.substr(0, message.find(':'));
+            return crates.at(receiver != "floor" ? receiver : message.substr(message.rfind(' ') + 1));
+        };
+        Rigidbody2D* target = crateOf(c.pair);
+        const SInt32 destroyed = c.action == kDestroyCollider ? BoxOf(*target)->GetInstanceID()
+                                 : c.action == kDestroyObject ? target->GetGameObject().GetInstanceID()
+                                                              : 0;
+        g_Messages.clear();
+        bool acted = false;
+        g_OnMessage = [&](const std::string&, const std::string&) {
+            if (acted)
+                return;
+            acted = true;
+            switch (c.action) {
+            case kDisableCollider:
+                BoxOf(*target)->SetEnabled(false);
+                break;
+            case kDeactivateObject:
+                target->GetGameObject().SetActive(false);
+                break;
+            case kDestroyCollider:
+                DestroyObjectDelayed(BoxOf(*target), 0.0f);
+                break;
+            case kDestroyObject:
+                DestroyObjectDelayed(&target->GetGameObject(), 0.0f);
+                break;
+            }
+        };
+        Steps(1);
+        g_OnMessage = nullptr;
+        delayedCalls->Update(kDelayedCallPassFixedStep);
+        if (destroyed != 0)
+            EXPECT_EQ(GetInstanceIDMap()->FindObject(destroyed), nullptr);
+        const auto pick = [&](const std::vector<int>& indices) {
+            std::vector<std::string> messages;
+            for (int i : indices)
+                messages.push_back(plain[size_t(i)]);
+            return messages;
+        };
+        EXPECT_EQ(g_Messages, pick(c.step));
+        g_Messages.clear();
+        Steps(1);
+        EXPECT_EQ(g_Messages, pick(c.next));
+        for (SInt32 id : made)
+            if (Object* gameObject = GetInstanceIDMap()->FindObject(id))
+                DestroyObjectImmediate(gameObject);
+        g_Messages.clear();
+        EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 0u);
+    }
+    DeleteObject(delayedCalls);
+    m_Settings->m_ChangeStopsCallbacks = false;
 }
 
 TEST_F(Collision2DFixture, StaticAndKinematicBodiesMeetOnlyThroughATrigger)

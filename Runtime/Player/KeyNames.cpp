@@ -1,7 +1,5 @@
 #include "Runtime/Player/KeyNames.h"
 
-#include "Runtime/Foundation/MemoryLabel.h"
-
 #include <cstdio>
 #include <map>
 
@@ -10,8 +8,14 @@ namespace {
 typedef std::map<KeyCode, std::string> CodeToNameTable;
 typedef std::map<std::string, KeyCode> NameToCodeTable;
 
-CodeToNameTable* gCodeToName = nullptr;
-NameToCodeTable* gNameToCode = nullptr;
+// The names never change: both tables are made once for the process, at the first build, and kept (an engine
+// started again in the same process, as the fuzz targets and tests do, finds them made). The built flag
+// decides whether lookups see them.
+struct KeyNameTables {
+    CodeToNameTable codeToName;
+    NameToCodeTable nameToCode;
+};
+const KeyNameTables* gKeyNameTables = nullptr;
 bool gBuilt = false;
 
 struct FixedName {
@@ -33,40 +37,40 @@ const char* const kModifierAndSystemKeys[] = {
     "left alt",     "right cmd", "left cmd",    "left super",  "right super", "alt gr",     "compose",   "help",
     "print screen", "sys req",   "break",       "menu",        "power",       "euro",       "undo"};
 
-void Enter(KeyCode code, const std::string& name) { (*gCodeToName)[code] = name; }
+void Enter(CodeToNameTable& table, KeyCode code, const std::string& name) { table[code] = name; }
 
-void EnterFormatted(KeyCode code, const char* format, int value)
+void EnterFormatted(CodeToNameTable& table, KeyCode code, const char* format, int value)
 {
     char buffer[100];
     snprintf(buffer, sizeof(buffer), format, value);
-    Enter(code, buffer);
+    Enter(table, code, buffer);
 }
 
-void FillCodeTable()
+void FillCodeTable(CodeToNameTable& table)
 {
     for (const FixedName& key : kControlKeys)
-        Enter(key.code, key.name);
+        Enter(table, key.code, key.name);
     // Printable keys are named by their own character; 37 and the upper-case letters have no key.
     for (KeyCode code = 33; code <= 64; ++code) {
         if (code != 37)
-            Enter(code, std::string(1, char(code)));
+            Enter(table, code, std::string(1, char(code)));
     }
     for (KeyCode code = 91; code <= 122; ++code)
-        Enter(code, std::string(1, char(code)));
-    Enter(127, "delete");
+        Enter(table, code, std::string(1, char(code)));
+    Enter(table, 127, "delete");
     for (int n = 0; n <= 95; ++n)
-        EnterFormatted(160 + n, "world %d", n);
+        EnterFormatted(table, 160 + n, "world %d", n);
     for (int n = 0; n <= 9; ++n)
-        EnterFormatted(256 + n, "[%d]", n);
+        EnterFormatted(table, 256 + n, "[%d]", n);
     for (const FixedName& key : kKeypadAndNavigationKeys)
-        Enter(key.code, key.name);
+        Enter(table, key.code, key.name);
     for (int n = 1; n <= 15; ++n)
-        EnterFormatted(281 + n, "f%d", n);
+        EnterFormatted(table, 281 + n, "f%d", n);
     KeyCode code = 300;
     for (const char* name : kModifierAndSystemKeys)
-        Enter(code++, name);
+        Enter(table, code++, name);
     for (int n = 0; n <= 6; ++n)
-        EnterFormatted(kFirstMouseButtonKeyCode + n, "mouse %d", n);
+        EnterFormatted(table, kFirstMouseButtonKeyCode + n, "mouse %d", n);
 
     // The any-joystick buttons carry no joystick number, so no name holds joystick 0.
     for (int joystick = 0; joystick <= 11; ++joystick) {
@@ -76,36 +80,35 @@ void FillCodeTable()
                 snprintf(buffer, sizeof(buffer), "joystick button %d", button);
             else
                 snprintf(buffer, sizeof(buffer), "joystick %d button %d", joystick, button);
-            Enter(kFirstJoystickButtonKeyCode + kJoystickButtonsPerJoystick * joystick + button, buffer);
+            Enter(table, kFirstJoystickButtonKeyCode + kJoystickButtonsPerJoystick * joystick + button, buffer);
         }
     }
+}
+
+const KeyNameTables* MakeKeyNameTables()
+{
+    static const KeyNameTables tables = [] {
+        KeyNameTables made;
+        FillCodeTable(made.codeToName);
+        for (const auto& entry : made.codeToName)
+            made.nameToCode[entry.second] = entry.first;
+        return made;
+    }();
+    return &tables;
 }
 
 }  // namespace
 
 void BuildKeyNameTables()
 {
-    if (gBuilt)
-        return;
+    gKeyNameTables = MakeKeyNameTables();
     gBuilt = true;
-    if (gCodeToName == nullptr)
-        gCodeToName = VexilNew<CodeToNameTable>(kMemInput);
-    if (gNameToCode == nullptr)
-        gNameToCode = VexilNew<NameToCodeTable>(kMemInput);
-    gCodeToName->clear();
-    FillCodeTable();
-    gNameToCode->clear();
-    for (const auto& entry : *gCodeToName)
-        (*gNameToCode)[entry.second] = entry.first;
 }
 
 void DestroyKeyNameTables()
 {
-    VexilDelete(gCodeToName, kMemInput);
-    VexilDelete(gNameToCode, kMemInput);
-    gCodeToName = nullptr;
-    gNameToCode = nullptr;
-    // A later engine start in the same process builds the tables again instead of finding none.
+    // A later engine start in the same process sees the tables again instead of finding none.
+    gKeyNameTables = nullptr;
     gBuilt = false;
 }
 
@@ -113,16 +116,16 @@ bool AreKeyNameTablesBuilt() { return gBuilt; }
 
 KeyCode KeyCodeForName(const std::string& name)
 {
-    if (gNameToCode == nullptr)
+    if (gKeyNameTables == nullptr)
         return kNoKeyCode;
-    const auto found = gNameToCode->find(name);
-    return found != gNameToCode->end() ? found->second : kNoKeyCode;
+    const auto found = gKeyNameTables->nameToCode.find(name);
+    return found != gKeyNameTables->nameToCode.end() ? found->second : kNoKeyCode;
 }
 
 std::string KeyNameForCode(KeyCode code)
 {
-    if (gCodeToName == nullptr)
+    if (gKeyNameTables == nullptr)
         return std::string();
-    const auto found = gCodeToName->find(code);
-    return found != gCodeToName->end() ? found->second : std::string();
+    const auto found = gKeyNameTables->codeToName.find(code);
+    return found != gKeyNameTables->codeToName.end() ? found->second : std::string();
 }

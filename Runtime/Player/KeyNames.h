@@ -1,8 +1,8 @@
 #pragma once
 // The two process-wide tables between key codes and key names: names are what the project settings store in
 // the buttons of input axes and what the shell uses to address gamepad buttons; codes index the input
-// manager's key bit sets. Built once by the input manager's class initialisation, destroyed by its cleanup.
-// Main thread.
+// manager's key bit sets. Made once for the process; the input manager's class initialisation makes them seen
+// and its cleanup unseen. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <string>
@@ -19,7 +19,7 @@ constexpr int kKeyCodeCount = 570;
 
 // Fills both tables; a second call changes nothing.
 void BuildKeyNameTables();
-// Empties both tables and clears the built flag.
+// Hides both tables (lookups find nothing) and clears the built flag.
 void DestroyKeyNameTables();
 bool AreKeyNameTablesBuilt();
 

@@ -9,6 +9,7 @@
 
 #include "Platform/Transil/InternalCall.h"
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -35,8 +36,9 @@ void Register(const char* key, const void* function)
     RegisterInternalCall(name.c_str(), function);
 }
 
-// Every key of the list, as the call sites ask for it: one error naming those the table does not answer.
-void CheckEveryKeyResolves()
+// Every key of the list, as the call sites ask for it: one error naming those the table does not answer; true
+// when there is none.
+bool CheckEveryKeyResolves()
 {
     std::string missing;
     for (const char* key : InternalCalls::kAllKeys) {
@@ -45,6 +47,7 @@ void CheckEveryKeyResolves()
     }
     if (!missing.empty())
         VEXIL_ERROR(("Internal calls without a binding: " + missing).c_str());
+    return missing.empty();
 }
 
 }  // namespace
@@ -55,6 +58,13 @@ void RegisterScriptingBindings()
 {
     using namespace VexilEngine;
     using namespace VexilEngine::Bindings;
+    // The table keeps its entries across runtime starts: while nothing has registered since this list last did (and
+    // every key then resolved), registering again would change nothing and check the same.
+    static uint64_t s_CompleteAtVersion = 0;
+    if (s_CompleteAtVersion != 0 && Transil::InternalCallTableVersion() == s_CompleteAtVersion) {
+        InstallAnimationScriptServices();
+        return;
+    }
 #define VEXIL_REGISTER_BINDING(Id, Signature, Key, ...)                                                   \
     if constexpr (IsValueTypeMathKey(InternalCalls::Id::kKey) || IsSelfGatedKey(InternalCalls::Id::kKey)) \
         Register(InternalCalls::Id::kKey, reinterpret_cast<const void*>(&Id));                            \
@@ -67,6 +77,6 @@ void RegisterScriptingBindings()
     VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_REGISTER_BOUND_BINDING, VEXIL_REGISTER_BINDING)
 #undef VEXIL_REGISTER_BOUND_BINDING
 #undef VEXIL_REGISTER_BINDING
-    CheckEveryKeyResolves();
+    s_CompleteAtVersion = CheckEveryKeyResolves() ? Transil::InternalCallTableVersion() : 0;
     InstallAnimationScriptServices();
 }

@@ -35,7 +35,7 @@ public:
 
     // The record of a pair; null when none (tests).
     const Collision2DRecord* FindRecord(const Collider2D& a, const Collider2D& b) const;
-    size_t GetRecordCount() const { return m_Pairs.size(); }
+    size_t GetRecordCount() const { return m_Pairs.size() - m_DoomedCount; }
 
 private:
     using Key = std::pair<const Collider2D*, const Collider2D*>;
@@ -47,9 +47,15 @@ private:
     };
     // A pair's record, and its place in the delivery: its lower then higher collider instance ID, each biased to
     // unsigned, as one key (read when the pair begins, so that the delivery need not visit the colliders for it).
+    // During a delivery: the state the pass delivers the pair with, fixed before the first handler runs (a handler
+    // that ends the pair makes it dead), and whether the pair goes once the pass is over (a pair that goes is
+    // seen by nothing but its pending delivery).
+    static constexpr SInt32 kNotDelivered = -1;
     struct PairEntry {
         Collision2DRecord record;
         UInt64 order = 0;
+        SInt32 delivery = kNotDelivered;
+        bool doomed = false;
     };
     using PairMap = std::unordered_map<Key, PairEntry, KeyHash>;
     static Key MakeKey(const Collider2D* a, const Collider2D* b);
@@ -61,7 +67,11 @@ private:
     void EndOverlapPairsOf(const Collider2D& collider);
     // Makes the delivery order again from every pair.
     void RebuildOrder();
-    void Send(Collision2DRecord& record, bool toA);
+    // The pair goes: at once, or after the delivery running.
+    PairMap::iterator ErasePair(PairMap::iterator it);
+    void Doom(PairEntry& entry);
+    // Sends one pair's messages.
+    void DeliverPair(PairEntry& entry, bool changeStops);
 
     // A pair in the delivery order: its order key, and the pair.
     struct OrderSlot {
@@ -74,7 +84,10 @@ private:
     // where they are); made again at the next delivery after one does.
     std::vector<OrderSlot> m_Order, m_OrderScratch;
     bool m_OrderStale = false;
-    std::vector<Collision2DRecord> m_Pending;
+    // A delivery is running; a pair not in the delivery order went during it (the pass sweeps the map after).
+    bool m_Delivering = false;
+    bool m_DoomedOutsideOrder = false;
+    size_t m_DoomedCount = 0;
     std::set<std::pair<b2Fixture*, b2Fixture*>> m_OverlapPairs;
 };
 

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,8 +30,14 @@ using TextRenderingPrivate::Font;
 
 namespace {
 
+using FontFuzzBytes = decltype(Font::m_FontData);
+
 const std::vector<std::string> kFontFuzzNoInstalledFonts;
-std::vector<char> g_FontFuzzDejaVu;
+// DejaVu Sans as read, and in the font's own vector: lent to each text input's font and taken back before the
+// font goes (copying its 750 KB into a font, byte by byte through the font's allocator, and freeing them took
+// most of a run).
+std::vector<char> g_FontFuzzDejaVuFile;
+FontFuzzBytes g_FontFuzzDejaVu;
 
 void FontFuzzInitializeOnce()
 {
@@ -50,10 +57,12 @@ void FontFuzzInitializeOnce()
     // Only the input's own faces: no installed font answers for a face the input lacks.
     TextRenderingPrivate::SetOSFontFilesForTests(&kFontFuzzNoInstalledFonts);
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-    g_FontFuzzDejaVu.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    g_FontFuzzDejaVuFile.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    g_FontFuzzDejaVu.assign(g_FontFuzzDejaVuFile.begin(), g_FontFuzzDejaVuFile.end());
 }
 
-Font* MakeFontFuzzFont(std::vector<char> bytes, int32_t size, Texture2D*& atlas)
+// A dynamic font of the bytes (taken: bytes is left with what the font had, nothing).
+Font* MakeFontFuzzFont(FontFuzzBytes& bytes, int32_t size, Texture2D*& atlas)
 {
     Font* font =
         static_cast<Font*>(CreateObjectFromClassID(Font::GetClassIDStatic(), 0, kMemFont, kCreateObjectDefault));
@@ -61,7 +70,7 @@ Font* MakeFontFuzzFont(std::vector<char> bytes, int32_t size, Texture2D*& atlas)
     font->m_ConvertCase = Font::kDynamicFont;
     font->m_FontSize = size;
     font->m_CharacterPadding = 1;
-    font->m_FontData.assign(bytes.begin(), bytes.end());
+    font->m_FontData.swap(bytes);
     font->m_FontNames = {"Fuzzed"};
     atlas = static_cast<Texture2D*>(
         CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
@@ -97,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Texture2D* atlas = nullptr;
     Font* font = nullptr;
     if ((choice & 1) == 0) {
-        font = MakeFontFuzzFont(std::vector<char>(data + 1, data + size), 8 + (choice >> 3), atlas);
+        FontFuzzBytes bytes(data + 1, data + size);
+        font = MakeFontFuzzFont(bytes, 8 + (choice >> 3), atlas);
         FontFuzzLayOut(font, u"Ag <b>Bold</b> <i>it</i> <size=40>W</size> <color=red>\u00e9\u4e2d</color>\t.", 0,
                        (choice & 2) != 0 ? 60.0f : 0.0f);
     } else {
@@ -106,6 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         font = MakeFontFuzzFont(g_FontFuzzDejaVu, 16, atlas);
         const std::string_view utf8(reinterpret_cast<const char*>(data + 3), size - 3);
         FontFuzzLayOut(font, UTF16FromUTF8(utf8), int32_t(data[1]), float(data[2]) * 4.0f);
+        // Taken back before the font closes its faces: they read these bytes until then, which stay.
+        font->m_FontData.swap(g_FontFuzzDejaVu);
+        // The next input gets the face as read, whatever this one's font did with its bytes.
+        if (g_FontFuzzDejaVu.size() != g_FontFuzzDejaVuFile.size() ||
+            std::memcmp(g_FontFuzzDejaVu.data(), g_FontFuzzDejaVuFile.data(), g_FontFuzzDejaVuFile.size()) != 0)
+            g_FontFuzzDejaVu.assign(g_FontFuzzDejaVuFile.begin(), g_FontFuzzDejaVuFile.end());
     }
     DeleteObject(font);
     DeleteObject(atlas);
