@@ -161,8 +161,13 @@ bool PlayThroughQueueBotMove(int dragFrames, std::string& what)
 
 void PlayThroughObjectCounts(size_t& objects, size_t& scriptHeapBytes)
 {
-    Transil::Heap::Collect();
-    Transil::Heap::RunPendingFinalizers();
+    // A finalized object's memory is reclaimed by the collection after its finalizer ran, and a finalizer may let
+    // go of more: the bytes in use are read once a further collection finds nothing more to finalize.
+    for (int round = 0; round < 4; ++round) {
+        Transil::Heap::Collect();
+        if (Transil::Heap::RunPendingFinalizers() == 0)
+            break;
+    }
     const InstanceIDMap* map = GetInstanceIDMap();
     objects = map != nullptr ? map->Size() : 0;
     scriptHeapBytes = Transil::Heap::LiveBytes();
