@@ -72,12 +72,7 @@ void SpotPyramidPoints(const Light& light, const Matrix4x4f& lightToWorld, Vecto
     points[4] = lightToWorld.MultiplyPoint3(Vector3f(-h, h, range));
 }
 
-Matrix4x4f LightToWorldNoScale(const Light& light)
-{
-    Matrix4x4f lightToWorld;
-    Matrix4x4f::InvertAffine(light.GetWorldToLightMatrix(), lightToWorld);
-    return lightToWorld;
-}
+const Matrix4x4f& LightToWorldNoScale(const Light& light) { return light.GetLightToWorldMatrix(); }
 
 struct ScreenBounds {
     float minX = std::numeric_limits<float>::infinity(), minY = std::numeric_limits<float>::infinity();
@@ -144,7 +139,7 @@ void FillCommonActiveLight(ActiveLight& record, Light& light)
     record.color = light.GetFinalColor();
     record.cookie = light.GetCookie();
     record.cookieSize = light.GetCookieSize();
-    Matrix4x4f::InvertAffine(record.worldToLight, record.lightToWorld);
+    record.lightToWorld = light.GetLightToWorldMatrix();
 }
 
 void SetupDirectionalActiveLight(ActiveLight& record, Light& light)
