@@ -6,6 +6,7 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
+#include "Benchmarks/Lighting/LightingBenchmarkEngine.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/Light.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-constexpr int kLitSize = 256;
+constexpr int kLitSize = kLightingBenchmarkSize;
 constexpr int kLitLayer = 0;
 constexpr int kUnlitLayer = 1;
 
@@ -140,37 +141,10 @@ struct LitFrameRig {
 
     explicit LitFrameRig(int count)
     {
-        if (!StartGLESBenchmarkFrame(kLitSize, backBuffer))
+        const LightingBenchmarkEngine& engine = GetLightingBenchmarkEngine();
+        if (!engine.ok)
             return;
-        InitializeDefaultResourceRegistry();
-        StartObjectSystemForBenchmarks([] {
-            RegisterBehaviourClassLifecycle();
-            RegisterTextureObjectClassLifecycles();
-            RegisterShaderAssetClassLifecycles();
-            RegisterMeshClassLifecycles();
-            RegisterRenderingClassLifecycles();
-            RegisterLightingClassLifecycles();
-        });
-        InstallShaderAssetHooks();
-        InstallTextureObjectHooks();
-        InstallIntermediateRendererMeshHooks();
-        InstallLightingHooks();
-        CreateIntermediateRendererPools();
-        CreateTemporaryRenderTexturePool();
-        InitializeBuiltinTextures();
-        GetCameraManager().SetWindowRect(Rectf(0, 0, kLitSize, kLitSize));
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, Make<ScriptMapper>());
-        auto* quality = Make<QualitySettings>();
-        quality->GetQualitySettings().resize(1);
-        quality->GetQualitySettings()[0].pixelLightCount = 1;
-        GetManagerContext().SetManager(ManagerContext::kQualitySettings, quality);
-        auto* settings = Make<RenderSettings>();
-        settings->Reset();
-        settings->SetAmbientMode(kAmbientFlat);
-        const ColorRGBAf ambient(0.2f, 0.2f, 0.2f, 1);
-        settings->SetAmbientColors(ambient, ambient, ambient);
-        settings->UpdateAmbientProbe();
-        GetManagerContext().SetManager(ManagerContext::kRenderSettings, settings);
+        backBuffer = engine.backBuffer;
 
         // The lit camera sees layer 0 and its lights, the unlit one layer 1, which no light reaches.
         lit = &MakeCamera(1u << kLitLayer);

@@ -5,6 +5,7 @@
 // into the view, the same clip of their volume at the near plane and projection, into a plain array.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
+#include "Benchmarks/Lighting/LightingBenchmarkEngine.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightRegistry.h"
@@ -77,9 +78,13 @@ struct CullBenchScene {
     std::vector<Vexil::GameObject*> objects;
     std::vector<PlainLight> plain;
 
+    bool ok = false;  // false: the engine could not start
+
     explicit CullBenchScene(int count)
     {
-        StartObjectSystemForBenchmarks(&RegisterLightingModule);
+        if (!GetLightingBenchmarkEngine().ok)
+            return;
+        ok = true;
         std::mt19937 random(11);
         std::uniform_real_distribution<float> coordinate(-80.0f, 80.0f), range(1.0f, 8.0f), angle(10.0f, 120.0f),
             unit(-1.0f, 1.0f);
@@ -206,6 +211,10 @@ void BM_CullLights(benchmark::State& state)
     results.parameters.farClip = camera.farClip;
     // The cull reads the whole registry: a light another benchmark of the program left there would be culled too
     // and the two loops would no longer do the same work.
+    if (!scene.ok) {
+        state.SkipWithError("no OpenGL ES device for the engine");
+        return;
+    }
     const LightRegistry* registry = GetLightRegistryPtr();
     if (registry == nullptr || registry->Count() != scene.objects.size()) {
         state.SkipWithError("the light registry holds lights that are not this scene's");
@@ -229,6 +238,10 @@ BENCHMARK(BM_CullLights)->Arg(1024);
 void BM_PlainLightCullLoop(benchmark::State& state)
 {
     CullBenchScene scene(int(state.range(0)));
+    if (!scene.ok) {
+        state.SkipWithError("no OpenGL ES device for the engine");
+        return;
+    }
     const CullBenchCamera camera;
     const std::vector<PlainLight>& lights = scene.plain;
     std::vector<PlainLightRecord> records;

@@ -1,6 +1,7 @@
 // The deferred shading path's lighting material. Pass 0 adds one light into the fourth G-buffer target from the
 // surface in the first three (albedo, specular colour and smoothness, world normal as n * 0.5 + 0.5) and the
-// depth texture: diffuse plus a Blinn highlight, a point or spot light falling off with the attenuation ramp,
+// depth texture: diffuse plus a Blinn highlight, a point or spot light falling off with the attenuation ramp
+// (a spot light, keyword "SPOT", also through its cookie: _LightTexture0, the cone projected by _LightMatrix0),
 // a directional light (keyword "DIRECTIONAL") along its axis. The blend comes from _SrcBlend and _DstBlend:
 // an LDR target keeps the light as exp2(-light) and multiplies, an HDR target adds. Pass 1 copies the LDR
 // light (decoded) into the camera target where an object of the path lies (stencil _StencilNonBackground).
@@ -54,6 +55,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -73,6 +78,110 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture1;
+uniform sampler2D _CameraGBufferTexture2;
+uniform highp float _SrcBlend;
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    lowp vec4 albedo = TEX(_CameraGBufferTexture0, uv);
+    lowp vec4 specular = TEX(_CameraGBufferTexture1, uv);
+    highp vec3 normal = normalize(TEX(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), specular.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec3 lit = (albedo.rgb * diffuse + specular.rgb * highlight) * _LightColor.rgb * light.w;
+    // The LDR target multiplies (destination colour, zero): it holds the light as exp2(-light), so the product
+    // of the passes adds their lights. The HDR target adds the light as it is.
+    if (_SrcBlend > 1.5)
+        FRAG_COLOR = vec4(exp2(-lit), 1.0);
+    else
+        FRAG_COLOR = vec4(lit, 0.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -142,6 +251,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -161,6 +274,12 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -229,6 +348,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -248,6 +371,111 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture1;
+uniform sampler2D _CameraGBufferTexture2;
+uniform highp float _SrcBlend;
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    lowp vec4 albedo = TEX(_CameraGBufferTexture0, uv);
+    lowp vec4 specular = TEX(_CameraGBufferTexture1, uv);
+    highp vec3 normal = normalize(TEX(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), specular.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec3 lit = (albedo.rgb * diffuse + specular.rgb * highlight) * _LightColor.rgb * light.w;
+    // The LDR target multiplies (destination colour, zero): it holds the light as exp2(-light), so the product
+    // of the passes adds their lights. The HDR target adds the light as it is.
+    if (_SrcBlend > 1.5)
+        FRAG_COLOR = vec4(exp2(-lit), 1.0);
+    else
+        FRAG_COLOR = vec4(lit, 0.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -318,6 +546,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -337,6 +569,12 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }

@@ -2,7 +2,8 @@
 // (world normal as n * 0.5 + 0.5, specular power / 128 in alpha) and the depth texture. The buffer holds the
 // diffuse light in rgb and the highlight (its luminance) in alpha. Pass 0 is the LDR buffer, cleared white: it
 // keeps the light as exp2(-light) and multiplies, so the passes' product adds their lights. Pass 1 is the HDR
-// buffer, cleared black: it adds. A point or spot light falls off with the attenuation ramp, a directional
+// buffer, cleared black: it adds. A point or spot light falls off with the attenuation ramp, a spot light
+// (keyword "SPOT") also through its cookie (_LightTexture0, the cone projected by _LightMatrix0), a directional
 // light (keyword "DIRECTIONAL") lights along its axis. An object's final pass reads the buffer back the same way.
 Shader "Hidden/Internal-PrePassLighting" {
 Properties {
@@ -52,6 +53,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -71,6 +76,107 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define LIGHT_SPOT 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -137,6 +243,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -156,6 +266,12 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -221,6 +337,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -240,6 +360,108 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define LIGHT_SPOT 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -307,6 +529,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -326,6 +552,12 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -395,6 +627,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -414,6 +650,106 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -479,6 +815,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -498,6 +838,12 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -562,6 +908,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -581,6 +931,107 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }
@@ -647,6 +1098,10 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
 IN highp vec4 screen;
 IN highp vec3 ray;
 highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
@@ -666,6 +1121,12 @@ highp vec4 LightAt(highp vec3 world)
     highp vec3 toLight = _LightPos.xyz - world;
     highp float distanceSquared = dot(toLight, toLight);
     highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
     return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
 #endif
 }

@@ -62,6 +62,7 @@ bool LightCookieIsCubemap(const Texture& cookie)
 Light::Light(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
 {
     m_WorldToLight.SetIdentity();
+    m_LightToWorld.SetIdentity();
     m_WorldPosition = Vector3f(0, 0, 0);
     m_FinalColor = ColorRGBAf(1, 1, 1, 1);
     m_ActuallyLightmapped = false;
@@ -230,6 +231,7 @@ void Light::RefreshWorldTransform()
     transform->GetPositionAndRotation(position, rotation);
     m_WorldPosition = position;
     m_WorldToLight.SetTRInverse(position, rotation);
+    m_LightToWorld.SetTR(position, rotation);
 }
 
 void Light::OnTransformChanged()

@@ -150,6 +150,8 @@ public:
 
     // Derived values.
     const Matrix4x4f& GetWorldToLightMatrix() const { return m_WorldToLight; }
+    // Its inverse (the light's position and rotation, no scale), kept with it.
+    const Matrix4x4f& GetLightToWorldMatrix() const { return m_LightToWorld; }
     const Vector3f& GetWorldPosition() const { return m_WorldPosition; }
     // The Transform's +Z in world space (the light's direction); +Z without a transform.
     Vector3f GetWorldDirection() const;
@@ -198,6 +200,7 @@ private:
     void SetDefaultSettings();
 
     Matrix4x4f m_WorldToLight;
+    Matrix4x4f m_LightToWorld;
     Vector3f m_WorldPosition;
     ShadowSettings m_Shadows;
     ColorRGBAf m_Color;

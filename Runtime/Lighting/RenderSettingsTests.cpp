@@ -8,6 +8,7 @@
 #include "Runtime/Rendering/HaloManager.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
@@ -404,4 +405,39 @@ TEST_F(RenderSettingsTest, AwakeFromLoadPublishesTheSceneAndRefreshesTheLights)
     settings.SetReflection(0, 128, 1, 1);
     settings.UpdateDefaultReflection();
     EXPECT_EQ(GetReflectionProbesPtr()->GetDefaultReflection(), 0);
+}
+
+// The default spot cookie is the built-in resources' "Soft.psd" (file ID 10001): a new scene's settings take it,
+// and loaded settings without a cookie take it as they wake; a cookie of their own stays.
+namespace {
+SInt32 s_SoftCookieID = 0;
+}  // namespace
+
+TEST_F(RenderSettingsTest, TheSpotCookieDefaultsToTheBuiltinSoftFalloff)
+{
+    const bool madeRegistry = DefaultResourceRegistry::InstanceIfCreated() == nullptr;
+    InitializeDefaultResourceRegistry();
+    auto* soft = MakeTextureObject<Texture2D>("Soft");
+    m_Loose.push_back(soft);
+    s_SoftCookieID = soft->GetInstanceID();
+    DefaultResourceRegistry::Instance().RegisterBuiltinResources(
+        [](const std::string&, SInt64 localIdentifier) { return localIdentifier == 10001 ? s_SoftCookieID : 0; });
+
+    RenderSettings& made = MakeLoose();
+    EXPECT_EQ(made.GetSpotCookie(), soft);
+
+    RenderSettings& loaded = MakeLoose();
+    loaded.SetSpotCookie(nullptr);
+    loaded.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(loaded.GetSpotCookie(), soft);
+
+    auto* own = MakeTextureObject<Texture2D>("Own");
+    m_Loose.push_back(own);
+    loaded.SetSpotCookie(own);
+    loaded.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(loaded.GetSpotCookie(), own);
+
+    s_SoftCookieID = 0;
+    if (madeRegistry)
+        CleanupDefaultResourceRegistry();
 }

@@ -73,12 +73,7 @@ void SpotPyramidPoints(const Light& light, const Matrix4x4f& lightToWorld, Vecto
     points[4] = lightToWorld.MultiplyPoint3(Vector3f(-h, h, range));
 }
 
-Matrix4x4f LightToWorldNoScale(const Light& light)
-{
-    Matrix4x4f lightToWorld;
-    Matrix4x4f::InvertAffine(light.GetWorldToLightMatrix(), lightToWorld);
-    return lightToWorld;
-}
+const Matrix4x4f& LightToWorldNoScale(const Light& light) { return light.GetLightToWorldMatrix(); }
 
 struct ScreenBounds {
     float minX = std::numeric_limits<float>::infinity(), minY = std::numeric_limits<float>::infinity();
@@ -145,7 +140,7 @@ void FillCommonActiveLight(ActiveLight& record, Light& light)
     record.color = light.GetFinalColor();
     record.cookie = light.GetCookie();
     record.cookieSize = light.GetCookieSize();
-    Matrix4x4f::InvertAffine(record.worldToLight, record.lightToWorld);
+    record.lightToWorld = light.GetLightToWorldMatrix();
 }
 
 void SetupDirectionalActiveLight(ActiveLight& record, Light& light)
@@ -330,10 +325,13 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
     dynamic_array<Light*> directional(kMemTempAlloc);
     dynamic_array<Light*> local(kMemTempAlloc);
     dynamic_array<LocalLightSphere> spheres(kMemTempAlloc);
+    // The local lights' types beside them: the passes over the culled lights by type read these, not the lights.
+    dynamic_array<uint8_t> localTypes(kMemTempAlloc);
     const size_t lightCount = registry->Count();
     directional.reserve(lightCount);
     local.reserve(lightCount);
     spheres.reserve(lightCount);
+    localTypes.reserve(lightCount);
     for (Light* light = registry->First(); light != nullptr; light = registry->Next(*light)) {
         if (!IsLightRelevant(*light, view.cullingMask))
             continue;
@@ -348,6 +346,7 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
                 radius *= light->GetInvCosHalfSpotAngle();
             spheres.push_back({light->GetWorldPosition(), radius});
             local.push_back(light);
+            localTypes.push_back(uint8_t(light->GetType()));
             break;
         }
         default:
@@ -385,9 +384,9 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
     for (LightType type : {kLightTypeSpot, kLightTypePoint}) {
         uint32_t count = 0;
         for (int32_t index : culled.visible) {
-            Light& light = *local[size_t(index)];
-            if (light.GetType() != type)
+            if (localTypes[size_t(index)] != type)
                 continue;
+            Light& light = *local[size_t(index)];
             // A spot light's pyramid serves both its rectangle and its record's bounds.
             Vector3f pyramid[5];
             if (type == kLightTypeSpot)
@@ -411,9 +410,9 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
         uint32_t count = 0;
         for (size_t i = 0; i < culled.offScreen.size(); ++i) {
             const int32_t index = culled.offScreen[i];
-            Light& light = *local[size_t(index)];
-            if (light.GetType() != type)
+            if (localTypes[size_t(index)] != type)
                 continue;
+            Light& light = *local[size_t(index)];
             activeLights.lights.push_back(ActiveLight());
             SetupLocalActiveLight(activeLights.lights.back(), light, view, Rectf(0, 0, 0, 0), false, index,
                                   culled.fades[i]);

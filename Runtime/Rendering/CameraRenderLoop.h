@@ -90,6 +90,10 @@ public:
     dynamic_array<uint64_t>& GetItemScratch() { return m_Items; }
     // The forward path's batch entries, kept from frame to frame.
     dynamic_array<BatchEntry>& GetBatchScratch() { return m_BatchEntries; }
+    // The storage of the forward path's lights blocks (offsets and bytes), kept from frame to frame: a frame's
+    // blocks for many objects would otherwise be a fresh large allocation each time.
+    dynamic_array<uint32_t>& GetBlockOffsetScratch() { return m_BlockOffsets; }
+    dynamic_array<uint8_t>& GetBlockBufferScratch() { return m_BlockBuffer; }
 
     // Takes the camera's matrices and fills both record lists from the results (the first half of Render); the
     // paths read the results' lights from then on.
@@ -115,6 +119,8 @@ private:
     dynamic_array<RenderObjectRecord> m_Transparent;
     dynamic_array<uint64_t> m_Items;
     dynamic_array<BatchEntry> m_BatchEntries;
+    dynamic_array<uint32_t> m_BlockOffsets;
+    dynamic_array<uint8_t> m_BlockBuffer;
     dynamic_array<RenderObjectRecord> m_Leftovers;
     RenderTexture* m_BuiltinTextures[kBuiltinTextureSlots] = {};
 };

@@ -50,6 +50,7 @@
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/TextureObjects/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1006,6 +1008,101 @@ TEST_F(DeferredPathsGLESTest, TheBuiltinLightingShadersAddEachLightToTheSurface)
         }
     }
     s_CulledLights = nullptr;
+}
+
+// Two texels side by side, unfiltered and clamped: the left one's alpha and the right one's.
+Texture2D* MakeTwoTexelCookie(UInt8 left, UInt8 right)
+{
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    EXPECT_TRUE(texture->InitTexture(2, 1, kTexFormatRGBA32, 0));
+    const UInt8 texels[8] = {255, 255, 255, left, 255, 255, 255, right};
+    std::memcpy(texture->GetTexData()->GetData(), texels, sizeof(texels));
+    texture->GetSettings().m_FilterMode = kTexFilterNearest;
+    texture->GetSettings().m_WrapMode = kTexWrapClamp;
+    texture->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return texture;
+}
+
+Texture* s_SceneSpotCookie = nullptr;
+
+// The built-in lighting shaders light a spot light through its cookie, projected along its cone, and a spot
+// light without one through the scene's default cookie. The light hangs on the camera's axis four units in front
+// of the surface, facing it, a 90 degree cone drawn as the screen rectangle: the cone's left half falls on the
+// cookie's left texel, its right half on the right one.
+TEST_F(DeferredPathsGLESTest, ASpotLightWithoutACookieLightsThroughTheScenesDefaultCookie)
+{
+    m_Settings->m_LegacyDeferred.shader =
+        MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-PrePassLighting.shader"));
+    m_Settings->m_Deferred.shader =
+        MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-DeferredShading.shader"));
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    // The lighting library's keyword for a spot light.
+    SetDeferredLightingHooks({.defaultSpotCookie = [] { return s_SceneSpotCookie; },
+                              .prepareLightPass =
+                                  [](const ActiveLight& light) {
+                                      Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+                                      const int keyword = GetOrCreateShaderKeyword("SPOT");
+                                      const uint64_t bit = uint64_t(1) << (keyword & 63);
+                                      if (light.type == 0)
+                                          global.globalKeywords[keyword >> 6] |= bit;
+                                      else
+                                          global.globalKeywords[keyword >> 6] &= ~bit;
+                                  }});
+    Texture2D* leftLit = MakeTwoTexelCookie(255, 0);
+    Texture2D* rightLit = MakeTwoTexelCookie(0, 255);
+    ActiveLight spot;
+    spot.type = 0;
+    spot.onScreen = 1;
+    spot.intersectsNear = spot.intersectsFar = 1;
+    spot.range = 20;
+    spot.spotCotangent = 1;
+    spot.position = Vector3f(0, 0, 2);
+    spot.lightToWorld.SetTranslate(spot.position);
+    spot.worldToLight.SetTranslate(-spot.position);
+    spot.screenRect = Rectf(0, 0, 1, 1);
+    spot.color = ColorRGBAf(0.8f, 0.8f, 0.8f, 1);
+    const std::array<float, 3> emission = {0.2f, 0.1f, 0.3f};
+    struct Case {
+        const char* name;
+        Texture* own;
+        Texture* scene;
+        bool leftLit;
+    };
+    const Case cases[] = {
+        {"no cookie of its own: the scene's", nullptr, leftLit, true},
+        {"its own cookie before the scene's", rightLit, leftLit, false},
+    };
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        Shader* object = MaterialTest::MakeShader(EncodedPathObjectShader(m_API, path));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path == kRenderPathPrePass ? "pre-pass: " : "deferred: ") + c.name);
+            std::vector<ActiveLight> lights = {spot};
+            lights[0].cookie = c.own;
+            s_SceneSpotCookie = c.scene;
+            s_CulledLights = &lights;
+            s_CulledMainLight = false;
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            const float n = camera.GetNear(), f = camera.GetFar(), eye = 6.0f;
+            const float window = (1.0f / n - 1.0f / eye) / (1.0f / n - 1.0f / f);
+            AddQuad(MakeQuad(-1, -1, 1, 1, 2.0f * window - 1.0f), object,
+                    ColorRGBAf(emission[0], emission[1], emission[2], 1), eye);
+            Render();
+            const Pixel unlit = ToPixel(emission[0], emission[1], emission[2]);
+            const Pixel left = ReadPixel(kSize / 4, kSize / 2), right = ReadPixel(kSize * 3 / 4, kSize / 2);
+            ExpectPixel(c.leftLit ? right : left, unlit, 1);
+            // Half the light's colour, attenuated over some four and a half units of its twenty (the ramp gives
+            // 0.4 there): well above the emission.
+            const Pixel& lit = c.leftLit ? left : right;
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_GT(int(lit[size_t(channel)]), int(unlit[size_t(channel)]) + 30) << channel;
+            m_Quads.clear();
+            camera.SetEnabled(false);
+        }
+    }
+    s_CulledLights = nullptr;
+    s_SceneSpotCookie = nullptr;
 }
 
 // With a light drawn the pre-pass's light buffer is the camera's size, made by that light, and no stand-in is made.

@@ -564,7 +564,22 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
 {
     Camera& camera = loop.GetCamera();
     dynamic_array<ForwardPassItem>& items = loop.GetItemScratch();
-    ForwardLightsBlocks blocks;
+    // The blocks live in the loop's storage for the call and hand it back however the call ends.
+    struct LoopBlocks {
+        CameraRenderLoop& loop;
+        ForwardLightsBlocks blocks;
+        explicit LoopBlocks(CameraRenderLoop& owner) : loop(owner)
+        {
+            blocks.offsets = std::move(loop.GetBlockOffsetScratch());
+            blocks.buffer = std::move(loop.GetBlockBufferScratch());
+        }
+        ~LoopBlocks()
+        {
+            loop.GetBlockOffsetScratch() = std::move(blocks.offsets);
+            loop.GetBlockBufferScratch() = std::move(blocks.buffer);
+        }
+    } loopBlocks(loop);
+    ForwardLightsBlocks& blocks = loopBlocks.blocks;
     // The blocks read the per-object light lists, which the cull's jobs may still be writing.
     if (CameraCullResults* results = loop.GetCullResults())
         results->scene.WaitForJobs();

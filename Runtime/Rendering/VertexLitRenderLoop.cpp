@@ -6,6 +6,7 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/ForwardLightingHooks.h"
 #include "Runtime/Rendering/Internal/ListPassItems.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
@@ -215,6 +216,8 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
     Tessary::GlobalProperties* globals = BeginListPass(loop, opaque, firstGeometry);
     if (globals == nullptr)
         return;
+    // The scene's ambient colours, which the vertex passes add to the slots' lights, as the forward list has them.
+    GetForwardLightingHooks().setupAmbient(device);
 
     DrawBatcher batcher;
     LightmapSTState lightmapST;

@@ -184,17 +184,17 @@ TEST_P(BuiltinShaderGLESTest, BothShadersBuildOnTheDevice)
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{255, 0, 255, 255}));
 }
 
-// The deferred paths' shaders: every pass, and for the lighting passes the directional variant too, compiles
-// and links on the device. Deferred shading's G-buffer reads are built on OpenGL ES 2 as well, which never
+// The deferred paths' shaders: every pass, and for the lighting passes the directional and spot variants too,
+// compiles and links on the device. Deferred shading's G-buffer reads are built on OpenGL ES 2 as well, which never
 // runs that path but still loads the shader.
 TEST_P(BuiltinShaderGLESTest, TheDeferredPathsShadersBuildOnTheDevice)
 {
     const struct {
         const char* file;
         size_t passes;
-        size_t variants[2];  // of each pass: the lighting passes have a directional variant, the copies none
-    } kShaders[] = {{"Internal-DeferredShading.shader", 2, {2, 1}},
-                    {"Internal-PrePassLighting.shader", 2, {2, 2}},
+        size_t variants[2];  // of each pass: the lighting passes have a directional and a spot variant, the copies none
+    } kShaders[] = {{"Internal-DeferredShading.shader", 2, {3, 1}},
+                    {"Internal-PrePassLighting.shader", 2, {3, 3}},
                     {"Internal-CombineDepthNormals.shader", 1, {1, 0}}};
     for (const auto& builtin : kShaders) {
         SCOPED_TRACE(builtin.file);

@@ -1,0 +1,18 @@
+#pragma once
+// The lighting benchmarks' engine, started once for the process by whichever benchmark runs first (the program
+// runs them interleaved, in random order): the OpenGL ES device with a back buffer, then the object model with
+// every class any of the benchmarks needs, the lighting, shader, texture and mesh hooks, the intermediate
+// renderer and temporary texture pools, the built-in textures, and the managers (a script mapper, a pixel light
+// count of 1, flat ambient 0.2). The light cull's scene needs only the object model and the lighting, yet starts
+// the whole of it: started without the device, the render settings' built-in textures would never reach it.
+#include "Benchmarks/Common/GLESBenchmarkDevice.h"
+
+constexpr int kLightingBenchmarkSize = 256;
+
+struct LightingBenchmarkEngine {
+    GLESBenchmarkBackBuffer backBuffer;  // kLightingBenchmarkSize square
+    bool ok = false;                     // false: no OpenGL ES device
+};
+
+// Starts the engine at the first call; every call answers the same one.
+LightingBenchmarkEngine& GetLightingBenchmarkEngine();
