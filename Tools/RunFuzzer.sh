@@ -35,6 +35,7 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
 describe_target() {
   leaks=0
   timeout=10
+  max_len=65536
   options=()
   case "$1" in
     SerializedFileFuzzer)
@@ -49,6 +50,11 @@ describe_target() {
       # Each input reaches some seventy thousand edges of start-up and shutdown; the entropic schedule's
       # bookkeeping per edge took nine tenths of a run (a hundred inputs a minute): the plain schedule.
       options=(-entropic=0)
+      # The level file target's seeds include the built-in shared assets (some 330 KB): a shorter cap would cut
+      # every one of them, and the whole file would never be read.
+      if [ "$1" = LevelFileFuzzer ]; then
+        max_len=524288
+      fi
       ;;
     ShaderParserFuzzer | ShaderBuildFuzzer)
       executable="$build/Runtime/Tessary/$1"
@@ -286,7 +292,7 @@ run_target() {
   # Undefined behaviour stops the run like a crash, so its input is kept as well.
   ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$executable" \
-    -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len=65536 \
+    -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len="$max_len" \
     -artifact_prefix="$artifacts/" ${options[@]+"${options[@]}"} "$corpus"
 }
 
