@@ -10,6 +10,7 @@
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/TestSupport/FacingQuadTestSupport.h"
 #include "Runtime/Lighting/TestSupport/LightingTestModule.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
@@ -243,26 +244,9 @@ protected:
     // A quad of two triangles at z = 5 across the middle of the view, drawn with the lit shader.
     void MakeLitQuad()
     {
-        Mesh* mesh = ObjectTest::MakeObject<Mesh>();
-        const Vector3f positions[4] = {{-1, -1, 5}, {1, -1, 5}, {1, 1, 5}, {-1, 1, 5}};
-        const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-        const SInt32 indices[6] = {0, 2, 1, 0, 3, 2};
-        mesh->SetVertices(positions, 4);
-        mesh->SetNormals(normals, 4);
-        mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
-        mesh->RecalculateBounds();
-        Vexil::GameObject& gameObject = RenderingTest::MakeTransformObject(m_Made);
-        auto* filter = ObjectTest::MakeObject<MeshFilter>();
-        gameObject.AddComponentInternal(filter);
-        auto* renderer = ObjectTest::MakeObject<MeshRenderer>();
-        renderer->Reset();
-        gameObject.AddComponentInternal(renderer);
-        filter->SetSharedMesh(mesh->GetInstanceID());
-        Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(DamagedLevelLitShader()), 0);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(PPtr<::Material>::FromInstanceID(lit->GetInstanceID()), 0);
-        gameObject.Activate();
-        Renderer::UpdatePendingRenderers();  // into the scene the camera culls
+        Vexil::Material* material =
+            Vexil::Material::CreateWithShader(MaterialTest::MakeShader(DamagedLevelLitShader()), 0);
+        LightingTest::MakeFacingQuad(m_Made, 1.0f, *material);
     }
 
     EngineTestScope m_Engine;

@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/TestSupport/FacingQuadTestSupport.h"
 #include "Runtime/Lighting/TestSupport/LightingTestModule.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
@@ -104,26 +105,8 @@ protected:
     // A quad at z = 5 over the whole view of a camera at the origin looking along +Z.
     void MakeQuad()
     {
-        Mesh* mesh = ObjectTest::MakeObject<Mesh>();
-        const Vector3f positions[4] = {{-10, -10, 5}, {10, -10, 5}, {10, 10, 5}, {-10, 10, 5}};
-        const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-        const SInt32 indices[6] = {0, 2, 1, 0, 3, 2};
-        mesh->SetVertices(positions, 4);
-        mesh->SetNormals(normals, 4);
-        mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
-        mesh->RecalculateBounds();
-        Vexil::GameObject& gameObject = RenderingTest::MakeTransformObject(m_Made);
-        auto* filter = ObjectTest::MakeObject<MeshFilter>();
-        gameObject.AddComponentInternal(filter);
-        auto* renderer = ObjectTest::MakeObject<MeshRenderer>();
-        renderer->Reset();
-        gameObject.AddComponentInternal(renderer);
-        filter->SetSharedMesh(mesh->GetInstanceID());
         Vexil::Material* material = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(SlotSumShader()), 0);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0);
-        gameObject.Activate();
-        Renderer::UpdatePendingRenderers();
+        LightingTest::MakeFacingQuad(m_Made, 10.0f, *material);
     }
 
     EngineTestScope m_Engine;
