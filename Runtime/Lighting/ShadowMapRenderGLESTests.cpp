@@ -1,8 +1,12 @@
-// A spot light's shadow map rendered on the OpenGL ES 3 device over llvmpipe and read back: the casters' depths
-// where they are (one of them with its bounds centred on the light itself, where its light-space w is 0), the
-// cleared far depth elsewhere, and nothing left taken from the pool when no caster has a shadow pass.
+// Shadow maps on the OpenGL ES 3 device over llvmpipe, read back: a spot light's map holds the casters' depths
+// where they are (one of them with its bounds centred on the light itself, where its light-space w is 0) and
+// the cleared far depth elsewhere, and nothing stays taken from the pool when no caster has a shadow pass; the
+// screen-space collection (the capability granted for the test) turns a directional map into lit and shadowed
+// pixels, leaves those beyond the last cascade as cleared, and picks its filtering sub-shader.
 #include "Runtime/GraphicsDevice/TestSupport/ScopedGraphicsCaps.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ShadowCollection.h"
+#include "Runtime/Lighting/ShadowMaps.h"
 #include "Runtime/Lighting/ShadowMapRender.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
 
@@ -87,6 +91,24 @@ float SpotMapDepth(float d)
     return ndc * 0.5f + 0.5f;
 }
 
+// The map's texel copied as it is.
+const char kCopyShader[] = R"(Shader "Test/Copy" { Properties { _MainTex ("Tex", 2D) = "white" {} }
+SubShader { Pass { ZTest Always ZWrite Off Cull Off
+Program "vp" { SubProgram "gles " { Bind "vertex" Vertex Bind "texcoord" TexCoord0 "!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec4 _glesMultiTexCoord0;
+out highp vec2 uv;
+void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform lowp sampler2D _MainTex;
+in highp vec2 uv;
+out lowp vec4 fragColor;
+void main() { fragColor = texture(_MainTex, uv); }
+#endif
+" } } } } })";
+
 class ShadowMapRenderGLESTest : public GLESRenderTest {
 protected:
     ShadowMapRenderGLESTest() : GLESRenderTest(3) {}
@@ -100,6 +122,8 @@ protected:
         if (HasFatalFailure())
             return;
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         m_Quality = Make<QualitySettings>(QualitySettings::GetClassIDStatic());
         m_Quality->GetQualitySettings().resize(1);
         m_Quality->GetQualitySettings()[0].shadows = 2;
@@ -137,6 +161,7 @@ protected:
     void TearDown() override
     {
         GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
         RenderTexture::SetActive(nullptr);
         m_Quads.clear();
         for (Vexil::GameObject* gameObject : m_Made)
@@ -193,6 +218,7 @@ protected:
     EngineTestScope m_Engine;
     std::vector<Vexil::GameObject*> m_Made;
     std::vector<std::unique_ptr<QuadRenderer>> m_Quads;
+    ScriptMapper* m_Mapper = nullptr;
     QualitySettings* m_Quality = nullptr;
     Light* m_Light = nullptr;
     ShadowCullingData m_Cull;
@@ -247,6 +273,115 @@ TEST_F(ShadowMapRenderGLESTest, NoMapAndNothingTakenWithoutCasterPassesOrReceive
     AddCaster(MaterialTest::MakeShader(kSpotCasterShader), 2.0f, -1.0f, 1.0f, 2.0f);
     EXPECT_EQ(RenderShadowMap(m_Context, m_Active, MinMaxAABB(), m_Output), nullptr);
     EXPECT_EQ(GetTemporaryRenderTexturePool().InUseCount(), inUse);
+}
+
+// A camera at the origin looking along +z over a depth texture cleared to one view distance, and a directional
+// map of two cascades cleared to a depth that is behind (lit) or in front of (shadowed) every receiver.
+TEST_F(ShadowMapRenderGLESTest, CollectionShadesByTheMapAndLeavesPixelsBeyondTheCascadesCleared)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) {
+        c.hasShadowCollectorPass = true;
+        c.hasNativeShadowMap = false;
+        c.shaderLevel = 30;
+    });
+    Shader* collector =
+        MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-PrePassCollectShadows.shader"));
+    ASSERT_TRUE(collector->IsSupported());
+    m_Mapper->AddShader(collector, collector->GetDeclaredName());
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    camera.SetNear(0.5f);
+    camera.SetFar(100.0f);
+    camera.SetupBuiltinShaderParams();
+    Vexil::Material* copy = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(kCopyShader), 0);
+    GfxDevice& device = GetGfxDevice();
+    device.GetBuiltinParamValues().SetVectorParam(FastPropertyName::FromString("_LightShadowData").BuiltinIndex(),
+                                                  Vector4f(0.25f, 1, 0, 0));
+
+    // Both cascades look up the whole map at depth 0.5.
+    ShadowMapOutput map;
+    for (Matrix4x4f& matrix : map.worldToShadow) {
+        matrix.SetIdentity();
+        matrix.Get(0, 0) = matrix.Get(1, 1) = 0.001f;
+        matrix.Get(2, 2) = 0.0f;
+        matrix.Get(0, 3) = matrix.Get(1, 3) = matrix.Get(2, 3) = 0.5f;
+    }
+    map.cascades.cascadeCount = 2;
+    const float splits[5] = {0.5f, 10.0f, 50.0f, 50.5f, 51.0f};
+    for (int i = 0; i < 5; ++i)
+        map.cascades.splitDistances[i] = splits[i];
+    SetCascadeReceiverParams(map);
+
+    const struct {
+        float viewDistance;
+        float mapDepth;
+        int32_t shadowType;
+        Pixel want;
+    } cases[] = {
+        {5.0f, 0.0f, 1, {64, 255, 255, 255}},    // cascade 0, shadowed: 1 - strength
+        {20.0f, 0.0f, 1, {64, 255, 255, 255}},   // cascade 1
+        {20.0f, 1.0f, 1, {255, 255, 255, 255}},  // lit
+        {20.0f, 0.0f, 2, {64, 255, 255, 255}},   // soft: the 5 x 5 filter over a uniform map
+        {80.0f, 0.0f, 1, {255, 0, 255, 0}},      // beyond the cascades: the clear colour
+    };
+    TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    const float zNear = 0.5f, zFar = 100.0f, ratio = zFar / zNear;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "distance " << c.viewDistance << " map " << c.mapDepth);
+        RenderTexture* depth = pool.Get(kSize, kSize, kDepthFormat24, kRTFormatDepth, 0, 0, 1);
+        ASSERT_NE(depth, nullptr);
+        ASSERT_TRUE(depth->Create());
+        RenderTexture::SetActive(depth);
+        const float black[4] = {0, 0, 0, 0};
+        // The window depth whose eye depth is the distance: 1 / (z d + w) with the camera's z and w.
+        device.Clear(2, black, (1.0f / c.viewDistance - ratio / zFar) / ((1.0f - ratio) / zFar), 0);
+        Tessary::GetGlobalProperties()->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthTexture"), depth);
+        RenderTexture* shadowMap = pool.Get(64, 64, kDepthFormat24, kRTFormatDepth, 0, 0, 1);
+        ASSERT_NE(shadowMap, nullptr);
+        shadowMap->SetFilterMode(kTexFilterNearest);
+        ASSERT_TRUE(shadowMap->Create());
+        RenderTexture::SetActive(shadowMap);
+        device.Clear(2, black, c.mapDepth, 0);
+
+        const size_t inUse = pool.InUseCount();
+        ShaderKeywordSet keywords;
+        RenderTexture* screen = CollectScreenSpaceShadows(camera, shadowMap, map.cascades, c.shadowType, keywords);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(pool.InUseCount(), inUse);  // the map given back, the screen texture taken
+        EXPECT_EQ(screen->GetColorFormat(), kRTFormatARGB32);
+        EXPECT_TRUE(keywords.IsEnabled(kShadowKeywordScreen));
+        EXPECT_FALSE(keywords.IsEnabled(kShadowKeywordNative));
+        EXPECT_EQ(keywords.IsEnabled(kShadowKeywordSoft), c.shadowType == 2);
+        BlitWithMaterial(screen, nullptr, *copy, 0, true, -1);
+        const Pixel got = ReadPixel(kSize / 3, kSize / 2);
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(got[size_t(channel)], c.want[size_t(channel)], 2) << "channel " << channel;
+        pool.Release(screen);
+        pool.Release(depth);
+    }
+}
+
+TEST_F(ShadowMapRenderGLESTest, CollectorFiltersOverFiveByFiveOnlyForEnabledSoftShadowsAtLevel30)
+{
+    Shader* collector =
+        MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-PrePassCollectShadows.shader"));
+    ASSERT_TRUE(collector->IsSupported());
+    const struct {
+        int32_t shadowType;
+        int32_t qualityShadows;
+        int32_t shaderLevel;
+        int want;
+    } cases[] = {{1, 2, 30, 0}, {2, 2, 30, 1}, {2, 2, 20, 0}, {2, 1, 30, 0}};
+    for (const auto& c : cases) {
+        ScopedGraphicsCaps caps([&](GraphicsCaps& g) {
+            g.shaderLevel = c.shaderLevel;
+            g.disableSoftShadows = false;
+        });
+        m_Quality->GetQualitySettings()[0].shadows = c.qualityShadows;
+        EXPECT_EQ(ChooseShadowCollectorSubShader(*collector, c.shadowType), c.want)
+            << "type " << c.shadowType << " quality " << c.qualityShadows << " level " << c.shaderLevel;
+    }
+    // Without a tagged sub-shader: the first.
+    EXPECT_EQ(ChooseShadowCollectorSubShader(*MaterialTest::MakeShader(kDepthShowShader), 2), 0);
 }
 
 }  // namespace
