@@ -2,10 +2,12 @@
 // where they are (one of them with its bounds centred on the light itself, where its light-space w is 0) and
 // the cleared far depth elsewhere, and nothing stays taken from the pool when no caster has a shadow pass; the
 // screen-space collection (the capability granted for the test) turns a directional map into lit and shadowed
-// pixels, leaves those beyond the last cascade as cleared, and picks its filtering sub-shader.
+// pixels, leaves those beyond the last cascade as cleared, and picks its filtering sub-shader; a camera's second
+// pass for a light finds its map in the camera's cache, and a shadowed draw reads the map's values.
 #include "Runtime/GraphicsDevice/TestSupport/ScopedGraphicsCaps.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ShadowCollection.h"
+#include "Runtime/Lighting/ShadowLoopSteps.h"
 #include "Runtime/Lighting/ShadowMaps.h"
 #include "Runtime/Lighting/ShadowMapRender.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
@@ -382,6 +384,107 @@ TEST_F(ShadowMapRenderGLESTest, CollectorFiltersOverFiveByFiveOnlyForEnabledSoft
     }
     // Without a tagged sub-shader: the first.
     EXPECT_EQ(ChooseShadowCollectorSubShader(*MaterialTest::MakeShader(kDepthShowShader), 2), 0);
+}
+
+TEST_F(ShadowMapRenderGLESTest, SecondPassOfTheCameraFindsTheMapCachedAndADrawReadsItsValues)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) { c.hasNativeShadowMap = false; });
+    AddCaster(MaterialTest::MakeShader(kSpotCasterShader), 2.0f, -1.0f, 0.0f, 2.0f);
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+        m_Indices.push_back(int32_t(i));
+    m_Shadowed.parameters.renderers[0] = {m_Bounds.data(), m_Nodes.data(), uint32_t(m_Nodes.size())};
+    m_Shadowed.casters[0] = {m_Indices.data(), int32_t(m_Indices.size()), int32_t(m_Indices.size())};
+    m_Cull.farClip = 100.0f;
+    m_Cull.shadowDistance = 50.0f;
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    const size_t inUse = pool.InUseCount();
+    const MinMaxAABB receivers(Vector3f(-10, -10, 0), Vector3f(10, 10, 10));
+    ShaderKeywordSet keywords;
+    {
+        ShadowMapCache cache;
+        const CachedShadowMap* first = RenderLightShadowMap(camera, cache, m_Context, m_Active, receivers, keywords);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(first->texture, nullptr);
+        const int32_t made = pool.GetCreationCount();
+        const SInt32 draws = GetGfxDevice().GetFrameStats().drawCalls;
+        EXPECT_EQ(RenderLightShadowMap(camera, cache, m_Context, m_Active, receivers, keywords), first);
+        EXPECT_EQ(pool.GetCreationCount(), made);
+        EXPECT_EQ(GetGfxDevice().GetFrameStats().drawCalls, draws);
+        EXPECT_EQ(cache.GetCount(), 1u);
+        EXPECT_EQ(pool.InUseCount(), inUse + 1);
+
+        BindShadowMapForDraw(*first, m_Active, m_Cull, 0.0f, keywords);
+        const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+        auto vector = [&](const char* name) {
+            return values.GetVectorParam(FastPropertyName::FromString(name).BuiltinIndex());
+        };
+        const float x = 0.5f / float(first->texture->GetWidth());
+        const float y = 0.5f / float(first->texture->GetHeight());
+        const struct {
+            const char* name;
+            Vector4f want;
+        } offsets[] = {{"_ShadowOffsets0", {-x, -y, 0, 0}},
+                       {"_ShadowOffsets1", {x, -y, 0, 0}},
+                       {"_ShadowOffsets2", {-x, y, 0, 0}},
+                       {"_ShadowOffsets3", {x, y, 0, 0}}};
+        for (const auto& offset : offsets) {
+            const Vector4f got = vector(offset.name);
+            EXPECT_FLOAT_EQ(got.x, offset.want.x) << offset.name;
+            EXPECT_FLOAT_EQ(got.y, offset.want.y) << offset.name;
+        }
+        EXPECT_FLOAT_EQ(vector("_LightShadowData").x, 0.0f);  // full strength
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(values.GetMatrixParam(kShaderMatWorldToShadow).m_Data[i], first->worldToShadow[0].m_Data[i]);
+        EXPECT_TRUE(keywords.IsEnabled(kShadowKeywordDepth));
+        EXPECT_FALSE(keywords.IsEnabled(kShadowKeywordOff));
+    }
+    EXPECT_EQ(pool.InUseCount(), inUse);  // the cache's end gave the map back
+}
+
+TEST_F(ShadowMapRenderGLESTest, LightsNeedMapsWithinTheShadowDistanceAndTheMainLightsDirectionalShadowsAreSeen)
+{
+    m_Cull.position = Vector3f(0, 0, 0);
+    m_Cull.shadowDistance = 50.0f;
+    const struct {
+        int32_t type;
+        float centreZ;
+        float radius;
+        bool want;
+    } reaches[] = {{kLightTypeSpot, 60.0f, 5.0f, false},
+                   {kLightTypeSpot, 60.0f, 15.0f, true},
+                   {kLightTypePoint, -70.0f, 19.0f, false},
+                   {kLightTypeDirectional, 500.0f, 0.0f, true}};
+    for (const auto& c : reaches) {
+        ActiveLight light;
+        light.type = c.type;
+        light.sphereCenter = Vector3f(0, 0, c.centreZ);
+        light.sphereRadius = c.radius;
+        EXPECT_EQ(LightNeedsShadowMap(light, m_Cull), c.want) << "type " << c.type << " at " << c.centreZ;
+    }
+
+    const struct {
+        bool hasMain;
+        int32_t type;
+        bool shadowed;
+        bool want;
+    } mains[] = {{true, kLightTypeDirectional, true, true},
+                 {false, kLightTypeDirectional, true, false},
+                 {true, kLightTypeSpot, true, false},
+                 {true, kLightTypeDirectional, false, false}};
+    for (const auto& c : mains) {
+        CameraCullResults results;
+        ActiveLight light;
+        light.type = c.type;
+        light.castsShadows = c.shadowed ? 1 : 0;
+        light.shadowedLight = c.shadowed ? &m_Shadowed : nullptr;
+        results.scene.activeLights.lights.push_back(light);
+        results.scene.activeLights.groupCounts[0] = 1;
+        results.scene.activeLights.hasMainLight = c.hasMain;
+        EXPECT_EQ(MainLightHasDirectionalShadows(results), c.want)
+            << "main " << c.hasMain << " type " << c.type << " shadowed " << c.shadowed;
+    }
+    EXPECT_FALSE(MainLightHasDirectionalShadows(CameraCullResults()));
 }
 
 }  // namespace
