@@ -3,7 +3,8 @@
 // the cleared far depth elsewhere, and nothing stays taken from the pool when no caster has a shadow pass; the
 // screen-space collection (the capability granted for the test) turns a directional map into lit and shadowed
 // pixels, leaves those beyond the last cascade as cleared, and picks its filtering sub-shader; a camera's second
-// pass for a light finds its map in the camera's cache, and a shadowed draw reads the map's values.
+// pass for a light finds its map in the camera's cache, and a shadowed draw reads the map's values; a point light's
+// cube holds the caster's distance in the face that looks at it.
 #include "Runtime/GraphicsDevice/TestSupport/ScopedGraphicsCaps.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ShadowCollection.h"
@@ -92,6 +93,25 @@ float SpotMapDepth(float d)
     const float ndc = (f + n) / (f - n) - 2.0f * f * n / ((f - n) * d);
     return ndc * 0.5f + 0.5f;
 }
+
+// Into a point light's cube: the distance from the light over its range.
+const char kPointCasterShader[] = R"(Shader "Test/PointCaster" { SubShader { Tags { "Queue"="Geometry" }
+Pass { Tags { "LightMode"="ShadowCaster" } ZTest LEqual ZWrite On Cull Off
+Program "vp" { SubProgram "gles " { Bind "vertex" Vertex "!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out highp vec3 world;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; world = (_Object2World * _glesVertex).xyz; }
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+in highp vec3 world;
+out lowp vec4 fragColor;
+void main() { highp float d = length(world - _LightPositionRange.xyz) * _LightPositionRange.w; fragColor = vec4(d, d, d, 1.0); }
+#endif
+" } } } } })";
 
 // The map's texel copied as it is.
 const char kCopyShader[] = R"(Shader "Test/Copy" { Properties { _MainTex ("Tex", 2D) = "white" {} }
@@ -485,6 +505,37 @@ TEST_F(ShadowMapRenderGLESTest, LightsNeedMapsWithinTheShadowDistanceAndTheMainL
             << "main " << c.hasMain << " type " << c.type << " shadowed " << c.shadowed;
     }
     EXPECT_FALSE(MainLightHasDirectionalShadows(CameraCullResults()));
+}
+
+// A point light at the origin with one caster 2 out along +z: its cube's +z face holds the caster's distance
+// over the range at its centre, the other faces the cleared 1.
+TEST_F(ShadowMapRenderGLESTest, PointMapFaceAlongTheCasterHoldsItsDistance)
+{
+    // Bytes the rig can read back.
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) {
+        c.pointShadowsInARGB32 = true;
+        c.renderTextureFormatSupport[kRTFormatARGB32] = true;
+    });
+    m_Light->SetType(kLightTypePoint);
+    m_Light->UpdateDerivedValues();
+    m_Active.type = kLightTypePoint;
+    AddCaster(MaterialTest::MakeShader(kPointCasterShader), 2.0f, -1.0f, 1.0f, 2.0f);
+    RenderTexture* map = Render();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetDimension(), kTexDimCUBE);
+    EXPECT_EQ(map->GetColorFormat(), kRTFormatARGB32);
+    const int centre = map->GetWidth() / 2;
+    const struct {
+        int face;
+        float value;
+    } cases[] = {{4, 2.0f / kRange}, {5, 1.0f}, {0, 1.0f}, {1, 1.0f}, {2, 1.0f}, {3, 1.0f}};
+    for (const auto& c : cases) {
+        RenderTexture::SetActive(map, 0, c.face);
+        const Pixel got = ReadPixel(centre, centre);
+        EXPECT_NEAR(got[0], c.value * 255.0f, 2.0f) << "face " << c.face;
+    }
+    RenderTexture::SetActive(nullptr);
+    GetTemporaryRenderTexturePool().Release(map);
 }
 
 }  // namespace
