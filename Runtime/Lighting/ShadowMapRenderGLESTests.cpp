@@ -4,8 +4,10 @@
 // screen-space collection (the capability granted for the test) turns a directional map into lit and shadowed
 // pixels, leaves those beyond the last cascade as cleared, and picks its filtering sub-shader; a camera's second
 // pass for a light finds its map in the camera's cache, and a shadowed draw reads the map's values; a point light's
-// cube holds the caster's distance in the face that looks at it.
+// cube holds the caster's distance in the face that looks at it; a directional light's one cascade holds its
+// caster's depth where the receivers' matrix looks it up.
 #include "Runtime/GraphicsDevice/TestSupport/ScopedGraphicsCaps.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ShadowCollection.h"
 #include "Runtime/Lighting/ShadowLoopSteps.h"
@@ -535,6 +537,84 @@ TEST_F(ShadowMapRenderGLESTest, PointMapFaceAlongTheCasterHoldsItsDistance)
         EXPECT_NEAR(got[0], c.value * 255.0f, 2.0f) << "face " << c.face;
     }
     RenderTexture::SetActive(nullptr);
+    GetTemporaryRenderTexturePool().Release(map);
+}
+
+// A directional light shining straight down on a floor seen by a camera at the origin looking along +z, a
+// caster 2 above the floor 10 ahead: where the receivers' matrix takes a point of the caster, the map holds that
+// point's depth; beside it, the cleared 1.
+TEST_F(ShadowMapRenderGLESTest, DirectionalCascadeHoldsTheCastersDepthWhereTheReceiversMatrixLooks)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) {
+        c.hasNativeShadowMap = false;
+        c.hasShadowCollectorPass = false;
+    });
+    Transform* transform = m_Light->GetGameObjectPtr()->GetTransformPtr();
+    transform->SetLocalRotation(Quaternionf(0.70710678f, 0.0f, 0.0f, 0.70710678f));  // +z turned to -y
+    m_Light->RefreshWorldTransform();
+    m_Light->SetType(kLightTypeDirectional);
+    m_Light->UpdateDerivedValues();
+    m_Active.type = kLightTypeDirectional;
+
+    ShadowCascadeCamera& view = m_Context.cascadeCamera;
+    view.cameraToWorld.SetIdentity();
+    view.cameraToWorld.Get(0, 0) = -1;
+    view.cameraToWorld.Get(2, 2) = -1;
+    Matrix4x4f projection;
+    projection.SetPerspective(60, 1, 1, 100);
+    Matrix4x4f::Invert(projection, view.projectionInverse);
+    Matrix4x4f worldToCamera, worldToClip;
+    Matrix4x4f::Invert(view.cameraToWorld, worldToCamera);
+    MultiplyMatrices4x4(projection.m_Data, worldToCamera.m_Data, worldToClip.m_Data);
+    Matrix4x4f::Invert(worldToClip, view.cullingMatrixInverse);
+    FrustumPlanesFromMatrix(worldToClip, view.cullingPlanes);
+    view.nearClip = 1;
+    view.farClip = 100;
+    view.shadowDistance = 50;
+    view.fadeFraction = GetShadowFadeSphereFraction(false, 60);
+    view.stableFit = true;
+    for (int i = 0; i < 6; ++i)
+        m_Cull.cullingPlanes[i] = view.cullingPlanes[i];
+
+    // The caster: a horizontal square 2 above the floor, x -2 .. 2, z 8 .. 12.
+    Mesh* quad = Make<Mesh>(Mesh::GetClassIDStatic());
+    const Vector3f positions[4] = {{-2, 2, 8}, {2, 2, 8}, {2, 2, 12}, {-2, 2, 12}};
+    const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
+    quad->SetVertices(positions, 4);
+    quad->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(
+        quad, Vexil::Material::CreateWithShader(MaterialTest::MakeShader(kSpotCasterShader), 0),
+        kDefaultRendererSortKey, 10.0f));
+    m_Nodes.push_back(SceneNode{});
+    m_Nodes.back().renderer = m_Quads.back().get();
+    m_Bounds.push_back(AABB(Vector3f(0, 2, 10), Vector3f(2, 0.1f, 2)));
+    m_Indices = {0};
+    m_Shadowed.parameters.renderers[0] = {m_Bounds.data(), m_Nodes.data(), 1u};
+    m_Shadowed.casters[0] = {m_Indices.data(), 1, 1};
+    RenderTexture* map =
+        RenderShadowMap(m_Context, m_Active, MinMaxAABB(Vector3f(-20, -1, 0), Vector3f(20, 0, 50)), m_Output);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(m_Output.cascades.cascadeCount, 1);
+
+    const struct {
+        Vector3f world;
+        bool onCaster;
+    } cases[] = {{{0, 2, 10}, true},
+                 {{-1.5f, 2, 8.5f}, true},
+                 {{1.5f, 2, 11.5f}, true},
+                 {{8, 0, 10}, false},
+                 {{0, 0, 20}, false}};
+    const Matrix4x4f& toShadow = m_Output.worldToShadow[0];
+    for (const auto& c : cases) {
+        const Vector3f coord = toShadow.MultiplyPoint3(c.world);  // orthographic: w stays 1
+        ASSERT_GT(coord.x, 0.0f);
+        ASSERT_LT(coord.x, 1.0f);
+        ASSERT_GT(coord.y, 0.0f);
+        ASSERT_LT(coord.y, 1.0f);
+        const Pixel got = ShowDepth(map, coord.x, coord.y);
+        EXPECT_NEAR(got[0], (c.onCaster ? coord.z : 1.0f) * 255.0f, 3.0f)
+            << "at " << c.world.x << ", " << c.world.y << ", " << c.world.z;
+    }
     GetTemporaryRenderTexturePool().Release(map);
 }
 
