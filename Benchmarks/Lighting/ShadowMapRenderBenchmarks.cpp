@@ -100,6 +100,8 @@ void StartShadowMapBenchObjects()
     RegisterMeshClassLifecycles();
     RegisterRenderingClassLifecycles();
     RegisterLightingModule();
+    // Also registered by the device's start when a drawing benchmark runs first (it then logs the repeat).
+    RegisterQualitySettingsClassLifecycle();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();
