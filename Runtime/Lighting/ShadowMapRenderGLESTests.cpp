@@ -5,7 +5,8 @@
 // pixels, leaves those beyond the last cascade as cleared, and picks its filtering sub-shader; a camera's second
 // pass for a light finds its map in the camera's cache, and a shadowed draw reads the map's values; a point light's
 // cube holds the caster's distance in the face that looks at it; a directional light's one cascade holds its
-// caster's depth where the receivers' matrix looks it up.
+// caster's depth where the receivers' matrix looks it up; the casters' passes draw two-sided ones first (with
+// culling off), then by material and depth, only those of the cascade, with the device put back after.
 #include "Runtime/GraphicsDevice/TestSupport/ScopedGraphicsCaps.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Lighting/Light.h"
@@ -16,6 +17,8 @@
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <deque>
 
 namespace {
 
@@ -616,6 +619,106 @@ TEST_F(ShadowMapRenderGLESTest, DirectionalCascadeHoldsTheCastersDepthWhereTheRe
             << "at " << c.world.x << ", " << c.world.y << ", " << c.world.z;
     }
     GetTemporaryRenderTexturePool().Release(map);
+}
+
+// Notes each draw with the device's forced cull mode and depth bias at the time.
+struct ShadowDrawNote {
+    int id;
+    SInt32 cullMode;
+    float depthBias;
+};
+
+class NotingCaster : public BaseRenderer {
+public:
+    NotingCaster(int id, int32_t material, float z, uint8_t castShadows, std::vector<ShadowDrawNote>& notes)
+        : BaseRenderer(kRendererMesh), m_ID(id), m_Material(material), m_Notes(notes)
+    {
+        SetCastShadows(castShadows);
+        m_TransformInfo.worldMatrix.SetIdentity();
+        m_TransformInfo.worldAABB = AABB(Vector3f(0, 0, z), Vector3f(0.1f, 0.1f, 0.1f));
+        ClearDirtyBytes();
+    }
+    void Render(int, const ShaderChannelAssignment&) override
+    {
+        float constant = 0, slope = 0;
+        GetGfxDevice().GetDepthBias(constant, slope);
+        m_Notes.push_back({m_ID, GetGfxDevice().GetForcedCullMode(), constant});
+    }
+    bool CanRenderBatch() override { return false; }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<::Material> GetMaterial(int) const override { return PPtr<::Material>::FromInstanceID(m_Material); }
+    void UpdateTransformInfo() override {}
+
+private:
+    int m_ID;
+    int32_t m_Material;
+    std::vector<ShadowDrawNote>& m_Notes;
+};
+
+TEST_F(ShadowMapRenderGLESTest, CasterPassesDrawTwoSidedFirstThenByMaterialAndDepthOnlyForTheirCascade)
+{
+    Shader* shader = MaterialTest::MakeShader(kSpotCasterShader);
+    Vexil::Material* first = Vexil::Material::CreateWithShader(shader, 0);
+    Vexil::Material* second = Vexil::Material::CreateWithShader(shader, 0);
+    // By the sort: the material whose 31-bit ID is smaller draws first.
+    const auto sortID = [](Vexil::Material* m) { return uint32_t(m->GetInstanceID()) & 0x7FFFFFFFu; };
+    Vexil::Material* low = sortID(first) < sortID(second) ? first : second;
+    Vexil::Material* high = low == first ? second : first;
+    std::vector<ShadowDrawNote> notes;
+    std::deque<NotingCaster> renderers;
+    // id, material, depth (z under the identity), cast mode, cascade mask.
+    const struct {
+        int id;
+        Vexil::Material* material;
+        float z;
+        uint8_t castShadows;
+        uint32_t mask;
+    } casters[] = {
+        {0, high, 0.5f, kShadowCastingOn, 1}, {1, low, 0.8f, kShadowCastingOn, 1},
+        {2, low, 0.2f, kShadowCastingOn, 1},  {3, high, 0.5f, 2, 1},  // two-sided
+        {4, low, 0.1f, kShadowCastingOn, 2},                          // another cascade's only
+    };
+    dynamic_array<ShadowCasterRecord> records;
+    dynamic_array<ShadowCasterPassRecord> passes;
+    for (const auto& c : casters) {
+        renderers.emplace_back(c.id, c.material->GetInstanceID(), c.z, c.castShadows, notes);
+        ShadowCasterRecord record;
+        record.entry.transformInfo = renderers.back().GetTransformInfo();
+        record.entry.renderer = &renderers.back();
+        record.entry.lodFade = 0.0f;
+        record.cascadeMask = c.mask;
+        record.passBegin = uint32_t(passes.size());
+        passes.push_back(ShadowCasterPassRecord{0, 0, shader, c.material});
+        record.passEnd = uint32_t(passes.size());
+        records.push_back(record);
+    }
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f view, world;
+    view.SetTranslate(Vector3f(1, 2, 3));
+    world.SetTranslate(Vector3f(4, 5, 6));
+    device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    EXPECT_EQ(RenderShadowCasters(0, records, passes, identity, device, *Tessary::GetGlobalProperties()), 4u);
+
+    const int wantOrder[] = {3, 2, 1, 0};
+    ASSERT_EQ(notes.size(), 4u);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].id, wantOrder[i]) << "draw " << i;
+        EXPECT_EQ(notes[i].cullMode, notes[i].id == 3 ? kCullOff : kCullUnknown) << "caster " << notes[i].id;
+        EXPECT_EQ(notes[i].depthBias, 1.0f);
+    }
+    float constant = -1, slope = -1;
+    device.GetDepthBias(constant, slope);
+    EXPECT_EQ(constant, 0.0f);
+    EXPECT_EQ(slope, 0.0f);
+    EXPECT_EQ(device.GetForcedCullMode(), kCullUnknown);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(device.GetViewMatrix().m_Data[i], view.m_Data[i]);
+        EXPECT_EQ(device.GetWorldMatrix().m_Data[i], world.m_Data[i]);
+    }
 }
 
 }  // namespace
