@@ -1,0 +1,125 @@
+#include "Runtime/Lighting/ShadowLoopSteps.h"
+
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ShadowCollection.h"
+#include "Runtime/Lighting/ShadowMaps.h"
+#include "Runtime/Renderers/ActiveLights.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/ShadowMapCache.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+
+#include <cmath>
+
+namespace {
+
+void SetShadowStepVector(GfxDevice& device, const char* name, const Vector4f& value)
+{
+    const FastPropertyName property = FastPropertyName::FromString(name);
+    if (property.IsBuiltinVector())
+        device.GetBuiltinParamValues().SetVectorParam(property.BuiltinIndex(), value);
+    else if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
+        globals->sheet.SetVector(property, value);
+}
+
+void SetShadowStepTexture(RenderTexture* texture)
+{
+    static const FastPropertyName shadowMapName = FastPropertyName::FromString("_ShadowMapTexture");
+    if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
+        globals->sheet.SetTexture(shadowMapName, texture);
+}
+
+}  // namespace
+
+bool LightNeedsShadowMap(const ActiveLight& light, const ShadowCullingData& cull)
+{
+    if (light.type == kLightTypeDirectional)
+        return true;
+    const float distance = Magnitude(light.sphereCenter - cull.position);
+    return distance - light.sphereRadius <= cull.shadowDistance;
+}
+
+const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache& cache,
+                                            const ShadowRenderContext& context, const ActiveLight& light,
+                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords)
+{
+    if (light.light == nullptr)
+        return nullptr;
+    const int32_t instanceID = light.light->GetInstanceID();
+    if (const CachedShadowMap* cached = cache.Find(instanceID))
+        return cached;
+    const int32_t shadowType = light.light->GetShadows().m_Type;
+    SetShadowKeywords(keywords, light.type, shadowType, false, SoftShadowsEnabled());
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device != nullptr)
+        device->SetViewMatrix(camera.GetWorldToCameraMatrix());
+    ShadowMapOutput output;
+    RenderTexture* texture = RenderShadowMap(context, light, receivers, output);
+    if (texture == nullptr) {
+        SetNoShadowKeywords(keywords);
+        return nullptr;
+    }
+    if (light.type == kLightTypeDirectional && GetGraphicsCaps().hasShadowCollectorPass) {
+        // The receivers' values of the map, for the collector to read it with.
+        RenderTexture::SetActive(camera.GetCurrentTargetTexture());
+        SetShadowStepTexture(texture);
+        if (device != nullptr)
+            SetShadowStepVector(
+                *device, "_LightShadowData",
+                CalculateLightShadowFade(context.cullData->farClip, light.light->GetShadows().m_Strength,
+                                         context.cullData->shadowDistance, 0.0f));
+        SetCascadeReceiverParams(output);
+        texture = CollectScreenSpaceShadows(camera, texture, output.cascades, shadowType, keywords);
+        if (texture == nullptr)
+            return nullptr;
+        Matrix4x4f zero;
+        for (float& value : zero.m_Data)
+            value = 0.0f;
+        for (Matrix4x4f& matrix : output.worldToShadow)
+            matrix = zero;
+    } else {
+        SetNoShadowKeywords(keywords);
+    }
+    cache.Insert(instanceID, output.cascades, texture, output.worldToShadow);
+    return cache.Find(instanceID);
+}
+
+void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, const ShadowCullingData& cull,
+                          float fadeDistance, ShaderKeywordSet& keywords)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr || map.texture == nullptr || light.light == nullptr)
+        return;
+    device->GetBuiltinParamValues().SetMatrixParam(kShaderMatWorldToShadow, map.worldToShadow[0]);
+    SetShadowStepTexture(map.texture);
+    if (light.type == kLightTypePoint) {
+        const float range = light.light->GetRange();
+        const Vector3f position = light.light->GetWorldPosition();
+        SetShadowStepVector(*device, "_LightPositionRange",
+                            Vector4f(position.x, position.y, position.z, range > 0.0f ? 1.0f / range : 0.0f));
+    }
+    SetShadowStepVector(*device, "_LightShadowData",
+                        CalculateLightShadowFade(cull.farClip, light.light->GetShadows().m_Strength,
+                                                 cull.shadowDistance, fadeDistance));
+    const float x = 0.5f / float(std::max(map.texture->GetWidth(), 1));
+    const float y = 0.5f / float(std::max(map.texture->GetHeight(), 1));
+    SetShadowStepVector(*device, "_ShadowOffsets0", Vector4f(-x, -y, 0, 0));
+    SetShadowStepVector(*device, "_ShadowOffsets1", Vector4f(x, -y, 0, 0));
+    SetShadowStepVector(*device, "_ShadowOffsets2", Vector4f(-x, y, 0, 0));
+    SetShadowStepVector(*device, "_ShadowOffsets3", Vector4f(x, y, 0, 0));
+    const bool screenSpace = light.type == kLightTypeDirectional && GetGraphicsCaps().hasShadowCollectorPass;
+    SetShadowKeywords(keywords, light.type, light.light->GetShadows().m_Type, screenSpace, SoftShadowsEnabled());
+}
+
+bool MainLightHasDirectionalShadows(const CameraCullResults& results)
+{
+    const ActiveLights& lights = results.scene.activeLights;
+    if (!lights.hasMainLight || lights.lights.empty())
+        return false;
+    const ActiveLight& main = lights.lights[0];
+    return main.type == kLightTypeDirectional && main.castsShadows != 0 && main.shadowedLight != nullptr;
+}

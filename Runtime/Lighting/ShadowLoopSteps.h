@@ -1,0 +1,32 @@
+#pragma once
+// The render paths' steps around a shadowed light: whether it needs a map for the camera, its map for the
+// camera's render (from the camera's shadow map cache, or rendered, collected in screen space where the device
+// does that, and cached), the values a shadowed draw reads, and whether the main light casts directional
+// shadows. Main thread.
+#include "Runtime/Lighting/ShadowMapRender.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+
+class Camera;
+class ShadowMapCache;
+struct CachedShadowMap;
+struct CameraCullResults;
+
+// Directional lights always; a spot or point light only when its sphere starts within the shadow distance.
+bool LightNeedsShadowMap(const ActiveLight& light, const ShadowCullingData& cull);
+
+// The light's map for this render of the camera: the cache's, or rendered with the caster keywords set (soft
+// where enabled) and, for a directional light on a device that collects in screen space, replaced by the
+// collected screen texture (with zero matrices), then cached. Null (nothing cached) when no map results; the
+// keywords are then set for no shadows.
+const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache& cache,
+                                            const ShadowRenderContext& context, const ActiveLight& light,
+                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords);
+
+// What a draw shadowed by the map reads: "_World2Shadow", "_ShadowMapTexture", for a point light
+// "_LightPositionRange", "_LightShadowData" (1 - strength and the fade towards fadeDistance, 0: none), the four
+// half-texel offsets, and the light's shadow keywords (screen space for a collected map, soft where enabled).
+void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, const ShadowCullingData& cull,
+                          float fadeDistance, ShaderKeywordSet& keywords);
+
+// The cull's first active light is the main light, directional, with its casters culled for shadows.
+bool MainLightHasDirectionalShadows(const CameraCullResults& results);
