@@ -223,6 +223,12 @@ public:
     kinetra::ClipMuscleConstant* GetMuscleConstant() const { return m_MuscleClip; }
     // Where the muscle constant and everything it links lives (released with the clip).
     kinetra::memory::Allocator& GetMuscleClipAllocator() { return m_MuscleClipAllocator; }
+    // Takes a constant built in that allocator (a builder's output) and the byte size a read reserves for it.
+    void SetMuscleClip(kinetra::ClipMuscleConstant* constant, UInt32 size)
+    {
+        m_MuscleClip = constant;
+        m_MuscleClipSize = size;
+    }
 
     // Packs every rotation curve (warning once about negative key times) / unpacks a stored list into them.
     void CompressRotationCurves(std::vector<CompressedAnimationCurve>& out);

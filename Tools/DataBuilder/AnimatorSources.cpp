@@ -1,10 +1,14 @@
 #include "Tools/DataBuilder/AnimatorSources.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/AvatarBuilder.h"
+#include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -12,6 +16,7 @@
 
 const char kAnimatorControllerKey[] = "controller";
 const char kAvatarRootKey[] = "avatarRoot";
+const char kMuscleClipKey[] = "muscleClip";
 
 namespace {
 
@@ -346,7 +351,100 @@ size_t BlobBytesInUse(const kinetra::memory::ChainedAllocator& allocator)
     return bytes;
 }
 
+UInt32 AnimatorFormCrc(const std::string& text)
+{
+    return Crc32End(Crc32Update(Crc32Begin(), text.data(), text.size()));
+}
+
+// One component of a vector or quaternion curve as a float curve.
+template <class Curve, class Component>
+AnimationCurve ComponentCurve(const Curve& curve, Component component)
+{
+    AnimationCurve out;
+    for (int k = 0; k < curve.GetKeyCount(); ++k) {
+        const auto& key = curve.GetKey(k);
+        AnimationCurve::Keyframe single(key.time, component(key.value));
+        single.inSlope = component(key.inSlope);
+        single.outSlope = component(key.outSlope);
+        out.AddKey(single);
+    }
+    return out;
+}
+
+// The clip's transform and float curves in stored order: each transform curve as its components (IDs: the
+// CRC-32 of the path; kinds: the value names PositionX.., QuaternionX.., ScaleX..), each float curve with the
+// CRC-32 of its attribute as its kind.
+void CollectClipCurves(const AnimationClip& clip, std::vector<kinetra::ClipCurveDescription>& out)
+{
+    for (const QuaternionCurve& rotation : clip.m_RotationCurves) {
+        const UInt32 id = AnimatorFormCrc(rotation.path);
+        const auto x = [](const Quaternionf& q) { return q.x; };
+        const auto y = [](const Quaternionf& q) { return q.y; };
+        const auto z = [](const Quaternionf& q) { return q.z; };
+        const auto w = [](const Quaternionf& q) { return q.w; };
+        out.push_back({ComponentCurve(rotation.curve, x), id, kinetra::GetValueNameID(kinetra::kQuaternionXRow)});
+        out.push_back({ComponentCurve(rotation.curve, y), id, kinetra::GetValueNameID(kinetra::kQuaternionXRow + 1)});
+        out.push_back({ComponentCurve(rotation.curve, z), id, kinetra::GetValueNameID(kinetra::kQuaternionXRow + 2)});
+        out.push_back({ComponentCurve(rotation.curve, w), id, kinetra::GetValueNameID(kinetra::kQuaternionXRow + 3)});
+    }
+    const auto vectors = [&out](const AnimationClip::Vector3Curves& curves, int row) {
+        for (const Vector3Curve& vector : curves) {
+            const UInt32 id = AnimatorFormCrc(vector.path);
+            out.push_back({ComponentCurve(vector.curve, [](const Vector3f& v) { return v.x; }), id,
+                           kinetra::GetValueNameID(row)});
+            out.push_back({ComponentCurve(vector.curve, [](const Vector3f& v) { return v.y; }), id,
+                           kinetra::GetValueNameID(row + 1)});
+            out.push_back({ComponentCurve(vector.curve, [](const Vector3f& v) { return v.z; }), id,
+                           kinetra::GetValueNameID(row + 2)});
+        }
+    };
+    vectors(clip.m_PositionCurves, kinetra::kPositionXRow);
+    vectors(clip.m_ScaleCurves, kinetra::kScaleXRow);
+    for (const FloatCurve& curve : clip.m_FloatCurves)
+        out.push_back({curve.curve, AnimatorFormCrc(curve.path), AnimatorFormCrc(curve.attribute)});
+}
+
 }  // namespace
+
+bool ApplyMuscleClipContent(AnimationClip& clip, const rapidjson::Value& options, std::string& error)
+{
+    const auto fail = [&error](const std::string& what) {
+        error = std::string(kMuscleClipKey) + ": " + what;
+        return false;
+    };
+    if (!options.IsObject())
+        return fail("expects an object ({} or {\"loop\": true})");
+    kinetra::ClipDescription description;
+    for (auto member = options.MemberBegin(); member != options.MemberEnd(); ++member) {
+        if (strcmp(member->name.GetString(), "loop") != 0 || !member->value.IsBool())
+            return fail(std::string("takes only \"loop\" (true or false), not \"") + member->name.GetString() + "\"");
+        description.loopTime = member->value.GetBool();
+    }
+    if (clip.IsLegacy())
+        return fail("a legacy clip has no muscle clip (set m_Legacy false)");
+    CollectClipCurves(clip, description.curves);
+    // The keys' range (the clip's own range answers from its muscle constant once it has one).
+    std::pair<float, float> range(INFINITY, -INFINITY);
+    for (const kinetra::ClipCurveDescription& curve : description.curves) {
+        const std::pair<float, float> keys = curve.curve.GetRange();
+        range = {std::min(range.first, keys.first), std::max(range.second, keys.second)};
+    }
+    description.startTime = std::isfinite(range.first) ? range.first : 0.0f;
+    description.stopTime = std::isfinite(range.second) ? range.second : 0.0f;
+    std::string why;
+    size_t size = 0;
+    {
+        kinetra::memory::ChainedAllocator scratch(4096);
+        if (kinetra::BuildClipMuscleConstant(description, scratch, &why).constant == nullptr)
+            return fail(why);
+        size = BlobBytesInUse(scratch);
+    }
+    const kinetra::BuiltClip built = kinetra::BuildClipMuscleConstant(description, clip.GetMuscleClipAllocator(), &why);
+    if (built.constant == nullptr)
+        return fail(why);
+    clip.SetMuscleClip(built.constant, UInt32(size));
+    return true;
+}
 
 bool ApplyAnimatorControllerContent(AnimatorController& controller, const rapidjson::Value& description,
                                     std::string& error)

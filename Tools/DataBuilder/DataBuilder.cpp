@@ -1,5 +1,6 @@
 #include "Tools/DataBuilder/DataBuilder.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Foundation/FileUtilities.h"
@@ -1252,6 +1253,8 @@ bool Build::IsContentKey(const Object& object, const char* key) const
         return true;
     if (dynamic_cast<const Avatar*>(&object) != nullptr && strcmp(key, kAvatarRootKey) == 0)
         return true;
+    if (dynamic_cast<const AnimationClip*>(&object) != nullptr && strcmp(key, kMuscleClipKey) == 0)
+        return true;
     return IsDerivedFromClassID(object.GetClassID(), ClassNameToID("Texture2D")) && strcmp(key, kImageKey) == 0;
 }
 
@@ -1266,6 +1269,10 @@ void Build::ApplyContent(Object& object, const rapidjson::Value& fields)
     else if (AnimatorController* controller = dynamic_cast<AnimatorController*>(&object)) {
         std::string error;
         if (!ApplyAnimatorControllerContent(*controller, fields[kAnimatorControllerKey], error))
+            ObjectError(error);
+    } else if (AnimationClip* clip = dynamic_cast<AnimationClip*>(&object)) {
+        std::string error;
+        if (!ApplyMuscleClipContent(*clip, fields[kMuscleClipKey], error))
             ObjectError(error);
     } else if (dynamic_cast<Avatar*>(&object) != nullptr)
         m_DeferredAvatars.emplace_back(m_CurrentFile, m_CurrentObject);

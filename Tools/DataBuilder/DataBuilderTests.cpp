@@ -12,6 +12,7 @@
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
@@ -1734,8 +1735,13 @@ UInt32 AnimatorFormNameID(const char* text) { return Crc32End(Crc32Update(Crc32B
 // a clip state and a 1D tree state with transitions both ways and one from any state, and an additive masked one.
 const char kAnimatorSource[] = R"({"output": "anim.assets", "objects": [
   {"gameObject": "Character", "children": [{"gameObject": "Hips", "children": [{"gameObject": "Spine"}]}]},
-  {"class": "AnimationClip", "name": "Walk", "pathID": 101},
-  {"class": "AnimationClip", "name": "Run", "pathID": 102},
+  {"class": "AnimationClip", "name": "Walk", "pathID": 101, "fields": {"muscleClip": {"loop": true},
+    "m_PositionCurves": [{"path": "Hips", "curve": {"m_Curve": [
+      {"time": 0, "value": {"x": 0, "y": 1, "z": 0}, "inSlope": {"x": 1, "y": 0, "z": 0}, "outSlope": {"x": 1, "y": 0, "z": 0}},
+      {"time": 2, "value": {"x": 2, "y": 1, "z": 0}, "inSlope": {"x": 1, "y": 0, "z": 0}, "outSlope": {"x": 1, "y": 0, "z": 0}}]}}],
+    "m_FloatCurves": [{"path": "", "attribute": "Speed", "classID": 95, "curve": {"m_Curve": [
+      {"time": 0.5, "value": 0, "inSlope": 0, "outSlope": 0}, {"time": 1, "value": 1, "inSlope": 0, "outSlope": 0}]}}]}},
+  {"class": "AnimationClip", "name": "Run", "pathID": 102, "fields": {"muscleClip": {}}},
   {"class": "Avatar", "name": "CharacterAvatar", "pathID": 103, "fields": {"avatarRoot": {"ref": "Character"}}},
   {"class": "AnimatorController", "name": "Locomotion", "pathID": 104, "fields": {
     "m_AnimationClips": [{"ref": "Walk"}, {"ref": "Run"}],
@@ -1814,6 +1820,31 @@ TEST_F(DataBuilderTest, AnimatorSourcesBecomeAControllerConstantAndAGenericAvata
     ASSERT_NE(controller->GetAnimationSet(), nullptr);
     EXPECT_EQ(controller->GetAnimationSet()->m_MaxBlendCount, 4u) << "the two-leaf tree, twice over a transition";
 
+    // Walk's muscle clip, as read back: the position's x and the float curve streamed, y and z constant, over the
+    // clip's key range; Run's has no curves, only the terminating frame.
+    const kinetra::ClipMuscleConstant* muscle = walk->GetMuscleClip();
+    ASSERT_NE(muscle, nullptr);
+    EXPECT_EQ(muscle->m_StartTime, 0.0f);
+    EXPECT_EQ(muscle->m_StopTime, 2.0f);
+    EXPECT_TRUE(muscle->m_LoopTime);
+    ASSERT_FALSE(muscle->m_Clip.IsNull());
+    EXPECT_EQ(muscle->m_Clip->m_StreamedClip.curveCount, 2u);
+    ASSERT_EQ(muscle->m_Clip->m_ConstantClip.data.size(), 2u);
+    EXPECT_EQ(muscle->m_Clip->m_ConstantClip.data[0], 1.0f);
+    ASSERT_FALSE(muscle->m_Clip->m_Binding.IsNull());
+    ASSERT_EQ(muscle->m_Clip->m_Binding->m_ValueArray.size(), 4u);
+    EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[0].m_ID, AnimatorFormNameID("Hips"));
+    EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[0].m_TypeID, AnimatorFormNameID("PositionX"));
+    EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[1].m_TypeID, AnimatorFormNameID("Speed"));
+    std::vector<kinetra::StreamedFrame> frames;
+    ASSERT_TRUE(kinetra::DecodeStreamedClip(muscle->m_Clip->m_StreamedClip, frames));
+    ASSERT_EQ(frames.size(), 5u) << "0 (both curves), 0.5 (the float curve's rise), 1 and 2 (holds), the end";
+    EXPECT_EQ(frames[0].keys.size(), 2u);
+    const kinetra::ClipMuscleConstant* runMuscle = run->GetMuscleClip();
+    ASSERT_NE(runMuscle, nullptr);
+    ASSERT_TRUE(kinetra::DecodeStreamedClip(runMuscle->m_Clip->m_StreamedClip, frames));
+    EXPECT_EQ(frames.size(), 1u);
+
     Avatar* avatar = Load<Avatar>(path, 103);
     ASSERT_NE(avatar, nullptr);
     ASSERT_NE(avatar->GetAsset(), nullptr);
@@ -1859,6 +1890,12 @@ TEST_F(DataBuilderTest, AnimatorSourcesThatDoNotBuildAreRefused)
          controller + R"({"controller": {"parameters": [{"name": "X", "type": "Float"}], "layers": [{"name": "L",
              "states": [{"name": "S", "motion": {"blendTree": "2D", "parameter": "X", "children": []}}]}]}}})",
          prefix + ".layers[0].states[0].motion: needs \"parameterY\""},
+        {"a legacy clip's muscle clip",
+         R"({"class": "AnimationClip", "name": "C", "fields": {"m_Legacy": true, "muscleClip": {}}})",
+         "a.json: object 'C' (AnimationClip): muscleClip: a legacy clip has no muscle clip (set m_Legacy false)"},
+        {"a muscle clip option it does not know",
+         R"({"class": "AnimationClip", "name": "C", "fields": {"m_Legacy": false, "muscleClip": {"speed": 2}}})",
+         "a.json: object 'C' (AnimationClip): muscleClip: takes only \"loop\" (true or false), not \"speed\""},
         {"an avatar of an unknown tree",
          R"({"class": "Avatar", "name": "A", "fields": {"avatarRoot": {"ref": "Nobody"}}})",
          "a.json: object 'A' (Avatar): field 'avatarRoot': no transform or game object 'Nobody' in out"},
