@@ -1,6 +1,7 @@
 #include "Classes/Program/ProgramModules.h"
 
 #include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Canvas/UIModule.h"
 #include "Runtime/Foundation/SeamTable.h"
@@ -96,6 +97,7 @@ void RegisterProgramModules()
     InstallRuntimeHooks();
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
+    RegisterAnimatorClassLifecycles();
     RegisterParticlesModule();
     // The realtime GI's entries of the player's lighting table: its defaults until the realtime GI exists.
     RegisterLightingModule(PlayerLightingHooks());

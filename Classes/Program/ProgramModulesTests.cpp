@@ -8,6 +8,7 @@
 #include "Platform/iOS/RunLoop.h"
 #include "Platform/iOS/Screen.h"
 #include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "TestSupport/LogCapture.h"
 
@@ -67,11 +68,19 @@ TEST(ProgramModules, EverySeamEntryIsFilledButThoseOfModulesNotBuilt)
             ConsoleCapture console;
             const std::string unfilled = StartProgramAndListUnfilledEntries();
             const bool refused = console.Contains("Seam table ");
+            // The classes of the libraries registered through their own start-up call, not through a seam: a
+            // program that forgot one could not load a scene holding such an object.
+            std::string unregistered;
+            for (const char* name : {"AnimationClip", "Avatar", "RuntimeAnimatorController", "AnimatorController"}) {
+                if (ClassNameToID(name) < 0)
+                    unregistered += std::string(name) + "\n";
+            }
             std::fprintf(stderr, "unfilled:\n%s", unfilled.c_str());
+            std::fprintf(stderr, "unregistered classes:\n%s", unregistered.c_str());
             if (refused)
                 std::fprintf(stderr, "refused installs:\n%s\n", console.Text().c_str());
             std::fflush(stderr);
-            std::_Exit(unfilled.empty() && !refused ? 0 : 1);
+            std::_Exit(unfilled.empty() && unregistered.empty() && !refused ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

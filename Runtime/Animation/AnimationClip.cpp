@@ -31,7 +31,7 @@ void FoldRange(const Curve& curve, float& start, float& end)
 
 }  // namespace
 
-Motion::Motion(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+Motion::Motion(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode), m_Users(this) {}
 Motion::~Motion() = default;
 
 template <class TransferFunction>

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Player/UserList.h"
 #include "Runtime/Transil/TransilScript.h"
 
 #include <memory>
@@ -181,8 +182,14 @@ public:
     virtual bool HasHumanCurves() = 0;
     virtual bool IsLegacy() = 0;
 
+    // The controllers that play the motion, linked both ways: they hear "OnDidModifyMotion" through it.
+    UserList& GetUserList() { return m_Users; }
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+private:
+    UserList m_Users;
 };
 
 // The hook the legacy animation module installs: (clip or null, the clip's state list).
@@ -223,6 +230,12 @@ public:
     kinetra::ClipMuscleConstant* GetMuscleConstant() const { return m_MuscleClip; }
     // Where the muscle constant and everything it links lives (released with the clip).
     kinetra::memory::Allocator& GetMuscleClipAllocator() { return m_MuscleClipAllocator; }
+    // Takes a constant built in that allocator (a builder's output) and the byte size a read reserves for it.
+    void SetMuscleClip(kinetra::ClipMuscleConstant* constant, UInt32 size)
+    {
+        m_MuscleClip = constant;
+        m_MuscleClipSize = size;
+    }
 
     // Packs every rotation curve (warning once about negative key times) / unpacks a stored list into them.
     void CompressRotationCurves(std::vector<CompressedAnimationCurve>& out);

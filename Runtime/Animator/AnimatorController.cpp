@@ -59,6 +59,17 @@ void RuntimeAnimatorController::NotifyUsers()
     m_Users.SendMessage(kOnDidModifyAnimatorController, data);
 }
 
+void RuntimeAnimatorController::UpdateClipLinks()
+{
+    m_ClipLinks.Clear();
+    const std::vector<PPtr<AnimationClip>>& clips = GetAnimationClips();
+    m_ClipLinks.Reserve(clips.size());
+    for (const PPtr<AnimationClip>& clip : clips) {
+        if (AnimationClip* resolved = clip)
+            AddMutualLink(resolved->GetUserList(), m_ClipLinks);
+    }
+}
+
 void RuntimeAnimatorController::MainThreadCleanup()
 {
     NotifyUsers();
@@ -126,6 +137,7 @@ void AnimatorController::AwakeFromLoad(int awakeMode)
     Super::AwakeFromLoad(awakeMode);
     if (m_AnimationSet != nullptr || m_Controller == nullptr)
         return;
+    UpdateClipLinks();
     m_AnimationSet = kinetra::CreateAnimationSet(*m_Controller, m_AnimationClips.size(), m_Allocator);
 }
 

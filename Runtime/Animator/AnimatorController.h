@@ -36,6 +36,9 @@ public:
 
     UserList& GetUserList() { return m_Users; }
     UserList& GetClipLinks() { return m_ClipLinks; }
+    // Links the controller both ways to every clip of its list that resolves (loading it if need be), after
+    // dropping the links it had.
+    void UpdateClipLinks();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

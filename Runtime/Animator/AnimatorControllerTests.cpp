@@ -1,5 +1,6 @@
 #include "Runtime/Persistence/TestSupport/SerializedFileInMemory.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/TestSupport/AnimatorTestModule.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestControllers.h"
@@ -296,6 +297,37 @@ TEST_F(AnimatorControllerUserTest, ReadingAControllerInPlaceReleasesItsOldBlobAn
     EXPECT_EQ(controller->StringFromID(12), "Run");
     controller->AwakeFromLoad(0);
     EXPECT_NE(controller->GetAnimationSet(), nullptr);
+}
+
+// The controller links both ways to the clips of its list that resolve, once each time the links are made: a clip
+// going takes its links along, and the controller going leaves no link in the clips.
+TEST_F(AnimatorControllerTest, AControllerLinksBothWaysToTheClipsItsListResolves)
+{
+    auto makeClip = [] {
+        return static_cast<AnimationClip*>(
+            CreateObjectFromClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
+    };
+    AnimationClip* walk = makeClip();
+    AnimationClip* run = makeClip();
+    AnimatorController* controller = MakeFullController();
+    ASSERT_EQ(controller->m_AnimationClips.size(), 4u);
+    controller->m_AnimationClips = {PPtr<AnimationClip>(walk), PPtr<AnimationClip>(walk), PPtr<AnimationClip>(run),
+                                    PPtr<AnimationClip>()};
+    controller->AwakeFromLoad(0);
+    EXPECT_EQ(controller->GetClipLinks().GetSize(), 3u) << "one link per resolving entry; the null one is skipped";
+    EXPECT_EQ(walk->GetUserList().GetSize(), 2u);
+    ASSERT_EQ(run->GetUserList().GetSize(), 1u);
+    EXPECT_EQ(run->GetUserList().GetPeerOwner(0), controller);
+    controller->UpdateClipLinks();
+    EXPECT_EQ(controller->GetClipLinks().GetSize(), 3u) << "the old links go first";
+    EXPECT_EQ(walk->GetUserList().GetSize(), 2u);
+
+    DeleteObject(run);
+    EXPECT_EQ(controller->GetClipLinks().GetSize(), 2u);
+    m_Controllers.clear();
+    DeleteObject(controller);
+    EXPECT_EQ(walk->GetUserList().GetSize(), 0u);
+    DeleteObject(walk);
 }
 
 // Serialized files of controllers (a valid one and a damaged copy) in both byte orders, with and without type

@@ -1,5 +1,8 @@
 #include "Tools/DataBuilder/DataBuilder.h"
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Vector2.h"
@@ -9,6 +12,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -18,6 +22,7 @@
 #include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
+#include "Tools/DataBuilder/AnimatorSources.h"
 #include "Tools/DataBuilder/AudioClipData.h"
 #include "Tools/DataBuilder/AudioMixerSources.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
@@ -148,6 +153,8 @@ private:
     void ApplyMeshContent(Mesh& mesh, const rapidjson::Value& fields);
     void ApplyTextureImage(Object& texture, const rapidjson::Value& image);
     void ApplyAudioClipData(Object& clip, const rapidjson::Value& audio);
+    // An avatar's tree is read once every object has its fields: its transforms' links are fields too.
+    void ApplyDeferredAvatars();
     // An array of count-component number arrays into values; false (logged) when it is not one.
     bool ReadTuples(const rapidjson::Value& json, int components, std::vector<float>& values, const char* path);
     void Error(const std::string& text);
@@ -157,6 +164,8 @@ private:
     std::map<std::string, size_t> m_FilesByOutput;
     bool m_Failed = false;
     std::string m_SourceFolder;
+    // The avatars with an "avatarRoot" key: (file index, entry).
+    std::vector<std::pair<size_t, const SourceObject*>> m_DeferredAvatars;
     // The object being worked on, for messages and references.
     size_t m_CurrentFile = 0;
     const SourceObject* m_CurrentObject = nullptr;
@@ -1240,6 +1249,12 @@ bool Build::IsContentKey(const Object& object, const char* key) const
     }
     if (IsDerivedFromClassID(object.GetClassID(), ClassNameToID("AudioClip")) && strcmp(key, kAudioKey) == 0)
         return true;
+    if (dynamic_cast<const AnimatorController*>(&object) != nullptr && strcmp(key, kAnimatorControllerKey) == 0)
+        return true;
+    if (dynamic_cast<const Avatar*>(&object) != nullptr && strcmp(key, kAvatarRootKey) == 0)
+        return true;
+    if (dynamic_cast<const AnimationClip*>(&object) != nullptr && strcmp(key, kMuscleClipKey) == 0)
+        return true;
     return IsDerivedFromClassID(object.GetClassID(), ClassNameToID("Texture2D")) && strcmp(key, kImageKey) == 0;
 }
 
@@ -1251,6 +1266,49 @@ void Build::ApplyContent(Object& object, const rapidjson::Value& fields)
         ApplyTextureImage(object, fields[kImageKey]);
     else if (fields.HasMember(kAudioKey))
         ApplyAudioClipData(object, fields[kAudioKey]);
+    else if (AnimatorController* controller = dynamic_cast<AnimatorController*>(&object)) {
+        std::string error;
+        if (!ApplyAnimatorControllerContent(*controller, fields[kAnimatorControllerKey], error))
+            ObjectError(error);
+    } else if (AnimationClip* clip = dynamic_cast<AnimationClip*>(&object)) {
+        std::string error;
+        if (!ApplyMuscleClipContent(*clip, fields[kMuscleClipKey], error))
+            ObjectError(error);
+    } else if (dynamic_cast<Avatar*>(&object) != nullptr)
+        m_DeferredAvatars.emplace_back(m_CurrentFile, m_CurrentObject);
+}
+
+void Build::ApplyDeferredAvatars()
+{
+    for (const auto& [fileIndex, entry] : m_DeferredAvatars) {
+        m_CurrentFile = fileIndex;
+        m_CurrentObject = entry;
+        const rapidjson::Value& root = (*entry->fields)[kAvatarRootKey];
+        const auto ref = root.IsObject() && root.MemberCount() == 1 ? root.FindMember("ref") : root.MemberEnd();
+        if (ref == root.MemberEnd() || !ref->value.IsString()) {
+            FieldError(kAvatarRootKey,
+                       FormatString("expects {\"ref\": <game object or transform>}, not %s", JsonKind(root)));
+            continue;
+        }
+        // A game object of a tree names its transform "<path>#Transform".
+        const SourceFile& file = *m_Files[fileIndex];
+        Transform* transform = nullptr;
+        for (const std::string& name :
+             {std::string(ref->value.GetString()), ref->value.GetString() + std::string("#Transform")}) {
+            const auto found = file.byName.find(name);
+            if (found != file.byName.end() && transform == nullptr)
+                transform = dynamic_cast<Transform*>(file.objects[found->second].object);
+        }
+        if (transform == nullptr) {
+            FieldError(kAvatarRootKey, FormatString("no transform or game object '%s' in %s", ref->value.GetString(),
+                                                    file.output.c_str()));
+            continue;
+        }
+        std::string error;
+        if (!ApplyGenericAvatarContent(*static_cast<Avatar*>(entry->object), *transform, error))
+            ObjectError(error);
+    }
+    m_DeferredAvatars.clear();
 }
 
 bool Build::ReadTuples(const rapidjson::Value& json, int components, std::vector<float>& values, const char* path)
@@ -1453,6 +1511,7 @@ bool Build::Run(const std::string& sourceFolder, const std::string& outputFolder
         for (SourceObject& object : m_Files[i]->objects)
             ApplyFields(i, object);
     }
+    ApplyDeferredAvatars();
     CheckScriptAssemblies();
     if (m_Failed)
         return false;

@@ -3,6 +3,7 @@
 #include "Tools/DataBuilder/DataBuilder.h"
 
 #include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Canvas/Canvas.h"
@@ -54,6 +55,7 @@ void RegisterDataBuilderClassLifecycles()
     RegisterPhysicsClassLifecycles();
     RegisterPhysics2DClassLifecycles();
     RegisterAnimationClassLifecycles();
+    RegisterAnimatorClassLifecycles();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)

@@ -5,10 +5,14 @@
 #include "TestSupport/LogCapture.h"
 #include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
@@ -1720,6 +1724,189 @@ TEST_F(DataBuilderTest, WrongMixersAreRefusedWithAReason)
         SCOPED_TRACE(c.what);
         FreshSources();
         WriteSource("a.json", R"({"output": "out", "objects": [{"audioMixer": "M", )" + c.body + "}]}");
+        ExpectRefused(c.message);
+    }
+}
+
+namespace {
+UInt32 AnimatorFormNameID(const char* text) { return Crc32End(Crc32Update(Crc32Begin(), text, strlen(text))); }
+
+// A character of three game objects, two clips, its generic avatar and a controller of two layers: a base layer of
+// a clip state and a 1D tree state with transitions both ways and one from any state, and an additive masked one.
+const char kAnimatorSource[] = R"({"output": "anim.assets", "objects": [
+  {"gameObject": "Character", "children": [{"gameObject": "Hips", "children": [{"gameObject": "Spine"}]}]},
+  {"class": "AnimationClip", "name": "Walk", "pathID": 101, "fields": {"muscleClip": {"loop": true},
+    "m_PositionCurves": [{"path": "Hips", "curve": {"m_Curve": [
+      {"time": 0, "value": {"x": 0, "y": 1, "z": 0}, "inSlope": {"x": 1, "y": 0, "z": 0}, "outSlope": {"x": 1, "y": 0, "z": 0}},
+      {"time": 2, "value": {"x": 2, "y": 1, "z": 0}, "inSlope": {"x": 1, "y": 0, "z": 0}, "outSlope": {"x": 1, "y": 0, "z": 0}}]}}],
+    "m_FloatCurves": [{"path": "", "attribute": "Speed", "classID": 95, "curve": {"m_Curve": [
+      {"time": 0.5, "value": 0, "inSlope": 0, "outSlope": 0}, {"time": 1, "value": 1, "inSlope": 0, "outSlope": 0}]}}]}},
+  {"class": "AnimationClip", "name": "Run", "pathID": 102, "fields": {"muscleClip": {}}},
+  {"class": "Avatar", "name": "CharacterAvatar", "pathID": 103, "fields": {"avatarRoot": {"ref": "Character"}}},
+  {"class": "AnimatorController", "name": "Locomotion", "pathID": 104, "fields": {
+    "m_AnimationClips": [{"ref": "Walk"}, {"ref": "Run"}],
+    "controller": {
+      "parameters": [{"name": "Speed", "type": "Float", "default": 0.25}, {"name": "Jump", "type": "Trigger"},
+                     {"name": "Steps", "type": "Int", "default": 3}],
+      "layers": [
+        {"name": "Base", "defaultState": "Move", "states": [
+           {"name": "Idle", "motion": {"clip": 0}, "transitions": [
+              {"to": "Move", "duration": 0.5, "conditions": [{"parameter": "Speed", "mode": "Greater", "threshold": 0.1}]}]},
+           {"name": "Move", "speed": 2, "motion": {"blendTree": "1D", "parameter": "Speed", "children": [
+              {"motion": {"clip": 0}, "threshold": 0}, {"motion": {"clip": 1}, "threshold": 1}]},
+            "transitions": [{"to": "Idle", "hasExitTime": true, "exitTime": 0.75,
+                             "conditions": [{"parameter": "Speed", "mode": "Less", "threshold": 0.1}]}]}],
+         "anyStateTransitions": [{"to": "Idle", "conditions": [{"parameter": "Jump"}]}]},
+        {"name": "Upper", "weight": 0.5, "blending": "Additive", "mask": {"Hips/Spine": 1},
+         "states": [{"name": "Wave", "motion": {"clip": 1}}]}]}}}]})";
+}  // namespace
+
+// The animator form: the controller's constant is the one its description gives (read back from the file, not
+// the builder's memory), with the names of its IDs, and the avatar's skeleton is the game object tree's.
+TEST_F(DataBuilderTest, AnimatorSourcesBecomeAControllerConstantAndAGenericAvatar)
+{
+    WriteSource("anim.json", kAnimatorSource);
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    const std::string path = OutputPath("anim.assets");
+    AnimatorController* controller = Load<AnimatorController>(path, 104);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->GetAsset(), nullptr);
+    const kinetra::ControllerConstant& c = *controller->GetAsset();
+    ASSERT_EQ(c.m_LayerArray.size(), 2u);
+    ASSERT_EQ(c.m_StateMachineArray.size(), 2u);
+    // A clip record per leaf, in state order: Idle's, Move's two, Wave's.
+    const std::vector<PPtr<AnimationClip>>& clips = controller->GetAnimationClips();
+    ASSERT_EQ(clips.size(), 4u);
+    AnimationClip* walk = Load<AnimationClip>(path, 101);
+    AnimationClip* run = Load<AnimationClip>(path, 102);
+    EXPECT_EQ(clips[0].GetInstanceID(), walk->GetInstanceID());
+    EXPECT_EQ(clips[1].GetInstanceID(), walk->GetInstanceID());
+    EXPECT_EQ(clips[2].GetInstanceID(), run->GetInstanceID());
+    EXPECT_EQ(clips[3].GetInstanceID(), run->GetInstanceID());
+    EXPECT_EQ(c.m_Values->m_ValueArray.size(), 3u);
+    EXPECT_EQ(kinetra::FindValueIndex(c.m_Values.Get(), AnimatorFormNameID("Steps")), 2);
+    EXPECT_EQ(controller->StringFromID(AnimatorFormNameID("Speed")), "Speed");
+
+    const kinetra::StateMachineConstant& base = *c.m_StateMachineArray[c.m_LayerArray[0]->m_StateMachineIndex];
+    ASSERT_EQ(base.m_StateConstantArray.size(), 2u);
+    EXPECT_EQ(base.m_DefaultState, 1u);
+    const kinetra::StateConstant& idle = *base.m_StateConstantArray[0];
+    ASSERT_EQ(idle.m_TransitionConstantArray.size(), 1u);
+    const kinetra::TransitionConstant& toMove = *idle.m_TransitionConstantArray[0];
+    EXPECT_EQ(toMove.m_DestinationState, 1u);
+    EXPECT_FLOAT_EQ(toMove.m_TransitionDuration, 0.5f);
+    ASSERT_EQ(toMove.m_ConditionConstantArray.size(), 1u);
+    EXPECT_EQ(toMove.m_ConditionConstantArray[0]->m_ConditionMode, UInt32(kinetra::kConditionGreater));
+    EXPECT_EQ(toMove.m_ConditionConstantArray[0]->m_EventID, AnimatorFormNameID("Speed"));
+    const kinetra::StateConstant& move = *base.m_StateConstantArray[1];
+    EXPECT_FLOAT_EQ(move.m_Speed, 2.0f);
+    ASSERT_EQ(move.m_TransitionConstantArray.size(), 1u);
+    EXPECT_TRUE(move.m_TransitionConstantArray[0]->m_HasExitTime);
+    EXPECT_FLOAT_EQ(move.m_TransitionConstantArray[0]->m_ExitTime, 0.75f);
+    ASSERT_EQ(move.m_BlendTreeConstantArray.size(), 1u);
+    const kinetra::BlendTreeConstant& tree = *move.m_BlendTreeConstantArray[0];
+    ASSERT_EQ(tree.m_NodeArray.size(), 3u);
+    EXPECT_EQ(tree.m_NodeArray[0]->m_ChildIndices.size(), 2u);
+    EXPECT_FLOAT_EQ(tree.m_NodeArray[0]->m_Blend1dData->m_ChildThresholdArray[1], 1.0f);
+    EXPECT_EQ(base.m_AnyStateTransitionConstantArray.size(), 1u);
+
+    const kinetra::LayerConstant& upper = *c.m_LayerArray[1];
+    EXPECT_FLOAT_EQ(upper.m_DefaultWeight, 0.5f);
+    EXPECT_EQ(upper.m_LayerBlendingMode, 1);
+    ASSERT_NE(upper.m_SkeletonMask.Get(), nullptr);
+    EXPECT_EQ(upper.m_SkeletonMask->m_Data.size(), 1u);
+    ASSERT_NE(controller->GetAnimationSet(), nullptr);
+    EXPECT_EQ(controller->GetAnimationSet()->m_MaxBlendCount, 4u) << "the two-leaf tree, twice over a transition";
+
+    // Walk's muscle clip, as read back: the position's x and the float curve streamed, y and z constant, over the
+    // clip's key range; Run's has no curves, only the terminating frame.
+    const kinetra::ClipMuscleConstant* muscle = walk->GetMuscleClip();
+    ASSERT_NE(muscle, nullptr);
+    EXPECT_EQ(muscle->m_StartTime, 0.0f);
+    EXPECT_EQ(muscle->m_StopTime, 2.0f);
+    EXPECT_TRUE(muscle->m_LoopTime);
+    ASSERT_FALSE(muscle->m_Clip.IsNull());
+    EXPECT_EQ(muscle->m_Clip->m_StreamedClip.curveCount, 2u);
+    ASSERT_EQ(muscle->m_Clip->m_ConstantClip.data.size(), 2u);
+    EXPECT_EQ(muscle->m_Clip->m_ConstantClip.data[0], 1.0f);
+    ASSERT_FALSE(muscle->m_Clip->m_Binding.IsNull());
+    ASSERT_EQ(muscle->m_Clip->m_Binding->m_ValueArray.size(), 4u);
+    EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[0].m_ID, AnimatorFormNameID("Hips"));
+    EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[0].m_TypeID, AnimatorFormNameID("PositionX"));
+    EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[1].m_TypeID, AnimatorFormNameID("Speed"));
+    std::vector<kinetra::StreamedFrame> frames;
+    ASSERT_TRUE(kinetra::DecodeStreamedClip(muscle->m_Clip->m_StreamedClip, frames));
+    ASSERT_EQ(frames.size(), 5u) << "0 (both curves), 0.5 (the float curve's rise), 1 and 2 (holds), the end";
+    EXPECT_EQ(frames[0].keys.size(), 2u);
+    const kinetra::ClipMuscleConstant* runMuscle = run->GetMuscleClip();
+    ASSERT_NE(runMuscle, nullptr);
+    ASSERT_TRUE(kinetra::DecodeStreamedClip(runMuscle->m_Clip->m_StreamedClip, frames));
+    EXPECT_EQ(frames.size(), 1u);
+
+    Avatar* avatar = Load<Avatar>(path, 103);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_NE(avatar->GetAsset(), nullptr);
+    EXPECT_FALSE(avatar->IsHuman());
+    const kinetra::Skeleton& skeleton = *avatar->GetAsset()->m_AvatarSkeleton;
+    ASSERT_EQ(skeleton.m_NodeCount, 3u);
+    EXPECT_EQ(skeleton.m_ID.Get()[1], AnimatorFormNameID("Hips"));
+    EXPECT_EQ(skeleton.m_ID.Get()[2], AnimatorFormNameID("Hips/Spine"));
+    EXPECT_EQ(skeleton.m_Node.Get()[2].m_ParentId, 1);
+}
+
+// A description the runtime could not use, or that names what is not there, is refused with its place named.
+TEST_F(DataBuilderTest, AnimatorSourcesThatDoNotBuildAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::string fields;
+        std::string message;
+    };
+    const std::string controller = R"({"class": "AnimatorController", "name": "C", "fields": )";
+    const std::string prefix = "a.json: object 'C' (AnimatorController): controller";
+    const std::string oneState = R"("layers": [{"name": "L", "states": [{"name": "S"}]}])";
+    const Case kCases[] = {
+        {"a clip past the controller's clips",
+         controller + R"({"m_AnimationClips": [], "controller": {"layers": [{"name": "L", "states": [
+             {"name": "S", "motion": {"clip": 0}}]}]}}})",
+         prefix + ".layers[0].states[0].motion.clip: expects an index into m_AnimationClips (0 clips)"},
+        {"a condition on an unknown parameter",
+         controller + R"({"controller": {"layers": [{"name": "L", "states": [{"name": "S", "transitions": [
+             {"to": "S", "conditions": [{"parameter": "Nope"}]}]}]}]}}})",
+         prefix + ": unknown parameter 'Nope'"},
+        {"a transition to an unknown state",
+         controller + R"({"controller": {"layers": [{"name": "L", "states": [{"name": "S", "transitions": [
+             {"to": "T"}]}]}]}}})",
+         prefix + ": unknown destination state 'T'"},
+        {"an unknown key", controller + R"({"controller": {"layer": []}}})", prefix + ": has no key \"layer\""},
+        {"no layers", controller + R"({"controller": {"parameters": []}}})",
+         prefix + ": needs at least one layer in \"layers\""},
+        {"an unknown parameter type",
+         controller + R"({"controller": {"parameters": [{"name": "P", "type": "Vector"}], )" + oneState + "}}}",
+         prefix + ".parameters[0].type: is one of Float, Int, Bool, Trigger, not \"Vector\""},
+        {"a 2D tree without its y parameter",
+         controller + R"({"controller": {"parameters": [{"name": "X", "type": "Float"}], "layers": [{"name": "L",
+             "states": [{"name": "S", "motion": {"blendTree": "2D", "parameter": "X", "children": []}}]}]}}})",
+         prefix + ".layers[0].states[0].motion: needs \"parameterY\""},
+        {"a legacy clip's muscle clip",
+         R"({"class": "AnimationClip", "name": "C", "fields": {"m_Legacy": true, "muscleClip": {}}})",
+         "a.json: object 'C' (AnimationClip): muscleClip: a legacy clip has no muscle clip (set m_Legacy false)"},
+        {"a muscle clip option it does not know",
+         R"({"class": "AnimationClip", "name": "C", "fields": {"m_Legacy": false, "muscleClip": {"speed": 2}}})",
+         "a.json: object 'C' (AnimationClip): muscleClip: takes only \"loop\" (true or false), not \"speed\""},
+        {"an avatar of an unknown tree",
+         R"({"class": "Avatar", "name": "A", "fields": {"avatarRoot": {"ref": "Nobody"}}})",
+         "a.json: object 'A' (Avatar): field 'avatarRoot': no transform or game object 'Nobody' in out"},
+        {"an avatar root that is not a reference", R"({"class": "Avatar", "name": "A", "fields": {"avatarRoot": 3}})",
+         "a.json: object 'A' (Avatar): field 'avatarRoot': expects {\"ref\": <game object or transform>}, not a "
+         "number"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        FreshSources();
+        WriteSource("a.json", R"({"output": "out", "objects": [)" + c.fields + "]}");
         ExpectRefused(c.message);
     }
 }

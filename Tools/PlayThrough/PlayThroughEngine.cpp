@@ -1,6 +1,7 @@
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 
 #include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Audio/OfflineAudioRecorder.h"
@@ -77,6 +78,7 @@ bool StartPlayThroughEngine(const ProgramOptions& options, const std::vector<con
     InstallRuntimeHooks();
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
+    RegisterAnimatorClassLifecycles();
     RegisterParticlesModule();
     RegisterLightingModule();
     RegisterTextRenderingModule();

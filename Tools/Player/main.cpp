@@ -12,6 +12,7 @@
 // frame, on a screen of the --screen size (default 1136x640); a file that is not a touch script is said on
 // standard error and exits with 1 before start-up.
 #include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Audio/OfflineAudioRecorder.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
     InstallRuntimeHooks();
     RegisterAudioModule();
     RegisterAnimationClassLifecycles();
+    RegisterAnimatorClassLifecycles();
     RegisterParticlesModule();
     RegisterLightingModule();
     RegisterTextRenderingModule();

@@ -24,6 +24,7 @@
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/Animator/AnimatorRegistration.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +59,7 @@ void InitializeOnce()
     RegisterObjectModelClassLifecycles();
     RegisterRuntimeClassLifecycles();
     RegisterAnimationClassLifecycles();
+    RegisterAnimatorClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();
