@@ -243,9 +243,25 @@ void FinalizeAll() noexcept
 size_t HeapSize() noexcept { return GC_get_heap_size(); }
 size_t LiveBytes() noexcept
 {
+    // Both leave out the blocks given back to the system.
     const size_t size = GC_get_heap_size();
-    const size_t free = GC_get_free_bytes() + GC_get_unmapped_bytes();
+    const size_t free = GC_get_free_bytes();
     return size > free ? size - free : 0;
+}
+size_t ReachableBytes() noexcept
+{
+    size_t bytes = 0;
+    GC_gcollect();
+    // The collection's marks stand until the next one, which the allocation lock holds off; objects made since
+    // are unmarked and not counted.
+    GC_call_with_alloc_lock(
+        [](void* total) -> void* {
+            GC_enumerate_reachable_objects_inner(
+                [](void*, size_t objectBytes, void* sum) { *static_cast<size_t*>(sum) += objectBytes; }, total);
+            return nullptr;
+        },
+        &bytes);
+    return bytes;
 }
 uint64_t CollectionCount() noexcept { return GC_get_gc_no(); }
 uint64_t TotalBytesAllocated() noexcept { return GC_get_total_bytes(); }

@@ -227,3 +227,41 @@ TEST(Threads, AThreadEndingAttachedIsDetached)
     ASSERT_EQ(1u, logged.size());
     EXPECT_NE(std::string::npos, logged[0].find("ended while attached"));
 }
+
+// Kept objects spread one in sixteen over the blocks of those dropped: the blocks stay in use whole, the reachable
+// bytes are the kept objects' only. The blocks in use are never fewer bytes than the objects in them, after free
+// blocks went back to the system too.
+TEST(HeapBytes, ReachableBytesAreTheKeptObjectsNotTheBlocksTheyStandIn)
+{
+    constexpr int kMade = 32000;
+    constexpr int kKeptEvery = 16;
+    std::vector<uint32_t> kept;
+    size_t objectBytes = 0;
+    TestSupport::OnFreshThread([&] {
+        for (int i = 0; i < kMade; ++i) {
+            Object* object = NewObject(Base::StaticClass());
+            if (i % kKeptEvery == 0)
+                kept.push_back(GCHandleNew(object, HandleKind::Strong));
+        }
+        objectBytes = Heap::BlockSize(Heap::BlockStart(GCHandleTarget(kept[0])));
+    });
+    TestSupport::CollectFully();
+    const size_t reachableWithKept = Heap::ReachableBytes();
+    EXPECT_LE(reachableWithKept, Heap::LiveBytes());
+    // Blocks free for some collections go back to the system: neither counts them.
+    TestSupport::OnFreshThread([] { Heap::AllocateAtomic(size_t(16) << 20); });
+    for (int i = 0; i < 4; ++i)
+        TestSupport::CollectFully();
+    const double keptBytes = double(kept.size() * objectBytes);
+    // A few of the dropped may stay through stale words on the stack: a tenth of the kept ones' bytes either way.
+    EXPECT_NEAR(double(reachableWithKept), double(Heap::ReachableBytes()), keptBytes * 0.1);
+    EXPECT_LE(reachableWithKept, Heap::LiveBytes());
+    for (uint32_t handle : kept)
+        GCHandleFree(handle);
+    TestSupport::CollectFully();
+    const size_t reachableWithout = Heap::ReachableBytes();
+    ASSERT_GT(reachableWithKept, reachableWithout);
+    const double counted = double(reachableWithKept - reachableWithout);
+    EXPECT_GT(counted, keptBytes * 0.9) << objectBytes << "-byte objects";
+    EXPECT_LT(counted, keptBytes * 1.1) << objectBytes << "-byte objects";
+}
