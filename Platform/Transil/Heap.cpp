@@ -1,8 +1,10 @@
 #include "Platform/Transil/Heap.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -93,6 +95,23 @@ int GC_CALLBACK ScansLibraryData(const char* library, void*, size_t)
     return g_CollectorLibrary == nullptr || std::strcmp(g_CollectorLibrary, library) == 0;
 }
 
+// The program's thread-locals: another thread's lie at the top of its stack's mapping, scanned with its stack, but
+// the first thread's lie in memory the loader mapped for them, which no root area covers. Added to the roots from
+// the first thread (its block lasts as long as the process); the program comes first among the loaded objects.
+int AddFirstThreadLocalsToRoots(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+        return 1;
+    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type == PT_TLS && segment.p_memsz > 0 && info->dlpi_tls_data != nullptr) {
+            char* start = static_cast<char*>(info->dlpi_tls_data);
+            GC_add_roots(start, start + segment.p_memsz);
+        }
+    }
+    return 1;
+}
+
 void StressTick()
 {
     uint32_t interval = g_StressInterval.load(std::memory_order_relaxed);
@@ -179,6 +198,8 @@ void Initialize() noexcept
     GC_register_has_static_roots_callback(&ScansLibraryData);
     GC_INIT();
     ExcludeCoverageSectionsFromRoots();
+    if (getpid() == gettid())
+        dl_iterate_phdr(&AddFirstThreadLocalsToRoots, nullptr);
     GC_allow_register_threads();
     // Finalizers run only when the main thread asks, so they never interrupt engine code.
     GC_set_finalize_on_demand(1);

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/TestSupport/LogRecorder.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
@@ -212,6 +214,34 @@ TEST(Threads, AttachIsCountedAndObjectsOnAttachedStacksSurvive)
     EXPECT_TRUE(ok);
     EXPECT_TRUE(Heap::IsMainThread());
     EXPECT_TRUE(Heap::IsThreadAttached());
+}
+
+namespace {
+thread_local Object* t_HeapTestsKept = nullptr;
+}  // namespace
+
+// An object only a thread-local refers to lives on, on the first thread as on another attached thread (made on a
+// fresh thread each, so no stack keeps it).
+TEST(Threads, ObjectsHeldByThreadLocalsSurvive)
+{
+    const auto keptThroughThreadLocal = [] {
+        Object** slot = &t_HeapTestsKept;
+        uint32_t weak = 0;
+        TestSupport::OnFreshThread([&] {
+            *slot = NewObject(Base::StaticClass());
+            weak = GCHandleNew(*slot, HandleKind::Weak);
+        });
+        TestSupport::CollectFully();
+        const bool alive = GCHandleTarget(weak) != nullptr;
+        t_HeapTestsKept = nullptr;
+        GCHandleFree(weak);
+        return alive;
+    };
+    ASSERT_EQ(getpid(), gettid()) << "the tests run on the first thread";
+    EXPECT_TRUE(keptThroughThreadLocal()) << "the first thread";
+    bool aliveOnAnother = false;
+    TestSupport::OnFreshThread([&] { aliveOnAnother = keptThroughThreadLocal(); });
+    EXPECT_TRUE(aliveOnAnother) << "an attached thread";
 }
 
 TEST(Threads, AThreadEndingAttachedIsDetached)
