@@ -75,8 +75,8 @@ void ExcludeCoverageSectionsFromRoots()
 }
 
 // Script objects are reached from the runtime's and the engine's own data (the program), from thread stacks and
-// from the collector's memory (handles, statics' roots): never from a system library, which is handed none to
-// keep. The collector would scan every loaded library's writable data at every collection (a speech codec's
+// thread-locals and from the collector's memory (handles, statics' roots): never from a system library, which is
+// handed none to keep (at the play-through's counts no word of any library's data points into the heap). The collector would scan every loaded library's writable data at every collection (a speech codec's
 // tables alone are fifteen megabytes); it scans the program's and its own. The collector's path is found before it
 // starts: the filter runs with the world stopped, where nothing may allocate.
 const char* g_CollectorLibrary = nullptr;
