@@ -1,8 +1,10 @@
 #include "Platform/Transil/Heap.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -73,8 +75,8 @@ void ExcludeCoverageSectionsFromRoots()
 }
 
 // Script objects are reached from the runtime's and the engine's own data (the program), from thread stacks and
-// from the collector's memory (handles, statics' roots): never from a system library, which is handed none to
-// keep. The collector would scan every loaded library's writable data at every collection (a speech codec's
+// thread-locals and from the collector's memory (handles, statics' roots): never from a system library, which is
+// handed none to keep (at the play-through's counts no word of any library's data points into the heap). The collector would scan every loaded library's writable data at every collection (a speech codec's
 // tables alone are fifteen megabytes); it scans the program's and its own. The collector's path is found before it
 // starts: the filter runs with the world stopped, where nothing may allocate.
 const char* g_CollectorLibrary = nullptr;
@@ -91,6 +93,23 @@ int GC_CALLBACK ScansLibraryData(const char* library, void*, size_t)
     if (library == nullptr || library[0] == '\0')
         return 1;  // the program itself
     return g_CollectorLibrary == nullptr || std::strcmp(g_CollectorLibrary, library) == 0;
+}
+
+// The program's thread-locals: another thread's lie at the top of its stack's mapping, scanned with its stack, but
+// the first thread's lie in memory the loader mapped for them, which no root area covers. Added to the roots from
+// the first thread (its block lasts as long as the process); the program comes first among the loaded objects.
+int AddFirstThreadLocalsToRoots(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+        return 1;
+    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type == PT_TLS && segment.p_memsz > 0 && info->dlpi_tls_data != nullptr) {
+            char* start = static_cast<char*>(info->dlpi_tls_data);
+            GC_add_roots(start, start + segment.p_memsz);
+        }
+    }
+    return 1;
 }
 
 void StressTick()
@@ -179,6 +198,8 @@ void Initialize() noexcept
     GC_register_has_static_roots_callback(&ScansLibraryData);
     GC_INIT();
     ExcludeCoverageSectionsFromRoots();
+    if (getpid() == gettid())
+        dl_iterate_phdr(&AddFirstThreadLocalsToRoots, nullptr);
     GC_allow_register_threads();
     // Finalizers run only when the main thread asks, so they never interrupt engine code.
     GC_set_finalize_on_demand(1);
@@ -243,9 +264,25 @@ void FinalizeAll() noexcept
 size_t HeapSize() noexcept { return GC_get_heap_size(); }
 size_t LiveBytes() noexcept
 {
+    // Both leave out the blocks given back to the system.
     const size_t size = GC_get_heap_size();
-    const size_t free = GC_get_free_bytes() + GC_get_unmapped_bytes();
+    const size_t free = GC_get_free_bytes();
     return size > free ? size - free : 0;
+}
+size_t ReachableBytes() noexcept
+{
+    size_t bytes = 0;
+    GC_gcollect();
+    // The collection's marks stand until the next one, which the allocation lock holds off; objects made since
+    // are unmarked and not counted.
+    GC_call_with_alloc_lock(
+        [](void* total) -> void* {
+            GC_enumerate_reachable_objects_inner(
+                [](void*, size_t objectBytes, void* sum) { *static_cast<size_t*>(sum) += objectBytes; }, total);
+            return nullptr;
+        },
+        &bytes);
+    return bytes;
 }
 uint64_t CollectionCount() noexcept { return GC_get_gc_no(); }
 uint64_t TotalBytesAllocated() noexcept { return GC_get_total_bytes(); }

@@ -53,9 +53,13 @@ int RunPendingFinalizers() noexcept;
 // stay readable, but what their finalizers released is gone.
 void FinalizeAll() noexcept;
 size_t HeapSize() noexcept;
-// The heap's bytes in use: its size less its free bytes (right after a collection, what the live objects take).
-// The heap itself only grows, so a leak check across scene loads compares these.
+// The heap's bytes in use: its size less its free blocks. A block holding one live object counts whole (its free
+// room included), so right after a collection this is above what the live objects take, by as much as they are
+// spread over the blocks.
 size_t LiveBytes() noexcept;
+// A full collection, then the bytes of the objects it found reachable (uncollectable blocks included), counted
+// object by object: what a leak check across scene loads compares. No finalizer runs.
+size_t ReachableBytes() noexcept;
 uint64_t CollectionCount() noexcept;
 // Bytes handed out by the collected heap since start-up (freed ones included): the difference across a piece of
 // code is what it allocated.

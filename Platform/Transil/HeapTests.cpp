@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/TestSupport/LogRecorder.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
@@ -214,6 +216,34 @@ TEST(Threads, AttachIsCountedAndObjectsOnAttachedStacksSurvive)
     EXPECT_TRUE(Heap::IsThreadAttached());
 }
 
+namespace {
+thread_local Object* t_HeapTestsKept = nullptr;
+}  // namespace
+
+// An object only a thread-local refers to lives on, on the first thread as on another attached thread (made on a
+// fresh thread each, so no stack keeps it).
+TEST(Threads, ObjectsHeldByThreadLocalsSurvive)
+{
+    const auto keptThroughThreadLocal = [] {
+        Object** slot = &t_HeapTestsKept;
+        uint32_t weak = 0;
+        TestSupport::OnFreshThread([&] {
+            *slot = NewObject(Base::StaticClass());
+            weak = GCHandleNew(*slot, HandleKind::Weak);
+        });
+        TestSupport::CollectFully();
+        const bool alive = GCHandleTarget(weak) != nullptr;
+        t_HeapTestsKept = nullptr;
+        GCHandleFree(weak);
+        return alive;
+    };
+    ASSERT_EQ(getpid(), gettid()) << "the tests run on the first thread";
+    EXPECT_TRUE(keptThroughThreadLocal()) << "the first thread";
+    bool aliveOnAnother = false;
+    TestSupport::OnFreshThread([&] { aliveOnAnother = keptThroughThreadLocal(); });
+    EXPECT_TRUE(aliveOnAnother) << "an attached thread";
+}
+
 TEST(Threads, AThreadEndingAttachedIsDetached)
 {
     TestSupport::LogRecorder log;
@@ -226,4 +256,42 @@ TEST(Threads, AThreadEndingAttachedIsDetached)
     Heap::Collect();  // would stop a thread that is gone if it were still registered
     ASSERT_EQ(1u, logged.size());
     EXPECT_NE(std::string::npos, logged[0].find("ended while attached"));
+}
+
+// Kept objects spread one in sixteen over the blocks of those dropped: the blocks stay in use whole, the reachable
+// bytes are the kept objects' only. The blocks in use are never fewer bytes than the objects in them, after free
+// blocks went back to the system too.
+TEST(HeapBytes, ReachableBytesAreTheKeptObjectsNotTheBlocksTheyStandIn)
+{
+    constexpr int kMade = 32000;
+    constexpr int kKeptEvery = 16;
+    std::vector<uint32_t> kept;
+    size_t objectBytes = 0;
+    TestSupport::OnFreshThread([&] {
+        for (int i = 0; i < kMade; ++i) {
+            Object* object = NewObject(Base::StaticClass());
+            if (i % kKeptEvery == 0)
+                kept.push_back(GCHandleNew(object, HandleKind::Strong));
+        }
+        objectBytes = Heap::BlockSize(Heap::BlockStart(GCHandleTarget(kept[0])));
+    });
+    TestSupport::CollectFully();
+    const size_t reachableWithKept = Heap::ReachableBytes();
+    EXPECT_LE(reachableWithKept, Heap::LiveBytes());
+    // Blocks free for some collections go back to the system: neither counts them.
+    TestSupport::OnFreshThread([] { Heap::AllocateAtomic(size_t(16) << 20); });
+    for (int i = 0; i < 4; ++i)
+        TestSupport::CollectFully();
+    const double keptBytes = double(kept.size() * objectBytes);
+    // A few of the dropped may stay through stale words on the stack: a tenth of the kept ones' bytes either way.
+    EXPECT_NEAR(double(reachableWithKept), double(Heap::ReachableBytes()), keptBytes * 0.1);
+    EXPECT_LE(reachableWithKept, Heap::LiveBytes());
+    for (uint32_t handle : kept)
+        GCHandleFree(handle);
+    TestSupport::CollectFully();
+    const size_t reachableWithout = Heap::ReachableBytes();
+    ASSERT_GT(reachableWithKept, reachableWithout);
+    const double counted = double(reachableWithKept - reachableWithout);
+    EXPECT_GT(counted, keptBytes * 0.9) << objectBytes << "-byte objects";
+    EXPECT_LT(counted, keptBytes * 1.1) << objectBytes << "-byte objects";
 }

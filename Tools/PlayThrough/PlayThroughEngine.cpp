@@ -172,7 +172,9 @@ void PlayThroughObjectCounts(size_t& objects, size_t& scriptHeapBytes)
     }
     const InstanceIDMap* map = GetInstanceIDMap();
     objects = map != nullptr ? map->Size() : 0;
-    scriptHeapBytes = Transil::Heap::LiveBytes();
+    // The reachable objects' bytes, not the blocks in use: how the survivors spread over the blocks changes from
+    // run to run by a tenth of the heap.
+    scriptHeapBytes = Transil::Heap::ReachableBytes();
 }
 
 void StopPlayThroughEngine()

@@ -27,7 +27,7 @@ bool PlayThroughQueueMove(const Game::PlayBot::BotMove& move);
 // The bot's next gesture queued as touches when the last is played out and the board has one (a spell tap, else
 // the best line shift dragged over dragFrames frames); false when nothing was queued. `what` names the move.
 bool PlayThroughQueueBotMove(int dragFrames, std::string& what);
-// The engine's live objects and the script heap's bytes in use, after a full collection (its finalizers run), for the
-// leak check across scene loads.
+// The engine's live objects and the bytes of the script objects still reachable, after a full collection (its
+// finalizers run), for the leak check across scene loads.
 void PlayThroughObjectCounts(size_t& objects, size_t& scriptHeapBytes);
 void StopPlayThroughEngine();

@@ -35,13 +35,16 @@
 // --kill-at-save <n> ends the process (status 9, no shutdown) when the n'th save file is about to be renamed into
 // place: its new bytes are in the temporary file, the old file untouched, as when the device dies mid-write.
 // --object-margin <percent> (0: off) checks for leaks across scene loads: 120 frames into the first scene, and again
-// 120 frames after each return to it, the engine's live objects and the script heap's bytes in use (after a full
-// collection) are logged ("PlayThrough: objects <n>, script heap <bytes> bytes at frame <f>"). A return with more
-// objects than the first scene had by more than the margin fails the run, and so does a script heap above the
-// second return's by more than the margin: the scripts' singletons keep the last scene's graph until the next one
-// replaces it, and what the game makes once (its pools, its caches, the profile's records) is made during the
-// first two round trips, so the heap's level is the one after a second round trip (journey "hub-returns": 4.2 to
-// 4.4 MB from the second return on, 3.7 MB after the first).
+// 120 frames after each return to it, the engine's live objects and the bytes of the script objects still reachable
+// (after a full collection) are logged ("PlayThrough: objects <n>, script heap <bytes> bytes at frame <f>"). A return
+// with more objects than the first scene had by more than the margin fails the run, and so does a script heap above
+// the second return's by more than the margin: the scripts' singletons keep the last scene's graph until the next
+// one replaces it, and what the game makes once (its pools, its caches, the sprite definitions of what the runs
+// showed, the profile's records) is made during the first two round trips, so the heap's level is the one after a
+// second round trip (journey "hub-returns" played for ten round trips: 2.2 MB in the first hub, 3.38 MB after the
+// first return, 3.71 to 3.79 MB from the second on, with no growth). The heap's blocks in use are not judged: how
+// the survivors spread over the blocks moves them by a tenth from one return to the next (4.6 to 5.1 MB over the
+// same ten returns).
 // Exit status 0 when the journey ended, 1 when it failed or a cap was reached, 2 for a refused command line.
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
