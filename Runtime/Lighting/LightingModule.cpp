@@ -7,6 +7,7 @@
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/VisibleLights.h"
+#include "Runtime/Lighting/SkyboxDrawing.h"
 #include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Rendering/ForwardLightingHooks.h"
 #include "Runtime/Rendering/LightmapSettingsHooks.h"
@@ -126,7 +127,8 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                                    const LightmapSettings* settings = GetLightmapSettingsPtr();
                                    return settings != nullptr && settings->HasLightProbeRays();
                                }});
-    SetPlayerLightingHooks({.mergeAdditiveLightmaps = &MergeAdditiveLightmaps,
+    SetPlayerLightingHooks({.releaseSharedLightingBuffers = &ReleaseSkyboxBuffers,
+                            .mergeAdditiveLightmaps = &MergeAdditiveLightmaps,
                             .isGIPresent = realtimeGI.isGIPresent,
                             .cleanupGIRuntimeManagers = realtimeGI.cleanupGIRuntimeManagers,
                             .loadLevelGIData = realtimeGI.loadLevelGIData});
