@@ -11,6 +11,7 @@
 #include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Rendering/ForwardLightingHooks.h"
 #include "Runtime/Rendering/LightmapSettingsHooks.h"
+#include "Runtime/Rendering/SkyboxHooks.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/VertexLightingHooks.h"
@@ -127,6 +128,12 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                                    const LightmapSettings* settings = GetLightmapSettingsPtr();
                                    return settings != nullptr && settings->HasLightProbeRays();
                                }});
+    SetSkyboxHooks({.skyboxMaterial = [](const Camera&) -> Vexil::Material* {
+                        const RenderSettings* settings = GetRenderSettingsPtr();
+                        return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
+                    },
+                    .drawSkyboxForCamera = [](Vexil::Material& material,
+                                              const Camera& camera) { DrawSkybox(&material, camera); }});
     SetPlayerLightingHooks({.releaseSharedLightingBuffers = &ReleaseSkyboxBuffers,
                             .mergeAdditiveLightmaps = &MergeAdditiveLightmaps,
                             .isGIPresent = realtimeGI.isGIPresent,
