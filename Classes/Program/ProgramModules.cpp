@@ -34,7 +34,6 @@ namespace {
 const std::set<std::string> kLeftAtDefault = {
     // Modules not built yet.
     // Lighting and realtime GI: the built-in light records, lightmaps, the lights of every path.
-    "PlayerLightingHooks.releaseSharedLightingBuffers",
     "PlayerLightingHooks.isGIPresent",
     "PlayerLightingHooks.cleanupGIRuntimeManagers",
     "PlayerLightingHooks.loadLevelGIData",

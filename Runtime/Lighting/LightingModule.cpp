@@ -7,9 +7,11 @@
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/VisibleLights.h"
+#include "Runtime/Lighting/SkyboxDrawing.h"
 #include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Rendering/ForwardLightingHooks.h"
 #include "Runtime/Rendering/LightmapSettingsHooks.h"
+#include "Runtime/Rendering/SkyboxHooks.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/VertexLightingHooks.h"
@@ -126,7 +128,14 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                                    const LightmapSettings* settings = GetLightmapSettingsPtr();
                                    return settings != nullptr && settings->HasLightProbeRays();
                                }});
-    SetPlayerLightingHooks({.mergeAdditiveLightmaps = &MergeAdditiveLightmaps,
+    SetSkyboxHooks({.skyboxMaterial = [](const Camera&) -> Vexil::Material* {
+                        const RenderSettings* settings = GetRenderSettingsPtr();
+                        return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
+                    },
+                    .drawSkyboxForCamera = [](Vexil::Material& material,
+                                              const Camera& camera) { DrawSkybox(&material, camera); }});
+    SetPlayerLightingHooks({.releaseSharedLightingBuffers = &ReleaseSkyboxBuffers,
+                            .mergeAdditiveLightmaps = &MergeAdditiveLightmaps,
                             .isGIPresent = realtimeGI.isGIPresent,
                             .cleanupGIRuntimeManagers = realtimeGI.cleanupGIRuntimeManagers,
                             .loadLevelGIData = realtimeGI.loadLevelGIData});

@@ -1,23 +1,170 @@
 #pragma once
-// The reflection probes' holder: for now only the scene's default reflection (the cubemap the render settings
-// choose and its intensity). Made and deleted by the render settings' class lifecycle. Main thread.
+// The reflection probes' manager: the scene's default reflection (the cubemap the render settings choose and its
+// intensity), the registered probe records packed into arrays by probe, the queue of realtime update steps (run
+// for their bookkeeping: their rendering is not made yet), and each renderer's choice and blend of two cube
+// probes. No class makes probe records in this system: code
+// registers them (the tests' support does), so that in the program every renderer gets the default reflection.
+// Made and deleted by the render settings' class lifecycle. Main thread.
+#include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Color.h"
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Foundation/Vector4.h"
 #include "Runtime/Serialization/SerializationTypes.h"
+#include "Runtime/Textures/TextureFormat.h"
+
+#include <deque>
+#include <vector>
+
+class Texture;
+class Transform;
+
+enum ReflectionProbeType : SInt32 { kReflectionProbeCube = 0, kReflectionProbePlanar = 1 };
+enum ReflectionProbeMode : SInt32 {
+    kReflectionProbeBaked = 0,
+    kReflectionProbeRealtime = 1,
+    kReflectionProbeCustom = 2
+};
+enum ReflectionProbeTimeSlicing : SInt32 {
+    kReflectionProbeAllFacesAtOnce = 0,
+    kReflectionProbeIndividualFaces = 1,
+    kReflectionProbeNoTimeSlicing = 2
+};
+// A render request's flags: bit 0 renders again even while a render is pending.
+enum : UInt32 { kReflectionProbeRenderAgain = 1u };
+
+// What a renderer's shaders get of one probe: the box, the device texture, its decode values, the probe's
+// position and whether the box projects the reflection (0 or 1).
+struct ReflectionProbeBlendInfo {
+    Vector3f boxCenter = Vector3f(0, 0, 0);
+    Vector3f boxExtents = Vector3f(0, 0, 0);
+    TextureID texture = 0;
+    Vector4f hdrDecode = Vector4f(0, 0, 0, 0);
+    Vector3f position = Vector3f(0, 0, 0);
+    float boxProjection = 0.0f;
+};
+// A renderer's two probes and the weight of the first.
+struct ReflectionProbeBlendResult {
+    ReflectionProbeBlendInfo probes[2];
+    float weight = 0.0f;
+};
+void InitEmptyProbeBlendData(ReflectionProbeBlendResult& result);
+
+// A probe as the manager reads and writes it; its owner keeps it alive while it is registered.
+struct ReflectionProbe {
+    Transform* transform = nullptr;  // position and axes; none: the origin
+    SInt32 type = kReflectionProbeCube;
+    SInt32 mode = kReflectionProbeBaked;
+    SInt32 refreshMode = 0;  // 1: rendered every frame
+    SInt32 timeSlicingMode = kReflectionProbeAllFacesAtOnce;
+    SInt32 resolution = 128;
+    SInt32 importance = 1;
+    Vector3f boxSize = Vector3f(10, 10, 10);
+    Vector3f boxOffset = Vector3f(0, 0, 0);
+    float nearClip = 0.3f, farClip = 1000.0f, shadowDistance = 100.0f;
+    SInt32 cullingMask = -1, clearFlags = 1;
+    ColorRGBAf backgroundColor = ColorRGBAf(0.192f, 0.302f, 0.475f, 0);
+    SInt32 bakedTexture = 0, customTexture = 0;  // instance IDs
+    float intensity = 1.0f;
+    bool hdr = true, boxProjection = false, useOcclusionCulling = true;
+
+    // Run-time state.
+    bool pendingRender = false;
+    bool realtimeTextureValid = false;
+    SInt32 lastFinishedFrame = -1;
+    SInt32 renderID = 0;
+    SInt32 index = -1;  // in the manager's arrays of its type; -1: not packed
+    bool needsFullUpdate = false;
+    SInt32 realtimeTexture = 0;  // instance ID of the realtime render texture, made at the first finish
+
+    Vector3f GetPosition() const;
+    // The texture the probe shows by its mode (the black cube for a realtime one not rendered yet); 0, logged, for
+    // an unknown mode.
+    Texture* GetTexture() const;
+};
+
+// One realtime update step: 0 render faces, 1 convolve, 2 finish, 3 full update.
+struct ProbeUpdateCommand {
+    enum Type : SInt32 { kRenderFaces = 0, kConvolve = 1, kFinish = 2, kFullUpdate = 3 };
+    SInt32 type = kRenderFaces;
+    ReflectionProbe* probe = nullptr;
+    SInt32 faceMask = 63;
+};
+
+// A cube probe's packed shader data.
+struct ReflectionProbeShaderData {
+    TextureID texture = 0;
+    Vector4f hdrDecode = Vector4f(0, 0, 0, 0);
+    Vector3f position = Vector3f(0, 0, 0);
+    float boxProjection = 0.0f;
+    SInt32 importance = 0;
+};
 
 class ReflectionProbes {
 public:
-    // The cubemap's instance ID (0: none, the black fallback) and its intensity.
-    void SetDefaultReflection(SInt32 cubemapInstanceID, float intensity)
-    {
-        m_DefaultReflection = cubemapInstanceID;
-        m_DefaultIntensity = intensity;
-    }
+    // The cubemap's instance ID (0: none, the black fallback) and its intensity; the packed data is rebuilt.
+    void SetDefaultReflection(SInt32 cubemapInstanceID, float intensity);
     SInt32 GetDefaultReflection() const { return m_DefaultReflection; }
     float GetDefaultReflectionIntensity() const { return m_DefaultIntensity; }
+    // Both halves: an unbounded box at the origin with the default texture (the black cube's when it does not
+    // resolve), weight 1.
+    ReflectionProbeBlendResult GetDefaultReflectionData() const { return m_DefaultData; }
+
+    // The probe joins (once) or leaves the list; the packed data is rebuilt.
+    void AddProbe(ReflectionProbe& probe);
+    void RemoveProbe(ReflectionProbe& probe);
+    const std::vector<ReflectionProbe*>& GetProbes() const { return m_Probes; }
+
+    void RebuildProbeData();
+    void UpdateProbeData(ReflectionProbe& probe);
+    const std::vector<AABB>& GetCubeBounds() const { return m_CubeBounds; }
+    const std::vector<ReflectionProbeShaderData>& GetCubeData() const { return m_CubeData; }
+    size_t GetPlanarCount() const { return m_PlanarCount; }
+
+    // The renderer's two probes and the weight of the first for usage 1 (blend probes), 2 (probes and the
+    // default reflection) or 3 (one probe): the cube probes whose boxes meet the bounds (or the anchor's own
+    // probe), the most important and most overlapping first; the default reflection where none is left.
+    void FindProbesForRenderer(const AABB& rendererBounds, const Transform* anchor, int usage,
+                               ReflectionProbeBlendResult& result) const;
+
+    // Queues a realtime update of the probe by the time-slicing mode and answers its render ID (the frame of the
+    // request); while one is pending, the pending one's ID unless flags hold kReflectionProbeRenderAgain.
+    SInt32 RequestRender(ReflectionProbe& probe, int timeSlicingMode, SInt32 targetTexture, UInt32 flags);
+
+    // Every frame after the off-screen cameras: the probes that render every frame are requested, the data
+    // rebuilt, and the pending steps run.
+    void Update();
+    // With realtime probes on in the current quality level: every immediate step, then the first time-sliced
+    // one. Off: everything waits.
+    void ExecutePending();
+    size_t GetQueuedCount() const { return m_TimeSliced.size() + m_Immediate.size(); }
+    // Test seam: the steps run so far, by type.
+    const std::vector<ProbeUpdateCommand>& GetExecutedCommands() const { return m_Executed; }
 
 private:
+    void ExecuteCommand(const ProbeUpdateCommand& command);
+    void FinishRender(ReflectionProbe& probe);
+    bool RealtimeProbesEnabled();
+
     SInt32 m_DefaultReflection = 0;
     float m_DefaultIntensity = 1.0f;
+    std::vector<ReflectionProbe*> m_Probes;
+    std::vector<ProbeUpdateCommand> m_Immediate;
+    std::deque<ProbeUpdateCommand> m_TimeSliced;
+    std::vector<AABB> m_CubeBounds;
+    std::vector<ReflectionProbeShaderData> m_CubeData;
+    size_t m_PlanarCount = 0;
+    ReflectionProbeBlendResult m_DefaultData;
+    std::vector<ProbeUpdateCommand> m_Executed;
 };
+
+// The probe's texture decode values: the texture's encoding, its colour space in linear colour space, the
+// intensity; a missing texture decodes as encoding 0 at intensity 1.
+Vector4f GetReflectionTextureDecodeValues(const Texture* texture, float intensity);
+// Overlap volume of two boxes: -1 when they do not meet (touching counts as meeting), else at least 1e-5.
+float CalcProbeOverlapVolume(const AABB& a, const AABB& b);
+// The first probe's weight from the two candidates (w2 0: no second one) and the renderer's box.
+float CalcProbeBlendWeight(int importance1, const AABB& box1, int importance2, const AABB& box2,
+                           const AABB& rendererBox, int usage, float weight1, float weight2);
 
 // Null outside the render settings' class start-up .. clean-up.
 ReflectionProbes* GetReflectionProbesPtr();

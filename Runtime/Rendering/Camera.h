@@ -238,6 +238,9 @@ public:
     void SetupRender(UInt32 setupFlags);
     // Clears the current target's rect by the clear flags (only colour when asked).
     void Clear(bool colourOnly = false);
+    // With clear flags skybox and a sky material (SkyboxHooks): the skybox events' command buffers around the
+    // sky's draw.
+    void RenderSkybox();
     // The scene culling parameters of a cull with these request flags, filled from the camera's state.
     void FillCullingParameters(SceneCullingParameters& parameters, UInt32 flags) const;
     // The one-frame renderers drawn by this camera only; cleared after each render.

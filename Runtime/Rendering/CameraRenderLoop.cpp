@@ -353,7 +353,7 @@ void CameraRenderLoop::Render(int32_t renderingPath, CameraCullResults& results)
     } else {
         RenderForward(*this, m_Opaque, true, false, true);
     }
-    // The skybox would come here; no skybox material exists in this system.
+    m_Camera.RenderSkybox();
     RenderCameraImageEffects(m_Camera, m_Camera.GetTargetTexture(), true);
     m_QueueMin = kOpaqueQueueLimit + 1;
     m_QueueMax = 5000;

@@ -38,7 +38,7 @@ enum RenderCommandKind : int32_t {
 };
 
 // The points of a camera's render where the command buffers of its lists run (the index of each list), in the
-// order a render passes them. No skybox is drawn here: the two skybox events have no point yet.
+// order a render passes them. The two skybox events run around the sky of a camera that clears to it.
 enum CameraEvent : int32_t {
     kCameraEventBeforeDepthTexture = 0,
     kCameraEventAfterDepthTexture = 1,

@@ -17,6 +17,8 @@
 #include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Blit.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/SkyboxHooks.h"
 #include "Runtime/Rendering/DrawUtil.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
@@ -105,11 +107,22 @@ void GL_INTERNAL_CALL_Internal_Clear(int32_t clearDepth, int32_t clearColor, Col
     GraphicsHelper::Clear(clearDepth != 0, clearColor != 0, ColorRGBAf(color->r, color->g, color->b, color->a), depth);
 }
 
-// The skybox draw would follow the depth clear: no skybox material exists in the player.
-void GL_ClearWithSkybox(int32_t clearDepth, Camera*)
+// The camera's projection and view, the depth cleared when asked, then the camera's sky (none without one).
+void GL_ClearWithSkybox(int32_t clearDepth, Camera* camera)
 {
+    ::Camera* native = camera != nullptr ? &GetNative<::Camera>(camera) : nullptr;
+    if (native != nullptr) {
+        GfxDevice& device = GetGfxDevice();
+        device.SetProjectionMatrix(native->GetProjectionMatrix());
+        device.SetViewMatrix(native->GetWorldToCameraMatrix());
+    }
     if (clearDepth != 0)
         GraphicsHelper::Clear(true, false, ColorRGBAf(0, 0, 0, 0), 1.0f);
+    if (native == nullptr)
+        return;
+    const SkyboxHooks& hooks = GetSkyboxHooks();
+    if (Vexil::Material* material = hooks.skyboxMaterial(*native))
+        hooks.drawSkyboxForCamera(*material, *native);
 }
 
 // ---- Graphics ----

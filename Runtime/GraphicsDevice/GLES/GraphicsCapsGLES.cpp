@@ -460,7 +460,9 @@ void ProbeShared(bool es3, GraphicsCaps& caps)
     caps.forceDeviceClears = false;
     caps.hasDepthBufferAsTexture = caps.hasDepthTexture;
     caps.forbidDepthBufferAsTexture = false;
-    caps.hasMipMappedCubeRenderTextures = caps.hasMipMapped3DRenderTextures = false;
+    // OpenGL ES 3 renders into any level of a cube map's storage (the reflection probes' blurred chains).
+    caps.hasMipMappedCubeRenderTextures = es3;
+    caps.hasMipMapped3DRenderTextures = false;
     caps.hasHalfRenderTextureFiltering = gles.hasHalfFloatLinearFilter;
     caps.hasDepthRenderTextureFiltering = false;
     caps.immediateUsesDynamicVBO = false;

@@ -10,6 +10,7 @@
 #include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Rendering/ForwardLightingHooks.h"
 #include "Runtime/Rendering/LightmapSettingsHooks.h"
+#include "Runtime/Rendering/SkyboxHooks.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
 
@@ -26,6 +27,7 @@ inline constexpr EngineTestModule Lighting{
             ResetSeamTable<ForwardLightingHooks>();
             ResetSeamTable<LightmapSettingsHooks>();
             ResetSeamTable<PlayerLightingHooks>();
+            ResetSeamTable<SkyboxHooks>();
             ForgetBuiltinTextures();
         },
 };

@@ -1,0 +1,23 @@
+#pragma once
+// Installed by the lighting library's registration; until then no camera has a sky to draw.
+// The cameras' sky: the material a camera's sky is drawn with (the render settings' sky material) and its draw
+// around the camera. Main thread.
+
+class Camera;
+namespace Vexil {
+class Material;
+}
+
+struct SkyboxHooks {
+    // The sky material for the camera, or null.
+    Vexil::Material* (*skyboxMaterial)(const Camera& camera) = [](const Camera&) -> Vexil::Material* {
+        return nullptr;
+    };
+    // Draws the material's sky around the camera with the device's view as it is.
+    void (*drawSkyboxForCamera)(Vexil::Material& material, const Camera& camera) = [](Vexil::Material&, const Camera&) {
+    };
+};
+
+const SkyboxHooks& GetSkyboxHooks();
+// SetSkyboxHooks({.drawSkyboxForCamera = &Draw, ...}): omitted and null entries keep what is installed.
+void SetSkyboxHooks(const SkyboxHooks& hooks, const char* owner = __builtin_FILE());
