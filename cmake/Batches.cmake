@@ -71,6 +71,7 @@ set(VEXIL_UNBATCHED_FILES
   Runtime/Rendering/Camera.cpp
   Runtime/Rendering/CameraCubemapRender.cpp
   Runtime/Rendering/CameraManager.cpp
+  Runtime/Rendering/CameraSkybox.cpp
   Runtime/Rendering/FlareManager.cpp
   Runtime/Rendering/ForwardRenderLoop.cpp
   Runtime/Rendering/GUITexture.cpp
