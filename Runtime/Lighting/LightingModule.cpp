@@ -6,6 +6,7 @@
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/ShadowLoopSteps.h"
 #include "Runtime/Lighting/VisibleLights.h"
 #include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Rendering/ForwardLightingHooks.h"
@@ -74,7 +75,8 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
     SetVertexLightingHooks({.setVertexLights = [](GfxDevice& device, const ActiveLight* const* lights, int count) {
         SetupFixedFunctionLights(device, lights, count, count);
     }});
-    SetDeferredLightingHooks({.excludedLightLayers = &RegistryExcludedLightLayers,
+    SetDeferredLightingHooks({.mainLightHasDirectionalShadows = &MainLightHasDirectionalShadows,
+                              .excludedLightLayers = &RegistryExcludedLightLayers,
                               .defaultSpotCookie = &SceneSpotCookie,
                               .prepareLightPass =
                                   [](const ActiveLight& light) {
