@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <cmath>
 
@@ -45,7 +46,8 @@ bool LightNeedsShadowMap(const ActiveLight& light, const ShadowCullingData& cull
 
 const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache& cache,
                                             const ShadowRenderContext& context, const ActiveLight& light,
-                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords)
+                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords,
+                                            CachedShadowMap* uncached)
 {
     if (light.light == nullptr)
         return nullptr;
@@ -84,8 +86,23 @@ const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache
     } else {
         SetNoShadowKeywords(keywords);
     }
+    if (uncached != nullptr) {
+        uncached->lightInstanceID = instanceID;
+        uncached->texture = texture;
+        uncached->cascades = output.cascades;
+        for (int i = 0; i < 4; ++i)
+            uncached->worldToShadow[i] = output.worldToShadow[i];
+        return uncached;
+    }
     cache.Insert(instanceID, output.cascades, texture, output.worldToShadow);
     return cache.Find(instanceID);
+}
+
+void ReleaseUncachedShadowMap(CachedShadowMap& map)
+{
+    if (map.texture != nullptr)
+        GetTemporaryRenderTexturePool().Release(map.texture);
+    map = CachedShadowMap();
 }
 
 void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, const ShadowCullingData& cull,

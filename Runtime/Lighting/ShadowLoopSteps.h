@@ -17,10 +17,16 @@ bool LightNeedsShadowMap(const ActiveLight& light, const ShadowCullingData& cull
 // The light's map for this render of the camera: the cache's, or rendered with the caster keywords set (soft
 // where enabled) and, for a directional light on a device that collects in screen space, replaced by the
 // collected screen texture (with zero matrices), then cached. Null (nothing cached) when no map results; the
-// keywords are then set for no shadows.
+// keywords are then set for no shadows. With `uncached` given, a newly rendered map is not cached but written
+// there (and that is answered): the caller gives its texture back with ReleaseUncachedShadowMap after the light.
+// A map the cache already holds is answered either way.
 const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache& cache,
                                             const ShadowRenderContext& context, const ActiveLight& light,
-                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords);
+                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords,
+                                            CachedShadowMap* uncached = nullptr);
+
+// Gives the texture of a map RenderLightShadowMap left out of the cache back to the pool and forgets it.
+void ReleaseUncachedShadowMap(CachedShadowMap& map);
 
 // What a draw shadowed by the map reads: "_World2Shadow", "_ShadowMapTexture", for a point light
 // "_LightPositionRange", "_LightShadowData" (1 - strength and the fade towards fadeDistance, 0: none), the four

@@ -467,6 +467,48 @@ TEST_F(ShadowMapRenderGLESTest, SecondPassOfTheCameraFindsTheMapCachedAndADrawRe
     EXPECT_EQ(pool.InUseCount(), inUse);  // the cache's end gave the map back
 }
 
+// A map the caller keeps out of the cache (a pass that stores maps only for later passes that need them): it
+// is rendered, answered and held until released, and the pool is back where it started; a map the cache holds
+// already is answered instead, with nothing rendered.
+TEST_F(ShadowMapRenderGLESTest, AMapKeptOutOfTheCacheIsHeldUntilReleasedAndACachedOneWins)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) { c.hasNativeShadowMap = false; });
+    AddCaster(MaterialTest::MakeShader(kSpotCasterShader), 2.0f, -1.0f, 0.0f, 2.0f);
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+        m_Indices.push_back(int32_t(i));
+    m_Shadowed.parameters.renderers[0] = {m_Bounds.data(), m_Nodes.data(), uint32_t(m_Nodes.size())};
+    m_Shadowed.casters[0] = {m_Indices.data(), int32_t(m_Indices.size()), int32_t(m_Indices.size())};
+    m_Cull.farClip = 100.0f;
+    m_Cull.shadowDistance = 50.0f;
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    const size_t inUse = pool.InUseCount();
+    const MinMaxAABB receivers(Vector3f(-10, -10, 0), Vector3f(10, 10, 10));
+    ShaderKeywordSet keywords;
+    ShadowMapCache cache;
+    CachedShadowMap held;
+    EXPECT_EQ(RenderLightShadowMap(camera, cache, m_Context, m_Active, receivers, keywords, &held), &held);
+    ASSERT_NE(held.texture, nullptr);
+    EXPECT_EQ(held.lightInstanceID, m_Light->GetInstanceID());
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_EQ(pool.InUseCount(), inUse + 1);
+    // The held map is a real one: the caster's half of the view holds its depth, the other half none.
+    EXPECT_NEAR(ShowDepth(held.texture, 0.25f, 0.5f)[0], SpotMapDepth(2.0f) * 255.0f, 3.0f);
+    EXPECT_NEAR(ShowDepth(held.texture, 0.75f, 0.5f)[0], 255.0f, 3.0f);
+    ReleaseUncachedShadowMap(held);
+    EXPECT_EQ(held.texture, nullptr);
+    EXPECT_EQ(pool.InUseCount(), inUse);
+
+    const CachedShadowMap* cached = RenderLightShadowMap(camera, cache, m_Context, m_Active, receivers, keywords);
+    ASSERT_NE(cached, nullptr);
+    const SInt32 draws = GetGfxDevice().GetFrameStats().drawCalls;
+    EXPECT_EQ(RenderLightShadowMap(camera, cache, m_Context, m_Active, receivers, keywords, &held), cached);
+    EXPECT_EQ(held.texture, nullptr);
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().drawCalls, draws);
+    cache.Clear();
+    EXPECT_EQ(pool.InUseCount(), inUse);
+}
+
 TEST_F(ShadowMapRenderGLESTest, LightsNeedMapsWithinTheShadowDistanceAndTheMainLightsDirectionalShadowsAreSeen)
 {
     m_Cull.position = Vector3f(0, 0, 0);
