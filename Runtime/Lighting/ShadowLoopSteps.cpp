@@ -2,6 +2,7 @@
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ShadowCollection.h"
 #include "Runtime/Lighting/ShadowMaps.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Rendering/ShadowMapCache.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
@@ -35,6 +37,33 @@ void SetShadowStepTexture(RenderTexture* texture)
 }
 
 }  // namespace
+
+ShadowRenderContext MakeShadowRenderContext(const Camera& camera, const CameraCullResults& results)
+{
+    const ShadowCullingData& cull = results.scene.shadowCullData;
+    ShadowRenderContext context;
+    context.cullData = &cull;
+    ShadowCascadeCamera& view = context.cascadeCamera;
+    view.cameraToWorld = camera.GetCameraToWorldMatrix();
+    Matrix4x4f::Invert(camera.GetProjectionMatrix(), view.projectionInverse);
+    view.cullingMatrixInverse = cull.cullingMatrixInverse;
+    view.nearClip = cull.nearClip;
+    view.farClip = cull.farClip;
+    view.shadowDistance = cull.shadowDistance;
+    view.fadeFraction = GetShadowFadeSphereFraction(cull.orthographic, camera.GetFieldOfView());
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    view.stableFit =
+        quality == nullptr || quality->GetQualitySettings().empty() || quality->GetCurrent().shadowProjection == 1;
+    for (int i = 0; i < 6; ++i)
+        view.cullingPlanes[i] = cull.cullingPlanes[i];
+    view.position = cull.position;
+    view.forward = cull.viewDirection;
+    view.orthographic = cull.orthographic;
+    context.replacementShader =
+        results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
+    context.replacementTag = results.replacementTagID;
+    return context;
+}
 
 bool LightNeedsShadowMap(const ActiveLight& light, const ShadowCullingData& cull)
 {

@@ -11,6 +11,11 @@ class ShadowMapCache;
 struct CachedShadowMap;
 struct CameraCullResults;
 
+// What the camera's shadow maps are rendered with: its cull's shadow data, the camera as the cascades see it
+// (stable fit under the quality level's projection 1, the fade sphere's fraction of its view) and the
+// replacement shader (with its tag) the cull was made with. The results must outlive the context.
+ShadowRenderContext MakeShadowRenderContext(const Camera& camera, const CameraCullResults& results);
+
 // Directional lights always; a spot or point light only when its sphere starts within the shadow distance.
 bool LightNeedsShadowMap(const ActiveLight& light, const ShadowCullingData& cull);
 

@@ -509,6 +509,56 @@ TEST_F(ShadowMapRenderGLESTest, AMapKeptOutOfTheCacheIsHeldUntilReleasedAndACach
     EXPECT_EQ(pool.InUseCount(), inUse);
 }
 
+// The context a camera's maps are rendered with: the camera's own view (looking along its forward axis), its
+// projection undone, the cull's shadow values, the fade sphere's fraction of a 60-degree view, the fit of the
+// quality level and the cull's replacement shader.
+TEST_F(ShadowMapRenderGLESTest, TheRenderContextTakesTheCameraTheCullAndTheQualityLevelsFit)
+{
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    camera.SetFieldOfView(60.0f);
+    Transform* transform = camera.GetGameObjectPtr()->GetTransformPtr();
+    transform->SetLocalPosition(Vector3f(1, 2, 3));
+    transform->SetLocalRotation(Quaternionf(0.0f, 0.70710678f, 0.0f, 0.70710678f));  // +z turned to +x
+    CameraCullResults results;
+    ShadowCullingData& cull = results.scene.shadowCullData;
+    cull.position = Vector3f(1, 2, 3);
+    cull.viewDirection = Vector3f(1, 0, 0);
+    cull.nearClip = 0.5f;
+    cull.farClip = 80.0f;
+    cull.shadowDistance = 40.0f;
+    cull.cullingPlanes[5] = Plane{Vector3f(-1, 0, 0), 81.0f};
+    Shader* replacement = MaterialTest::MakeShader(kNoCasterShader);
+    results.replacementShader = replacement->GetInstanceID();
+    results.replacementTagID = 7;
+
+    for (const int projection : {0, 1}) {
+        m_Quality->GetQualitySettings()[0].shadowProjection = projection;
+        const ShadowRenderContext context = MakeShadowRenderContext(camera, results);
+        EXPECT_EQ(context.cascadeCamera.stableFit, projection == 1);
+        EXPECT_EQ(context.cullData, &cull);
+        EXPECT_EQ(context.replacementShader, replacement);
+        EXPECT_EQ(context.replacementTag, 7);
+        const ShadowCascadeCamera& view = context.cascadeCamera;
+        const Vector3f ahead = view.cameraToWorld.MultiplyPoint3(Vector3f(0, 0, -5));
+        EXPECT_NEAR(ahead.x, 6.0f, 1e-4f);
+        EXPECT_NEAR(ahead.y, 2.0f, 1e-4f);
+        EXPECT_NEAR(ahead.z, 3.0f, 1e-4f);
+        Matrix4x4f product;
+        MultiplyMatrices4x4(view.projectionInverse.m_Data, camera.GetProjectionMatrix().m_Data, product.m_Data);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(product.m_Data[i], i % 5 == 0 ? 1.0f : 0.0f, 1e-4f) << "element " << i;
+        EXPECT_NEAR(view.fadeFraction, 0.2667f, 1e-4f);
+        EXPECT_EQ(view.nearClip, 0.5f);
+        EXPECT_EQ(view.farClip, 80.0f);
+        EXPECT_EQ(view.shadowDistance, 40.0f);
+        EXPECT_EQ(view.forward.x, 1.0f);
+        EXPECT_EQ(view.position.z, 3.0f);
+        EXPECT_EQ(view.cullingPlanes[5].distance, 81.0f);
+    }
+    results.replacementShader = 0;
+    EXPECT_EQ(MakeShadowRenderContext(camera, results).replacementShader, nullptr);
+}
+
 TEST_F(ShadowMapRenderGLESTest, LightsNeedMapsWithinTheShadowDistanceAndTheMainLightsDirectionalShadowsAreSeen)
 {
     m_Cull.position = Vector3f(0, 0, 0);
