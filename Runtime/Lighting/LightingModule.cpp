@@ -94,7 +94,10 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                              .setupForwardAddLight = &SetupForwardAddLight,
                              .finishForwardAddLight = &FinishForwardAddLight,
                              .setupAmbient = &SetupSceneAmbient,
-                             .setUseFog = &SetSceneUseFog});
+                             .setUseFog = &SetSceneUseFog,
+                             .renderShadowMaps = &RenderForwardShadowMaps,
+                             .bindShadowMap = &BindForwardShadowMap,
+                             .clearShadowKeywords = &ClearForwardShadowKeywords});
     // The scene's lightmap settings: the render loops' lightmaps, the vertex-lit path's test and the lightmaps of
     // an additive load; the realtime GI's entries are handed in.
     SetLightmapSettingsHooks({.lightmapsMode =

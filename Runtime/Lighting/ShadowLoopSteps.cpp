@@ -36,6 +36,26 @@ void SetShadowStepTexture(RenderTexture* texture)
         globals->sheet.SetTexture(shadowMapName, texture);
 }
 
+// The global keyword set, read and written back whole.
+struct GlobalShadowKeywords {
+    ShaderKeywordSet set;
+    Tessary::GlobalProperties* global = Tessary::GetGlobalProperties();
+    GlobalShadowKeywords()
+    {
+        if (global != nullptr) {
+            set.words[0] = global->globalKeywords[0];
+            set.words[1] = global->globalKeywords[1];
+        }
+    }
+    ~GlobalShadowKeywords()
+    {
+        if (global != nullptr) {
+            global->globalKeywords[0] = set.words[0];
+            global->globalKeywords[1] = set.words[1];
+        }
+    }
+};
+
 }  // namespace
 
 ShadowRenderContext MakeShadowRenderContext(const Camera& camera, const CameraCullResults& results)
@@ -168,4 +188,48 @@ bool MainLightHasDirectionalShadows(const CameraCullResults& results)
         return false;
     const ActiveLight& main = lights.lights[0];
     return main.type == kLightTypeDirectional && main.castsShadows != 0 && main.shadowedLight != nullptr;
+}
+
+void RenderForwardShadowMaps(Camera& camera, const CameraCullResults& results, const MinMaxAABB& receivers)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr || receivers.IsEmpty())
+        return;
+    const ShadowRenderContext context = MakeShadowRenderContext(camera, results);
+    const Matrix4x4f view = device->GetViewMatrix();
+    const Matrix4x4f projection = device->GetProjectionMatrix();
+    bool rendered = false;
+    {
+        GlobalShadowKeywords keywords;
+        for (const ActiveLight& light : results.scene.activeLights.lights) {
+            if (light.shadowedLight == nullptr || !LightNeedsShadowMap(light, *context.cullData))
+                continue;
+            RenderLightShadowMap(camera, camera.GetShadowMapCache(), context, light, receivers, keywords.set);
+            rendered = true;
+        }
+        SetNoShadowKeywords(keywords.set);
+    }
+    if (!rendered)
+        return;
+    camera.SetupRender(kSetupRenderTarget);
+    device->SetViewMatrix(view);
+    device->SetProjectionMatrix(projection);
+}
+
+bool BindForwardShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light)
+{
+    if (light.light == nullptr || light.shadowedLight == nullptr)
+        return false;
+    const CachedShadowMap* map = camera.GetShadowMapCache().Find(light.light->GetInstanceID());
+    if (map == nullptr || map->texture == nullptr)
+        return false;
+    GlobalShadowKeywords keywords;
+    BindShadowMapForDraw(*map, light, results.scene.shadowCullData, 0.0f, keywords.set);
+    return true;
+}
+
+void ClearForwardShadowKeywords()
+{
+    GlobalShadowKeywords keywords;
+    SetNoShadowKeywords(keywords.set);
 }

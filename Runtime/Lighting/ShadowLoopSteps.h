@@ -41,3 +41,10 @@ void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, 
 
 // The cull's first active light is the main light, directional, with its casters culled for shadows.
 bool MainLightHasDirectionalShadows(const CameraCullResults& results);
+
+// The forward path's shadows: the maps of the cull's shadowed lights that need one over the receivers (the
+// device's view and projection kept, the camera's target bound again, the shadow keywords then off), a light's
+// map bound for a receiver's pass, and the keywords off after it.
+void RenderForwardShadowMaps(Camera& camera, const CameraCullResults& results, const MinMaxAABB& receivers);
+bool BindForwardShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light);
+void ClearForwardShadowKeywords();
