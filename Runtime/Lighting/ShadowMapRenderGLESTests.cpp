@@ -559,6 +559,66 @@ TEST_F(ShadowMapRenderGLESTest, TheRenderContextTakesTheCameraTheCullAndTheQuali
     EXPECT_EQ(MakeShadowRenderContext(camera, results).replacementShader, nullptr);
 }
 
+// The forward path's maps: one per shadowed light that needs one, kept in the camera's cache (a spot light
+// beyond the shadow distance and a light without shadows get none), the keywords off afterwards; a receiver's
+// pass binds the light's map with its keywords, and the clear turns them off again.
+TEST_F(ShadowMapRenderGLESTest, ForwardMapsGoIntoTheCamerasCacheAndBindOnlyForLightsThatHaveOne)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) { c.hasNativeShadowMap = false; });
+    AddCaster(MaterialTest::MakeShader(kSpotCasterShader), 2.0f, -1.0f, 0.0f, 2.0f);
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+        m_Indices.push_back(int32_t(i));
+    m_Shadowed.parameters.renderers[0] = {m_Bounds.data(), m_Nodes.data(), uint32_t(m_Nodes.size())};
+    m_Shadowed.casters[0] = {m_Indices.data(), int32_t(m_Indices.size()), int32_t(m_Indices.size())};
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    CameraCullResults results;
+    ShadowCullingData& cull = results.scene.shadowCullData;
+    cull = m_Cull;
+    cull.farClip = 100.0f;
+    cull.shadowDistance = 50.0f;
+    Light* far = Make<Light>(Light::GetClassIDStatic());
+    far->Reset();
+    ActiveLight beyond = m_Active;  // its sphere starts 55 away
+    beyond.light = far;
+    beyond.sphereCenter = Vector3f(0, 0, 60);
+    beyond.sphereRadius = 5.0f;
+    ActiveLight unshadowed = m_Active;
+    unshadowed.shadowedLight = nullptr;
+    results.scene.activeLights.lights.push_back(m_Active);
+    results.scene.activeLights.lights.push_back(beyond);
+    results.scene.activeLights.lights.push_back(unshadowed);
+    TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    const size_t inUse = pool.InUseCount();
+    Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+    const auto keywordOn = [&](int keyword) {
+        return ((global.globalKeywords[keyword >> 6] >> (keyword & 63)) & 1) != 0;
+    };
+
+    RenderForwardShadowMaps(camera, results, MinMaxAABB(Vector3f(-10, -10, 0), Vector3f(10, 10, 10)));
+    ShadowMapCache& cache = camera.GetShadowMapCache();
+    EXPECT_EQ(cache.GetCount(), 1u);
+    EXPECT_NE(cache.Find(m_Light->GetInstanceID()), nullptr);
+    EXPECT_EQ(pool.InUseCount(), inUse + 1);
+    EXPECT_TRUE(keywordOn(kShadowKeywordOff));
+
+    EXPECT_TRUE(BindForwardShadowMap(camera, results, m_Active));
+    EXPECT_TRUE(keywordOn(kShadowKeywordDepth));
+    EXPECT_FALSE(keywordOn(kShadowKeywordOff));
+    ClearForwardShadowKeywords();
+    EXPECT_FALSE(keywordOn(kShadowKeywordDepth));
+    EXPECT_TRUE(keywordOn(kShadowKeywordOff));
+    EXPECT_FALSE(BindForwardShadowMap(camera, results, beyond));
+    EXPECT_FALSE(BindForwardShadowMap(camera, results, unshadowed));
+    EXPECT_TRUE(keywordOn(kShadowKeywordOff));
+
+    // Nothing to receive: no map.
+    cache.Clear();
+    RenderForwardShadowMaps(camera, results, MinMaxAABB());
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_EQ(pool.InUseCount(), inUse);
+    DeleteObject(far);
+}
+
 TEST_F(ShadowMapRenderGLESTest, LightsNeedMapsWithinTheShadowDistanceAndTheMainLightsDirectionalShadowsAreSeen)
 {
     m_Cull.position = Vector3f(0, 0, 0);
