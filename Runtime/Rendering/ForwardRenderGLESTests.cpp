@@ -942,6 +942,34 @@ TEST_F(ForwardRenderGLESTest, ShadowMapsAreMadeOnceOverTheOpaqueReceiversAndBoun
     EXPECT_NEAR(s_GLESShadowReceivers.m_Max.z, 3.11f, 1e-5f);
 }
 
+// A receiver whose main light is shadowed binds its map for the base pass too; the record without a main light
+// binds only for its additive light.
+TEST_F(ForwardRenderGLESTest, TheBasePassBindsTheShadowedMainLightsMap)
+{
+    InstallGLESTestLighting();
+    ShadowedLight shadowed;
+    s_GLESTestLights[0].shadowedLight = &shadowed;
+    s_GLESShadowBinds = s_GLESShadowClears = 0;
+    SetForwardLightingHooks({.bindShadowMap =
+                                 [](Camera&, const CameraCullResults&, const ActiveLight& light) {
+                                     EXPECT_EQ(&light, &s_GLESTestLights[0]);
+                                     ++s_GLESShadowBinds;
+                                     return true;
+                                 },
+                             .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
+    MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
+    Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 4.0f));
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    ResetSeamTable<ForwardLightingHooks>();
+
+    EXPECT_EQ(s_GLESShadowBinds, 3) << "one base pass and two additive draws";
+    EXPECT_EQ(s_GLESShadowClears, 3);
+}
+
 // Two records whose blocks hold the same lights, harmonics and fades keep one applied base pass; their additive
 // lights still draw one by one.
 TEST_F(ForwardRenderGLESTest, RecordsLitAlikeShareTheBasePass)
