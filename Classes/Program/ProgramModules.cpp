@@ -37,7 +37,6 @@ const std::set<std::string> kLeftAtDefault = {
     "PlayerLightingHooks.isGIPresent",
     "PlayerLightingHooks.cleanupGIRuntimeManagers",
     "PlayerLightingHooks.loadLevelGIData",
-    "DeferredLightingHooks.mainLightHasDirectionalShadows",
     "RendererAnimationBindingHooks.emissionColorChanged",
     // Animation: the binding registry.
     "RendererAnimationBindingHooks.registerCustomBinding",

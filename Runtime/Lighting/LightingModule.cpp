@@ -6,6 +6,7 @@
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/ShadowLoopSteps.h"
 #include "Runtime/Lighting/VisibleLights.h"
 #include "Runtime/Lighting/SkyboxDrawing.h"
 #include "Runtime/Player/PlayerLightingHooks.h"
@@ -76,7 +77,8 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
     SetVertexLightingHooks({.setVertexLights = [](GfxDevice& device, const ActiveLight* const* lights, int count) {
         SetupFixedFunctionLights(device, lights, count, count);
     }});
-    SetDeferredLightingHooks({.excludedLightLayers = &RegistryExcludedLightLayers,
+    SetDeferredLightingHooks({.mainLightHasDirectionalShadows = &MainLightHasDirectionalShadows,
+                              .excludedLightLayers = &RegistryExcludedLightLayers,
                               .defaultSpotCookie = &SceneSpotCookie,
                               .prepareLightPass =
                                   [](const ActiveLight& light) {
@@ -94,7 +96,10 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                              .setupForwardAddLight = &SetupForwardAddLight,
                              .finishForwardAddLight = &FinishForwardAddLight,
                              .setupAmbient = &SetupSceneAmbient,
-                             .setUseFog = &SetSceneUseFog});
+                             .setUseFog = &SetSceneUseFog,
+                             .renderShadowMaps = &RenderForwardShadowMaps,
+                             .bindShadowMap = &BindForwardShadowMap,
+                             .clearShadowKeywords = &ClearForwardShadowKeywords});
     // The scene's lightmap settings: the render loops' lightmaps, the vertex-lit path's test and the lightmaps of
     // an additive load; the realtime GI's entries are handed in.
     SetLightmapSettingsHooks({.lightmapsMode =

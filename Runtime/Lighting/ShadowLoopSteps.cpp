@@ -2,6 +2,7 @@
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ShadowCollection.h"
 #include "Runtime/Lighting/ShadowMaps.h"
@@ -11,7 +12,9 @@
 #include "Runtime/Rendering/ShadowMapCache.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <cmath>
 
@@ -33,7 +36,54 @@ void SetShadowStepTexture(RenderTexture* texture)
         globals->sheet.SetTexture(shadowMapName, texture);
 }
 
+// The global keyword set, read and written back whole.
+struct GlobalShadowKeywords {
+    ShaderKeywordSet set;
+    Tessary::GlobalProperties* global = Tessary::GetGlobalProperties();
+    GlobalShadowKeywords()
+    {
+        if (global != nullptr) {
+            set.words[0] = global->globalKeywords[0];
+            set.words[1] = global->globalKeywords[1];
+        }
+    }
+    ~GlobalShadowKeywords()
+    {
+        if (global != nullptr) {
+            global->globalKeywords[0] = set.words[0];
+            global->globalKeywords[1] = set.words[1];
+        }
+    }
+};
+
 }  // namespace
+
+ShadowRenderContext MakeShadowRenderContext(const Camera& camera, const CameraCullResults& results)
+{
+    const ShadowCullingData& cull = results.scene.shadowCullData;
+    ShadowRenderContext context;
+    context.cullData = &cull;
+    ShadowCascadeCamera& view = context.cascadeCamera;
+    view.cameraToWorld = camera.GetCameraToWorldMatrix();
+    Matrix4x4f::Invert(camera.GetProjectionMatrix(), view.projectionInverse);
+    view.cullingMatrixInverse = cull.cullingMatrixInverse;
+    view.nearClip = cull.nearClip;
+    view.farClip = cull.farClip;
+    view.shadowDistance = cull.shadowDistance;
+    view.fadeFraction = GetShadowFadeSphereFraction(cull.orthographic, camera.GetFieldOfView());
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    view.stableFit =
+        quality == nullptr || quality->GetQualitySettings().empty() || quality->GetCurrent().shadowProjection == 1;
+    for (int i = 0; i < 6; ++i)
+        view.cullingPlanes[i] = cull.cullingPlanes[i];
+    view.position = cull.position;
+    view.forward = cull.viewDirection;
+    view.orthographic = cull.orthographic;
+    context.replacementShader =
+        results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
+    context.replacementTag = results.replacementTagID;
+    return context;
+}
 
 bool LightNeedsShadowMap(const ActiveLight& light, const ShadowCullingData& cull)
 {
@@ -45,7 +95,8 @@ bool LightNeedsShadowMap(const ActiveLight& light, const ShadowCullingData& cull
 
 const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache& cache,
                                             const ShadowRenderContext& context, const ActiveLight& light,
-                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords)
+                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords,
+                                            CachedShadowMap* uncached)
 {
     if (light.light == nullptr)
         return nullptr;
@@ -84,8 +135,23 @@ const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache
     } else {
         SetNoShadowKeywords(keywords);
     }
+    if (uncached != nullptr) {
+        uncached->lightInstanceID = instanceID;
+        uncached->texture = texture;
+        uncached->cascades = output.cascades;
+        for (int i = 0; i < 4; ++i)
+            uncached->worldToShadow[i] = output.worldToShadow[i];
+        return uncached;
+    }
     cache.Insert(instanceID, output.cascades, texture, output.worldToShadow);
     return cache.Find(instanceID);
+}
+
+void ReleaseUncachedShadowMap(CachedShadowMap& map)
+{
+    if (map.texture != nullptr)
+        GetTemporaryRenderTexturePool().Release(map.texture);
+    map = CachedShadowMap();
 }
 
 void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, const ShadowCullingData& cull,
@@ -122,4 +188,48 @@ bool MainLightHasDirectionalShadows(const CameraCullResults& results)
         return false;
     const ActiveLight& main = lights.lights[0];
     return main.type == kLightTypeDirectional && main.castsShadows != 0 && main.shadowedLight != nullptr;
+}
+
+void RenderForwardShadowMaps(Camera& camera, const CameraCullResults& results, const MinMaxAABB& receivers)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr || receivers.IsEmpty())
+        return;
+    const ShadowRenderContext context = MakeShadowRenderContext(camera, results);
+    const Matrix4x4f view = device->GetViewMatrix();
+    const Matrix4x4f projection = device->GetProjectionMatrix();
+    bool rendered = false;
+    {
+        GlobalShadowKeywords keywords;
+        for (const ActiveLight& light : results.scene.activeLights.lights) {
+            if (light.shadowedLight == nullptr || !LightNeedsShadowMap(light, *context.cullData))
+                continue;
+            RenderLightShadowMap(camera, camera.GetShadowMapCache(), context, light, receivers, keywords.set);
+            rendered = true;
+        }
+        SetNoShadowKeywords(keywords.set);
+    }
+    if (!rendered)
+        return;
+    camera.SetupRender(kSetupRenderTarget);
+    device->SetViewMatrix(view);
+    device->SetProjectionMatrix(projection);
+}
+
+bool BindForwardShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light)
+{
+    if (light.light == nullptr || light.shadowedLight == nullptr)
+        return false;
+    const CachedShadowMap* map = camera.GetShadowMapCache().Find(light.light->GetInstanceID());
+    if (map == nullptr || map->texture == nullptr)
+        return false;
+    GlobalShadowKeywords keywords;
+    BindShadowMapForDraw(*map, light, results.scene.shadowCullData, 0.0f, keywords.set);
+    return true;
+}
+
+void ClearForwardShadowKeywords()
+{
+    GlobalShadowKeywords keywords;
+    SetNoShadowKeywords(keywords.set);
 }

@@ -11,16 +11,27 @@ class ShadowMapCache;
 struct CachedShadowMap;
 struct CameraCullResults;
 
+// What the camera's shadow maps are rendered with: its cull's shadow data, the camera as the cascades see it
+// (stable fit under the quality level's projection 1, the fade sphere's fraction of its view) and the
+// replacement shader (with its tag) the cull was made with. The results must outlive the context.
+ShadowRenderContext MakeShadowRenderContext(const Camera& camera, const CameraCullResults& results);
+
 // Directional lights always; a spot or point light only when its sphere starts within the shadow distance.
 bool LightNeedsShadowMap(const ActiveLight& light, const ShadowCullingData& cull);
 
 // The light's map for this render of the camera: the cache's, or rendered with the caster keywords set (soft
 // where enabled) and, for a directional light on a device that collects in screen space, replaced by the
 // collected screen texture (with zero matrices), then cached. Null (nothing cached) when no map results; the
-// keywords are then set for no shadows.
+// keywords are then set for no shadows. With `uncached` given, a newly rendered map is not cached but written
+// there (and that is answered): the caller gives its texture back with ReleaseUncachedShadowMap after the light.
+// A map the cache already holds is answered either way.
 const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache& cache,
                                             const ShadowRenderContext& context, const ActiveLight& light,
-                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords);
+                                            const MinMaxAABB& receivers, ShaderKeywordSet& keywords,
+                                            CachedShadowMap* uncached = nullptr);
+
+// Gives the texture of a map RenderLightShadowMap left out of the cache back to the pool and forgets it.
+void ReleaseUncachedShadowMap(CachedShadowMap& map);
 
 // What a draw shadowed by the map reads: "_World2Shadow", "_ShadowMapTexture", for a point light
 // "_LightPositionRange", "_LightShadowData" (1 - strength and the fade towards fadeDistance, 0: none), the four
@@ -30,3 +41,10 @@ void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, 
 
 // The cull's first active light is the main light, directional, with its casters culled for shadows.
 bool MainLightHasDirectionalShadows(const CameraCullResults& results);
+
+// The forward path's shadows: the maps of the cull's shadowed lights that need one over the receivers (the
+// device's view and projection kept, the camera's target bound again, the shadow keywords then off), a light's
+// map bound for a receiver's pass, and the keywords off after it.
+void RenderForwardShadowMaps(Camera& camera, const CameraCullResults& results, const MinMaxAABB& receivers);
+bool BindForwardShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light);
+void ClearForwardShadowKeywords();

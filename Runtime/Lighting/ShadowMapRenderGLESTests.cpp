@@ -467,6 +467,158 @@ TEST_F(ShadowMapRenderGLESTest, SecondPassOfTheCameraFindsTheMapCachedAndADrawRe
     EXPECT_EQ(pool.InUseCount(), inUse);  // the cache's end gave the map back
 }
 
+// A map the caller keeps out of the cache (a pass that stores maps only for later passes that need them): it
+// is rendered, answered and held until released, and the pool is back where it started; a map the cache holds
+// already is answered instead, with nothing rendered.
+TEST_F(ShadowMapRenderGLESTest, AMapKeptOutOfTheCacheIsHeldUntilReleasedAndACachedOneWins)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) { c.hasNativeShadowMap = false; });
+    AddCaster(MaterialTest::MakeShader(kSpotCasterShader), 2.0f, -1.0f, 0.0f, 2.0f);
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+        m_Indices.push_back(int32_t(i));
+    m_Shadowed.parameters.renderers[0] = {m_Bounds.data(), m_Nodes.data(), uint32_t(m_Nodes.size())};
+    m_Shadowed.casters[0] = {m_Indices.data(), int32_t(m_Indices.size()), int32_t(m_Indices.size())};
+    m_Cull.farClip = 100.0f;
+    m_Cull.shadowDistance = 50.0f;
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    const size_t inUse = pool.InUseCount();
+    const MinMaxAABB receivers(Vector3f(-10, -10, 0), Vector3f(10, 10, 10));
+    ShaderKeywordSet keywords;
+    ShadowMapCache cache;
+    CachedShadowMap held;
+    EXPECT_EQ(RenderLightShadowMap(camera, cache, m_Context, m_Active, receivers, keywords, &held), &held);
+    ASSERT_NE(held.texture, nullptr);
+    EXPECT_EQ(held.lightInstanceID, m_Light->GetInstanceID());
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_EQ(pool.InUseCount(), inUse + 1);
+    // The held map is a real one: the caster's half of the view holds its depth, the other half none.
+    EXPECT_NEAR(ShowDepth(held.texture, 0.25f, 0.5f)[0], SpotMapDepth(2.0f) * 255.0f, 3.0f);
+    EXPECT_NEAR(ShowDepth(held.texture, 0.75f, 0.5f)[0], 255.0f, 3.0f);
+    ReleaseUncachedShadowMap(held);
+    EXPECT_EQ(held.texture, nullptr);
+    EXPECT_EQ(pool.InUseCount(), inUse);
+
+    const CachedShadowMap* cached = RenderLightShadowMap(camera, cache, m_Context, m_Active, receivers, keywords);
+    ASSERT_NE(cached, nullptr);
+    const SInt32 draws = GetGfxDevice().GetFrameStats().drawCalls;
+    EXPECT_EQ(RenderLightShadowMap(camera, cache, m_Context, m_Active, receivers, keywords, &held), cached);
+    EXPECT_EQ(held.texture, nullptr);
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().drawCalls, draws);
+    cache.Clear();
+    EXPECT_EQ(pool.InUseCount(), inUse);
+}
+
+// The context a camera's maps are rendered with: the camera's own view (looking along its forward axis), its
+// projection undone, the cull's shadow values, the fade sphere's fraction of a 60-degree view, the fit of the
+// quality level and the cull's replacement shader.
+TEST_F(ShadowMapRenderGLESTest, TheRenderContextTakesTheCameraTheCullAndTheQualityLevelsFit)
+{
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    camera.SetFieldOfView(60.0f);
+    Transform* transform = camera.GetGameObjectPtr()->GetTransformPtr();
+    transform->SetLocalPosition(Vector3f(1, 2, 3));
+    transform->SetLocalRotation(Quaternionf(0.0f, 0.70710678f, 0.0f, 0.70710678f));  // +z turned to +x
+    CameraCullResults results;
+    ShadowCullingData& cull = results.scene.shadowCullData;
+    cull.position = Vector3f(1, 2, 3);
+    cull.viewDirection = Vector3f(1, 0, 0);
+    cull.nearClip = 0.5f;
+    cull.farClip = 80.0f;
+    cull.shadowDistance = 40.0f;
+    cull.cullingPlanes[5] = Plane{Vector3f(-1, 0, 0), 81.0f};
+    Shader* replacement = MaterialTest::MakeShader(kNoCasterShader);
+    results.replacementShader = replacement->GetInstanceID();
+    results.replacementTagID = 7;
+
+    for (const int projection : {0, 1}) {
+        m_Quality->GetQualitySettings()[0].shadowProjection = projection;
+        const ShadowRenderContext context = MakeShadowRenderContext(camera, results);
+        EXPECT_EQ(context.cascadeCamera.stableFit, projection == 1);
+        EXPECT_EQ(context.cullData, &cull);
+        EXPECT_EQ(context.replacementShader, replacement);
+        EXPECT_EQ(context.replacementTag, 7);
+        const ShadowCascadeCamera& view = context.cascadeCamera;
+        const Vector3f ahead = view.cameraToWorld.MultiplyPoint3(Vector3f(0, 0, -5));
+        EXPECT_NEAR(ahead.x, 6.0f, 1e-4f);
+        EXPECT_NEAR(ahead.y, 2.0f, 1e-4f);
+        EXPECT_NEAR(ahead.z, 3.0f, 1e-4f);
+        Matrix4x4f product;
+        MultiplyMatrices4x4(view.projectionInverse.m_Data, camera.GetProjectionMatrix().m_Data, product.m_Data);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(product.m_Data[i], i % 5 == 0 ? 1.0f : 0.0f, 1e-4f) << "element " << i;
+        EXPECT_NEAR(view.fadeFraction, 0.2667f, 1e-4f);
+        EXPECT_EQ(view.nearClip, 0.5f);
+        EXPECT_EQ(view.farClip, 80.0f);
+        EXPECT_EQ(view.shadowDistance, 40.0f);
+        EXPECT_EQ(view.forward.x, 1.0f);
+        EXPECT_EQ(view.position.z, 3.0f);
+        EXPECT_EQ(view.cullingPlanes[5].distance, 81.0f);
+    }
+    results.replacementShader = 0;
+    EXPECT_EQ(MakeShadowRenderContext(camera, results).replacementShader, nullptr);
+}
+
+// The forward path's maps: one per shadowed light that needs one, kept in the camera's cache (a spot light
+// beyond the shadow distance and a light without shadows get none), the keywords off afterwards; a receiver's
+// pass binds the light's map with its keywords, and the clear turns them off again.
+TEST_F(ShadowMapRenderGLESTest, ForwardMapsGoIntoTheCamerasCacheAndBindOnlyForLightsThatHaveOne)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) { c.hasNativeShadowMap = false; });
+    AddCaster(MaterialTest::MakeShader(kSpotCasterShader), 2.0f, -1.0f, 0.0f, 2.0f);
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+        m_Indices.push_back(int32_t(i));
+    m_Shadowed.parameters.renderers[0] = {m_Bounds.data(), m_Nodes.data(), uint32_t(m_Nodes.size())};
+    m_Shadowed.casters[0] = {m_Indices.data(), int32_t(m_Indices.size()), int32_t(m_Indices.size())};
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    CameraCullResults results;
+    ShadowCullingData& cull = results.scene.shadowCullData;
+    cull = m_Cull;
+    cull.farClip = 100.0f;
+    cull.shadowDistance = 50.0f;
+    Light* far = Make<Light>(Light::GetClassIDStatic());
+    far->Reset();
+    ActiveLight beyond = m_Active;  // its sphere starts 55 away
+    beyond.light = far;
+    beyond.sphereCenter = Vector3f(0, 0, 60);
+    beyond.sphereRadius = 5.0f;
+    ActiveLight unshadowed = m_Active;
+    unshadowed.shadowedLight = nullptr;
+    results.scene.activeLights.lights.push_back(m_Active);
+    results.scene.activeLights.lights.push_back(beyond);
+    results.scene.activeLights.lights.push_back(unshadowed);
+    TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    const size_t inUse = pool.InUseCount();
+    Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+    const auto keywordOn = [&](int keyword) {
+        return ((global.globalKeywords[keyword >> 6] >> (keyword & 63)) & 1) != 0;
+    };
+
+    RenderForwardShadowMaps(camera, results, MinMaxAABB(Vector3f(-10, -10, 0), Vector3f(10, 10, 10)));
+    ShadowMapCache& cache = camera.GetShadowMapCache();
+    EXPECT_EQ(cache.GetCount(), 1u);
+    EXPECT_NE(cache.Find(m_Light->GetInstanceID()), nullptr);
+    EXPECT_EQ(pool.InUseCount(), inUse + 1);
+    EXPECT_TRUE(keywordOn(kShadowKeywordOff));
+
+    EXPECT_TRUE(BindForwardShadowMap(camera, results, m_Active));
+    EXPECT_TRUE(keywordOn(kShadowKeywordDepth));
+    EXPECT_FALSE(keywordOn(kShadowKeywordOff));
+    ClearForwardShadowKeywords();
+    EXPECT_FALSE(keywordOn(kShadowKeywordDepth));
+    EXPECT_TRUE(keywordOn(kShadowKeywordOff));
+    EXPECT_FALSE(BindForwardShadowMap(camera, results, beyond));
+    EXPECT_FALSE(BindForwardShadowMap(camera, results, unshadowed));
+    EXPECT_TRUE(keywordOn(kShadowKeywordOff));
+
+    // Nothing to receive: no map.
+    cache.Clear();
+    RenderForwardShadowMaps(camera, results, MinMaxAABB());
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_EQ(pool.InUseCount(), inUse);
+    DeleteObject(far);
+}
+
 TEST_F(ShadowMapRenderGLESTest, LightsNeedMapsWithinTheShadowDistanceAndTheMainLightsDirectionalShadowsAreSeen)
 {
     m_Cull.position = Vector3f(0, 0, 0);

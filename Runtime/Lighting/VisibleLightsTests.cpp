@@ -5,6 +5,7 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/TestSupport/LightingTestSupport.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/Texture2D.h"
@@ -355,4 +356,19 @@ TEST_F(VisibleLightsTest, ThePathsLightLayersSpotCookieAndKeywordComeFromTheLibr
     EXPECT_EQ(ambient.g, 0.5f);
     EXPECT_EQ(ambient.b, 0.25f);
     EXPECT_EQ(ambient.a, 2.0f);
+
+    // Whether the forward-drawn receivers need their depth: the cull's main light is directional with shadows.
+    CameraCullResults results;
+    EXPECT_FALSE(hooks.mainLightHasDirectionalShadows(results));
+    ShadowedLight shadowed;
+    ActiveLight main;
+    main.type = kLightTypeDirectional;
+    main.castsShadows = 1;
+    main.shadowedLight = &shadowed;
+    results.scene.activeLights.lights.push_back(main);
+    results.scene.activeLights.groupCounts[0] = 1;
+    results.scene.activeLights.hasMainLight = true;
+    EXPECT_TRUE(hooks.mainLightHasDirectionalShadows(results));
+    results.scene.activeLights.lights[0].type = kLightTypeSpot;
+    EXPECT_FALSE(hooks.mainLightHasDirectionalShadows(results));
 }

@@ -2,14 +2,16 @@
 // Installed by the lighting library's registration; until then every object is lit by the ambient alone: no main
 // light, no additional per-pixel light, no vertex light and zero spherical harmonics.
 // What the forward path asks of the lighting library: each record's lights block, the device set up for the
-// lights of a "FORWARDBASE" and of a "FORWARDADD" pass, the scene's ambient and fog. Shadow maps plug in beside
-// these (not yet built).
+// lights of a "FORWARDBASE" and of a "FORWARDADD" pass, the scene's ambient and fog, and the shadowed lights'
+// maps for the receivers.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 
 #include <cstdint>
 
+class Camera;
 class GfxDevice;
+struct MinMaxAABB;
 struct CameraCullResults;
 struct VisibleRendererEntry;
 struct ActiveLight;
@@ -67,6 +69,18 @@ struct ForwardLightingHooks {
     // Turns the scene's fog on or off and answers whether it was on (the render-loop core switches it off around
     // a path and puts it back). No fog here.
     bool (*setUseFog)(bool fog) = [](bool) { return false; };
+    // At the start of the opaque call's drawing, when some record receives shadows: the shadow map of each
+    // shadowed light of the cull that needs one for this render of the camera (rendered once, kept in the
+    // camera's shadow map cache) over the receivers' bounds, then the camera's target bound again and the shadow
+    // keywords set for no shadows. No shadows here.
+    void (*renderShadowMaps)(Camera& camera, const CameraCullResults& results,
+                             const MinMaxAABB& receivers) = [](Camera&, const CameraCullResults&, const MinMaxAABB&) {};
+    // Before a pass of a shadow receiver lit by the light is applied: the light's map of this render bound, with
+    // its shadow keywords; false, nothing bound, when it has none. None here.
+    bool (*bindShadowMap)(Camera& camera, const CameraCullResults& results, const ActiveLight& light) =
+        [](Camera&, const CameraCullResults&, const ActiveLight&) { return false; };
+    // After the shadowed pass was applied: the shadow keywords set for no shadows. Nothing here.
+    void (*clearShadowKeywords)() = [] {};
 
     static void AppendAmbientOnlyLightsBlock(const ForwardLightsParams& params, const VisibleRendererEntry& entry,
                                              dynamic_array<uint8_t>& buffer);

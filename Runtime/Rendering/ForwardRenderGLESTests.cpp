@@ -883,6 +883,93 @@ void InstallGLESTestLighting()
     ResetGLESTestLights();
 }
 
+// The lighting library's shadow stand-in: the maps' calls and receivers counted, and a bound map darkens the
+// light (its colour zeroed) for the pass it is bound for.
+int s_GLESShadowMapCalls = 0;
+int s_GLESShadowBinds = 0;
+int s_GLESShadowClears = 0;
+MinMaxAABB s_GLESShadowReceivers;
+
+TEST_F(ForwardRenderGLESTest, ShadowMapsAreMadeOnceOverTheOpaqueReceiversAndBoundForEachReceiversShadowedLight)
+{
+    InstallGLESTestLighting();
+    s_GLESBlocksAlike = true;  // no main light: every bind is an additive light's
+    ShadowedLight shadowed;
+    s_GLESTestLights[0].shadowedLight = &shadowed;
+    s_GLESShadowMapCalls = s_GLESShadowBinds = s_GLESShadowClears = 0;
+    SetForwardLightingHooks({.renderShadowMaps =
+                                 [](Camera&, const CameraCullResults&, const MinMaxAABB& receivers) {
+                                     ++s_GLESShadowMapCalls;
+                                     s_GLESShadowReceivers = receivers;
+                                 },
+                             .bindShadowMap =
+                                 [](Camera&, const CameraCullResults&, const ActiveLight& light) {
+                                     EXPECT_EQ(&light, &s_GLESTestLights[0]) << "only the shadowed light binds";
+                                     ++s_GLESShadowBinds;
+                                     GetGfxDevice().GetBuiltinParamValues().SetVectorParam(
+                                         FastPropertyName::FromString("_LightColor0").BuiltinIndex(),
+                                         Vector4f(0, 0, 0, 0));
+                                     return true;
+                                 },
+                             .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
+    MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
+    const std::string opaqueSource = ForwardLitShader();
+    std::string transparentSource = opaqueSource;
+    transparentSource.replace(transparentSource.find("Geometry"), 8, "Transparent");
+    Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(opaqueSource), 0);
+    Vexil::Material* clear = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(transparentSource), 0);
+    // An opaque receiver, an opaque quad that receives no shadows, a transparent receiver.
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 4.0f));
+    m_Quads.back()->SetReceiveShadows(false);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0.5f, -1, 1, 1), clear, MakeRendererSortKey(0, 0), 5.0f));
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    ResetSeamTable<ForwardLightingHooks>();
+
+    // The receivers lose the shadowed first light's green; the quad that receives none keeps it.
+    ExpectPixel(ReadPixel(30, 128), Pixel{64, 0, 64, 255}, 1);
+    ExpectPixel(ReadPixel(150, 128), Pixel{64, 128, 64, 255}, 1);
+    ExpectPixel(ReadPixel(220, 128), Pixel{64, 0, 64, 255}, 1);
+    EXPECT_EQ(s_GLESShadowMapCalls, 1) << "the opaque call alone makes maps";
+    EXPECT_EQ(s_GLESShadowBinds, 2);
+    EXPECT_EQ(s_GLESShadowClears, 2);
+    // Over the opaque receiver alone (depth 3, extent 1, 1, 0.1), grown by 0.01.
+    EXPECT_NEAR(s_GLESShadowReceivers.m_Min.x, -1.01f, 1e-5f);
+    EXPECT_NEAR(s_GLESShadowReceivers.m_Min.z, 2.89f, 1e-5f);
+    EXPECT_NEAR(s_GLESShadowReceivers.m_Max.y, 1.01f, 1e-5f);
+    EXPECT_NEAR(s_GLESShadowReceivers.m_Max.z, 3.11f, 1e-5f);
+}
+
+// A receiver whose main light is shadowed binds its map for the base pass too; the record without a main light
+// binds only for its additive light.
+TEST_F(ForwardRenderGLESTest, TheBasePassBindsTheShadowedMainLightsMap)
+{
+    InstallGLESTestLighting();
+    ShadowedLight shadowed;
+    s_GLESTestLights[0].shadowedLight = &shadowed;
+    s_GLESShadowBinds = s_GLESShadowClears = 0;
+    SetForwardLightingHooks({.bindShadowMap =
+                                 [](Camera&, const CameraCullResults&, const ActiveLight& light) {
+                                     EXPECT_EQ(&light, &s_GLESTestLights[0]);
+                                     ++s_GLESShadowBinds;
+                                     return true;
+                                 },
+                             .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
+    MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
+    Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 4.0f));
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    ResetSeamTable<ForwardLightingHooks>();
+
+    EXPECT_EQ(s_GLESShadowBinds, 3) << "one base pass and two additive draws";
+    EXPECT_EQ(s_GLESShadowClears, 3);
+}
+
 // Two records whose blocks hold the same lights, harmonics and fades keep one applied base pass; their additive
 // lights still draw one by one.
 TEST_F(ForwardRenderGLESTest, RecordsLitAlikeShareTheBasePass)

@@ -585,6 +585,24 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         results->scene.WaitForJobs();
     BuildForwardItems(records, opaque, items, &blocks, loop.GetCullResults());
 
+    const ForwardLightingHooks& lighting = GetForwardLightingHooks();
+    // The shadowed lights' maps are made once, in the opaque call, over the bounds of the records that receive
+    // shadows (grown a little on every side); the transparent call only reads them.
+    CameraCullResults* const cullResults = loop.GetCullResults();
+    if (opaque && cullResults != nullptr) {
+        MinMaxAABB receivers;
+        for (const RenderObjectRecord& record : records) {
+            if (!record.visibleEntry->renderer->GetReceiveShadows())
+                continue;
+            const AABB& bounds = record.visibleEntry->transformInfo.worldAABB;
+            receivers.Encapsulate(bounds.GetMin());
+            receivers.Encapsulate(bounds.GetMax());
+        }
+        if (!receivers.IsEmpty()) {
+            const Vector3f grow(0.01f, 0.01f, 0.01f);
+            lighting.renderShadowMaps(camera, *cullResults, MinMaxAABB(receivers.m_Min - grow, receivers.m_Max + grow));
+        }
+    }
     GfxDevice& device = GetGfxDevice();
     Tessary::GlobalProperties* globals = BeginListPass(loop, opaque, firstGeometry);
     if (globals == nullptr)
@@ -594,7 +612,6 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     SetLightmapDecodeValues(linear);
     const RenderTexture* target = camera.GetCurrentTargetTexture();
     device.SetSRGBWrite(linear && (target == nullptr || target->GetSRGBReadWrite()));
-    const ForwardLightingHooks& lighting = GetForwardLightingHooks();
     lighting.setupAmbient(device);
     const ForwardScissorState scissor(device);
     DrawBatcher batcher(&loop.GetBatchScratch());
@@ -632,7 +649,11 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         // Records lit by the ambient alone share a block; a lit record's block is its own, and keeps the state
         // of the record before only when it lights alike.
         const uint32_t blockOffset = blocks.IsShared() ? 0 : blocks.offsets[ForwardItemRecord(item)];
-        if (passType != Tessary::kLightModeForwardAdd && havePrevious &&
+        const bool receives = cullResults != nullptr && renderer.GetReceiveShadows();
+        // A shadowed base pass is applied for its record alone.
+        const bool shadowedBase = passType == Tessary::kLightModeForwardBase && receives &&
+                                  block.mainLight != nullptr && block.mainLight->shadowedLight != nullptr;
+        if (passType != Tessary::kLightModeForwardAdd && havePrevious && !shadowedBase &&
             (blockOffset == previousBlock || block.LightsAlike(*previousLights)) &&
             HasPassDrawState(previous, record, passType, passIndex)) {
             if ((record.staticBatchKey == 0 && (multiPass || leftovers)) || batchingDisabled)
@@ -652,10 +673,16 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
                 SetupLightmaps(record.lightmapIndices);
             if (passType == Tessary::kLightModeForwardBase)
                 lighting.setupForwardBaseLights(device, block);
+            const bool bound = shadowedBase && lighting.bindShadowMap(camera, *cullResults, *block.mainLight);
             // A "FORWARDADD" pass is applied once per light, below.
             applied = passType == Tessary::kLightModeForwardAdd
                           ? nullptr
                           : record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShaderIndex);
+            if (bound)
+                lighting.clearShadowKeywords();
+            // The next record of the state cannot share a pass applied with this record's map.
+            if (shadowedBase)
+                havePrevious = false;
         }
         SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
         sh.Send(batcher, passType == Tessary::kLightModeForwardBase ? block.sh : kNoSH);
@@ -670,8 +697,12 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
                 const bool scissored = light.type != kForwardDirectionalLightType;
                 if (scissored)
                     SetForwardLightScissorRect(device, light.screenRect, camera.GetPixelRect());
+                const bool bound =
+                    receives && light.shadowedLight != nullptr && lighting.bindShadowMap(camera, *cullResults, light);
                 const ShaderChannelAssignment* pass =
                     record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShaderIndex);
+                if (bound)
+                    lighting.clearShadowKeywords();
                 if (pass != nullptr)
                     batcher.DrawNow(renderer, entry, record.subsetIndex, *pass);
                 if (scissored)

@@ -149,8 +149,8 @@ void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
 }
 
 // The scene tests' shared lit shader: every variant of each path's passes (the forward base and additive passes
-// with their vertex lights and light types, the vertex-lit pass, the pre-pass base and final passes, the deferred
-// G-buffer pass, with the fog modes and the HDR keyword where they have them) compiles and links on this renderer.
+// with their vertex lights and light types, the vertex-lit pass, the pre-pass base and final passes, the shadow
+// caster pass for depth and cube maps, the deferred G-buffer pass, with the fog modes and the HDR keyword where they have them) compiles and links on this renderer.
 TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
 {
     std::ifstream in(std::string(VEXIL_SCENE_SHADERS_DIR) + "/Lit.shader", std::ios::binary);
@@ -170,7 +170,8 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
                   {2, "VERTEX", {nullptr}, fogs},
                   {3, "PREPASSBASE", {nullptr}, noFog},
                   {4, "PREPASSFINAL", {nullptr, "VEXIL_HDR_ON"}, fogs},
-                  {5, "DEFERRED", {nullptr, "VEXIL_HDR_ON"}, noFog}};
+                  {5, "SHADOWCASTER", {"SHADOWS_DEPTH", "SHADOWS_CUBE"}, noFog},
+                  {6, "DEFERRED", {nullptr, "VEXIL_HDR_ON"}, noFog}};
     // A device without the deferred path (OpenGL ES 2: one render target) drops the deferred pass, the last.
     const Tessary::SubShader& sub = *shader->GetParsedForm()->subShaders[size_t(shader->ChosenSubShaderIndex())];
     const size_t passCount = GetGraphicsCaps().renderPath3Usable ? std::size(passes) : std::size(passes) - 1;
@@ -207,7 +208,7 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
         }
     }
     global.globalKeywords[0] = global.globalKeywords[1] = 0;
-    EXPECT_EQ(drawn, 8 + 12 + 4 + 1 + 8 + (passCount == std::size(passes) ? 2 : 0));
+    EXPECT_EQ(drawn, 8 + 12 + 4 + 1 + 8 + 2 + (passCount == std::size(passes) ? 2 : 0));
     EXPECT_EQ(Occurrences(TessaryTest::Console(), "failed"), 0u) << TessaryTest::Console();
     ProcessPendingShaderChecks();
     EXPECT_TRUE(shader->IsSupported());

@@ -2,7 +2,8 @@
 // folded into the harmonics, up to four vertex lights under "VERTEXLIGHT_ON", the main directional light per pixel)
 // and its additive pass ("FORWARDADD": one point, spot or directional light per draw); the vertex-lit path's pass
 // ("Vertex": the device's light slots per vertex); the light pre-pass path's "PrePassBase" (the normal) and
-// "PrePassFinal" (the light buffer and the ambient); the deferred path's "Deferred" (the G-buffer, the ambient share
+// "PrePassFinal" (the light buffer and the ambient); the shadow maps' "ShadowCaster" (the depth, or a point
+// light's distance under "SHADOWS_CUBE"); the deferred path's "Deferred" (the G-buffer, the ambient share
 // in the fourth target); each with the fog of the render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2") but the
 // deferred one (that path draws without fog), the pre-pass final and deferred ones with an HDR camera's
 // "VEXIL_HDR_ON", for OpenGL ES 2 and 3.
@@ -5869,6 +5870,162 @@ void main()
 #endif
     highp vec3 c = _Color.rgb * (vexil_Ambient.rgb + light);
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+        }
+    }
+    Pass {
+        Tags { "LightMode" = "ShadowCaster" }
+        ZTest LEqual ZWrite On Cull Back
+        Program "vp" {
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+OUT_V highp vec3 world;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+IN_F highp vec3 world;
+void main()
+{
+#ifdef SHADOWS_CUBE
+    highp float d = min(length(world - _LightPositionRange.xyz) * _LightPositionRange.w, 0.999);
+    highp vec4 bytes = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d);
+    gl_FragColor = bytes - bytes.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+#else
+    gl_FragColor = vec4(0.0);
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+OUT_V highp vec3 world;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+IN_F highp vec3 world;
+void main()
+{
+#ifdef SHADOWS_CUBE
+    highp float d = min(length(world - _LightPositionRange.xyz) * _LightPositionRange.w, 0.999);
+    highp vec4 bytes = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d);
+    gl_FragColor = bytes - bytes.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+#else
+    gl_FragColor = vec4(0.0);
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+OUT_V highp vec3 world;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+IN_F highp vec3 world;
+out highp vec4 fragColor;
+void main()
+{
+#ifdef SHADOWS_CUBE
+    highp float d = length(world - _LightPositionRange.xyz) * _LightPositionRange.w;
+    fragColor = vec4(d, d, d, 1.0);
+#else
+    fragColor = vec4(0.0);
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+OUT_V highp vec3 world;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+IN_F highp vec3 world;
+out highp vec4 fragColor;
+void main()
+{
+#ifdef SHADOWS_CUBE
+    highp float d = length(world - _LightPositionRange.xyz) * _LightPositionRange.w;
+    fragColor = vec4(d, d, d, 1.0);
+#else
+    fragColor = vec4(0.0);
+#endif
 }
 #endif
 "

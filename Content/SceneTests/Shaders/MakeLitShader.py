@@ -323,6 +323,55 @@ void main()
 ''',
 }
 
+# The shadow caster pass: the depth alone into a spot or directional light's map ("SHADOWS_DEPTH"); into a point
+# light's cube the distance from the light over its range ("SHADOWS_CUBE"), packed into the four 8-bit channels
+# on OpenGL ES 2 (whose cube is ARGB32), in the red channel on OpenGL ES 3.
+SHADOW_VERTEX = r'''#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+OUT_V highp vec3 world;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+}
+#endif
+'''
+
+SHADOW_FRAGMENT = {
+    2: r'''#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+IN_F highp vec3 world;
+void main()
+{
+#ifdef SHADOWS_CUBE
+    highp float d = min(length(world - _LightPositionRange.xyz) * _LightPositionRange.w, 0.999);
+    highp vec4 bytes = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d);
+    gl_FragColor = bytes - bytes.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+#else
+    gl_FragColor = vec4(0.0);
+#endif
+}
+#endif
+''',
+    3: r'''#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+IN_F highp vec3 world;
+out highp vec4 fragColor;
+void main()
+{
+#ifdef SHADOWS_CUBE
+    highp float d = length(world - _LightPositionRange.xyz) * _LightPositionRange.w;
+    fragColor = vec4(d, d, d, 1.0);
+#else
+    fragColor = vec4(0.0);
+#endif
+}
+#endif
+''',
+}
+
 def subprogram(api, keywords, vertex, fragment, binds):
     head, defines = API[api]
     out = '            SubProgram "gles " {\n'
@@ -350,12 +399,14 @@ add_variants = [tuple(k for k in (light, fog) if k) for light in ('POINT', 'SPOT
 vertex_variants = [tuple(k for k in (fog,) if k) for fog in FOGS]
 final_variants = [tuple(k for k in (hdr, fog) if k) for hdr in (None, 'VEXIL_HDR_ON') for fog in FOGS]
 deferred_variants = [(), ('VEXIL_HDR_ON',)]
+caster_variants = [('SHADOWS_DEPTH',), ('SHADOWS_CUBE',)]
 
 text = r'''// The lit test shader of the scene tests: the forward path's base pass ("FORWARDBASE": the ambient and the lights
 // folded into the harmonics, up to four vertex lights under "VERTEXLIGHT_ON", the main directional light per pixel)
 // and its additive pass ("FORWARDADD": one point, spot or directional light per draw); the vertex-lit path's pass
 // ("Vertex": the device's light slots per vertex); the light pre-pass path's "PrePassBase" (the normal) and
-// "PrePassFinal" (the light buffer and the ambient); the deferred path's "Deferred" (the G-buffer, the ambient share
+// "PrePassFinal" (the light buffer and the ambient); the shadow maps' "ShadowCaster" (the depth, or a point
+// light's distance under "SHADOWS_CUBE"); the deferred path's "Deferred" (the G-buffer, the ambient share
 // in the fourth target); each with the fog of the render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2") but the
 // deferred one (that path draws without fog), the pre-pass final and deferred ones with an HDR camera's
 // "VEXIL_HDR_ON", for OpenGL ES 2 and 3.
@@ -380,6 +431,8 @@ text += passblock('"LightMode" = "PrePassBase"', 'ZTest LEqual ZWrite On Cull Ba
                   PREPASS_BASE_FRAGMENT)
 text += passblock('"LightMode" = "PrePassFinal"', 'ZTest LEqual ZWrite Off Cull Back', final_variants, PATH_VERTEX,
                   PREPASS_FINAL_FRAGMENT)
+text += passblock('"LightMode" = "ShadowCaster"', 'ZTest LEqual ZWrite On Cull Back', caster_variants, SHADOW_VERTEX,
+                  SHADOW_FRAGMENT)
 text += passblock('"LightMode" = "Deferred"', 'ZTest LEqual ZWrite On Cull Back', deferred_variants, PATH_VERTEX,
                   DEFERRED_FRAGMENT)
 text += '}\n}\n'
