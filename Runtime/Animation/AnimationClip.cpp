@@ -247,8 +247,9 @@ void AnimationClip::EnsureMuscleConstant()
 {
     if (m_MuscleClip != nullptr)
         return;
-    // The recorded size lets a read place the whole constant in one chunk.
-    m_MuscleClipAllocator.Reserve(m_MuscleClipSize);
+    // The recorded size lets a read place the whole constant in one chunk (a damaged size sets aside no more than
+    // the limit).
+    m_MuscleClipAllocator.ReserveRecorded(m_MuscleClipSize);
     m_MuscleClip = m_MuscleClipAllocator.Construct<kinetra::ClipMuscleConstant>();
 }
 

@@ -336,6 +336,24 @@ TEST_F(AnimationClipTest, AWrittenClipCarriesADefaultMuscleConstant)
     EXPECT_EQ(fresh.m_Type, 10u);
 }
 
+TEST_F(AnimationClipTest, ARecordedMuscleSizeSetsAsideNoMoreThanTheLimitAhead)
+{
+    // A damaged file may record any size: the read sets aside at most the limit and still reads the constant.
+    for (UInt32 recorded : {100u, 0x7FFFFFFFu, 0xBE800000u}) {
+        AnimationClip* clip = MakeClip();
+        clip->SetMuscleClip(nullptr, recorded);
+        const std::vector<UInt8> bytes = Write(*clip);
+        AnimationClip* copy = MakeClip();
+        ReadFromBytes<BinaryReadTransfer>(*copy, "AnimationClip", bytes);
+        ASSERT_NE(copy->GetMuscleConstant(), nullptr) << recorded;
+        const auto& allocator = static_cast<kinetra::memory::ChainedAllocator&>(copy->GetMuscleClipAllocator());
+        ASSERT_NE(allocator.GetFirstChunk(), nullptr) << recorded;
+        EXPECT_LE(allocator.GetFirstChunk()->size, kinetra::memory::ChainedAllocator::kRecordedReserveLimit)
+            << recorded;
+        EXPECT_EQ(copy->GetMuscleConstant()->m_StopTime, 1.0f) << recorded;
+    }
+}
+
 // A record that stores an index array with more entries than the constant's capacity.
 struct LongIndexArray {
     std::vector<SInt32> m_IndexArray;

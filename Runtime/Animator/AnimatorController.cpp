@@ -176,7 +176,7 @@ void AnimatorController::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_ControllerSize, "m_ControllerSize");
     if constexpr (!kIsTypeTreeKind<TransferFunction> && !kIsRemapKind<TransferFunction>) {
         if (m_Controller == nullptr) {
-            m_Allocator.Reserve(m_ControllerSize);
+            m_Allocator.ReserveRecorded(m_ControllerSize);
             m_Controller = m_Allocator.Construct<kinetra::ControllerConstant>();
         }
     }

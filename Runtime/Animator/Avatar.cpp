@@ -87,7 +87,7 @@ void Avatar::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AvatarSize, "m_AvatarSize");
     if constexpr (!kIsTypeTreeKind<TransferFunction> && !kIsRemapKind<TransferFunction>) {
         if (m_Avatar == nullptr) {
-            m_Allocator.Reserve(m_AvatarSize);
+            m_Allocator.ReserveRecorded(m_AvatarSize);
             m_Avatar = m_Allocator.Construct<kinetra::AvatarConstant>();
         }
     }

@@ -85,6 +85,13 @@ public:
     // The next allocations come from one fresh chunk of at least byteCount bytes (exactly that many when the
     // chain is empty); 0 does nothing.
     void Reserve(size_t byteCount);
+    // Reserve for a size a file records (a hint that may be damaged): at most kRecordedReserveLimit bytes are set
+    // aside ahead; a larger blob chains further chunks as it is read.
+    static constexpr size_t kRecordedReserveLimit = 256 * 1024;
+    void ReserveRecorded(size_t recordedBytes)
+    {
+        Reserve(recordedBytes < kRecordedReserveLimit ? recordedBytes : kRecordedReserveLimit);
+    }
 
     struct Chunk {
         Chunk* next;
