@@ -1,0 +1,85 @@
+// The sepia tone: each output channel a fixed mix of the three inputs, clamped to 0..1; alpha kept.
+Shader "Hidden/Sepiatone Effect" {
+Properties {
+    _MainTex ("Base", 2D) = "white" {}
+}
+SubShader {
+    Pass {
+        ZTest Always ZWrite Off Cull Off
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+OUT_V highp vec2 uv;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+IN_F highp vec2 uv;
+uniform sampler2D _MainTex;
+void main()
+{
+    vec4 c = TEX2D(_MainTex, uv);
+    vec3 s = vec3(dot(c.rgb, vec3(0.393, 0.769, 0.189)), dot(c.rgb, vec3(0.349, 0.686, 0.168)),
+                  dot(c.rgb, vec3(0.272, 0.534, 0.131)));
+    FRAG = vec4(clamp(s, 0.0, 1.0), c.a);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+OUT_V highp vec2 uv;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+IN_F highp vec2 uv;
+uniform sampler2D _MainTex;
+out highp vec4 fragColor;
+#define FRAG fragColor
+void main()
+{
+    vec4 c = TEX2D(_MainTex, uv);
+    vec3 s = vec3(dot(c.rgb, vec3(0.393, 0.769, 0.189)), dot(c.rgb, vec3(0.349, 0.686, 0.168)),
+                  dot(c.rgb, vec3(0.272, 0.534, 0.131)));
+    FRAG = vec4(clamp(s, 0.0, 1.0), c.a);
+}
+#endif
+"
+            }
+        }
+    }
+}
+Fallback Off
+}
