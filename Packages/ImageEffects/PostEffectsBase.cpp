@@ -80,6 +80,34 @@ void DrawOnePixelBorder(RenderTexture* dest, Material* material)
     GL::PopMatrix();
 }
 
+FrameTemporaries::~FrameTemporaries()
+{
+    for (int i = m_Count - 1; i >= 0; --i)
+        RenderTexture::ReleaseTemporary(m_Held[i]);
+}
+
+RenderTexture* FrameTemporaries::Get(int32_t width, int32_t height, int32_t depth, int32_t format)
+{
+    RenderTexture* texture = RenderTexture::GetTemporary(width, height, depth, format);
+    if (texture != nullptr && m_Count < kCapacity)
+        m_Held[m_Count++] = texture;
+    return texture;
+}
+
+void FrameTemporaries::Release(RenderTexture* texture)
+{
+    if (texture == nullptr)
+        return;
+    for (int i = 0; i < m_Count; ++i) {
+        if (m_Held[i] == texture) {
+            m_Held[i] = m_Held[--m_Count];
+            m_Held[m_Count] = nullptr;
+            break;
+        }
+    }
+    RenderTexture::ReleaseTemporary(texture);
+}
+
 void PostEffectsBase::Ctor()
 {
     supportHDRTextures = true;

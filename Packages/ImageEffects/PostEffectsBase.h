@@ -35,6 +35,26 @@ VexilEngine::Material* NewEffectMaterial(VexilEngine::Shader* shader, int32_t hi
 // The one-pixel frame of dest drawn with every pass of the material (left, right, bottom, top strips).
 void DrawOnePixelBorder(VexilEngine::RenderTexture* dest, VexilEngine::Material* material);
 
+// The temporaries one frame of an effect takes: each given back by Release, and the rest when the scope ends, an
+// exception raised in between (an absent material) included, so that none stays in use past the frame. On the
+// stack, where the collector sees the textures.
+class FrameTemporaries {
+public:
+    FrameTemporaries() = default;
+    ~FrameTemporaries();
+    FrameTemporaries(const FrameTemporaries&) = delete;
+    FrameTemporaries& operator=(const FrameTemporaries&) = delete;
+
+    VexilEngine::RenderTexture* Get(int32_t width, int32_t height, int32_t depth = 0, int32_t format = 7);
+    // Nothing for null.
+    void Release(VexilEngine::RenderTexture* texture);
+
+private:
+    static constexpr int kCapacity = 64;
+    VexilEngine::RenderTexture* m_Held[kCapacity] = {};
+    int m_Count = 0;
+};
+
 struct PostEffectsBase : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(PostEffectsBase);
     TRANSIL_DECLARE_FIELD(bool, supportHDRTextures, .Flags(Transil::kFieldFamily));

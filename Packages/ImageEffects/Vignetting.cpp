@@ -49,26 +49,27 @@ void Vignetting::OnRenderImage(RenderTexture* source, RenderTexture* destination
     const int32_t h = src->get_height();
     const int32_t format = src->get_format();
     const bool prepass = std::fabs(blur) > 0.0f || std::fabs(intensity) > 0.0f;
+    FrameTemporaries temporaries;
     RenderTexture* color = nullptr;
     RenderTexture* color2A = nullptr;
     if (prepass) {
         const float widthOverHeight = static_cast<float>(w) / static_cast<float>(h);
         const float oneOverBaseSize = 1.0f / 512.0f;
-        color = RenderTexture::GetTemporary(w, h, 0, format);
+        color = temporaries.Get(w, h, 0, format);
         if (std::fabs(blur) > 0.0f) {
             Ref<Material> blurMat = separableBlurMaterial;
-            color2A = RenderTexture::GetTemporary(w / 2, h / 2, 0, format);
+            color2A = temporaries.Get(w / 2, h / 2, 0, format);
             Graphics::Blit(source, color2A, chromAberrationMaterial, 0);
             for (int32_t i = 0; i < 2; ++i) {
                 blurMat->SetVector(String::New("offsets"), Vector4{0.0f, blurSpread * oneOverBaseSize, 0.0f, 0.0f});
-                RenderTexture* color2B = RenderTexture::GetTemporary(w / 2, h / 2, 0, format);
+                RenderTexture* color2B = temporaries.Get(w / 2, h / 2, 0, format);
                 Graphics::Blit(color2A, color2B, blurMat);
-                RenderTexture::ReleaseTemporary(color2A);
+                temporaries.Release(color2A);
                 blurMat->SetVector(String::New("offsets"),
                                    Vector4{blurSpread * oneOverBaseSize / widthOverHeight, 0.0f, 0.0f, 0.0f});
-                color2A = RenderTexture::GetTemporary(w / 2, h / 2, 0, format);
+                color2A = temporaries.Get(w / 2, h / 2, 0, format);
                 Graphics::Blit(color2B, color2A, blurMat);
-                RenderTexture::ReleaseTemporary(color2B);
+                temporaries.Release(color2B);
             }
         }
         Ref<Material> vignette = vignetteMaterial;
@@ -85,8 +86,8 @@ void Vignetting::OnRenderImage(RenderTexture* source, RenderTexture* destination
     RenderTexture* input = prepass ? color : source;
     Ref<RenderTexture>(input)->set_wrapMode(1);
     Graphics::Blit(input, destination, aberration, mode == AberrationMode::Advanced ? 2 : 1);
-    RenderTexture::ReleaseTemporary(color);
-    RenderTexture::ReleaseTemporary(color2A);
+    temporaries.Release(color);
+    temporaries.Release(color2A);
 }
 
 TRANSIL_DEFINE_CLASS(Vignetting, "CameraFx", "Vignetting", "Packages", PostEffectsBase)

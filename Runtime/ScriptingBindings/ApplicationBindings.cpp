@@ -129,10 +129,11 @@ int32_t SystemInfo_get_processorCount() { return GetProcessorCount(); }
 int32_t SystemInfo_get_graphicsShaderLevel() { return GetGraphicsCaps().shaderLevel; }
 int32_t SystemInfo_get_supportsRenderTextures() { return ::RenderTexture::IsEnabled() ? 1 : 0; }
 
-// Image effects need render textures and at least one render target to draw into.
+// Image effects need render textures, of the screen's size too: of sizes that are not powers of two (restricted
+// support is enough, their render textures have no mip maps).
 int32_t SystemInfo_get_supportsImageEffects()
 {
-    return ::RenderTexture::IsEnabled() && GetGraphicsCaps().maxRenderTargets > 0 ? 1 : 0;
+    return ::RenderTexture::IsEnabled() && GetGraphicsCaps().npotRenderTextures > 0 ? 1 : 0;
 }
 
 int32_t SystemInfo_get_supports3DTextures() { return GetGraphicsCaps().has3DTextures ? 1 : 0; }

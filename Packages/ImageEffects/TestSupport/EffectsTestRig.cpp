@@ -160,11 +160,36 @@ VexilEngine::Shader* EffectsRig::ShaderFromSource(const std::string& source)
     return static_cast<VexilEngine::Shader*>(GetOrCreateScriptingObject(shader));
 }
 
+VexilEngine::Shader* EffectsRig::ShaderFromFile(const std::string& path)
+{
+    const std::string source = ReadFile(path);
+    EXPECT_FALSE(source.empty()) << path;
+    return ShaderFromSource(source);
+}
+
 VexilEngine::Shader* EffectsRig::EffectShader(const char* file)
 {
-    const std::string source = ReadFile(std::string(VEXIL_IMAGE_EFFECTS_SHADERS) + "/" + file);
-    EXPECT_FALSE(source.empty()) << file;
-    return ShaderFromSource(source);
+    return ShaderFromFile(std::string(VEXIL_IMAGE_EFFECTS_SHADERS) + "/" + file);
+}
+
+VexilEngine::Texture* EffectsRig::WhiteTexture()
+{
+    auto* texture = Transil::New<VexilEngine::Texture2D>(1, 1, VexilEngine::Texture2D::kFormatARGB32, false);
+    texture->SetPixels32(ArrayOf<Color32>({{255, 255, 255, 255}}));
+    texture->Apply();
+    return texture;
+}
+
+Picture EffectsRig::ActiveTargetPixels(int width, int height)
+{
+    Picture picture{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
+    GLint previous = 0, draw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(draw));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    return picture;
 }
 
 VexilEngine::TransilBehaviour* EffectsRig::AddEffectOfClass(Transil::Class* klass)

@@ -56,8 +56,13 @@ protected:
 
     // The script wrapper of a shader made from Content/Packages/ImageEffects/<file> and registered under its name.
     VexilEngine::Shader* EffectShader(const char* file);
-    // A shader made from a source text (a test's own).
+    // A shader made from a source text (a test's own), or from a file.
     VexilEngine::Shader* ShaderFromSource(const std::string& source);
+    VexilEngine::Shader* ShaderFromFile(const std::string& path);
+    // A 1 x 1 opaque white texture.
+    VexilEngine::Texture* WhiteTexture();
+    // The pixels of the bound draw framebuffer (the active render texture after drawing into it).
+    Picture ActiveTargetPixels(int width = kSize, int height = kSize);
     // A script component of the class on the camera's game object.
     template <class T>
     T* AddEffect()
