@@ -176,3 +176,122 @@ for (int i = 0; i < 4; ++i) {
 }
 float lum = clamp(abs(dot(spread.rgb - c.rgb, %s)) * _Luminance, 0.0, 1.0);
 FRAG = vec4(mix(c.rgb, spread.rgb, lum), c.a);''' % LUMA}])
+
+shader('MotionBlur.shader', 'Hidden/MotionBlur',
+       'The accumulation: pass 0 blends the new frame over the kept image by _AccumOrig, colour only; pass 1 writes the\n'
+       'frame\'s alpha unblended.',
+       ['_AccumOrig ("Weight of the new frame", Float) = 0.65'],
+       [{'state': 'Blend SrcAlpha OneMinusSrcAlpha ColorMask RGB', 'uniforms': ['highp float _AccumOrig'],
+         'body': 'FRAG = vec4(TEX2D(_MainTex, uv).rgb, _AccumOrig);'},
+        {'state': 'ColorMask A', 'body': COPY}])
+
+NOISE = '''
+vec4 c = TEX2D(_MainTex, uv);
+vec4 grain = TEX2D(_GrainTex, uv * _GrainOffsetScale.zw + _GrainOffsetScale.xy);
+vec4 scratch = TEX2D(_ScratchTex, uv * _ScratchOffsetScale.zw + _ScratchOffsetScale.xy);
+%s
+FRAG = vec4(clamp(c.rgb + noise, 0.0, 1.0), c.a);'''
+NOISE_UNIFORMS = ['sampler2D _GrainTex', 'sampler2D _ScratchTex', 'highp vec4 _GrainOffsetScale',
+                  'highp vec4 _ScratchOffsetScale', 'highp vec4 _Intensity']
+NOISE_PROPERTIES = ['_GrainTex ("Grain", 2D) = "gray" {}', '_ScratchTex ("Scratch", 2D) = "gray" {}']
+shader('NoiseRGB.shader', 'Hidden/Noise Shader RGB',
+       'Film grain and scratches, the same amount on every channel: the grain texture\'s first channel and the\n'
+       'scratch texture\'s, 0.5 meaning none, scaled by _Intensity.x and .y, added to the frame.', NOISE_PROPERTIES,
+       [{'uniforms': NOISE_UNIFORMS,
+         'body': NOISE % 'vec3 noise = vec3((grain.r - 0.5) * 2.0 * _Intensity.x + (scratch.r - 0.5) * 2.0 * _Intensity.y);'}])
+shader('NoiseYUV.shader', 'Hidden/Noise Shader YUV',
+       'Film grain and scratches in colour: the grain texture\'s three channels apart, the scratches grey.',
+       NOISE_PROPERTIES,
+       [{'uniforms': NOISE_UNIFORMS,
+         'body': NOISE % 'vec3 noise = (grain.rgb - 0.5) * 2.0 * _Intensity.x + vec3((scratch.r - 0.5) * 2.0 * _Intensity.y);'}])
+
+shader('ContrastStretchLuminance.shader', 'Hidden/Contrast Stretch Luminance',
+       'The frame\'s luminance into red and green: the lowest and highest values the reduction keeps.', [],
+       [{'body': 'float y = dot(TEX2D(_MainTex, uv).rgb, %s);\nFRAG = vec4(y, y, 0.0, 1.0);' % LUMA}])
+shader('ContrastStretchReduction.shader', 'Hidden/Contrast Stretch Reduction',
+       'Two by two texels into one: the least red and the greatest green of the four.', [],
+       [{'uniforms': ['highp vec4 _MainTex_TexelSize'], 'body': '''
+vec2 d = _MainTex_TexelSize.xy * 0.5;
+vec4 a = TEX2D(_MainTex, uv + vec2(-d.x, -d.y));
+vec4 b = TEX2D(_MainTex, uv + vec2(d.x, -d.y));
+vec4 c = TEX2D(_MainTex, uv + vec2(-d.x, d.y));
+vec4 e = TEX2D(_MainTex, uv + vec2(d.x, d.y));
+FRAG = vec4(min(min(a.r, b.r), min(c.r, e.r)), max(max(a.g, b.g), max(c.g, e.g)), 0.0, 1.0);'''}])
+shader('ContrastStretchAdaptation.shader', 'Hidden/Contrast Stretch Adaptation',
+       'The adapted range (_MainTex, the last frame\'s) moved towards this frame\'s (_CurTex) by _AdaptParams.x, the\n'
+       'range kept at least _AdaptParams.y wide and its top at least _AdaptParams.z.',
+       ['_CurTex ("Current", 2D) = "white" {}', '_AdaptParams ("Parameters", Vector) = (0.02, 0.2, 0.6, 0)'],
+       [{'uniforms': ['sampler2D _CurTex', 'highp vec4 _AdaptParams'], 'body': '''
+vec4 old = TEX2D(_MainTex, uv);
+vec4 cur = TEX2D(_CurTex, vec2(0.5, 0.5));
+float lo = cur.r;
+float hi = max(max(cur.g, lo + _AdaptParams.y), _AdaptParams.z);
+FRAG = vec4(mix(old.rg, vec2(lo, hi), _AdaptParams.x), 0.0, 1.0);'''}])
+shader('ContrastStretchApply.shader', 'Hidden/Contrast Stretch Apply',
+       'The frame stretched from the adapted range (_AdaptTex: red the low end, green the high) to 0..1.',
+       ['_AdaptTex ("Adapted", 2D) = "white" {}'],
+       [{'uniforms': ['sampler2D _AdaptTex'], 'body': '''
+vec4 c = TEX2D(_MainTex, uv);
+vec4 range = TEX2D(_AdaptTex, vec2(0.5, 0.5));
+float width = max(range.g - range.r, 0.01);
+FRAG = vec4(clamp((c.rgb - range.r) / width, 0.0, 1.0), c.a);'''}])
+
+FOUR_TAPS = 'vec4 sum = TEX2D(_MainTex, uv) + TEX2D(_MainTex, uv1) + TEX2D(_MainTex, uv2) + TEX2D(_MainTex, uv3);'
+shader('BlurEffectConeTaps.shader', 'Hidden/BlurEffectConeTap',
+       'The four taps the multi-tap blit hands (one texture coordinate each), averaged.', [],
+       [{'taps': 4, 'body': FOUR_TAPS + '\nFRAG = sum * 0.25;'}])
+shader('GlowConeTap.shader', 'Hidden/GlowConeTap',
+       'The glow\'s blur: the four taps of the multi-tap blit, each weighted by _Color.a.',
+       ['_Color ("Blur weight", Color) = (1, 1, 1, 0.25)'],
+       [{'taps': 4, 'uniforms': ['highp vec4 _Color'], 'body': FOUR_TAPS + '\nFRAG = sum * _Color.a;'}])
+shader('GlowDownsample.shader', 'Hidden/Glow Downsample',
+       'The glow\'s source: four taps about the texel averaged and tinted by _Color.rgb, the tint\'s alpha (a quarter\n'
+       'of the glow tint\'s) adding the whole image to what the frame\'s alpha marks as glowing.',
+       ['_Color ("Tint", Color) = (1, 1, 1, 0)'],
+       [{'uniforms': ['highp vec4 _MainTex_TexelSize', 'highp vec4 _Color'], 'body': '''
+vec2 d = _MainTex_TexelSize.xy;
+vec4 c = (TEX2D(_MainTex, uv + vec2(-d.x, -d.y)) + TEX2D(_MainTex, uv + vec2(d.x, -d.y)) +
+          TEX2D(_MainTex, uv + vec2(-d.x, d.y)) + TEX2D(_MainTex, uv + vec2(d.x, d.y))) * 0.25;
+float glow = clamp(c.a + _Color.a * 4.0, 0.0, 1.0);
+FRAG = vec4(c.rgb * _Color.rgb * glow, glow);'''}])
+shader('GlowCompose.shader', 'Hidden/GlowCompose',
+       'The blurred glow added over the frame, scaled by twice _Color.a.', ['_Color ("Strength", Color) = (1, 1, 1, 1)'],
+       [{'state': 'Blend One One', 'uniforms': ['highp vec4 _Color'],
+         'body': 'FRAG = vec4(TEX2D(_MainTex, uv).rgb * _Color.a * 2.0, 0.0);'}])
+
+GAUSS = [0.0205, 0.0855, 0.232, 0.324, 0.232, 0.0855, 0.0205]
+
+
+def gauss(direction):
+    lines = ['vec2 step = %s * _MainTex_TexelSize.xy * _Parameter.x;' % direction, 'vec4 sum = vec4(0.0);']
+    for i, w in enumerate(GAUSS):
+        lines.append('sum += TEX2D(_MainTex, uv + step * %.1f) * %s;' % (i - 3, w))
+    lines.append('FRAG = sum;')
+    return '\n'.join(lines)
+
+
+def sgx(direction):
+    # The same kernel in four bilinear taps each side of the centre, the pairs merged at their weighted middles.
+    lines = ['vec2 step = %s * _MainTex_TexelSize.xy * _Parameter.x;' % direction,
+             'vec4 sum = TEX2D(_MainTex, uv) * 0.324;']
+    for offset, w in ((1.2647, 0.3175), (3.0, 0.0205)):
+        lines.append('sum += (TEX2D(_MainTex, uv + step * %s) + TEX2D(_MainTex, uv - step * %s)) * %s;'
+                     % (offset, offset, w))
+    lines.append('FRAG = sum;')
+    return '\n'.join(lines)
+
+
+BLUR_UNIFORMS = ['highp vec4 _MainTex_TexelSize', 'highp vec4 _Parameter']
+shader('MobileBlur.shader', 'Hidden/FastBlur',
+       'The separable blur: pass 0 the downsample (four bilinear taps half a texel about the centre); passes 1 and 2\n'
+       'a seven-tap Gaussian along y and along x, its taps _Parameter.x texels apart; passes 3 and 4 the same kernel\n'
+       'in five taps (the outer pairs merged into bilinear taps). Every kernel sums to 1 and is symmetric.',
+       ['_Parameter ("Spacing", Vector) = (1, -1, 0, 0)'],
+       [{'uniforms': ['highp vec4 _MainTex_TexelSize'], 'body': '''
+vec2 d = _MainTex_TexelSize.xy * 0.5;
+FRAG = (TEX2D(_MainTex, uv + vec2(-d.x, -d.y)) + TEX2D(_MainTex, uv + vec2(d.x, -d.y)) +
+        TEX2D(_MainTex, uv + vec2(-d.x, d.y)) + TEX2D(_MainTex, uv + vec2(d.x, d.y))) * 0.25;'''},
+        {'uniforms': BLUR_UNIFORMS, 'body': gauss('vec2(0.0, 1.0)')},
+        {'uniforms': BLUR_UNIFORMS, 'body': gauss('vec2(1.0, 0.0)')},
+        {'uniforms': BLUR_UNIFORMS, 'body': sgx('vec2(0.0, 1.0)')},
+        {'uniforms': BLUR_UNIFORMS, 'body': sgx('vec2(1.0, 0.0)')}])
