@@ -295,3 +295,264 @@ FRAG = (TEX2D(_MainTex, uv + vec2(-d.x, -d.y)) + TEX2D(_MainTex, uv + vec2(d.x, 
         {'uniforms': BLUR_UNIFORMS, 'body': gauss('vec2(1.0, 0.0)')},
         {'uniforms': BLUR_UNIFORMS, 'body': sgx('vec2(0.0, 1.0)')},
         {'uniforms': BLUR_UNIFORMS, 'body': sgx('vec2(1.0, 0.0)')}])
+
+QUAD_DOWN = '''vec2 d = _MainTex_TexelSize.xy * 0.5;
+FRAG = (TEX2D(_MainTex, uv + vec2(-d.x, -d.y)) + TEX2D(_MainTex, uv + vec2(d.x, -d.y)) +
+        TEX2D(_MainTex, uv + vec2(-d.x, d.y)) + TEX2D(_MainTex, uv + vec2(d.x, d.y))) * 0.25;'''
+BLEND_UNIFORMS = ['sampler2D _ColorBuffer', 'highp float _Intensity']
+shader('BlendForBloom.shader', 'Hidden/BlendForBloom',
+       'The bloom\'s blends, _MainTex the bloom and _ColorBuffer the frame (or the flare mask): 0 screen and 1 add\n'
+       '(the composite, by _Intensity), 2 and 6 the 2 x 2 downsample, 3 the mask\'s alpha times the image, 7 the same in\n'
+       'place (a multiply over the target), 9 the image added by _Intensity, 10 a blur step added; 4, 5 and 8 copies.',
+       ['_ColorBuffer ("Color", 2D) = "black" {}', '_Intensity ("Intensity", Float) = 0.5'],
+       [{'uniforms': BLEND_UNIFORMS, 'body': '''
+vec4 bloom = TEX2D(_MainTex, uv) * _Intensity;
+vec4 c = TEX2D(_ColorBuffer, uv);
+FRAG = vec4(1.0 - (1.0 - clamp(bloom.rgb, 0.0, 1.0)) * (1.0 - c.rgb), c.a);'''},
+        {'uniforms': BLEND_UNIFORMS, 'body': '''
+vec4 c = TEX2D(_ColorBuffer, uv);
+FRAG = vec4(c.rgb + TEX2D(_MainTex, uv).rgb * _Intensity, c.a);'''},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize'], 'body': QUAD_DOWN},
+        {'uniforms': ['sampler2D _ColorBuffer'], 'body': 'FRAG = TEX2D(_MainTex, uv) * TEX2D(_ColorBuffer, uv).a;'},
+        {'body': COPY}, {'body': COPY},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize'], 'body': QUAD_DOWN},
+        {'state': 'Blend DstColor Zero', 'uniforms': ['sampler2D _ColorBuffer'],
+         'body': 'FRAG = vec4(TEX2D(_ColorBuffer, uv).aaa, 1.0);'},
+        {'body': COPY},
+        {'state': 'Blend One One', 'uniforms': ['highp float _Intensity'],
+         'body': 'FRAG = TEX2D(_MainTex, uv) * _Intensity;'},
+        {'state': 'Blend One One', 'body': COPY}])
+
+shader('BrightPassFilter2.shader', 'Hidden/BrightPassFilter2',
+       'The bright pass: what each channel holds above _Threshhold (pass 0 its first value on every channel, pass 1\n'
+       'its own per channel), alpha kept.', ['_Threshhold ("Threshold", Vector) = (0.5, 0.5, 0.5, 0.5)'],
+       [{'uniforms': ['highp vec4 _Threshhold'],
+         'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(max(c.rgb - _Threshhold.xxx, 0.0), c.a);'},
+        {'uniforms': ['highp vec4 _Threshhold'],
+         'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(max(c.rgb - _Threshhold.rgb, 0.0), c.a);'}])
+
+OFFSET_GAUSS = '\n'.join(['vec4 sum = vec4(0.0);'] + ['sum += TEX2D(_MainTex, uv + _Offsets.xy * %.1f) * %s;' % (i - 3, w)
+                                                    for i, w in enumerate(GAUSS)] + ['FRAG = sum;'])
+shader('BlurAndFlares.shader', 'Hidden/BlurAndFlares',
+       'The bloom\'s blur and streaks: 1 the stretch (the brightest of seven taps along _Offsets, spaced by a quarter\n'
+       'of _StretchWidth), 2 the anamorphic cut (above _Threshhold.x, scaled by .y, desaturated by _Saturation,\n'
+       'tinted by _TintColor), 3 a three-tap smoothing along _Offsets in texels, 4 a seven-tap Gaussian along\n'
+       '_Offsets (texture coordinates per tap); 0 a copy.',
+       ['_Offsets ("Offsets", Vector) = (0, 0, 0, 0)', '_Threshhold ("Threshold", Vector) = (0.3, 1, 0, 0)',
+        '_TintColor ("Tint", Color) = (1, 1, 1, 1)', '_Saturation ("Saturation", Float) = 0.75',
+        '_StretchWidth ("Stretch", Float) = 2.5'],
+       [{'body': COPY},
+        {'uniforms': ['highp vec4 _Offsets', 'highp float _StretchWidth'], 'body': '''
+vec4 brightest = vec4(0.0);
+for (int i = -3; i <= 3; ++i)
+    brightest = max(brightest, TEX2D(_MainTex, uv + _Offsets.xy * _StretchWidth * 0.25 * float(i)));
+FRAG = brightest;'''},
+        {'uniforms': ['highp vec4 _Threshhold', 'highp vec4 _TintColor', 'highp float _Saturation'], 'body': '''
+vec4 c = TEX2D(_MainTex, uv);
+vec3 cut = max(c.rgb - _Threshhold.x, 0.0) * _Threshhold.y;
+float y = dot(cut, %s);
+FRAG = vec4(mix(vec3(y), cut, _Saturation) * _TintColor.rgb, 1.0);''' % LUMA},
+        {'uniforms': ['highp vec4 _Offsets', 'highp vec4 _MainTex_TexelSize'], 'body': '''
+vec2 d = _Offsets.xy * _MainTex_TexelSize.xy;
+FRAG = (TEX2D(_MainTex, uv - d) + TEX2D(_MainTex, uv) + TEX2D(_MainTex, uv + d)) / 3.0;'''},
+        {'uniforms': ['highp vec4 _Offsets'], 'body': OFFSET_GAUSS}])
+
+shader('LensFlareCreate.shader', 'Hidden/LensFlareCreate',
+       'Ghosts: the bright image mirrored about the centre at four scales, each tinted by its colour, added over the\n'
+       'target.', ['colorA ("A", Color) = (0, 0, 0, 0)', 'colorB ("B", Color) = (0, 0, 0, 0)',
+                   'colorC ("C", Color) = (0, 0, 0, 0)', 'colorD ("D", Color) = (0, 0, 0, 0)'],
+       [{'state': 'Blend One One',
+         'uniforms': ['highp vec4 colorA', 'highp vec4 colorB', 'highp vec4 colorC', 'highp vec4 colorD'], 'body': '''
+vec2 m = uv - 0.5;
+vec4 sum = TEX2D(_MainTex, 0.5 - m * 0.85) * colorA + TEX2D(_MainTex, 0.5 - m * 0.45) * colorB +
+           TEX2D(_MainTex, 0.5 - m * 2.5) * colorC + TEX2D(_MainTex, 0.5 + m * 0.3) * colorD;
+FRAG = vec4(sum.rgb, 0.0);'''}])
+
+
+def write_asset_list():
+    # BuiltinAssets.json: every shader beside this file, by its declared name.
+    import glob
+    import re
+    here = os.path.dirname(os.path.abspath(__file__))
+    entries = []
+    for path in sorted(glob.glob(os.path.join(here, '*.shader'))):
+        name = re.search(r'^Shader "([^"]+)"', open(path).read(), re.M).group(1)
+        entries.append('    {"class": "Shader", "name": "%s", "fields": {"m_Script": {"fromFile": "%s"}}}'
+                       % (name, os.path.basename(path)))
+    text = ('{\n  "description": "The camera image effects\' shaders (Packages/ImageEffects), one Tessary source each, '
+            'written by MakeEffectShaders.py beside them; added to sharedassets0 by cmake/ComposePackageAssets.cmake, '
+            'where scenes name them.",\n  "assets": [\n' + ',\n'.join(entries) + '\n  ]\n}\n')
+    with open(os.path.join(here, 'BuiltinAssets.json'), 'w') as f:
+        f.write(text)
+
+
+
+DEPTH01 = 'float linear01(float d) { return 1.0 / (_ZBufferParams.x * d + _ZBufferParams.y); }'
+shader('SunShaftsComposite.shader', 'Hidden/SunShaftsComposite',
+       'The sun shafts: 2 the sky mask from the depth texture (far pixels, their colour weighed by _NoSkyBoxMask\n'
+       'off the sky), 3 the same against the skybox-only image _Skybox, within _SunPosition.w of the sun; 1 a radial\n'
+       'blur of six taps towards the sun (_SunPosition.xy) spaced by _BlurRadius4; 0 the shafts (_ColorBuffer times\n'
+       '_SunColor) screen-blended over the image, 4 added.',
+       ['_ColorBuffer ("Shafts", 2D) = "black" {}', '_Skybox ("Sky", 2D) = "black" {}',
+        '_SunColor ("Sun", Color) = (1, 1, 1, 1)', '_SunPosition ("Sun position", Vector) = (0.5, 0.5, 0, 0.75)',
+        '_BlurRadius4 ("Blur", Vector) = (0.003, 0.003, 0, 0)', '_NoSkyBoxMask ("No sky", Float) = 0.25'],
+       [{'uniforms': ['sampler2D _ColorBuffer', 'highp vec4 _SunColor'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec3 shafts = clamp(TEX2D(_ColorBuffer, uv).rgb * _SunColor.rgb, 0.0, 1.0);
+FRAG = vec4(1.0 - (1.0 - c.rgb) * (1.0 - shafts), c.a);"""},
+        {'uniforms': ['highp vec4 _BlurRadius4', 'highp vec4 _SunPosition'], 'body': """
+vec2 step = (_SunPosition.xy - uv) * _BlurRadius4.xy;
+vec4 sum = vec4(0.0);
+vec2 at = uv;
+for (int i = 0; i < 6; ++i) {
+    sum += TEX2D(_MainTex, at);
+    at += step;
+}
+FRAG = sum / 6.0;"""},
+        {'uniforms': ['sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams', 'highp vec4 _SunPosition',
+                      'highp float _NoSkyBoxMask'], 'body': """
+float depth = 1.0 / (_ZBufferParams.x * TEX2D(_CameraDepthTexture, uv).r + _ZBufferParams.y);
+vec4 c = TEX2D(_MainTex, uv);
+float sky = depth > 0.99 ? 1.0 : _NoSkyBoxMask * 0.0;
+float reach = clamp(_SunPosition.w - length(uv - _SunPosition.xy), 0.0, 1.0);
+FRAG = vec4(c.rgb * sky * reach, 1.0);"""},
+        {'uniforms': ['sampler2D _Skybox', 'highp vec4 _SunPosition', 'highp float _NoSkyBoxMask'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec4 sky = TEX2D(_Skybox, uv);
+float same = 1.0 - clamp(length(c.rgb - sky.rgb) * 8.0, 0.0, 1.0);
+float reach = clamp(_SunPosition.w - length(uv - _SunPosition.xy), 0.0, 1.0);
+FRAG = vec4(c.rgb * mix(_NoSkyBoxMask, 1.0, same) * reach, 1.0);"""},
+        {'uniforms': ['sampler2D _ColorBuffer', 'highp vec4 _SunColor'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(c.rgb + TEX2D(_ColorBuffer, uv).rgb * _SunColor.rgb, c.a);"""}])
+
+shader('SimpleClear.shader', 'Hidden/SimpleClear', 'Black: the border the sun shafts draw round their mask.', [],
+       [{'body': 'FRAG = vec4(0.0, 0.0, 0.0, 0.0);'}])
+
+TONE_LUM = 'float lum(vec3 c) { return dot(c, vec3(0.2126, 0.7152, 0.0722)); }'
+tone = ['highp float _ExposureAdjustment']
+adaptive = ['sampler2D _SmallTex', 'highp vec4 _HdrParams']
+shader('Tonemapper.shader', 'Hidden/Tonemapper',
+       'The tone-mapping operators, alpha kept: 0 adaptive Reinhard (the key _HdrParams.x over the adapted\n'
+       'luminance in _SmallTex), 1 the pyramid\'s first step (log luminance, and the luminance for the white), 2 the\n'
+       'adapted value moved towards the measured one by _AdaptionSpeed, 3 the measured one taken whole, 4 the user\n'
+       'curve (_Curve at the luminance times _RangeScale), 5 Hable\'s filmic curve, 6 simple Reinhard x / (1 + x) of\n'
+       'the colour times _ExposureAdjustment, 7 the optimized Heji-Dawson curve, 8 photographic 1 - exp(-x), 9 the\n'
+       'pyramid step of the automatic white (the average of the log and the greatest luminance), 10 Reinhard with the\n'
+       'white the brightest luminance measured.',
+       ['_SmallTex ("Adapted", 2D) = "grey" {}', '_Curve ("Curve", 2D) = "white" {}',
+        '_ExposureAdjustment ("Exposure", Float) = 1.5', '_HdrParams ("Parameters", Vector) = (0.4, 0.4, 0.4, 4)',
+        '_AdaptionSpeed ("Speed", Float) = 1.5', '_RangeScale ("Range", Float) = 0.5'],
+       [{'uniforms': adaptive, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+float adapted = exp(TEX2D(_SmallTex, vec2(0.5, 0.5)).r);
+float l = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722)) * _HdrParams.x / max(adapted, 0.001);
+float mapped = l * (1.0 + l / _HdrParams.w) / (1.0 + l);
+FRAG = vec4(c.rgb * mapped / max(dot(c.rgb, vec3(0.2126, 0.7152, 0.0722)), 0.0001), c.a);"""},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize'], 'body': """
+vec2 d = _MainTex_TexelSize.xy * 0.5;
+float sum = 0.0;
+float top = 0.0;
+for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(i == 0 || i == 2 ? -d.x : d.x, i < 2 ? -d.y : d.y);
+    float l = dot(TEX2D(_MainTex, uv + o).rgb, vec3(0.2126, 0.7152, 0.0722));
+    sum += log(l + 0.001);
+    top = max(top, l);
+}
+FRAG = vec4(sum * 0.25, top, 0.0, 1.0);"""},
+        {'state': 'Blend SrcAlpha OneMinusSrcAlpha', 'uniforms': ['highp float _AdaptionSpeed'], 'body': """
+vec4 c = TEX2D(_MainTex, vec2(0.5, 0.5));
+FRAG = vec4(c.rg, 0.0, clamp(0.0125 * _AdaptionSpeed, 0.0, 1.0));"""},
+        {'body': 'vec4 c = TEX2D(_MainTex, vec2(0.5, 0.5));\nFRAG = vec4(c.rg, 0.0, 1.0);'},
+        {'uniforms': ['sampler2D _Curve', 'highp float _RangeScale'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+float l = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722));
+float mapped = TEX2D(_Curve, vec2(l * _RangeScale, 0.5)).r;
+FRAG = vec4(c.rgb * mapped / max(l, 0.0001), c.a);"""},
+        {'uniforms': tone, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+const float A = 0.15, B = 0.50, C = 0.10, D = 0.20, E = 0.02, F = 0.30, W = 11.2;
+vec3 x = c.rgb * _ExposureAdjustment * 2.0;
+vec3 curr = ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+float w = ((W * (A * W + C * B) + D * E) / (W * (A * W + B) + D * F)) - E / F;
+FRAG = vec4(curr / w, c.a);"""},
+        {'uniforms': tone, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec3 x = c.rgb * _ExposureAdjustment;
+FRAG = vec4(x / (1.0 + x), c.a);"""},
+        {'uniforms': tone, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec3 x = max(vec3(0.0), c.rgb * _ExposureAdjustment - 0.004);
+FRAG = vec4((x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06), c.a);"""},
+        {'uniforms': tone, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(1.0 - exp(-c.rgb * _ExposureAdjustment), c.a);"""},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize'], 'body': """
+vec2 d = _MainTex_TexelSize.xy * 0.5;
+vec4 a = TEX2D(_MainTex, uv + vec2(-d.x, -d.y));
+vec4 b = TEX2D(_MainTex, uv + vec2(d.x, -d.y));
+vec4 e = TEX2D(_MainTex, uv + vec2(-d.x, d.y));
+vec4 f = TEX2D(_MainTex, uv + vec2(d.x, d.y));
+FRAG = vec4((a.r + b.r + e.r + f.r) * 0.25, max(max(a.g, b.g), max(e.g, f.g)), 0.0, 1.0);"""},
+        {'uniforms': adaptive, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec4 measured = TEX2D(_SmallTex, vec2(0.5, 0.5));
+float adapted = exp(measured.r);
+float luminance = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722));
+float l = luminance * _HdrParams.x / max(adapted, 0.001);
+float whiteL = max(measured.g * _HdrParams.x / max(adapted, 0.001), 0.001);
+float mapped = l * (1.0 + l / (whiteL * whiteL)) / (1.0 + l);
+FRAG = vec4(c.rgb * mapped / max(luminance, 0.0001), c.a);"""}])
+
+overlay_uniforms = ['sampler2D _Overlay', 'highp float _Intensity', 'highp vec4 _UV_Transform']
+OVERLAY_READ = """vec4 c = TEX2D(_MainTex, uv);
+vec2 ouv = vec2(dot(uv, _UV_Transform.xy), dot(uv, _UV_Transform.zw));
+vec4 o = TEX2D(_Overlay, ouv);
+"""
+shader('BlendModesOverlay.shader', 'Hidden/BlendModesOverlay',
+       'The overlay _Overlay over the image by _Intensity, its coordinates through _UV_Transform: 0 added, 1 screen\n'
+       'blended, 2 multiplied, 3 overlaid, 4 alpha blended.',
+       ['_Overlay ("Overlay", 2D) = "grey" {}', '_Intensity ("Intensity", Float) = 1',
+        '_UV_Transform ("UV transform", Vector) = (1, 0, 0, 1)'],
+       [{'uniforms': overlay_uniforms, 'body': OVERLAY_READ + 'FRAG = vec4(c.rgb + o.rgb * _Intensity, c.a);'},
+        {'uniforms': overlay_uniforms,
+         'body': OVERLAY_READ + 'FRAG = vec4(1.0 - (1.0 - c.rgb) * (1.0 - clamp(o.rgb * _Intensity, 0.0, 1.0)), c.a);'},
+        {'uniforms': overlay_uniforms, 'body': OVERLAY_READ + 'FRAG = vec4(c.rgb * mix(vec3(1.0), o.rgb, _Intensity), c.a);'},
+        {'uniforms': overlay_uniforms, 'body': OVERLAY_READ + """vec3 low = 2.0 * c.rgb * o.rgb;
+vec3 high = 1.0 - 2.0 * (1.0 - c.rgb) * (1.0 - o.rgb);
+vec3 mixed = mix(low, high, step(0.5, c.rgb));
+FRAG = vec4(mix(c.rgb, mixed, _Intensity), c.a);"""},
+        {'uniforms': overlay_uniforms,
+         'body': OVERLAY_READ + 'FRAG = vec4(mix(c.rgb, o.rgb, clamp(o.a * _Intensity, 0.0, 1.0)), c.a);'}])
+
+
+def tilt(samples, iris):
+    weight = ('clamp(abs(uv.y * 2.0 - 1.0) * _BlurArea - 0.0, 0.0, 1.0)' if not iris else
+              'clamp(length(uv * 2.0 - 1.0) * _BlurArea, 0.0, 1.0)')
+    return """
+vec4 c = TEX2D(_MainTex, uv);
+float amount = %s;
+vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+vec4 sum = c;
+for (int i = 0; i < %d; ++i) {
+    float a = float(i) * 2.39996;
+    float r = sqrt(float(i + 1) / %d.0);
+    sum += TEX2D(_MainTex, uv + vec2(cos(a), sin(a)) * r * radius);
+}
+FRAG = vec4((sum / %d.0).rgb, amount);""" % (weight, samples, samples, samples + 1)
+
+
+tilt_uniforms = ['highp vec4 _MainTex_TexelSize', 'highp float _BlurSize', 'highp float _BlurArea']
+shader('TiltShiftHdrLensBlur.shader', 'Hidden/TiltShiftHdrLensBlur',
+       'The tilt shift\'s lens blur: a disc of samples of radius _BlurSize texels, growing away from the sharp band\n'
+       '(even passes) or circle (odd passes) that _BlurArea sets; passes 0 and 1 take 8 samples, 2 and 3 take 16, 4\n'
+       'and 5 take 32; the blur amount goes to alpha. Pass 6 blends the reduced-size blur _Blurred over the image by it.',
+       ['_Blurred ("Blurred", 2D) = "black" {}', '_BlurSize ("Blur size", Float) = 5', '_BlurArea ("Area", Float) = 1'],
+       [{'uniforms': tilt_uniforms, 'body': tilt(n, iris)} for n in (8, 16, 32) for iris in (False, True)] +
+       [{'uniforms': ['sampler2D _Blurred'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec4 b = TEX2D(_Blurred, uv);
+FRAG = vec4(mix(c.rgb, b.rgb, b.a), c.a);"""}])
+
+# ---- more shaders above this line ----
+write_asset_list()
