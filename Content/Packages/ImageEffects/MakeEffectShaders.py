@@ -554,5 +554,83 @@ vec4 c = TEX2D(_MainTex, uv);
 vec4 b = TEX2D(_Blurred, uv);
 FRAG = vec4(mix(c.rgb, b.rgb, b.a), c.a);"""}])
 
+
+
+
+def ssao(samples):
+    return """
+vec4 enc = TEX2D(_CameraDepthNormalsTexture, uv);
+float depth = dot(enc.zw, vec2(1.0, 1.0 / 255.0));
+vec3 nn = enc.xyz * vec3(3.5554, 3.5554, 0.0) + vec3(-1.7777, -1.7777, 1.0);
+float g = 2.0 / dot(nn, nn);
+vec3 normal = vec3(g * nn.xy, g - 1.0);
+vec3 rnd = TEX2D(_RandomTexture, uv * _NoiseScale.xy).rgb * 2.0 - 1.0;
+float scale = _Params.x / max(depth, _Params.y);
+float occlusion = 0.0;
+for (int i = 0; i < %d; ++i) {
+    float a = float(i) * 2.39996 + rnd.x;
+    vec2 dir = vec2(cos(a), sin(a)) * (float(i + 1) / %d.0);
+    vec2 at = uv + dir * scale * 0.1;
+    vec4 sampleEnc = TEX2D(_CameraDepthNormalsTexture, at);
+    float sampleDepth = dot(sampleEnc.zw, vec2(1.0, 1.0 / 255.0));
+    float zd = clamp(depth - sampleDepth, 0.0, 1.0);
+    vec3 toSample = normalize(vec3(dir, -zd * _FarCorner.z / max(_Params.x, 0.0001)));
+    float facing = max(dot(toSample, normal), 0.0);
+    occlusion += zd > _Params.y ? facing / (1.0 + zd * zd * _Params.z * 100.0) : 0.0;
+}
+occlusion = clamp(occlusion / %d.0 * _Params.w, 0.0, 1.0);
+FRAG = vec4(1.0 - occlusion);""" % (samples, samples, samples)
+
+
+ssao_uniforms = ['sampler2D _CameraDepthNormalsTexture', 'sampler2D _RandomTexture', 'highp vec4 _NoiseScale',
+                 'highp vec4 _Params', 'highp vec4 _FarCorner']
+shader('SSAOShader.shader', 'Hidden/SSAO',
+       'The occlusion from the depth-normals texture: 0, 1 and 2 with 8, 12 and 16 samples in a disc of radius\n'
+       '_Params.x (shrinking with depth), rotated by _RandomTexture tiled by _NoiseScale; a sample in front of the\n'
+       'surface by more than _Params.y, towards its normal, occludes, fading with the depth step by _Params.z, all\n'
+       'scaled by _Params.w; 3 a five-tap blur of _SSAO along _TexelOffsetScale; 4 the image times _SSAO.',
+       ['_RandomTexture ("Random", 2D) = "grey" {}', '_SSAO ("Occlusion", 2D) = "white" {}'],
+       [{'uniforms': ssao_uniforms, 'body': ssao(n)} for n in (8, 12, 16)] +
+       [{'uniforms': ['sampler2D _SSAO', 'highp vec4 _TexelOffsetScale'], 'body': """
+vec2 o = _TexelOffsetScale.xy;
+FRAG = TEX2D(_SSAO, uv) * 0.4 + (TEX2D(_SSAO, uv + o) + TEX2D(_SSAO, uv - o)) * 0.2 +
+       (TEX2D(_SSAO, uv + o * 2.0) + TEX2D(_SSAO, uv - o * 2.0)) * 0.1;"""},
+        {'uniforms': ['sampler2D _SSAO'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(c.rgb * TEX2D(_SSAO, uv).r, c.a);"""}])
+
+sao_uniforms = ['sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams', 'highp vec4 _ProjInfo',
+                'highp float _Radius', 'highp float _Radius2', 'highp float _Intensity', 'sampler2D _Rand']
+shader('ScreenSpaceAmbientObscurance.shader', 'Hidden/ScreenSpaceAmbientObscurance',
+       'The obscurance from the depth texture, positions rebuilt through _ProjInfo: 0 the obscurance (eight taps\n'
+       'within _Radius; a neighbour rising in front of the surface darkens it, a flat surface facing the camera\n'
+       'does not), 1 a five-tap blur along _Axis spaced by _BlurFilterDistance texels, 2 the image times _AOTex,\n'
+       '3 a copy, 4 the upsample.',
+       ['_AOTex ("Obscurance", 2D) = "white" {}', '_Rand ("Random", 2D) = "grey" {}'],
+       [{'uniforms': sao_uniforms, 'body': """
+float z = 1.0 / (_ZBufferParams.z * TEX2D(_CameraDepthTexture, uv).r + _ZBufferParams.w);
+vec3 p = vec3((uv * _ProjInfo.xy * -1.0 - _ProjInfo.zw) * z, z);
+float ao = 0.0;
+for (int i = 0; i < 8; ++i) {
+    float a = float(i) * 0.785398;
+    vec2 at = uv + vec2(cos(a), sin(a)) * _Radius / max(z, 0.1) * 0.5;
+    float sz = 1.0 / (_ZBufferParams.z * TEX2D(_CameraDepthTexture, at).r + _ZBufferParams.w);
+    vec3 q = vec3((at * _ProjInfo.xy * -1.0 - _ProjInfo.zw) * sz, sz);
+    vec3 v = q - p;
+    float vv = dot(v, v);
+    float rise = -v.z - 0.01 * z;
+    ao += vv < _Radius2 && rise > 0.0 ? rise / sqrt(vv + 0.0001) : 0.0;
+}
+FRAG = vec4(vec3(clamp(1.0 - ao / 8.0 * _Intensity * 4.0, 0.0, 1.0)), 1.0);"""},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize', 'highp vec4 _Axis', 'highp float _BlurFilterDistance'],
+         'body': """
+vec2 o = _Axis.xy * _MainTex_TexelSize.xy * _BlurFilterDistance;
+FRAG = TEX2D(_MainTex, uv) * 0.4 + (TEX2D(_MainTex, uv + o) + TEX2D(_MainTex, uv - o)) * 0.2 +
+       (TEX2D(_MainTex, uv + o * 2.0) + TEX2D(_MainTex, uv - o * 2.0)) * 0.1;"""},
+        {'uniforms': ['sampler2D _AOTex'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(c.rgb * TEX2D(_AOTex, uv).r, c.a);"""},
+        {'body': COPY}, {'body': COPY}])
+
 # ---- more shaders above this line ----
 write_asset_list()
