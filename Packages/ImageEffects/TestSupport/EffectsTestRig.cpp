@@ -215,6 +215,50 @@ void EffectsRig::RunFrames(int n)
     }
 }
 
+VexilEngine::RenderTexture* EffectsRig::RenderIntoTexture(int width, int height)
+{
+    auto* target =
+        static_cast<VexilEngine::RenderTexture*>(Transil::NewObject(VexilEngine::RenderTexture::StaticClass()));
+    target->Ctor(width, height, 24);
+    m_Camera->set_targetTexture(target);
+    return target;
+}
+
+bool EffectsRig::TextureOfSizeExists(int width, int height, int format)
+{
+    std::vector<::Object*> textures;
+    FindObjectsOfType(::RenderTexture::GetClassIDStatic(), &textures, false);
+    for (::Object* object : textures) {
+        auto* texture = static_cast<::RenderTexture*>(object);
+        if (texture->GetWidth() == width && texture->GetHeight() == height &&
+            (format < 0 || int(texture->GetColorFormat()) == format))
+            return true;
+    }
+    return false;
+}
+
+size_t EffectsRig::LiveRenderTextures()
+{
+    std::vector<::Object*> textures;
+    FindObjectsOfType(::RenderTexture::GetClassIDStatic(), &textures, false);
+    return textures.size();
+}
+
+size_t EffectsRig::PoolTextures()
+{
+    const TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    return pool.InUseCount() + pool.FreeCount();
+}
+
+void EffectsRig::ExpectPoolSteady()
+{
+    for (size_t i = 0; i < m_Pool.size(); ++i) {
+        EXPECT_EQ(m_Pool[i].inUse, 0u) << "frame " << i;
+        if (i >= 2)
+            EXPECT_EQ(m_Pool[i].created, m_Pool[i - 1].created) << "frame " << i;
+    }
+}
+
 Picture EffectsRig::Frame()
 {
     Picture picture{kSize, kSize, std::vector<uint8_t>(size_t(kSize) * kSize * 4)};

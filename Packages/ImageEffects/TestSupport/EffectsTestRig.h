@@ -40,7 +40,7 @@ struct Picture {
 // (size / 2, size / 4), and at the bottom a field of colours that vary on every channel.
 Picture TestPicture(int size);
 // The pixel the white dot of the test picture sits at.
-constexpr int kDotX = 128, kDotY = 64;
+constexpr int kDotX = 128, kDotY = 96;
 
 // Pool counts after one frame.
 struct PoolCounts {
@@ -74,6 +74,15 @@ protected:
     void RunFrames(int n);
     // The screen as the last frame left it.
     Picture Frame();
+    // The camera renders into a new render texture of the size (effects then get sources of that size).
+    VexilEngine::RenderTexture* RenderIntoTexture(int width, int height);
+    // Whether a render texture of the size (and format, -1 any) exists: the pool keeps the temporaries a frame took.
+    static bool TextureOfSizeExists(int width, int height, int format = -1);
+    // The live render textures, and those of them the temporary pool holds (in use or free).
+    static size_t LiveRenderTextures();
+    static size_t PoolTextures();
+    // Every frame recorded gave its temporaries back, and from the third on made none.
+    void ExpectPoolSteady();
 
     VexilEngine::Camera* m_Camera = nullptr;
     VexilEngine::GameObject* m_CameraObject = nullptr;
