@@ -1,0 +1,429 @@
+// The camera effects' frames on the OpenGL ES benchmark device (llvmpipe), 1136 x 640: each candidate runs an
+// effect's OnRenderImage on a fixed source into a render texture and waits for the GPU; its baseline draws the same
+// passes at the same sizes with the same GLSL programs (the effect's shader file's OpenGL ES 3 sub-programs)
+// through bare GL calls, framebuffers made once, one full-screen quad a pass, uniforms set directly, and waits the
+// same way. Both must give the same picture (checked once; the benchmark fails otherwise).
+//   BM_ImageEffect_Sepia/1136 against BM_BareGLChain_Sepia/1136: at most 1.2x.
+//   BM_ImageEffect_Blur/1136 (downsample 1, two iterations) against BM_BareGLChain_Blur/1136: at most 1.25x.
+#include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/GLESBenchmarkDevice.h"
+#include "Benchmarks/Common/ObjectSystemSetup.h"
+
+#include "Packages/ImageEffects/BlurEffects.h"
+#include "Packages/ImageEffects/ColorEffects.h"
+
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/PropertySheet.h"
+
+#include "Platform/Transil/Heap.h"
+#include "Platform/Transil/String.h"
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace VE = VexilEngine;
+
+constexpr int kWidth = 1136, kHeight = 640;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The fixed source: colour bands and a ramp that vary on every channel.
+std::vector<unsigned char> SourcePixels()
+{
+    std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            unsigned char* p = &pixels[(size_t(y) * kWidth + x) * 4];
+            p[0] = static_cast<unsigned char>((x * 3 + y) % 256);
+            p[1] = static_cast<unsigned char>((y * 2 + 40) % 256);
+            p[2] = static_cast<unsigned char>(((x / 16 + y / 16) % 2) * 200 + 20);
+            p[3] = 255;
+        }
+    return pixels;
+}
+
+template <class T>
+T* MakeManager()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+::Shader* MakeNativeShader(const std::string& source)
+{
+    auto* shader = static_cast<::Shader*>(
+        CreateObjectFromClassID(::Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    shader->Reset();
+    shader->SetScriptTextAndProcess(source);
+    return shader;
+}
+
+// The engine, the script runtime, the device and the effects' shaders, once for the process.
+struct EffectsRig {
+    bool ok = false;
+    VE::GameObject* holder = nullptr;
+    VE::RenderTexture* source = nullptr;
+    VE::RenderTexture* destination = nullptr;
+    ScriptMapper* mapper = nullptr;
+
+    EffectsRig()
+    {
+        ObjectSystemStartedForBenchmarks() = true;
+        StartScriptEngine([] { RegisterRuntimeClassLifecycles(); });
+        TransilManager* manager = MakeManager<TransilManager>();
+        GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+        manager->GetAssemblyNames().push_back("VexilEngine.dll");
+        manager->GetAssemblyNames().push_back("Packages.dll");
+        manager->AwakeFromLoad(kDidLoadFromDisk);
+        if (!BehaviourManagersExist())
+            CreateBehaviourManagers();
+        if (!StartGLESBenchmarkDevice())
+            return;
+        MakeGLESBenchmarkBackBuffer(kWidth, kHeight);
+        GetGfxDevice().BeginFrame();
+        Tessary::CreateGlobalProperties();
+        InitializeDefaultResourceRegistry();
+        InstallRuntimeHooks();
+        GetCameraManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+        mapper = MakeManager<ScriptMapper>();
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, mapper);
+        ::Shader* copy = MakeNativeShader(ReadText(VEXIL_BUILTIN_DATA_DIR "/Internal-BlitCopy.shader"));
+        mapper->AddShader(copy, "Hidden/BlitCopy");
+
+        holder = Transil::New<VE::GameObject>(Transil::String::New("Main Camera"));
+        holder->AddComponent<VE::Camera>()->set_enabled(false);
+        const std::vector<unsigned char> pixels = SourcePixels();
+        auto* texture = Transil::New<VE::Texture2D>(kWidth, kHeight, VE::Texture2D::kFormatARGB32, false);
+        auto* texels = Transil::Array<VE::Color32>::New(kWidth * kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            (*texels)[i] =
+                VE::Color32{pixels[size_t(i) * 4], pixels[size_t(i) * 4 + 1], pixels[size_t(i) * 4 + 2], 255};
+        texture->SetPixels32(texels);
+        texture->set_filterMode(0);
+        texture->Apply();
+        source = static_cast<VE::RenderTexture*>(Transil::NewObject(VE::RenderTexture::StaticClass()));
+        source->Ctor(kWidth, kHeight, 0, 0);
+        destination = static_cast<VE::RenderTexture*>(Transil::NewObject(VE::RenderTexture::StaticClass()));
+        destination->Ctor(kWidth, kHeight, 0, 0);
+        VE::Graphics::Blit(texture, source);
+        Transil::GCHandleNew(holder);
+        Transil::GCHandleNew(source);
+        Transil::GCHandleNew(destination);
+        ok = true;
+    }
+
+    VE::Shader* EffectShader(const char* file)
+    {
+        ::Shader* shader = MakeNativeShader(ReadText(std::string(VEXIL_IMAGE_EFFECTS_SHADERS) + "/" + file));
+        mapper->AddShader(shader, shader->GetName());
+        return static_cast<VE::Shader*>(GetOrCreateScriptingObject(shader));
+    }
+
+    // The destination's pixels, rows from the bottom.
+    std::vector<unsigned char> DestinationPixels()
+    {
+        VE::RenderTexture::set_active(destination);
+        GLint draw = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+        std::vector<unsigned char> pixels = ReadFramebufferPixels(GLuint(draw), kWidth, kHeight);
+        VE::RenderTexture::set_active(nullptr);
+        GetGfxDevice().InvalidateState();
+        return pixels;
+    }
+};
+
+EffectsRig& Rig()
+{
+    static EffectsRig rig;
+    return rig;
+}
+
+// ---- The bare GL side ----
+
+// The OpenGL ES 3 sub-program of a pass of a shader file: its text after "!!GLES3", up to the closing quote.
+std::string PassProgram(const std::string& shaderText, int pass)
+{
+    size_t at = 0;
+    for (int i = 0; i <= pass; ++i) {
+        at = shaderText.find("\"!!GLES3", at);
+        if (at == std::string::npos)
+            return {};
+        if (i < pass)
+            at += 8;
+    }
+    at += 8;
+    const size_t end = shaderText.find("\n\"\n", at);
+    return shaderText.substr(at, end - at + 1);
+}
+
+GLuint CompileStage(GLenum kind, const std::string& program, const char* stage)
+{
+    // "#version 300 es" first, then the stage's define.
+    const size_t line = program.find('\n');
+    const std::string text = program.substr(0, line + 1) + "#define " + stage + "\n" + program.substr(line + 1);
+    GLuint shader = glCreateShader(kind);
+    const char* source = text.c_str();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint status = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (!status)
+        std::abort();
+    return shader;
+}
+
+struct BareProgram {
+    GLuint program = 0;
+    GLint mvp = -1, mainTex = -1, texelSize = -1, parameter = -1;
+
+    explicit BareProgram(const std::string& source)
+    {
+        program = glCreateProgram();
+        glAttachShader(program, CompileStage(GL_VERTEX_SHADER, source, "VERTEX"));
+        glAttachShader(program, CompileStage(GL_FRAGMENT_SHADER, source, "FRAGMENT"));
+        glBindAttribLocation(program, 0, "_glesVertex");
+        glBindAttribLocation(program, 1, "_glesMultiTexCoord0");
+        glLinkProgram(program);
+        mvp = glGetUniformLocation(program, "glstate_matrix_mvp");
+        mainTex = glGetUniformLocation(program, "_MainTex");
+        texelSize = glGetUniformLocation(program, "_MainTex_TexelSize");
+        parameter = glGetUniformLocation(program, "_Parameter");
+    }
+};
+
+struct BareTarget {
+    GLuint texture = 0, framebuffer = 0;
+    int width = 0, height = 0;
+    BareTarget(int w, int h, const void* pixels = nullptr) : width(w), height(h)
+    {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
+};
+
+// One full-screen quad into the target from the texture with the program, its texel size and parameter set.
+void DrawPass(const BareProgram& program, const BareTarget& from, const BareTarget& to,
+              const float* parameter = nullptr)
+{
+    static const float kOrtho[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    static const float kQuad[] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+    glBindFramebuffer(GL_FRAMEBUFFER, to.framebuffer);
+    glViewport(0, 0, to.width, to.height);
+    glUseProgram(program.program);
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, kOrtho);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.texture);
+    glUniform1i(program.mainTex, 0);
+    if (program.texelSize >= 0)
+        glUniform4f(program.texelSize, 1.0f / float(from.width), 1.0f / float(from.height), float(from.width),
+                    float(from.height));
+    if (program.parameter >= 0 && parameter != nullptr)
+        glUniform4fv(program.parameter, 1, parameter);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), kQuad);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), kQuad + 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+struct BareState {
+    BareState()
+    {
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+};
+
+bool SamePicture(benchmark::State& state, const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    if (a.size() != b.size() || worst > 1) {
+        state.SkipWithError(("the candidate's and the baseline's pictures differ by " + std::to_string(worst)).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The baseline's picture, kept for the candidate's check (the baselines run first).
+std::vector<unsigned char>& BarePicture(const char* name)
+{
+    static std::map<std::string, std::vector<unsigned char>> pictures;
+    return pictures[name];
+}
+
+void RunEffect(benchmark::State& state, VE::TransilBehaviour* effect,
+               void (*render)(VE::TransilBehaviour*, VE::RenderTexture*, VE::RenderTexture*), const char* name,
+               void (*bareFrame)())
+{
+    EffectsRig& rig = Rig();
+    if (BarePicture(name).empty()) {
+        bareFrame();
+        GetGfxDevice().InvalidateState();
+    }
+    render(effect, rig.source, rig.destination);
+    glFinish();
+    if (!SamePicture(state, rig.DestinationPixels(), BarePicture(name)))
+        return;
+    for (auto _ : state) {
+        render(effect, rig.source, rig.destination);
+        glFinish();
+    }
+    GetGfxDevice().InvalidateState();
+}
+
+// ---- Sepia ----
+
+// One frame of the bare sepia chain; its picture the first time.
+void BareSepiaFrame()
+{
+    static const BareProgram program(PassProgram(ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/SepiaTone.shader"), 0));
+    static const std::vector<unsigned char> pixels = SourcePixels();
+    static const BareTarget source(kWidth, kHeight, pixels.data());
+    static const BareTarget target(kWidth, kHeight);
+    BareState bareState;
+    DrawPass(program, source, target);
+    glFinish();
+    if (BarePicture("Sepia").empty())
+        BarePicture("Sepia") = ReadFramebufferPixels(target.framebuffer, kWidth, kHeight);
+}
+
+void BM_BareGLChain_Sepia(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    for (auto _ : state)
+        BareSepiaFrame();
+    GetGfxDevice().InvalidateState();
+}
+BENCHMARK(BM_BareGLChain_Sepia)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageEffect_Sepia(benchmark::State& state)
+{
+    EffectsRig& rig = Rig();
+    if (!rig.ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    static CameraFx::SepiaToneEffect* sepia = [&] {
+        auto* effect = rig.holder->AddComponent<CameraFx::SepiaToneEffect>();
+        effect->shader = rig.EffectShader("SepiaTone.shader");
+        effect->set_enabled(false);
+        return effect;
+    }();
+    RunEffect(
+        state, sepia,
+        [](VE::TransilBehaviour* effect, VE::RenderTexture* from, VE::RenderTexture* to) {
+            static_cast<CameraFx::SepiaToneEffect*>(effect)->OnRenderImage(from, to);
+        },
+        "Sepia", &BareSepiaFrame);
+}
+BENCHMARK(BM_ImageEffect_Sepia)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ImageEffect_Sepia/1136", "BM_BareGLChain_Sepia/1136", 1.2);
+
+// ---- Blur: downsample 1, two iterations of the standard kernel, then the copy up ----
+
+void BareBlurFrame()
+{
+    static const std::string text = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/MobileBlur.shader");
+    static const BareProgram down(PassProgram(text, 0));
+    static const BareProgram vertical(PassProgram(text, 1));
+    static const BareProgram horizontal(PassProgram(text, 2));
+    static const BareProgram copy(PassProgram(ReadText(VEXIL_BUILTIN_DATA_DIR "/Internal-BlitCopy.shader"), 0));
+    static const std::vector<unsigned char> pixels = SourcePixels();
+    static const BareTarget source(kWidth, kHeight, pixels.data());
+    static const BareTarget a(kWidth / 2, kHeight / 2);
+    static const BareTarget b(kWidth / 2, kHeight / 2);
+    static const BareTarget target(kWidth, kHeight);
+    BareState bareState;
+    DrawPass(down, source, a);
+    for (int i = 0; i < 2; ++i) {
+        const float parameter[4] = {3.0f * 0.5f + float(i), -3.0f * 0.5f - float(i), 0, 0};
+        DrawPass(vertical, a, b, parameter);
+        DrawPass(horizontal, b, a, parameter);
+    }
+    DrawPass(copy, a, target);
+    glFinish();
+    if (BarePicture("Blur").empty())
+        BarePicture("Blur") = ReadFramebufferPixels(target.framebuffer, kWidth, kHeight);
+}
+
+void BM_BareGLChain_Blur(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    for (auto _ : state)
+        BareBlurFrame();
+    GetGfxDevice().InvalidateState();
+}
+BENCHMARK(BM_BareGLChain_Blur)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageEffect_Blur(benchmark::State& state)
+{
+    EffectsRig& rig = Rig();
+    if (!rig.ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    static CameraFx::Blur* blur = [&] {
+        auto* effect = rig.holder->AddComponent<CameraFx::Blur>();
+        effect->blurShader = rig.EffectShader("MobileBlur.shader");
+        effect->downsample = 1;
+        effect->blurIterations = 2;
+        effect->set_enabled(false);
+        effect->set_enabled(true);
+        return effect;
+    }();
+    RunEffect(
+        state, blur,
+        [](VE::TransilBehaviour* effect, VE::RenderTexture* from, VE::RenderTexture* to) {
+            static_cast<CameraFx::Blur*>(effect)->OnRenderImage(from, to);
+        },
+        "Blur", &BareBlurFrame);
+}
+BENCHMARK(BM_ImageEffect_Blur)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ImageEffect_Blur/1136", "BM_BareGLChain_Blur/1136", 1.25);
+
+}  // namespace
