@@ -5,10 +5,12 @@
 // same way. Both must give the same picture (checked once; the benchmark fails otherwise).
 //   BM_ImageEffect_Sepia/1136 against BM_BareGLChain_Sepia/1136: at most 1.2x.
 //   BM_ImageEffect_Blur/1136 (downsample 1, two iterations) against BM_BareGLChain_Blur/1136: at most 1.25x.
+//   BM_ImageEffect_Bloom/1136 (defaults, High) against BM_BareGLChain_Bloom/1136: at most 1.25x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
 
+#include "Packages/ImageEffects/Bloom.h"
 #include "Packages/ImageEffects/BlurEffects.h"
 #include "Packages/ImageEffects/ColorEffects.h"
 
@@ -32,6 +34,7 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -425,5 +428,129 @@ void BM_ImageEffect_Blur(benchmark::State& state)
 }
 BENCHMARK(BM_ImageEffect_Blur)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
 VEXIL_BENCHMARK_RATIO("BM_ImageEffect_Blur/1136", "BM_BareGLChain_Blur/1136", 1.25);
+
+// ---- Bloom: the defaults at high quality, no flares ----
+
+// A pass's own values: vec4 and float uniforms by name, a second texture as _ColorBuffer, additive blending.
+struct PassValues {
+    std::vector<std::pair<const char*, std::array<float, 4>>> vectors;
+    std::vector<std::pair<const char*, float>> floats;
+    const BareTarget* colorBuffer = nullptr;
+    bool additive = false;
+};
+
+void DrawBloomPass(const BareProgram& program, const BareTarget& from, const BareTarget& to, const PassValues& values)
+{
+    glUseProgram(program.program);
+    for (const auto& [name, value] : values.vectors)
+        glUniform4fv(glGetUniformLocation(program.program, name), 1, value.data());
+    for (const auto& [name, value] : values.floats)
+        glUniform1f(glGetUniformLocation(program.program, name), value);
+    if (values.colorBuffer != nullptr) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, values.colorBuffer->texture);
+        glUniform1i(glGetUniformLocation(program.program, "_ColorBuffer"), 1);
+    }
+    if (values.additive) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+    }
+    DrawPass(program, from, to);
+    glDisable(GL_BLEND);
+}
+
+void ClearTarget(const BareTarget& target)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void BareBloomFrame()
+{
+    static const std::string blend = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/BlendForBloom.shader");
+    static const std::string flares = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/BlurAndFlares.shader");
+    static const std::string bright = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/BrightPassFilter2.shader");
+    static const BareProgram addComposite(PassProgram(blend, 1));
+    static const BareProgram downsample(PassProgram(blend, 2));
+    static const BareProgram quarterDown(PassProgram(blend, 6));
+    static const BareProgram accumulate(PassProgram(blend, 10));
+    static const BareProgram separable(PassProgram(flares, 4));
+    static const BareProgram colourThreshold(PassProgram(bright, 1));
+    static const BareProgram copy(PassProgram(ReadText(VEXIL_BUILTIN_DATA_DIR "/Internal-BlitCopy.shader"), 0));
+    static const std::vector<unsigned char> pixels = SourcePixels();
+    static const BareTarget source(kWidth, kHeight, pixels.data());
+    static const BareTarget half(kWidth / 2, kHeight / 2);
+    static const BareTarget down4(kWidth / 4, kHeight / 4);
+    static const BareTarget quarter(kWidth / 4, kHeight / 4);
+    static const BareTarget second(kWidth / 4, kHeight / 4);
+    static const BareTarget blurA(kWidth / 4, kHeight / 4);
+    static const BareTarget target(kWidth, kHeight);
+    BareState bareState;
+    const float widthOverHeight = float(kWidth) / float(kHeight);
+    const float oneOverBaseSize = 1.0f / 512.0f;
+    DrawPass(downsample, source, half);
+    DrawPass(downsample, half, down4);
+    DrawPass(quarterDown, down4, quarter);
+    DrawBloomPass(colourThreshold, quarter, second, {{{"_Threshhold", {0.5f, 0.5f, 0.5f, 0.5f}}}});
+    for (int iter = 0; iter < 2; ++iter) {
+        const float spread = (1.0f + float(iter) * 0.25f) * 2.5f;
+        DrawBloomPass(separable, second, blurA, {{{"_Offsets", {0.0f, spread * oneOverBaseSize, 0.0f, 0.0f}}}});
+        DrawBloomPass(separable, blurA, second,
+                      {{{"_Offsets", {spread / widthOverHeight * oneOverBaseSize, 0.0f, 0.0f, 0.0f}}}});
+        if (iter == 0) {
+            ClearTarget(quarter);
+            DrawPass(copy, second, quarter);
+        } else {
+            DrawBloomPass(accumulate, second, quarter, {{}, {}, nullptr, true});
+        }
+    }
+    ClearTarget(second);
+    DrawPass(quarterDown, quarter, second);
+    DrawPass(copy, second, half);
+    DrawBloomPass(addComposite, half, target, {{}, {{"_Intensity", 0.5f}}, &source});
+    glActiveTexture(GL_TEXTURE0);
+    glFinish();
+    if (BarePicture("Bloom").empty())
+        BarePicture("Bloom") = ReadFramebufferPixels(target.framebuffer, kWidth, kHeight);
+}
+
+void BM_BareGLChain_Bloom(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    for (auto _ : state)
+        BareBloomFrame();
+    GetGfxDevice().InvalidateState();
+}
+BENCHMARK(BM_BareGLChain_Bloom)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageEffect_Bloom(benchmark::State& state)
+{
+    EffectsRig& rig = Rig();
+    if (!rig.ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    static CameraFx::Bloom* bloom = [&] {
+        auto* effect = rig.holder->AddComponent<CameraFx::Bloom>();
+        effect->screenBlendShader = rig.EffectShader("BlendForBloom.shader");
+        effect->lensFlareShader = rig.EffectShader("LensFlareCreate.shader");
+        effect->blurAndFlaresShader = rig.EffectShader("BlurAndFlares.shader");
+        effect->brightPassFilterShader = rig.EffectShader("BrightPassFilter2.shader");
+        return effect;
+    }();
+    RunEffect(
+        state, bloom,
+        [](VE::TransilBehaviour* effect, VE::RenderTexture* from, VE::RenderTexture* to) {
+            static_cast<CameraFx::Bloom*>(effect)->OnRenderImage(from, to);
+        },
+        "Bloom", &BareBloomFrame);
+}
+BENCHMARK(BM_ImageEffect_Bloom)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ImageEffect_Bloom/1136", "BM_BareGLChain_Bloom/1136", 1.25);
 
 }  // namespace
