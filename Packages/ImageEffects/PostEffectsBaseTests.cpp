@@ -206,3 +206,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, EffectBasesTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 
 }  // namespace
+
+namespace {
+
+class EffectDisabledAtStartTest : public EffectsTest::EffectsRig {
+protected:
+    EffectDisabledAtStartTest() : EffectsRig(3) {}
+};
+
+TEST_F(EffectDisabledAtStartTest, AnEffectThatTurnsItselfOffAtStartLeavesTheFrameAsItWas)
+{
+    auto* gray = AddEffect<CameraFx::GrayscaleEffect>();
+    RunFrames(3);
+    EXPECT_FALSE(gray->get_enabled());
+    EXPECT_EQ(Frame().MaxDifference(EffectsTest::TestPicture(kSize)), 0);
+}
+
+}  // namespace
