@@ -6,6 +6,8 @@
 //   BM_ImageEffect_Sepia/1136 against BM_BareGLChain_Sepia/1136: at most 1.2x.
 //   BM_ImageEffect_Blur/1136 (downsample 1, two iterations) against BM_BareGLChain_Blur/1136: at most 1.25x.
 //   BM_ImageEffect_Bloom/1136 (defaults, High) against BM_BareGLChain_Bloom/1136: at most 1.25x.
+//   BM_ImageEffect_SunShafts/1136 (depth mask, Normal) against BM_BareGLChain_SunShafts/1136: at most 1.25x; the
+//   depth is a fixed texture set as the global "_CameraDepthTexture" (no camera renders here).
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
@@ -13,6 +15,7 @@
 #include "Packages/ImageEffects/Bloom.h"
 #include "Packages/ImageEffects/BlurEffects.h"
 #include "Packages/ImageEffects/ColorEffects.h"
+#include "Packages/ImageEffects/SunShafts.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -24,7 +27,11 @@
 #include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/TextureObjects/Texture2D.h"
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
@@ -237,11 +244,14 @@ struct BareTarget {
 };
 
 // One full-screen quad into the target from the texture with the program, its texel size and parameter set.
+// A rect (x1, y1, x2, y2 in 0..1) draws that part only, as a border strip.
 void DrawPass(const BareProgram& program, const BareTarget& from, const BareTarget& to,
-              const float* parameter = nullptr)
+              const float* parameter = nullptr, const float* rect = nullptr)
 {
     static const float kOrtho[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-    static const float kQuad[] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+    static const float kFull[4] = {0, 0, 1, 1};
+    const float* r = rect != nullptr ? rect : kFull;
+    const float kQuad[] = {r[0], r[1], 0, 0, 0, r[2], r[1], 0, 1, 0, r[0], r[3], 0, 0, 1, r[2], r[3], 0, 1, 1};
     glBindFramebuffer(GL_FRAMEBUFFER, to.framebuffer);
     glViewport(0, 0, to.width, to.height);
     glUseProgram(program.program);
@@ -274,13 +284,22 @@ struct BareState {
     }
 };
 
-bool SamePicture(benchmark::State& state, const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+bool SamePicture(benchmark::State& state, const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                 int tolerance)
 {
     int worst = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
-    if (a.size() != b.size() || worst > 1) {
-        state.SkipWithError(("the candidate's and the baseline's pictures differ by " + std::to_string(worst)).c_str());
+    size_t at = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const int difference = std::abs(int(a[i]) - int(b[i]));
+        if (difference > worst) {
+            worst = difference;
+            at = i / 4;
+        }
+    }
+    if (a.size() != b.size() || worst > tolerance) {
+        state.SkipWithError(("the candidate's and the baseline's pictures differ by " + std::to_string(worst) +
+                             " at (" + std::to_string(at % kWidth) + ", " + std::to_string(at / kWidth) + ")")
+                                .c_str());
         return false;
     }
     return true;
@@ -295,7 +314,7 @@ std::vector<unsigned char>& BarePicture(const char* name)
 
 void RunEffect(benchmark::State& state, VE::TransilBehaviour* effect,
                void (*render)(VE::TransilBehaviour*, VE::RenderTexture*, VE::RenderTexture*), const char* name,
-               void (*bareFrame)())
+               void (*bareFrame)(), int tolerance = 1)
 {
     EffectsRig& rig = Rig();
     if (BarePicture(name).empty()) {
@@ -304,7 +323,7 @@ void RunEffect(benchmark::State& state, VE::TransilBehaviour* effect,
     }
     render(effect, rig.source, rig.destination);
     glFinish();
-    if (!SamePicture(state, rig.DestinationPixels(), BarePicture(name)))
+    if (!SamePicture(state, rig.DestinationPixels(), BarePicture(name), tolerance))
         return;
     for (auto _ : state) {
         render(effect, rig.source, rig.destination);
@@ -552,5 +571,114 @@ void BM_ImageEffect_Bloom(benchmark::State& state)
 }
 BENCHMARK(BM_ImageEffect_Bloom)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
 VEXIL_BENCHMARK_RATIO("BM_ImageEffect_Bloom/1136", "BM_BareGLChain_Bloom/1136", 1.25);
+
+// ---- Sun shafts: the depth mask at half size, two radial iterations, the screen composite ----
+
+// The fixed depth: near at the bottom half, the far plane (1) at the top, a ramp between.
+std::vector<unsigned char> DepthPixels()
+{
+    std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            unsigned char* p = &pixels[(size_t(y) * kWidth + x) * 4];
+            const int d = y < kHeight / 2 ? 40 : (y > kHeight * 3 / 4 ? 255 : 120 + x % 100);
+            p[0] = p[1] = p[2] = static_cast<unsigned char>(d);
+            p[3] = 255;
+        }
+    return pixels;
+}
+
+void BareSunShaftsFrame()
+{
+    static const std::string text = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/SunShaftsComposite.shader");
+    static const BareProgram screen(PassProgram(text, 0));
+    static const BareProgram radial(PassProgram(text, 1));
+    static const BareProgram depthMask(PassProgram(text, 2));
+    static const std::vector<unsigned char> pixels = SourcePixels();
+    static const std::vector<unsigned char> depthPixels = DepthPixels();
+    static const BareTarget source(kWidth, kHeight, pixels.data());
+    static const BareTarget depth(kWidth, kHeight, depthPixels.data());
+    static const BareTarget a(kWidth / 2, kHeight / 2);
+    static const BareTarget b(kWidth / 2, kHeight / 2);
+    static const BareTarget target(kWidth, kHeight);
+    BareState bareState;
+    // The device's _ZBufferParams (no camera set them here: whatever it holds, the same for both).
+    const Vector4f& z = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(kShaderVecProjectionParams + 2);
+    const std::array<float, 4> zbuffer{z.x, z.y, z.z, z.w};
+    const std::array<float, 4> sun{0.5f, 0.5f, 0.0f, 0.75f};
+    glUseProgram(depthMask.program);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth.texture);
+    glUniform1i(glGetUniformLocation(depthMask.program, "_CameraDepthTexture"), 1);
+    DrawBloomPass(depthMask, source, b,
+                  {{{"_SunPosition", sun}, {"_ZBufferParams", zbuffer}}, {{"_NoSkyBoxMask", 0.25f}}});
+    // The one-pixel black frame: the four strips as the engine's border draws them, with the clear program.
+    static const BareProgram clear(PassProgram(ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/SimpleClear.shader"), 0));
+    const float px = 1.0f / float(b.width), py = 1.0f / float(b.height);
+    for (const std::array<float, 4>& strip : {std::array<float, 4>{0, 0, px, 1}, std::array<float, 4>{1 - px, 0, 1, 1},
+                                              std::array<float, 4>{0, 0, 1, py}, std::array<float, 4>{0, 1 - py, 1, 1}})
+        DrawPass(clear, b, b, nullptr, strip.data());
+    float ofs = 2.5f / 768.0f;
+    for (int i = 0; i < 2; ++i) {
+        DrawBloomPass(radial, b, a, {{{"_BlurRadius4", {ofs, ofs, 0, 0}}, {"_SunPosition", sun}}});
+        ofs = 2.5f * ((float(i) * 2.0f + 1.0f) * 6.0f) / 768.0f;
+        DrawBloomPass(radial, a, b, {{{"_BlurRadius4", {ofs, ofs, 0, 0}}, {"_SunPosition", sun}}});
+        ofs = 2.5f * ((float(i) * 2.0f + 2.0f) * 6.0f) / 768.0f;
+    }
+    DrawBloomPass(screen, source, target, {{{"_SunColor", {1.15f, 1.15f, 1.15f, 1.15f}}}, {}, &b});
+    glActiveTexture(GL_TEXTURE0);
+    glFinish();
+    if (BarePicture("SunShafts").empty())
+        BarePicture("SunShafts") = ReadFramebufferPixels(target.framebuffer, kWidth, kHeight);
+}
+
+void BM_BareGLChain_SunShafts(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    for (auto _ : state)
+        BareSunShaftsFrame();
+    GetGfxDevice().InvalidateState();
+}
+BENCHMARK(BM_BareGLChain_SunShafts)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageEffect_SunShafts(benchmark::State& state)
+{
+    EffectsRig& rig = Rig();
+    if (!rig.ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    static CameraFx::SunShafts* shafts = [&] {
+        const std::vector<unsigned char> pixels = DepthPixels();
+        auto* depth = Transil::New<VE::Texture2D>(kWidth, kHeight, VE::Texture2D::kFormatARGB32, false);
+        auto* texels = Transil::Array<VE::Color32>::New(kWidth * kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            (*texels)[i] =
+                VE::Color32{pixels[size_t(i) * 4], pixels[size_t(i) * 4 + 1], pixels[size_t(i) * 4 + 2], 255};
+        depth->SetPixels32(texels);
+        depth->Apply();
+        Transil::GCHandleNew(depth);
+        Tessary::GetGlobalProperties()->sheet.SetTexture(
+            FastPropertyName::FromString("_CameraDepthTexture"),
+            static_cast<::Texture*>(GetInstanceIDMap()->FindObject(depth->GetInstanceID())));
+        auto* effect = rig.holder->AddComponent<CameraFx::SunShafts>();
+        effect->sunShaftsShader = rig.EffectShader("SunShaftsComposite.shader");
+        effect->simpleClearShader = rig.EffectShader("SimpleClear.shader");
+        return effect;
+    }();
+    RunEffect(
+        state, shafts,
+        [](VE::TransilBehaviour* effect, VE::RenderTexture* from, VE::RenderTexture* to) {
+            static_cast<CameraFx::SunShafts*>(effect)->OnRenderImage(from, to);
+        },
+        // The border strips the engine draws as immediate quads land on the edge rows a level apart from the bare
+        // quads' after the half-size blur: within 2.
+        "SunShafts", &BareSunShaftsFrame, 2);
+}
+BENCHMARK(BM_ImageEffect_SunShafts)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ImageEffect_SunShafts/1136", "BM_BareGLChain_SunShafts/1136", 1.25);
 
 }  // namespace
