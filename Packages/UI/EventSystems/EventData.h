@@ -46,8 +46,9 @@ struct BaseEventData : Transil::Object {
 
 struct AxisEventData : BaseEventData {
     TRANSIL_CLASS(AxisEventData);
-    TRANSIL_DECLARE_FIELD(Vector2, m_MoveVector, .Flags(Transil::kFieldPrivate));
+    // The direction first: it fills the base's tail, the vector starts aligned after it.
     TRANSIL_DECLARE_FIELD(MoveDirection, m_MoveDir, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector2, m_MoveVector, .Flags(Transil::kFieldPrivate));
 
     void Ctor(EventSystem* eventSystem)
     {

@@ -50,6 +50,18 @@ TRANSIL_DEFINE_CLASS(NestedWalker, "", "UITestNestedWalker", "TestScripts", UIBe
     TRANSIL_METHOD(OnPointerDown);
 }
 
+// Counts its pointer-downs without allocating.
+struct DownCounter : UIBehaviour {
+    TRANSIL_CLASS(DownCounter);
+    TRANSIL_DECLARE_FIELD(int32_t, count);
+    void OnPointerDown(PointerEventData*) { ++count; }
+};
+TRANSIL_DEFINE_CLASS(DownCounter, "", "UITestDownCounter", "TestScripts", UIBehaviour)
+{
+    b.Interface<IPointerDownHandler>();
+    TRANSIL_METHOD(OnPointerDown);
+}
+
 namespace {
 
 class ExecuteEventsTest : public UIEventsTest {
@@ -190,7 +202,8 @@ TEST_F(ExecuteEventsTest, TheEventFunctionsCallTheirKindsMethod)
 TEST_F(ExecuteEventsTest, AnEventAllocatesNothingOnceThePoolsHoldTheirLists)
 {
     GameObject* top = MakeObject("Top");
-    top->AddComponent<Recorder>();
+    auto* counter = top->AddComponent<DownCounter>();
+    top->AddComponent<Recorder>()->set_enabled(false);
     GameObject* leaf = MakeObject("Leaf");
     leaf->get_transform()->set_parent(top->get_transform());
     PointerEventData* data = NewPointerData();
@@ -204,6 +217,7 @@ TEST_F(ExecuteEventsTest, AnEventAllocatesNothingOnceThePoolsHoldTheirLists)
     for (int i = 0; i < 50; ++i)
         send();
     EXPECT_EQ(Transil::Heap::TotalBytesAllocated() - before, 0u);
+    EXPECT_EQ(counter->count, 106);
 }
 
 }  // namespace

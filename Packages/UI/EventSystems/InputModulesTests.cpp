@@ -1,6 +1,9 @@
 #include "Packages/UI/EventSystems/InputModules.h"
 #include "Packages/UI/EventSystems/TestSupport/UITestSupport.h"
 
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/KeyNames.h"
+
 #include "Platform/Transil/Heap.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,36 @@ TRANSIL_DEFINE_CLASS(DragOnly, "", "UITestDragOnly", "TestScripts", UIBehaviour)
     b.Interface<IDragHandler>();
     TRANSIL_METHOD(OnBeginDrag);
     TRANSIL_METHOD(OnDrag);
+}
+
+// Takes presses and clicks only.
+struct PressOnly : UIBehaviour {
+    TRANSIL_CLASS(PressOnly);
+    void OnPointerDown(PointerEventData*) { g_UIEvents.push_back("Down " + NameOf(get_gameObject())); }
+    void OnPointerUp(PointerEventData*) { g_UIEvents.push_back("Up " + NameOf(get_gameObject())); }
+    void OnPointerClick(PointerEventData*) { g_UIEvents.push_back("Click " + NameOf(get_gameObject())); }
+};
+TRANSIL_DEFINE_CLASS(PressOnly, "", "UITestPressOnly", "TestScripts", UIBehaviour)
+{
+    b.Interface<IPointerDownHandler>();
+    b.Interface<IPointerUpHandler>();
+    b.Interface<IPointerClickHandler>();
+    TRANSIL_METHOD(OnPointerDown);
+    TRANSIL_METHOD(OnPointerUp);
+    TRANSIL_METHOD(OnPointerClick);
+}
+
+// Remembers the click count of the last click.
+struct ClickCounter : UIBehaviour {
+    TRANSIL_CLASS(ClickCounter);
+    static int s_Last;
+    void OnPointerClick(PointerEventData* data) { s_Last = data->clickCount; }
+};
+int ClickCounter::s_Last = 0;
+TRANSIL_DEFINE_CLASS(ClickCounter, "", "UITestClickCounter", "TestScripts", UIBehaviour)
+{
+    b.Interface<IPointerClickHandler>();
+    TRANSIL_METHOD(OnPointerClick);
 }
 
 namespace {
@@ -66,33 +99,6 @@ TEST_F(InputModulesTest, ATapEntersDownsUpsClicksAndExits)
     EXPECT_EQ(m_Touch->GetLastPointerEventData(0), nullptr);
 }
 
-TEST_F(InputModulesTest, PressesWithinThreeTenthsOfASecondCountAsOneMoreClick)
-{
-    struct Case {
-        double gap;
-        const char* lastClick;
-    } cases[] = {{0.25, "Click Button id=0 n=2"}, {0.35, "Click Button id=0 n=1"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.gap);
-        // The record of a finger lives until it lifts; one finger taps twice in a row.
-        Down(0, 500, 500);
-        Frame(0.05);
-        Up(0);
-        Frame(0.05);
-        Frames(1, c.gap - 0.1);
-        Down(0, 500, 500);
-        Frame(0.05);
-        g_UIEvents.clear();
-        Up(0);
-        Frame(0.05);
-        // A new record each touch: the count comes from the module's record only while the finger is the same
-        // record, so the count is kept by the last press on this record.
-        ASSERT_FALSE(g_UIEvents.empty());
-        EXPECT_EQ(g_UIEvents[2], c.lastClick) << Joined();
-        Frames(10);
-    }
-}
-
 TEST_F(InputModulesTest, ADragStartsAtTheThresholdAndDropsOnTheObjectUnderTheRelease)
 {
     EXPECT_TRUE(PointerInputModule::ShouldStartDrag(Vector2{0, 0}, Vector2{5, 0}, 5.0f, true));
@@ -123,17 +129,17 @@ TEST_F(InputModulesTest, DraggingAnotherObjectThanThePressedOneReleasesThePress)
     GameObject* frame = MakeBox("Frame", 3, 0, 1.0f, 2.0f, 2.0f);
     frame->AddComponent<DragOnly>();
     GameObject* knob = MakeBox("Knob", 3, 0, 0.0f, 0.5f, 0.5f, frame);
-    knob->AddComponent<Recorder>();
+    knob->AddComponent<PressOnly>();
     Down(0, 800, 500);
     Frame();
     g_UIEvents.clear();
     Move(0, 810, 500);
     Frame();
-    EXPECT_EQ(Joined(), "BeginDrag Frame, Up Knob id=0 n=1, Drag Frame");
+    EXPECT_EQ(Joined(), "BeginDrag Frame, Up Knob, Drag Frame");
     g_UIEvents.clear();
     Up(0);
     Frame();
-    EXPECT_EQ(Joined(), "Exit Knob id=0 n=1");
+    EXPECT_EQ(Joined(), "");
 }
 
 TEST_F(InputModulesTest, ASecondFingerHasItsOwnRecordAndItsOwnEvents)
@@ -253,6 +259,40 @@ TEST_F(KeyNavigationTest, AHeldArrowMovesAtOnceThenTenTimesASecond)
     g_UIEvents.clear();
     Frames(5, 0.04);
     EXPECT_EQ(Without("UpdateSelected"), std::vector<std::string>{});
+}
+
+TEST_F(KeyNavigationTest, MousePressesWithinThreeTenthsOfASecondCountAsOneMoreClick)
+{
+    VexilEngine::Camera* camera = MakeCamera("Camera");
+    camera->get_gameObject()->AddComponent<PhysicsRaycaster>();
+    GameObject* button = MakeBox("Button", 0, 0);
+    button->AddComponent<PressOnly>();
+    button->AddComponent<ClickCounter>();
+    m_Input->SetMousePosition(Vector2f(500, 500));
+    struct Case {
+        double gap;
+        int count;
+    } cases[] = {{0.25, 2}, {0.35, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        PressKey(kFirstMouseButtonKeyCode);
+        Frame(0.05);
+        ReleaseKey(kFirstMouseButtonKeyCode);
+        Frame(0.05);
+        Frame(c.gap - 0.1);
+        PressKey(kFirstMouseButtonKeyCode);
+        Frame(0.05);
+        ReleaseKey(kFirstMouseButtonKeyCode);
+        Frame(0.05);
+        EXPECT_EQ(ClickCounter::s_Last, c.count);
+        Frame(1.0);
+    }
+    // A press and release in one frame: down, up and click in that frame.
+    g_UIEvents.clear();
+    PressKey(kFirstMouseButtonKeyCode);
+    ReleaseKey(kFirstMouseButtonKeyCode);
+    Frame();
+    EXPECT_EQ(Without("UpdateSelected"), (std::vector<std::string>{"Down Button", "Up Button", "Click Button"}));
 }
 
 TEST_F(KeyNavigationTest, SubmitAndCancelInOneFrameBothReachTheSelection)

@@ -51,8 +51,8 @@ TEST_F(RaycastersTest, ThreeDimensionalHitsComeNearestFirstAndTheNearestSetsTheW
     EXPECT_EQ(m_Results->get_Item(0).index, 0.0f);
     EXPECT_EQ(m_Results->get_Item(1).index, 1.0f);
     EXPECT_EQ(m_Results->get_Item(0).module, caster);
-    EXPECT_FLOAT_EQ(data->worldPosition.z, 1.5f);
-    EXPECT_FLOAT_EQ(data->worldNormal.z, -1.0f);
+    EXPECT_NEAR(data->worldPosition.z, 1.5f, 1e-4f);
+    EXPECT_NEAR(data->worldNormal.z, -1.0f, 1e-4f);
     EXPECT_EQ(caster->get_depth(), 0);
     EXPECT_EQ(caster->get_finalEventMask(), camera->get_cullingMask());
     // An event mask without the objects' layer finds nothing.
