@@ -53,9 +53,9 @@ TRANSIL_DEFINE_CLASS(CanvasListPool, "VexilEngine.UI", "CanvasListPool", "Packag
 void CanvasListPool::StaticInit()
 {
     if (s_CanvasListPool == nullptr)
-        s_CanvasListPool = CanvasListObjectPool::New(
-            nullptr,
-            Transil::NewDelegateFromLambda<CanvasListObjectPool::ElementAction>([](CanvasList* list) { ClearList(list); }));
+        s_CanvasListPool =
+            CanvasListObjectPool::New(nullptr, Transil::NewDelegateFromLambda<CanvasListObjectPool::ElementAction>(
+                                                   [](CanvasList* list) { ClearList(list); }));
 }
 
 CanvasList* CanvasListPool::Get()

@@ -64,8 +64,8 @@ struct ObjectPool : Transil::Object {
     void Release(T* element)
     {
         if (m_Stack->get_Count() > 0 && m_Stack->Peek() == element) {
-            Debug::LogError(Transil::String::New(
-                "Internal error. Trying to destroy object that is already released to pool."));
+            Debug::LogError(
+                Transil::String::New("Internal error. Trying to destroy object that is already released to pool."));
             return;
         }
         if (m_ActionOnRelease != nullptr)
@@ -116,9 +116,8 @@ struct SetPropertyUtility : Transil::Object {
     static bool SetClass(T*& currentValue, T* newValue)
     {
         if ((currentValue == nullptr && newValue == nullptr) ||
-            (currentValue != nullptr &&
-             Transil::ObjectEquals(reinterpret_cast<Transil::Object*>(currentValue),
-                                   reinterpret_cast<Transil::Object*>(newValue))))
+            (currentValue != nullptr && Transil::ObjectEquals(reinterpret_cast<Transil::Object*>(currentValue),
+                                                              reinterpret_cast<Transil::Object*>(newValue))))
             return false;
         currentValue = newValue;
         return true;
@@ -128,37 +127,37 @@ struct SetPropertyUtility : Transil::Object {
 }  // namespace VexilEngine::UI
 
 // The records of the pool instances the library uses (Core/ObjectPool.cpp); each instance is a class of its own.
-#define VEXIL_UI_DECLARE_POOL_RECORD(T)                                           \
-    template <>                                                                   \
-    ::Transil::Class* VexilEngine::UI::ObjectPool<T>::StaticClass() noexcept;     \
-    template <>                                                                   \
+#define VEXIL_UI_DECLARE_POOL_RECORD(T)                                       \
+    template <>                                                               \
+    ::Transil::Class* VexilEngine::UI::ObjectPool<T>::StaticClass() noexcept; \
+    template <>                                                               \
     void VexilEngine::UI::ObjectPool<T>::TransilDescribe(::Transil::ClassBuilder<ObjectPool<T>>& b)
 
-#define VEXIL_UI_DEFINE_POOL_RECORD(T, NAME)                                                                        \
-    template <>                                                                                                   \
-    ::Transil::Class* VexilEngine::UI::ObjectPool<T>::StaticClass() noexcept                                      \
-    {                                                                                                             \
-        static ::Transil::Class* s_Class = ::Transil::Class::Register(::Transil::ClassDesc{                       \
-            "VexilEngine.UI", NAME, "Packages", &::Transil::ParentClassOf<::Transil::Object>,                     \
-            static_cast<int32_t>(sizeof(ObjectPool<T>)), ::Transil::kClassPublic,                                 \
-            ::Transil::ClassDesc::Kind::Reference, &::Transil::DescribeThunk<ObjectPool<T>>, nullptr,             \
-            static_cast<int32_t>(alignof(ObjectPool<T>))});                                                       \
-        return s_Class;                                                                                           \
-    }                                                                                                             \
-    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_UIPoolRecord, __COUNTER__){                           \
-        &::VexilEngine::UI::ObjectPool<T>::StaticClass};                                                          \
-    template <>                                                                                                   \
-    void VexilEngine::UI::ObjectPool<T>::TransilDescribe(::Transil::ClassBuilder<ObjectPool<T>>& b)               \
-    {                                                                                                             \
-        b.template Field<&ObjectPool<T>::m_Stack>("m_Stack", ::Transil::kFieldPrivate);                           \
-        b.template Field<&ObjectPool<T>::m_ActionOnGet>("m_ActionOnGet", ::Transil::kFieldPrivate);               \
-        b.template Field<&ObjectPool<T>::m_ActionOnRelease>("m_ActionOnRelease", ::Transil::kFieldPrivate);       \
-        b.template Field<&ObjectPool<T>::m_CountAll>("<countAll>k__BackingField", ::Transil::kFieldPrivate);      \
-        b.template Method<&ObjectPool<T>::get_countAll>("get_countAll");                                          \
-        b.template Method<&ObjectPool<T>::get_countActive>("get_countActive");                                    \
-        b.template Method<&ObjectPool<T>::get_countInactive>("get_countInactive");                                \
-        b.template Method<&ObjectPool<T>::Get>("Get");                                                            \
-        b.template Method<&ObjectPool<T>::Release>("Release");                                                    \
+#define VEXIL_UI_DEFINE_POOL_RECORD(T, NAME)                                                                       \
+    template <>                                                                                                    \
+    ::Transil::Class* VexilEngine::UI::ObjectPool<T>::StaticClass() noexcept                                       \
+    {                                                                                                              \
+        static ::Transil::Class* s_Class = ::Transil::Class::Register(                                             \
+            ::Transil::ClassDesc{"VexilEngine.UI", NAME, "Packages", &::Transil::ParentClassOf<::Transil::Object>, \
+                                 static_cast<int32_t>(sizeof(ObjectPool<T>)), ::Transil::kClassPublic,             \
+                                 ::Transil::ClassDesc::Kind::Reference, &::Transil::DescribeThunk<ObjectPool<T>>,  \
+                                 nullptr, static_cast<int32_t>(alignof(ObjectPool<T>))});                          \
+        return s_Class;                                                                                            \
+    }                                                                                                              \
+    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(                                                         \
+        s_UIPoolRecord, __COUNTER__){&::VexilEngine::UI::ObjectPool<T>::StaticClass};                              \
+    template <>                                                                                                    \
+    void VexilEngine::UI::ObjectPool<T>::TransilDescribe(::Transil::ClassBuilder<ObjectPool<T>>& b)                \
+    {                                                                                                              \
+        b.template Field<&ObjectPool<T>::m_Stack>("m_Stack", ::Transil::kFieldPrivate);                            \
+        b.template Field<&ObjectPool<T>::m_ActionOnGet>("m_ActionOnGet", ::Transil::kFieldPrivate);                \
+        b.template Field<&ObjectPool<T>::m_ActionOnRelease>("m_ActionOnRelease", ::Transil::kFieldPrivate);        \
+        b.template Field<&ObjectPool<T>::m_CountAll>("<countAll>k__BackingField", ::Transil::kFieldPrivate);       \
+        b.template Method<&ObjectPool<T>::get_countAll>("get_countAll");                                           \
+        b.template Method<&ObjectPool<T>::get_countActive>("get_countActive");                                     \
+        b.template Method<&ObjectPool<T>::get_countInactive>("get_countInactive");                                 \
+        b.template Method<&ObjectPool<T>::Get>("Get");                                                             \
+        b.template Method<&ObjectPool<T>::Release>("Release");                                                     \
     }
 
 VEXIL_UI_DECLARE_POOL_RECORD(VexilEngine::UI::ComponentList);

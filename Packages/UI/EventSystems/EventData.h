@@ -88,13 +88,10 @@ struct PointerEventData : BaseEventData {
     TRANSIL_DECLARE_FIELD(GameObject*, m_PointerPress, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(GameObject*, pointerEnter, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(GameObject*, lastPress, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(GameObject*, rawPointerPress, 
-                          .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(GameObject*, rawPointerPress, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(GameObject*, pointerDrag, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(RaycastResult, pointerCurrentRaycast, 
-                          .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(RaycastResult, pointerPressRaycast, 
-                          .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(RaycastResult, pointerCurrentRaycast, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(RaycastResult, pointerPressRaycast, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(bool, eligibleForClick, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(int32_t, pointerId, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Vector2, position, .Flags(Transil::kFieldPrivate));

@@ -5,10 +5,10 @@ namespace VexilEngine::EventSystems {
 TRANSIL_DEFINE_INTERFACE(IEventSystemHandler, "VexilEngine.EventSystems", "IEventSystemHandler", "Packages") {}
 
 #define VEXIL_UI_DEFINE_HANDLER_INTERFACE(Iface, Method, Data)                                               \
-    TRANSIL_DEFINE_INTERFACE(Iface, "VexilEngine.EventSystems", #Iface, "Packages")                     \
-    {                                                                                                           \
-        b.Interface<IEventSystemHandler>();                                                                     \
-        b.Declaration(#Method, {Transil::TypeOf<Data*>()}, Transil::TypeOf<void>(), Transil::kMethodPublic);    \
+    TRANSIL_DEFINE_INTERFACE(Iface, "VexilEngine.EventSystems", #Iface, "Packages")                          \
+    {                                                                                                        \
+        b.Interface<IEventSystemHandler>();                                                                  \
+        b.Declaration(#Method, {Transil::TypeOf<Data*>()}, Transil::TypeOf<void>(), Transil::kMethodPublic); \
     }
 
 VEXIL_UI_DEFINE_HANDLER_INTERFACE(IPointerEnterHandler, OnPointerEnter, PointerEventData)

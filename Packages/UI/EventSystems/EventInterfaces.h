@@ -13,13 +13,10 @@ struct IEventSystemHandler : Transil::Object {
     TRANSIL_CLASS(IEventSystemHandler);
 };
 
-#define VEXIL_UI_HANDLER_INTERFACE(Iface, Method, Data)                                                   \
-    struct Iface : IEventSystemHandler {                                                                  \
-        TRANSIL_CLASS(Iface);                                                                             \
-        void Method(Data* eventData)                                                                          \
-        {                                                                                                     \
-            Transil::CallInterface<void, Data*>(this, StaticClass(), #Method, eventData);                     \
-        }                                                                                                     \
+#define VEXIL_UI_HANDLER_INTERFACE(Iface, Method, Data)                                                                \
+    struct Iface : IEventSystemHandler {                                                                               \
+        TRANSIL_CLASS(Iface);                                                                                          \
+        void Method(Data* eventData) { Transil::CallInterface<void, Data*>(this, StaticClass(), #Method, eventData); } \
     }
 
 VEXIL_UI_HANDLER_INTERFACE(IPointerEnterHandler, OnPointerEnter, PointerEventData);

@@ -32,9 +32,9 @@ TRANSIL_DEFINE_CLASS(EventSystem, "VexilEngine.EventSystems", "EventSystem", "Pa
     TRANSIL_METHOD(get_alreadySelecting);
     TRANSIL_METHOD(get_baseEventDataCache);
     TRANSIL_METHOD(UpdateModules);
-    TRANSIL_OVERLOAD(SetSelectedGameObject, void (EventSystem::*)(GameObject*, BaseEventData*));
+    TRANSIL_OVERLOAD(SetSelectedGameObject, void(EventSystem::*)(GameObject*, BaseEventData*));
     TRANSIL_METHOD(RaycastAll);
-    TRANSIL_OVERLOAD(IsPointerOverGameObject, bool (EventSystem::*)(int32_t));
+    TRANSIL_OVERLOAD(IsPointerOverGameObject, bool(EventSystem::*)(int32_t));
     TRANSIL_METHOD(RaycastComparer);
     TRANSIL_METHOD(Update);
     TRANSIL_METHOD_AS(OnEnableImpl, "OnEnable");
@@ -71,8 +71,8 @@ void EventSystem::UpdateModules()
 void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* pointer)
 {
     if (m_SelectionGuard) {
-        Transil::String* text = Transil::String::Concat(Transil::String::New("Attempting to select "),
-                                                        Transil::ObjectToString(selected));
+        Transil::String* text =
+            Transil::String::Concat(Transil::String::New("Attempting to select "), Transil::ObjectToString(selected));
         Debug::LogError(Transil::String::Concat(text, Transil::String::New("while already selecting an object.")));
         return;
     }
@@ -219,7 +219,7 @@ Transil::String* EventSystem::ToStringImpl()
     text->AppendLine();
     text->AppendLine();
     text->AppendLineString(m_CurrentInputModule != nullptr ? textOf(m_CurrentInputModule)
-                                                          : Transil::String::New("No module"));
+                                                           : Transil::String::New("No module"));
     return text->ToStringImpl();
 }
 

@@ -23,7 +23,6 @@ using RaycastResultList = Transil::List<RaycastResult>;
 
 }  // namespace VexilEngine::EventSystems
 
-
 namespace VexilEngine::EventSystems {
 
 struct EventSystem : UIBehaviour {
@@ -32,12 +31,13 @@ struct EventSystem : UIBehaviour {
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(BaseInputModule*, m_CurrentInputModule,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(GameObject*, m_FirstSelected, .Attribute<VexilEngine::SerializeField>()
-                                                            .Attribute<VexilEngine::FormerlySerializedAsAttribute>(
-                                                                "m_Selected"));
+    TRANSIL_DECLARE_FIELD(
+        GameObject*, m_FirstSelected,
+        .Attribute<VexilEngine::SerializeField>().Attribute<VexilEngine::FormerlySerializedAsAttribute>("m_Selected"));
     TRANSIL_DECLARE_FIELD(bool, m_sendNavigationEvents, .Attribute<VexilEngine::SerializeField>());
     TRANSIL_DECLARE_FIELD(int32_t, m_DragThreshold, .Attribute<VexilEngine::SerializeField>());
-    TRANSIL_DECLARE_FIELD(GameObject*, m_CurrentSelected, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(GameObject*, m_CurrentSelected,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(GameObject*, m_LastSelected, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, m_SelectionGuard, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(BaseEventData*, m_DummyData, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));

@@ -1,7 +1,6 @@
 #include "Packages/UI/EventSystems/EventSystem.h"
 #include "Packages/UI/EventSystems/TestSupport/UITestSupport.h"
 
-
 #include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"

@@ -55,8 +55,7 @@ TEST_F(EventTriggerTest, ATriggerUnderAButtonTakesThePressesWhateverItsEntries)
     auto* trigger = child->AddComponent<EventTrigger>();
     trigger->delegates = EventTriggerEntryList::New();
     trigger->delegates->Add(Entry(EventTriggerType::PointerEnter, "enter"));
-    EXPECT_EQ(ExecuteEvents::ExecuteHierarchy(child, NewPointerData(), ExecuteEvents::get_pointerDownHandler()),
-              child);
+    EXPECT_EQ(ExecuteEvents::ExecuteHierarchy(child, NewPointerData(), ExecuteEvents::get_pointerDownHandler()), child);
     EXPECT_EQ(ExecuteEvents::GetEventHandler<IPointerClickHandler>(child), child);
     EXPECT_EQ(Joined(), "");
 }

@@ -52,12 +52,12 @@ void ExecuteEvents::LogTypeMismatch(Transil::Class* expected, IEventSystemHandle
 
 namespace {
 // The event functions: the data validated (pointer and axis kinds) or passed as it is, then the handler's method.
-#define VEXIL_UI_EVENT_FUNCTION(Property, Interface, Method, Data)                                       \
-    void Execute##Interface(Interface* handler, BaseEventData* eventData)                                \
-    {                                                                                                    \
-        handler->Method(ExecuteEvents::ValidateEventData<Data>(eventData));                              \
+#define VEXIL_UI_EVENT_FUNCTION(Property, Interface, Method, Data)          \
+    void Execute##Interface(Interface* handler, BaseEventData* eventData)   \
+    {                                                                       \
+        handler->Method(ExecuteEvents::ValidateEventData<Data>(eventData)); \
     }
-#define VEXIL_UI_PASSED_EVENT_FUNCTION(Property, Interface, Method)                                      \
+#define VEXIL_UI_PASSED_EVENT_FUNCTION(Property, Interface, Method) \
     void Execute##Interface(Interface* handler, BaseEventData* eventData) { handler->Method(eventData); }
 VEXIL_UI_EVENT_FUNCTION(pointerEnterHandler, IPointerEnterHandler, OnPointerEnter, PointerEventData)
 VEXIL_UI_EVENT_FUNCTION(pointerExitHandler, IPointerExitHandler, OnPointerExit, PointerEventData)

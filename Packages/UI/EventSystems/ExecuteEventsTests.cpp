@@ -39,8 +39,8 @@ struct NestedWalker : UIBehaviour {
         if (other != nullptr) {
             GameObject* from = other;
             other = nullptr;
-            nestedResult =
-                ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(from, data, ExecuteEvents::get_pointerDownHandler());
+            nestedResult = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+                from, data, ExecuteEvents::get_pointerDownHandler());
         }
     }
 };
@@ -194,9 +194,10 @@ TEST_F(ExecuteEventsTest, TheEventFunctionsCallTheirKindsMethod)
     ExecuteEvents::Execute(go, axis, ExecuteEvents::get_moveHandler());
     ExecuteEvents::Execute(go, base, ExecuteEvents::get_submitHandler());
     ExecuteEvents::Execute(go, base, ExecuteEvents::get_cancelHandler());
-    EXPECT_EQ(Joined(), "Enter T id=-1 n=0, Exit T id=-1 n=0, Up T id=-1 n=0, Click T id=-1 n=0, InitDrag T id=-1 "
-                        "n=0, BeginDrag T id=-1 n=0, Drag T id=-1 n=0, EndDrag T id=-1 n=0, Drop T id=-1 n=0, Scroll "
-                        "T id=-1 n=0, UpdateSelected T, Deselect T, Move T 4 0.000000, Submit T, Cancel T");
+    EXPECT_EQ(Joined(),
+              "Enter T id=-1 n=0, Exit T id=-1 n=0, Up T id=-1 n=0, Click T id=-1 n=0, InitDrag T id=-1 "
+              "n=0, BeginDrag T id=-1 n=0, Drag T id=-1 n=0, EndDrag T id=-1 n=0, Drop T id=-1 n=0, Scroll "
+              "T id=-1 n=0, UpdateSelected T, Deselect T, Move T 4 0.000000, Submit T, Cancel T");
 }
 
 TEST_F(ExecuteEventsTest, AnEventAllocatesNothingOnceThePoolsHoldTheirLists)

@@ -45,7 +45,7 @@ TRANSIL_DEFINE_RECORD(BaseInputModule, "VexilEngine.EventSystems", "BaseInputMod
     TRANSIL_METHOD_AS(UpdateModuleImpl, "UpdateModule").Virtual();
     TRANSIL_METHOD_AS(IsModuleSupportedImpl, "IsModuleSupported").Virtual();
     TRANSIL_METHOD(FindFirstRaycast);
-    TRANSIL_OVERLOAD(DetermineMoveDirection, MoveDirection (*)(float, float, float));
+    TRANSIL_OVERLOAD(DetermineMoveDirection, MoveDirection(*)(float, float, float));
     TRANSIL_METHOD(FindCommonRoot);
     TRANSIL_METHOD(HandlePointerExitAndEnter);
 }
@@ -665,8 +665,7 @@ void StandaloneInputModule::ProcessMousePress(MouseButtonEventData* data)
 
 // ---- TouchInputModule ----
 
-TRANSIL_DEFINE_CLASS(TouchInputModule, "VexilEngine.EventSystems", "TouchInputModule", "Packages",
-                     PointerInputModule)
+TRANSIL_DEFINE_CLASS(TouchInputModule, "VexilEngine.EventSystems", "TouchInputModule", "Packages", PointerInputModule)
 {
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(get_allowActivationOnStandalone);

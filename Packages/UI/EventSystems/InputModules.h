@@ -22,9 +22,11 @@ struct BaseInputModule : UIBehaviour {
     TRANSIL_CLASS(BaseInputModule);
     TRANSIL_DECLARE_FIELD(RaycastResultList*, m_RaycastResultCache,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(AxisEventData*, m_AxisEventData, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(AxisEventData*, m_AxisEventData,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(EventSystem*, m_EventSystem, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(BaseEventData*, m_BaseEventData, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(BaseEventData*, m_BaseEventData,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 
     void CtorBase() { m_RaycastResultCache = RaycastResultList::New(); }
     EventSystem* get_eventSystem() { return m_EventSystem; }
@@ -102,7 +104,8 @@ struct PointerInputModule : BaseInputModule {
     };
     using PointerDataMap = Transil::Dictionary<int32_t, PointerEventData*>;
 
-    TRANSIL_DECLARE_FIELD(PointerDataMap*, m_PointerData, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(PointerDataMap*, m_PointerData,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(MouseState*, m_MouseState, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 
     void CtorPointer();

@@ -93,8 +93,9 @@ TEST_F(InputModulesTest, ATapEntersDownsUpsClicksAndExits)
     EXPECT_TRUE(m_System->IsPointerOverGameObject(0));
     Up(0);
     Frame();
-    EXPECT_EQ(Joined(), "Enter Button id=0 n=0, Down Button id=0 n=0, InitDrag Button id=0 n=1, Up Button id=0 n=1, "
-                        "Click Button id=0 n=1, Exit Button id=0 n=1");
+    EXPECT_EQ(Joined(),
+              "Enter Button id=0 n=0, Down Button id=0 n=0, InitDrag Button id=0 n=1, Up Button id=0 n=1, "
+              "Click Button id=0 n=1, Exit Button id=0 n=1");
     EXPECT_FALSE(m_System->IsPointerOverGameObject(0));
     EXPECT_EQ(m_Touch->GetLastPointerEventData(0), nullptr);
 }
@@ -120,8 +121,9 @@ TEST_F(InputModulesTest, ADragStartsAtTheThresholdAndDropsOnTheObjectUnderTheRel
     Frame();
     Up(0);
     Frame();
-    EXPECT_EQ(Joined(), "Exit Button id=0 n=1, Enter Target id=0 n=1, Drag Button id=0 n=1, Up Button id=0 n=1, "
-                        "Drop Target id=0 n=1, EndDrag Button id=0 n=1, Exit Target id=0 n=1");
+    EXPECT_EQ(Joined(),
+              "Exit Button id=0 n=1, Enter Target id=0 n=1, Drag Button id=0 n=1, Up Button id=0 n=1, "
+              "Drop Target id=0 n=1, EndDrag Button id=0 n=1, Exit Target id=0 n=1");
 }
 
 TEST_F(InputModulesTest, DraggingAnotherObjectThanThePressedOneReleasesThePress)
@@ -188,8 +190,10 @@ TEST_F(InputModulesTest, MoveDirectionsFollowTheLargerAxisOutsideTheDeadZone)
     struct Case {
         float x, y;
         MoveDirection expected;
-    } cases[] = {{0.5f, 0.5f, MoveDirection::Up},    {0.4f, 0.3f, MoveDirection::None},
-                 {-1.0f, 0.2f, MoveDirection::Left}, {0.0f, -1.0f, MoveDirection::Down},
+    } cases[] = {{0.5f, 0.5f, MoveDirection::Up},
+                 {0.4f, 0.3f, MoveDirection::None},
+                 {-1.0f, 0.2f, MoveDirection::Left},
+                 {0.0f, -1.0f, MoveDirection::Down},
                  {0.7f, 0.69f, MoveDirection::Right}};
     for (const Case& c : cases)
         EXPECT_EQ(BaseInputModule::DetermineMoveDirection(c.x, c.y), c.expected) << c.x << ", " << c.y;

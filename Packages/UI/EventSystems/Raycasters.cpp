@@ -83,8 +83,7 @@ void PhysicsRaycaster::RaycastImpl(PointerEventData* eventData, RaycastResultLis
     }
 }
 
-TRANSIL_DEFINE_CLASS(Physics2DRaycaster, "VexilEngine.EventSystems", "Physics2DRaycaster", "Packages",
-                     PhysicsRaycaster)
+TRANSIL_DEFINE_CLASS(Physics2DRaycaster, "VexilEngine.EventSystems", "Physics2DRaycaster", "Packages", PhysicsRaycaster)
 {
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD_AS(RaycastImpl, "Raycast");
@@ -99,9 +98,8 @@ void Physics2DRaycaster::RaycastImpl(PointerEventData* eventData, RaycastResultL
     const float distance = camera->get_farClipPlane() - camera->get_nearClipPlane();
     const Vector3 origin = ray.get_origin();
     const Vector3 direction = ray.get_direction();
-    Transil::Array<RaycastHit2D>* hits = Physics2D::RaycastAll(Vector2{origin.x, origin.y},
-                                                               Vector2{direction.x, direction.y}, distance,
-                                                               get_finalEventMask());
+    Transil::Array<RaycastHit2D>* hits = Physics2D::RaycastAll(
+        Vector2{origin.x, origin.y}, Vector2{direction.x, direction.y}, distance, get_finalEventMask());
     const int32_t count = hits != nullptr ? hits->Length() : 0;
     if (count > 0) {
         const RaycastHit2D& first = hits->Data()[0];
