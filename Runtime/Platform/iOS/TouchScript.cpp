@@ -2,6 +2,7 @@
 
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
+#include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
 
 #include <rapidjson/document.h>
@@ -111,9 +112,15 @@ bool ReadTouchScriptKey(const rapidjson::Value& value, size_t index, TouchScript
                 return TouchScriptFail(error, index, "\"frame\" must be an integer, 0 or more");
             event.frame = field.GetInt64();
         } else if (which == 1) {
-            // The names hold no NUL: a string with one inside is no key name.
+            // The names hold no NUL: a string with one inside is no key name. A script is read before the
+            // engine starts, so the names are looked up in the tables whether or not the input manager shows them.
             const std::string keyName = field.IsString() ? std::string(field.GetString(), field.GetStringLength()) : "";
-            event.keyCode = keyName.find('\0') == std::string::npos ? VexilKeyCodeForName(keyName.c_str()) : 0;
+            const bool shown = AreKeyNameTablesBuilt();
+            if (!shown)
+                BuildKeyNameTables();
+            event.keyCode = keyName.find('\0') == std::string::npos ? KeyCodeForName(keyName) : kNoKeyCode;
+            if (!shown)
+                DestroyKeyNameTables();
             if (event.keyCode == 0)
                 return TouchScriptFail(error, index, "\"key\" must name a key");
         } else {
