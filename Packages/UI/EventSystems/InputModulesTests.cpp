@@ -163,6 +163,30 @@ TEST_F(InputModulesTest, ASecondFingerHasItsOwnRecordAndItsOwnEvents)
     EXPECT_EQ(Joined(), "Up Other id=1 n=1, Click Other id=1 n=1, Exit Other id=1 n=1");
 }
 
+TEST_F(InputModulesTest, AFingerFirstSeenMovingCountsAsPressed)
+{
+    Touch moving{};
+    moving.m_FingerId = 7;
+    moving.m_Position = Vector2{500, 500};
+    moving.m_Phase = TouchPhase::Moved;
+    bool pressed = false;
+    bool released = true;
+    PointerEventData* data = m_Touch->GetTouchPointerEventData(moving, pressed, released);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(released);
+    EXPECT_EQ(data->pointerId, 7);
+    EXPECT_EQ(data->delta.get_sqrMagnitude(), 0.0f);
+    EXPECT_EQ(data->pointerCurrentRaycast.m_GameObject, m_Button);
+    // Seen again, moving: no longer a press, and the delta is the move.
+    moving.m_Position = Vector2{510, 500};
+    m_Touch->GetTouchPointerEventData(moving, pressed, released);
+    EXPECT_FALSE(pressed);
+    EXPECT_EQ(data->delta.x, 10.0f);
+    moving.m_Phase = TouchPhase::Canceled;
+    m_Touch->GetTouchPointerEventData(moving, pressed, released);
+    EXPECT_TRUE(released);
+}
+
 TEST_F(InputModulesTest, ExitsGoUpToTheCommonAncestorAndEntersDownFromIt)
 {
     GameObject* parent = MakeObject("P");
