@@ -1,6 +1,8 @@
 #include "Packages/UI/EventSystems/Raycasters.h"
 #include "Packages/UI/EventSystems/TestSupport/UITestSupport.h"
 
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,25 @@ TEST_F(RaycastersTest, ThreeDimensionalHitsComeNearestFirstAndTheNearestSetsTheW
     // An event mask without the objects' layer finds nothing.
     caster->set_eventMask(LayerMask{1 << 8});
     CastAt(data, 500, 500);
+    EXPECT_EQ(Names(), "");
+}
+
+TEST_F(RaycastersTest, TheRayReachesFromTheNearToTheFarPlane)
+{
+    VexilEngine::Camera* camera = MakeCamera("Camera");
+    auto* native = reinterpret_cast<::Camera*>(camera->GetCachedPtr());
+    native->SetNear(0.3f);
+    native->SetFar(1000.0f);
+    camera->get_gameObject()->AddComponent<PhysicsRaycaster>();
+    const VexilEngine::Ray ray = camera->ScreenPointToRay(Vector3{500, 500, 0});
+    const float origin = ray.m_Origin.z;
+    // Unit boxes whose near faces lie 999.6 and 999.8 along the ray: 999.7 reaches the first only.
+    MakeBox("Inside", 0, 0, origin + 999.6f + 0.5f);
+    MakeBox("Beyond", 3, 0, origin + 999.8f + 0.5f);
+    Frame();
+    CastAt(NewPointerData(), 500, 500);
+    EXPECT_EQ(Names(), "Inside");
+    CastAt(NewPointerData(), 800, 500);
     EXPECT_EQ(Names(), "");
 }
 
