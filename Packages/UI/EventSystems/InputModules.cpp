@@ -31,6 +31,7 @@ Transil::String* Text(const char* utf8) { return Transil::String::New(utf8); }
 TRANSIL_DEFINE_RECORD(BaseInputModule, "VexilEngine.EventSystems", "BaseInputModule", "Packages",
                       &Transil::ParentClassOf<UIBehaviour>, Reference, Transil::kClassPublic | Transil::kClassAbstract)
 {
+    b.Attribute<RequireComponent>(EventSystem::StaticClass());
     b.Constructor<&BaseInputModule::CtorBase>();
     TRANSIL_METHOD(get_eventSystem);
     TRANSIL_METHOD_AS(OnEnableImpl, "OnEnable");

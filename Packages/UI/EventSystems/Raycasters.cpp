@@ -28,6 +28,7 @@ void BaseRaycaster::OnDisableImpl() { RaycasterManager::RemoveRaycasters(this); 
 
 TRANSIL_DEFINE_CLASS(PhysicsRaycaster, "VexilEngine.EventSystems", "PhysicsRaycaster", "Packages", BaseRaycaster)
 {
+    b.Attribute<RequireComponent>(Camera::StaticClass());
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD_AS(get_depthImpl, "get_depth").Virtual();
     TRANSIL_METHOD(get_finalEventMask);

@@ -107,6 +107,9 @@ TEST_F(RaycastersTest, WithoutAnEventCameraNothingIsHit)
 {
     GameObject* go = MakeObject("NoCamera");
     auto* caster = go->AddComponent<PhysicsRaycaster>();
+    // The raycaster brings its camera along; without it (and without a main camera) it has none.
+    ASSERT_NE(go->GetComponent<VexilEngine::Camera>(), nullptr);
+    VexilEngine::Object::DestroyImmediate(go->GetComponent<VexilEngine::Camera>());
     MakeBox("Box", 0, 0);
     Frame();
     CastAt(NewPointerData(), 500, 500);
