@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
 
@@ -321,6 +323,22 @@ TEST_F(KeyNavigationTest, MousePressesWithinThreeTenthsOfASecondCountAsOneMoreCl
     ReleaseKey(kFirstMouseButtonKeyCode);
     Frame();
     EXPECT_EQ(Without("UpdateSelected"), (std::vector<std::string>{"Down Button", "Up Button", "Click Button"}));
+}
+
+TEST_F(KeyNavigationTest, AScrollGoesToTheFirstScrollHandlerUpFromTheObjectUnderTheMouse)
+{
+    VexilEngine::Camera* camera = MakeCamera("Camera");
+    camera->get_gameObject()->AddComponent<PhysicsRaycaster>();
+    GameObject* list = MakeObject("List");
+    list->AddComponent<Recorder>();
+    MakeBox("Row", 0, 0, 0, 1, 1, list);
+    m_Input->SetMousePosition(Vector2f(500, 500));
+    Frame();
+    g_UIEvents.clear();
+    m_Input->SetMouseScrollDelta(Vector2f(0, 2));
+    Frame();
+    const std::vector<std::string> events = Without("UpdateSelected");
+    EXPECT_NE(std::find(events.begin(), events.end(), "Scroll List id=-1 n=0"), events.end()) << Joined();
 }
 
 TEST_F(KeyNavigationTest, SubmitAndCancelInOneFrameBothReachTheSelection)
