@@ -1,6 +1,9 @@
 #include "Packages/UI/EventSystems/EventSystem.h"
 #include "Packages/UI/EventSystems/TestSupport/UITestSupport.h"
 
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+
 #include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"
@@ -183,9 +186,13 @@ TEST_F(EventSystemTest, TheEnginesHooksReachABehavioursOverrides)
     go->get_transform()->set_parent(parent->get_transform());
     EXPECT_EQ(Joined(), "BeforeParent, Parent");
     g_UIEvents.clear();
-    go->SendMessage(Transil::String::New("OnRectTransformDimensionsChange"));
-    go->SendMessage(Transil::String::New("OnCanvasGroupChanged"));
-    go->SendMessage(Transil::String::New("OnDidApplyAnimationProperties"));
+    // The engine's own messages, as the rectangle, the canvas group and the animation send them.
+    auto* native = reinterpret_cast<Vexil::GameObject*>(go->GetCachedPtr());
+    for (const MessageIdentifier* message :
+         {&kOnRectTransformDimensionsChange, &kOnCanvasGroupChanged, &kOnDidApplyAnimationProperties}) {
+        MessageData none;
+        native->SendMessageToComponents(*message, none);
+    }
     EXPECT_EQ(Joined(), "Dimensions, CanvasGroup, Animated");
 }
 
