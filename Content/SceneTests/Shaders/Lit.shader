@@ -103,6 +103,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -113,7 +114,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -201,6 +203,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -211,7 +214,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -299,6 +303,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -309,7 +314,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -397,6 +403,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -407,7 +414,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -495,6 +503,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -505,7 +514,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -594,6 +604,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -604,7 +615,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -693,6 +705,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -703,7 +716,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -792,6 +806,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -802,7 +817,3062 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -887,6 +3957,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -897,7 +3968,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -984,6 +4056,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -994,7 +4067,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1081,6 +4155,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1091,7 +4166,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1178,6 +4254,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1188,7 +4265,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1275,6 +4353,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1285,7 +4364,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1373,6 +4453,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1383,7 +4464,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1471,6 +4553,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1481,7 +4564,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1569,6 +4653,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1579,7 +4664,5154 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1640,6 +9872,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -1675,7 +9908,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -1731,6 +9964,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -1766,7 +10000,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -1822,6 +10056,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -1857,7 +10092,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -1913,6 +10148,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -1948,7 +10184,522 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT 1
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2003,6 +10754,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2038,7 +10790,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2094,6 +10846,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2129,7 +10882,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2185,6 +10938,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2220,7 +10974,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2276,6 +11030,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2311,7 +11066,969 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2366,6 +12083,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2401,7 +12119,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2457,6 +12175,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2492,7 +12211,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2548,6 +12267,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2583,7 +12303,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2639,6 +12359,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2674,7 +12395,1432 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2728,6 +13874,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2763,7 +13910,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2818,6 +13965,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2853,7 +14001,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2908,6 +14056,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2943,7 +14092,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2998,6 +14147,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3033,7 +14183,1053 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3087,6 +15283,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3122,7 +15319,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3177,6 +15374,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3212,7 +15410,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3267,6 +15465,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3302,7 +15501,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3357,6 +15556,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3392,7 +15592,1955 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3446,6 +17594,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3481,7 +17630,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3536,6 +17685,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3571,7 +17721,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3626,6 +17776,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3661,7 +17812,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3716,6 +17867,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3751,7 +17903,2410 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -5890,6 +22445,9 @@ void main()
 #define IN_F varying
 #define FRAG gl_FragColor
 #define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -5928,6 +22486,9 @@ void main()
 #define IN_F varying
 #define FRAG gl_FragColor
 #define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -5965,6 +22526,8 @@ void main()
 #define OUT_V out
 #define IN_F in
 #define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -6002,6 +22565,8 @@ void main()
 #define OUT_V out
 #define IN_F in
 #define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
