@@ -6,7 +6,11 @@
 // light's distance under "SHADOWS_CUBE"); the deferred path's "Deferred" (the G-buffer, the ambient share
 // in the fourth target); each with the fog of the render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2") but the
 // deferred one (that path draws without fog), the pre-pass final and deferred ones with an HDR camera's
-// "VEXIL_HDR_ON", for OpenGL ES 2 and 3.
+// "VEXIL_HDR_ON", for OpenGL ES 2 and 3. The forward passes receive the shadows of their light: a spot or
+// directional light's depth map ("SHADOWS_DEPTH", compared by the sampler under "SHADOWS_NATIVE"), a point light's
+// cube of distances ("SHADOWS_CUBE", packed into ARGB32 on OpenGL ES 2), a directional light's screen-space map
+// ("SHADOWS_SCREEN"), four taps under "SHADOWS_SOFT" (OpenGL ES 3, whose devices draw soft shadows); the light's
+// share is scaled by how much of it the map lets through, 1 - strength in full shadow.
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
 // a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff (per vertex
 // in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
