@@ -269,3 +269,65 @@ def point_scene(es2):
 
 write('ShadowsPoint', point_scene(False))
 write('ShadowsPointES2', point_scene(True))
+
+
+# The light pre-pass and deferred paths: the directional light of ShadowsDirectional and a spot light pointing down
+# beside the teal box, both with hard shadows, each drawn by the built-in lighting shader into the light buffer (the
+# fourth G-buffer target) through its 8-bit rounding (within 1). In the spot light's shadow the floor shows the
+# directional light's colour wherever that light reaches; in the directional light's shadow, away from the spot
+# light's cone, the ambient alone; the lit floor away from the cone the directional light's colour.
+path_spot = (2.2, 5.5, -0.4)
+path_spot_angle = 50
+cone = octagon(path_spot, 5.5 * math.tan(math.radians(path_spot_angle / 2)) / math.cos(math.radians(22.5)) + 0.2)
+
+
+def path_scene(path, name):
+    objects = [game_object("Camera", (0, EYE, 0), [{"class": "Camera", "fields": {
+        "m_ClearFlags": 2, "m_BackGroundColor": colour(0.12, 0.12, 0.16), "orthographic": False,
+        "field of view": FOV, "near clip plane": 0.3, "far clip plane": 50, "m_Depth": 0, "m_RenderingPath": path,
+        "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1}}}], quaternion(90, 0)),
+        game_object("Sun", (0, 10, 0), light(1, sun, 1, 1), quaternion(pitch, yaw)),
+        game_object("Spot", path_spot, light(0, (1, 0.9, 0.7), 2, 1, 20, path_spot_angle), quaternion(90, 0)),
+        game_object("Floor", (0, -0.1, 0), box("Floor", 0), scale=(12, 0.2, 12))]
+    footprints, sun_shadows, spot_shadows = [], [], []
+    for caster, center, size, turn, material in CASTERS:
+        objects.append(game_object(caster, center, box(material), quaternion(0, turn), size))
+        points = corners(center, size, turn)
+        footprints.append(hull([to_pixel(p) for p in points]))
+        sun_shadows.append(hull([to_pixel(p) for p in on_floor_directional(points, towards)]))
+        spot_shadows.append(hull([to_pixel(p) for p in on_floor_from(points, path_spot)]))
+    lit_colour = [byte(c) for c in lit]
+    regions = []
+    # The teal box's shadow of the directional light lies inside the spot light's cone, which lights it unevenly.
+    for (caster, *_), shadow in zip(CASTERS[:1], sun_shadows):
+        regions.append({"name": caster + " shadow of the directional light", "inside": shadow,
+                        "outside": footprints + [cone], "colour": [byte(ALBEDO * AMBIENT)] * 3, "tolerance": 1})
+    for (caster, *_), shadow in zip(CASTERS, spot_shadows):
+        regions.append({"name": caster + " shadow of the spot light", "inside": shadow,
+                        "outside": footprints + sun_shadows, "colour": lit_colour, "tolerance": 1})
+    regions.append({"name": "lit floor", "inside": [[0, 0], [SIZE, 0], [SIZE, SIZE], [0, SIZE]],
+                    "outside": footprints + sun_shadows + [cone], "colour": lit_colour, "tolerance": 1})
+    content = scene('', [], lambda points: points, dark, {"colour": lit})
+    content["description"] = (
+        CAMERA_TEXT + 'Through the %s path (rendering path %d): the directional light of ShadowsDirectional '
+        '(towards the light (%.4f, %.4f, %.4f), hard shadows, one cascade) and a spot light (1, 0.9, 0.7), intensity '
+        '2, range 20, %d degrees, at (%g, %g, %g) pointing straight down with hard shadows, each drawn by the '
+        'built-in lighting shader reading its map (the spot light\'s depth map, the directional light\'s cascade) '
+        'at the surface the depth puts under the pixel, into the 8-bit light buffer as exp2(-light): away from the '
+        'spot light\'s cone (within %.2f of its foot) the lit floor shows %s and the floor in the directional '
+        'light\'s shadow the ambient alone, %s, within 1; in the spot light\'s shadow the floor shows the '
+        'directional light\'s colour %s where that light reaches, within 1. A box\'s shadows: its corners moved '
+        'along the directional light, (x + %.4f y, z + %.4f y), and projected from the spot light, spot + (corner - '
+        'spot) x %g / (%g - y).' % (
+            name, path, towards[0], towards[1], towards[2], path_spot_angle, path_spot[0], path_spot[1],
+            path_spot[2], 5.5 * math.tan(math.radians(path_spot_angle / 2)), rgb(lit), rgb(dark_sun), rgb(lit),
+            -towards[0] / towards[1], -towards[2] / towards[1], path_spot[1], path_spot[1]) + REGIONS_TEXT)
+    content["test"]["regions"] = regions
+    content["test"]["tolerance"] = 1
+    content["objects"][1]["children"] = objects
+    return content
+
+
+dark_sun = [ALBEDO * AMBIENT] * 3
+write('ShadowsPrePass', path_scene(2, 'light pre-pass'))
+write('ShadowsDeferred', path_scene(3, 'deferred shading'))

@@ -85,6 +85,8 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                                       if (light.light != nullptr)
                                           light.light->SetLightKeyword();
                                   },
+                              .bindLightShadowMap = &BindPathLightShadowMap,
+                              .finishLightShadowMap = &FinishPathLightShadowMap,
                               .ambientSkyColor =
                                   [] {
                                       RenderSettings* settings = GetRenderSettingsPtr();

@@ -233,3 +233,40 @@ void ClearForwardShadowKeywords()
     GlobalShadowKeywords keywords;
     SetNoShadowKeywords(keywords.set);
 }
+
+RenderTexture* BindPathLightShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light,
+                                      const MinMaxAABB& receivers, bool cacheNew, bool& release)
+{
+    release = false;
+    GlobalShadowKeywords keywords;
+    const ShadowCullingData& cull = results.scene.shadowCullData;
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr || light.light == nullptr || light.shadowedLight == nullptr || receivers.IsEmpty() ||
+        !ShadowsEnabled(0) || !LightNeedsShadowMap(light, cull)) {
+        SetNoShadowKeywords(keywords.set);
+        return nullptr;
+    }
+    const Matrix4x4f view = device->GetViewMatrix();
+    const Matrix4x4f projection = device->GetProjectionMatrix();
+    const ShadowRenderContext context = MakeShadowRenderContext(camera, results);
+    CachedShadowMap uncached;
+    const CachedShadowMap* map = RenderLightShadowMap(camera, camera.GetShadowMapCache(), context, light, receivers,
+                                                      keywords.set, cacheNew ? nullptr : &uncached);
+    device->SetViewMatrix(view);
+    device->SetProjectionMatrix(projection);
+    if (map == nullptr || map->texture == nullptr) {
+        SetNoShadowKeywords(keywords.set);
+        return nullptr;
+    }
+    BindShadowMapForDraw(*map, light, cull, 0.0f, keywords.set);
+    release = map == &uncached;
+    return map->texture;
+}
+
+void FinishPathLightShadowMap(RenderTexture* map, bool release)
+{
+    if (map != nullptr && release)
+        GetTemporaryRenderTexturePool().Release(map);
+    GlobalShadowKeywords keywords;
+    SetNoShadowKeywords(keywords.set);
+}

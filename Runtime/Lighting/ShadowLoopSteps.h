@@ -48,3 +48,9 @@ bool MainLightHasDirectionalShadows(const CameraCullResults& results);
 void RenderForwardShadowMaps(Camera& camera, const CameraCullResults& results, const MinMaxAABB& receivers);
 bool BindForwardShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light);
 void ClearForwardShadowKeywords();
+
+// The light pre-pass and deferred paths' shadows of one light (DeferredLightingHooks::bindLightShadowMap and
+// finishLightShadowMap): its map bound for the light's passes, then given back when it was left out of the cache.
+RenderTexture* BindPathLightShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light,
+                                      const MinMaxAABB& receivers, bool cacheNew, bool& release);
+void FinishPathLightShadowMap(RenderTexture* map, bool release);
