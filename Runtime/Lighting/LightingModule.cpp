@@ -99,7 +99,7 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                              .finishForwardAddLight = &FinishForwardAddLight,
                              .setupAmbient = &SetupSceneAmbient,
                              .setUseFog = &SetSceneUseFog,
-                             .renderShadowMaps = &RenderForwardShadowMaps,
+                             .renderShadowMaps = &RenderForwardLightShadowMaps,
                              .bindShadowMap = &BindForwardShadowMap,
                              .clearShadowKeywords = &ClearForwardShadowKeywords});
     // The scene's lightmap settings: the render loops' lightmaps, the vertex-lit path's test and the lightmaps of
