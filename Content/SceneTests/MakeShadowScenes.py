@@ -281,7 +281,7 @@ path_spot_angle = 50
 cone = octagon(path_spot, 5.5 * math.tan(math.radians(path_spot_angle / 2)) / math.cos(math.radians(22.5)) + 0.2)
 
 
-def path_scene(path, name):
+def path_scene(path, name, es2=False):
     objects = [game_object("Camera", (0, EYE, 0), [{"class": "Camera", "fields": {
         "m_ClearFlags": 2, "m_BackGroundColor": colour(0.12, 0.12, 0.16), "orthographic": False,
         "field of view": FOV, "near clip plane": 0.3, "far clip plane": 50, "m_Depth": 0, "m_RenderingPath": path,
@@ -307,8 +307,10 @@ def path_scene(path, name):
                         "outside": footprints + sun_shadows, "colour": lit_colour, "tolerance": 1})
     regions.append({"name": "lit floor", "inside": [[0, 0], [SIZE, 0], [SIZE, SIZE], [0, SIZE]],
                     "outside": footprints + sun_shadows + [cone], "colour": lit_colour, "tolerance": 1})
-    content = scene('', [], lambda points: points, dark, {"colour": lit})
+    content = scene('', [], lambda points: points, dark, {"colour": lit}, extra=ES2 if es2 else None)
     content["description"] = (
+        (ES2_TEXT + 'its depth texture drawn apart from the normals, and the maps compared in the shader where the '
+         'device has no comparison sampler. ' if es2 else '') +
         CAMERA_TEXT + 'Through the %s path (rendering path %d): the directional light of ShadowsDirectional '
         '(towards the light (%.4f, %.4f, %.4f), hard shadows, one cascade) and a spot light (1, 0.9, 0.7), intensity '
         '2, range 20, %d degrees, at (%g, %g, %g) pointing straight down with hard shadows, each drawn by the '
@@ -330,4 +332,5 @@ def path_scene(path, name):
 
 dark_sun = [ALBEDO * AMBIENT] * 3
 write('ShadowsPrePass', path_scene(2, 'light pre-pass'))
+write('ShadowsPrePassES2', path_scene(2, 'light pre-pass', True))
 write('ShadowsDeferred', path_scene(3, 'deferred shading'))

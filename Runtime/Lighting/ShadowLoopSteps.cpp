@@ -253,8 +253,13 @@ RenderTexture* BindPathLightShadowMap(Camera& camera, const CameraCullResults& r
     GlobalShadowKeywords keywords;
     const ShadowCullingData& cull = results.scene.shadowCullData;
     GfxDevice* device = GetUncheckedGfxDevice();
+    // The cull gave the light its shadow data where the device draws shadows; the quality level can still turn
+    // them off.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool qualityShadows =
+        quality != nullptr && !quality->GetQualitySettings().empty() && quality->GetCurrent().shadows != 0;
     if (device == nullptr || light.light == nullptr || light.shadowedLight == nullptr || receivers.IsEmpty() ||
-        !ShadowsEnabled(0) || !LightNeedsShadowMap(light, cull)) {
+        !qualityShadows || !LightNeedsShadowMap(light, cull)) {
         SetNoShadowKeywords(keywords.set);
         return nullptr;
     }
