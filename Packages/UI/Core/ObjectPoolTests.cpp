@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
+namespace UITest {
 using namespace VexilEngine;
 using namespace VexilEngine::UI;
-
-namespace UITest {
 namespace {
 
 using ObjectPoolTest = UIEventsTest;

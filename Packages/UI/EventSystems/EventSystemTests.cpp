@@ -10,10 +10,9 @@
 
 #include <gtest/gtest.h>
 
+namespace UITest {
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
-
-namespace UITest {
 
 // A module that logs its life and asks to be activated only when told.
 struct ProbeModule : BaseInputModule {

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
+namespace UITest {
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
-
-namespace UITest {
 namespace {
 
 using EventTriggerTest = UIEventsTest;

@@ -8,10 +8,9 @@
 
 #include <gtest/gtest.h>
 
+namespace UITest {
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
-
-namespace UITest {
 
 // A pointer-down handler that fails.
 struct Thrower : UIBehaviour {

@@ -23,7 +23,7 @@ namespace VexilEngine::EventSystems {
 namespace {
 // Mathf.Approximately of a value and 0.
 bool ApproximatelyZero(float value) { return std::fabs(value) < 1e-6f; }
-Transil::String* Text(const char* utf8) { return Transil::String::New(utf8); }
+Transil::String* ModuleText(const char* utf8) { return Transil::String::New(utf8); }
 }  // namespace
 
 // ---- BaseInputModule ----
@@ -388,13 +388,13 @@ void PointerInputModule::DeselectIfSelectionChanged(GameObject* currentOverGo, B
 Transil::String* PointerInputModule::ToStringImpl()
 {
     Transil::StringBuilder* text = Transil::StringBuilder::New();
-    text->Append(Text("<b>Pointer Input Module of type: </b>"));
+    text->Append(ModuleText("<b>Pointer Input Module of type: </b>"));
     text->AppendUtf8(m_Class->FullName().c_str());
     text->AppendLine();
     for (auto entry : *m_PointerData) {
         if (entry.get_Value() == nullptr)
             continue;
-        text->Append(Text("<B>Pointer:</b> "));
+        text->Append(ModuleText("<B>Pointer:</b> "));
         text->AppendInt32(entry.get_Key());
         text->AppendLine();
         text->AppendLineString(entry.get_Value()->ToString());
@@ -496,10 +496,10 @@ TRANSIL_DEFINE_CLASS(StandaloneInputModule, "VexilEngine.EventSystems", "Standal
 void StandaloneInputModule::Ctor()
 {
     CtorPointer();
-    m_HorizontalAxis = Text("Horizontal");
-    m_VerticalAxis = Text("Vertical");
-    m_SubmitButton = Text("Submit");
-    m_CancelButton = Text("Cancel");
+    m_HorizontalAxis = ModuleText("Horizontal");
+    m_VerticalAxis = ModuleText("Vertical");
+    m_SubmitButton = ModuleText("Submit");
+    m_CancelButton = ModuleText("Cancel");
     m_InputActionsPerSecond = 10.0f;
 }
 
@@ -772,18 +772,18 @@ void TouchInputModule::ProcessTouchPress(PointerEventData* pointerEvent, bool pr
 Transil::String* TouchInputModule::ToStringImpl()
 {
     Transil::StringBuilder* text = Transil::StringBuilder::New();
-    text->AppendLineString(Text(UseFakeInput() ? "Input: Faked" : "Input: Touch"));
+    text->AppendLineString(ModuleText(UseFakeInput() ? "Input: Faked" : "Input: Touch"));
     if (UseFakeInput()) {
         PointerEventData* pointerData = GetLastPointerEventData(kMouseLeftId);
         if (pointerData != nullptr)
             text->AppendLineString(pointerData->ToString());
     } else {
         for (auto entry : *m_PointerData) {
-            text->Append(Text("["));
+            text->Append(ModuleText("["));
             text->AppendInt32(entry.get_Key());
-            text->Append(Text(", "));
+            text->Append(ModuleText(", "));
             text->AppendObject(entry.get_Value());
-            text->AppendLineString(Text("]"));
+            text->AppendLineString(ModuleText("]"));
         }
     }
     return text->ToStringImpl();

@@ -10,10 +10,9 @@
 
 #include <algorithm>
 
+namespace UITest {
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
-
-namespace UITest {
 
 // Handles drags only: a press on its child stays with the child.
 struct DragOnly : UIBehaviour {

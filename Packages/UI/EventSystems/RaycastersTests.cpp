@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
+namespace UITest {
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
-
-namespace UITest {
 namespace {
 
 class RaycastersTest : public UIEventsTest {

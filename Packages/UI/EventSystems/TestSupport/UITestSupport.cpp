@@ -16,10 +16,9 @@
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/String.h"
 
+namespace UITest {
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
-
-namespace UITest {
 
 std::vector<std::string> g_UIEvents;
 
