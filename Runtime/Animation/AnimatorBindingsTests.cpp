@@ -9,6 +9,7 @@
 #include "Runtime/Animation/TestSupport/AnimationTestModule.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -226,6 +227,22 @@ TEST_F(AnimatorBindingsTest, ActiveFlagsBindOnlyBelowTheRootAndBoolsSwitchAtATho
     EXPECT_FLOAT_EQ(TransformOf(arm).GetLocalScale().y, 2.5f);
     EXPECT_NE(Cache().classTables[4], nullptr) << "built on first use";
     EXPECT_TRUE(log.Messages().empty());
+}
+
+// A binding of a base class finds its field in the table of the object's own class: a field only a derived class
+// has is not looked for at that offset in another class.
+TEST_F(AnimatorBindingsTest, TablesAreKeptPerClassOfTheObjectItself)
+{
+    Vexil::GameObject& skinned = MakeObject("skinned");
+    Vexil::GameObject& plain = MakeObject("plain");
+    AddComponent(skinned, SkinnedMeshRenderer::GetClassIDStatic(), nullptr, nullptr);
+    AddComponent(plain, MeshRenderer::GetClassIDStatic(), nullptr, nullptr);
+    const GenericBinding offscreen = FloatBinding("", 25, "m_UpdateWhenOffscreen");
+    BoundBinding bound;
+    EXPECT_EQ(BindGenericFloat(Cache(), offscreen, TransformOf(skinned), bound), 100001);
+    EXPECT_EQ(BindGenericFloat(Cache(), offscreen, TransformOf(plain), bound), -1);
+    EXPECT_EQ(Cache().classTables[25], nullptr);
+    EXPECT_NE(Cache().classTables[137], nullptr);
 }
 
 TEST_F(AnimatorBindingsTest, EveryFailureIsSilentAndLeavesTheBindingEmpty)

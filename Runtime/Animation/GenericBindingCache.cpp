@@ -72,6 +72,22 @@ bool ScriptReferenceField(ScriptingClassPtr scriptClass, const char* name, UInt3
     return true;
 }
 
+UInt32 MetaFlagsOf(const TypeTreeCursor& node) { return node.GetNode().m_MetaFlag; }
+
+// A native field holding a material or a sprite reference.
+void RecordAssetReference(const TypeTreeCursor& node, UInt32 hash, UInt32 offset,
+                          std::vector<AnimatablePropertyEntry>& entries)
+{
+    const char* type = node.GetTypeName();
+    SInt32 classID = -1;
+    if (std::strcmp(type, "PPtr<Material>") == 0)
+        classID = ClassNameToID("Material");
+    else if (std::strcmp(type, "PPtr<Sprite>") == 0)
+        classID = ClassNameToID("Sprite");
+    if (classID > 0)
+        entries.push_back({hash, offset, kBoundBindingScriptReference, classID});
+}
+
 void CollectEntries(const TypeTreeCursor& node, UInt32 parentState, bool topLevel, ScriptingClassPtr scriptClass,
                     std::vector<AnimatablePropertyEntry>& entries)
 {
@@ -86,6 +102,8 @@ void CollectEntries(const TypeTreeCursor& node, UInt32 parentState, bool topLeve
     if (scriptClass == nullptr) {
         if (offset != -1 && !inScript && type != kBoundBindingNone)
             entries.push_back({Crc32End(state), UInt32(offset), type, -1});
+        else if (offset != -1 && !inScript && (MetaFlagsOf(node) & kNotAnimatableMetaFlag) == 0)
+            RecordAssetReference(node, Crc32End(state), UInt32(offset), entries);
     } else if (type != kBoundBindingNone) {
         if (offset != -1 && inScript)
             entries.push_back({Crc32End(state), UInt32(offset) & ~kSecondaryDataOffsetBit, type, -1});
@@ -122,11 +140,7 @@ AnimatablePropertyTable* BuildAnimatablePropertyTable(int classID, ScriptingClas
     return table;
 }
 
-void FreeTable(AnimatablePropertyTable* table)
-{
-    if (table != nullptr)
-        FreeWithLabel(table, kMemAnimation);
-}
+void FreeTable(AnimatablePropertyTable* table) { FreeAnimatablePropertyTable(table); }
 
 SInt32 Fail(BoundBinding& out)
 {
@@ -157,6 +171,26 @@ SInt32 BindThroughPropertyTable(const AnimatablePropertyTable& table, const Gene
         return entry->classID;
     }
     return Fail(out);
+}
+
+AnimatablePropertyTable* ScriptTable(GenericAnimationBindingCache& cache, ScriptingClassPtr scriptClass, Object& object)
+{
+    for (AnimatablePropertyTable* candidate : cache.scriptTables) {
+        if (candidate->scriptClass == scriptClass)
+            return candidate;
+    }
+    AnimatablePropertyTable* table = BuildAnimatablePropertyTable(object.GetClassID(), scriptClass, object);
+    cache.scriptTables.push_back(table);
+    return table;
+}
+
+// For a class below the table count.
+AnimatablePropertyTable* ClassTable(GenericAnimationBindingCache& cache, Object& object)
+{
+    AnimatablePropertyTable*& table = cache.classTables[size_t(object.GetClassID())];
+    if (table == nullptr)
+        table = BuildAnimatablePropertyTable(object.GetClassID(), nullptr, object);
+    return table;
 }
 
 // The behaviour of the game object that runs the binding's script (or a class derived from it).
@@ -201,18 +235,9 @@ SInt32 BindScript(GenericAnimationBindingCache& cache, const GenericBinding& bin
     if (base == nullptr)
         return Fail(out);
     ScriptingClassPtr scriptClass = behaviour->GetClass();
-    AnimatablePropertyTable* table = nullptr;
-    for (AnimatablePropertyTable* candidate : cache.scriptTables) {
-        if (candidate->scriptClass == scriptClass) {
-            table = candidate;
-            break;
-        }
-    }
-    if (table == nullptr) {
-        table = BuildAnimatablePropertyTable(binding.classID, scriptClass, *behaviour);
-        cache.scriptTables.push_back(table);
-    }
-    return BindThroughPropertyTable(*table, binding, base, *behaviour, out);
+    if (scriptClass == nullptr)
+        return Fail(out);
+    return BindThroughPropertyTable(*ScriptTable(cache, scriptClass, *behaviour), binding, base, *behaviour, out);
 }
 
 SInt32 BindClass(GenericAnimationBindingCache& cache, const GenericBinding& binding, Transform& transform,
@@ -222,11 +247,10 @@ SInt32 BindClass(GenericAnimationBindingCache& cache, const GenericBinding& bind
     if (binding.classID >= kPropertyTableClassSlotCount || gameObject == nullptr)
         return Fail(out);
     Object* component = gameObject->FindComponentDerivedFrom(binding.classID);
-    if (component == nullptr)
+    // Tables are kept per class of the object itself: a derived class's fields lie where its own tree says.
+    if (component == nullptr || component->GetClassID() >= kPropertyTableClassSlotCount)
         return Fail(out);
-    AnimatablePropertyTable*& table = cache.classTables[binding.classID];
-    if (table == nullptr)
-        table = BuildAnimatablePropertyTable(binding.classID, nullptr, *component);
+    AnimatablePropertyTable* table = ClassTable(cache, *component);
     return BindThroughPropertyTable(*table, binding, reinterpret_cast<char*>(component), *component, out);
 }
 
@@ -275,6 +299,33 @@ ScriptingObjectPtr& ScriptReferenceAt(const BoundBinding& bound)
 }  // namespace
 
 GenericAnimationBindingCache* GetGenericAnimationBindingCache() { return s_Cache; }
+
+const AnimatablePropertyTable* AcquireAnimatablePropertyTable(Object& object, ScriptingClassPtr scriptClass,
+                                                              AnimatablePropertyTable** temporary)
+{
+    *temporary = nullptr;
+    if (s_Cache != nullptr && scriptClass != nullptr)
+        return ScriptTable(*s_Cache, scriptClass, object);
+    if (s_Cache != nullptr && object.GetClassID() >= 0 && object.GetClassID() < kPropertyTableClassSlotCount)
+        return ClassTable(*s_Cache, object);
+    *temporary = BuildAnimatablePropertyTable(object.GetClassID(), scriptClass, object);
+    return *temporary;
+}
+
+void FreeAnimatablePropertyTable(AnimatablePropertyTable* table)
+{
+    if (table != nullptr)
+        FreeWithLabel(table, kMemAnimation);
+}
+
+const AnimatablePropertyEntry* FindAnimatableProperty(const AnimatablePropertyTable& table, UInt32 hash)
+{
+    const AnimatablePropertyEntry* begin = table.entries;
+    const AnimatablePropertyEntry* end = table.entries + table.count;
+    const AnimatablePropertyEntry* entry = std::lower_bound(
+        begin, end, hash, [](const AnimatablePropertyEntry& item, UInt32 value) { return item.hash < value; });
+    return entry != end && entry->hash == hash ? entry : nullptr;
+}
 
 void CreateGenericAnimationBindingCache()
 {

@@ -90,6 +90,17 @@ void PurgeScriptPropertyTables();
 void RegisterAnimationBinding(GenericAnimationBindingCache& cache, int classID, int customType,
                               IAnimationBinding* binding);
 
+// The property table of an object: its class's (for a script behaviour with scriptClass set, that script class's),
+// built on first use and kept by the cache. Without a cache, or for a class beyond the tables, a table is built for
+// the caller alone and handed out through *temporary, which the caller frees with FreeAnimatablePropertyTable.
+// Native tables also record the object-reference fields of materials and sprites (type 9 with their class), which
+// only the legacy curve binding reads.
+const AnimatablePropertyTable* AcquireAnimatablePropertyTable(Object& object, ScriptingClassPtr scriptClass,
+                                                              AnimatablePropertyTable** temporary);
+void FreeAnimatablePropertyTable(AnimatablePropertyTable* table);
+// The first entry of that hash; null when none.
+const AnimatablePropertyEntry* FindAnimatableProperty(const AnimatablePropertyTable& table, UInt32 hash);
+
 // One float or bool value below transform (the transform the binding's path names).
 SInt32 BindGenericFloat(GenericAnimationBindingCache& cache, const GenericBinding& binding, Transform& transform,
                         BoundBinding& out);
