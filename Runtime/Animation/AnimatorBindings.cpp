@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kRectTransformClassID = 224;
 constexpr int kAfterAnimationWriteAwakeMode = 16;
 constexpr float kConstantTolerance = 1e-5f;
 constexpr int kBoundNodeFlags = 3;
@@ -595,6 +594,9 @@ void WriteGenericFloatValues(const AnimatorGenericBindingConstant& constant, con
         const BoundBinding& bound = constant.floatBindings[i];
         if (bound.kind == kBoundBindingNone || !SetBoundFloatValue(bound, values.m_FloatValues[i]))
             continue;
+        // A layout value of a rect transform moves it: the next notification says so.
+        if (IsDerivedFromClassID(bound.targetObject->GetClassID(), kRectTransformClassID))
+            static_cast<Transform*>(bound.targetObject)->AddPendingChanges(kPositionChanged);
         if (bound.targetObject != pending) {
             if (pending != nullptr)
                 pending->AwakeFromLoad(kAfterAnimationWriteAwakeMode);

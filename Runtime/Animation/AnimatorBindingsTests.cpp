@@ -16,6 +16,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
 #include "TestSupport/EngineTestScope.h"
@@ -83,11 +84,44 @@ std::vector<::Keyframe> Ramp(float from, float to)
     return {a, b};
 }
 
+// A component with two animatable floats that counts the after-load calls an animation write makes (mode 16).
+constexpr int kGaugeClassID = 292;
+class Gauge : public Vexil::Component {
+    VEXIL_DECLARE_OBJECT_CLASS(Gauge, Vexil::Component)
+public:
+    Gauge(MemoryLabel label, ObjectCreationMode mode) : Vexil::Component(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Low, "m_Low");
+        transfer.Transfer(m_High, "m_High");
+    }
+    void AwakeFromLoad(int awakeMode) override
+    {
+        Super::AwakeFromLoad(awakeMode);
+        if (awakeMode == 16)
+            ++m_AnimationWrites;
+    }
+    float m_Low = 0;
+    float m_High = 0;
+    int m_AnimationWrites = 0;
+};
+VEXIL_IMPLEMENT_OBJECT_CLASS(Gauge, kGaugeClassID, false)
+
+const EngineTestModule kGaugeModule{
+    .name = "Gauge",
+    .needs = {&Module::Objects},
+    .registerClasses =
+        [] { SetClassLifecycleCallbacks(kGaugeClassID, &Gauge::RegisterClass, nullptr, nullptr, nullptr); },
+};
+
 class AnimatorBindingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Engine.Start({Module::Objects, Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Animation});
+        m_Engine.Start({Module::Objects, Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Animation,
+                        kGaugeModule});
     }
     void TearDown() override
     {
@@ -430,6 +464,28 @@ TEST_F(AnimatorBindingsTest, WritingAValueArrayBackMovesTransformsAndFields)
     values.m_FloatValues[size_t(1 - enabledIndex)] = 0.0f;
     WriteGenericFloatValues(constant, values);
     EXPECT_FALSE(arm.IsActive()) << "the others keep writing";
+    kinetra::DestroyValueArray(&values, m_Blobs);
+}
+
+TEST_F(AnimatorBindingsTest, ChangedFieldsOfOneObjectMakeOneAfterLoadCallAndUnchangedOnesNone)
+{
+    Vexil::GameObject& root = MakeObject("root");
+    Vexil::GameObject& dial = MakeObject("dial", &root);
+    auto& gauge = *static_cast<Gauge*>(AddComponent(dial, kGaugeClassID, nullptr, nullptr));
+    const PPtr<AnimationClip> clip = MakeClip({
+        {FloatBinding("dial", kGaugeClassID, "m_Low"), {Ramp(0, 1)}},
+        {FloatBinding("dial", kGaugeClassID, "m_High"), {Ramp(0, 1)}},
+    });
+    const AnimationSetBindings& set = MakeSet({clip});
+    const AnimatorGenericBindingConstant& constant = Bind(set, TransformOf(root));
+    kinetra::ValueArray& values = *Values(set);
+    values.m_FloatValues[0] = 2.0f;
+    values.m_FloatValues[1] = 3.0f;
+    WriteGenericFloatValues(constant, values);
+    EXPECT_EQ(gauge.m_AnimationWrites, 1) << "one run of changes on one object";
+    EXPECT_EQ(gauge.m_Low + gauge.m_High, 5.0f);
+    WriteGenericFloatValues(constant, values);
+    EXPECT_EQ(gauge.m_AnimationWrites, 1) << "the values it already holds";
     kinetra::DestroyValueArray(&values, m_Blobs);
 }
 
