@@ -403,7 +403,7 @@ bool ToRotation(const kinetra::float4& v, Quaternionf& out)
     return true;
 }
 
-void WriteChannel(Transform& transform, UInt32 channel, const kinetra::float4& value)
+inline void WriteChannel(Transform& transform, UInt32 channel, const kinetra::float4& value)
 {
     switch (channel) {
     case kTransformChannelPosition:
@@ -423,29 +423,27 @@ void WriteChannel(Transform& transform, UInt32 channel, const kinetra::float4& v
     }
 }
 
-const kinetra::BlobArray<kinetra::float4>& ChannelValues(const kinetra::ValueArray& values, UInt32 channel)
-{
-    return channel == kTransformChannelPosition   ? values.m_PositionValues
-           : channel == kTransformChannelRotation ? values.m_QuaternionValues
-                                                  : values.m_ScaleValues;
-}
-
 // Every binding of the channels asked for whose target passes the filter, with its running channel index.
 template <class Filter>
 void WriteTransforms(const AnimatorGenericBindingConstant& constant, const kinetra::ValueArray& values, Filter filter)
 {
-    ChannelCounts counts;
+    // The arrays resolved once: index 0 is no channel.
+    const kinetra::float4* arrays[4] = {nullptr, values.m_PositionValues.data(), values.m_QuaternionValues.data(),
+                                        values.m_ScaleValues.data()};
+    const UInt32 sizes[4] = {0, values.m_PositionValues.m_Count, values.m_QuaternionValues.m_Count,
+                             values.m_ScaleValues.m_Count};
+    UInt32 counts[4] = {};
+    const BoundBinding* bindings = constant.transformBindings;
     for (UInt64 i = 0; i < constant.transformBindingCount; ++i) {
-        const BoundBinding& bound = constant.transformBindings[i];
+        const BoundBinding& bound = bindings[i];
         const UInt32 channel = UInt32(bound.kind);
         if (channel < kTransformChannelPosition || channel > kTransformChannelScale)
             continue;
-        const SInt32 index = counts.For(channel)++;
+        const UInt32 index = counts[channel]++;
         auto* transform = static_cast<Transform*>(bound.targetObject);
-        const kinetra::BlobArray<kinetra::float4>& array = ChannelValues(values, channel);
-        if (transform == nullptr || size_t(index) >= array.size() || !filter(*transform, channel))
+        if (transform == nullptr || index >= sizes[channel] || !filter(*transform, channel))
             continue;
-        WriteChannel(*transform, channel, array[size_t(index)]);
+        WriteChannel(*transform, channel, arrays[channel][index]);
     }
 }
 
@@ -590,12 +588,23 @@ void WriteGenericFloatValues(const AnimatorGenericBindingConstant& constant, con
 {
     Object* pending = nullptr;
     const UInt64 count = std::min<UInt64>(constant.floatBindingCount, values.m_FloatValues.size());
+    const float* floats = values.m_FloatValues.data();
     for (UInt64 i = 0; i < count; ++i) {
         const BoundBinding& bound = constant.floatBindings[i];
-        if (bound.kind == kBoundBindingNone || !SetBoundFloatValue(bound, values.m_FloatValues[i]))
+        // The targets lie all over the heap: the next ones are fetched while this one is compared.
+        if (i + 4 < count)
+            __builtin_prefetch(reinterpret_cast<const void*>(uintptr_t(constant.floatBindings[i + 4].target)));
+        if (bound.kind == kBoundBindingFloat) {
+            // The common case, without the call.
+            float& stored = *reinterpret_cast<float*>(uintptr_t(bound.target));
+            if (stored == floats[i])
+                continue;
+            stored = floats[i];
+        } else if (bound.kind == kBoundBindingNone || !SetBoundFloatValue(bound, floats[i])) {
             continue;
-        // A layout value of a rect transform moves it: the next notification says so.
-        if (IsDerivedFromClassID(bound.targetObject->GetClassID(), kRectTransformClassID))
+        }
+        // A layout value of a rect transform (a class without subclasses) moves it: the next notification says so.
+        if (bound.targetObject->GetClassID() == kRectTransformClassID)
             static_cast<Transform*>(bound.targetObject)->AddPendingChanges(kPositionChanged);
         if (bound.targetObject != pending) {
             if (pending != nullptr)
@@ -611,9 +620,10 @@ void WriteGenericPPtrValues(const AnimatorGenericBindingConstant& constant, cons
 {
     Object* pending = nullptr;
     const UInt64 count = std::min<UInt64>(constant.pptrBindingCount, values.m_IntValues.size());
+    const SInt32* ints = values.m_IntValues.data();
     for (UInt64 i = 0; i < count; ++i) {
         const BoundBinding& bound = constant.pptrBindings[i];
-        if (bound.kind == kBoundBindingNone || !SetBoundPPtrValue(bound, values.m_IntValues[i]))
+        if (bound.kind == kBoundBindingNone || !SetBoundPPtrValue(bound, ints[i]))
             continue;
         if (bound.targetObject != pending) {
             if (pending != nullptr)
