@@ -273,7 +273,9 @@ AnimatorGenericBindingConstant* BuildConstant(const AnimationSetBindings& set, T
     }
     const auto entryOf = [&](UInt32 path) -> const TransformWalkEntry* {
         if (stripped) {
-            auto found = byNode.find(FindID(ids, idCount, path));
+            // A path that is no skeleton node stays unbound (it would otherwise meet any transform off the skeleton).
+            const SInt32 node = FindID(ids, idCount, path);
+            auto found = node >= 0 ? byNode.find(node) : byNode.end();
             return found != byNode.end() ? &walk[found->second] : nullptr;
         }
         auto found = byPath.find(path);

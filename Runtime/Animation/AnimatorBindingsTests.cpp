@@ -518,4 +518,87 @@ TEST_F(AnimatorBindingsTest, TrimmingDropsConstantTransformsThatAlreadyShowTheir
     EXPECT_FALSE(moved.transformsAtConstants);
 }
 
+// An avatar whose skeleton follows root, arm and arm/hand, with the hand as its one human bone.
+kinetra::AvatarConstant* MakeAvatar(kinetra::memory::ChainedAllocator& blob)
+{
+    auto* avatar = blob.Construct<kinetra::AvatarConstant>();
+    auto* skeleton = blob.Construct<kinetra::Skeleton>();
+    skeleton->m_NodeCount = 3;
+    skeleton->m_Node = blob.ConstructArray<kinetra::Node>(3);
+    skeleton->m_ID = blob.ConstructArray<UInt32>(3);
+    const char* const paths[3] = {"", "arm", "arm/hand"};
+    for (int i = 0; i < 3; ++i) {
+        skeleton->m_Node[size_t(i)].m_ParentId = i - 1;
+        skeleton->m_ID[size_t(i)] = Hash(paths[i]);
+    }
+    avatar->m_AvatarSkeleton = skeleton;
+    avatar->m_HumanSkeletonIndexArray.Resize(1, blob);
+    avatar->m_HumanSkeletonIndexArray[0] = 2;
+    return avatar;
+}
+
+TEST_F(AnimatorBindingsTest, AvatarNodesFollowTheirTransformsAndForgetDestroyedOnes)
+{
+    kinetra::memory::ChainedAllocator blob(4096);
+    const kinetra::AvatarConstant& avatar = *MakeAvatar(blob);
+    Vexil::GameObject& root = MakeObject("root");
+    Vexil::GameObject& arm = MakeObject("arm", &root);
+    Vexil::GameObject& hand = MakeObject("hand", &arm);
+    MakeObject("other", &root);
+
+    AvatarTransformBinding* full = BuildAvatarTransformBinding(TransformOf(root), &avatar, m_Allocator);
+    ASSERT_EQ(full->skeletonNodeCount, 3u);
+    EXPECT_EQ(full->bindFlags, 3);
+    EXPECT_EQ(full->rootInstanceID, root.GetInstanceID());
+    EXPECT_EQ(full->skeletonTransforms[0], &TransformOf(root)) << "the hand's ancestors are marked too";
+    EXPECT_EQ(full->skeletonTransforms[1], &TransformOf(arm));
+    EXPECT_EQ(full->skeletonTransforms[2], &TransformOf(hand));
+
+    // The stripped form exposes the root's children that follow a node.
+    AvatarTransformBinding* stripped = BuildStrippedAvatarTransformBinding(TransformOf(root), avatar, m_Allocator);
+    ASSERT_EQ(stripped->exposedCount, 1u);
+    EXPECT_EQ(stripped->exposedTransforms[0].transform, &TransformOf(arm));
+    EXPECT_EQ(stripped->exposedTransforms[0].poseIndex, 1);
+    kinetra::SkeletonPose pose;
+    pose.m_X.Resize(3, blob);
+    pose.m_X[1].t = kinetra::float4{4, 5, 6, 0};
+    WriteExposedTransforms(*stripped, pose);
+    EXPECT_TRUE(TransformOf(arm).GetPosition() == Vector3f(4, 5, 6));
+
+    DestroyObjectImmediate(&hand);
+    EXPECT_EQ(full->skeletonTransforms[2], nullptr);
+    EXPECT_EQ(full->skeletonTransforms[1], &TransformOf(arm));
+    DestroyObjectImmediate(&arm);
+    EXPECT_EQ(stripped->exposedTransforms[0].transform, nullptr);
+    WriteExposedTransforms(*stripped, pose);  // skips the destroyed one
+    DestroyAvatarTransformBinding(full, m_Allocator);
+    DestroyAvatarTransformBinding(stripped, m_Allocator);
+}
+
+TEST_F(AnimatorBindingsTest, AStrippedHierarchyBindsFloatsThroughTheSkeletonAndNoTransforms)
+{
+    kinetra::memory::ChainedAllocator blob(4096);
+    const kinetra::AvatarConstant& avatar = *MakeAvatar(blob);
+    Vexil::GameObject& root = MakeObject("root");
+    Vexil::GameObject& arm = MakeObject("arm", &root);
+    const PPtr<AnimationClip> clip = MakeClip({
+        {TransformChannel("arm", 1), {Ramp(0, 1), Ramp(0, 1), Ramp(0, 1)}},
+        {FloatBinding("arm", 1, "m_IsActive"), {Ramp(0, 1)}},
+        {FloatBinding("other", 1, "m_IsActive"), {Ramp(0, 1)}},
+    });
+    MakeObject("other", &root);
+    const AnimationSetBindings& set = MakeSet({clip});
+    AnimatorGenericBindingConstant* constant =
+        BuildStrippedAnimatorGenericBindingConstant(set, TransformOf(root), avatar, nullptr, false, m_Allocator);
+    m_Constants.push_back(constant);
+    EXPECT_EQ(constant->transformBindingCount, 0u);
+    EXPECT_EQ(constant->transformChannels, 0);
+    EXPECT_EQ(constant->rootPositionIndex, -1);
+    ASSERT_EQ(constant->floatBindingCount, 2u);
+    const int armIndex = set.floatBindings[0].path == Hash("arm") ? 0 : 1;
+    EXPECT_EQ(constant->floatBindings[armIndex].kind, 7);
+    EXPECT_EQ(constant->floatBindings[armIndex].targetObject, &arm);
+    EXPECT_EQ(constant->floatBindings[1 - armIndex].kind, 0) << "a path off the skeleton stays unbound";
+}
+
 }  // namespace
