@@ -18,7 +18,9 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Rendering/RendererAnimationBindings.h"
 #include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "TestSupport/EngineTestScope.h"
 #include "TestSupport/LogCapture.h"
 
@@ -116,12 +118,21 @@ const EngineTestModule kGaugeModule{
         [] { SetClassLifecycleCallbacks(kGaugeClassID, &Gauge::RegisterClass, nullptr, nullptr, nullptr); },
 };
 
+// The renderer's animation bindings, made as its class starts in the programs (they register through the
+// animation module's table).
+const EngineTestModule kRendererBindingsModule{
+    .name = "RendererBindings",
+    .needs = {&Module::Renderers},
+    .install = &RegisterRendererAnimationBindings,
+    .stop = &DestroyRendererAnimationBindings,
+};
+
 class AnimatorBindingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Engine.Start({Module::Objects, Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Animation,
-                        kGaugeModule});
+        m_Engine.Start({Module::Objects, Module::Renderers, kRendererBindingsModule, Module::Meshes,
+                        Module::MeshRenderers, Module::Animation, kGaugeModule});
     }
     void TearDown() override
     {
@@ -224,6 +235,26 @@ TEST_F(AnimatorBindingsTest, TheRunningEngineHasTheModuleObjectAndItsCache)
     EXPECT_EQ(cache.classTables.size(), 301u);
     EXPECT_NE(cache.customBindings[20], nullptr) << "the skinned mesh renderer's blend shapes";
     EXPECT_EQ(cache.isActiveHash, Hash("m_IsActive"));
+}
+
+TEST_F(AnimatorBindingsTest, AMaterialColourBindsThroughTheRenderersRegisteredBinding)
+{
+    FastPropertyName::FromString("_Color");
+    Vexil::GameObject& root = MakeObject("root");
+    Vexil::GameObject& body = MakeObject("body", &root);
+    AddComponent(body, MeshRenderer::GetClassIDStatic(), nullptr, nullptr);
+    IAnimationBinding* material = Cache().customBindings[22];
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(Cache().customBindings[21], nullptr);
+    GenericBinding binding = FloatBinding("body", 25, "");
+    ASSERT_TRUE(material->GenerateBinding("material._Color.g", false, binding));
+    binding.customType = 22;
+    BoundBinding bound;
+    ASSERT_EQ(BindGenericFloat(Cache(), binding, TransformOf(body), bound), 100002);
+    EXPECT_EQ(bound.kind, 22);
+    SetBoundFloatValue(bound, 0.75f);
+    EXPECT_FLOAT_EQ(GetBoundFloatValue(bound), 0.75f);
+    EXPECT_EQ(BindGenericFloat(Cache(), binding, TransformOf(root), bound), -1) << "no renderer there";
 }
 
 TEST_F(AnimatorBindingsTest, ActiveFlagsBindOnlyBelowTheRootAndBoolsSwitchAtAThousandth)
