@@ -1,7 +1,21 @@
 // Feeds arbitrary bytes to the stored forms of the runtime's constants (a controller constant, a skeleton, an avatar
 // constant and a clip muscle constant) in the native, swapped and checked reads (the checked ones against today's layout, in both byte
 // orders), validates each controller and builds the animation set of those that pass: nothing may crash, read
-// out of bounds, allocate from a stored count the input cannot hold or index past an array.
+// out of bounds, allocate from a stored count the input cannot hold or index past an array. The clip read from the
+// input, with bindings the input's last bytes pick, goes into a controller's binding set for a small fixed
+// hierarchy, whose binding constant then writes one value array back.
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/Animation/AnimatorBindings.h"
+#include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/Foundation/TestSupport/FuzzProcess.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
@@ -53,10 +67,120 @@ T* ReadKinetraFuzzInput(int kind, const std::vector<UInt8>& bytes, kinetra::memo
     return record;
 }
 
+// The object model with the animation classes and the binding cache, and a root with a child and a grandchild.
+Transform* s_Root = nullptr;
+
+void InitializeOnce()
+{
+    if (!StartFuzzProcessOnce())
+        return;
+    RunRegisteredInitFunctions();
+    InitializeAnimationModule();
+    RegisterObjectModelClassLifecycles();
+    RegisterAnimationClassLifecycles();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    Vexil::GameObject& root = CreateGameObjectWithComponents("root", "Transform", nullptr);
+    Vexil::GameObject& arm = CreateGameObjectWithComponents("arm", "Transform", nullptr);
+    Vexil::GameObject& hand = CreateGameObjectWithComponents("hand", "Transform", nullptr);
+    arm.GetTransformPtr()->SetParent(root.GetTransformPtr());
+    hand.GetTransformPtr()->SetParent(arm.GetTransformPtr());
+    s_Root = root.GetTransformPtr();
+}
+
+// Bindings picked by the input's last bytes, two bytes each: the path (root, arm, arm/hand, none), the class and
+// attribute (transform channels 0 to 4, the active flag, a transform field, a controller parameter, a custom type).
+std::vector<StoredGenericBinding> PickBindings(const std::vector<UInt8>& bytes)
+{
+    const char* const paths[4] = {"", "arm", "arm/hand", "nobody"};
+    std::vector<StoredGenericBinding> bindings;
+    for (size_t i = 0; i + 2 <= bytes.size() && bindings.size() < 12; i += 2) {
+        const UInt8 a = bytes[bytes.size() - 1 - i], b = bytes[bytes.size() - 2 - i];
+        StoredGenericBinding binding;
+        binding.path = HashBindingText(paths[a & 3]);
+        switch ((a >> 2) & 7) {
+        case 0:
+        case 1:
+            binding.classID = 4;
+            binding.attribute = b % 5;
+            break;
+        case 2:
+            binding.classID = 1;
+            binding.attribute = HashBindingText("m_IsActive");
+            break;
+        case 3:
+            binding.classID = 4;
+            binding.attribute = HashBindingText("m_LocalScale.y");
+            break;
+        case 4:
+            binding.classID = 95;
+            binding.attribute = b;
+            binding.customType = (a & 0x80) != 0 ? 8 : 0;
+            break;
+        default:
+            binding.classID = UInt16(b);
+            binding.customType = UInt8(a >> 3);
+            binding.attribute = b;
+            binding.isPPtrCurve = (a & 0x40) != 0;
+            break;
+        }
+        bindings.push_back(binding);
+    }
+    return bindings;
+}
+
+// The controller's binding set over 16 clip slots holding the input's clip, bound below the hierarchy and written
+// from a value array of the set's layout.
+void BindAndWriteBack(const kinetra::ControllerConstant& controller, kinetra::ClipMuscleConstant* muscle,
+                      const std::vector<UInt8>& bytes)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        CreateObjectFromClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
+    clip->SetMuscleClip(muscle, 1);
+    clip->m_ClipBindingConstant.genericBindings = PickBindings(bytes);
+    std::vector<PPtr<AnimationClip>> clips(16);
+    for (size_t i = 0; i < clips.size(); i += 3)
+        clips[i] = PPtr<AnimationClip>(clip);
+    kinetra::memory::KinetraAllocator allocator(kMemAnimation);
+    AnimationSetBindings* set = CreateAnimationSetBindings(controller, clips, allocator);
+    if (set != nullptr && set->animationSet != nullptr) {
+        for (int trim = 0; trim < 2; ++trim) {
+            AnimatorGenericBindingConstant* constant =
+                BuildAnimatorGenericBindingConstant(*set, *s_Root, nullptr, &controller, trim != 0, allocator);
+            kinetra::ValueArray* values = kinetra::CreateValueArray(set->animationSet->m_BoundValues, allocator);
+            if (constant != nullptr && values != nullptr) {
+                WriteTransformBindings(*constant, *values, *s_Root);
+                WriteGenericFloatValues(*constant, *values);
+                WriteGenericPPtrValues(*constant, *values);
+                if (HasRootTransformValues(*constant, false))
+                    WriteRootTransformValues(*constant, *values, *s_Root, false);
+                NotifyTransformChanges(*s_Root);
+            }
+            kinetra::DestroyValueArray(values, allocator);
+            DestroyAnimatorGenericBindingConstant(constant, allocator);
+        }
+    }
+    DestroyAnimationSetBindings(set, allocator);
+    clip->SetMuscleClip(nullptr, 0);
+    DestroyObjectImmediate(clip);
+    // The hierarchy starts every input as it was made.
+    for (Transform* transform = s_Root; transform != nullptr;
+         transform = transform->GetChildrenCount() != 0 ? &transform->GetChild(0) : nullptr) {
+        transform->SetLocalPosition(Vector3f(0, 0, 0));
+        transform->SetLocalRotation(Quaternionf(0, 0, 0, 1));
+        transform->SetLocalScale(Vector3f(1, 1, 1));
+        transform->GetGameObject().SetActive(true);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InitializeOnce();
     if (size > (1u << 16))
         return 0;
     const std::vector<UInt8> bytes(data, data + size);
@@ -98,7 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (pose != nullptr && global != nullptr)
                 kinetra::SkeletonPoseComputeGlobal(*bones, *pose, *global);
         }
-        ReadKinetraFuzzInput<kinetra::ClipMuscleConstant>(kind, bytes, allocator);
+        kinetra::ClipMuscleConstant* muscle = ReadKinetraFuzzInput<kinetra::ClipMuscleConstant>(kind, bytes, allocator);
+        if (muscle != nullptr && controller != nullptr && kinetra::ValidateControllerConstant(*controller, 16, &field))
+            BindAndWriteBack(*controller, muscle, bytes);
     }
     return 0;
 }
