@@ -33,7 +33,7 @@ TRANSIL_DEFINE_CLASS(MeadowC, "Meadow", "MeadowC", "Packages", VexilEngine::Tran
     TRANSIL_METHOD(IsReady);
     TRANSIL_METHOD(GetParticles);
     TRANSIL_METHOD(InstantiatePreset);
-    TRANSIL_OVERLOAD(Emit, int32_t (*)(MeadowParticlesC*, Vector3, Vector3, VexilEngine::Color));
+    TRANSIL_OVERLOAD(Emit, int32_t(*)(MeadowParticlesC*, Vector3, Vector3, VexilEngine::Color));
 }
 
 int32_t MeadowC::meshQuantity = 0;
@@ -99,8 +99,8 @@ void MeadowC::Ctor()
     collisionPlaneScale = 0.1f;
     threadMethod = ThreadMethod::Automatic;
     maxThreads = 128;
-    isDoneThread = isDoneThreadLocal = isDoneThreadSkinned = isDoneThreadTurbulence =
-        isDoneThreadGlobalManipulators = true;
+    isDoneThread = isDoneThreadLocal = isDoneThreadSkinned = isDoneThreadTurbulence = isDoneThreadGlobalManipulators =
+        true;
     locker = Transil::New<Transil::Object>();
     lockerLocal = Transil::New<Transil::Object>();
     isFirstUnsafeAutomaticFrames = true;
@@ -506,8 +506,9 @@ MeadowC* MeadowC::EnsureReference()
     MeadowC* manager = made != nullptr ? made->GetComponent<MeadowC>() : nullptr;
     if (manager == nullptr && !s_LoggedMissingManager) {
         s_LoggedMissingManager = true;
-        Debug::LogError(String::New("The Meadow particle systems need the resource \"Meadow Manager\" (a prefab with a "
-                                    "MeadowC), which this build does not hold: every system stays inert"));
+        Debug::LogError(
+            String::New("The Meadow particle systems need the resource \"Meadow Manager\" (a prefab with a "
+                        "MeadowC), which this build does not hold: every system stays inert"));
     }
     return manager;
 }
@@ -583,13 +584,13 @@ void MeadowC::RefreshScatter(MeadowParticlesC* system)
     }
 }
 
-void MeadowC::SetColor(MeadowParticlesC* system, VexilEngine::Color color) { MeadowParticlesC::SetColor(system, color); }
+void MeadowC::SetColor(MeadowParticlesC* system, VexilEngine::Color color)
+{
+    MeadowParticlesC::SetColor(system, color);
+}
 void MeadowC::SetAlpha(MeadowParticlesC* system, float alpha) { MeadowParticlesC::SetAlpha(system, alpha); }
 void MeadowC::SetSize(MeadowParticlesC* system, float size) { MeadowParticlesC::SetSize(system, size); }
-void MeadowC::Translate(MeadowParticlesC* system, Vector3 direction)
-{
-    MeadowParticlesC::Translate(system, direction);
-}
+void MeadowC::Translate(MeadowParticlesC* system, Vector3 direction) { MeadowParticlesC::Translate(system, direction); }
 void MeadowC::SetMaterial(MeadowParticlesC* system, VexilEngine::Material* material)
 {
     MeadowParticlesC::SetMaterial(system, material);

@@ -36,14 +36,12 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(bool, isDoneThread, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isDoneThreadLocal, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isDoneThreadSkinned, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(bool, isDoneThreadTurbulence,
-                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, isDoneThreadTurbulence, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isDoneThreadGlobalManipulators,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(int32_t, threads, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Transil::Object*, locker, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(Transil::Object*, lockerLocal,
-                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(Transil::Object*, lockerLocal, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(int32_t, frameCount, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isReady, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, hasActiveParticleSystems,
@@ -51,21 +49,18 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(bool, hasLocalNoThreads, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, hasLocalOnePerSystem, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, hasLocalOneForAll, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(bool, hasActiveSkinnedMeshes,
-                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, hasActiveSkinnedMeshes, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, hasActiveTurbulence, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isFirstUnsafeAutomaticFrames,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(int32_t, threadAggregatorRuns,
-                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(int32_t, threadAggregatorRuns, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(ThreadMethod, previousThreadMethod,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(ThreadMethodComponent, previousSkinnedMeshThreadMethod,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(ThreadMethodComponent, previousTurbulenceThreadMethod,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(bool, loggedMissingResource,
-                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, loggedMissingResource, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 
     // The package-wide statics (C++ only; the clock is read by the pool's workers through Load).
     static int32_t meshQuantity;
@@ -121,8 +116,7 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static int32_t ProcessorCount() { return processorCount; }
 
     // Helpers.
-    static VexilEngine::Vector3 Offset(MEADOWORIGINC origin, int32_t imageWidth, int32_t imageHeight,
-                                       float meshScale);
+    static VexilEngine::Vector3 Offset(MEADOWORIGINC origin, int32_t imageWidth, int32_t imageHeight, float meshScale);
     static Vectors RandomVector3(int32_t length, VexilEngine::Vector3 min, VexilEngine::Vector3 max);
     static Floats RandomFloat(int32_t length, float min, float max);
     static void ShuffleArray(Floats array);

@@ -37,11 +37,10 @@ struct PassArrays {
     float *initialSize, *size, *rotation, *life, *lifetimeSubtraction, *birth, *birthDelay, *death, *initialRotation,
         *rotationSpeed, *maskAlpha;
     bool *emission, *rebirth, *noForce, *isNonBirthed, *isFirstLoop, *simulate, *isMasked;
-    bool *changedByPropertyColor, *changedByPropertyColorLerp, *changedByPropertyColorKeepAlpha,
-        *changedByPropertySize, *changedByPropertyTarget, *changedByPropertyDeath;
-    Vector3 *velocity, *position, *targetPosition, *targetDirection, *previousTargetPosition,
-        *previousParticlePosition, *collisionParticlePosition, *localSpaceMovementCompensation, *scatterPosition,
-        *initialLocalVelocity;
+    bool *changedByPropertyColor, *changedByPropertyColorLerp, *changedByPropertyColorKeepAlpha, *changedByPropertySize,
+        *changedByPropertyTarget, *changedByPropertyDeath;
+    Vector3 *velocity, *position, *targetPosition, *targetDirection, *previousTargetPosition, *previousParticlePosition,
+        *collisionParticlePosition, *localSpaceMovementCompensation, *scatterPosition, *initialLocalVelocity;
     Color32 *color, *scriptedColor, *initialColor;
     int32_t* lifetimeColorId;
 };
@@ -71,11 +70,10 @@ bool GatherArrays(MeadowParticlesC* ps, int32_t n, PassArrays& a)
           Fits(c->life, n) && Fits(c->lifetimeSubtraction, n) && Fits(c->birth, n) && Fits(c->birthDelay, n) &&
           Fits(c->death, n) && Fits(c->initialRotation, n) && Fits(c->rotationSpeed, n) && Fits(c->emission, n) &&
           Fits(c->rebirth, n) && Fits(c->velocity, n) && Fits(c->position, n) && Fits(c->targetPosition, n) &&
-          Fits(c->targetDirection, n) && Fits(c->previousTargetPosition, n) &&
-          Fits(c->previousParticlePosition, n) && Fits(c->collisionParticlePosition, n) &&
-          Fits(c->localSpaceMovementCompensation, n) && Fits(c->scatterPosition, n) && Fits(c->color, n) &&
-          Fits(c->scriptedColor, n) && Fits(c->initialColor, n) && Fits(c->lifetimeColorId, n) &&
-          Fits(c->changedByProperty, n) && Fits(c->changedByPropertyColor, n) &&
+          Fits(c->targetDirection, n) && Fits(c->previousTargetPosition, n) && Fits(c->previousParticlePosition, n) &&
+          Fits(c->collisionParticlePosition, n) && Fits(c->localSpaceMovementCompensation, n) &&
+          Fits(c->scatterPosition, n) && Fits(c->color, n) && Fits(c->scriptedColor, n) && Fits(c->initialColor, n) &&
+          Fits(c->lifetimeColorId, n) && Fits(c->changedByProperty, n) && Fits(c->changedByPropertyColor, n) &&
           Fits(c->changedByPropertyColorLerp, n) && Fits(c->changedByPropertyColorKeepAlpha, n) &&
           Fits(c->changedByPropertySize, n) && Fits(c->changedByPropertyTarget, n) &&
           Fits(c->changedByPropertyDeath, n) && Fits(c->propertyTarget, n) && Fits(c->propertyId, n) &&
@@ -137,7 +135,10 @@ Color GradientAt(VexilEngine::Gradient* gradient, float time)
     return gradient != nullptr ? gradient->Evaluate(time) : Color::get_white();
 }
 
-float CurveAt(VexilEngine::AnimationCurve* curve, float time) { return curve != nullptr ? curve->Evaluate(time) : 1.0f; }
+float CurveAt(VexilEngine::AnimationCurve* curve, float time)
+{
+    return curve != nullptr ? curve->Evaluate(time) : 1.0f;
+}
 
 Vector3 CurveAt(Vector3AnimationCurveC* curve, float time, float scale)
 {
@@ -189,8 +190,7 @@ struct PassCount {
     {
         const int32_t now = __atomic_add_fetch(&system->passesRunning, 1, __ATOMIC_ACQ_REL);
         int32_t most = s_MostOverlapping.load();
-        while (now > most && !s_MostOverlapping.compare_exchange_weak(most, now)) {
-        }
+        while (now > most && !s_MostOverlapping.compare_exchange_weak(most, now)) {}
     }
     ~PassCount() { __atomic_sub_fetch(&m_System->passesRunning, 1, __ATOMIC_ACQ_REL); }
     MeadowParticlesC* m_System;
@@ -292,9 +292,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 if (gradientCount == 0) {
                     working = GradientAt(ps->lifetimeColor, nl);
                 } else {
-                    MeadowGradientC* entry = ps->lifetimeColors->get_Item(((a.lifetimeColorId[p] % gradientCount) +
-                                                                          gradientCount) %
-                                                                         gradientCount);
+                    MeadowGradientC* entry = ps->lifetimeColors->get_Item(
+                        ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
                     working = GradientAt(entry != nullptr ? entry->gradient : nullptr, nl);
                 }
                 break;
@@ -302,7 +301,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 working = GradientAt(ps->lifetimeColor, nl);
                 break;
             default:
-                working = ps->source == SOURCEC::Script ? ToFloats(a.scriptedColor[p]) : GradientAt(ps->lifetimeColor, nl);
+                working =
+                    ps->source == SOURCEC::Script ? ToFloats(a.scriptedColor[p]) : GradientAt(ps->lifetimeColor, nl);
                 if (ps->sourceUsesLifetimeAlpha)
                     working.a = std::clamp(GradientAt(ps->lifetimeColor, nl).a, 0.0f, working.a);
                 break;
@@ -336,7 +336,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             hidden = true;
         } else {
             if (!a.changedByPropertySize[p])
-                a.size[p] = a.initialSize[p] * ps->scale * (ps->applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
+                a.size[p] =
+                    a.initialSize[p] * ps->scale * (ps->applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
             record.m_Size = masked ? 0.0f : a.size[p];
             if (ps->onlySourcePositioning || ps->onlyLifetimePositioning) {
                 if (ps->onlyLifetimePositioning && !ps->onlySourcePositioning) {
@@ -391,8 +392,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                         a.position[p] = a.position[p] + compensation;
                     }
                     if (ps->renderModeStretch) {
-                        Vector3 stretched = Vector3::Slerp(record.m_Velocity, a.position[p] - a.previousParticlePosition[p],
-                                                           ps->t * ps->stretchSpeed);
+                        Vector3 stretched = Vector3::Slerp(
+                            record.m_Velocity, a.position[p] - a.previousParticlePosition[p], ps->t * ps->stretchSpeed);
                         if (ps->applyLifetimeStretching && lifetime > 0.0f)
                             stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / lifetime);
                         record.m_Velocity = stretched;
@@ -494,10 +495,10 @@ void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random*
     const bool positioningOnly = ps->onlySourcePositioning || ps->onlyLifetimePositioning;
     if (!positioningOnly) {
         const int32_t count = Load(ps->particleCount);
-        const Vector3 shape = ps->applyInitialVelocityShape && count > 0
-                                  ? CurveAt(ps->initialVelocityShape, float(p) / float(count),
-                                            ps->initialVelocityShapeScale)
-                                  : Vector3{1.0f, 1.0f, 1.0f};
+        const Vector3 shape =
+            ps->applyInitialVelocityShape && count > 0
+                ? CurveAt(ps->initialVelocityShape, float(p) / float(count), ps->initialVelocityShapeScale)
+                : Vector3{1.0f, 1.0f, 1.0f};
         if (ps->applyInitialVelocity) {
             if (ps->applyRandomInitialVelocityOnRebirth)
                 (*c->initialVelocity)[p] = RandomRange(random, ps->initialVelocityMin, ps->initialVelocityMax);
@@ -506,7 +507,8 @@ void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random*
                 v = Vector3::Scale(v, shape);
         }
         if (ps->applyInitialLocalVelocity && !script) {
-            (*c->initialLocalVelocity)[p] = RandomRange(random, ps->initialLocalVelocityMin, ps->initialLocalVelocityMax);
+            (*c->initialLocalVelocity)[p] =
+                RandomRange(random, ps->initialLocalVelocityMin, ps->initialLocalVelocityMax);
             v = v + (*c->targetDirection)[p];
             if (ps->applyInitialVelocityShape)
                 v = Vector3::Scale(v, shape);
@@ -588,8 +590,8 @@ void MeadowParticlesC::InactivateParticle(int32_t particleId)
     MeadowCache* c = meadowCache;
     const int32_t n = particleCache != nullptr ? particleCache->Length() : 0;
     const int32_t p = particleId;
-    if (c == nullptr || p < 0 || p >= n || !Fits(c->simulate, n) || !Fits(c->rebirth, n) ||
-        !Fits(c->position, n) || !Fits(c->changedByPropertyDeath, n) || !Fits(c->propertyColorId, n))
+    if (c == nullptr || p < 0 || p >= n || !Fits(c->simulate, n) || !Fits(c->rebirth, n) || !Fits(c->position, n) ||
+        !Fits(c->changedByPropertyDeath, n) || !Fits(c->propertyColorId, n))
         return;
     (*c->simulate)[p] = false;
     (*c->rebirth)[p] = false;

@@ -102,7 +102,7 @@ void MeadowParticlesC::Emit(int32_t quantity, Vector3 randomPositionMin, Vector3
             velocity = RandomRange(internalRandom01, randomVelocityMin, randomVelocityMax);
             if (applyInitialVelocityShape && initialVelocityShape != nullptr)
                 velocity = Vector3::Scale(velocity, initialVelocityShape->EvaluateScaled(float(k) / float(quantity),
-                                                                                          initialVelocityShapeScale));
+                                                                                         initialVelocityShapeScale));
         }
         EmitProcedure(position, velocity, giveColor);
     }
@@ -127,7 +127,7 @@ void MeadowParticlesC::ThreadSafeEmit(int32_t quantity, Vector3 givePosition, Ve
             velocity = RandomRange(internalRandom01, randomVelocityMin, randomVelocityMax);
             if (applyInitialVelocityShape && initialVelocityShape != nullptr)
                 velocity = Vector3::Scale(velocity, initialVelocityShape->EvaluateScaled(float(k) / float(quantity),
-                                                                                          initialVelocityShapeScale));
+                                                                                         initialVelocityShapeScale));
         }
         EmitProcedure(givePosition, velocity, giveColor);
     }
@@ -223,9 +223,9 @@ void MeadowParticlesC::SetInitialTargetPosition(MeadowParticlesC* system, Vector
         MeadowCache* c = system->meadowCache;
         const int32_t n = system->particleCache->Length();
         for (int32_t i = 0; i < n; ++i) {
-            if (c != nullptr && c->position != nullptr && i < c->position->Length() &&
-                c->targetPosition != nullptr && i < c->targetPosition->Length() &&
-                c->previousTargetPosition != nullptr && i < c->previousTargetPosition->Length()) {
+            if (c != nullptr && c->position != nullptr && i < c->position->Length() && c->targetPosition != nullptr &&
+                i < c->targetPosition->Length() && c->previousTargetPosition != nullptr &&
+                i < c->previousTargetPosition->Length()) {
                 (*c->previousTargetPosition)[i] = position;
                 (*c->targetPosition)[i] = position;
                 (*c->position)[i] = position;
@@ -262,8 +262,8 @@ void MeadowParticlesC::SetNoForce(int32_t p, bool noForce)
 bool MeadowParticlesC::NoForce(int32_t p)
 {
     Transil::Lock lock(this);
-    return meadowCache != nullptr && meadowCache->noForce != nullptr && p >= 0 &&
-           p < meadowCache->noForce->Length() && (*meadowCache->noForce)[p];
+    return meadowCache != nullptr && meadowCache->noForce != nullptr && p >= 0 && p < meadowCache->noForce->Length() &&
+           (*meadowCache->noForce)[p];
 }
 
 }  // namespace Meadow

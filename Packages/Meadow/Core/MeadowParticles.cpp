@@ -29,7 +29,8 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::activeState>("activeState").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::emit>("emit").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::loop>("loop").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::clearParticlesOnEmissionStop>("clearParticlesOnEmissionStop").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::clearParticlesOnEmissionStop>("clearParticlesOnEmissionStop")
+        .Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::disableOnDone>("disableOnDone").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::disableOnDoneRoutine>("disableOnDoneRoutine").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::updateRate>("updateRate").Flags(Transil::kFieldPublic);
@@ -66,12 +67,17 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::onlySourcePositioning>("onlySourcePositioning").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::onlyLifetimePositioning>("onlyLifetimePositioning").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::lifetimePositioning>("lifetimePositioning").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::applyLifetimePositioningTimeScale>("applyLifetimePositioningTimeScale").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::applyLifetimePositioningPositionScale>("applyLifetimePositioningPositionScale").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::lifetimePositioningTimeScale>("lifetimePositioningTimeScale").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::lifetimePositioningPositionScale>("lifetimePositioningPositionScale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLifetimePositioningTimeScale>("applyLifetimePositioningTimeScale")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLifetimePositioningPositionScale>("applyLifetimePositioningPositionScale")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimePositioningTimeScale>("lifetimePositioningTimeScale")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimePositioningPositionScale>("lifetimePositioningPositionScale")
+        .Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::lifetimePositioningScale>("lifetimePositioningScale").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::lifetimePositioningUsesSourceDirection>("lifetimePositioningUsesSourceDirection").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimePositioningUsesSourceDirection>("lifetimePositioningUsesSourceDirection")
+        .Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::applyLifetimeVelocity>("applyLifetimeVelocity").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::lifetimeVelocity>("lifetimeVelocity").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::lifetimeVelocityScale>("lifetimeVelocityScale").Flags(Transil::kFieldPublic);
@@ -96,15 +102,21 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::lifetimeColors>("lifetimeColors").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::colorSource>("colorSource").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::sourceUsesLifetimeAlpha>("sourceUsesLifetimeAlpha").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::applyLocalSpaceMovementCompensation>("applyLocalSpaceMovementCompensation").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLocalSpaceMovementCompensation>("applyLocalSpaceMovementCompensation")
+        .Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::applyRandomSizeOnRebirth>("applyRandomSizeOnRebirth").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::applyRandomInitialVelocityOnRebirth>("applyRandomInitialVelocityOnRebirth").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::applyRandomRotationOnRebirth>("applyRandomRotationOnRebirth").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyRandomInitialVelocityOnRebirth>("applyRandomInitialVelocityOnRebirth")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyRandomRotationOnRebirth>("applyRandomRotationOnRebirth")
+        .Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::applyRandomScatterOnRebirth>("applyRandomScatterOnRebirth").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::applyInitialColorOnRebirth>("applyInitialColorOnRebirth").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::applyRandomLifetimeOnRebirth>("applyRandomLifetimeOnRebirth").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::pauseCalculationWhenInvisible>("pauseCalculationWhenInvisible").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::forceVisibilityWhenOutOfFrustrum>("forceVisibilityWhenOutOfFrustrum").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyRandomLifetimeOnRebirth>("applyRandomLifetimeOnRebirth")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::pauseCalculationWhenInvisible>("pauseCalculationWhenInvisible")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::forceVisibilityWhenOutOfFrustrum>("forceVisibilityWhenOutOfFrustrum")
+        .Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::syncPositionsOnMainThread>("syncPositionsOnMainThread").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::applyLockPosition>("applyLockPosition").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::applyLockRotation>("applyLockRotation").Flags(Transil::kFieldPublic);
@@ -114,8 +126,10 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::lockPosition>("lockPosition").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::lockRotation>("lockRotation").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::lockScale>("lockScale").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::applyMovementCompensationLifetimeStrength>("applyMovementCompensationLifetimeStrength").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::movementCompensationLifetimeStrength>("movementCompensationLifetimeStrength").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyMovementCompensationLifetimeStrength>("applyMovementCompensationLifetimeStrength")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::movementCompensationLifetimeStrength>("movementCompensationLifetimeStrength")
+        .Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::particleMask>("particleMask").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::particleMaskTime>("particleMaskTime").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::stretchSpeed>("stretchSpeed").Flags(Transil::kFieldPublic);
@@ -159,48 +173,89 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::turbulenceStrength>("turbulenceStrength").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::turbulenceScale>("turbulenceScale").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::turbulenceTimeScale>("turbulenceTimeScale").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::turbulenceApplyLifetimeStrength>("turbulenceApplyLifetimeStrength").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::turbulenceApplyLifetimeStrength>("turbulenceApplyLifetimeStrength")
+        .Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::turbulenceLifetimeStrength>("turbulenceLifetimeStrength").Flags(Transil::kFieldPublic);
-    b.Field<&MeadowParticlesC::isReadyForThreadedCalculations>("isReadyForThreadedCalculations").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::inTransition>("inTransition").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousParticleCount>("previousParticleCount").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousEmissionRate>("previousEmissionRate").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::cameFromNonCalculatedFrame>("cameFromNonCalculatedFrame").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::cameFromNonEmissionFrame>("cameFromNonEmissionFrame").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::renderModeStretch>("renderModeStretch").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousSizeMin>("previousSizeMin").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousSizeMax>("previousSizeMax").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousInitialRotationMin>("previousInitialRotationMin").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousInitialRotationMax>("previousInitialRotationMax").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousRotationSpeedMin>("previousRotationSpeedMin").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousRotationSpeedMax>("previousRotationSpeedMax").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousVelocityMin>("previousVelocityMin").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousVelocityMax>("previousVelocityMax").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousLocalVelocityMin>("previousLocalVelocityMin").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousLocalVelocityMax>("previousLocalVelocityMax").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousSorting>("previousSorting").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousNearestNeighborOrigin>("previousNearestNeighborOrigin").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousLifetimeValueMethod>("previousLifetimeValueMethod").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousLifetime>("previousLifetime").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousLifetimeMin>("previousLifetimeMin").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousEmission>("previousEmission").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousLoop>("previousLoop").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::emissionStopped>("emissionStopped").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::queueEmissionHalt>("queueEmissionHalt").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::lifetimeColorId>("lifetimeColorId").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::internalRandom01>("internalRandom01").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::lastTimeUpdated>("lastTimeUpdated").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::localDeltaTime>("localDeltaTime").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::previousActiveState>("previousActiveState").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::simulationStarted>("simulationStarted").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::loopExceeded>("loopExceeded").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::loopExceededOnParticle>("loopExceededOnParticle").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::hasEventManipulatorLocal>("hasEventManipulatorLocal").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::hasEventManipulatorGlobal>("hasEventManipulatorGlobal").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::hasSeveralManipulatorEvents>("hasSeveralManipulatorEvents").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::particleSystemInverseRotation>("particleSystemInverseRotation").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::hasActiveParticles>("hasActiveParticles").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::thisInstance>("thisInstance").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isReadyForThreadedCalculations>("isReadyForThreadedCalculations")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::inTransition>("inTransition")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousParticleCount>("previousParticleCount")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousEmissionRate>("previousEmissionRate")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::cameFromNonCalculatedFrame>("cameFromNonCalculatedFrame")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::cameFromNonEmissionFrame>("cameFromNonEmissionFrame")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::renderModeStretch>("renderModeStretch")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousSizeMin>("previousSizeMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousSizeMax>("previousSizeMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousInitialRotationMin>("previousInitialRotationMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousInitialRotationMax>("previousInitialRotationMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousRotationSpeedMin>("previousRotationSpeedMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousRotationSpeedMax>("previousRotationSpeedMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousVelocityMin>("previousVelocityMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousVelocityMax>("previousVelocityMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLocalVelocityMin>("previousLocalVelocityMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLocalVelocityMax>("previousLocalVelocityMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousSorting>("previousSorting")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousNearestNeighborOrigin>("previousNearestNeighborOrigin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLifetimeValueMethod>("previousLifetimeValueMethod")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLifetime>("previousLifetime")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLifetimeMin>("previousLifetimeMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousEmission>("previousEmission")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLoop>("previousLoop")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::emissionStopped>("emissionStopped")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::queueEmissionHalt>("queueEmissionHalt")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::lifetimeColorId>("lifetimeColorId")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::internalRandom01>("internalRandom01")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::lastTimeUpdated>("lastTimeUpdated")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::localDeltaTime>("localDeltaTime")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousActiveState>("previousActiveState")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::simulationStarted>("simulationStarted")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::loopExceeded>("loopExceeded")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::loopExceededOnParticle>("loopExceededOnParticle")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasEventManipulatorLocal>("hasEventManipulatorLocal")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasEventManipulatorGlobal>("hasEventManipulatorGlobal")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasSeveralManipulatorEvents>("hasSeveralManipulatorEvents")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::particleSystemInverseRotation>("particleSystemInverseRotation")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasActiveParticles>("hasActiveParticles")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::thisInstance>("thisInstance")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::t>("t").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::stPos>("stPos").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::stRot>("stRot").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
@@ -208,25 +263,41 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::stDir>("stDir").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::localSpace>("localSpace").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::overflow>("overflow").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::skinnedWorldObjectReady>("skinnedWorldObjectReady").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::stateReadyForTextureColor>("stateReadyForTextureColor").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::manipulatorEventCount>("manipulatorEventCount").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::skinnedWorldObjectReady>("skinnedWorldObjectReady")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::stateReadyForTextureColor>("stateReadyForTextureColor")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::manipulatorEventCount>("manipulatorEventCount")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::hasEvent>("hasEvent").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::hasTimerEvent>("hasTimerEvent").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::particleTimescale>("particleTimescale").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::isSettingLifetime>("isSettingLifetime").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::isSettingParticleCount>("isSettingParticleCount").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::isDoneThread>("isDoneThread").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::threadHadNoActiveParticles>("threadHadNoActiveParticles").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasTimerEvent>("hasTimerEvent")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::particleTimescale>("particleTimescale")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isSettingLifetime>("isSettingLifetime")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isSettingParticleCount>("isSettingParticleCount")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isDoneThread>("isDoneThread")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::threadHadNoActiveParticles>("threadHadNoActiveParticles")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::isLoading>("isLoading").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::transitionAvailable>("transitionAvailable").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::abortTransition>("abortTransition").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::isYieldRefreshing>("isYieldRefreshing").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::transitionAvailable>("transitionAvailable")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::abortTransition>("abortTransition")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isYieldRefreshing>("isYieldRefreshing")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::initialized>("initialized").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::initNearestNeighborSeq>("initNearestNeighborSeq").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::loggedDamage>("loggedDamage").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::gameObjectName>("gameObjectName").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Field<&MeadowParticlesC::passesRunning>("passesRunning").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::initNearestNeighborSeq>("initNearestNeighborSeq")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::loggedDamage>("loggedDamage")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::gameObjectName>("gameObjectName")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::passesRunning>("passesRunning")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Awake);
     TRANSIL_METHOD(OnEnable);
@@ -236,9 +307,9 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     TRANSIL_METHOD(YieldedRefresh);
     TRANSIL_METHOD(UpdateSystem);
     TRANSIL_METHOD(PrepareThreadedCalculations);
-    TRANSIL_OVERLOAD(Emit, void (MeadowParticlesC::*)(bool));
-    TRANSIL_OVERLOAD(Emit, int32_t (MeadowParticlesC::*)(Vector3, Vector3, VexilEngine::Color32));
-    TRANSIL_OVERLOAD(ThreadSafeEmit, int32_t (MeadowParticlesC::*)(Vector3, Vector3, VexilEngine::Color32));
+    TRANSIL_OVERLOAD(Emit, void(MeadowParticlesC::*)(bool));
+    TRANSIL_OVERLOAD(Emit, int32_t(MeadowParticlesC::*)(Vector3, Vector3, VexilEngine::Color32));
+    TRANSIL_OVERLOAD(ThreadSafeEmit, int32_t(MeadowParticlesC::*)(Vector3, Vector3, VexilEngine::Color32));
     TRANSIL_METHOD(InactivateParticles);
     TRANSIL_METHOD(Kill);
     TRANSIL_METHOD(RefreshScatter);
@@ -524,10 +595,9 @@ void MeadowParticlesC::CheckStoredSettings()
     const bool cacheFits = particleCache == nullptr || particleCache->Length() == n;
     bool arraysFit = true;
     if (meadowCache != nullptr) {
-        for (Transil::ArrayBase* array :
-             std::initializer_list<Transil::ArrayBase*>{meadowCache->life, meadowCache->birth, meadowCache->position,
-                                                        meadowCache->velocity, meadowCache->color,
-                                                        meadowCache->lifetimeOffset, meadowCache->simulate})
+        for (Transil::ArrayBase* array : std::initializer_list<Transil::ArrayBase*>{
+                 meadowCache->life, meadowCache->birth, meadowCache->position, meadowCache->velocity,
+                 meadowCache->color, meadowCache->lifetimeOffset, meadowCache->simulate})
             arraysFit = arraysFit && (array == nullptr || array->Length() == n);
     }
     if (!cacheFits || !arraysFit) {

@@ -349,8 +349,7 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 
     // Scripted emission: the particle index used, -1 for a system without particles.
     void Emit(bool setEmission);
-    int32_t Emit(VexilEngine::Vector3 givePosition, VexilEngine::Vector3 giveVelocity,
-                 VexilEngine::Color32 giveColor);
+    int32_t Emit(VexilEngine::Vector3 givePosition, VexilEngine::Vector3 giveVelocity, VexilEngine::Color32 giveColor);
     void Emit(int32_t quantity, VexilEngine::Vector3 givePosition, VexilEngine::Vector3 randomVelocityMin,
               VexilEngine::Vector3 randomVelocityMax, VexilEngine::Color32 giveColor);
     void Emit(int32_t quantity, VexilEngine::Vector3 randomPositionMin, VexilEngine::Vector3 randomPositionMax,
@@ -386,7 +385,8 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 
     // Random draws and redraws.
     static float RandomRange(Transil::Random* random, float min, float max);
-    static VexilEngine::Vector3 RandomRange(Transil::Random* random, VexilEngine::Vector3 min, VexilEngine::Vector3 max);
+    static VexilEngine::Vector3 RandomRange(Transil::Random* random, VexilEngine::Vector3 min,
+                                            VexilEngine::Vector3 max);
     static Floats RandomFloat(int32_t length, float min, float max, Transil::Random* random);
     void RefreshSystemRandom();
     static void SetSizeRandom(MeadowParticlesC* meadowParticles, float sizeMinimum, float sizeMaximum);

@@ -103,8 +103,8 @@ void MeadowParticlesC::SetParticleCount(MeadowParticlesC* system, int32_t amount
                              &c->changedByPropertyColorKeepAlpha, &c->changedByPropertySize,
                              &c->changedByPropertyTarget, &c->changedByPropertyDeath})
             *flags = NewFilled(amount, false);
-        for (Ints* ids : {&c->propertyTarget, &c->propertyId, &c->excludeFromManipulatorId, &c->propertyColorId,
-                          &c->manipulatorId})
+        for (Ints* ids :
+             {&c->propertyTarget, &c->propertyId, &c->excludeFromManipulatorId, &c->propertyColorId, &c->manipulatorId})
             *ids = NewFilled(amount, int32_t(0));
         c->color = NewFilled(amount, clear);
         c->scriptedColor = NewFilled(amount, clear);
@@ -131,10 +131,10 @@ void MeadowParticlesC::SetParticleCount(MeadowParticlesC* system, int32_t amount
             }
         }
         SetSizeRandom(system, system->sizeMin, system->sizeMax);
-        c->initialRotation = RandomFloat(amount, system->initialRotationMin, system->initialRotationMax,
-                                         system->internalRandom01);
-        c->rotationSpeed = RandomFloat(amount, system->rotationSpeedMin, system->rotationSpeedMax,
-                                       system->internalRandom01);
+        c->initialRotation =
+            RandomFloat(amount, system->initialRotationMin, system->initialRotationMax, system->internalRandom01);
+        c->rotationSpeed =
+            RandomFloat(amount, system->rotationSpeedMin, system->rotationSpeedMax, system->internalRandom01);
         system->previousInitialRotationMin = system->initialRotationMin;
         system->previousInitialRotationMax = system->initialRotationMax;
         system->previousRotationSpeedMin = system->rotationSpeedMin;
@@ -215,7 +215,7 @@ void MeadowParticlesC::SetLifetime(MeadowParticlesC* system, SORTINGC sorting, f
                 for (int32_t p = 0; p < n; ++p) {
                     const float share = most > 0.0f ? (*offsets)[p] / most : 0.0f;
                     (*offsets)[p] = most > 0.0f ? (sorting == SORTINGC::NearestNeighbor ? life + (0.0f - life) * share
-                                                                                         : life * share)
+                                                                                        : life * share)
                                                 : 0.0f;
                 }
                 break;
@@ -386,8 +386,8 @@ void MeadowParticlesC::RefreshScatter()
         return;
     Transil::Random* random = DerivedRandom(this);
     for (int32_t p = 0; p < n; ++p)
-        (*c->scatterPosition)[p] = applySourceScatter ? RandomRange(random, sourceScatterMin, sourceScatterMax)
-                                                      : Vector3::get_zero();
+        (*c->scatterPosition)[p] =
+            applySourceScatter ? RandomRange(random, sourceScatterMin, sourceScatterMax) : Vector3::get_zero();
 }
 
 void MeadowParticlesC::RefreshSystemRandom() { internalRandom01 = NewSystemRandom(); }
@@ -405,8 +405,7 @@ void MeadowParticlesC::SetSizeRandom(MeadowParticlesC* system, float sizeMinimum
     system->sizeMax = system->previousSizeMax = sizeMaximum;
 }
 
-void MeadowParticlesC::SetInitialRotationRandom(MeadowParticlesC* system, float rotationMinimum,
-                                                float rotationMaximum)
+void MeadowParticlesC::SetInitialRotationRandom(MeadowParticlesC* system, float rotationMinimum, float rotationMaximum)
 {
     Transil::Lock lock(system);
     MeadowCache* c = system->meadowCache;
