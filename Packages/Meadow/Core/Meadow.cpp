@@ -81,7 +81,7 @@ bool Processed(MeadowParticlesC* s, int32_t engineFrame)
 
 void CalculateIfClaimed(MeadowParticlesC* s)
 {
-    if (s->isReadyForThreadedCalculations && Claim(s->isDoneThread))
+    if (Load(s->isReadyForThreadedCalculations) && Claim(s->isDoneThread))
         MeadowParticlesC::ThreadedCalculations(s);
 }
 
@@ -197,8 +197,7 @@ void MeadowC::SetTime()
 void MeadowC::Update()
 {
     // On the virtual clock each frame starts from what the previous frame's jobs produced.
-    if (Transil::IsVirtualClockRun() || waitForJobs)
-        WaitForJobs();
+    Settle();
     Store(activeThreads, 0);
     ++frameCount;
     isFirstUnsafeAutomaticFrames =
@@ -230,7 +229,7 @@ void MeadowC::Update()
         MeadowParticlesC* s = particleSystems->get_Item(i);
         if (s == nullptr || !IsLive(s) || !Processed(s, engineFrame)) {
             if (s != nullptr)
-                s->isReadyForThreadedCalculations = false;
+                Store(s->isReadyForThreadedCalculations, false);
             continue;
         }
         const int32_t count = particleSystems->get_Count();
@@ -244,7 +243,7 @@ void MeadowC::Update()
         if (count == 0 || i >= count)
             return;
         if (s->UpdateSystem() && i < particleSystems->get_Count() && particleSystems->get_Item(i) == s) {
-            s->isReadyForThreadedCalculations = s->PrepareThreadedCalculations();
+            Store(s->isReadyForThreadedCalculations, s->PrepareThreadedCalculations());
             if (Load(s->hasActiveParticles)) {
                 hasActiveParticleSystems = true;
                 switch (s->threadMethod) {
@@ -261,10 +260,10 @@ void MeadowC::Update()
                     break;
                 }
             } else {
-                s->isReadyForThreadedCalculations = false;
+                Store(s->isReadyForThreadedCalculations, false);
             }
         } else {
-            s->isReadyForThreadedCalculations = false;
+            Store(s->isReadyForThreadedCalculations, false);
         }
     }
     if (hasActiveParticleSystems)
@@ -387,7 +386,15 @@ void MeadowC::ThreadAggregator()
     ++threadAggregatorRuns;
 }
 
-void MeadowC::QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system)
+bool MeadowC::WaitsForJobs() { return Transil::IsVirtualClockRun() || waitForJobs; }
+
+void MeadowC::Settle()
+{
+    if (WaitsForJobs())
+        WaitForJobs();
+}
+
+void MeadowC::QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system, bool runHere)
 {
     {
         std::lock_guard<std::mutex> lock(s_JobsMutex);
@@ -407,7 +414,10 @@ void MeadowC::QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system)
             Transil::LogError("A Meadow job of %s raised: %s", who.c_str(), what.c_str());
         }
     });
-    Transil::ThreadPool::QueueUserWorkItem(counted);
+    if (runHere)
+        counted->Invoke(nullptr);
+    else
+        Transil::ThreadPool::QueueUserWorkItem(counted);
 }
 
 void MeadowC::WaitForJobs()

@@ -106,9 +106,24 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     template <class Work>
     static void RunAsync(MeadowParticlesC* system, Work work)
     {
-        QueueJob(Transil::NewDelegateFromLambda<Transil::WaitCallback>([work](Transil::Object*) { work(); }), system);
+        QueueJob(Transil::NewDelegateFromLambda<Transil::WaitCallback>([work](Transil::Object*) { work(); }), system,
+                 false);
     }
-    static void QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system);
+    // A system's background pass (count rebuild, lifetime timing, emission): queued as RunAsync, but run here and
+    // now when the frames wait for the jobs, so that what the rest of the frame sees does not hang on the
+    // workers' timing.
+    template <class Work>
+    static void RunBackground(MeadowParticlesC* system, Work work)
+    {
+        QueueJob(Transil::NewDelegateFromLambda<Transil::WaitCallback>([work](Transil::Object*) { work(); }), system,
+                 WaitsForJobs());
+    }
+    static void QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system, bool runHere);
+    // The frames wait for the jobs (the virtual clock, or tests).
+    static bool WaitsForJobs();
+    // Main-thread operations on a system's arrays (scripted emission) first let its jobs end when the frames wait
+    // for them, so that they come after this frame's calculation whatever the workers' timing.
+    static void Settle();
     // Waits until every job the package queued has ended (on the virtual clock, and when tests ask).
     static void WaitForJobs();
     static int32_t OutstandingJobs();

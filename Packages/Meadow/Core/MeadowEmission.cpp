@@ -13,6 +13,7 @@ namespace Meadow {
 
 void MeadowParticlesC::Emit(bool setEmission)
 {
+    MeadowC::Settle();
     emit = setEmission;
     if (setEmission) {
         simulationStarted = Load(MeadowC::globalTime);
@@ -74,6 +75,7 @@ int32_t MeadowParticlesC::EmitProcedure(Vector3 givePosition, Vector3 giveVeloci
 
 int32_t MeadowParticlesC::Emit(Vector3 givePosition, Vector3 giveVelocity, Color32 giveColor)
 {
+    MeadowC::Settle();
     source = SOURCEC::Script;
     const int32_t used = EmitProcedure(givePosition, giveVelocity, giveColor);
     if (particleSystemGameObject != nullptr)
@@ -84,6 +86,7 @@ int32_t MeadowParticlesC::Emit(Vector3 givePosition, Vector3 giveVelocity, Color
 void MeadowParticlesC::Emit(int32_t quantity, Vector3 givePosition, Vector3 randomVelocityMin,
                             Vector3 randomVelocityMax, Color32 giveColor)
 {
+    MeadowC::Settle();
     source = SOURCEC::Script;
     ThreadSafeEmit(quantity, givePosition, randomVelocityMin, randomVelocityMax, giveColor);
     if (particleSystemGameObject != nullptr)
@@ -93,6 +96,7 @@ void MeadowParticlesC::Emit(int32_t quantity, Vector3 givePosition, Vector3 rand
 void MeadowParticlesC::Emit(int32_t quantity, Vector3 randomPositionMin, Vector3 randomPositionMax,
                             Vector3 randomVelocityMin, Vector3 randomVelocityMax, Color32 giveColor)
 {
+    MeadowC::Settle();
     source = SOURCEC::Script;
     for (int32_t k = 0; k < quantity; ++k) {
         Vector3 position, velocity;

@@ -924,7 +924,7 @@ void MeadowParticlesC::OnDestroy()
 
 void MeadowParticlesC::NewCalculatedThread(MeadowParticlesC* system)
 {
-    if (system == nullptr || !system->isReadyForThreadedCalculations || Load(system->isYieldRefreshing))
+    if (system == nullptr || !Load(system->isReadyForThreadedCalculations) || Load(system->isYieldRefreshing))
         return;
     if (!Claim(system->isDoneThread))
         return;
@@ -937,7 +937,7 @@ void MeadowParticlesC::NewCalculatedThread(Transil::Array<MeadowParticlesC*>* sy
     auto* claimed = Transil::Array<MeadowParticlesC*>::New(systems->Length());
     int32_t count = 0;
     for (MeadowParticlesC* system : *systems) {
-        if (system != nullptr && system->isReadyForThreadedCalculations && !Load(system->isYieldRefreshing) &&
+        if (system != nullptr && Load(system->isReadyForThreadedCalculations) && !Load(system->isYieldRefreshing) &&
             system->threadMethod == ThreadMethodLocal::Inherit && Claim(system->isDoneThread))
             (*claimed)[count++] = system;
     }

@@ -61,6 +61,7 @@ void MeadowParticlesC::SetParticleCount(MeadowParticlesC* system, int32_t amount
 {
     if (system == nullptr || Load(system->isSettingParticleCount))
         return;
+    MeadowC::Settle();
     amount = std::max(amount, 0);
     {
         Transil::Lock lock(system);
@@ -78,7 +79,7 @@ void MeadowParticlesC::SetParticleCount(MeadowParticlesC* system, int32_t amount
         Store(system->threadHadNoActiveParticles, false);
         Store(system->isSettingParticleCount, true);
     }
-    MeadowC::RunAsync(system, [system, amount] {
+    MeadowC::RunBackground(system, [system, amount] {
         struct Done {
             MeadowParticlesC* system;
             ~Done() { Store(system->isSettingParticleCount, false); }
@@ -159,10 +160,11 @@ void MeadowParticlesC::SetLifetime(MeadowParticlesC* system, SORTINGC sorting, f
         return;
     if (system->GetCachedPtr() != 0 && !system->get_enabled())
         return;
+    MeadowC::Settle();
     if (system->internalRandom01 == nullptr)
         system->internalRandom01 = NewSystemRandom();
     Store(system->isSettingLifetime, true);
-    MeadowC::RunAsync(system, [system, sorting, time] {
+    MeadowC::RunBackground(system, [system, sorting, time] {
         struct Done {
             MeadowParticlesC* system;
             ~Done() { Store(system->isSettingLifetime, false); }
@@ -372,7 +374,7 @@ void MeadowParticlesC::Emission(MeadowParticlesC* system, bool emission, bool ca
         return;
     Store(system->hasActiveParticles, true);
     Store(system->threadHadNoActiveParticles, false);
-    MeadowC::RunAsync(system, [system, callRestEmission] {
+    MeadowC::RunBackground(system, [system, callRestEmission] {
         Transil::Lock lock(system);
         EmissionWork(system, callRestEmission);
     });
