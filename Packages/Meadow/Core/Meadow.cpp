@@ -68,8 +68,6 @@ void JobEnded()
         s_JobsEnded.notify_all();
 }
 
-bool IsLive(VexilEngine::Object* object) { return VexilEngine::Object::op_Implicit(object); }
-
 bool Processed(MeadowParticlesC* s, int32_t engineFrame)
 {
     const int32_t rate = std::max(s->updateRate, 1);  // below 1 counts as every frame

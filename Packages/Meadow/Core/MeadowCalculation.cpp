@@ -26,7 +26,9 @@ std::atomic<MeadowParticlesC*> s_FaultyPass{nullptr};
 std::atomic<int32_t> s_PassDelay{0};
 std::atomic<int32_t> s_MostOverlapping{0};
 
-Color32 ToBytes(Color c) { return Color32::op_ImplicitFromColor(c); }
+// As the engine's conversion: below 0 gives 0, above 1 gives 255, else c * 255 truncated (NaN gives 0).
+uint8_t ToByte(float c) { return c > 1.0f ? uint8_t(255) : (c > 0.0f ? uint8_t(c * 255.0f) : uint8_t(0)); }
+Color32 ToBytes(Color c) { return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 Color ToFloats(Color32 c) { return Color32::op_ImplicitToColor(c); }
 float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
@@ -44,12 +46,6 @@ struct PassArrays {
     Color32 *color, *scriptedColor, *initialColor;
     int32_t* lifetimeColorId;
 };
-
-template <class A>
-bool Fits(A* array, int32_t n)
-{
-    return array != nullptr && array->Length() == n;
-}
 
 template <class T>
 Transil::Array<T>* Sized(Transil::Array<T>*& array, int32_t n, T fill)
@@ -247,6 +243,32 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     const Vector3 parking = MeadowC::initialTargetPosition;
     const int32_t gradientCount = ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0;
     MeadowAxisConstraintsC* axes = ps->axisConstraints;
+    // The settings the pass reads for every particle, taken once.
+    const float k_t = ps->t;
+    const float k_maxVelocity = ps->maxVelocity;
+    const float k_damping = ps->damping;
+    const Vector3 k_gravity = ps->gravity;
+    const float k_velocityScale = ps->velocityScale;
+    const float k_particleMaskTime = ps->particleMaskTime;
+    const float k_localDeltaTime = ps->localDeltaTime;
+    const int32_t k_particleMask = ps->particleMask;
+    const float k_scale = ps->scale;
+    const COLORSOURCEC k_colorSource = ps->colorSource;
+    const SOURCEC k_source = ps->source;
+    const bool k_emit = ps->emit;
+    const bool k_loop = ps->loop;
+    const bool k_onlySourcePositioning = ps->onlySourcePositioning;
+    const bool k_onlyLifetimePositioning = ps->onlyLifetimePositioning;
+    const bool k_applyLifetimeSize = ps->applyLifetimeSize;
+    const bool k_applyVelocityBending = ps->applyVelocityBending;
+    const bool k_applyLifetimeVelocity = ps->applyLifetimeVelocity;
+    const bool k_applyLocalSpaceMovementCompensation = ps->applyLocalSpaceMovementCompensation;
+    const bool k_renderModeStretch = ps->renderModeStretch;
+    const bool k_rotateTowardsDirection = ps->rotateTowardsDirection;
+    const bool k_syncPositionsOnMainThread = ps->syncPositionsOnMainThread;
+    VexilEngine::Gradient* const k_lifetimeColor = ps->lifetimeColor;
+    const bool k_sourceUsesLifetimeAlpha = ps->sourceUsesLifetimeAlpha;
+    const float maxSpeedSquared = k_maxVelocity * k_maxVelocity;
     for (int32_t p = 0; p < Load(ps->particleCount); ++p) {
         // A count change or a refresh ends the pass without touching the new arrays.
         if (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing)) {
@@ -256,7 +278,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         }
         VexilEngine::ParticleSystem::Particle& record = a.record[p];
         if (!a.simulate[p]) {
-            if (a.rebirth[p] && ps->loop)
+            if (a.rebirth[p] && k_loop)
                 ps->InactivateParticle(p);
             continue;
         }
@@ -268,15 +290,15 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
 
         // Mask.
         bool masked = false;
-        if (p >= ps->particleMask) {
-            if (a.maskAlpha[p] < 1.0f && ps->particleMaskTime > 0.0f) {
-                a.maskAlpha[p] += ps->localDeltaTime * (1.0f / ps->particleMaskTime);
+        if (p >= k_particleMask) {
+            if (a.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
+                a.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
             } else {
                 a.maskAlpha[p] = 1.0f;
                 a.isMasked[p] = false;
             }
-        } else if (a.maskAlpha[p] > 0.0f && ps->particleMaskTime > 0.0f) {
-            a.maskAlpha[p] += ps->localDeltaTime * (-1.0f / ps->particleMaskTime);
+        } else if (a.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
+            a.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
         } else {
             a.isMasked[p] = true;
             a.maskAlpha[p] = 0.0f;
@@ -287,10 +309,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         // Colour.
         Color working;
         if (!a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p]) {
-            switch (ps->colorSource) {
+            switch (k_colorSource) {
             case COLORSOURCEC::LifetimeColors:
                 if (gradientCount == 0) {
-                    working = GradientAt(ps->lifetimeColor, nl);
+                    working = GradientAt(k_lifetimeColor, nl);
                 } else {
                     MeadowGradientC* entry = ps->lifetimeColors->get_Item(
                         ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
@@ -298,29 +320,28 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 }
                 break;
             case COLORSOURCEC::LifetimeColor:
-                working = GradientAt(ps->lifetimeColor, nl);
+                working = GradientAt(k_lifetimeColor, nl);
                 break;
             default:
-                working =
-                    ps->source == SOURCEC::Script ? ToFloats(a.scriptedColor[p]) : GradientAt(ps->lifetimeColor, nl);
-                if (ps->sourceUsesLifetimeAlpha)
-                    working.a = std::clamp(GradientAt(ps->lifetimeColor, nl).a, 0.0f, working.a);
+                working = k_source == SOURCEC::Script ? ToFloats(a.scriptedColor[p]) : GradientAt(k_lifetimeColor, nl);
+                if (k_sourceUsesLifetimeAlpha)
+                    working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
                 break;
             }
         } else {
             working = ToFloats(record.m_Color);
             if (a.changedByPropertyColorKeepAlpha[p] || a.changedByPropertyColorLerp[p])
-                working.a = std::clamp(GradientAt(ps->lifetimeColor, nl).a, 0.0f, working.a);
+                working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
         }
         const float alpha = a.maskAlpha[p];
         working = Color{working.r * alpha, working.g * alpha, working.b * alpha, working.a * alpha};
         record.m_Color = ToBytes(working);
         a.color[p] = record.m_Color;
 
-        if (ps->emit)
+        if (k_emit)
             SourceStage(ps, a, p, sourceMatrix, nl, ts);
         if (a.life[p] == 0.0f) {
-            if (!ps->onlyLifetimePositioning)
+            if (!k_onlyLifetimePositioning)
                 a.position[p] = a.targetPosition[p];
             a.initialColor[p] = ToBytes(working);
         }
@@ -332,17 +353,16 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             ps->InactivateParticle(p);
             parked = true;
         } else if (expired || a.birth[p] + a.life[p] > g + ownLifetime ||
-                   (a.isNonBirthed[p] && !ps->onlyLifetimePositioning && !ps->onlySourcePositioning)) {
+                   (a.isNonBirthed[p] && !k_onlyLifetimePositioning && !k_onlySourcePositioning)) {
             hidden = true;
         } else {
             if (!a.changedByPropertySize[p])
-                a.size[p] =
-                    a.initialSize[p] * ps->scale * (ps->applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
+                a.size[p] = a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
             record.m_Size = masked ? 0.0f : a.size[p];
-            if (ps->onlySourcePositioning || ps->onlyLifetimePositioning) {
-                if (ps->onlyLifetimePositioning && !ps->onlySourcePositioning) {
+            if (k_onlySourcePositioning || k_onlyLifetimePositioning) {
+                if (k_onlyLifetimePositioning && !k_onlySourcePositioning) {
                     if (!a.changedByPropertyTarget[p]) {
-                        if (ps->lifetimePositioningUsesSourceDirection && ps->source != SOURCEC::Script) {
+                        if (ps->lifetimePositioningUsesSourceDirection && k_source != SOURCEC::Script) {
                             a.position[p] = a.targetPosition[p] + a.targetDirection[p];
                         } else {
                             Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
@@ -351,7 +371,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                             a.position[p] = a.targetPosition[p] + l;
                         }
                     }
-                } else if (ps->source != SOURCEC::Script) {
+                } else if (k_source != SOURCEC::Script) {
                     a.position[p] = a.targetPosition[p];
                 }
                 a.previousTargetPosition[p] = a.targetPosition[p];
@@ -359,22 +379,22 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 record.m_Velocity = Vector3::get_zero();
             } else {
                 Vector3& v = a.velocity[p];
-                if (ps->applyVelocityBending) {
+                if (k_applyVelocityBending) {
                     const Vector3 bend = Vector3::Scale(v, ps->velocityBending);
                     const Vector3 d = ps->velocityBendingType == VELOCITYBENDINGTYPEC::SourcePosition
                                           ? (a.targetPosition[p] - a.position[p]).get_normalized()
                                           : (a.previousParticlePosition[p] - a.position[p]).get_normalized();
-                    v = v + Vector3::Reflect(bend, d) * ps->t;
+                    v = v + Vector3::Reflect(bend, d) * k_t;
                 }
                 a.previousTargetPosition[p] = a.targetPosition[p];
-                v = v - ps->gravity * ps->t;
-                if (ps->applyLifetimeVelocity)
-                    v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * ps->t;
+                v = v - k_gravity * k_t;
+                if (k_applyLifetimeVelocity)
+                    v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
                 if (!IsZero(v)) {
-                    if (v.get_magnitude() > ps->maxVelocity)
-                        v = Vector3::ClampMagnitude(v, ps->maxVelocity);
-                    if (ps->damping > 0.0f)
-                        v = Vector3::Lerp(v, Vector3::get_zero(), ps->t * ps->damping);
+                    if (v.get_sqrMagnitude() > maxSpeedSquared)
+                        v = Vector3::ClampMagnitude(v, k_maxVelocity);
+                    if (k_damping > 0.0f)
+                        v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
                     if (axes != nullptr) {
                         if (axes->x)
                             v.x = 0.0f;
@@ -384,16 +404,16 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                             v.z = 0.0f;
                     }
                     a.collisionParticlePosition[p] = a.previousParticlePosition[p];
-                    a.position[p] = a.position[p] + v * ps->velocityScale * ps->t;
-                    if (ps->applyLocalSpaceMovementCompensation) {
+                    a.position[p] = a.position[p] + v * k_velocityScale * k_t;
+                    if (k_applyLocalSpaceMovementCompensation) {
                         Vector3 compensation = a.localSpaceMovementCompensation[p];
                         if (ps->applyMovementCompensationLifetimeStrength)
                             compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
                         a.position[p] = a.position[p] + compensation;
                     }
-                    if (ps->renderModeStretch) {
+                    if (k_renderModeStretch) {
                         Vector3 stretched = Vector3::Slerp(
-                            record.m_Velocity, a.position[p] - a.previousParticlePosition[p], ps->t * ps->stretchSpeed);
+                            record.m_Velocity, a.position[p] - a.previousParticlePosition[p], k_t * ps->stretchSpeed);
                         if (ps->applyLifetimeStretching && lifetime > 0.0f)
                             stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / lifetime);
                         record.m_Velocity = stretched;
@@ -403,13 +423,13 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             reachRotation = true;
         }
         if (reachRotation) {
-            if (ps->rotateTowardsDirection) {
+            if (k_rotateTowardsDirection) {
                 if (a.life[p] != 0.0f)
                     a.rotation[p] = a.initialRotation[p] + SignedAngle(Vector3::get_up(),
                                                                        a.position[p] - a.previousParticlePosition[p],
                                                                        ps->rotationNormal);
             } else {
-                a.rotation[p] += ps->t * a.rotationSpeed[p];
+                a.rotation[p] += k_t * a.rotationSpeed[p];
             }
             if (a.life[p] > 0.0f)
                 record.set_rotation(a.rotation[p]);
@@ -423,7 +443,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         // Lifetime, death and rebirth (a parked slot only hands its record over).
         const float r = expired ? 3.0f : (g - a.birth[p]) / ownLifetime;
         if (!parked && (expired || a.life[p] >= lifetime)) {
-            if (!ps->loop && g > ps->simulationStarted + lifetime - 0.01f) {
+            if (!k_loop && g > ps->simulationStarted + lifetime - 0.01f) {
                 ps->loopExceeded = true;
                 if (p == ps->loopExceededOnParticle && r > 2.0f) {
                     if (ps->disableOnDone)
@@ -434,7 +454,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 if (ps->loopExceededOnParticle == -1)
                     ps->loopExceededOnParticle = p;
             }
-            if (g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || ps->source == SOURCEC::Script || !ps->emit) {
+            if (g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || k_source == SOURCEC::Script || !k_emit) {
                 ps->InactivateParticle(p);
             } else if (!a.changedByPropertyDeath[p] || g > a.death[p]) {
                 Rebirth(ps, p, ps->internalRandom01);
@@ -450,7 +470,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 record.m_Size = 0.0f;
             }
         }
-        if (!ps->syncPositionsOnMainThread)
+        if (!k_syncPositionsOnMainThread)
             record.m_Position = a.position[p];
         noActive = false;
     }

@@ -351,8 +351,6 @@ void CheckFinite(MeadowParticlesC* system, Vector3& field, Vector3 fallback, con
     }
 }
 
-bool IsLive(VexilEngine::Object* object) { return VexilEngine::Object::op_Implicit(object); }
-
 }  // namespace
 
 void MeadowParticlesC::Ctor()

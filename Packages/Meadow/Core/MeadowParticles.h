@@ -96,6 +96,15 @@ void Store(T& field, T value)
 {
     __atomic_store(&field, &value, __ATOMIC_RELEASE);
 }
+// An array of exactly n elements.
+template <class A>
+bool Fits(A* array, int32_t n)
+{
+    return array != nullptr && array->Length() == n;
+}
+// An engine object that lives (not null, not destroyed).
+inline bool IsLive(VexilEngine::Object* object) { return VexilEngine::Object::op_Implicit(object); }
+
 // Claims a flag that reads true by turning it false; only the caller that turned it calculates.
 inline bool Claim(bool& doneFlag)
 {

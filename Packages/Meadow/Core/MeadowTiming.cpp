@@ -22,12 +22,6 @@ Transil::Array<T>* NewFilled(int32_t n, T value)
     return array;
 }
 
-template <class A>
-bool Fits(A* array, int32_t n)
-{
-    return array != nullptr && array->Length() == n;
-}
-
 // Each system's generator: made on the main thread, seeded from the run's source (--seed) in creation order.
 Transil::Random* NewSystemRandom() { return Transil::New<Transil::Random>(); }
 
