@@ -77,6 +77,23 @@ bool Processed(MeadowParticlesC* s, int32_t engineFrame)
            !Load(s->isLoading) && engineFrame % rate == 0;
 }
 
+// The passes of systems a dispatch step claimed; a raise in one leaves the rest free to calculate next frame.
+void CalculateClaimed(Transil::Array<MeadowParticlesC*>* systems, int32_t count)
+{
+    struct ReleaseRest {
+        Transil::Array<MeadowParticlesC*>* systems;
+        int32_t count;
+        int32_t next = 0;
+        ~ReleaseRest()
+        {
+            for (int32_t i = next; i < count; ++i)
+                Store((*systems)[i]->isDoneThread, true);
+        }
+    } rest{systems, count};
+    while (rest.next < count)
+        MeadowParticlesC::ThreadedCalculations((*systems)[rest.next++]);
+}
+
 void CalculateIfClaimed(MeadowParticlesC* s)
 {
     if (Load(s->isReadyForThreadedCalculations) && Claim(s->isDoneThread))
@@ -305,21 +322,23 @@ void MeadowC::ThreadAggregator()
     }
     const bool startUp = isFirstUnsafeAutomaticFrames && threadMethod == ThreadMethod::Automatic;
     if ((hasLocalOneForAll || startUp) && Claim(isDoneThreadLocal)) {
-        // The local all-in-one job: the systems it claims, in list order.
+        // The local all-in-one job: the systems claimed here, on the main thread, in list order.
         auto* systems = Transil::Array<MeadowParticlesC*>::New(count);
-        for (int32_t i = 0; i < count; ++i)
-            (*systems)[i] = list->get_Item(i);
+        int32_t claimed = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            MeadowParticlesC* s = list->get_Item(i);
+            if (s != nullptr && (s->threadMethod == ThreadMethodLocal::OneForAll || startUp) &&
+                Load(s->isReadyForThreadedCalculations) && Claim(s->isDoneThread))
+                (*systems)[claimed++] = s;
+        }
         MeadowC* manager = this;
-        RunAsync(nullptr, [manager, systems, startUp] {
+        RunAsync(nullptr, [manager, systems, claimed] {
             struct Done {
                 MeadowC* manager;
                 ~Done() { Store(manager->isDoneThreadLocal, true); }
             } done{manager};
             Transil::Lock lock(manager->lockerLocal);
-            for (MeadowParticlesC* s : *systems) {
-                if (s != nullptr && (s->threadMethod == ThreadMethodLocal::OneForAll || startUp))
-                    CalculateIfClaimed(s);
-            }
+            CalculateClaimed(systems, claimed);
         });
     }
     switch (threadMethod) {
@@ -340,19 +359,21 @@ void MeadowC::ThreadAggregator()
     case ThreadMethod::OneForAll:
         if (Claim(isDoneThread)) {
             auto* systems = Transil::Array<MeadowParticlesC*>::New(count);
-            for (int32_t i = 0; i < count; ++i)
-                (*systems)[i] = list->get_Item(i);
+            int32_t claimed = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                MeadowParticlesC* s = list->get_Item(i);
+                if (s != nullptr && s->threadMethod == ThreadMethodLocal::Inherit &&
+                    Load(s->isReadyForThreadedCalculations) && Claim(s->isDoneThread))
+                    (*systems)[claimed++] = s;
+            }
             MeadowC* manager = this;
-            RunAsync(nullptr, [manager, systems] {
+            RunAsync(nullptr, [manager, systems, claimed] {
                 struct Done {
                     MeadowC* manager;
                     ~Done() { Store(manager->isDoneThread, true); }
                 } done{manager};
                 Transil::Lock lock(manager->locker);
-                for (MeadowParticlesC* s : *systems) {
-                    if (s != nullptr && s->threadMethod == ThreadMethodLocal::Inherit)
-                        CalculateIfClaimed(s);
-                }
+                CalculateClaimed(systems, claimed);
             });
         }
         break;

@@ -14,20 +14,25 @@ namespace Meadow {
 void MeadowParticlesC::Emit(bool setEmission)
 {
     MeadowC::Settle();
-    emit = setEmission;
+    {
+        Transil::Lock lock(this);  // after any running pass of this system
+        emit = setEmission;
+        if (setEmission) {
+            simulationStarted = Load(MeadowC::globalTime);
+            loopExceeded = false;
+            loopExceededOnParticle = -1;
+        } else {
+            emissionStopped = Load(MeadowC::globalTime);
+        }
+        previousEmission = setEmission;
+    }
     if (setEmission) {
-        simulationStarted = Load(MeadowC::globalTime);
-        loopExceeded = false;
-        loopExceededOnParticle = -1;
         Emission(thisInstance != nullptr ? thisInstance : this, true, true);
         if (particleSystemGameObject != nullptr)
             particleSystemGameObject->SetActive(true);
-    } else {
-        emissionStopped = Load(MeadowC::globalTime);
-        if (clearParticlesOnEmissionStop)
-            InactivateParticles();
+    } else if (clearParticlesOnEmissionStop) {
+        InactivateParticles();
     }
-    previousEmission = setEmission;
 }
 
 int32_t MeadowParticlesC::EmitProcedure(Vector3 givePosition, Vector3 giveVelocity, Color32 giveColor)
