@@ -32,6 +32,12 @@ Color32 ToBytes(Color c) { return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b),
 Color ToFloats(Color32 c) { return Color32::op_ImplicitToColor(c); }
 float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteRecord(const VexilEngine::ParticleSystem::Particle& r)
+{
+    return Finite(r.m_Position) && Finite(r.m_Velocity) && std::isfinite(r.m_Size) && std::isfinite(r.m_Rotation) &&
+           std::isfinite(r.m_Lifetime);
+}
 
 // The arrays of one pass, checked once: every one holds n elements.
 struct PassArrays {
@@ -472,6 +478,17 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         }
         if (!k_syncPositionsOnMainThread)
             record.m_Position = a.position[p];
+        // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
+        // to the engine as a non-finite number.
+        if (!FiniteRecord(record) || !Finite(a.position[p]) || !Finite(a.velocity[p])) {
+            a.position[p] = parking;
+            a.velocity[p] = Vector3::get_zero();
+            record.m_Position = parking;
+            record.m_Velocity = Vector3::get_zero();
+            record.m_Size = 0.0f;
+            record.m_Rotation = 0.0f;
+            record.m_Lifetime = 0.1f;
+        }
         noActive = false;
     }
     Store(ps->threadHadNoActiveParticles, noActive);

@@ -4,9 +4,12 @@
 // effective lifetime of 0, damaged stored settings, negative lookups, a missing manager resource).
 #include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
 
+#include "Packages/Meadow/Fuzz/MeadowFieldsRun.h"
+
 #include "TestSupport/LogCapture.h"
 
 #include <cmath>
+#include <cstring>
 
 using Meadow::MeadowC;
 using Meadow::MeadowParticlesC;
@@ -362,6 +365,47 @@ TEST_F(MeadowCore, DamagedStoredSettingsReadAsDefaultsAndAZeroUpdateRateCountsAs
     EXPECT_NE(text.find("the stored 'sorting' is no member of its enumeration"), std::string::npos) << text;
     for (const auto& record : *system->particleCache)
         EXPECT_TRUE(std::isfinite(record.m_Position.x) && std::isfinite(record.m_Position.y));
+}
+
+}  // namespace
+}  // namespace MeadowTest
+
+namespace MeadowTest {
+namespace {
+
+// The fuzz target's run (Fuzz/MeadowFieldsRun.h) over random stored settings, and over settings made of the
+// values that break arithmetic: every record handed to the engine stays finite.
+TEST_F(MeadowCore, RandomStoredSettingsHandTheEngineOnlyFiniteRecords)
+{
+    MakeManager();
+    Frame();
+    ASSERT_TRUE(MeadowC::IsReady());
+    int failedRun = -1;
+    std::string text;
+    {
+        LogCapture log;
+        Transil::Random* random = Transil::Random::New(11);
+        std::vector<uint8_t> bytes(256);
+        const float hostile[] = {NAN, INFINITY, -INFINITY, 3e38f, -3e38f, 0.0f, -0.0f, 1e-38f, 2.0f};
+        for (int run = 0; run < 300; ++run) {
+            for (size_t i = 0; i < bytes.size(); i += 4) {
+                const float value =
+                    run % 2 == 0 ? hostile[random->NextRange(0, 9)] : float(random->NextDouble() * 8.0 - 2.0);
+                uint32_t word = uint32_t(random->Next());
+                if (random->NextRange(0, 3) != 0)
+                    std::memcpy(&word, &value, 4);
+                std::memcpy(&bytes[i], &word, 4);
+            }
+            bytes[0] = uint8_t(random->NextRange(0, 64));  // a count the run can afford
+            bytes[1] = bytes[2] = bytes[3] = 0;
+            if (!Meadow::Fuzz::RunStoredSettings(bytes.data(), bytes.size())) {
+                failedRun = run;
+                break;
+            }
+        }
+        text = log.Stop();
+    }
+    EXPECT_EQ(failedRun, -1) << text.substr(0, 2000);
 }
 
 }  // namespace
