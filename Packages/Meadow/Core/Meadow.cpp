@@ -96,7 +96,7 @@ void CalculateClaimed(Transil::Array<MeadowParticlesC*>* systems, int32_t count)
 
 void CalculateIfClaimed(MeadowParticlesC* s)
 {
-    if (Load(s->isReadyForThreadedCalculations) && Claim(s->isDoneThread))
+    if (ClaimForFrame(s))
         MeadowParticlesC::ThreadedCalculations(s);
 }
 
@@ -327,8 +327,7 @@ void MeadowC::ThreadAggregator()
         int32_t claimed = 0;
         for (int32_t i = 0; i < count; ++i) {
             MeadowParticlesC* s = list->get_Item(i);
-            if (s != nullptr && (s->threadMethod == ThreadMethodLocal::OneForAll || startUp) &&
-                Load(s->isReadyForThreadedCalculations) && Claim(s->isDoneThread))
+            if (s != nullptr && (s->threadMethod == ThreadMethodLocal::OneForAll || startUp) && ClaimForFrame(s))
                 (*systems)[claimed++] = s;
         }
         MeadowC* manager = this;
@@ -362,8 +361,7 @@ void MeadowC::ThreadAggregator()
             int32_t claimed = 0;
             for (int32_t i = 0; i < count; ++i) {
                 MeadowParticlesC* s = list->get_Item(i);
-                if (s != nullptr && s->threadMethod == ThreadMethodLocal::Inherit &&
-                    Load(s->isReadyForThreadedCalculations) && Claim(s->isDoneThread))
+                if (s != nullptr && s->threadMethod == ThreadMethodLocal::Inherit && ClaimForFrame(s))
                     (*systems)[claimed++] = s;
             }
             MeadowC* manager = this;

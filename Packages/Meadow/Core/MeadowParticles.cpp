@@ -629,7 +629,8 @@ void MeadowParticlesC::Awake()
     gameObjectName = get_gameObject()->get_name();
     CheckStoredSettings();
     CheckReferences();
-    MeadowC* manager = Load(MeadowC::reference);
+    // The scene's manager, also before its own start-up made it the reference.
+    MeadowC* manager = MeadowC::EnsureReference();
     if (manager != nullptr) {
         if (!manager->particleSystems->Contains(thisInstance))
             manager->particleSystems->Add(thisInstance);
@@ -674,7 +675,7 @@ void MeadowParticlesC::OnEnable()
     stRot = Quaternion::get_identity();
     stSca = Vector3{1.0f, 1.0f, 1.0f};
     stDir = Vector3::get_zero();
-    if (Load(MeadowC::reference) == nullptr)
+    if (MeadowC::EnsureReference() == nullptr)
         return;  // inert: the missing manager was logged once
     if (particleCache == nullptr || particleCache->Length() == 0) {
         SetParticleCount(thisInstance, particleCount);
@@ -686,7 +687,7 @@ void MeadowParticlesC::OnEnable()
 
 void MeadowParticlesC::Start()
 {
-    if (isSnapshot || Load(MeadowC::reference) == nullptr)
+    if (isSnapshot || MeadowC::EnsureReference() == nullptr)
         return;
     if (get_gameObject()->get_activeInHierarchy() && get_gameObject()->get_activeSelf())
         StartCoroutine(Boot());
@@ -920,11 +921,17 @@ void MeadowParticlesC::OnDestroy()
         manager->particleSystems->Remove(this);
 }
 
+bool ClaimForFrame(MeadowParticlesC* system)
+{
+    if (!Load(system->isReadyForThreadedCalculations) || !Claim(system->isDoneThread))
+        return false;
+    Store(system->isReadyForThreadedCalculations, false);
+    return true;
+}
+
 void MeadowParticlesC::NewCalculatedThread(MeadowParticlesC* system)
 {
-    if (system == nullptr || !Load(system->isReadyForThreadedCalculations) || Load(system->isYieldRefreshing))
-        return;
-    if (!Claim(system->isDoneThread))
+    if (system == nullptr || Load(system->isYieldRefreshing) || !ClaimForFrame(system))
         return;
     MeadowC::RunAsync(system, [system] { ThreadedCalculations(system); });
 }
@@ -935,8 +942,8 @@ void MeadowParticlesC::NewCalculatedThread(Transil::Array<MeadowParticlesC*>* sy
     auto* claimed = Transil::Array<MeadowParticlesC*>::New(systems->Length());
     int32_t count = 0;
     for (MeadowParticlesC* system : *systems) {
-        if (system != nullptr && Load(system->isReadyForThreadedCalculations) && !Load(system->isYieldRefreshing) &&
-            system->threadMethod == ThreadMethodLocal::Inherit && Claim(system->isDoneThread))
+        if (system != nullptr && !Load(system->isYieldRefreshing) &&
+            system->threadMethod == ThreadMethodLocal::Inherit && ClaimForFrame(system))
             (*claimed)[count++] = system;
     }
     if (count == 0)

@@ -112,6 +112,11 @@ inline bool Claim(bool& doneFlag)
     return __atomic_compare_exchange_n(&doneFlag, &expected, false, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
 }
 
+struct MeadowParticlesC;
+// Claims a system ready for this frame's calculation; the claim also spends the frame's readiness, so no later
+// dispatch step of the same frame calculates it again.
+bool ClaimForFrame(MeadowParticlesC* system);
+
 struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(MeadowParticlesC);
     SOURCEC source;
