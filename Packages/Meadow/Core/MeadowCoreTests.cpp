@@ -410,3 +410,84 @@ TEST_F(MeadowCore, RandomStoredSettingsHandTheEngineOnlyFiniteRecords)
 
 }  // namespace
 }  // namespace MeadowTest
+
+namespace MeadowTest {
+namespace {
+
+TEST_F(MeadowCore, WithoutTheManagerResourceOneErrorAndEverySystemInert)
+{
+    LogCapture log;
+    MeadowParticlesC* first = MakeSystem("First", 10);
+    MeadowParticlesC* second = MakeSystem("Second", 10);
+    Frames(5);
+    const std::string text = log.Stop();
+    const std::string needle = "need the resource \"Meadow Manager\"";
+    const size_t at = text.find(needle);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(needle, at + 1), std::string::npos) << "logged once";
+    EXPECT_FALSE(first->Initialized());
+    EXPECT_FALSE(second->Initialized());
+    EXPECT_EQ(first->particleCache, nullptr);
+}
+
+TEST_F(MeadowCore, TheManagersThreadBoundsAndADuplicatedIdentifier)
+{
+    struct Case {
+        int32_t maxThreads, expected;
+    };
+    for (const Case& c : {Case{0, 1}, Case{500, 128}}) {
+        VexilEngine::GameObject* object = MakeObject("Bounded");
+        object->SetActive(false);
+        MeadowC* manager = object->AddComponent<MeadowC>();
+        manager->maxThreads = c.maxThreads;
+        object->SetActive(true);
+        EXPECT_EQ(manager->maxThreads, c.expected);
+        VexilEngine::Object::DestroyImmediate(object);
+        MeadowC::ResetStatics();
+        MeadowC::waitForJobs = true;
+    }
+    // A later copy of a system (a duplicated game object) takes the list's count as its identifier.
+    MakeManager();
+    MeadowParticlesC* first = MakeSystem("A", 4);
+    UntilInitialized();
+    ASSERT_EQ(first->particleSystemId, 0);
+    MeadowParticlesC* second = MakeSystem("A copy", 4, [](MeadowParticlesC* s) { s->particleSystemId = 0; });
+    UntilInitialized();
+    EXPECT_EQ(second->particleSystemId, 2) << "the list's count";
+    EXPECT_EQ(first->particleSystemId, 0);
+}
+
+TEST_F(MeadowCore, ACountChangeRefreshesAndASnapshotNeverRegisters)
+{
+    MeadowC* manager = MakeManager();
+    MeadowParticlesC* system = MakeSystem("Counted", 4);
+    MeadowParticlesC* snapshot = MakeSystem("Snapshot", 4, [](MeadowParticlesC* s) { s->isSnapshot = true; });
+    UntilInitialized(10);
+    EXPECT_FALSE(manager->particleSystems->Contains(snapshot));
+    EXPECT_EQ(snapshot->particleCache, nullptr);
+    system->particleCount = 9;
+    Frame();
+    EXPECT_EQ(system->particleCache->Length(), 9);
+    m_Systems = {system};
+    UntilInitialized();
+    EXPECT_TRUE(system->Initialized());
+    EXPECT_EQ(system->meadowCache->life->Length(), 9);
+}
+
+TEST_F(MeadowCore, DisableOnDoneInactivatesTheObjectAfterTheLastParticle)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("Once", 4, [](MeadowParticlesC* s) {
+        s->loop = false;
+        s->disableOnDone = true;
+        s->lifetime = 0.2f;
+        s->sorting = SORTINGC::Burst;
+    });
+    UntilInitialized();
+    for (int i = 0; i < 120 && system->get_gameObject()->get_activeSelf(); ++i)
+        Frame();
+    EXPECT_FALSE(system->get_gameObject()->get_activeSelf());
+}
+
+}  // namespace
+}  // namespace MeadowTest
