@@ -6,6 +6,8 @@
 
 #include "Packages/Meadow/Fuzz/MeadowFieldsRun.h"
 
+#include "Runtime/ScriptingAPI/InputClasses.h"
+
 #include "TestSupport/LogCapture.h"
 
 #include <cmath>
@@ -487,6 +489,48 @@ TEST_F(MeadowCore, DisableOnDoneInactivatesTheObjectAfterTheLastParticle)
     for (int i = 0; i < 120 && system->get_gameObject()->get_activeSelf(); ++i)
         Frame();
     EXPECT_FALSE(system->get_gameObject()->get_activeSelf());
+}
+
+}  // namespace
+}  // namespace MeadowTest
+
+namespace MeadowTest {
+namespace {
+
+TEST_F(MeadowPass, RebirthsDealTheGradientsInTurnAndTurnTowardsAZeroVelocityBy90)
+{
+    MeadowParticlesC* system = Alive([](MeadowParticlesC* s) {
+        s->colorSource = Meadow::COLORSOURCEC::LifetimeColors;
+        for (int i = 0; i < 3; ++i)
+            s->lifetimeColors->Add(Transil::New<Meadow::MeadowGradientC>());
+        s->rotateTowardsDirection = true;
+    });
+    system->lifetimeColorId = 0;
+    std::vector<int32_t> ids;
+    for (int32_t p : {0, 1, 2, 3}) {
+        (*system->meadowCache->initialRotation)[p] = 10.0f;
+        MeadowParticlesC::Rebirth(system, p, system->internalRandom01);
+        ids.push_back((*system->meadowCache->lifetimeColorId)[p]);
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 0, 1}));
+    EXPECT_FLOAT_EQ((*system->meadowCache->rotation)[0], 100.0f);
+}
+
+TEST_F(MeadowCore, AnUpdateRateOfThreeCalculatesEveryThirdFrame)
+{
+    MeadowC* manager = MakeManager();
+    manager->threadMethod = Meadow::ThreadMethod::NoThreads;
+    MeadowParticlesC* system = MakeSystem("Slow", 4, [](MeadowParticlesC* s) { s->updateRate = 3; });
+    UntilInitialized();
+    Frames(2);
+    std::vector<int> calculated;
+    for (int i = 0; i < 9; ++i) {
+        const float before = system->lastTimeUpdated;
+        Frame();
+        if (system->lastTimeUpdated != before)
+            calculated.push_back(VexilEngine::Time::get_frameCount() % 3);
+    }
+    EXPECT_EQ(calculated, (std::vector<int>{0, 0, 0}));
 }
 
 }  // namespace
