@@ -27,6 +27,10 @@ file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 file(GLOB builtin_files ${BUILTIN}/*.json ${BUILTIN}/*.shader ${BUILTIN}/*.png ${BUILTIN}/*.txt)
 file(COPY ${builtin_files} DESTINATION ${OUT})
+# The packages' built-in files (cmake/ComposePackageAssets.cmake), which their assets name by these paths.
+if(IS_DIRECTORY ${BUILTIN}/Packages)
+  file(COPY ${BUILTIN}/Packages DESTINATION ${OUT})
+endif()
 file(COPY ${GAME}/Lists ${GAME}/Prefabs ${GAME}/Shaders DESTINATION ${OUT})
 
 # The text inside the outer brackets of the JSON array text array_text, into out (empty for an empty array).
