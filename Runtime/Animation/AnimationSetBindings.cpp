@@ -2,15 +2,17 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/GenericBindingCache.h"
+#include "Runtime/Animation/Internal/AnimationShared.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 
+using animation_internal::kTransformClassID;
+
 namespace {
 
-constexpr int kTransformClassID = 4;
 constexpr UInt32 kNotStoredType = 10;
 constexpr UInt8 kParameterCustomType = 8;
 

@@ -21,20 +21,18 @@
 #include <cstring>
 #include <string>
 
+using animation_internal::IsOn;
+using animation_internal::kGameObjectClassID;
 using animation_internal::kTransilBehaviourClassID;
 
 namespace {
 
-constexpr int kGameObjectClassID = 1;
 constexpr int kTransilScriptClassID = 115;
 constexpr UInt32 kNotAnimatableMetaFlag = 0x800000;
 constexpr UInt32 kBoolAsByteMetaFlag = 0x100;
 constexpr int kClassTypeKind = 18;
-constexpr float kOnThreshold = 0.001f;
 
 GenericAnimationBindingCache* s_Cache = nullptr;
-
-bool IsOn(float value) { return value > kOnThreshold || value < -kOnThreshold; }
 
 SInt32 AnimatableType(const TypeTreeCursor& node)
 {

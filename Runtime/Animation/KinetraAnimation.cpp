@@ -14,8 +14,6 @@ using namespace animation_internal;
 
 namespace {
 
-constexpr int kRendererClassID = 25;
-
 // A renderer binding seen through IAnimationBinding: the bound word travels in the value index.
 class RendererBindingAdapter final : public IAnimationBinding {
 public:

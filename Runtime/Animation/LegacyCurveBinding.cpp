@@ -22,10 +22,10 @@ namespace {
 
 using animation_internal::kTransilBehaviourClassID;
 
+using animation_internal::IsOn;
+using animation_internal::kGameObjectClassID;
 using animation_internal::kRendererClassID;
 using animation_internal::kTransformClassID;
-
-constexpr int kGameObjectClassID = 1;
 
 constexpr int kSkinnedMeshRendererClassID = 137;
 
@@ -39,8 +39,6 @@ UInt32 PjwHash(const char* text)
     }
     return h;
 }
-
-bool IsOn(float value) { return value > 0.001f || value < -0.001f; }
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
