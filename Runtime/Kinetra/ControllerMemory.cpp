@@ -1,0 +1,467 @@
+#include "Runtime/Kinetra/ControllerMemory.h"
+
+namespace kinetra {
+
+namespace {
+
+UInt32 LeafCapacity(const AnimationSet* set) { return set != nullptr ? set->m_MaxBlendCount : 2; }
+
+UInt32 CountBoolParameters(const ValueArrayConstant* values)
+{
+    UInt32 count = 0;
+    if (values != nullptr) {
+        for (const ValueConstant& value : values->m_ValueArray)
+            count += value.m_Type == kBoolType || value.m_Type == kTriggerType ? 1 : 0;
+    }
+    return count;
+}
+
+void CreateMotionSetLeaves(MotionSetLeaves& leaves, UInt32 capacity, memory::Allocator& allocator)
+{
+    leaves.m_Count = 0;
+    leaves.m_ClipIndex = allocator.ConstructArray<SInt32>(capacity);
+    leaves.m_Weight = allocator.ConstructArray<float>(capacity);
+    leaves.m_TimeScale = allocator.ConstructArray<float>(capacity);
+    leaves.m_Mirror = allocator.ConstructArray<bool>(capacity);
+    leaves.m_CycleOffset = allocator.ConstructArray<float>(capacity);
+    const bool complete = leaves.m_ClipIndex != nullptr && leaves.m_Weight != nullptr &&
+                          leaves.m_TimeScale != nullptr && leaves.m_Mirror != nullptr &&
+                          leaves.m_CycleOffset != nullptr;
+    leaves.m_Capacity = complete ? capacity : 0;
+}
+
+void DestroyMotionSetLeaves(MotionSetLeaves& leaves, memory::Allocator& allocator)
+{
+    allocator.Deallocate(leaves.m_ClipIndex);
+    allocator.Deallocate(leaves.m_Weight);
+    allocator.Deallocate(leaves.m_TimeScale);
+    allocator.Deallocate(leaves.m_Mirror);
+    allocator.Deallocate(leaves.m_CycleOffset);
+}
+
+void CreateStateOutput(StateOutput& output, UInt32 motionSets, UInt32 capacity, memory::Allocator& allocator)
+{
+    output.m_MotionSetLeaves = allocator.ConstructArray<MotionSetLeaves>(motionSets);
+    for (UInt32 m = 0; output.m_MotionSetLeaves != nullptr && m < motionSets; ++m)
+        CreateMotionSetLeaves(output.m_MotionSetLeaves[m], capacity, allocator);
+}
+
+void DestroyStateOutput(StateOutput& output, UInt32 motionSets, memory::Allocator& allocator)
+{
+    for (UInt32 m = 0; output.m_MotionSetLeaves != nullptr && m < motionSets; ++m)
+        DestroyMotionSetLeaves(output.m_MotionSetLeaves[m], allocator);
+    allocator.Deallocate(output.m_MotionSetLeaves);
+}
+
+void CreateBlendingState(BlendingState& state, const EvaluationBindings& bindings, memory::Allocator& allocator)
+{
+    state.m_DynamicValuesBlending = CreateValueArray(bindings.m_BoundValues, allocator);
+    state.m_DynamicValuesBlendingMask = CreateValueArrayMask(bindings.m_BoundValues, allocator);
+    if (bindings.m_Avatar != nullptr && IsHumanAvatar(*bindings.m_Avatar))
+        state.m_HumanPoseBlending = allocator.Construct<HumanPose>();
+}
+
+void DestroyBlendingState(BlendingState& state, memory::Allocator& allocator)
+{
+    DestroyValueArray(state.m_DynamicValuesBlending.Get(), allocator);
+    DestroyValueArrayMask(state.m_DynamicValuesBlendingMask.Get(), allocator);
+    allocator.Deallocate(state.m_HumanPoseBlending.Get());
+    state = BlendingState();
+}
+
+BlendTreeWorkspaceSet* CreateBlendTreeWorkspaceSet(UInt32 motionSets, UInt32 capacity, UInt32 nodes,
+                                                   memory::Allocator& allocator)
+{
+    BlendTreeWorkspaceSet* set = allocator.Construct<BlendTreeWorkspaceSet>();
+    if (set == nullptr)
+        return nullptr;
+    set->m_Inputs = allocator.ConstructArray<BlendTreeInput*>(motionSets);
+    set->m_Outputs = allocator.ConstructArray<BlendTreeOutput*>(motionSets);
+    set->m_Workspaces = allocator.ConstructArray<BlendTreeWorkspace*>(motionSets);
+    if (set->m_Inputs == nullptr || set->m_Outputs == nullptr || set->m_Workspaces == nullptr)
+        return set;
+    set->m_MotionSetCount = motionSets;
+    for (UInt32 m = 0; m < motionSets; ++m) {
+        set->m_Inputs[m] = allocator.Construct<BlendTreeInput>();
+        set->m_Outputs[m] = CreateBlendTreeOutput(capacity, allocator);
+        set->m_Workspaces[m] = CreateBlendTreeWorkspace(nodes, allocator);
+    }
+    return set;
+}
+
+void DestroyBlendTreeWorkspaceSet(BlendTreeWorkspaceSet* set, memory::Allocator& allocator)
+{
+    if (set == nullptr)
+        return;
+    for (UInt32 m = 0; m < set->m_MotionSetCount; ++m) {
+        allocator.Deallocate(set->m_Inputs[m]);
+        DestroyBlendTreeOutput(set->m_Outputs[m], allocator);
+        DestroyBlendTreeWorkspace(set->m_Workspaces[m], allocator);
+    }
+    allocator.Deallocate(set->m_Inputs);
+    allocator.Deallocate(set->m_Outputs);
+    allocator.Deallocate(set->m_Workspaces);
+    allocator.Deallocate(set);
+}
+
+const StateMachineConstant* GetMachine(const ControllerConstant& controller, UInt32 index)
+{
+    return index < controller.m_StateMachineArray.m_Count ? controller.m_StateMachineArray[index].Get() : nullptr;
+}
+
+}  // namespace
+
+StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& machine, memory::Allocator& allocator)
+{
+    StateMachineMemory* memory = allocator.Construct<StateMachineMemory>();
+    if (memory == nullptr)
+        return nullptr;
+    float* weights = allocator.ConstructArray<float>(machine.m_MotionSetCount);
+    memory->m_MotionSetCount = weights != nullptr ? machine.m_MotionSetCount : 0;
+    memory->m_MotionSetAutoWeightArray = weights;
+    memory->m_CurrentStateIndex =
+        machine.m_DefaultState < machine.m_StateConstantArray.m_Count ? machine.m_DefaultState : 0;
+    return memory;
+}
+
+void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& allocator)
+{
+    if (memory == nullptr)
+        return;
+    allocator.Deallocate(memory->m_MotionSetAutoWeightArray.Get());
+    allocator.Deallocate(memory);
+}
+
+StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& machine, UInt32 leafCapacity,
+                                             memory::Allocator& allocator)
+{
+    StateMachineOutput* output = allocator.Construct<StateMachineOutput>();
+    if (output == nullptr)
+        return nullptr;
+    CreateStateOutput(output->m_CurrentState, machine.m_MotionSetCount, leafCapacity, allocator);
+    CreateStateOutput(output->m_NextState, machine.m_MotionSetCount, leafCapacity, allocator);
+    const bool complete =
+        output->m_CurrentState.m_MotionSetLeaves != nullptr && output->m_NextState.m_MotionSetLeaves != nullptr;
+    output->m_MotionSetCount = complete ? machine.m_MotionSetCount : 0;
+    return output;
+}
+
+void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& allocator)
+{
+    if (output == nullptr)
+        return;
+    DestroyStateOutput(output->m_CurrentState, output->m_MotionSetCount, allocator);
+    DestroyStateOutput(output->m_NextState, output->m_MotionSetCount, allocator);
+    allocator.Deallocate(output);
+}
+
+StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& machine, UInt32 leafCapacity,
+                                                   memory::Allocator& allocator)
+{
+    StateMachineWorkspace* workspace = allocator.Construct<StateMachineWorkspace>();
+    if (workspace == nullptr)
+        return nullptr;
+    workspace->m_BlendTrees = CreateBlendTreeWorkspaceSet(machine.m_MotionSetCount, leafCapacity,
+                                                          GetLargestBlendTreeNodeCount(machine), allocator);
+    return workspace;
+}
+
+void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allocator& allocator)
+{
+    if (workspace == nullptr)
+        return;
+    DestroyBlendTreeWorkspaceSet(workspace->m_BlendTrees, allocator);
+    allocator.Deallocate(workspace);
+}
+
+LeafOutputs* CreateLeafOutputs(const ValueArrayConstant* boundValues, UInt32 count, memory::Allocator& allocator)
+{
+    LeafOutputs* outputs = allocator.Construct<LeafOutputs>();
+    if (outputs == nullptr)
+        return nullptr;
+    outputs->m_Values = allocator.ConstructArray<ValueArray*>(count);
+    outputs->m_Weights = allocator.ConstructArray<float>(count);
+    if (outputs->m_Values == nullptr || outputs->m_Weights == nullptr)
+        return outputs;
+    outputs->m_Count = count;
+    for (UInt32 i = 0; i < count; ++i)
+        outputs->m_Values[i] = CreateValueArray(boundValues, allocator);
+    return outputs;
+}
+
+void DestroyLeafOutputs(LeafOutputs* outputs, memory::Allocator& allocator)
+{
+    if (outputs == nullptr)
+        return;
+    for (UInt32 i = 0; i < outputs->m_Count; ++i)
+        DestroyValueArray(outputs->m_Values[i], allocator);
+    allocator.Deallocate(outputs->m_Values);
+    allocator.Deallocate(outputs->m_Weights);
+    allocator.Deallocate(outputs);
+}
+
+AvatarMemory* CreateAvatarMemory(const AvatarConstant*, memory::Allocator& allocator)
+{
+    return allocator.Construct<AvatarMemory>();
+}
+
+void FreeBlock(AvatarMemory* memory, memory::Allocator& allocator) { allocator.Deallocate(memory); }
+
+AvatarInput* CreateAvatarInput(const ControllerConstant* controller, memory::Allocator& allocator)
+{
+    AvatarInput* input = allocator.Construct<AvatarInput>();
+    if (input == nullptr)
+        return nullptr;
+    const UInt32 layers = controller != nullptr ? controller->m_LayerArray.m_Count : 0;
+    input->m_GotoStateInfos = allocator.ConstructArray<GotoStateInfo>(layers);
+    input->m_LayerCount = input->m_GotoStateInfos != nullptr ? layers : 0;
+    return input;
+}
+
+void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator)
+{
+    if (input == nullptr)
+        return;
+    allocator.Deallocate(input->m_GotoStateInfos);
+    allocator.Deallocate(input);
+}
+
+AvatarOutput* CreateAvatarOutput(const EvaluationBindings& bindings, memory::Allocator& allocator)
+{
+    AvatarOutput* output = allocator.Construct<AvatarOutput>();
+    if (output == nullptr)
+        return nullptr;
+    output->m_DynamicValuesOutput = CreateValueArray(bindings.m_BoundValues, allocator);
+    if (output->m_DynamicValuesOutput != nullptr && bindings.m_DefaultValues != nullptr)
+        ValueArrayCopy(*bindings.m_DefaultValues, *output->m_DynamicValuesOutput);
+    if (bindings.m_Avatar != nullptr && IsHumanAvatar(*bindings.m_Avatar)) {
+        output->m_HumanPoseBaseOutput = allocator.Construct<HumanPose>();
+        output->m_HumanPoseOutput = allocator.Construct<HumanPose>();
+    }
+    return output;
+}
+
+void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator)
+{
+    if (output == nullptr)
+        return;
+    DestroyValueArray(output->m_DynamicValuesOutput, allocator);
+    allocator.Deallocate(output->m_HumanPoseBaseOutput);
+    allocator.Deallocate(output->m_HumanPoseOutput);
+    allocator.Deallocate(output);
+}
+
+AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant* avatar, memory::Allocator& allocator)
+{
+    AvatarWorkspace* workspace = allocator.Construct<AvatarWorkspace>();
+    if (workspace != nullptr && avatar != nullptr && IsHumanAvatar(*avatar) && !avatar->m_AvatarSkeleton.IsNull())
+        workspace->m_HumanPoseWs = allocator.Construct<HumanPose>();
+    return workspace;
+}
+
+void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& allocator)
+{
+    if (workspace == nullptr)
+        return;
+    allocator.Deallocate(workspace->m_HumanPoseWs);
+    allocator.Deallocate(workspace);
+}
+
+ControllerMemory* CreateControllerMemory(const EvaluationBindings& bindings, memory::Allocator& allocator)
+{
+    if (bindings.m_Controller == nullptr)
+        return nullptr;
+    const ControllerConstant& controller = *bindings.m_Controller;
+    ControllerMemory* memory = allocator.Construct<ControllerMemory>();
+    if (memory == nullptr)
+        return nullptr;
+    const UInt32 machines = controller.m_StateMachineArray.m_Count;
+    OffsetPtr<StateMachineMemory>* machineLinks = allocator.ConstructArray<OffsetPtr<StateMachineMemory>>(machines);
+    memory->m_StateMachineMemory = machineLinks;
+    const UInt32 layers = controller.m_LayerArray.m_Count;
+    BlendingState* interrupted = allocator.ConstructArray<BlendingState>(layers);
+    BlendingState* current = allocator.ConstructArray<BlendingState>(layers);
+    float* weights = allocator.ConstructArray<float>(layers);
+    memory->m_InteruptedTransitionsBlendingStateArray = interrupted;
+    memory->m_BlendingStateArray = current;
+    memory->m_LayerWeights = weights;
+    memory->m_LayerCount = interrupted != nullptr && current != nullptr && weights != nullptr ? layers : 0;
+    ValueArray* parameters = CreateValueArray(controller.m_Values.Get(), allocator);
+    if (parameters != nullptr && !controller.m_DefaultValues.IsNull())
+        ValueArrayCopy(*controller.m_DefaultValues, *parameters);
+    memory->m_Values = parameters;
+    for (UInt32 i = 0; i < memory->m_LayerCount; ++i) {
+        const LayerConstant* layer = controller.m_LayerArray[i].Get();
+        weights[i] = layer != nullptr ? layer->m_DefaultWeight : 0.0f;
+        CreateBlendingState(interrupted[i], bindings, allocator);
+        CreateBlendingState(current[i], bindings, allocator);
+        ValueArray* blended = current[i].m_DynamicValuesBlending.Get();
+        if (blended != nullptr && bindings.m_DefaultValues != nullptr)
+            ValueArrayCopy(*bindings.m_DefaultValues, *blended);
+    }
+    memory->m_StateMachineCount = machineLinks != nullptr ? machines : 0;
+    for (UInt32 i = 0; i < memory->m_StateMachineCount; ++i) {
+        const StateMachineConstant* machine = GetMachine(controller, i);
+        machineLinks[i] = machine != nullptr ? CreateStateMachineMemory(*machine, allocator) : nullptr;
+    }
+    return memory;
+}
+
+void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& allocator)
+{
+    if (memory == nullptr)
+        return;
+    for (UInt32 i = 0; i < memory->m_StateMachineCount; ++i)
+        DestroyStateMachineMemory(memory->m_StateMachineMemory[i].Get(), allocator);
+    allocator.Deallocate(memory->m_StateMachineMemory.Get());
+    for (UInt32 i = 0; i < memory->m_LayerCount; ++i) {
+        DestroyBlendingState(memory->m_InteruptedTransitionsBlendingStateArray[i], allocator);
+        DestroyBlendingState(memory->m_BlendingStateArray[i], allocator);
+    }
+    allocator.Deallocate(memory->m_InteruptedTransitionsBlendingStateArray.Get());
+    allocator.Deallocate(memory->m_BlendingStateArray.Get());
+    allocator.Deallocate(memory->m_LayerWeights.Get());
+    DestroyValueArray(memory->m_Values.Get(), allocator);
+    allocator.Deallocate(memory);
+}
+
+ControllerWorkspace* CreateControllerWorkspace(const EvaluationBindings& bindings, memory::Allocator& allocator)
+{
+    if (bindings.m_Controller == nullptr)
+        return nullptr;
+    const ControllerConstant& controller = *bindings.m_Controller;
+    ControllerWorkspace* workspace = allocator.Construct<ControllerWorkspace>();
+    if (workspace == nullptr)
+        return nullptr;
+    const UInt32 capacity = LeafCapacity(bindings.m_AnimationSet);
+    const UInt32 machines = controller.m_StateMachineArray.m_Count;
+    workspace->m_StateMachineOutput = allocator.ConstructArray<StateMachineOutput*>(machines);
+    workspace->m_StateMachineWorkspace = allocator.ConstructArray<StateMachineWorkspace*>(machines);
+    UInt32 motionSets = 0;
+    for (UInt32 i = 0; i < machines; ++i) {
+        const StateMachineConstant* machine = GetMachine(controller, i);
+        if (machine != nullptr && machine->m_MotionSetCount > motionSets)
+            motionSets = machine->m_MotionSetCount;
+    }
+    workspace->m_MotionSetWeights = allocator.ConstructArray<float>(motionSets);
+    workspace->m_MotionSetWeightCount = workspace->m_MotionSetWeights != nullptr ? motionSets : 0;
+    if (workspace->m_StateMachineOutput != nullptr && workspace->m_StateMachineWorkspace != nullptr) {
+        workspace->m_StateMachineCount = machines;
+        for (UInt32 i = 0; i < machines; ++i) {
+            const StateMachineConstant* machine = GetMachine(controller, i);
+            if (machine == nullptr)
+                continue;
+            workspace->m_StateMachineOutput[i] = CreateStateMachineOutput(*machine, capacity, allocator);
+            workspace->m_StateMachineWorkspace[i] = CreateStateMachineWorkspace(*machine, capacity, allocator);
+        }
+    }
+    workspace->m_LeafOutputs = CreateLeafOutputs(bindings.m_BoundValues, capacity, allocator);
+    workspace->m_LayerResult.m_DynamicValuesBlending = CreateValueArray(bindings.m_BoundValues, allocator);
+    if (bindings.m_Avatar != nullptr && IsHumanAvatar(*bindings.m_Avatar))
+        workspace->m_LayerResult.m_HumanPoseBlending = allocator.Construct<HumanPose>();
+    workspace->m_StartValues = CreateValueArray(bindings.m_BoundValues, allocator);
+    workspace->m_StopValues = CreateValueArray(bindings.m_BoundValues, allocator);
+    const UInt64 records = UInt64(controller.m_LayerArray.m_Count) * capacity;
+    workspace->m_EvaluatedClips = allocator.ConstructArray<EvaluatedClipInfo>(size_t(records));
+    workspace->m_EvaluatedClipCapacity = workspace->m_EvaluatedClips != nullptr ? UInt32(records) : 0;
+    workspace->m_LeafMask = CreateValueArrayMask(bindings.m_BoundValues, allocator);
+    workspace->m_LayerMask = CreateValueArrayMask(bindings.m_BoundValues, allocator);
+    workspace->m_UntouchedMask = CreateValueArrayMask(bindings.m_BoundValues, allocator);
+    const UInt32 bools = CountBoolParameters(controller.m_Values.Get());
+    workspace->m_ConsumedTriggers = allocator.ConstructArray<bool>(bools);
+    workspace->m_ConsumedTriggerCount = workspace->m_ConsumedTriggers != nullptr ? bools : 0;
+    return workspace;
+}
+
+void DestroyControllerWorkspace(ControllerWorkspace* workspace, memory::Allocator& allocator)
+{
+    if (workspace == nullptr)
+        return;
+    for (UInt32 i = 0; i < workspace->m_StateMachineCount; ++i) {
+        DestroyStateMachineOutput(workspace->m_StateMachineOutput[i], allocator);
+        DestroyStateMachineWorkspace(workspace->m_StateMachineWorkspace[i], allocator);
+    }
+    allocator.Deallocate(workspace->m_StateMachineOutput);
+    allocator.Deallocate(workspace->m_StateMachineWorkspace);
+    allocator.Deallocate(workspace->m_MotionSetWeights);
+    DestroyLeafOutputs(workspace->m_LeafOutputs, allocator);
+    DestroyValueArray(workspace->m_LayerResult.m_DynamicValuesBlending.Get(), allocator);
+    allocator.Deallocate(workspace->m_LayerResult.m_HumanPoseBlending.Get());
+    DestroyValueArray(workspace->m_StartValues, allocator);
+    DestroyValueArray(workspace->m_StopValues, allocator);
+    allocator.Deallocate(workspace->m_EvaluatedClips);
+    DestroyValueArrayMask(workspace->m_LeafMask, allocator);
+    DestroyValueArrayMask(workspace->m_LayerMask, allocator);
+    DestroyValueArrayMask(workspace->m_UntouchedMask, allocator);
+    allocator.Deallocate(workspace->m_ConsumedTriggers);
+    allocator.Deallocate(workspace);
+}
+
+AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool useBoundCurveCount,
+                                             memory::Allocator& allocator)
+{
+    AnimationSetMemory* memory = allocator.Construct<AnimationSetMemory>();
+    if (memory == nullptr)
+        return nullptr;
+    memory->m_ClipMemory = allocator.ConstructArray<ClipMemory*>(set.m_ClipCount);
+    memory->m_ClipCount = memory->m_ClipMemory != nullptr && set.m_ClipConstant != nullptr ? set.m_ClipCount : 0;
+    UInt32 largest = 0;
+    for (UInt32 c = 0; c < memory->m_ClipCount; ++c) {
+        const AnimationSetClip& record = set.m_ClipConstant[c];
+        const Clip* clip = record.m_Clip != nullptr ? record.m_Clip->m_Clip.Get() : nullptr;
+        if (clip == nullptr)
+            continue;
+        const UInt32 own = GetClipCurveCount(*clip);
+        const UInt32 total = useBoundCurveCount ? record.m_BoundCurveCount : own;
+        memory->m_ClipMemory[c] = CreateClipMemory(*clip, total, allocator);
+        // A bound count below the streamed and dense curves still samples them all: the buffer holds both.
+        largest = own > largest ? own : largest;
+        largest = total > largest ? total : largest;
+    }
+    memory->m_ClipOutput = CreateClipOutput(largest, allocator);
+    return memory;
+}
+
+void DestroyAnimationSetMemory(AnimationSetMemory* memory, memory::Allocator& allocator)
+{
+    if (memory == nullptr)
+        return;
+    for (UInt32 c = 0; c < memory->m_ClipCount; ++c)
+        DestroyClipMemory(memory->m_ClipMemory[c], allocator);
+    allocator.Deallocate(memory->m_ClipMemory);
+    DestroyClipOutput(memory->m_ClipOutput, allocator);
+    allocator.Deallocate(memory);
+}
+
+AnimatorEvaluationState CreateAnimatorEvaluationState(const EvaluationBindings& bindings, bool useBoundCurveCount,
+                                                      memory::Allocator& allocator)
+{
+    AnimatorEvaluationState state;
+    state.memory = CreateAvatarMemory(bindings.m_Avatar, allocator);
+    state.input = CreateAvatarInput(bindings.m_Controller, allocator);
+    state.workspace = CreateAvatarWorkspace(bindings.m_Avatar, allocator);
+    state.output = CreateAvatarOutput(bindings, allocator);
+    if (state.memory != nullptr)
+        state.memory->m_ControllerMemory = CreateControllerMemory(bindings, allocator);
+    if (state.workspace != nullptr)
+        state.workspace->m_ControllerWorkspace = CreateControllerWorkspace(bindings, allocator);
+    if (bindings.m_AnimationSet != nullptr)
+        state.clipMemory = CreateAnimationSetMemory(*bindings.m_AnimationSet, useBoundCurveCount, allocator);
+    return state;
+}
+
+void DestroyAnimatorEvaluationState(AnimatorEvaluationState& state, memory::Allocator& allocator)
+{
+    DestroyAnimationSetMemory(state.clipMemory, allocator);
+    if (state.workspace != nullptr)
+        DestroyControllerWorkspace(state.workspace->m_ControllerWorkspace, allocator);
+    DestroyAvatarOutput(state.output, allocator);
+    DestroyAvatarInput(state.input, allocator);
+    if (state.memory != nullptr)
+        DestroyControllerMemory(state.memory->m_ControllerMemory.Get(), allocator);
+    FreeBlock(state.memory, allocator);
+    DestroyAvatarWorkspace(state.workspace, allocator);
+    state = AnimatorEvaluationState();
+}
+
+}  // namespace kinetra
