@@ -27,6 +27,9 @@ struct EvaluationFixture {
     BuiltController built;
     AnimationSet* set = nullptr;
     std::vector<ClipMuscleConstant> clips;  // one per clip table entry
+    // Overrides of the clip table entries (a built clip), and per entry the curve of each bound float (-1: none).
+    std::vector<const ClipMuscleConstant*> clipOverrides;
+    std::vector<std::vector<SInt16>> floatCurves;
     EvaluationBindings bindings;
     AnimatorEvaluationState state;
 
@@ -46,6 +49,8 @@ struct EvaluationFixture {
         clips.assign(clipTableSize, ClipMuscleConstant());
         for (size_t c = 0; c < clipTableSize; ++c)
             clips[c].m_StopTime = c < lengths.size() ? lengths[c] : 1.0f;
+        clipOverrides.assign(clipTableSize, nullptr);
+        floatCurves.assign(clipTableSize, {});
         return true;
     }
 
@@ -54,8 +59,10 @@ struct EvaluationFixture {
     {
         set = CreateAnimationSet(*built.constant, built.leafClips.size(), heap);
         for (size_t r = 0; r < built.leafClips.size(); ++r) {
-            set->m_ClipConstant[r].m_Clip = &clips[size_t(built.leafClips[r])];
+            const size_t c = size_t(built.leafClips[r]);
+            set->m_ClipConstant[r].m_Clip = clipOverrides[c] != nullptr ? clipOverrides[c] : &clips[c];
             set->m_ClipConstant[r].m_ClipIndex = built.leafClips[r];
+            set->m_ClipConstant[r].m_FloatIndices = floatCurves[c].empty() ? nullptr : floatCurves[c].data();
         }
         set->m_BoundValues = const_cast<ValueArrayConstant*>(boundValues);
         set->m_IntTableStride = 4;
