@@ -131,6 +131,17 @@ UInt32 GetClipCurveCount(const Clip& clip)
     return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + clip.m_ConstantClip.data.m_Count;
 }
 
+UInt32 GetClipStoredCurveCount(const Clip& clip)
+{
+    const UInt32 keysInStream = UInt32((size_t(clip.m_StreamedClip.data.m_Count) * 4) / kKeyBytes);
+    const UInt32 streamed = clip.m_StreamedClip.curveCount < keysInStream ? clip.m_StreamedClip.curveCount : keysInStream;
+    const UInt32 samples = clip.m_DenseClip.m_SampleArray.m_Count;
+    const UInt32 dense = clip.m_DenseClip.m_CurveCount < samples ? clip.m_DenseClip.m_CurveCount : samples;
+    const UInt64 backed = UInt64(streamed) + dense + clip.m_ConstantClip.data.m_Count;
+    const UInt32 total = GetClipCurveCount(clip);
+    return backed < total ? UInt32(backed) : total;
+}
+
 UInt32 GetClipCurveCount(const ClipMuscleConstant& constant)
 {
     const Clip* clip = constant.m_Clip.Get();
@@ -142,7 +153,9 @@ ClipMemory* CreateClipMemory(const Clip& clip, UInt32 totalCurveCount, memory::A
     ClipMemory* memory = allocator.Construct<ClipMemory>();
     if (memory == nullptr)
         return nullptr;
-    memory->curveCount = clip.m_StreamedClip.curveCount;
+    const UInt32 keysInStream = UInt32((size_t(clip.m_StreamedClip.data.m_Count) * 4) / kKeyBytes);
+    memory->curveCount =
+        clip.m_StreamedClip.curveCount < keysInStream ? clip.m_StreamedClip.curveCount : keysInStream;
     memory->cache = allocator.ConstructArray<StreamedCurveKey>(memory->curveCount);
     if (memory->cache == nullptr)
         memory->curveCount = 0;

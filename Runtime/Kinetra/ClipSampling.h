@@ -35,7 +35,12 @@ struct ClipOutput {
 UInt32 GetClipCurveCount(const ClipMuscleConstant& constant);
 UInt32 GetClipCurveCount(const Clip& clip);
 
-// constantCount = totalCurveCount - streamed - dense, kept within [0, the clip's constant values].
+// The curve count the clip's data can back: a stored count larger than its data (a damaged clip) counts only what
+// the data holds. Buffers are sized by this, never by a stored count alone.
+UInt32 GetClipStoredCurveCount(const Clip& clip);
+
+// constantCount = totalCurveCount - streamed - dense, kept within [0, the clip's constant values]. The cache holds
+// no more keys than the stream has room for (every streamed curve is keyed at least once).
 ClipMemory* CreateClipMemory(const Clip& clip, UInt32 totalCurveCount, memory::Allocator& allocator);
 void DestroyClipMemory(ClipMemory* memory, memory::Allocator& allocator);
 ClipOutput* CreateClipOutput(UInt32 count, memory::Allocator& allocator);

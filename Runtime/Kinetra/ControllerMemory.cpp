@@ -111,13 +111,29 @@ const StateMachineConstant* GetMachine(const ControllerConstant& controller, UIn
 
 }  // namespace
 
-StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& machine, memory::Allocator& allocator)
+UInt32 GetUsedMotionSetCount(const ControllerConstant& controller, UInt32 machineIndex)
+{
+    const StateMachineConstant* machine = GetMachine(controller, machineIndex);
+    if (machine == nullptr || machine->m_MotionSetCount == 0)
+        return 0;
+    UInt32 used = 1;
+    for (const OffsetPtr<LayerConstant>& layer : controller.m_LayerArray) {
+        if (!layer.IsNull() && layer->m_StateMachineIndex == machineIndex &&
+            layer->m_StateMachineMotionSetIndex < machine->m_MotionSetCount &&
+            layer->m_StateMachineMotionSetIndex + 1 > used)
+            used = layer->m_StateMachineMotionSetIndex + 1;
+    }
+    return used;
+}
+
+StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& machine, UInt32 motionSets,
+                                             memory::Allocator& allocator)
 {
     StateMachineMemory* memory = allocator.Construct<StateMachineMemory>();
     if (memory == nullptr)
         return nullptr;
-    float* weights = allocator.ConstructArray<float>(machine.m_MotionSetCount);
-    memory->m_MotionSetCount = weights != nullptr ? machine.m_MotionSetCount : 0;
+    float* weights = allocator.ConstructArray<float>(motionSets);
+    memory->m_MotionSetCount = weights != nullptr ? motionSets : 0;
     memory->m_MotionSetAutoWeightArray = weights;
     memory->m_CurrentStateIndex =
         machine.m_DefaultState < machine.m_StateConstantArray.m_Count ? machine.m_DefaultState : 0;
@@ -132,17 +148,16 @@ void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& al
     allocator.Deallocate(memory);
 }
 
-StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& machine, UInt32 leafCapacity,
-                                             memory::Allocator& allocator)
+StateMachineOutput* CreateStateMachineOutput(UInt32 motionSets, UInt32 leafCapacity, memory::Allocator& allocator)
 {
     StateMachineOutput* output = allocator.Construct<StateMachineOutput>();
     if (output == nullptr)
         return nullptr;
-    CreateStateOutput(output->m_CurrentState, machine.m_MotionSetCount, leafCapacity, allocator);
-    CreateStateOutput(output->m_NextState, machine.m_MotionSetCount, leafCapacity, allocator);
+    CreateStateOutput(output->m_CurrentState, motionSets, leafCapacity, allocator);
+    CreateStateOutput(output->m_NextState, motionSets, leafCapacity, allocator);
     const bool complete =
         output->m_CurrentState.m_MotionSetLeaves != nullptr && output->m_NextState.m_MotionSetLeaves != nullptr;
-    output->m_MotionSetCount = complete ? machine.m_MotionSetCount : 0;
+    output->m_MotionSetCount = complete ? motionSets : 0;
     return output;
 }
 
@@ -155,13 +170,13 @@ void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& al
     allocator.Deallocate(output);
 }
 
-StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& machine, UInt32 leafCapacity,
-                                                   memory::Allocator& allocator)
+StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& machine, UInt32 motionSets,
+                                                   UInt32 leafCapacity, memory::Allocator& allocator)
 {
     StateMachineWorkspace* workspace = allocator.Construct<StateMachineWorkspace>();
     if (workspace == nullptr)
         return nullptr;
-    workspace->m_BlendTrees = CreateBlendTreeWorkspaceSet(machine.m_MotionSetCount, leafCapacity,
+    workspace->m_BlendTrees = CreateBlendTreeWorkspaceSet(motionSets, leafCapacity,
                                                           GetLargestBlendTreeNodeCount(machine), allocator);
     return workspace;
 }
@@ -302,7 +317,9 @@ ControllerMemory* CreateControllerMemory(const EvaluationBindings& bindings, mem
     memory->m_StateMachineCount = machineLinks != nullptr ? machines : 0;
     for (UInt32 i = 0; i < memory->m_StateMachineCount; ++i) {
         const StateMachineConstant* machine = GetMachine(controller, i);
-        machineLinks[i] = machine != nullptr ? CreateStateMachineMemory(*machine, allocator) : nullptr;
+        machineLinks[i] = machine != nullptr
+                              ? CreateStateMachineMemory(*machine, GetUsedMotionSetCount(controller, i), allocator)
+                              : nullptr;
     }
     return memory;
 }
@@ -339,9 +356,8 @@ ControllerWorkspace* CreateControllerWorkspace(const EvaluationBindings& binding
     workspace->m_StateMachineWorkspace = allocator.ConstructArray<StateMachineWorkspace*>(machines);
     UInt32 motionSets = 0;
     for (UInt32 i = 0; i < machines; ++i) {
-        const StateMachineConstant* machine = GetMachine(controller, i);
-        if (machine != nullptr && machine->m_MotionSetCount > motionSets)
-            motionSets = machine->m_MotionSetCount;
+        const UInt32 used = GetUsedMotionSetCount(controller, i);
+        motionSets = used > motionSets ? used : motionSets;
     }
     workspace->m_MotionSetWeights = allocator.ConstructArray<float>(motionSets);
     workspace->m_MotionSetWeightCount = workspace->m_MotionSetWeights != nullptr ? motionSets : 0;
@@ -351,8 +367,9 @@ ControllerWorkspace* CreateControllerWorkspace(const EvaluationBindings& binding
             const StateMachineConstant* machine = GetMachine(controller, i);
             if (machine == nullptr)
                 continue;
-            workspace->m_StateMachineOutput[i] = CreateStateMachineOutput(*machine, capacity, allocator);
-            workspace->m_StateMachineWorkspace[i] = CreateStateMachineWorkspace(*machine, capacity, allocator);
+            const UInt32 used = GetUsedMotionSetCount(controller, i);
+            workspace->m_StateMachineOutput[i] = CreateStateMachineOutput(used, capacity, allocator);
+            workspace->m_StateMachineWorkspace[i] = CreateStateMachineWorkspace(*machine, used, capacity, allocator);
         }
     }
     workspace->m_LeafOutputs = CreateLeafOutputs(bindings.m_BoundValues, capacity, allocator);
@@ -414,9 +431,12 @@ AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool useBo
         const UInt32 own = GetClipCurveCount(*clip);
         const UInt32 total = useBoundCurveCount ? record.m_BoundCurveCount : own;
         memory->m_ClipMemory[c] = CreateClipMemory(*clip, total, allocator);
-        // A bound count below the streamed and dense curves still samples them all: the buffer holds both.
-        largest = own > largest ? own : largest;
-        largest = total > largest ? total : largest;
+        // A bound count below the streamed and dense curves still samples them all; a stored count past the
+        // clip's data sizes nothing (sampling stops at the buffer's end).
+        const UInt32 stored = GetClipStoredCurveCount(*clip);
+        const UInt32 wanted = own > total ? own : total;
+        const UInt32 size = wanted < stored ? wanted : stored;
+        largest = size > largest ? size : largest;
     }
     memory->m_ClipOutput = CreateClipOutput(largest, allocator);
     return memory;

@@ -259,13 +259,16 @@ AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool useBo
                                              memory::Allocator& allocator);
 void DestroyAnimationSetMemory(AnimationSetMemory* memory, memory::Allocator& allocator);
 
-StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& machine, memory::Allocator& allocator);
-void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& allocator);
-StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& machine, UInt32 leafCapacity,
+// The motion sets of a machine that something reads: one past the largest a layer of the controller plays it
+// with (at least 1), never more than the machine says it has. A stored count alone sizes nothing.
+UInt32 GetUsedMotionSetCount(const ControllerConstant& controller, UInt32 machineIndex);
+StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& machine, UInt32 motionSets,
                                              memory::Allocator& allocator);
+void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& allocator);
+StateMachineOutput* CreateStateMachineOutput(UInt32 motionSets, UInt32 leafCapacity, memory::Allocator& allocator);
 void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& allocator);
-StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& machine, UInt32 leafCapacity,
-                                                   memory::Allocator& allocator);
+StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& machine, UInt32 motionSets,
+                                                   UInt32 leafCapacity, memory::Allocator& allocator);
 void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allocator& allocator);
 LeafOutputs* CreateLeafOutputs(const ValueArrayConstant* boundValues, UInt32 count, memory::Allocator& allocator);
 void DestroyLeafOutputs(LeafOutputs* outputs, memory::Allocator& allocator);

@@ -262,7 +262,9 @@ TEST_F(ClipSamplingFixture, DamagedStreamsAreReadWithinTheirWords)
     SetStream(words, 2);
     memory = CreateClipMemory(clip, 2, heap);
     EXPECT_EQ(Sample(*memory, 5.0f, 2), (std::vector<float>{0, 0}));
+    DestroyClipMemory(memory, heap);
     SetStream(StreamWords(TwoCurveStream()), 2);
+    memory = CreateClipMemory(clip, 2, heap);
     EXPECT_EQ(Sample(*memory, 0.25f, 2), (std::vector<float>{1.5f, 5}));
     const std::vector<float> nan = Sample(*memory, NAN, 2);
     EXPECT_EQ(memory->readOffset, 0);
@@ -305,6 +307,16 @@ TEST_F(ClipSamplingFixture, DamagedDenseAndConstantBlocksAreBounded)
     EXPECT_EQ(Sample(*memory, 0.0f, 5), (std::vector<float>{1, 2, 7, 8, 0}));
     ClipOutput empty;
     EvaluateClip(clip, 0.0f, *memory, empty);
+    DestroyClipMemory(memory, heap);
+
+    // Stored counts far past the data size nothing by themselves: the cache holds what the stream can key and
+    // the backed count what the arrays hold.
+    SetStream(StreamWords({{0, {{0, 0, 0, 0, 3}}}}), 0xFFFFFFF0u);
+    SetDense(1, 1000000000, 1, 0, {1, 2});
+    memory = CreateClipMemory(clip, 0xFFFFFFFFu, heap);
+    EXPECT_EQ(memory->curveCount, 1u);
+    EXPECT_LE(GetClipStoredCurveCount(clip), 1u + 2u + 2u);
+    EXPECT_EQ(Sample(*memory, 0.0f, 3), (std::vector<float>{3, 0, 0}));
     DestroyClipMemory(memory, heap);
 }
 
