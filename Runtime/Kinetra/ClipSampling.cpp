@@ -134,7 +134,8 @@ UInt32 GetClipCurveCount(const Clip& clip)
 UInt32 GetClipStoredCurveCount(const Clip& clip)
 {
     const UInt32 keysInStream = UInt32((size_t(clip.m_StreamedClip.data.m_Count) * 4) / kKeyBytes);
-    const UInt32 streamed = clip.m_StreamedClip.curveCount < keysInStream ? clip.m_StreamedClip.curveCount : keysInStream;
+    const UInt32 streamed =
+        clip.m_StreamedClip.curveCount < keysInStream ? clip.m_StreamedClip.curveCount : keysInStream;
     const UInt32 samples = clip.m_DenseClip.m_SampleArray.m_Count;
     const UInt32 dense = clip.m_DenseClip.m_CurveCount < samples ? clip.m_DenseClip.m_CurveCount : samples;
     const UInt64 backed = UInt64(streamed) + dense + clip.m_ConstantClip.data.m_Count;
@@ -154,8 +155,7 @@ ClipMemory* CreateClipMemory(const Clip& clip, UInt32 totalCurveCount, memory::A
     if (memory == nullptr)
         return nullptr;
     const UInt32 keysInStream = UInt32((size_t(clip.m_StreamedClip.data.m_Count) * 4) / kKeyBytes);
-    memory->curveCount =
-        clip.m_StreamedClip.curveCount < keysInStream ? clip.m_StreamedClip.curveCount : keysInStream;
+    memory->curveCount = clip.m_StreamedClip.curveCount < keysInStream ? clip.m_StreamedClip.curveCount : keysInStream;
     memory->cache = allocator.ConstructArray<StreamedCurveKey>(memory->curveCount);
     if (memory->cache == nullptr)
         memory->curveCount = 0;

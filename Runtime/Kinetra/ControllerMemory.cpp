@@ -116,14 +116,18 @@ UInt32 GetUsedMotionSetCount(const ControllerConstant& controller, UInt32 machin
     const StateMachineConstant* machine = GetMachine(controller, machineIndex);
     if (machine == nullptr || machine->m_MotionSetCount == 0)
         return 0;
+    // Each layer plays one motion set of its machine: no more sets are read than the machine has layers.
     UInt32 used = 1;
+    UInt32 layers = 0;
     for (const OffsetPtr<LayerConstant>& layer : controller.m_LayerArray) {
-        if (!layer.IsNull() && layer->m_StateMachineIndex == machineIndex &&
-            layer->m_StateMachineMotionSetIndex < machine->m_MotionSetCount &&
+        if (layer.IsNull() || layer->m_StateMachineIndex != machineIndex)
+            continue;
+        ++layers;
+        if (layer->m_StateMachineMotionSetIndex < machine->m_MotionSetCount &&
             layer->m_StateMachineMotionSetIndex + 1 > used)
             used = layer->m_StateMachineMotionSetIndex + 1;
     }
-    return used;
+    return used < layers ? used : (layers > 0 ? layers : 1);
 }
 
 StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& machine, UInt32 motionSets,
@@ -176,8 +180,8 @@ StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& m
     StateMachineWorkspace* workspace = allocator.Construct<StateMachineWorkspace>();
     if (workspace == nullptr)
         return nullptr;
-    workspace->m_BlendTrees = CreateBlendTreeWorkspaceSet(motionSets, leafCapacity,
-                                                          GetLargestBlendTreeNodeCount(machine), allocator);
+    workspace->m_BlendTrees =
+        CreateBlendTreeWorkspaceSet(motionSets, leafCapacity, GetLargestBlendTreeNodeCount(machine), allocator);
     return workspace;
 }
 

@@ -260,7 +260,8 @@ AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool useBo
 void DestroyAnimationSetMemory(AnimationSetMemory* memory, memory::Allocator& allocator);
 
 // The motion sets of a machine that something reads: one past the largest a layer of the controller plays it
-// with (at least 1), never more than the machine says it has. A stored count alone sizes nothing.
+// with (at least 1), never more than the machine says it has nor than it has layers. A stored count alone sizes
+// nothing.
 UInt32 GetUsedMotionSetCount(const ControllerConstant& controller, UInt32 machineIndex);
 StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& machine, UInt32 motionSets,
                                              memory::Allocator& allocator);
