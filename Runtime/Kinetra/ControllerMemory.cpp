@@ -457,6 +457,146 @@ void DestroyAnimationSetMemory(AnimationSetMemory* memory, memory::Allocator& al
     allocator.Deallocate(memory);
 }
 
+namespace {
+
+// Lays blocks out one after another: a sizing pass (no base) counts the bytes, a writing pass fills them.
+struct MemoryBlockLayout {
+    UInt8* base = nullptr;
+    size_t used = 0;
+
+    template <class T>
+    T* Take(size_t count)
+    {
+        used = (used + alignof(T) - 1) & ~(alignof(T) - 1);
+        T* items = base != nullptr && count != 0 ? reinterpret_cast<T*>(base + used) : nullptr;
+        for (size_t i = 0; items != nullptr && i < count; ++i)
+            new (items + i) T();
+        used += sizeof(T) * count;
+        return items;
+    }
+};
+
+template <class T>
+void CopyBlobArray(MemoryBlockLayout& layout, const BlobArray<T>& source, BlobArray<T>& target)
+{
+    T* items = layout.Take<T>(source.size());
+    for (size_t i = 0; items != nullptr && i < source.size(); ++i)
+        items[i] = source[i];
+    target.m_Count = items != nullptr ? source.m_Count : 0;
+    target.m_Data.Set(items);
+}
+
+template <class T>
+T* CopyValues(MemoryBlockLayout& layout, const T* source)
+{
+    if (source == nullptr)
+        return nullptr;
+    T* copy = layout.Take<T>(1);
+    T scratch;
+    T& target = copy != nullptr ? *copy : scratch;
+    CopyBlobArray(layout, source->m_BoolValues, target.m_BoolValues);
+    CopyBlobArray(layout, source->m_IntValues, target.m_IntValues);
+    CopyBlobArray(layout, source->m_FloatValues, target.m_FloatValues);
+    CopyBlobArray(layout, source->m_PositionValues, target.m_PositionValues);
+    CopyBlobArray(layout, source->m_QuaternionValues, target.m_QuaternionValues);
+    CopyBlobArray(layout, source->m_ScaleValues, target.m_ScaleValues);
+    return copy;
+}
+
+void CopyBlendingStates(MemoryBlockLayout& layout, const BlendingState* source, UInt32 count,
+                        OffsetPtr<BlendingState>& link)
+{
+    BlendingState* states = layout.Take<BlendingState>(source != nullptr ? count : 0);
+    link.Set(states);
+    for (UInt32 i = 0; source != nullptr && i < count; ++i) {
+        ValueArray* values = CopyValues(layout, source[i].m_DynamicValuesBlending.Get());
+        ValueArrayMask* mask = CopyValues(layout, source[i].m_DynamicValuesBlendingMask.Get());
+        HumanPose* pose = nullptr;
+        if (const HumanPose* stored = source[i].m_HumanPoseBlending.Get()) {
+            pose = layout.Take<HumanPose>(1);
+            if (pose != nullptr)
+                *pose = *stored;
+        }
+        if (states == nullptr)
+            continue;
+        states[i].m_DynamicValuesBlending = values;
+        states[i].m_DynamicValuesBlendingMask = mask;
+        states[i].m_HumanPoseBlending = pose;
+        states[i].m_BlendFactor = source[i].m_BlendFactor;
+    }
+}
+
+ControllerMemory* CopyControllerMemory(MemoryBlockLayout& layout, const ControllerMemory& source)
+{
+    ControllerMemory* copy = layout.Take<ControllerMemory>(1);
+    ControllerMemory scratch;
+    ControllerMemory& target = copy != nullptr ? *copy : scratch;
+    target.m_StateMachineCount = source.m_StateMachineCount;
+    target.m_LayerCount = source.m_LayerCount;
+    target.m_FirstEval = source.m_FirstEval;
+    OffsetPtr<StateMachineMemory>* links = layout.Take<OffsetPtr<StateMachineMemory>>(source.m_StateMachineCount);
+    target.m_StateMachineMemory = links;
+    for (UInt32 i = 0; i < source.m_StateMachineCount; ++i) {
+        const StateMachineMemory* machine = source.m_StateMachineMemory[i].Get();
+        if (machine == nullptr)
+            continue;
+        StateMachineMemory* machineCopy = layout.Take<StateMachineMemory>(1);
+        float* weights = layout.Take<float>(machine->m_MotionSetCount);
+        if (machineCopy == nullptr)
+            continue;
+        *machineCopy = *machine;
+        for (UInt32 m = 0; weights != nullptr && m < machine->m_MotionSetCount; ++m)
+            weights[m] = machine->m_MotionSetAutoWeightArray[m];
+        machineCopy->m_MotionSetAutoWeightArray = weights;
+        links[i] = machineCopy;
+    }
+    CopyBlendingStates(layout, source.m_InteruptedTransitionsBlendingStateArray.Get(), source.m_LayerCount,
+                       target.m_InteruptedTransitionsBlendingStateArray);
+    CopyBlendingStates(layout, source.m_BlendingStateArray.Get(), source.m_LayerCount, target.m_BlendingStateArray);
+    float* layerWeights = layout.Take<float>(source.m_LayerWeights.IsNull() ? 0 : source.m_LayerCount);
+    for (UInt32 i = 0; layerWeights != nullptr && i < source.m_LayerCount; ++i)
+        layerWeights[i] = source.m_LayerWeights[i];
+    target.m_LayerWeights = layerWeights;
+    target.m_Values = CopyValues(layout, source.m_Values.Get());
+    return copy;
+}
+
+AvatarMemory* LayOutAvatarMemory(MemoryBlockLayout& layout, const AvatarMemory& source)
+{
+    AvatarMemory* copy = layout.Take<AvatarMemory>(1);
+    ControllerMemory* controller = nullptr;
+    if (const ControllerMemory* stored = source.m_ControllerMemory.Get())
+        controller = CopyControllerMemory(layout, *stored);
+    if (copy != nullptr) {
+        copy->m_AvatarX = source.m_AvatarX;
+        copy->m_LeftFootX = source.m_LeftFootX;
+        copy->m_RightFootX = source.m_RightFootX;
+        copy->m_Pivot = source.m_Pivot;
+        copy->m_PivotWeight = source.m_PivotWeight;
+        copy->m_FirstEval = source.m_FirstEval;
+        copy->m_SkeletonPoseOutputReady = source.m_SkeletonPoseOutputReady;
+        copy->m_ControllerMemory = controller;
+    }
+    return copy;
+}
+
+}  // namespace
+
+AvatarMemory* CopyAvatarMemory(const AvatarMemory& memory, memory::Allocator& allocator, size_t& size)
+{
+    MemoryBlockLayout sizing;
+    LayOutAvatarMemory(sizing, memory);
+    size = 0;
+    void* block = allocator.Allocate(sizing.used, 16);
+    if (block == nullptr)
+        return nullptr;
+    MemoryBlockLayout writing;
+    writing.base = static_cast<UInt8*>(block);
+    AvatarMemory* copy = LayOutAvatarMemory(writing, memory);
+    size = writing.used;
+    return copy;
+}
+
 AnimatorEvaluationState CreateAnimatorEvaluationState(const EvaluationBindings& bindings, bool useBoundCurveCount,
                                                       memory::Allocator& allocator)
 {
@@ -481,7 +621,7 @@ void DestroyAnimatorEvaluationState(AnimatorEvaluationState& state, memory::Allo
         DestroyControllerWorkspace(state.workspace->m_ControllerWorkspace, allocator);
     DestroyAvatarOutput(state.output, allocator);
     DestroyAvatarInput(state.input, allocator);
-    if (state.memory != nullptr)
+    if (state.memory != nullptr && state.compactedSize == 0)
         DestroyControllerMemory(state.memory->m_ControllerMemory.Get(), allocator);
     FreeBlock(state.memory, allocator);
     DestroyAvatarWorkspace(state.workspace, allocator);

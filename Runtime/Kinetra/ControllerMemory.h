@@ -274,6 +274,11 @@ void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allo
 LeafOutputs* CreateLeafOutputs(const ValueArrayConstant* boundValues, UInt32 count, memory::Allocator& allocator);
 void DestroyLeafOutputs(LeafOutputs* outputs, memory::Allocator& allocator);
 
+// The persistent memory (the avatar memory and the controller memory below it) copied into one block from the
+// allocator, every link pointing inside the block; size receives its byte count. Without a controller memory the
+// copy holds the avatar memory's own fields and a null link. Freed with FreeBlock.
+AvatarMemory* CopyAvatarMemory(const AvatarMemory& memory, memory::Allocator& allocator, size_t& size);
+
 // Binds everything an animator evaluates with, in order: avatar memory, input, workspace, output, controller
 // memory (into the avatar memory), controller workspace (into the avatar workspace), animation-set memory.
 struct AnimatorEvaluationState {
@@ -282,6 +287,7 @@ struct AnimatorEvaluationState {
     AvatarOutput* output = nullptr;
     AvatarWorkspace* workspace = nullptr;
     AnimationSetMemory* clipMemory = nullptr;
+    size_t compactedSize = 0;  // not 0: the memory is one block from CopyAvatarMemory
 };
 AnimatorEvaluationState CreateAnimatorEvaluationState(const EvaluationBindings& bindings, bool useBoundCurveCount,
                                                       memory::Allocator& allocator);

@@ -324,6 +324,71 @@ TEST(LayerLeaves, BlendsOfZeroWeightsStayFinite)
     EXPECT_EQ(out->m_QuaternionValues[1].w, 1.0f);
 }
 
+TEST_F(LayerFixture, ACompactedMemoryEvaluatesAsTheOriginal)
+{
+    // Without a controller memory: the avatar memory's own fields and a null link.
+    memory::KinetraAllocator heap(kMemAnimation);
+    AvatarMemory bare;
+    bare.m_PivotWeight = 0.25f;
+    bare.m_FirstEval = false;
+    bare.m_AvatarX.t = {1, 2, 3, 0};
+    size_t size = 0;
+    AvatarMemory* copy = CopyAvatarMemory(bare, heap, size);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(size, sizeof(AvatarMemory));
+    EXPECT_TRUE(copy->m_ControllerMemory.IsNull());
+    EXPECT_EQ(copy->m_PivotWeight, 0.25f);
+    EXPECT_FALSE(copy->m_FirstEval);
+    EXPECT_EQ(copy->m_AvatarX.t.y, 2);
+    FreeBlock(copy, heap);
+
+    // Two animators of one controller, the second compacted mid-transition: equal outputs from then on.
+    ControllerDescription description;
+    description.parameters = {{"Go", kTriggerType}};
+    LayerDescription layer = OneState("Base", 0);
+    layer.states.push_back({"B", "", 1, true, {1}, {}});
+    TransitionDescription go;
+    go.destination = "B";
+    go.duration = 1;
+    go.conditions = {{kConditionIf, "Go"}};
+    layer.states[0].transitions.push_back(go);
+    description.layers = {layer, OneState("Upper", 1, 0.5f)};
+    ASSERT_TRUE(f.Build(description, 2));
+    EvaluationFixture twin;
+    ASSERT_TRUE(twin.Build(description, 2));
+    UseClip(0, MakeClip(f.blobs, {{0, Line(0, 1)}, {1, Constant(2)}}, true));
+    UseClip(1, MakeClip(f.blobs, {{0, Line(3, 1)}}, true));
+    twin.clipOverrides = f.clipOverrides;
+    twin.floatCurves = f.floatCurves;
+    Bind();
+    twin.Bind(bound.constant, bound.defaults);
+    const auto step = [&](EvaluationFixture& which, float deltaTime) {
+        which.StepStateMachines(deltaTime);
+        EvaluateLayers(which.bindings, *which.state.input, *which.state.output, *which.state.memory,
+                       *which.state.workspace, *which.state.clipMemory);
+    };
+    for (EvaluationFixture* which : {&f, &twin}) {
+        step(*which, 0.1f);
+        which->SetBool("Go", true);
+        step(*which, 0.1f);
+        step(*which, 0.1f);
+    }
+    AvatarMemory* compacted = CopyAvatarMemory(*twin.state.memory, twin.heap, size);
+    ASSERT_NE(compacted, nullptr);
+    EXPECT_GT(size, sizeof(AvatarMemory) + sizeof(ControllerMemory));
+    DestroyControllerMemory(twin.state.memory->m_ControllerMemory.Get(), twin.heap);
+    FreeBlock(twin.state.memory, twin.heap);
+    twin.state.memory = compacted;
+    twin.state.compactedSize = size;
+    EXPECT_TRUE(twin.Machine().m_InTransition);
+    for (int frame = 0; frame < 20; ++frame) {
+        step(f, 0.1f);
+        step(twin, 0.1f);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(Out(i), twin.state.output->m_DynamicValuesOutput->m_FloatValues[i]) << frame << " " << i;
+    }
+}
+
 TEST_F(LayerFixture, EvaluationAllocatesNothingOnceBound)
 {
     ControllerDescription description;
