@@ -32,8 +32,9 @@ TEST(StateMachine, ExitTimes)
         TransitionTestResult result;
         EXPECT_EQ(EvaluateTransition(transition, {c.time, c.previous}, result, nullptr, nullptr), c.fires);
         EXPECT_EQ(result.m_Passed, c.fires);
-        if (c.fires)
+        if (c.fires) {
             EXPECT_NEAR(result.m_ExitOvershoot, c.overshoot, 1e-5f);
+        }
     }
     // Neither an exit time nor a condition: never.
     transition.m_HasExitTime = false;
