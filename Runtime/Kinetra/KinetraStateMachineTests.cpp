@@ -268,6 +268,46 @@ TEST(StateMachine, OrderedInterruptionTestsOnlyTheTransitionsAhead)
     EXPECT_EQ(f.Machine().m_NextStateIndex, 5u);
 }
 
+TEST(StateMachine, InterruptionSourcesChooseTheListsAndTheirOrder)
+{
+    // While A -> D runs, "c0" starts A -> B (the current state's list) and "next" starts D -> F (the next one's).
+    // Ordered, the lists after the running transition's own are not tested at all.
+    struct Case {
+        SInt32 source;
+        bool ordered, current, next;
+        UInt32 expected;  // the next state afterwards
+    };
+    const Case kCases[] = {
+        {1, true, true, true, 1},  {1, true, false, true, 3},  {2, true, true, true, 5},   {2, true, true, false, 3},
+        {3, true, true, true, 1},  {3, true, false, true, 3},  {3, false, false, true, 5}, {4, true, true, true, 5},
+        {4, true, true, false, 1}, {4, false, true, false, 1}, {0, false, true, true, 3},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "source " << c.source << " ordered " << c.ordered << " current " << c.current
+                                        << " next " << c.next);
+        ControllerDescription description = FourWays();
+        description.parameters.push_back({"next", kBoolType});
+        TransitionDescription onward;
+        onward.destination = "F";
+        onward.conditions = {{kConditionIf, "next"}};
+        description.layers[0].states[3].transitions.push_back(onward);
+        EvaluationFixture f;
+        ASSERT_TRUE(f.Build(description, 1));
+        f.State(0, 0).m_TransitionConstantArray[2]->m_InterruptionSource = c.source;
+        f.State(0, 0).m_TransitionConstantArray[2]->m_OrderedInterruption = c.ordered;
+        f.Bind();
+        f.StepStateMachines(0.01f);
+        f.SetBool("c2", true);
+        f.StepStateMachines(0.01f);
+        f.SetBool("c2", false);
+        ASSERT_EQ(f.Machine().m_NextStateIndex, 3u);
+        f.SetBool("c0", c.current);
+        f.SetBool("next", c.next);
+        f.StepStateMachines(0.01f);
+        EXPECT_EQ(f.Machine().m_NextStateIndex, c.expected);
+    }
+}
+
 TEST(StateMachine, InterruptionNoneBlocksEverything)
 {
     EvaluationFixture f;
