@@ -245,6 +245,30 @@ TEST_F(LayerFixture, LoopBlendMeetsTheStartAndEntryWindowsReachBackForEvents)
     EXPECT_TRUE(g.Workspace().m_EvaluatedClips[0].m_FirstEvaluation);
 }
 
+TEST_F(LayerFixture, AnExitingLoopingClipEndsItsWindowWhereTheTransitionEnded)
+{
+    ControllerDescription description = ToEmptyState();
+    description.layers[0].states[1].motion.clip = 0;
+    description.layers[0].states[0].transitions[0].duration = 0.25f;
+    ASSERT_TRUE(f.Build(description, 1));
+    UseClip(0, MakeClip(f.blobs, {{0, Line(0, 1)}}, true));
+    Bind();
+    Step(0.1f);
+    f.SetBool("Go", true);
+    Step(0.1f);  // starts at 0.2
+    f.SetBool("Go", false);
+    Step(0.1f);
+    Step(0.1f);
+    Step(0.1f);  // completes: A exits at 0.5
+    ASSERT_EQ(f.Output().m_CurrentState.m_MessageMask, 26u);
+    ASSERT_EQ(f.Workspace().m_EvaluatedClipCount, 2);
+    const EvaluatedClipInfo& exiting = f.Workspace().m_EvaluatedClips[0];
+    EXPECT_EQ(exiting.m_Weight, 0.0f);
+    EXPECT_NEAR(exiting.m_Time, 0.45f, 1e-5f);  // the transition's start 0.2 plus its 0.25
+    EXPECT_NEAR(exiting.m_PreviousTime, 0.4f, 1e-5f);
+    EXPECT_EQ(f.Workspace().m_EvaluatedClips[1].m_Weight, 1.0f);
+}
+
 TEST(LayerLeaves, CurveNumbersAndIntTableEntriesAreRangeChecked)
 {
     memory::ChainedAllocator blobs(4096);
