@@ -4,6 +4,11 @@ namespace kinetra {
 
 namespace {
 
+bool HasNodes(const Skeleton* skeleton) { return skeleton != nullptr && skeleton->m_NodeCount != 0; }
+
+// A human whose skeleton has nodes.
+bool HasHumanSkeleton(const AvatarConstant* avatar) { return avatar != nullptr && IsHumanAvatar(*avatar); }
+
 UInt32 LeafCapacity(const AnimationSet* set) { return set != nullptr ? set->m_MaxBlendCount : 2; }
 
 UInt32 CountBoolParameters(const ValueArrayConstant* values)
@@ -57,7 +62,7 @@ void CreateBlendingState(BlendingState& state, const EvaluationBindings& binding
 {
     state.m_DynamicValuesBlending = CreateValueArray(bindings.m_BoundValues, allocator);
     state.m_DynamicValuesBlendingMask = CreateValueArrayMask(bindings.m_BoundValues, allocator);
-    if (bindings.m_Avatar != nullptr && IsHumanAvatar(*bindings.m_Avatar))
+    if (HasHumanSkeleton(bindings.m_Avatar))
         state.m_HumanPoseBlending = allocator.Construct<HumanPose>();
 }
 
@@ -245,15 +250,20 @@ void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator)
     allocator.Deallocate(input);
 }
 
-AvatarOutput* CreateAvatarOutput(const EvaluationBindings& bindings, memory::Allocator& allocator)
+AvatarOutput* CreateAvatarOutput(const EvaluationBindings& bindings, bool hasTransformHierarchy,
+                                 memory::Allocator& allocator)
 {
     AvatarOutput* output = allocator.Construct<AvatarOutput>();
     if (output == nullptr)
         return nullptr;
+    const AvatarConstant* avatar = bindings.m_Avatar;
+    if (avatar != nullptr && HasNodes(avatar->m_AvatarSkeleton.Get()) &&
+        !(hasTransformHierarchy && !HasHumanSkeleton(avatar)))
+        output->m_SkeletonPoseOutput = CreateSkeletonPose(*avatar->m_AvatarSkeleton, allocator);
     output->m_DynamicValuesOutput = CreateValueArray(bindings.m_BoundValues, allocator);
     if (output->m_DynamicValuesOutput != nullptr && bindings.m_DefaultValues != nullptr)
         ValueArrayCopy(*bindings.m_DefaultValues, *output->m_DynamicValuesOutput);
-    if (bindings.m_Avatar != nullptr && IsHumanAvatar(*bindings.m_Avatar)) {
+    if (HasHumanSkeleton(bindings.m_Avatar)) {
         output->m_HumanPoseBaseOutput = allocator.Construct<HumanPose>();
         output->m_HumanPoseOutput = allocator.Construct<HumanPose>();
     }
@@ -265,6 +275,7 @@ void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator)
     if (output == nullptr)
         return;
     DestroyValueArray(output->m_DynamicValuesOutput, allocator);
+    DestroySkeletonPose(output->m_SkeletonPoseOutput, allocator);
     allocator.Deallocate(output->m_HumanPoseBaseOutput);
     allocator.Deallocate(output->m_HumanPoseOutput);
     allocator.Deallocate(output);
@@ -273,8 +284,20 @@ void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator)
 AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant* avatar, memory::Allocator& allocator)
 {
     AvatarWorkspace* workspace = allocator.Construct<AvatarWorkspace>();
-    if (workspace != nullptr && avatar != nullptr && IsHumanAvatar(*avatar) && !avatar->m_AvatarSkeleton.IsNull())
-        workspace->m_HumanPoseWs = allocator.Construct<HumanPose>();
+    if (workspace == nullptr || avatar == nullptr)
+        return workspace;
+    if (HasHumanSkeleton(avatar)) {
+        if (!avatar->m_AvatarSkeleton.IsNull()) {
+            const Skeleton& human = *avatar->m_Human->m_Skeleton;
+            workspace->m_BodySkeletonPoseWs = CreateSkeletonPose(human, allocator);
+            workspace->m_BodySkeletonPoseWsA = CreateSkeletonPose(human, allocator);
+            workspace->m_BodySkeletonPoseWsB = CreateSkeletonPose(human, allocator);
+            workspace->m_HumanPoseWs = allocator.Construct<HumanPose>();
+        }
+    } else if (avatar->m_RootMotionBoneIndex != -1 && !avatar->m_RootMotionSkeleton.IsNull()) {
+        workspace->m_RootMotionSkeletonPoseWsA = CreateSkeletonPose(*avatar->m_RootMotionSkeleton, allocator);
+        workspace->m_RootMotionSkeletonPoseWsB = CreateSkeletonPose(*avatar->m_RootMotionSkeleton, allocator);
+    }
     return workspace;
 }
 
@@ -282,6 +305,11 @@ void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& alloc
 {
     if (workspace == nullptr)
         return;
+    DestroySkeletonPose(workspace->m_BodySkeletonPoseWs, allocator);
+    DestroySkeletonPose(workspace->m_BodySkeletonPoseWsA, allocator);
+    DestroySkeletonPose(workspace->m_BodySkeletonPoseWsB, allocator);
+    DestroySkeletonPose(workspace->m_RootMotionSkeletonPoseWsA, allocator);
+    DestroySkeletonPose(workspace->m_RootMotionSkeletonPoseWsB, allocator);
     allocator.Deallocate(workspace->m_HumanPoseWs);
     allocator.Deallocate(workspace);
 }
@@ -378,7 +406,7 @@ ControllerWorkspace* CreateControllerWorkspace(const EvaluationBindings& binding
     }
     workspace->m_LeafOutputs = CreateLeafOutputs(bindings.m_BoundValues, capacity, allocator);
     workspace->m_LayerResult.m_DynamicValuesBlending = CreateValueArray(bindings.m_BoundValues, allocator);
-    if (bindings.m_Avatar != nullptr && IsHumanAvatar(*bindings.m_Avatar))
+    if (HasHumanSkeleton(bindings.m_Avatar))
         workspace->m_LayerResult.m_HumanPoseBlending = allocator.Construct<HumanPose>();
     workspace->m_StartValues = CreateValueArray(bindings.m_BoundValues, allocator);
     workspace->m_StopValues = CreateValueArray(bindings.m_BoundValues, allocator);
@@ -598,13 +626,13 @@ AvatarMemory* CopyAvatarMemory(const AvatarMemory& memory, memory::Allocator& al
 }
 
 AnimatorEvaluationState CreateAnimatorEvaluationState(const EvaluationBindings& bindings, bool useBoundCurveCount,
-                                                      memory::Allocator& allocator)
+                                                      memory::Allocator& allocator, bool hasTransformHierarchy)
 {
     AnimatorEvaluationState state;
     state.memory = CreateAvatarMemory(bindings.m_Avatar, allocator);
     state.input = CreateAvatarInput(bindings.m_Controller, allocator);
     state.workspace = CreateAvatarWorkspace(bindings.m_Avatar, allocator);
-    state.output = CreateAvatarOutput(bindings, allocator);
+    state.output = CreateAvatarOutput(bindings, hasTransformHierarchy, allocator);
     if (state.memory != nullptr)
         state.memory->m_ControllerMemory = CreateControllerMemory(bindings, allocator);
     if (state.workspace != nullptr)

@@ -242,8 +242,10 @@ AvatarMemory* CreateAvatarMemory(const AvatarConstant* avatar, memory::Allocator
 void FreeBlock(AvatarMemory* memory, memory::Allocator& allocator);
 AvatarInput* CreateAvatarInput(const ControllerConstant* controller, memory::Allocator& allocator);
 void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator);
-// The output values are created for the bound value constant (null without one), filled with the defaults.
-AvatarOutput* CreateAvatarOutput(const EvaluationBindings& bindings, memory::Allocator& allocator);
+// The output values are created for the bound value constant (null without one), filled with the defaults; the
+// skeleton pose when the avatar skeleton has nodes, unless the animator has a transform hierarchy and no human.
+AvatarOutput* CreateAvatarOutput(const EvaluationBindings& bindings, bool hasTransformHierarchy,
+                                 memory::Allocator& allocator);
 void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator);
 AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant* avatar, memory::Allocator& allocator);
 void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& allocator);
@@ -290,7 +292,7 @@ struct AnimatorEvaluationState {
     size_t compactedSize = 0;  // not 0: the memory is one block from CopyAvatarMemory
 };
 AnimatorEvaluationState CreateAnimatorEvaluationState(const EvaluationBindings& bindings, bool useBoundCurveCount,
-                                                      memory::Allocator& allocator);
+                                                      memory::Allocator& allocator, bool hasTransformHierarchy = true);
 // Unbinds in the reverse order of the dependencies; fields left null do nothing.
 void DestroyAnimatorEvaluationState(AnimatorEvaluationState& state, memory::Allocator& allocator);
 

@@ -348,6 +348,37 @@ TEST(LayerLeaves, BlendsOfZeroWeightsStayFinite)
     EXPECT_EQ(out->m_QuaternionValues[1].w, 1.0f);
 }
 
+TEST(ControllerMemory, PoseBlocksFollowTheAvatar)
+{
+    memory::ChainedAllocator blobs(4096);
+    memory::KinetraAllocator heap(kMemAnimation);
+    // A generic avatar with a root-motion bone: the two root-motion poses; its output pose only without a
+    // transform hierarchy; no human blocks.
+    AvatarConstant avatar;
+    avatar.m_AvatarSkeleton = CreateSkeleton(3, 0, blobs);
+    avatar.m_RootMotionSkeleton = CreateSkeleton(2, 0, blobs);
+    avatar.m_RootMotionBoneIndex = 1;
+    EvaluationBindings bindings;
+    bindings.m_Avatar = &avatar;
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(&avatar, heap);
+    ASSERT_NE(workspace->m_RootMotionSkeletonPoseWsA, nullptr);
+    EXPECT_EQ(workspace->m_RootMotionSkeletonPoseWsB->m_X.size(), 2u);
+    EXPECT_EQ(workspace->m_BodySkeletonPoseWs, nullptr);
+    EXPECT_EQ(workspace->m_HumanPoseWs, nullptr);
+    DestroyAvatarWorkspace(workspace, heap);
+    for (bool hierarchy : {true, false}) {
+        AvatarOutput* output = CreateAvatarOutput(bindings, hierarchy, heap);
+        EXPECT_EQ(output->m_SkeletonPoseOutput != nullptr, !hierarchy);
+        EXPECT_EQ(output->m_HumanPoseOutput, nullptr);
+        EXPECT_EQ(output->m_MotionOutput, nullptr);
+        DestroyAvatarOutput(output, heap);
+    }
+    // No avatar: nothing but the records.
+    workspace = CreateAvatarWorkspace(nullptr, heap);
+    EXPECT_EQ(workspace->m_RootMotionSkeletonPoseWsA, nullptr);
+    DestroyAvatarWorkspace(workspace, heap);
+}
+
 TEST_F(LayerFixture, ACompactedMemoryEvaluatesAsTheOriginal)
 {
     // Without a controller memory: the avatar memory's own fields and a null link.
