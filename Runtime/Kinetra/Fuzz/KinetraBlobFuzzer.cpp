@@ -3,7 +3,9 @@
 // orders), validates each controller and builds the animation set of those that pass: nothing may crash, read
 // out of bounds, allocate from a stored count the input cannot hold or index past an array. The clip read from the
 // input, with bindings the input's last bytes pick, goes into a controller's binding set for a small fixed
-// hierarchy, whose binding constant then writes one value array back.
+// hierarchy, whose binding constant then writes one value array back. A controller that passes is also bound and
+// evaluated for 10 frames (state machines, blend trees and layers) with parameters taken from the input, and the
+// clip is sampled at times from the input, forwards, backwards and at NaN.
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Animation/AnimatorBindings.h"
@@ -19,11 +21,16 @@
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/ClipSampling.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
+#include "Runtime/Kinetra/LayerEvaluation.h"
+#include "Runtime/Kinetra/StateMachineEvaluation.h"
 #include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Serialization/CacheReader.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -176,6 +183,71 @@ void BindAndWriteBack(const kinetra::ControllerConstant& controller, kinetra::Cl
     }
 }
 
+// The input's bytes from the end, as floats (parameters and times that change with the input).
+float KinetraFuzzFloat(const std::vector<UInt8>& bytes, size_t index)
+{
+    UInt32 word = 0;
+    for (size_t b = 0; b < 4 && !bytes.empty(); ++b)
+        word = (word << 8) | bytes[(bytes.size() - 1 - (index * 4 + b) % bytes.size())];
+    float value;
+    std::memcpy(&value, &word, sizeof(value));
+    return value;
+}
+
+void EvaluateKinetraFuzzController(const kinetra::ControllerConstant& controller, kinetra::AnimationSet& set,
+                                   const std::vector<UInt8>& bytes, kinetra::memory::Allocator& allocator)
+{
+    kinetra::EvaluationBindings bindings;
+    bindings.m_Controller = &controller;
+    bindings.m_AnimationSet = &set;
+    kinetra::AnimatorEvaluationState state = kinetra::CreateAnimatorEvaluationState(bindings, false, allocator);
+    kinetra::ControllerMemory* memory = state.memory != nullptr ? state.memory->m_ControllerMemory.Get() : nullptr;
+    if (memory == nullptr || state.workspace == nullptr || state.input == nullptr || state.output == nullptr ||
+        state.clipMemory == nullptr)
+        return;
+    kinetra::ValueArray* parameters = memory->m_Values.Get();
+    for (int frame = 0; frame < 10; ++frame) {
+        if (parameters != nullptr) {
+            for (size_t i = 0; i < parameters->m_FloatValues.size(); ++i)
+                parameters->m_FloatValues[i] = KinetraFuzzFloat(bytes, i + size_t(frame));
+            for (size_t i = 0; i < parameters->m_IntValues.size(); ++i)
+                parameters->m_IntValues[i] = SInt32(bytes[(i + size_t(frame)) % bytes.size()]) - 128;
+            for (size_t i = 0; i < parameters->m_BoolValues.size(); ++i)
+                parameters->m_BoolValues[i] = (bytes[(i * 7 + size_t(frame)) % bytes.size()] & 1) != 0;
+        }
+        memory->m_FirstEval = frame == 0 ? 1 : 2;
+        state.input->m_DeltaTime = frame == 3 ? 0.0f : 1.0f / 30;
+        kinetra::EvaluateControllerStateMachines(*state.input, *state.memory, *state.workspace, &controller, &set);
+        kinetra::EvaluateLayers(bindings, *state.input, *state.output, *state.memory, *state.workspace,
+                                *state.clipMemory);
+    }
+    kinetra::DestroyAnimatorEvaluationState(state, allocator);
+}
+
+void SampleKinetraFuzzClip(const kinetra::ClipMuscleConstant& constant, const std::vector<UInt8>& bytes,
+                           kinetra::memory::Allocator& allocator)
+{
+    const kinetra::Clip* clip = constant.m_Clip.Get();
+    if (clip == nullptr)
+        return;
+    const UInt32 curves = kinetra::GetClipCurveCount(*clip);
+    kinetra::ClipMemory* memory = kinetra::CreateClipMemory(*clip, curves + 3, allocator);
+    kinetra::ClipOutput* output = kinetra::CreateClipOutput(curves < 4096 ? curves : 4096, allocator);
+    if (memory == nullptr || output == nullptr)
+        return;
+    const float times[] = {KinetraFuzzFloat(bytes, 0), KinetraFuzzFloat(bytes, 1), -1.0f, NAN, 0.5f};
+    for (float time : times) {
+        kinetra::EvaluateClip(*clip, time, *memory, *output);
+        kinetra::EvaluateClipCurve(*clip, time, *memory, UInt32(bytes.size()));
+        kinetra::GetRootX(constant, *memory, time);
+        kinetra::GetGoalX(constant, *memory, 2, time);
+    }
+    kinetra::HumanPose pose;
+    kinetra::ClipValuesToHumanPose(constant, output->values, output->count, pose);
+    kinetra::DeltaStartToHumanPose(constant, pose);
+    kinetra::GetMotionStartX(constant);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -193,6 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kinetra::AnimationSet* set = kinetra::CreateAnimationSet(*controller, 16, allocator);
             if (set != nullptr && (set->m_MaxBlendCount < 2 || set->m_MaxBlendCount % 2 != 0))
                 __builtin_trap();
+            if (set != nullptr && !bytes.empty())
+                EvaluateKinetraFuzzController(*controller, *set, bytes, allocator);
             // Value arrays of the parameters, blended and mixed against the defaults.
             const kinetra::ValueArray* defaults = controller->m_DefaultValues.Get();
             kinetra::ValueArray* values = kinetra::CreateValueArray(controller->m_Values.Get(), allocator);
@@ -223,6 +297,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 kinetra::SkeletonPoseComputeGlobal(*bones, *pose, *global);
         }
         kinetra::ClipMuscleConstant* muscle = ReadKinetraFuzzInput<kinetra::ClipMuscleConstant>(kind, bytes, allocator);
+        if (muscle != nullptr && !bytes.empty())
+            SampleKinetraFuzzClip(*muscle, bytes, allocator);
         if (muscle != nullptr && controller != nullptr && kinetra::ValidateControllerConstant(*controller, 16, &field))
             BindAndWriteBack(*controller, muscle, bytes);
     }
