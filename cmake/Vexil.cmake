@@ -281,8 +281,14 @@ function(vexil_add_tests library label)
   if(NOT has_test_file)
     return()
   endif()
-  # Every test executable stops on the script runtime's start-up check faults (TestSupport/StartupChecks.cpp).
-  add_executable(${executable} ${tests} ${PROJECT_SOURCE_DIR}/TestSupport/StartupChecks.cpp)
+  # Every test executable stops on the script runtime's start-up check faults (TestSupport/StartupChecks.cpp),
+  # compiled once for all of them.
+  if(NOT TARGET vexil_startup_checks)
+    add_library(vexil_startup_checks OBJECT ${PROJECT_SOURCE_DIR}/TestSupport/StartupChecks.cpp)
+    target_compile_options(vexil_startup_checks PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+    target_link_libraries(vexil_startup_checks PRIVATE vexil_options GTest::gtest)
+  endif()
+  add_executable(${executable} ${tests} $<TARGET_OBJECTS:vexil_startup_checks>)
   # Test bodies build unoptimised with line tables only: a third of the compile time, and what they test is
   # the optimised library code they link.
   target_compile_options(${executable} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
