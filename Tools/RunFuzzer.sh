@@ -28,7 +28,7 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
          FontDataFuzzer WebArchiveFuzzer MovieDecodeFuzzer AudioDecodeFuzzer MixerConstantFuzzer
          SerializedFileDumpFuzzer SdfFontGenerationFuzzer SdfFontAssetFuzzer SheetDescriptionFuzzer BitmapTextFuzzer
          TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer
-         LightingObjectsFuzzer KinetraBlobFuzzer)
+         LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer)
 
 # The executable of a target, the helper targets its seeds need, whether leaks count, the time one input may
 # take and libFuzzer options of its own.
@@ -141,6 +141,10 @@ describe_target() {
       ;;
     CofferReaderFuzzer)
       executable="$build/Packages/SaveFiles/CofferReaderFuzzer"
+      helpers=()
+      ;;
+    MeadowSystemFieldsFuzzer)
+      executable="$build/Packages/Meadow/MeadowSystemFieldsFuzzer"
       helpers=()
       ;;
     LightingObjectsFuzzer)

@@ -25,8 +25,8 @@ for preset in "${presets[@]}"; do
               TessaryTests RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests
               PlatformMetalTests SerializedFileToolTests AudioTests PlatformAudioKitTests PhysicsTests
               PlatformPhysicsKitTests KinetraTests AnimationTests AnimatorTests Physics2DTests PlatformTessKitTests
-              ParticlesTests)
-  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal|Audio|PlatformAudioKit|Physics|PlatformPhysicsKit|Kinetra|Animation|Animator|Physics2D|PlatformTessKit|Particles)$"
+              ParticlesTests PackagesMeadowTests)
+  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal|Audio|PlatformAudioKit|Physics|PlatformPhysicsKit|Kinetra|Animation|Animator|Physics2D|PlatformTessKit|Particles|PackagesMeadow)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too; and the game

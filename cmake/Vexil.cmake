@@ -103,6 +103,63 @@ function(vexil_test_precompiled_headers target)
   target_precompile_headers(${target} REUSE_FROM vexil_test_headers)
 endfunction()
 
+# vexil_share_precompiled_headers()
+# The standard headers nearly every file of the engine includes are a sixth of a library batch's compile time: in
+# batched clang builds (the sanitizer presets, CI's default build) they are parsed once, into one precompiled
+# header that every library, program and benchmark compiled with the libraries' flags reuses. A target with an
+# optimisation level of its own (Foundation in the sanitizer builds) makes its own from the same headers; the
+# test targets keep theirs (vexil_test_precompiled_headers), the fuzz targets (flags of their own) go without.
+# Builds without batches go without it, so that a file that forgets an include still fails there, and so do g++
+# builds (see the tests' header). Called once every target is made (top-level CMakeLists.txt): new libraries and
+# programs take it up by themselves.
+set(VEXIL_LIBRARY_PRECOMPILED_HEADERS
+    <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <limits>
+    <map> <memory> <mutex> <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>)
+function(vexil_share_precompiled_headers)
+  if(NOT CMAKE_UNITY_BUILD OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  set(headers)
+  foreach(header IN LISTS VEXIL_LIBRARY_PRECOMPILED_HEADERS)
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  get_property(fuzzers GLOBAL PROPERTY VEXIL_FUZZERS)
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR target IN_LIST fuzzers)
+        continue()
+      endif()
+      get_target_property(own ${target} PRECOMPILE_HEADERS)
+      get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+      get_target_property(sources ${target} SOURCES)
+      if(own OR reused OR NOT sources MATCHES "\\.(cpp|cc|cxx)(;|$)")
+        continue()
+      endif()
+      get_target_property(options ${target} COMPILE_OPTIONS)
+      if(options MATCHES "-O0[; ]-g1")
+        # A test program made without vexil_add_tests: the tests' header.
+        vexil_test_precompiled_headers(${target})
+      elseif(options MATCHES "-O")
+        target_precompile_headers(${target} PRIVATE ${headers})
+      else()
+        if(NOT TARGET vexil_library_headers)
+          file(WRITE ${PROJECT_BINARY_DIR}/vexil_library_headers.cpp "// The libraries' shared precompiled header.\n")
+          add_library(vexil_library_headers OBJECT ${PROJECT_BINARY_DIR}/vexil_library_headers.cpp)
+          target_link_libraries(vexil_library_headers PRIVATE vexil_options)
+          target_precompile_headers(vexil_library_headers PRIVATE ${headers})
+        endif()
+        target_precompile_headers(${target} REUSE_FROM vexil_library_headers)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
 # The sanitizer presets compile at -O0: the instrumented code compiles in half the time of -O1, and the tests run
 # within a third more. The memory and thread primitives the stress tests drive through millions of operations
 # (a million items through the command stream, the allocators' thread tests) take ten times as long unoptimised:
@@ -224,8 +281,14 @@ function(vexil_add_tests library label)
   if(NOT has_test_file)
     return()
   endif()
-  # Every test executable stops on the script runtime's start-up check faults (TestSupport/StartupChecks.cpp).
-  add_executable(${executable} ${tests} ${PROJECT_SOURCE_DIR}/TestSupport/StartupChecks.cpp)
+  # Every test executable stops on the script runtime's start-up check faults (TestSupport/StartupChecks.cpp),
+  # compiled once for all of them.
+  if(NOT TARGET vexil_startup_checks)
+    add_library(vexil_startup_checks OBJECT ${PROJECT_SOURCE_DIR}/TestSupport/StartupChecks.cpp)
+    target_compile_options(vexil_startup_checks PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+    target_link_libraries(vexil_startup_checks PRIVATE vexil_options GTest::gtest)
+  endif()
+  add_executable(${executable} ${tests} $<TARGET_OBJECTS:vexil_startup_checks>)
   # Test bodies build unoptimised with line tables only: a third of the compile time, and what they test is
   # the optimised library code they link.
   target_compile_options(${executable} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)

@@ -50,14 +50,6 @@ void StartEngineOnce()
         CreateBehaviourManagers();
 }
 
-AllocationCounter::AllocationCounter() : m_Start(Transil::Heap::TotalBytesAllocated()) {}
-
-void AllocationCounter::Report(benchmark::State& state)
-{
-    double bytes = double(Transil::Heap::TotalBytesAllocated() - m_Start);
-    state.counters["bytes_allocated"] = benchmark::Counter(bytes / double(state.iterations()));
-}
-
 GameObject* MakeObject(const char* name) { return Transil::New<GameObject>(Transil::String::New(name)); }
 
 void DestroyAll(std::vector<GameObject*>& objects)

@@ -2,6 +2,7 @@
 // The engine the tween and pool benchmarks run on, shared by the files of TweenBenchmarks: the object system,
 // the script runtime with the engine's, the packages' and the benchmarks' assemblies, and the behaviour managers,
 // started once per program.
+#include "Benchmarks/Common/AllocationCounter.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include <benchmark/benchmark.h>
@@ -14,15 +15,8 @@ namespace TweenBench {
 // Starts the engine on the first call; later calls do nothing.
 void StartEngineOnce();
 
-// Counts the collected-heap bytes from its construction; Report sets bytes_allocated per iteration.
-class AllocationCounter {
-public:
-    AllocationCounter();
-    void Report(benchmark::State& state);
-
-private:
-    uint64_t m_Start;
-};
+// The collected-heap byte counter the benchmarks share.
+using ::AllocationCounter;
 
 VexilEngine::GameObject* MakeObject(const char* name);
 

@@ -20,6 +20,7 @@
 #include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Rendering/FlareManager.h"
+#include "Runtime/Rendering/RendererAnimationBindingHooks.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
@@ -38,8 +39,6 @@ const std::set<std::string> kLeftAtDefault = {
     "PlayerLightingHooks.cleanupGIRuntimeManagers",
     "PlayerLightingHooks.loadLevelGIData",
     "RendererAnimationBindingHooks.emissionColorChanged",
-    // Animation: the binding registry.
-    "RendererAnimationBindingHooks.registerCustomBinding",
     // Terrain: billboard assets.
     "BillboardAssetHooks.resolveAsset",
     // The immediate-mode GUI and text rendering.
@@ -94,7 +93,9 @@ void RegisterProgramModules()
     RegisterPhysics2DModule();
     InstallRuntimeHooks();
     RegisterAudioModule();
-    RegisterAnimationClassLifecycles();
+    // The realtime GI's emission entry of the renderer's animation bindings: its default until the realtime GI
+    // exists.
+    RegisterAnimationModule(RendererAnimationBindingHooks().emissionColorChanged);
     RegisterAnimatorClassLifecycles();
     RegisterParticlesModule();
     // The realtime GI's entries of the player's lighting table: its defaults until the realtime GI exists.

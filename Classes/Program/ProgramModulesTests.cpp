@@ -7,7 +7,11 @@
 #include "Platform/iOS/Bundle.h"
 #include "Platform/iOS/RunLoop.h"
 #include "Platform/iOS/Screen.h"
+#include "Runtime/Animation/GenericBindingCache.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "TestSupport/LogCapture.h"
@@ -81,6 +85,45 @@ TEST(ProgramModules, EverySeamEntryIsFilledButThoseOfModulesNotBuilt)
                 std::fprintf(stderr, "refused installs:\n%s\n", console.Text().c_str());
             std::fflush(stderr);
             std::_Exit(unfilled.empty() && unregistered.empty() && !refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The animation module's object, the custom bindings of the other modules in its registry, and the slot after
+// the engine's clean-up; answers what is wrong, one a line.
+std::string StartProgramAndCheckAnimationModule()
+{
+    std::string wrong = StartProgramAndListUnfilledEntries();
+    if (dynamic_cast<KinetraAnimation*>(GetKinetraAnimationInterface()) == nullptr)
+        wrong += "no KinetraAnimation\n";
+    const GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache();
+    const std::vector<std::pair<int, int>> expected = {{137, 20}, {25, 21}, {25, 22}, {114, 24}};
+    for (const auto& [classID, customType] : expected) {
+        bool found = false;
+        for (size_t i = 0; cache != nullptr && i < cache->registrations.size(); ++i) {
+            found = found ||
+                    (cache->registrations[i].classID == classID && cache->registrations[i].customType == customType);
+        }
+        if (!found || cache->customBindings[size_t(customType)] == nullptr)
+            wrong += "binding " + std::to_string(classID) + "/" + std::to_string(customType) + " missing\n";
+    }
+    CleanupEngine();
+    if (GetKinetraAnimationInterface() != nullptr || GetGenericAnimationBindingCache() != nullptr)
+        wrong += "the slot is not empty after the clean-up\n";
+    return wrong;
+}
+
+// The animation module's object is up before the classes start, so the custom bindings of the other modules are
+// in its registry; the engine's clean-up empties the slot.
+TEST(ProgramModules, TheAnimationModuleObjectHoldsTheCustomBindingsOfTheOtherModules)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string wrong = StartProgramAndCheckAnimationModule();
+            std::fprintf(stderr, "%s", wrong.c_str());
+            std::fflush(stderr);
+            std::_Exit(wrong.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

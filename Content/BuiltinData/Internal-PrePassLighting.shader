@@ -5,6 +5,10 @@
 // buffer, cleared black: it adds. A point or spot light falls off with the attenuation ramp, a spot light
 // (keyword "SPOT") also through its cookie (_LightTexture0, the cone projected by _LightMatrix0), a directional
 // light (keyword "DIRECTIONAL") lights along its axis. An object's final pass reads the buffer back the same way.
+// A shadowed light's variants scale its attenuation by its map read at the surface: a spot or directional light's
+// depth map ("SHADOWS_DEPTH", compared by the sampler under "SHADOWS_NATIVE"), a point light's cube of distances
+// ("SHADOWS_CUBE", packed into ARGB32 on OpenGL ES 2), a directional light's screen-space map ("SHADOWS_SCREEN"),
+// four taps under "SHADOWS_SOFT" (OpenGL ES 3); 1 - strength (_LightShadowData.x) in full shadow.
 Shader "Hidden/Internal-PrePassLighting" {
 Properties {
     _LightTexture0 ("", any) = "" {}
@@ -110,6 +114,134 @@ void main()
 "
             }
             SubProgram "gles " {
+                Keywords { "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_CUBE 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
                 Keywords { "SPOT" }
                 Bind "vertex" Vertex
                 Bind "normal" Normal
@@ -189,6 +321,247 @@ void main()
     lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
     highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
     highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_DEPTH 1
+#define LIGHT_SPOT 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define LIGHT_SPOT 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
     highp float diffuse = max(dot(normal, light.xyz), 0.0);
     highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
     highp vec3 halfway = normalize(light.xyz + view);
@@ -300,6 +673,363 @@ void main()
 "
             }
             SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_DEPTH 1
+#define LIGHT_BUFFER_LDR 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define LIGHT_BUFFER_LDR 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_SCREEN 1
+#define LIGHT_BUFFER_LDR 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
                 Bind "vertex" Vertex
                 Bind "normal" Normal
 "!!GLES3#version 300 es
@@ -378,6 +1108,270 @@ void main()
     lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
     highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
     highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_CUBE 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_CUBE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
     highp float diffuse = max(dot(normal, light.xyz), 0.0);
     highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
     highp vec3 halfway = normalize(light.xyz + view);
@@ -490,6 +1484,502 @@ void main()
 "
             }
             SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define LIGHT_SPOT 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define LIGHT_SPOT 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define LIGHT_SPOT 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define LIGHT_SPOT 1
+#define LIGHT_BUFFER_LDR 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
                 Keywords { "DIRECTIONAL" }
                 Bind "vertex" Vertex
                 Bind "normal" Normal
@@ -570,6 +2060,618 @@ void main()
     lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
     highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
     highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define LIGHT_BUFFER_LDR 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define LIGHT_BUFFER_LDR 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define LIGHT_BUFFER_LDR 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define LIGHT_BUFFER_LDR 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_SCREEN 1
+#define LIGHT_BUFFER_LDR 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
     highp float diffuse = max(dot(normal, light.xyz), 0.0);
     highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
     highp vec3 halfway = normalize(light.xyz + view);
@@ -684,6 +2786,133 @@ void main()
 "
             }
             SubProgram "gles " {
+                Keywords { "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
                 Keywords { "SPOT" }
                 Bind "vertex" Vertex
                 Bind "normal" Normal
@@ -762,6 +2991,245 @@ void main()
     lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
     highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
     highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_DEPTH 1
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
     highp float diffuse = max(dot(normal, light.xyz), 0.0);
     highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
     highp vec3 halfway = normalize(light.xyz + view);
@@ -872,6 +3340,360 @@ void main()
 "
             }
             SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_DEPTH 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define SHADOWS_SCREEN 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN attribute
+#define OUT varying
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define IN varying
+#define TEX texture2D
+#define FRAG_COLOR gl_FragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
                 Bind "vertex" Vertex
                 Bind "normal" Normal
 "!!GLES3#version 300 es
@@ -949,6 +3771,268 @@ void main()
     lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
     highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
     highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_CUBE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
     highp float diffuse = max(dot(normal, light.xyz), 0.0);
     highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
     highp vec3 halfway = normalize(light.xyz + view);
@@ -1060,6 +4144,498 @@ void main()
 "
             }
             SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define LIGHT_SPOT 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
                 Keywords { "DIRECTIONAL" }
                 Bind "vertex" Vertex
                 Bind "normal" Normal
@@ -1139,6 +4715,613 @@ void main()
     lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
     highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
     highp vec4 light = LightAt(world);
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
+    highp float diffuse = max(dot(normal, light.xyz), 0.0);
+    highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
+    highp vec3 halfway = normalize(light.xyz + view);
+    highp float highlight = pow(max(dot(normal, halfway), 0.0), normalsSpec.a * 128.0 + 1.0) * step(0.0, diffuse);
+    highp vec4 lit = vec4(_LightColor.rgb * diffuse, highlight * dot(_LightColor.rgb, vec3(0.22, 0.707, 0.071))) *
+                     light.w;
+#ifdef LIGHT_BUFFER_LDR
+    FRAG_COLOR = exp2(-lit);
+#else
+    FRAG_COLOR = lit;
+#endif
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define SHADOWS_SCREEN 1
+#define LIGHT_DIRECTIONAL 1
+#ifdef VERTEX
+#define IN in
+#define OUT out
+IN highp vec4 _glesVertex;
+IN highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp float _LightAsQuad;
+OUT highp vec4 screen;
+OUT highp vec3 ray;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    screen = gl_Position;
+    // The eye-space ray through the pixel, z forward: the volume's own vertex, or for a screen quad the
+    // camera-space point its normal carries.
+    highp vec3 eye = (glstate_matrix_modelview0 * _glesVertex).xyz * vec3(1.0, 1.0, -1.0);
+    ray = mix(eye, _glesNormal, _LightAsQuad);
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define IN in
+#define TEX texture
+out lowp vec4 fragColor;
+#define FRAG_COLOR fragColor
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform sampler2D _LightTextureB0;
+#ifdef LIGHT_SPOT
+uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+#endif
+IN highp vec4 screen;
+IN highp vec3 ray;
+highp vec2 ScreenUV() { return screen.xy / screen.w * 0.5 + 0.5; }
+highp vec3 SurfacePosition(highp vec2 uv)
+{
+    highp float depth = TEX(_CameraDepthTexture, uv).r;
+    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+    highp vec3 eye = ray * (eyeDepth / ray.z);
+    return (_CameraToWorld * vec4(eye, 1.0)).xyz;
+}
+// Direction to the light in xyz, attenuation in w.
+highp vec4 LightAt(highp vec3 world)
+{
+#ifdef LIGHT_DIRECTIONAL
+    return vec4(-_LightDir.xyz, 1.0);
+#else
+    highp vec3 toLight = _LightPos.xyz - world;
+    highp float distanceSquared = dot(toLight, toLight);
+    highp float attenuation = TEX(_LightTextureB0, vec2(distanceSquared * _LightPos.w, 0.5)).a;
+#ifdef LIGHT_SPOT
+    // The cone: the point projected onto the cookie, which spans it from 0 to 1 (w is negative in front of the
+    // light); behind the light nothing.
+    highp vec4 cookie = _LightMatrix0 * vec4(world, 1.0);
+    attenuation *= cookie.w < 0.0 ? TEX(_LightTexture0, cookie.xy / cookie.w).a : 0.0;
+#endif
+    return vec4(toLight * inversesqrt(max(distanceSquared, 1e-8)), attenuation);
+#endif
+}
+
+uniform sampler2D _CameraNormalsTexture;
+uniform highp vec4 _LightShadowData;
+highp vec3 shadowWorld;
+highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+void main()
+{
+    highp vec2 uv = ScreenUV();
+    highp vec3 world = SurfacePosition(uv);
+    shadowWorld = world;
+    shadowScreen = screen;
+    lowp vec4 normalsSpec = TEX(_CameraNormalsTexture, uv);
+    highp vec3 normal = normalize(normalsSpec.xyz * 2.0 - 1.0);
+    highp vec4 light = LightAt(world);
+    light.w *= SHADOW_ATTENUATION;
     highp float diffuse = max(dot(normal, light.xyz), 0.0);
     highp vec3 view = normalize(_WorldSpaceCameraPos.xyz - world);
     highp vec3 halfway = normalize(light.xyz + view);

@@ -36,13 +36,6 @@ Transil::Array<Vector2>* Taps(float a, float b, float c, float d, float e, float
     return taps;
 }
 
-Material* MaterialOf(Material*& field, Shader* shader)
-{
-    if (!Present(field))
-        field = NewEffectMaterial(shader, kHideAndDontSave);
-    return field;
-}
-
 }  // namespace
 
 // ---- BlurEffect ----
@@ -112,9 +105,9 @@ void GlowEffect::Ctor()
     glowTint = Color{1.0f, 1.0f, 1.0f, 0.0f};
 }
 
-Material* GlowEffect::get_compositeMaterial() { return MaterialOf(m_CompositeMaterial, compositeShader); }
-Material* GlowEffect::get_blurMaterial() { return MaterialOf(m_BlurMaterial, blurShader); }
-Material* GlowEffect::get_downsampleMaterial() { return MaterialOf(m_DownsampleMaterial, downsampleShader); }
+Material* GlowEffect::get_compositeMaterial() { return EffectMaterialOnce(m_CompositeMaterial, compositeShader); }
+Material* GlowEffect::get_blurMaterial() { return EffectMaterialOnce(m_BlurMaterial, blurShader); }
+Material* GlowEffect::get_downsampleMaterial() { return EffectMaterialOnce(m_DownsampleMaterial, downsampleShader); }
 
 void GlowEffect::OnDisable()
 {

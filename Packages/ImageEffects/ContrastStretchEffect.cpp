@@ -16,17 +16,6 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
-namespace {
-
-Material* MaterialOf(Material*& field, Shader* shader)
-{
-    if (!Present(field))
-        field = NewEffectMaterial(shader, kHideAndDontSave);
-    return field;
-}
-
-}  // namespace
-
 void ContrastStretchEffect::Ctor()
 {
     adaptationSpeed = 0.02f;
@@ -36,10 +25,10 @@ void ContrastStretchEffect::Ctor()
     curAdaptIndex = 0;
 }
 
-Material* ContrastStretchEffect::get_materialLum() { return MaterialOf(m_materialLum, shaderLum); }
-Material* ContrastStretchEffect::get_materialReduce() { return MaterialOf(m_materialReduce, shaderReduce); }
-Material* ContrastStretchEffect::get_materialAdapt() { return MaterialOf(m_materialAdapt, shaderAdapt); }
-Material* ContrastStretchEffect::get_materialApply() { return MaterialOf(m_materialApply, shaderApply); }
+Material* ContrastStretchEffect::get_materialLum() { return EffectMaterialOnce(m_materialLum, shaderLum); }
+Material* ContrastStretchEffect::get_materialReduce() { return EffectMaterialOnce(m_materialReduce, shaderReduce); }
+Material* ContrastStretchEffect::get_materialAdapt() { return EffectMaterialOnce(m_materialAdapt, shaderAdapt); }
+Material* ContrastStretchEffect::get_materialApply() { return EffectMaterialOnce(m_materialApply, shaderApply); }
 
 void ContrastStretchEffect::Start()
 {

@@ -59,6 +59,13 @@ void BorderQuad(float x1, float y1, float x2, float y2)
 
 Material* NewEffectMaterial(Shader* shader, int32_t hideFlags) { return NewMaterial(shader, hideFlags); }
 
+Material* EffectMaterialOnce(Material*& field, Shader* shader)
+{
+    if (!Present(field))
+        field = NewEffectMaterial(shader, kHideAndDontSave);
+    return field;
+}
+
 void DrawOnePixelBorder(RenderTexture* dest, Material* material)
 {
     Transil::Ref<RenderTexture> target = dest;

@@ -32,6 +32,8 @@ Transil::String* TextOf(VexilEngine::Object* object);
 bool Present(VexilEngine::Object* object);
 // A new material of the shader given the hide flags; null when the engine could not make one.
 VexilEngine::Material* NewEffectMaterial(VexilEngine::Shader* shader, int32_t hideFlags);
+// The material in field, made of the shader (hidden, not saved) on first use or after it was destroyed.
+VexilEngine::Material* EffectMaterialOnce(VexilEngine::Material*& field, VexilEngine::Shader* shader);
 // The one-pixel frame of dest drawn with every pass of the material (left, right, bottom, top strips).
 void DrawOnePixelBorder(VexilEngine::RenderTexture* dest, VexilEngine::Material* material);
 

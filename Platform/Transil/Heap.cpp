@@ -154,7 +154,8 @@ bool DecodeHandle(uint32_t handle, HandleKind& kind, uint32_t& index)
     kind = static_cast<HandleKind>(k);
     index = handle >> 2;
     HandleTable& table = TableFor(kind);
-    if (index >= table.next)
+    // Read without the table lock by GCHandleTarget while another thread makes a handle.
+    if (index >= __atomic_load_n(&table.next, __ATOMIC_ACQUIRE))
         return false;
     return true;
 }
@@ -388,10 +389,10 @@ uint32_t GCHandleNew(Object* object, HandleKind kind) noexcept
             table.inUse[chunk] = used;
             table.chunks[chunk].store(slots, std::memory_order_release);
         }
-        ++table.next;
+        __atomic_store_n(&table.next, table.next + 1, __ATOMIC_RELEASE);
     }
     Object** slot = SlotOf(table, index);
-    *slot = object;
+    __atomic_store_n(slot, object, __ATOMIC_RELEASE);  // targets are read without the lock
     if (kind == HandleKind::Weak && object != nullptr)
         GC_GENERAL_REGISTER_DISAPPEARING_LINK(reinterpret_cast<void**>(slot), object);
     table.inUse[index >> kChunkBits][index & (kChunkSize - 1)] = 1;
@@ -418,7 +419,7 @@ void GCHandleFree(uint32_t handle) noexcept
     Object** slot = SlotOf(table, index);
     if (kind == HandleKind::Weak)
         GC_unregister_disappearing_link(reinterpret_cast<void**>(slot));
-    *slot = nullptr;
+    __atomic_store_n(slot, static_cast<Object*>(nullptr), __ATOMIC_RELEASE);
     used = 0;
     --table.live;
     table.freeList.push_back(index);
@@ -441,7 +442,7 @@ Object* GCHandleTarget(uint32_t handle) noexcept
     GC_call_with_alloc_lock(
         [](void* p) -> void* {
             WeakRead* r = static_cast<WeakRead*>(p);
-            r->result = *r->slot;
+            r->result = __atomic_load_n(r->slot, __ATOMIC_ACQUIRE);
             return nullptr;
         },
         &read);

@@ -1,6 +1,7 @@
 #include "Platform/Transil/Threading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -84,8 +85,14 @@ Pool& GetPool()
     return *pool;
 }
 
+std::atomic<int32_t> s_WorkerCount{-1};  // -1: the default
+std::atomic<bool> s_VirtualClockRun{false};
+
 int32_t PoolSize() noexcept
 {
+    const int32_t chosen = s_WorkerCount.load(std::memory_order_relaxed);
+    if (chosen >= 0)
+        return chosen;
     unsigned cores = std::thread::hardware_concurrency();
     return static_cast<int32_t>(std::clamp(cores == 0 ? 2u : cores, 2u, 8u));
 }
@@ -140,6 +147,14 @@ bool ThreadPool::QueueUserWorkItem(WaitCallback* callBack, Object* state)
 {
     if (callBack == nullptr)
         ThrowArgumentNull("callBack");
+    if (PoolSize() == 0) {
+        // No workers: the item runs here and now, its raise logged as a worker's would be.
+        auto* pair = Array<Object*>::New(2);
+        pair->Set(0, callBack);
+        pair->Set(1, state);
+        RunItem(GCHandleNew(pair));
+        return true;
+    }
     auto* pair = Array<Object*>::New(2);
     pair->Set(0, callBack);
     pair->Set(1, state);
@@ -180,5 +195,16 @@ void ThreadPool::Shutdown() noexcept
 }
 
 int32_t ThreadPool::WorkerCount() noexcept { return PoolSize(); }
+
+void ThreadPool::SetWorkerCount(int32_t count) noexcept
+{
+    // The workers of the old count run the queue dry and stop; the next item starts the new count.
+    Shutdown();
+    s_WorkerCount.store(count < 0 ? -1 : std::min(count, 128), std::memory_order_relaxed);
+}
+
+void SetVirtualClockRun(bool virtualClock) noexcept { s_VirtualClockRun.store(virtualClock); }
+
+bool IsVirtualClockRun() noexcept { return s_VirtualClockRun.load(); }
 
 }  // namespace Transil

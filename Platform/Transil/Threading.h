@@ -85,7 +85,8 @@ struct WaitCallback : Delegate<void(Object*)> {
 };
 
 // System.Threading.ThreadPool. Work items run in queue order on up to WorkerCount() workers, which start
-// on the first item; the callback and state are kept alive until the item has run.
+// on the first item; the callback and state are kept alive until the item has run. With 0 workers an item runs
+// on the queuing thread before QueueUserWorkItem returns.
 struct ThreadPool : Object {
     TRANSIL_CLASS(ThreadPool);
     // ArgumentNullException for a null callback; true once queued.
@@ -97,6 +98,15 @@ struct ThreadPool : Object {
     // WaitForIdle, then stops the workers; a later item starts them again.
     static void Shutdown() noexcept;
     static int32_t WorkerCount() noexcept;
+    // For the programs (--workers) and tests (C++ only): the number of workers, clamped to 0..128; a negative
+    // count restores the default, the core count clamped to 2..8. The running workers finish the queue first.
+    static void SetWorkerCount(int32_t count) noexcept;
 };
+
+// What the run asks of script code that hands work to the pool (C++ only; any thread): on the virtual clock
+// (the programs' --virtual-clock, every headless test and scene) a frame waits for the work its scripts queued,
+// so that each frame sees what the previous one computed whatever the workers' timing. Off by default.
+void SetVirtualClockRun(bool virtualClock) noexcept;
+bool IsVirtualClockRun() noexcept;
 
 }  // namespace Transil

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -117,6 +118,60 @@ TEST(ThreadPool, RunsEveryItemWithItsStateAndOutlivesAThrowingOne)
     ThreadPool::QueueUserWorkItem(add, BoxValue(int32_t(1)));
     ThreadPool::WaitForIdle();
     EXPECT_EQ(152, tally->m_Count);
+}
+
+namespace {
+// Records the thread each item ran on.
+struct ThreadRecorder : Object {
+    TRANSIL_CLASS(ThreadRecorder);
+    TRANSIL_DECLARE_FIELD(int32_t, m_Count);
+    std::thread::id m_Last;
+    void Note(Object*)
+    {
+        Lock lock(this);
+        ++m_Count;
+        m_Last = std::this_thread::get_id();
+    }
+};
+TRANSIL_DEFINE_CLASS(ThreadRecorder, "TestScripts", "ThreadRecorder", "TestScripts", Object)
+{
+    b.Native<&ThreadRecorder::m_Last>();
+    TRANSIL_METHOD(Note);
+}
+}  // namespace
+
+// The worker count follows the program's choice: 0 runs an item on the queuing thread before the call returns
+// (a raise logged as a worker's), a count is clamped to 128, and a negative one restores the default.
+TEST(ThreadPool, TheWorkerCountIsSetAndZeroRunsItemsInline)
+{
+    ThreadRecorder* recorder = New<ThreadRecorder>();
+    WaitCallback* note = NewDelegate<WaitCallback, &ThreadRecorder::Note>(recorder);
+    ThreadPool::SetWorkerCount(0);
+    EXPECT_EQ(0, ThreadPool::WorkerCount());
+    ThreadPool::QueueUserWorkItem(note);
+    EXPECT_EQ(1, recorder->m_Count);
+    EXPECT_EQ(std::this_thread::get_id(), recorder->m_Last);
+    Tally* tally = New<Tally>();
+    TestSupport::LogRecorder log;
+    EXPECT_TRUE(ThreadPool::QueueUserWorkItem(NewDelegate<WaitCallback, &Tally::Add>(tally), String::New("no")));
+    std::vector<std::string> messages = log.Stop();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_NE(std::string::npos, messages[0].find("refused")) << messages[0];
+
+    ThreadPool::SetWorkerCount(3);
+    EXPECT_EQ(3, ThreadPool::WorkerCount());
+    ThreadPool::QueueUserWorkItem(note);
+    ThreadPool::WaitForIdle();
+    {
+        Lock lock(recorder);
+        EXPECT_EQ(2, recorder->m_Count);
+        EXPECT_NE(std::this_thread::get_id(), recorder->m_Last);
+    }
+    ThreadPool::SetWorkerCount(500);
+    EXPECT_EQ(128, ThreadPool::WorkerCount());
+    ThreadPool::SetWorkerCount(-1);
+    const unsigned cores = std::thread::hardware_concurrency();
+    EXPECT_EQ(int32_t(std::clamp(cores == 0 ? 2u : cores, 2u, 8u)), ThreadPool::WorkerCount());
 }
 
 TEST(Monitor, ScriptCodeLocksThroughTheMonitorClass)

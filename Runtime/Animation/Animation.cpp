@@ -725,5 +725,4 @@ void CleanupAnimationClass()
     SetAnimationStateNetworkProvider(nullptr);
     delete s_NetworkProvider;
     s_NetworkProvider = nullptr;
-    CleanupAnimationTypeTreeCache();
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/GenericBindingCache.h"
 
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Foundation/LogAssert.h"
@@ -18,7 +19,6 @@ using animation_internal::kTransformClassID;
 
 AnimationClipChangedHook s_ClipChangedHook = nullptr;
 
-constexpr int kAnimatorClassID = 95;
 constexpr const char* kAbsentMarker = "\001absent";
 
 template <class Curve>

@@ -3,6 +3,11 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ModuleCallbacks.h"
+
+namespace {
+void NoRegistration() {}
+}  // namespace
 
 void RegisterAnimationClassLifecycles()
 {
@@ -11,4 +16,11 @@ void RegisterAnimationClassLifecycles()
                                &AnimationClip::InitializeClass, nullptr, nullptr);
     SetClassLifecycleCallbacks(Animation::GetClassIDStatic(), &Animation::RegisterClass, &InitializeAnimationClass,
                                nullptr, &CleanupAnimationClass);
+}
+
+void RegisterAnimationModule(EmissionColorChangedFunction emissionColorChanged)
+{
+    RegisterAnimationClassLifecycles();
+    RegisterModule(&NoRegistration, &InitializeAnimationModule, &CleanupAnimationModule);
+    InstallRendererAnimationBindingHooks(emissionColorChanged);
 }

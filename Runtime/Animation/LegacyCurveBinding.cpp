@@ -5,34 +5,29 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Renderers/Renderer.h"
-#include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
+#include "Runtime/Animation/GenericBindingCache.h"
 #include "Runtime/Animation/Internal/AnimationShared.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <memory>
 
 namespace {
 
 using animation_internal::kTransilBehaviourClassID;
 
+using animation_internal::IsOn;
+using animation_internal::kGameObjectClassID;
 using animation_internal::kRendererClassID;
 using animation_internal::kTransformClassID;
 
-constexpr int kGameObjectClassID = 1;
-
 constexpr int kSkinnedMeshRendererClassID = 137;
-
-// The type trees of classes bound through serialized fields, one per class.
-std::map<int, std::unique_ptr<TypeTree>>* s_TypeTreeCache = nullptr;
 
 UInt32 PjwHash(const char* text)
 {
@@ -44,8 +39,6 @@ UInt32 PjwHash(const char* text)
     }
     return h;
 }
-
-bool IsOn(float value) { return value > 0.001f || value < -0.001f; }
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -157,49 +150,54 @@ bool BindMaterialAttribute(const char* attribute, UInt64& outTarget, UInt32& out
     return true;
 }
 
+// A field of the target's property table (a script behaviour's script fields first, then its own), by the CRC-32
+// of the attribute's dotted path.
 bool BindSerializedField(int classID, Object& target, const char* attribute, UInt64& outTarget, UInt32& outType)
 {
-    TypeTree* tree = nullptr;
-    TypeTree scriptTree;
-    if (classID == kTransilBehaviourClassID) {
-        GenerateTypeTreeForObject(target, scriptTree, 0);
-        tree = &scriptTree;
-    } else {
-        if (s_TypeTreeCache == nullptr)
-            s_TypeTreeCache = new std::map<int, std::unique_ptr<TypeTree>>();
-        std::unique_ptr<TypeTree>& cached = (*s_TypeTreeCache)[classID];
-        if (cached == nullptr) {
-            cached = std::make_unique<TypeTree>();
-            GenerateTypeTreeForObject(target, *cached, 0);
-        }
-        tree = cached.get();
-    }
-    const TypeTreeCursor field = tree->Root().FindByPath(attribute);
-    if (field.IsNull() || field.FieldOffset() == -1)
-        return false;
-    const char* type = field.GetTypeName();
-    const UInt32 flags = field.GetNode().m_MetaFlag;
-    UInt32 kind;
-    if (std::strcmp(type, "float") == 0)
-        kind = kBoundCurveFloat;
-    else if (std::strcmp(type, "bool") == 0 || (std::strcmp(type, "UInt8") == 0 && (flags & 0x100) != 0))
-        kind = kBoundCurveBool;
-    else if (std::strcmp(type, "PPtr<Material>") == 0)
-        kind = kBoundCurveMaterialReference;
-    else if (std::strcmp(type, "PPtr<Sprite>") == 0)
-        kind = kBoundCurveSpriteReference;
-    else
-        return false;
-    const UInt32 offset = UInt32(field.FieldOffset());
+    const UInt32 hash = HashBindingText(attribute);
     char* base = reinterpret_cast<char*>(&target);
-    if (offset & kSecondaryDataOffsetBit) {
+    const AnimatablePropertyEntry* entry = nullptr;
+    bool inScript = false;
+    AnimatablePropertyTable* temporary = nullptr;
+    if (classID == kTransilBehaviourClassID) {
+        ScriptingClassPtr scriptClass = static_cast<TransilBehaviour&>(target).GetClass();
+        const AnimatablePropertyTable* table =
+            scriptClass != nullptr ? AcquireAnimatablePropertyTable(target, scriptClass, &temporary) : nullptr;
+        entry = table != nullptr ? FindAnimatableProperty(*table, hash) : nullptr;
+        inScript = entry != nullptr && entry->type != kBoundBindingScriptReference;
+        if (!inScript) {
+            entry = nullptr;
+            FreeAnimatablePropertyTable(temporary);
+            temporary = nullptr;
+        }
+    }
+    if (entry == nullptr) {
+        const AnimatablePropertyTable* table = AcquireAnimatablePropertyTable(target, nullptr, &temporary);
+        entry = FindAnimatableProperty(*table, hash);
+    }
+    UInt32 kind = kBoundCurveUnbound;
+    if (entry != nullptr) {
+        if (entry->type == kBoundBindingFloat)
+            kind = kBoundCurveFloat;
+        else if (entry->type == kBoundBindingBool)
+            kind = kBoundCurveBool;
+        else if (entry->classID == ClassNameToID("Material"))
+            kind = kBoundCurveMaterialReference;
+        else if (entry->classID == ClassNameToID("Sprite"))
+            kind = kBoundCurveSpriteReference;
+    }
+    const UInt32 offset = entry != nullptr ? entry->offset : 0;
+    FreeAnimatablePropertyTable(temporary);
+    if (kind == kBoundCurveUnbound)
+        return false;
+    if (inScript) {
         const void* data = nullptr;
         SInt32 size = 0;
         if (!ScriptingBridgeScriptInstanceData(&target, data, size) || data == nullptr)
             return false;
         base = static_cast<char*>(const_cast<void*>(data));
     }
-    outTarget = UInt64(reinterpret_cast<uintptr_t>(base + (offset & ~kSecondaryDataOffsetBit)));
+    outTarget = UInt64(reinterpret_cast<uintptr_t>(base + offset));
     outType = kind;
     return true;
 }
@@ -351,10 +349,4 @@ bool SetBoundCurveFloatValue(const AnimationBoundCurve& curve, float value)
     default:
         return false;
     }
-}
-
-void CleanupAnimationTypeTreeCache()
-{
-    delete s_TypeTreeCache;
-    s_TypeTreeCache = nullptr;
 }

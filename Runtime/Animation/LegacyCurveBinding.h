@@ -72,6 +72,3 @@ void BindCurveKeys(const CurveKeyMap& map, Transform& rootTransform, dynamic_arr
 bool BindCurveToTarget(int classID, Object& target, const char* attribute, UInt64& outTarget, UInt32& outType);
 // Writes one sampled value into a target of kind 5 to 13; true when something was written.
 bool SetBoundCurveFloatValue(const AnimationBoundCurve& curve, float value);
-
-// The per-class type trees of serialized-field bindings: freed at the Animation class's clean-up.
-void CleanupAnimationTypeTreeCache();

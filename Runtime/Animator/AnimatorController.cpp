@@ -106,6 +106,7 @@ void AnimatorController::InitializeClass()
 void AnimatorController::ReleaseConstant()
 {
     m_AnimationSet = nullptr;
+    m_Bindings = nullptr;
     m_Controller = nullptr;
     m_Allocator.Release();
 }
@@ -127,6 +128,7 @@ void AnimatorController::ValidateConstant()
 void AnimatorController::SetConstant(kinetra::ControllerConstant* constant, UInt32 size)
 {
     m_AnimationSet = nullptr;
+    m_Bindings = nullptr;
     m_Controller = constant;
     m_ControllerSize = size;
     ValidateConstant();
@@ -138,7 +140,8 @@ void AnimatorController::AwakeFromLoad(int awakeMode)
     if (m_AnimationSet != nullptr || m_Controller == nullptr)
         return;
     UpdateClipLinks();
-    m_AnimationSet = kinetra::CreateAnimationSet(*m_Controller, m_AnimationClips.size(), m_Allocator);
+    m_Bindings = CreateAnimationSetBindings(*m_Controller, m_AnimationClips, m_Allocator);
+    m_AnimationSet = m_Bindings != nullptr ? m_Bindings->animationSet : nullptr;
 }
 
 void AnimatorController::MainThreadCleanup()

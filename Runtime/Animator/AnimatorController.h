@@ -5,6 +5,7 @@
 // table, the clip list and the state machine behaviour tables. Every read validates the constant: one whose
 // indices point outside it loads as an empty controller (no layers, no values) with an error naming the asset
 // and the field.
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Objects/NamedObject.h"
@@ -107,13 +108,15 @@ public:
     AnimatorController(MemoryLabel label, ObjectCreationMode mode);
     ~AnimatorController() override;
 
-    // Links the clips and builds the animation set, once.
+    // Links the clips and builds the binding set with its animation set, once.
     void AwakeFromLoad(int awakeMode) override;
     // Releases the constant and the set, then tells the users (who see no constant any more).
     void MainThreadCleanup() override;
 
     const kinetra::ControllerConstant* GetAsset() const override { return m_Controller; }
     const kinetra::AnimationSet* GetAnimationSet() const override { return m_AnimationSet; }
+    // The clips' shared value layout; null until the after-load.
+    const AnimationSetBindings* GetAnimationSetBindings() const { return m_Bindings; }
     const std::vector<PPtr<AnimationClip>>& GetAnimationClips() const override { return m_AnimationClips; }
     std::string StringFromID(UInt32 id) const override;
     bool GetMultiThreadedStateMachine() const override { return m_MultiThreadedStateMachine; }
@@ -145,7 +148,8 @@ private:
     kinetra::memory::ChainedAllocator m_Allocator{4096};
     kinetra::ControllerConstant* m_Controller = nullptr;
     UInt32 m_ControllerSize = 0;
-    kinetra::AnimationSet* m_AnimationSet = nullptr;
+    kinetra::AnimationSet* m_AnimationSet = nullptr;  // the binding set's
+    AnimationSetBindings* m_Bindings = nullptr;
     bool m_MultiThreadedStateMachine = true;
     StateMachineBehaviourVectorDescription m_StateMachineBehaviourVectorDescription;
     std::vector<PPtr<TransilBehaviour>> m_StateMachineBehaviours;

@@ -113,12 +113,11 @@ void AnimationCurveTpl<T>::InvalidateCache()
 }
 
 template <class T>
-T AnimationCurveTpl<T>::Evaluate(float t)
+T AnimationCurveTpl<T>::Evaluate(float t, Cache& cache) const
 {
     const int count = GetKeyCount();
     if (count == 1)
         return m_Curve[0].value;
-    Cache& cache = m_EvaluationCache;
     if (cache.time <= t && t < cache.timeEnd)
         return EvaluateCubic<T>(cache, t);
     if (count == 0)

@@ -38,8 +38,9 @@ enum : int32_t {
     kWrapClamp = 2,
 };
 
-// Instantiated for float, Vector3f and Quaternionf (in AnimationCurve.cpp). Evaluation writes the caches:
-// one curve must not be evaluated from several threads at once.
+// Instantiated for float, Vector3f and Quaternionf (in AnimationCurve.cpp). Evaluate(t) writes the curve's own
+// cache: one curve must not be evaluated so from several threads at once; Evaluate(t, cache) with a cache of the
+// caller's may be, from any thread, while nothing changes the curve.
 template <class T>
 class AnimationCurveTpl {
 public:
@@ -53,13 +54,17 @@ public:
         float timeEnd;
         T coeff[4];  // a, b, c, d
     };
+    static constexpr float kCacheMiss = __builtin_huge_valf();
 
     // No keys; both wrap modes clamp.
     AnimationCurveTpl();
 
     // Wrap modes apply outside the keys' range; the evaluation cache is used and refilled. An empty curve
     // gives 0; a one-key curve gives that key's value everywhere.
-    T Evaluate(float t);
+    T Evaluate(float t) { return Evaluate(t, m_EvaluationCache); }
+    // The same through the caller's cache (EmptyCache() at first; the curve's own is not touched).
+    T Evaluate(float t, Cache& cache) const;
+    static Cache EmptyCache() { return Cache{0, kCacheMiss, kCacheMiss, {}}; }
     // The first or last key's value outside the keys' range, ignoring the wrap modes; uses the clamp cache.
     // An empty curve gives 0.
     T EvaluateClamp(float t);

@@ -17,6 +17,7 @@ struct AnimationSetClip {
     SInt16* m_FloatIndices = nullptr;
     SInt16* m_IntIndices = nullptr;
     const void* m_IntValueTable = nullptr;  // not owned
+    UInt32 m_IntValueTableSize = 0;         // bytes; int values are read only inside it
 };
 
 struct AnimationSet {

@@ -69,7 +69,7 @@ BuiltClip BuildClipMuscleConstant(const ClipDescription& description, memory::Al
             *error = "curve " + std::to_string(c) + " has keys out of time order or not finite";
             return out;
         }
-        (ClipCurveIsConstant(curve) ? constant : streamed).push_back(c);
+        (ClipCurveIsConstant(curve) && !description.curves[c].keepStreamed ? constant : streamed).push_back(c);
         earliest = std::min(earliest, curve.GetKey(0).time);
     }
 

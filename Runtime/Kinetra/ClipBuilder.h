@@ -15,8 +15,9 @@ namespace kinetra {
 
 struct ClipCurveDescription {
     AnimationCurve curve;
-    UInt32 id = 0;      // the value's ID (its binding path)
-    UInt32 typeID = 0;  // the value's kind (a value-name ID or the attribute's)
+    UInt32 id = 0;              // the value's ID (its binding path)
+    UInt32 typeID = 0;          // the value's kind (a value-name ID or the attribute's)
+    bool keepStreamed = false;  // streamed even when it holds one value (a component of a value that moves)
 };
 
 struct ClipDescription {

@@ -93,7 +93,14 @@ float4 Add(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z
 float4 Sub(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 float4 Scale(const float4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
 float Dot(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-float4 Normalize(const float4& q) { return Scale(q, 1.0f / std::sqrt(Dot(q, q))); }
+// A zero rotation (a blend of zero weights, a zero curve) has no direction: it becomes the identity, not NaN.
+float4 Normalize(const float4& q)
+{
+    const float lengthSquared = Dot(q, q);
+    if (!(lengthSquared > 1e-30f) || !std::isfinite(lengthSquared))
+        return {0, 0, 0, 1};
+    return Scale(q, 1.0f / std::sqrt(lengthSquared));
+}
 float4 Conjugate(const float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
 float4 Multiply(const float4& a, const float4& b)
 {

@@ -85,6 +85,8 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                                       if (light.light != nullptr)
                                           light.light->SetLightKeyword();
                                   },
+                              .bindLightShadowMap = &BindPathLightShadowMap,
+                              .finishLightShadowMap = &FinishPathLightShadowMap,
                               .ambientSkyColor =
                                   [] {
                                       RenderSettings* settings = GetRenderSettingsPtr();
@@ -97,7 +99,7 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                              .finishForwardAddLight = &FinishForwardAddLight,
                              .setupAmbient = &SetupSceneAmbient,
                              .setUseFog = &SetSceneUseFog,
-                             .renderShadowMaps = &RenderForwardShadowMaps,
+                             .renderShadowMaps = &RenderForwardLightShadowMaps,
                              .bindShadowMap = &BindForwardShadowMap,
                              .clearShadowKeywords = &ClearForwardShadowKeywords});
     // The scene's lightmap settings: the render loops' lightmaps, the vertex-lit path's test and the lightmaps of

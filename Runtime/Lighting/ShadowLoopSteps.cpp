@@ -9,6 +9,7 @@
 #include "Runtime/Renderers/ActiveLights.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/ForwardLightingHooks.h"
 #include "Runtime/Rendering/ShadowMapCache.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -192,8 +193,17 @@ bool MainLightHasDirectionalShadows(const CameraCullResults& results)
 
 void RenderForwardShadowMaps(Camera& camera, const CameraCullResults& results, const MinMaxAABB& receivers)
 {
+    dynamic_array<ShadowReceiverBounds> lights;
+    for (const ActiveLight& light : results.scene.activeLights.lights)
+        lights.push_back(ShadowReceiverBounds{&light, receivers});
+    RenderForwardLightShadowMaps(camera, results, lights.data(), lights.size());
+}
+
+void RenderForwardLightShadowMaps(Camera& camera, const CameraCullResults& results, const ShadowReceiverBounds* lights,
+                                  size_t count)
+{
     GfxDevice* device = GetUncheckedGfxDevice();
-    if (device == nullptr || receivers.IsEmpty())
+    if (device == nullptr || count == 0)
         return;
     const ShadowRenderContext context = MakeShadowRenderContext(camera, results);
     const Matrix4x4f view = device->GetViewMatrix();
@@ -201,10 +211,12 @@ void RenderForwardShadowMaps(Camera& camera, const CameraCullResults& results, c
     bool rendered = false;
     {
         GlobalShadowKeywords keywords;
-        for (const ActiveLight& light : results.scene.activeLights.lights) {
-            if (light.shadowedLight == nullptr || !LightNeedsShadowMap(light, *context.cullData))
+        for (size_t i = 0; i < count; ++i) {
+            const ActiveLight* light = lights[i].light;
+            if (light == nullptr || light->shadowedLight == nullptr || lights[i].bounds.IsEmpty() ||
+                !LightNeedsShadowMap(*light, *context.cullData))
                 continue;
-            RenderLightShadowMap(camera, camera.GetShadowMapCache(), context, light, receivers, keywords.set);
+            RenderLightShadowMap(camera, camera.GetShadowMapCache(), context, *light, lights[i].bounds, keywords.set);
             rendered = true;
         }
         SetNoShadowKeywords(keywords.set);
@@ -230,6 +242,48 @@ bool BindForwardShadowMap(Camera& camera, const CameraCullResults& results, cons
 
 void ClearForwardShadowKeywords()
 {
+    GlobalShadowKeywords keywords;
+    SetNoShadowKeywords(keywords.set);
+}
+
+RenderTexture* BindPathLightShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light,
+                                      const MinMaxAABB& receivers, bool cacheNew, bool& release)
+{
+    release = false;
+    GlobalShadowKeywords keywords;
+    const ShadowCullingData& cull = results.scene.shadowCullData;
+    GfxDevice* device = GetUncheckedGfxDevice();
+    // The cull gave the light its shadow data where the device draws shadows; the quality level can still turn
+    // them off.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool qualityShadows =
+        quality != nullptr && !quality->GetQualitySettings().empty() && quality->GetCurrent().shadows != 0;
+    if (device == nullptr || light.light == nullptr || light.shadowedLight == nullptr || receivers.IsEmpty() ||
+        !qualityShadows || !LightNeedsShadowMap(light, cull)) {
+        SetNoShadowKeywords(keywords.set);
+        return nullptr;
+    }
+    const Matrix4x4f view = device->GetViewMatrix();
+    const Matrix4x4f projection = device->GetProjectionMatrix();
+    const ShadowRenderContext context = MakeShadowRenderContext(camera, results);
+    CachedShadowMap uncached;
+    const CachedShadowMap* map = RenderLightShadowMap(camera, camera.GetShadowMapCache(), context, light, receivers,
+                                                      keywords.set, cacheNew ? nullptr : &uncached);
+    device->SetViewMatrix(view);
+    device->SetProjectionMatrix(projection);
+    if (map == nullptr || map->texture == nullptr) {
+        SetNoShadowKeywords(keywords.set);
+        return nullptr;
+    }
+    BindShadowMapForDraw(*map, light, cull, 0.0f, keywords.set);
+    release = map == &uncached;
+    return map->texture;
+}
+
+void FinishPathLightShadowMap(RenderTexture* map, bool release)
+{
+    if (map != nullptr && release)
+        GetTemporaryRenderTexturePool().Release(map);
     GlobalShadowKeywords keywords;
     SetNoShadowKeywords(keywords.set);
 }

@@ -10,6 +10,7 @@ class Camera;
 class ShadowMapCache;
 struct CachedShadowMap;
 struct CameraCullResults;
+struct ShadowReceiverBounds;
 
 // What the camera's shadow maps are rendered with: its cull's shadow data, the camera as the cascades see it
 // (stable fit under the quality level's projection 1, the fade sphere's fraction of its view) and the
@@ -42,9 +43,18 @@ void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, 
 // The cull's first active light is the main light, directional, with its casters culled for shadows.
 bool MainLightHasDirectionalShadows(const CameraCullResults& results);
 
-// The forward path's shadows: the maps of the cull's shadowed lights that need one over the receivers (the
-// device's view and projection kept, the camera's target bound again, the shadow keywords then off), a light's
-// map bound for a receiver's pass, and the keywords off after it.
+// The forward path's shadows: the maps of the shadowed lights that need one, each over the receivers it reaches
+// (the device's view and projection kept, the camera's target bound again, the shadow keywords then off), or of
+// every shadowed light of the cull over one box; a light's map bound for a receiver's pass, and the keywords off
+// after it.
+void RenderForwardLightShadowMaps(Camera& camera, const CameraCullResults& results, const ShadowReceiverBounds* lights,
+                                  size_t count);
 void RenderForwardShadowMaps(Camera& camera, const CameraCullResults& results, const MinMaxAABB& receivers);
 bool BindForwardShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light);
 void ClearForwardShadowKeywords();
+
+// The light pre-pass and deferred paths' shadows of one light (DeferredLightingHooks::bindLightShadowMap and
+// finishLightShadowMap): its map bound for the light's passes, then given back when it was left out of the cache.
+RenderTexture* BindPathLightShadowMap(Camera& camera, const CameraCullResults& results, const ActiveLight& light,
+                                      const MinMaxAABB& receivers, bool cacheNew, bool& release);
+void FinishPathLightShadowMap(RenderTexture* map, bool release);

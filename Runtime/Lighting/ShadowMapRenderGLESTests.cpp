@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -617,6 +618,93 @@ TEST_F(ShadowMapRenderGLESTest, ForwardMapsGoIntoTheCamerasCacheAndBindOnlyForLi
     EXPECT_EQ(cache.GetCount(), 0u);
     EXPECT_EQ(pool.InUseCount(), inUse);
     DeleteObject(far);
+}
+
+TEST_F(ShadowMapRenderGLESTest, PathLightMapsAreCachedOrGivenBackAndQualityOneDrawsSoftLightsHard)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) { c.hasNativeShadowMap = false; });
+    AddCaster(MaterialTest::MakeShader(kSpotCasterShader), 2.0f, -1.0f, 0.0f, 2.0f);
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+        m_Indices.push_back(int32_t(i));
+    m_Shadowed.parameters.renderers[0] = {m_Bounds.data(), m_Nodes.data(), uint32_t(m_Nodes.size())};
+    m_Shadowed.casters[0] = {m_Indices.data(), int32_t(m_Indices.size()), int32_t(m_Indices.size())};
+    m_Light->GetWritableShadows().m_Type = 2;  // soft
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    CameraCullResults results;
+    ShadowCullingData& cull = results.scene.shadowCullData;
+    cull = m_Cull;
+    cull.farClip = 100.0f;
+    cull.shadowDistance = 50.0f;
+    const MinMaxAABB receivers(Vector3f(-10, -10, 0), Vector3f(10, 10, 10));
+    TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    const size_t inUse = pool.InUseCount();
+    Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+    const auto keywordOn = [&](int keyword) {
+        return ((global.globalKeywords[keyword >> 6] >> (keyword & 63)) & 1) != 0;
+    };
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f view, projection;
+    view.SetTranslate(Vector3f(1, 2, 3));
+    projection.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+    device.SetViewMatrix(view);
+    device.SetProjectionMatrix(projection);
+    ShadowMapCache& cache = camera.GetShadowMapCache();
+
+    // Left out of the cache: the caller gives it back after the light.
+    bool release = false;
+    RenderTexture* map = BindPathLightShadowMap(camera, results, m_Active, receivers, false, release);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(release);
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_EQ(pool.InUseCount(), inUse + 1);
+    EXPECT_TRUE(keywordOn(kShadowKeywordDepth));
+    EXPECT_TRUE(keywordOn(kShadowKeywordSoft));
+    EXPECT_FALSE(keywordOn(kShadowKeywordOff));
+    EXPECT_EQ(std::memcmp(device.GetViewMatrix().m_Data, view.m_Data, sizeof(view.m_Data)), 0);
+    EXPECT_EQ(std::memcmp(device.GetProjectionMatrix().m_Data, projection.m_Data, sizeof(projection.m_Data)), 0);
+    FinishPathLightShadowMap(map, release);
+    EXPECT_EQ(pool.InUseCount(), inUse);
+    EXPECT_TRUE(keywordOn(kShadowKeywordOff));
+    EXPECT_FALSE(keywordOn(kShadowKeywordDepth));
+
+    // Quality "shadows" 1: the soft light draws hard; kept in the cache, the second light pass finds it there.
+    m_Quality->GetQualitySettings()[0].shadows = 1;
+    map = BindPathLightShadowMap(camera, results, m_Active, receivers, true, release);
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(release);
+    EXPECT_TRUE(keywordOn(kShadowKeywordDepth));
+    EXPECT_FALSE(keywordOn(kShadowKeywordSoft));
+    EXPECT_EQ(cache.GetCount(), 1u);
+    FinishPathLightShadowMap(map, release);
+    EXPECT_EQ(pool.InUseCount(), inUse + 1);
+    EXPECT_EQ(BindPathLightShadowMap(camera, results, m_Active, receivers, false, release), map);
+    EXPECT_FALSE(release);
+    EXPECT_EQ(pool.InUseCount(), inUse + 1);
+    FinishPathLightShadowMap(map, release);
+    cache.Clear();
+    EXPECT_EQ(pool.InUseCount(), inUse);
+
+    // No map: shadows off in the quality level, nothing to receive, a light without shadow data, a spot light
+    // whose sphere starts beyond the shadow distance.
+    ActiveLight unshadowed = m_Active;
+    unshadowed.shadowedLight = nullptr;
+    ActiveLight beyond = m_Active;
+    beyond.sphereCenter = Vector3f(0, 0, 60);
+    beyond.sphereRadius = 5.0f;
+    const struct {
+        int shadows;
+        const ActiveLight* light;
+        MinMaxAABB receivers;
+    } none[] = {
+        {0, &m_Active, receivers}, {2, &m_Active, MinMaxAABB()}, {2, &unshadowed, receivers}, {2, &beyond, receivers}};
+    for (const auto& c : none) {
+        m_Quality->GetQualitySettings()[0].shadows = c.shadows;
+        release = true;
+        EXPECT_EQ(BindPathLightShadowMap(camera, results, *c.light, c.receivers, false, release), nullptr);
+        EXPECT_FALSE(release);
+        EXPECT_TRUE(keywordOn(kShadowKeywordOff));
+        EXPECT_EQ(pool.InUseCount(), inUse);
+    }
 }
 
 TEST_F(ShadowMapRenderGLESTest, LightsNeedMapsWithinTheShadowDistanceAndTheMainLightsDirectionalShadowsAreSeen)

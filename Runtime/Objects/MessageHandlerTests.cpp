@@ -103,6 +103,7 @@ TEST_F(MessageHandlers, MessagesAreNumberedInByteWiseNameOrder)
                                      "OnConnectedToServer",
                                      "OnControllerColliderHit",
                                      "OnDidAddComponent",
+                                     "OnDidApplyAnimationProperties",
                                      "OnDidModifyAnimatorController",
                                      "OnDidModifyAudioMixer",
                                      "OnDidModifyAvatar",
@@ -151,10 +152,10 @@ TEST_F(MessageHandlers, MessagesAreNumberedInByteWiseNameOrder)
     }
     EXPECT_EQ(kOnCollisionEnter.messageID, 17);
     EXPECT_EQ(kOnCollisionEnter2D.messageID, 18);
-    EXPECT_EQ(kOnTransformChanged.messageID, 55);
-    EXPECT_EQ(kOnWillRenderObject.messageID, 64);
+    EXPECT_EQ(kOnTransformChanged.messageID, 56);
+    EXPECT_EQ(kOnWillRenderObject.messageID, 65);
     EXPECT_EQ(kOnDestroyedComponent.messageID, -1);
-    EXPECT_EQ(Table().GetMessageName(65), nullptr);
+    EXPECT_EQ(Table().GetMessageName(66), nullptr);
     EXPECT_EQ(Table().GetMessageRecord(-1), nullptr);
 
     // The records are copies of the identifiers: options, parameter type and script-side class.
@@ -166,7 +167,7 @@ TEST_F(MessageHandlers, MessagesAreNumberedInByteWiseNameOrder)
     EXPECT_EQ(Table().GetMessageParameterType(kOnDidVelocityChange.messageID), kMessageParameterVelocity);
     EXPECT_EQ(Table().GetMessageRecord(kOnTriggerEnter.messageID)->scriptParameterClassName, nullptr);
 
-    // The identifier list keeps construction order, all 66 of them.
+    // The identifier list keeps construction order, all 67 of them.
     int count = 0;
     const MessageIdentifier* last = nullptr;
     for (const MessageIdentifier* m = MessageIdentifier::GetFirst(); m != nullptr; m = m->GetNext(), ++count)

@@ -85,4 +85,6 @@ MessageIdentifier kOnRectTransformDimensionsChange("OnRectTransformDimensionsCha
                                                    kMessageParameterNone);
 MessageIdentifier kOnMovieEvent("OnMovieEvent", kMessageSendToScripts, kMessageParameterInt);
 MessageIdentifier kOnCanvasGroupChanged("OnCanvasGroupChanged", kMessageSendToScripts, kMessageParameterNone);
+MessageIdentifier kOnDidApplyAnimationProperties("OnDidApplyAnimationProperties", kMessageSendToScripts,
+                                                 kMessageParameterNone);
 MessageIdentifier kOnCanvasHierarchyChanged("OnCanvasHierarchyChanged", 0, kMessageParameterNone);

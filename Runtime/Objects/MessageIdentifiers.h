@@ -67,7 +67,9 @@ extern MessageIdentifier kOnChangeAudioMixerBypassSingleEffect;
 extern MessageIdentifier kOnRectTransformDimensionsChange;
 extern MessageIdentifier kOnMovieEvent;
 extern MessageIdentifier kOnCanvasGroupChanged;
+// After animation wrote a component's properties.
+extern MessageIdentifier kOnDidApplyAnimationProperties;
 extern MessageIdentifier kOnCanvasHierarchyChanged;
 
-constexpr int kBuiltinMessageCount = 66;
-constexpr int kNumberedBuiltinMessageCount = 65;  // all but "OnDestroyedComponent"
+constexpr int kBuiltinMessageCount = 67;
+constexpr int kNumberedBuiltinMessageCount = 66;  // all but "OnDestroyedComponent"

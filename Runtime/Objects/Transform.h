@@ -108,6 +108,8 @@ public:
     void SendTransformChanged(int mask);
     void InvalidateTransformCache();
     UInt8 GetPendingChanges() const { return m_PendingChanges; }
+    // Adds changes for the next SendPendingTransformChanges (an animated layout value, for instance).
+    void AddPendingChanges(UInt8 mask) { m_PendingChanges |= mask; }
     bool GetHasChanged() const { return m_HasChanged != 0; }
     void SetHasChanged(bool changed) { m_HasChanged = changed ? 1 : 0; }
     bool GetSendChanged() const { return m_SendChanged != 0; }

@@ -27,9 +27,11 @@ protected:
         PreloadSystemTest::SetUp();
         m_Manager = &PreloadManager::Instance();
     }
-    RecordingOperation* Queue(const char* name, bool* destroyed = nullptr)
+    // The gate is set before the operation is queued: a running loading thread may take it at once.
+    RecordingOperation* Queue(const char* name, bool* destroyed = nullptr, bool (*runGate)() = nullptr)
     {
         RecordingOperation* operation = new RecordingOperation(name, m_Journal, destroyed);
+        operation->m_RunGate = runGate;
         m_Manager->AddToQueue(operation);
         return operation;
     }
@@ -340,10 +342,8 @@ TEST_F(PreloadManagerTest, FrameLockedLoadsFinishInTheFrameTheyWereQueuedBeforeW
         SleepSeconds(0.03);
         return true;
     };
-    RecordingOperation* first = Queue("first");
-    RecordingOperation* second = Queue("second");
-    first->m_RunGate = slow;
-    second->m_RunGate = slow;
+    RecordingOperation* first = Queue("first", nullptr, slow);
+    RecordingOperation* second = Queue("second", nullptr, slow);
     m_Manager->Update();
     EXPECT_TRUE(first->IsDone());
     EXPECT_TRUE(second->IsDone());
@@ -351,10 +351,9 @@ TEST_F(PreloadManagerTest, FrameLockedLoadsFinishInTheFrameTheyWereQueuedBeforeW
 
     // A held-back scene waits loaded, with everything behind it, for as many frames as it is held; the frame it
     // is let go finishes both.
-    RecordingOperation* level = Queue("level");
-    RecordingOperation* next = Queue("next");
-    level->m_RunGate = slow;
+    RecordingOperation* level = Queue("level", nullptr, slow);
     level->SetAllowSceneActivation(false);
+    RecordingOperation* next = Queue("next");
     for (int frame = 0; frame < 3; ++frame) {
         m_Manager->Update();
         EXPECT_EQ(PreloadManagerOperation::kStatusLoaded, level->GetStatus());

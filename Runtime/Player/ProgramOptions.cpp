@@ -8,6 +8,7 @@
 #include "Runtime/ScriptingAPI/LaunchProfiles.h"
 #include "Platform/Transil/DateTimeClockHooks.h"
 #include "Platform/Transil/Random.h"
+#include "Platform/Transil/Threading.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -185,6 +186,9 @@ void ApplyProgramRunOptions(const ProgramOptions& options)
         GetGlobalRandom()->Seed(options.seed);
         Transil::SeedScriptRandomSource(options.seed);
     }
+    if (options.workers >= 0)
+        Transil::ThreadPool::SetWorkerCount(options.workers);
+    Transil::SetVirtualClockRun(options.virtualClock);
     if (!options.hasNow && !options.virtualClock)
         return;
     if (options.hasNow) {
@@ -355,7 +359,7 @@ int ReportProgramUsage(const char* program, const std::string& error)
                  "  --virtual-clock      advance the game clock 1/60 s per frame\n"
                  "  --audio-out <file>   write the mix as a WAV file of floats, 1/60 s per frame\n"
                  "  --input <file>       play the file's timed touches, {frame, finger, phase, x, y} each\n"
-                 "  --workers <n>        the job worker threads, 0 to 128 (default: processors - 1)\n"
+                 "  --workers <n>        the job and script pool worker threads, 0 to 128 (default: processors - 1)\n"
                  "  --seed <n>           seed the scripts' random numbers and GUIDs, 0 to 4294967295\n"
                  "  --now <date>         the calendar time at start-up, ISO 8601 (2024-05-01T12:00:00Z)\n"
                  "  --level <level>      start at this level (scene name or index) instead of level 0\n"

@@ -23,7 +23,8 @@
 //                        step (Runtime/Platform/iOS/TouchScript.h). A file that can not be read or is no such
 //                        script is said on standard error and makes the exit status 1 before start-up.
 //   --workers <n>        the job scheduler's worker threads, 0 to 128 (0: every job runs on the thread that
-//                        waits for it); default the processors less one.
+//                        waits for it); default the processors less one. Also the script runtime's pool
+//                        (ThreadPool.QueueUserWorkItem; 0: an item runs on the queuing thread).
 //   --seed <n>           0 to 4294967295: seeds the script layer's random numbers (Random.Range and value), the
 //                        seeds of unseeded System.Random generators and Guid.NewGuid, so that two runs with one
 //                        seed draw the same. Without it they are seeded from the time and the secure generator.
@@ -81,10 +82,12 @@ constexpr int kProgramExitUsage = 2;
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& options, std::string& error);
 // Reads an ISO 8601 date and time (the --now form) into ticks since 0001-01-01 00:00 UTC and the zone's offset.
 bool ParseIsoDateTime(const char* text, int64_t& utcTicks, int64_t& offsetTicks);
-// What --seed, --now, --virtual-clock and --profile ask of the script runtime: seeds its random sources, installs
-// the calendar clock DateTime reads (Platform/Transil/DateTimeClockHooks.h), running on from the start time with
-// the player's clock (GetTimeSinceStartup), and hands the script layer the picked profile. Called once, before
-// script code runs; without those options nothing changes.
+// What --seed, --now, --virtual-clock, --workers and --profile ask of the script runtime: seeds its random
+// sources, installs the calendar clock DateTime reads (Platform/Transil/DateTimeClockHooks.h), running on from the
+// start time with the player's clock (GetTimeSinceStartup), sets the thread pool's workers
+// (ThreadPool::SetWorkerCount) and tells it whether the run is on the virtual clock (SetVirtualClockRun), and
+// hands the script layer the picked profile. Called once, before script code runs; without those options nothing
+// changes.
 void ApplyProgramRunOptions(const ProgramOptions& options);
 
 // Prints "<program>: <error>" (when error is not empty) and the usage to standard error; answers

@@ -4,6 +4,7 @@
 
 #include "Platform/Transil/DateTimeClockHooks.h"
 #include "Platform/Transil/Random.h"
+#include "Platform/Transil/Threading.h"
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
@@ -227,15 +228,19 @@ TEST(ProgramOptions, ReadsTheIsoDateFormsAndRefusesOthers)
 double s_ProgramOptionsTestClock = 0.0;
 
 // --seed seeds the engine's generator and the script runtime's source; --now fixes the calendar time at the
-// clock's start and the zone, and the calendar runs on with the player's clock (virtual or not).
+// clock's start and the zone, and the calendar runs on with the player's clock (virtual or not). --workers sets
+// the script runtime's pool, which learns of the virtual clock too.
 TEST(ProgramOptions, TheRunOptionsSeedTheGeneratorsAndSetTheCalendarClock)
 {
     ProgramOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--seed", "7", "--now", "2024-05-01T12:00:00+02:00", "--virtual-clock"}, options, error));
+    ASSERT_TRUE(Parse({"--seed", "7", "--now", "2024-05-01T12:00:00+02:00", "--virtual-clock", "--workers", "3"},
+                      options, error));
     SetPlayerClockHooks({.getTimeSinceStartup = [] { return s_ProgramOptionsTestClock; }});
     s_ProgramOptionsTestClock = 0.0;
     ApplyProgramRunOptions(options);
+    EXPECT_EQ(Transil::ThreadPool::WorkerCount(), 3);
+    EXPECT_TRUE(Transil::IsVirtualClockRun());
     GlobalRandom expected;
     expected.Seed(7);
     EXPECT_EQ(GetGlobalRandom()->Next(), expected.Next());
@@ -259,6 +264,8 @@ TEST(ProgramOptions, TheRunOptionsSeedTheGeneratorsAndSetTheCalendarClock)
 
     Transil::SetDateTimeClockHooks({});
     Transil::UnseedScriptRandomSource();
+    Transil::ThreadPool::SetWorkerCount(-1);
+    Transil::SetVirtualClockRun(false);
     SeedGlobalRandom();
     ResetPlayerHooks();
 }

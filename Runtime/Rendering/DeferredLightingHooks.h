@@ -6,7 +6,9 @@
 #include <cstdint>
 
 struct ActiveLight;
+class Camera;
 struct CameraCullResults;
+struct MinMaxAABB;
 class RenderTexture;
 class Texture;
 struct ShaderChannelAssignment;
@@ -40,6 +42,20 @@ struct DeferredLightingHooks {
     Texture* (*defaultSpotCookie)() = []() -> Texture* { return nullptr; };
     // Before a light's passes: its keyword (type and cookie) in the global keywords. Nothing here.
     void (*prepareLightPass)(const ActiveLight& light) = [](const ActiveLight&) {};
+    // A shadowed light's map for its passes: from the camera's shadow map cache or rendered over the receivers
+    // (stored in the cache when cacheNew, else release is set and the caller gives the texture back after the
+    // light), its receivers' values and shadow keywords published; the device's view and projection come back as
+    // they were, the render target does not. Null, with the keywords set for no shadows, when the light draws
+    // unshadowed. None here.
+    RenderTexture* (*bindLightShadowMap)(Camera& camera, const CameraCullResults& results, const ActiveLight& light,
+                                         const MinMaxAABB& receivers, bool cacheNew,
+                                         bool& release) = [](Camera&, const CameraCullResults&, const ActiveLight&,
+                                                             const MinMaxAABB&, bool, bool& release) -> RenderTexture* {
+        release = false;
+        return nullptr;
+    };
+    // After the light's passes: the map given back to the pool when release says so, the shadow keywords off.
+    void (*finishLightShadowMap)(RenderTexture* map, bool release) = [](RenderTexture*, bool) {};
     // The scene's ambient sky colour times its intensity, as stored (sRGB); black here.
     ColorRGBAf (*ambientSkyColor)() = [] { return ColorRGBAf(0, 0, 0, 0); };
 };

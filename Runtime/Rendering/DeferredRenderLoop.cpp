@@ -67,7 +67,9 @@ void RenderGBufferPass(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>
 // The lighting stage: the G-buffer and depth published for the light passes, then every visible light into RT3
 // between camera events 6 and 7.
 void RenderDeferredLighting(CameraRenderLoop& loop, const DeferredLightPassContext& context,
-                            RenderTexture* const targets[4], RenderTexture* depthTexture)
+                            RenderTexture* const targets[4], RenderTexture* depthTexture,
+                            const dynamic_array<RenderObjectRecord>& opaque,
+                            const dynamic_array<RenderObjectRecord>& leftovers)
 {
     for (int j = 0; j < 4; ++j)
         SetGlobalRenderTexture(targets[j], GBufferName(j).c_str());
@@ -91,6 +93,7 @@ void RenderDeferredLighting(CameraRenderLoop& loop, const DeferredLightPassConte
     stage.cameraTarget = context.cameraTarget;
     stage.hdr = context.hdr;
     stage.deferred = &context;
+    GatherPathShadowReceivers(opaque, leftovers, stage);
     RenderPathLights(loop, stage);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
@@ -164,7 +167,8 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     lights.lightTarget = targets[3];
     lights.cameraTarget = cameraTarget;
     lights.hdr = hdr;
-    RenderDeferredLighting(loop, lights, targets, outputs.separateDepth ? outputs.depth : cameraTarget);
+    RenderDeferredLighting(loop, lights, targets, outputs.separateDepth ? outputs.depth : cameraTarget, opaque,
+                           leftovers);
     Tessary::SetPassStencilEnabled(true);
     if (hdr) {
         camera.ExecuteCommandBuffers(kCameraEventBeforeFinalPass);

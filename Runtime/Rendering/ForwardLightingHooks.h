@@ -4,6 +4,7 @@
 // What the forward path asks of the lighting library: each record's lights block, the device set up for the
 // lights of a "FORWARDBASE" and of a "FORWARDADD" pass, the scene's ambient and fog, and the shadowed lights'
 // maps for the receivers.
+#include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 
@@ -11,7 +12,6 @@
 
 class Camera;
 class GfxDevice;
-struct MinMaxAABB;
 struct CameraCullResults;
 struct VisibleRendererEntry;
 struct ActiveLight;
@@ -49,6 +49,13 @@ struct ForwardLightsParams {
     const CameraCullResults* cullResults = nullptr;  // null outside a camera's render
 };
 
+// A shadowed light and the bounds of the receivers it reaches (the records it is the main light of or an
+// additional per-pixel light of), grown by 0.01 on every side.
+struct ShadowReceiverBounds {
+    const ActiveLight* light = nullptr;
+    MinMaxAABB bounds;
+};
+
 struct ForwardLightingHooks {
     // Appends the record's block, and its light pointers after it, at the end of the buffer (which may move).
     // Here: the ambient-only block.
@@ -70,11 +77,12 @@ struct ForwardLightingHooks {
     // a path and puts it back). No fog here.
     bool (*setUseFog)(bool fog) = [](bool) { return false; };
     // At the start of the opaque call's drawing, when some record receives shadows: the shadow map of each
-    // shadowed light of the cull that needs one for this render of the camera (rendered once, kept in the
-    // camera's shadow map cache) over the receivers' bounds, then the camera's target bound again and the shadow
-    // keywords set for no shadows. No shadows here.
-    void (*renderShadowMaps)(Camera& camera, const CameraCullResults& results,
-                             const MinMaxAABB& receivers) = [](Camera&, const CameraCullResults&, const MinMaxAABB&) {};
+    // shadowed light that reaches a receiver and needs one for this render of the camera (rendered once, kept in
+    // the camera's shadow map cache) over the bounds of the receivers it reaches, then the camera's target bound
+    // again and the shadow keywords set for no shadows. No shadows here.
+    void (*renderShadowMaps)(Camera& camera, const CameraCullResults& results, const ShadowReceiverBounds* lights,
+                             size_t count) = [](Camera&, const CameraCullResults&, const ShadowReceiverBounds*,
+                                                size_t) {};
     // Before a pass of a shadow receiver lit by the light is applied: the light's map of this render bound, with
     // its shadow keywords; false, nothing bound, when it has none. None here.
     bool (*bindShadowMap)(Camera& camera, const CameraCullResults& results, const ActiveLight& light) =

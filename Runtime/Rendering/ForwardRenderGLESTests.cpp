@@ -897,21 +897,24 @@ TEST_F(ForwardRenderGLESTest, ShadowMapsAreMadeOnceOverTheOpaqueReceiversAndBoun
     ShadowedLight shadowed;
     s_GLESTestLights[0].shadowedLight = &shadowed;
     s_GLESShadowMapCalls = s_GLESShadowBinds = s_GLESShadowClears = 0;
-    SetForwardLightingHooks({.renderShadowMaps =
-                                 [](Camera&, const CameraCullResults&, const MinMaxAABB& receivers) {
-                                     ++s_GLESShadowMapCalls;
-                                     s_GLESShadowReceivers = receivers;
-                                 },
-                             .bindShadowMap =
-                                 [](Camera&, const CameraCullResults&, const ActiveLight& light) {
-                                     EXPECT_EQ(&light, &s_GLESTestLights[0]) << "only the shadowed light binds";
-                                     ++s_GLESShadowBinds;
-                                     GetGfxDevice().GetBuiltinParamValues().SetVectorParam(
-                                         FastPropertyName::FromString("_LightColor0").BuiltinIndex(),
-                                         Vector4f(0, 0, 0, 0));
-                                     return true;
-                                 },
-                             .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
+    SetForwardLightingHooks(
+        {.renderShadowMaps =
+             [](Camera&, const CameraCullResults&, const ShadowReceiverBounds* lights, size_t count) {
+                 ++s_GLESShadowMapCalls;
+                 // The shadowed light alone, over the receivers it reaches.
+                 ASSERT_EQ(count, 1u);
+                 EXPECT_EQ(lights[0].light, &s_GLESTestLights[0]);
+                 s_GLESShadowReceivers = lights[0].bounds;
+             },
+         .bindShadowMap =
+             [](Camera&, const CameraCullResults&, const ActiveLight& light) {
+                 EXPECT_EQ(&light, &s_GLESTestLights[0]) << "only the shadowed light binds";
+                 ++s_GLESShadowBinds;
+                 GetGfxDevice().GetBuiltinParamValues().SetVectorParam(
+                     FastPropertyName::FromString("_LightColor0").BuiltinIndex(), Vector4f(0, 0, 0, 0));
+                 return true;
+             },
+         .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
     MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
     const std::string opaqueSource = ForwardLitShader();
     std::string transparentSource = opaqueSource;

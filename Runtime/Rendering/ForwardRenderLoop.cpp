@@ -590,17 +590,39 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     // shadows (grown a little on every side); the transparent call only reads them.
     CameraCullResults* const cullResults = loop.GetCullResults();
     if (opaque && cullResults != nullptr) {
-        MinMaxAABB receivers;
-        for (const RenderObjectRecord& record : records) {
-            if (!record.visibleEntry->renderer->GetReceiveShadows())
+        // Each shadowed light over the receivers it reaches: those it is the main light of, and those it lights in
+        // an additive pass.
+        dynamic_array<ShadowReceiverBounds> receivers;
+        const auto reach = [&receivers](const ActiveLight* light, const AABB& bounds) {
+            if (light == nullptr || light->shadowedLight == nullptr)
+                return;
+            ShadowReceiverBounds* entry = nullptr;
+            for (ShadowReceiverBounds& existing : receivers)
+                entry = existing.light == light ? &existing : entry;
+            if (entry == nullptr) {
+                receivers.push_back(ShadowReceiverBounds{light, MinMaxAABB()});
+                entry = &receivers.back();
+            }
+            entry->bounds.Encapsulate(bounds.GetMin());
+            entry->bounds.Encapsulate(bounds.GetMax());
+        };
+        for (size_t i = 0; i < records.size(); ++i) {
+            const RenderObjectRecord& record = records[i];
+            if (!record.visibleEntry->renderer->GetReceiveShadows() || blocks.buffer.empty() ||
+                (!blocks.IsShared() && blocks.offsets[i] == ForwardLightsBlocks::kNoBlock))
                 continue;
             const AABB& bounds = record.visibleEntry->transformInfo.worldAABB;
-            receivers.Encapsulate(bounds.GetMin());
-            receivers.Encapsulate(bounds.GetMax());
+            const ForwardLightsBlock& block = blocks.Get(uint32_t(i));
+            reach(block.mainLight, bounds);
+            const ActiveLight* const* lights = block.GetLights();
+            for (int32_t j = 0; j < block.addLightCount; ++j)
+                reach(lights[j], bounds);
         }
-        if (!receivers.IsEmpty()) {
+        if (!receivers.empty()) {
             const Vector3f grow(0.01f, 0.01f, 0.01f);
-            lighting.renderShadowMaps(camera, *cullResults, MinMaxAABB(receivers.m_Min - grow, receivers.m_Max + grow));
+            for (ShadowReceiverBounds& entry : receivers)
+                entry.bounds = MinMaxAABB(entry.bounds.m_Min - grow, entry.bounds.m_Max + grow);
+            lighting.renderShadowMaps(camera, *cullResults, receivers.data(), receivers.size());
         }
     }
     GfxDevice& device = GetGfxDevice();

@@ -396,7 +396,9 @@ RenderTexture* RenderBasePassDepth(CameraRenderLoop& loop, dynamic_array<RenderO
 // material nothing happens and no light buffer exists; when no light is drawn the light buffer is a 16 x 16
 // stand-in cleared to "no light". Answers the light buffer (null without one).
 RenderTexture* RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, RenderTexture* depthTexture,
-                                     RenderTexture& cameraTarget, bool hdr)
+                                     RenderTexture& cameraTarget, bool hdr,
+                                     const dynamic_array<RenderObjectRecord>& opaque,
+                                     const dynamic_array<RenderObjectRecord>& leftovers)
 {
     GraphicsSettings* settings = GetGraphicsSettingsPtr();
     if (settings == nullptr)
@@ -424,6 +426,7 @@ RenderTexture* RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& norm
     stage.material = material;
     stage.cameraTarget = &cameraTarget;
     stage.hdr = hdr;
+    GatherPathShadowReceivers(opaque, leftovers, stage);
     RenderPathLights(loop, stage);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
@@ -482,7 +485,7 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     RenderPathDepthTextures(loop, leftovers, *cameraTarget, outputs, es2);
     RenderTexture* lightBuffer = nullptr;
     if (normals != nullptr)
-        lightBuffer = RenderPrePassLighting(loop, *normals, outputs.depth, *cameraTarget, hdr);
+        lightBuffer = RenderPrePassLighting(loop, *normals, outputs.depth, *cameraTarget, hdr, opaque, leftovers);
     Tessary::SetPassStencilEnabled(true);
     // The camera target itself is bound for the clear: without a light the lighting stage leaves its 16 x 16
     // stand-in light buffer active, which has no stencil, and the camera's marks would stay.

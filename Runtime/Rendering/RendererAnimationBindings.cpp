@@ -75,14 +75,14 @@ bool RendererAnimationBinding::GenerateBinding(const std::string& attribute, uin
     return true;
 }
 
-void RendererAnimationBinding::SetPPtrValue(const BoundCurve& curve, SInt32 instanceID) const
+void RendererAnimationBinding::SetPPtrValue(const RendererBoundCurve& curve, SInt32 instanceID) const
 {
     Renderer& renderer = *curve.target;
     if (curve.binding < uint32_t(renderer.GetMaterialCount()))
         renderer.SetMaterial(PPtr<::Material>::FromInstanceID(instanceID), int(curve.binding));
 }
 
-SInt32 RendererAnimationBinding::GetPPtrValue(const BoundCurve& curve) const
+SInt32 RendererAnimationBinding::GetPPtrValue(const RendererBoundCurve& curve) const
 {
     const Renderer& renderer = *curve.target;
     if (curve.binding >= uint32_t(renderer.GetMaterialCount()))
@@ -148,7 +148,7 @@ int32_t RendererMaterialAnimationBinding::GetValueType(uint32_t& binding) const
     return kFloatValueType;
 }
 
-void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& curve, float value) const
+void RendererMaterialAnimationBinding::SetFloatValue(const RendererBoundCurve& curve, float value) const
 {
     const FastPropertyName name = BindingName(curve.binding);
     if (!name.IsValid())
@@ -178,7 +178,7 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& curve, fl
     }
 }
 
-float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& curve) const
+float RendererMaterialAnimationBinding::GetFloatValue(const RendererBoundCurve& curve) const
 {
     const FastPropertyName name = BindingName(curve.binding);
     if (!name.IsValid())

@@ -11,7 +11,7 @@
 class Renderer;
 
 // A curve bound to a target: the word its binding generated and the renderer it drives.
-struct BoundCurve {
+struct RendererBoundCurve {
     uint32_t binding = 0;
     Renderer* target = nullptr;
 };
@@ -22,10 +22,10 @@ constexpr uint32_t kAnimationCurveIsReference = 1u << 0;  // flags bit of a refe
 class GenericAnimationBinding {
 public:
     virtual ~GenericAnimationBinding() = default;
-    virtual float GetFloatValue(const BoundCurve& curve) const = 0;
-    virtual void SetFloatValue(const BoundCurve& curve, float value) const = 0;
-    virtual void SetPPtrValue(const BoundCurve& curve, SInt32 instanceID) const = 0;
-    virtual SInt32 GetPPtrValue(const BoundCurve& curve) const = 0;
+    virtual float GetFloatValue(const RendererBoundCurve& curve) const = 0;
+    virtual void SetFloatValue(const RendererBoundCurve& curve, float value) const = 0;
+    virtual void SetPPtrValue(const RendererBoundCurve& curve, SInt32 instanceID) const = 0;
+    virtual SInt32 GetPPtrValue(const RendererBoundCurve& curve) const = 0;
     // False leaves the curve unbound.
     virtual bool GenerateBinding(const std::string& attribute, uint32_t flags, uint32_t& binding) const = 0;
     // May rewrite the word into its resolved form.
@@ -50,10 +50,10 @@ constexpr int32_t kFloatValueType = 100002;
 // Material references: the word is the slot.
 class RendererAnimationBinding final : public GenericAnimationBinding {
 public:
-    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve& curve, SInt32 instanceID) const override;
-    SInt32 GetPPtrValue(const BoundCurve& curve) const override;
+    float GetFloatValue(const RendererBoundCurve&) const override { return 0.0f; }
+    void SetFloatValue(const RendererBoundCurve&, float) const override {}
+    void SetPPtrValue(const RendererBoundCurve& curve, SInt32 instanceID) const override;
+    SInt32 GetPPtrValue(const RendererBoundCurve& curve) const override;
     bool GenerateBinding(const std::string& attribute, uint32_t flags, uint32_t& binding) const override;
     int32_t GetValueType(uint32_t&) const override { return kMaterialClassValueType; }
 };
@@ -61,10 +61,10 @@ public:
 // Material properties, through the renderer's property block.
 class RendererMaterialAnimationBinding final : public GenericAnimationBinding {
 public:
-    float GetFloatValue(const BoundCurve& curve) const override;
-    void SetFloatValue(const BoundCurve& curve, float value) const override;
-    void SetPPtrValue(const BoundCurve&, SInt32) const override {}
-    SInt32 GetPPtrValue(const BoundCurve&) const override { return 0; }
+    float GetFloatValue(const RendererBoundCurve& curve) const override;
+    void SetFloatValue(const RendererBoundCurve& curve, float value) const override;
+    void SetPPtrValue(const RendererBoundCurve&, SInt32) const override {}
+    SInt32 GetPPtrValue(const RendererBoundCurve&) const override { return 0; }
     bool GenerateBinding(const std::string& attribute, uint32_t flags, uint32_t& binding) const override;
     int32_t GetValueType(uint32_t& binding) const override;
 };

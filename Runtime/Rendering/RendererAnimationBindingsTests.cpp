@@ -66,9 +66,9 @@ protected:
         return Vexil::Material::CreateWithShader(shader, 0);
     }
     // The bound curve of a property attribute, its value type resolved.
-    static BoundCurve Bind(Renderer& renderer, const char* attribute)
+    static RendererBoundCurve Bind(Renderer& renderer, const char* attribute)
     {
-        BoundCurve curve;
+        RendererBoundCurve curve;
         curve.target = &renderer;
         EXPECT_TRUE(GetRendererMaterialAnimationBinding()->GenerateBinding(attribute, 0, curve.binding)) << attribute;
         EXPECT_EQ(GetRendererMaterialAnimationBinding()->GetValueType(curve.binding), kFloatValueType);
@@ -140,8 +140,8 @@ TEST_F(RendererAnimationBindingTest, AnimatingWritesThePropertyBlockAndLeavesThe
     RendererTest::TestRenderer& renderer = MakeRenderer("animated");
     renderer.SetMaterial(PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0);
     const FastPropertyName color = FastPropertyName::FromString("_Color");
-    const BoundCurve red = Bind(renderer, "material._Color.r");
-    const BoundCurve gloss = Bind(renderer, "material._Gloss");
+    const RendererBoundCurve red = Bind(renderer, "material._Color.r");
+    const RendererBoundCurve gloss = Bind(renderer, "material._Gloss");
     EXPECT_EQ(red.binding & kMaterialBindingNameMask, uint32_t(color.index) & kMaterialBindingNameMask);
 
     // Before any animation the material answers.
@@ -171,7 +171,7 @@ TEST_F(RendererAnimationBindingTest, ReadsFallBackToTheFirstMaterialWithThePrope
     EXPECT_FLOAT_EQ(GetRendererMaterialAnimationBinding()->GetFloatValue(Bind(renderer, "material._Color.g")), 0.6f);
 
     // A name no shader property uses resolves to -1 and reads 0.
-    BoundCurve unknown;
+    RendererBoundCurve unknown;
     unknown.target = &renderer;
     ASSERT_TRUE(GetRendererMaterialAnimationBinding()->GenerateBinding("material._NeverInterned", 0, unknown.binding));
     GetRendererMaterialAnimationBinding()->GetValueType(unknown.binding);
@@ -187,7 +187,7 @@ TEST_F(RendererAnimationBindingTest, MaterialSlotsAreSetAndReadWithinTheMaterial
     renderer.SetMaterialCount(2);
     renderer.SetMaterial(PPtr<::Material>::FromInstanceID(a->GetInstanceID()), 1);
     const RendererAnimationBinding& binding = *GetRendererAnimationBinding();
-    const BoundCurve slot1{1, &renderer}, slot5{5, &renderer};
+    const RendererBoundCurve slot1{1, &renderer}, slot5{5, &renderer};
     EXPECT_EQ(binding.GetPPtrValue(slot1), a->GetInstanceID());
     binding.SetPPtrValue(slot1, b->GetInstanceID());
     EXPECT_EQ(renderer.GetMaterialArray()[1].GetInstanceID(), b->GetInstanceID());

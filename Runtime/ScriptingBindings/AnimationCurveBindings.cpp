@@ -70,9 +70,13 @@ Transil::ArrayBase* AnimationCurve_GetKeys(VexilEngine::AnimationCurve* self)
     return keys;
 }
 
+// Through a cache of the call's own: script code evaluates curves on pool workers too, and the curve's cache
+// would be shared by them.
 float AnimationCurve_Evaluate(VexilEngine::AnimationCurve* self, float time)
 {
-    return NativeCurve(self).Evaluate(time);
+    const ::AnimationCurve& curve = NativeCurve(self);
+    ::AnimationCurve::Cache cache = ::AnimationCurve::EmptyCache();
+    return curve.Evaluate(time, cache);
 }
 
 }  // namespace VexilEngine::Bindings

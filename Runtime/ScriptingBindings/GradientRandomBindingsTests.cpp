@@ -189,7 +189,8 @@ TEST_F(GradientRandomBindingsTest, GradientsWithoutARecordRaiseGetRefAndReleaseQ
         EXPECT_EQ(RaisedText([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(receiver); }), "");
     }
     // A gradient is freed on the main thread only (the runtime's finalizers run there): from another thread the
-    // free is refused before it touches the record, which stays for the main thread's free.
+    // free is refused before it touches the record, which stays for the main thread's free. Its evaluation runs on
+    // any attached thread (the particle passes of the pool's workers evaluate gradients).
     Gradient* gradient = NewGradient();
     void* record = gradient->m_Ptr;
     std::string freed = "(not run)", read = "(not run)";
@@ -200,7 +201,7 @@ TEST_F(GradientRandomBindingsTest, GradientsWithoutARecordRaiseGetRefAndReleaseQ
     });
     other.join();
     EXPECT_NE(freed.find("Gradient::Cleanup can only be called from the main thread"), std::string::npos) << freed;
-    EXPECT_NE(read.find("can only be called from the main thread"), std::string::npos) << read;
+    EXPECT_EQ(read, "") << read;
     EXPECT_EQ(gradient->m_Ptr, record);
     EXPECT_EQ(RaisedText([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); }), "");
     EXPECT_EQ(gradient->m_Ptr, nullptr);

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -149,8 +151,9 @@ void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
 }
 
 // The scene tests' shared lit shader: every variant of each path's passes (the forward base and additive passes
-// with their vertex lights and light types, the vertex-lit pass, the pre-pass base and final passes, the shadow
-// caster pass for depth and cube maps, the deferred G-buffer pass, with the fog modes and the HDR keyword where they have them) compiles and links on this renderer.
+// with their vertex lights, light types and shadow receivers, the vertex-lit pass, the pre-pass base and final
+// passes, the shadow caster pass for depth and cube maps, the deferred G-buffer pass, with the fog modes and the
+// HDR keyword where they have them) compiles and links on this renderer.
 TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
 {
     std::ifstream in(std::string(VEXIL_SCENE_SHADERS_DIR) + "/Lit.shader", std::ios::binary);
@@ -159,19 +162,58 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
     Shader* shader = MakeShader(text.str());
     ASSERT_TRUE(shader->IsSupported()) << TessaryTest::Console();
     Tessary::GlobalProperties& global = *Tessary::GetGlobalProperties();
+    using Keywords = std::vector<const char*>;
     const std::vector<const char*> fogs = {nullptr, "FOG_LINEAR", "FOG_EXP", "FOG_EXP2"}, noFog = {nullptr};
+    // A receiver's shadows: a depth map, compared by the sampler or not, soft on OpenGL ES 3 alone; a directional
+    // light's screen-space map; a point light's cube.
+    const bool soft = GetParam() == 3;
+    const auto shadows = [&](const char* light) {
+        std::vector<Keywords> out = {{}};
+        if (std::strcmp(light, "POINT") == 0) {
+            out.push_back({"SHADOWS_CUBE"});
+            if (soft)
+                out.push_back({"SHADOWS_CUBE", "SHADOWS_SOFT"});
+            return out;
+        }
+        for (const Keywords& depth : {Keywords{"SHADOWS_DEPTH"}, Keywords{"SHADOWS_DEPTH", "SHADOWS_NATIVE"}}) {
+            out.push_back(depth);
+            if (soft) {
+                out.push_back(depth);
+                out.back().push_back("SHADOWS_SOFT");
+            }
+        }
+        if (std::strcmp(light, "DIRECTIONAL") == 0)
+            out.push_back({"SHADOWS_SCREEN"});
+        return out;
+    };
+    const auto with = [&](const std::vector<Keywords>& firsts, const char* const* lights, size_t lightCount) {
+        std::vector<Keywords> out;
+        for (size_t i = 0; i < lightCount; ++i)
+            for (const Keywords& shadow : shadows(lights[i] != nullptr ? lights[i] : "DIRECTIONAL"))
+                for (const Keywords& first : firsts) {
+                    out.push_back(first);
+                    if (lights[i] != nullptr && first.empty())
+                        out.back().push_back(lights[i]);
+                    out.back().insert(out.back().end(), shadow.begin(), shadow.end());
+                }
+        return out;
+    };
+    const char* const baseLight[] = {nullptr};
+    const char* const addLights[] = {"POINT", "SPOT", "DIRECTIONAL"};
+    const std::vector<Keywords> base = with({{}, {"VERTEXLIGHT_ON"}}, baseLight, 1);
+    const std::vector<Keywords> add = with({{}}, addLights, 3);
     const struct {
         int pass;
         const char* lightMode;
-        std::vector<const char*> kinds;
+        std::vector<Keywords> kinds;
         const std::vector<const char*>& fogs;
-    } passes[] = {{0, "FORWARDBASE", {nullptr, "VERTEXLIGHT_ON"}, fogs},
-                  {1, "FORWARDADD", {"POINT", "SPOT", "DIRECTIONAL"}, fogs},
-                  {2, "VERTEX", {nullptr}, fogs},
-                  {3, "PREPASSBASE", {nullptr}, noFog},
-                  {4, "PREPASSFINAL", {nullptr, "VEXIL_HDR_ON"}, fogs},
-                  {5, "SHADOWCASTER", {"SHADOWS_DEPTH", "SHADOWS_CUBE"}, noFog},
-                  {6, "DEFERRED", {nullptr, "VEXIL_HDR_ON"}, noFog}};
+    } passes[] = {{0, "FORWARDBASE", base, fogs},
+                  {1, "FORWARDADD", add, fogs},
+                  {2, "VERTEX", {{}}, fogs},
+                  {3, "PREPASSBASE", {{}}, noFog},
+                  {4, "PREPASSFINAL", {{}, {"VEXIL_HDR_ON"}}, fogs},
+                  {5, "SHADOWCASTER", {{"SHADOWS_DEPTH"}, {"SHADOWS_CUBE"}}, noFog},
+                  {6, "DEFERRED", {{}, {"VEXIL_HDR_ON"}}, noFog}};
     // A device without the deferred path (OpenGL ES 2: one render target) drops the deferred pass, the last.
     const Tessary::SubShader& sub = *shader->GetParsedForm()->subShaders[size_t(shader->ChosenSubShaderIndex())];
     const size_t passCount = GetGraphicsCaps().renderPath3Usable ? std::size(passes) : std::size(passes) - 1;
@@ -183,17 +225,25 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
         if (size_t(pass.pass) >= passCount)
             continue;
         EXPECT_STREQ(Tessary::LightModeName(sub.passes[size_t(pass.pass)]->lightMode), pass.lightMode);
-        for (const char* kind : pass.kinds) {
+        for (const Keywords& kind : pass.kinds) {
+            // The receivers' code stands apart from the fog's: a shadowed variant is drawn without fog alone.
+            const bool shadowed = std::any_of(kind.begin(), kind.end(), [](const char* keyword) {
+                return std::strncmp(keyword, "SHADOWS_", 8) == 0;
+            });
             for (const char* fog : pass.fogs) {
-                SCOPED_TRACE(std::string(pass.lightMode) + " " + (kind != nullptr ? kind : "-") + " " +
-                             (fog != nullptr ? fog : "-"));
+                if (shadowed && fog != nullptr)
+                    continue;
+                std::string trace = pass.lightMode;
+                Keywords wanted = kind;
+                if (fog != nullptr)
+                    wanted.push_back(fog);
                 global.globalKeywords[0] = global.globalKeywords[1] = 0;
-                for (const char* keyword : {kind, fog}) {
-                    if (keyword == nullptr)
-                        continue;
+                for (const char* keyword : wanted) {
+                    trace += std::string(" ") + keyword;
                     const int index = GetOrCreateShaderKeyword(keyword);
                     global.globalKeywords[index >> 6] |= uint64_t(1) << (index & 63);
                 }
+                SCOPED_TRACE(trace);
                 LoadUnitOrthoProjection(0, Device(), -1.0f, 100.0f);
                 Tessary::ParsedShader& parsed = *shader->GetParsedForm();
                 const int32_t key = parsed.ComputeStateKey(&m_Sheet, &global);
@@ -208,7 +258,10 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
         }
     }
     global.globalKeywords[0] = global.globalKeywords[1] = 0;
-    EXPECT_EQ(drawn, 8 + 12 + 4 + 1 + 8 + 2 + (passCount == std::size(passes) ? 2 : 0));
+    // The forward passes' variants: the base pass's shadows as a directional light's (6 on OpenGL ES 3, 4 on 2),
+    // the additive pass's point (3 or 2), spot (5 or 3) and directional (6 or 4), the shadowed ones without fog.
+    const int baseVariants = 2 * (4 + (soft ? 5 : 3)), addVariants = 3 * 4 + (soft ? 2 + 4 + 5 : 1 + 2 + 3);
+    EXPECT_EQ(drawn, baseVariants + addVariants + 4 + 1 + 8 + 2 + (passCount == std::size(passes) ? 2 : 0));
     EXPECT_EQ(Occurrences(TessaryTest::Console(), "failed"), 0u) << TessaryTest::Console();
     ProcessPendingShaderChecks();
     EXPECT_TRUE(shader->IsSupported());

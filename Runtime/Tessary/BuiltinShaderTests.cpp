@@ -1,6 +1,7 @@
 // The engine's built-in shaders: what they build into on both OpenGL ES renderers, and what the clear passes
 // write on the device.
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -184,17 +185,24 @@ TEST_P(BuiltinShaderGLESTest, BothShadersBuildOnTheDevice)
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{255, 0, 255, 255}));
 }
 
-// The deferred paths' shaders: every pass, and for the lighting passes the directional and spot variants too,
-// compiles and links on the device. Deferred shading's G-buffer reads are built on OpenGL ES 2 as well, which never
-// runs that path but still loads the shader.
+// The deferred paths' shaders: every pass, and for the lighting passes the directional and spot variants and their
+// shadowed ones too, compiles and links on the device. Deferred shading's G-buffer reads are built on OpenGL ES 2
+// as well, which never runs that path but still loads the shader.
 TEST_P(BuiltinShaderGLESTest, TheDeferredPathsShadersBuildOnTheDevice)
 {
+    // A lighting pass: a point, spot and directional light; shadowed, a point light's cube, a spot light's depth
+    // map and a directional light's depth and screen-space maps, soft ones on OpenGL ES 3 alone, and the
+    // comparison-sampled ones where the device has them (OpenGL ES 2 only with its shadow-sampler extension, whose
+    // variants are otherwise dropped as unsupported).
+    const bool es3 = GetParam() == 3;
+    const bool native = es3 || GetGraphicsCaps().hasNativeShadowMap;
+    const size_t lighting = 3 + (es3 ? 11 : native ? 6 : 4);
     const struct {
         const char* file;
         size_t passes;
-        size_t variants[2];  // of each pass: the lighting passes have a directional and a spot variant, the copies none
-    } kShaders[] = {{"Internal-DeferredShading.shader", 2, {3, 1}},
-                    {"Internal-PrePassLighting.shader", 2, {3, 3}},
+        size_t variants[2];  // of each pass: the lighting passes' lights and shadows, the copies one
+    } kShaders[] = {{"Internal-DeferredShading.shader", 2, {lighting, 1}},
+                    {"Internal-PrePassLighting.shader", 2, {lighting, lighting}},
                     {"Internal-CombineDepthNormals.shader", 1, {1, 0}}};
     for (const auto& builtin : kShaders) {
         SCOPED_TRACE(builtin.file);

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
@@ -440,6 +441,10 @@ void TransilBehaviour::InitializeClass()
     RegisterFieldRename("GUISkin", "customStyles", "m_CustomStyles");
     RegisterFieldRename("TransilBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     CreateTransilBehaviourPropertyBinding();
+    // The behaviour's "m_Enabled" animates through the animation module's registry, when it runs.
+    if (IAnimation* animation = GetKinetraAnimationInterface())
+        animation->RegisterCustomBinding(GetClassIDStatic(), kTransilBehaviourCustomBindingType,
+                                         GetTransilBehaviourPropertyBinding());
     InstallBehaviourHooks();
 }
 

@@ -1,10 +1,12 @@
 #include "Tools/DataBuilder/AnimatorSources.h"
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/GenericBindingCache.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/AvatarBuilder.h"
 #include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
 
@@ -371,37 +373,89 @@ AnimationCurve ComponentCurve(const Curve& curve, Component component)
     return out;
 }
 
+// Whether the curve holds one value throughout (the muscle clip keeps such a curve in its constant block).
+bool HoldsOneValue(const AnimationCurve& curve)
+{
+    for (int k = 0; k < curve.GetKeyCount(); ++k) {
+        const AnimationCurve::Keyframe& key = curve.GetKey(k);
+        if (key.value != curve.GetKey(0).value || (k > 0 && key.inSlope != 0) ||
+            (k + 1 < curve.GetKeyCount() && key.outSlope != 0))
+            return false;
+    }
+    return true;
+}
+
+// A float curve's binding: the custom binding registered for its class that claims the attribute, else the
+// CRC-32 of the attribute.
+GenericBinding FloatCurveBinding(const FloatCurve& curve)
+{
+    GenericBinding binding;
+    binding.path = AnimatorFormCrc(curve.path);
+    binding.attribute = AnimatorFormCrc(curve.attribute);
+    binding.classID = UInt16(curve.classID);
+    binding.script = curve.script.GetInstanceID();
+    if (const GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache()) {
+        for (const GenericAnimationBindingCache::Registration& registration : cache->registrations) {
+            const IAnimationBinding* custom = cache->customBindings[size_t(registration.customType)];
+            if (custom == nullptr || !IsDerivedFromClassID(curve.classID, registration.classID))
+                continue;
+            GenericBinding generated = binding;
+            if (custom->GenerateBinding(curve.attribute, false, generated)) {
+                generated.customType = UInt8(registration.customType);
+                return generated;
+            }
+        }
+    }
+    return binding;
+}
+
 // The clip's transform and float curves in stored order: each transform curve as its components (IDs: the
 // CRC-32 of the path; kinds: the value names PositionX.., QuaternionX.., ScaleX..), each float curve with the
-// CRC-32 of its attribute as its kind.
-void CollectClipCurves(const AnimationClip& clip, std::vector<kinetra::ClipCurveDescription>& out)
+// CRC-32 of its attribute as its kind; with each curve, the value it belongs to among the values' bindings. A
+// transform value's components stay together: all streamed unless every one holds one value.
+void CollectClipCurves(const AnimationClip& clip, std::vector<kinetra::ClipCurveDescription>& out,
+                       std::vector<GenericBinding>& values, std::vector<size_t>& owners)
 {
+    const auto transform = [&](const std::string& path, UInt32 channel, int row,
+                               std::initializer_list<AnimationCurve> components) {
+        GenericBinding binding;
+        binding.path = AnimatorFormCrc(path);
+        binding.attribute = channel;
+        binding.classID = 4;
+        const size_t first = out.size();
+        bool allConstant = true;
+        int component = 0;
+        for (const AnimationCurve& curve : components) {
+            out.push_back({curve, binding.path, kinetra::GetValueNameID(row + component++)});
+            owners.push_back(values.size());
+            allConstant = allConstant && HoldsOneValue(curve);
+        }
+        for (size_t c = first; c < out.size(); ++c)
+            out[c].keepStreamed = !allConstant;
+        values.push_back(binding);
+    };
     for (const QuaternionCurve& rotation : clip.m_RotationCurves) {
-        const UInt32 id = AnimatorFormCrc(rotation.path);
-        const auto x = [](const Quaternionf& q) { return q.x; };
-        const auto y = [](const Quaternionf& q) { return q.y; };
-        const auto z = [](const Quaternionf& q) { return q.z; };
-        const auto w = [](const Quaternionf& q) { return q.w; };
-        out.push_back({ComponentCurve(rotation.curve, x), id, kinetra::GetValueNameID(kinetra::kQuaternionXRow)});
-        out.push_back({ComponentCurve(rotation.curve, y), id, kinetra::GetValueNameID(kinetra::kQuaternionXRow + 1)});
-        out.push_back({ComponentCurve(rotation.curve, z), id, kinetra::GetValueNameID(kinetra::kQuaternionXRow + 2)});
-        out.push_back({ComponentCurve(rotation.curve, w), id, kinetra::GetValueNameID(kinetra::kQuaternionXRow + 3)});
+        transform(rotation.path, 2, kinetra::kQuaternionXRow,
+                  {ComponentCurve(rotation.curve, [](const Quaternionf& q) { return q.x; }),
+                   ComponentCurve(rotation.curve, [](const Quaternionf& q) { return q.y; }),
+                   ComponentCurve(rotation.curve, [](const Quaternionf& q) { return q.z; }),
+                   ComponentCurve(rotation.curve, [](const Quaternionf& q) { return q.w; })});
     }
-    const auto vectors = [&out](const AnimationClip::Vector3Curves& curves, int row) {
+    const auto vectors = [&](const AnimationClip::Vector3Curves& curves, UInt32 channel, int row) {
         for (const Vector3Curve& vector : curves) {
-            const UInt32 id = AnimatorFormCrc(vector.path);
-            out.push_back({ComponentCurve(vector.curve, [](const Vector3f& v) { return v.x; }), id,
-                           kinetra::GetValueNameID(row)});
-            out.push_back({ComponentCurve(vector.curve, [](const Vector3f& v) { return v.y; }), id,
-                           kinetra::GetValueNameID(row + 1)});
-            out.push_back({ComponentCurve(vector.curve, [](const Vector3f& v) { return v.z; }), id,
-                           kinetra::GetValueNameID(row + 2)});
+            transform(vector.path, channel, row,
+                      {ComponentCurve(vector.curve, [](const Vector3f& v) { return v.x; }),
+                       ComponentCurve(vector.curve, [](const Vector3f& v) { return v.y; }),
+                       ComponentCurve(vector.curve, [](const Vector3f& v) { return v.z; })});
         }
     };
-    vectors(clip.m_PositionCurves, kinetra::kPositionXRow);
-    vectors(clip.m_ScaleCurves, kinetra::kScaleXRow);
-    for (const FloatCurve& curve : clip.m_FloatCurves)
+    vectors(clip.m_PositionCurves, 1, kinetra::kPositionXRow);
+    vectors(clip.m_ScaleCurves, 3, kinetra::kScaleXRow);
+    for (const FloatCurve& curve : clip.m_FloatCurves) {
         out.push_back({curve.curve, AnimatorFormCrc(curve.path), AnimatorFormCrc(curve.attribute)});
+        owners.push_back(values.size());
+        values.push_back(FloatCurveBinding(curve));
+    }
 }
 
 }  // namespace
@@ -422,7 +476,9 @@ bool ApplyMuscleClipContent(AnimationClip& clip, const rapidjson::Value& options
     }
     if (clip.IsLegacy())
         return fail("a legacy clip has no muscle clip (set m_Legacy false)");
-    CollectClipCurves(clip, description.curves);
+    std::vector<GenericBinding> values;
+    std::vector<size_t> owners;
+    CollectClipCurves(clip, description.curves, values, owners);
     // The keys' range (the clip's own range answers from its muscle constant once it has one).
     std::pair<float, float> range(INFINITY, -INFINITY);
     for (const kinetra::ClipCurveDescription& curve : description.curves) {
@@ -443,6 +499,16 @@ bool ApplyMuscleClipContent(AnimationClip& clip, const rapidjson::Value& options
     if (built.constant == nullptr)
         return fail(why);
     clip.SetMuscleClip(built.constant, UInt32(size));
+    // The clip's bindings in clip curve order, one per value (its components follow each other).
+    clip.m_ClipBindingConstant.genericBindings.clear();
+    for (size_t c = 0; c < built.curveOrder.size(); ++c) {
+        const size_t owner = owners[built.curveOrder[c]];
+        if (c != 0 && owners[built.curveOrder[c - 1]] == owner)
+            continue;
+        StoredGenericBinding binding;
+        static_cast<GenericBinding&>(binding) = values[owner];
+        clip.m_ClipBindingConstant.genericBindings.push_back(binding);
+    }
     return true;
 }
 

@@ -1820,26 +1820,38 @@ TEST_F(DataBuilderTest, AnimatorSourcesBecomeAControllerConstantAndAGenericAvata
     ASSERT_NE(controller->GetAnimationSet(), nullptr);
     EXPECT_EQ(controller->GetAnimationSet()->m_MaxBlendCount, 4u) << "the two-leaf tree, twice over a transition";
 
-    // Walk's muscle clip, as read back: the position's x and the float curve streamed, y and z constant, over the
-    // clip's key range; Run's has no curves, only the terminating frame.
+    // Walk's muscle clip, as read back: the position (its constant y and z with its moving x: a value's components
+    // stay together) and the float curve streamed, over the clip's key range; Run's has no curves, only the
+    // terminating frame.
     const kinetra::ClipMuscleConstant* muscle = walk->GetMuscleClip();
     ASSERT_NE(muscle, nullptr);
     EXPECT_EQ(muscle->m_StartTime, 0.0f);
     EXPECT_EQ(muscle->m_StopTime, 2.0f);
     EXPECT_TRUE(muscle->m_LoopTime);
     ASSERT_FALSE(muscle->m_Clip.IsNull());
-    EXPECT_EQ(muscle->m_Clip->m_StreamedClip.curveCount, 2u);
-    ASSERT_EQ(muscle->m_Clip->m_ConstantClip.data.size(), 2u);
-    EXPECT_EQ(muscle->m_Clip->m_ConstantClip.data[0], 1.0f);
+    EXPECT_EQ(muscle->m_Clip->m_StreamedClip.curveCount, 4u);
+    EXPECT_EQ(muscle->m_Clip->m_ConstantClip.data.size(), 0u);
     ASSERT_FALSE(muscle->m_Clip->m_Binding.IsNull());
     ASSERT_EQ(muscle->m_Clip->m_Binding->m_ValueArray.size(), 4u);
     EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[0].m_ID, AnimatorFormNameID("Hips"));
     EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[0].m_TypeID, AnimatorFormNameID("PositionX"));
-    EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[1].m_TypeID, AnimatorFormNameID("Speed"));
+    EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[2].m_TypeID, AnimatorFormNameID("PositionZ"));
+    EXPECT_EQ(muscle->m_Clip->m_Binding->m_ValueArray[3].m_TypeID, AnimatorFormNameID("Speed"));
+    // One binding per value, in clip curve order: the position as its channel, the parameter by its name.
+    const std::vector<StoredGenericBinding>& bindings = walk->m_ClipBindingConstant.genericBindings;
+    ASSERT_EQ(bindings.size(), 2u);
+    EXPECT_EQ(bindings[0].classID, 4);
+    EXPECT_EQ(bindings[0].path, AnimatorFormNameID("Hips"));
+    EXPECT_EQ(bindings[0].attribute, 1u);
+    EXPECT_EQ(bindings[1].classID, 95);
+    EXPECT_EQ(bindings[1].attribute, AnimatorFormNameID("Speed"));
+    ASSERT_NE(controller->GetAnimationSetBindings(), nullptr);
+    EXPECT_EQ(controller->GetAnimationSetBindings()->transformBindingCount, 1u);
+    EXPECT_EQ(controller->GetAnimationSetBindings()->floatBindingCount, 1u);
     std::vector<kinetra::StreamedFrame> frames;
     ASSERT_TRUE(kinetra::DecodeStreamedClip(muscle->m_Clip->m_StreamedClip, frames));
     ASSERT_EQ(frames.size(), 5u) << "0 (both curves), 0.5 (the float curve's rise), 1 and 2 (holds), the end";
-    EXPECT_EQ(frames[0].keys.size(), 2u);
+    EXPECT_EQ(frames[0].keys.size(), 4u);
     const kinetra::ClipMuscleConstant* runMuscle = run->GetMuscleClip();
     ASSERT_NE(runMuscle, nullptr);
     ASSERT_TRUE(kinetra::DecodeStreamedClip(runMuscle->m_Clip->m_StreamedClip, frames));

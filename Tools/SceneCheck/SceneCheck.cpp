@@ -3,6 +3,7 @@
 #include "TestSupport/ChildProcess.h"
 #include "Tools/SceneCheck/AudioSceneCheck.h"
 #include "Tools/SceneCheck/LogSceneCheck.h"
+#include "Tools/SceneCheck/RegionSceneCheck.h"
 
 #include <png.h>
 
@@ -300,6 +301,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.profile = value;
         else if (argument == "--touches")
             options.touches = value;
+        else if (argument == "--regions")
+            options.regions = value;
         else if (argument == "--seed") {
             if (!ParseCount(value, number)) {
                 why = "--seed can't be \"" + std::string(value) + "\"";
@@ -332,8 +335,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
     }
     // A picture (--reference), a sound (--audio) or a log (--log, with its --reference).
     const bool picture = options.audio.empty() && options.log.empty();
-    if ((!options.touches.empty() || !options.also.empty()) && !picture) {
-        why = "--touches and --also go with a picture (--reference) only";
+    if ((!options.touches.empty() || !options.also.empty() || !options.regions.empty()) && !picture) {
+        why = "--touches, --regions and --also go with a picture (--reference) only";
         return false;
     }
     if (options.program.empty() || options.bundle.empty() || options.output.empty() ||
@@ -380,6 +383,14 @@ int RunSceneCheck(const SceneCheckOptions& options)
         }
         input = {"--input", script};
     }
+    std::vector<SceneRegion> regions;
+    if (!options.regions.empty()) {
+        std::string why;
+        if (!ReadSceneRegions(options.regions, regions, why)) {
+            std::printf("%s: %s\n", options.name.c_str(), why.c_str());
+            return kSceneCheckFailed;
+        }
+    }
     struct Frame {
         long frames;
         std::string reference;
@@ -416,6 +427,20 @@ int RunSceneCheck(const SceneCheckOptions& options)
         if (!RunSceneProgramWith(options, frame.frames, arguments, seconds, nullptr)) {
             failed = true;
             continue;
+        }
+        // The main frame's regions hold whether it is compared or written as the reference.
+        if (!regions.empty() && frame.frames == options.frames && frame.reference == options.reference) {
+            SceneImage actual;
+            std::string why;
+            const std::string off =
+                ReadSceneImage(frame.actual, actual, why) ? CheckSceneRegions(regions, actual) : why;
+            if (!off.empty()) {
+                std::printf("%s: the frame %s does not hold its regions:\n%s", options.name.c_str(),
+                            frame.actual.c_str(), off.c_str());
+                failed = true;
+                continue;
+            }
+            std::printf("%s: the frame holds its %zu regions\n", options.name.c_str(), regions.size());
         }
         const Outcome outcome = CheckFrame(options, frame.actual, frame.reference, frame.diff, writing);
         failed = failed || outcome == Outcome::Failed;

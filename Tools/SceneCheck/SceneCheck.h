@@ -60,6 +60,9 @@ struct SceneCheckOptions {
     std::string log;
     // A picture that plays touches: the Scene.json whose test.log.touches every picture run plays (--input).
     std::string touches;
+    // A picture with regions: the Scene.json whose test.regions the main frame's pixels must hold, written as a
+    // reference or compared (RegionSceneCheck.h).
+    std::string regions;
     // More pictures: each a run of its own frame count, its last frame against its reference (--also n=file).
     std::vector<std::pair<long, std::string>> also;
 };

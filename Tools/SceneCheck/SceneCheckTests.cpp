@@ -1,7 +1,8 @@
 // The scene checker's comparison: what counts as a match at a tolerance, what the difference picture marks and
-// what the message names; the command lines it refuses; the record of a logged scene.
+// what the message names; the command lines it refuses; the record of a logged scene; a picture's regions.
 #include "Tools/SceneCheck/AudioSceneCheck.h"
 #include "Tools/SceneCheck/LogSceneCheck.h"
+#include "Tools/SceneCheck/RegionSceneCheck.h"
 #include "Tools/SceneCheck/SceneCheck.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,9 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
          "--program, --bundle, --output and one of --reference, --audio and --log (with --reference) are needed"},
         {{"--program", "V", "--bundle", "B", "--output", "O", "--log", "S.json", "--reference", "R.log", "--touches",
           "S.json"},
-         "--touches and --also go with a picture (--reference) only"},
+         "--touches, --regions and --also go with a picture (--reference) only"},
+        {{"--program", "V", "--bundle", "B", "--output", "O", "--audio", "S.json", "--regions", "S.json"},
+         "--touches, --regions and --also go with a picture (--reference) only"},
         {{"--also", "14"}, "--also needs <frames>=<reference.png>, not \"14\""},
         {{"--also", "0=R.png"}, "--also needs <frames>=<reference.png>, not \"0=R.png\""},
         {{"--frames"}, "--frames needs a value"},
@@ -365,6 +368,136 @@ TEST(LogSceneCheck, ReadsItsExpectationsAndRefusesWhatItCannotRun)
         EXPECT_FALSE(ReadLogExpectations(scene, refused, why)) << text;
         EXPECT_NE(why.find(message), std::string::npos) << why;
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RegionSceneCheck, DistancesToAPolygonAreSignedByTheSide)
+{
+    const std::vector<ScenePoint> square = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    const struct {
+        ScenePoint point;
+        double distance;
+    } cases[] = {
+        {{15, 15}, 5.0},  {{11, 15}, 1.0}, {{25, 15}, -5.0},
+        {{23, 24}, -5.0}, {{10, 15}, 0.0}, {{0, 0}, -std::sqrt(200.0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(SignedPolygonDistance(square, c.point), c.distance, 1e-9) << c.point.x << ", " << c.point.y;
+    // The winding does not matter.
+    const std::vector<ScenePoint> reversed(square.rbegin(), square.rend());
+    EXPECT_NEAR(SignedPolygonDistance(reversed, {12, 15}), 2.0, 1e-9);
+}
+
+TEST(RegionSceneCheck, AnOutlineHoldsWithinTheMarginAndFailsBeyondIt)
+{
+    // A dark square [20, 40) x [20, 40) on a light picture, with a 10 x 10 caster over its corner.
+    SceneImage image = Flat(64, 64, 148, 136, 124);
+    const auto paint = [&](int from, int to, std::array<uint8_t, 3> colour) {
+        for (int y = from; y < to; ++y)
+            for (int x = from; x < to; ++x)
+                std::copy_n(colour.data(), 3, At(image, x, y));
+    };
+    paint(20, 40, {31, 31, 31});
+    paint(15, 25, {200, 0, 0});
+    const std::vector<ScenePoint> caster = {{15, 15}, {25, 15}, {25, 25}, {15, 25}};
+    SceneRegion shadow;
+    shadow.name = "shadow";
+    shadow.colour = {31, 31, 31};
+    shadow.outside = {caster};
+    SceneRegion lit;
+    lit.name = "lit";
+    lit.colour = {148, 136, 124};
+    lit.inside = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+    // The computed outline 1.5 pixels off the drawn one holds at a margin of 2, not at 1.
+    shadow.inside = {{21.5, 18.5}, {41.5, 18.5}, {41.5, 38.5}, {21.5, 38.5}};
+    lit.outside = {shadow.inside, caster};
+    EXPECT_EQ(CheckSceneRegions({shadow, lit}, image), "");
+    EXPECT_GT(CheckSceneRegion(shadow, image).pixelsChecked, 200);
+    shadow.margin = lit.margin = 1.0;
+    EXPECT_GT(CheckSceneRegion(shadow, image).pixelsOff, 0);
+    EXPECT_GT(CheckSceneRegion(lit, image).pixelsOff, 0);
+    // A caster left out of the cut-outs shows.
+    shadow.margin = 2.0;
+    shadow.inside = {{20, 20}, {40, 20}, {40, 40}, {20, 40}};
+    shadow.outside.clear();
+    const SceneRegionResult result = CheckSceneRegion(shadow, image);
+    EXPECT_EQ(result.firstX, 22);
+    EXPECT_EQ(result.firstY, 22);
+    EXPECT_EQ(result.firstColour, (std::array<int, 3>{200, 0, 0}));
+    EXPECT_EQ(CheckSceneRegions({shadow}, image).rfind("shadow: 9 of ", 0), 0u) << CheckSceneRegions({shadow}, image);
+    // A region that only has to differ; a region of no pixels fails.
+    SceneRegion differs = lit;
+    differs.margin = 2.0;
+    differs.differs = true;
+    differs.colour = {31, 31, 31};
+    differs.tolerance = 2;
+    EXPECT_EQ(CheckSceneRegions({differs}, image), "");
+    differs.colour = {150, 135, 125};
+    EXPECT_NE(CheckSceneRegions({differs}, image), "");
+    SceneRegion thin = shadow;
+    thin.inside = {{30, 30}, {32, 30}, {32, 32}, {30, 32}};
+    EXPECT_EQ(CheckSceneRegions({thin}, image), "shadow: no pixel lies inside it by the margin\n");
+}
+
+TEST(RegionSceneCheck, ReadsTheScenesRegionsAndRefusesMalformedOnes)
+{
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("regionscenecheck-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string scene = folder + "/Scene.json";
+    std::ofstream(scene) << R"({"test": {"regions": [{"name": "shadow", "inside": [[0, 0], [4, 0], [4, 4]],)"
+                         << R"( "outside": [[[1, 1], [2, 1], [2, 2]]], "margin": 1.5, "colour": [31, 32, 33]},)"
+                         << R"( {"name": "lit", "inside": [[0, 0], [4, 0], [4, 4]], "differs": [1, 2, 3],)"
+                         << R"( "tolerance": 4}]}})";
+    std::vector<SceneRegion> regions;
+    std::string why;
+    ASSERT_TRUE(ReadSceneRegions(scene, regions, why)) << why;
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions[0].name, "shadow");
+    EXPECT_EQ(regions[0].inside.size(), 3u);
+    ASSERT_EQ(regions[0].outside.size(), 1u);
+    EXPECT_EQ(regions[0].outside[0][1].x, 2.0);
+    EXPECT_EQ(regions[0].margin, 1.5);
+    EXPECT_EQ(regions[0].colour, (std::array<int, 3>{31, 32, 33}));
+    EXPECT_FALSE(regions[0].differs);
+    EXPECT_TRUE(regions[1].differs);
+    EXPECT_EQ(regions[1].tolerance, 4);
+    EXPECT_EQ(regions[1].margin, 2.0);
+    std::ofstream(scene) << R"({"test": {"frames": 3}})";
+    ASSERT_TRUE(ReadSceneRegions(scene, regions, why));
+    EXPECT_TRUE(regions.empty());
+    const std::pair<const char*, const char*> scenes[] = {
+        {R"({"test": {"regions": {}}})", "test.regions must be a list"},
+        {R"({"test": {"regions": [{"inside": [[0, 0], [1, 0], [1, 1]], "colour": [0, 0, 0]}]}})", "'name'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0]], "colour": [0, 0, 0]}]}})", "'inside'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, "x"]], "colour": [0, 0, 0]}]}})",
+         "'inside'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "outside": [[[0, 0]]],)"
+         R"( "colour": [0, 0, 0]}]}})",
+         "'outside'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]]}]}})", "one of 'colour'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "colour": [0, 0, 0],)"
+         R"( "differs": [0, 0, 0]}]}})",
+         "one of 'colour'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "colour": [0, 0, 256]}]}})",
+         "each 0 to 255"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "colour": [0, 0, 0],)"
+         R"( "margin": -1}]}})",
+         "'margin'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "colour": [0, 0, 0],)"
+         R"( "tolerance": 300}]}})",
+         "'tolerance'"},
+        {R"({"test": )", "Invalid value"},
+    };
+    for (const auto& [text, message] : scenes) {
+        std::ofstream(scene) << text;
+        std::vector<SceneRegion> refused;
+        EXPECT_FALSE(ReadSceneRegions(scene, refused, why)) << text;
+        EXPECT_NE(why.find(message), std::string::npos) << why;
+        EXPECT_TRUE(refused.empty());
+    }
+    EXPECT_FALSE(ReadSceneRegions(folder + "/Missing.json", regions, why));
+    EXPECT_NE(why.find("can't be read"), std::string::npos) << why;
     std::filesystem::remove_all(folder);
 }
 

@@ -6,7 +6,11 @@
 // light's distance under "SHADOWS_CUBE"); the deferred path's "Deferred" (the G-buffer, the ambient share
 // in the fourth target); each with the fog of the render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2") but the
 // deferred one (that path draws without fog), the pre-pass final and deferred ones with an HDR camera's
-// "VEXIL_HDR_ON", for OpenGL ES 2 and 3.
+// "VEXIL_HDR_ON", for OpenGL ES 2 and 3. The forward passes receive the shadows of their light: a spot or
+// directional light's depth map ("SHADOWS_DEPTH", compared by the sampler under "SHADOWS_NATIVE"), a point light's
+// cube of distances ("SHADOWS_CUBE", packed into ARGB32 on OpenGL ES 2), a directional light's screen-space map
+// ("SHADOWS_SCREEN"), four taps under "SHADOWS_SOFT" (OpenGL ES 3, whose devices draw soft shadows); the light's
+// share is scaled by how much of it the map lets through, 1 - strength in full shadow.
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
 // a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff (per vertex
 // in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
@@ -103,6 +107,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -113,7 +118,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -201,6 +207,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -211,7 +218,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -299,6 +307,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -309,7 +318,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -397,6 +407,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -407,7 +418,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -495,6 +507,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -505,7 +518,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -594,6 +608,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -604,7 +619,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -693,6 +709,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -703,7 +720,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -792,6 +810,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -802,7 +821,3062 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -887,6 +3961,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -897,7 +3972,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -984,6 +4060,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -994,7 +4071,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1081,6 +4159,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1091,7 +4170,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1178,6 +4258,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1188,7 +4269,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1275,6 +4357,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1285,7 +4368,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1373,6 +4457,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1383,7 +4468,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1471,6 +4557,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1481,7 +4568,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1569,6 +4657,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
@@ -1579,7 +4668,5154 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
+    FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define VERTEXLIGHT_ON 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 vexil_4LightPosX0;
+uniform highp vec4 vexil_4LightPosY0;
+uniform highp vec4 vexil_4LightPosZ0;
+uniform highp vec4 vexil_4LightAtten0;
+uniform highp vec4 vexil_LightColor0;
+uniform highp vec4 vexil_LightColor1;
+uniform highp vec4 vexil_LightColor2;
+uniform highp vec4 vexil_LightColor3;
+#endif
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 vertexLight;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+    highp vec4 dx = vexil_4LightPosX0 - world.x;
+    highp vec4 dy = vexil_4LightPosY0 - world.y;
+    highp vec4 dz = vexil_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+    highp vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(d2));
+    highp vec4 lit = ndotl / (1.0 + d2 * vexil_4LightAtten0);
+    light += vexil_LightColor0.rgb * lit.x + vexil_LightColor1.rgb * lit.y + vexil_LightColor2.rgb * lit.z +
+             vexil_LightColor3.rgb * lit.w;
+#endif
+    vertexLight = light;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 vexil_FogColor;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 vertexLight;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -1640,6 +9876,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -1675,7 +9912,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -1731,6 +9968,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -1766,7 +10004,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -1822,6 +10060,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -1857,7 +10096,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -1913,6 +10152,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -1948,7 +10188,522 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT 1
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2003,6 +10758,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2038,7 +10794,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2094,6 +10850,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2129,7 +10886,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2185,6 +10942,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2220,7 +10978,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2276,6 +11034,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2311,7 +11070,969 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2366,6 +12087,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2401,7 +12123,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2457,6 +12179,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2492,7 +12215,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2548,6 +12271,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2583,7 +12307,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2639,6 +12363,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2674,7 +12399,1432 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2728,6 +13878,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2763,7 +13914,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2818,6 +13969,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2853,7 +14005,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2908,6 +14060,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -2943,7 +14096,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -2998,6 +14151,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3033,7 +14187,1053 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3087,6 +15287,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3122,7 +15323,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3177,6 +15378,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3212,7 +15414,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3267,6 +15469,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3302,7 +15505,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3357,6 +15560,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3392,7 +15596,1955 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define SPOT 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3446,6 +17598,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3481,7 +17634,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3536,6 +17689,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3571,7 +17725,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3626,6 +17780,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3661,7 +17816,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -3716,6 +17871,7 @@ highp float SurfaceLeft(highp float z)
     return 1.0;
 #endif
 }
+#define SHADOW_ATTENUATION 1.0
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
@@ -3751,7 +17907,2410 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -5890,6 +22449,9 @@ void main()
 #define IN_F varying
 #define FRAG gl_FragColor
 #define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -5928,6 +22490,9 @@ void main()
 #define IN_F varying
 #define FRAG gl_FragColor
 #define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -5965,6 +22530,8 @@ void main()
 #define OUT_V out
 #define IN_F in
 #define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -6002,6 +22569,8 @@ void main()
 #define OUT_V out
 #define IN_F in
 #define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;

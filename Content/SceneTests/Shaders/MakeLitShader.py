@@ -10,6 +10,102 @@ API = {
     3: ('"!!GLES3#version 300 es\n', '#define IN_V in\n#define OUT_V out\n#define IN_F in\n#define TEX2D texture\n'),
 }
 
+# What the shadowed variants add to each renderer's defines: the cube and comparison lookups, and on OpenGL ES 2
+# the point light's distance packed into the cube's four 8-bit channels.
+SHADOW_API = {
+    2: '#define TEXCUBE textureCube\n#define SHADOW2D shadow2DEXT\n#define PACKED_CUBE 1\n',
+    3: '#define TEXCUBE texture\n#define SHADOW2D texture\n',
+}
+SHADOW_KEYWORDS = ('SHADOWS_DEPTH', 'SHADOWS_CUBE', 'SHADOWS_SCREEN')
+
+# A shadowed receiver's world position and clip position (where the screen-space map is read), from the vertex.
+RECEIVER_GUARD = '#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)\n'
+RECEIVER_VERTEX_OUT = RECEIVER_GUARD + r'''OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+'''
+RECEIVER_VERTEX_MAIN = RECEIVER_GUARD + r'''    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+'''
+# The comparison sampler's extension on OpenGL ES 2, first in the fragment program.
+RECEIVER_EXTENSION = r'''#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+'''
+# How much of the light reaches a shadowed receiver, written for the variant's keywords: the spot or directional
+# light's depth map read at the point's place in it (by comparison under "SHADOWS_NATIVE"), the point light's cube
+# of distances over its range along the direction from the light ("SHADOWS_CUBE"), or the screen-space map the
+# device collected ("SHADOWS_SCREEN"); four taps half a texel apart under "SHADOWS_SOFT". 1 where lit, the
+# light's 1 - strength (_LightShadowData.x) in full shadow. A point light's receiver lies in shadow only where a
+# caster is at least 3 % nearer the light (its own faces are not).
+def receiver_fragment(keywords):
+    if not any(k in SHADOW_KEYWORDS for k in keywords):
+        return '#define SHADOW_ATTENUATION 1.0\n'
+    soft = 'SHADOWS_SOFT' in keywords
+    out = 'uniform highp vec4 _LightShadowData;\nIN_F highp vec3 shadowWorld;\nIN_F highp vec4 shadowScreen;\n'
+    if 'SHADOWS_SCREEN' in keywords:
+        return out + r'''uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+'''
+    if soft:
+        out += ''.join('uniform highp vec4 _ShadowOffsets%d;\n' % i for i in range(4))
+    if 'SHADOWS_CUBE' in keywords:
+        out += r'''uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+'''
+        if soft:
+            out += r'''    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+'''
+        else:
+            out += '    highp float lit = CubeTap(direction, distance);\n'
+    else:
+        if 'SHADOWS_NATIVE' in keywords:
+            out += r'''uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+'''
+        else:
+            out += r'''uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+'''
+        out += r'''uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+'''
+        if soft:
+            out += r'''    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+'''
+        else:
+            out += '    highp float lit = DepthTap(coord);\n'
+    return out + '    return max(lit, _LightShadowData.x);\n}\n#define SHADOW_ATTENUATION ShadowAttenuation()\n'
+
+
 BASE_VERTEX = r'''#ifdef VERTEX
 IN_V highp vec4 _glesVertex;
 IN_V highp vec3 _glesNormal;
@@ -36,11 +132,11 @@ uniform highp vec4 vexil_LightColor3;
 OUT_V highp vec3 worldNormal;
 OUT_V highp vec3 vertexLight;
 OUT_V highp float fogCoord;
-void main()
+''' + RECEIVER_VERTEX_OUT + r'''void main()
 {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     highp vec4 world = _Object2World * _glesVertex;
-    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+''' + RECEIVER_VERTEX_MAIN + r'''    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
     worldNormal = n;
     highp vec4 n1 = vec4(n, 1.0);
     highp vec4 nn = n.xyzz * n.yzzx;
@@ -81,11 +177,12 @@ highp float SurfaceLeft(highp float z)
 '''
 
 BASE_FRAGMENT = r'''#ifdef FRAGMENT
-uniform lowp vec4 _Color;
+''' + RECEIVER_EXTENSION + r'''uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp vec4 vexil_FogColor;
-''' + FOG_FUNCTION + r'''IN_F highp vec3 worldNormal;
+''' + FOG_FUNCTION + r'''@RECEIVER@
+IN_F highp vec3 worldNormal;
 IN_F highp vec3 vertexLight;
 IN_F highp float fogCoord;
 #ifndef FRAG
@@ -95,7 +192,8 @@ out lowp vec4 fragColor;
 void main()
 {
     highp vec3 n = normalize(worldNormal);
-    highp vec3 c = _Color.rgb * (vertexLight + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+    highp vec3 c =
+        _Color.rgb * (vertexLight + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * SHADOW_ATTENUATION));
     FRAG = vec4(mix(vexil_FogColor.rgb, c, SurfaceLeft(fogCoord)), 1.0);
 }
 #endif
@@ -110,11 +208,11 @@ uniform highp mat4 vexil_MatrixV;
 OUT_V highp vec3 worldNormal;
 OUT_V highp vec3 worldPosition;
 OUT_V highp float fogCoord;
-void main()
+''' + RECEIVER_VERTEX_OUT + r'''void main()
 {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     highp vec4 world = _Object2World * _glesVertex;
-    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+''' + RECEIVER_VERTEX_MAIN + r'''    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
     worldPosition = world.xyz;
     fogCoord = -(vexil_MatrixV * world).z;
 }
@@ -122,11 +220,12 @@ void main()
 '''
 
 ADD_FRAGMENT = r'''#ifdef FRAGMENT
-uniform lowp vec4 _Color;
+''' + RECEIVER_EXTENSION + r'''uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-''' + FOG_FUNCTION + r'''IN_F highp vec3 worldNormal;
+''' + FOG_FUNCTION + r'''@RECEIVER@
+IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
 IN_F highp float fogCoord;
 #ifndef FRAG
@@ -161,7 +260,7 @@ void main()
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
 #endif
-    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten);
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
     FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
 }
 #endif
@@ -380,22 +479,50 @@ def subprogram(api, keywords, vertex, fragment, binds):
     for b in binds:
         out += '                ' + b + '\n'
     out += head + defines
+    if any(k in SHADOW_KEYWORDS for k in keywords):
+        out += SHADOW_API[api]
+    else:
+        # An unshadowed variant carries none of the receiver's code.
+        for part in (RECEIVER_VERTEX_OUT, RECEIVER_VERTEX_MAIN, RECEIVER_EXTENSION):
+            vertex, fragment = vertex.replace(part, ''), fragment.replace(part, '')
     for k in keywords:
         out += '#define %s 1\n' % k
-    out += vertex + fragment + '"\n            }\n'
+    out += vertex + fragment.replace('@RECEIVER@\n', receiver_fragment(keywords)) + '"\n            }\n'
     return out
 
 def passblock(tags, state, variants, vertex, fragment):
     out = '    Pass {\n        Tags { %s }\n        %s\n        Program "vp" {\n' % (tags, state)
     for api in (2, 3):
         body = fragment[api] if isinstance(fragment, dict) else fragment  # a body per renderer, or one for both
-        for keywords in variants:
+        for keywords in (variants(api) if callable(variants) else variants):
             out += subprogram(api, keywords, vertex, body, ['Bind "vertex" Vertex', 'Bind "normal" Normal'])
     out += '        }\n    }\n'
     return out
 
-base_variants = [tuple(k for k in (vl, fog) if k) for vl in (None, 'VERTEXLIGHT_ON') for fog in FOGS]
-add_variants = [tuple(k for k in (light, fog) if k) for light in ('POINT', 'SPOT', 'DIRECTIONAL') for fog in FOGS]
+# A receiver's shadow keywords per light type and renderer: a spot or directional light's depth map, read by
+# comparison where the device has it ("SHADOWS_NATIVE"), four taps for soft shadows (not on OpenGL ES 2, which
+# draws them hard), a directional light's screen-space map, a point light's cube.
+def depth_shadows(api):
+    hard = [('SHADOWS_DEPTH',), ('SHADOWS_DEPTH', 'SHADOWS_NATIVE')]
+    return hard + ([k + ('SHADOWS_SOFT',) for k in hard] if api == 3 else [])
+
+
+def light_shadows(light, api):
+    if light == 'POINT':
+        return [(), ('SHADOWS_CUBE',)] + ([('SHADOWS_CUBE', 'SHADOWS_SOFT')] if api == 3 else [])
+    return [()] + depth_shadows(api) + ([('SHADOWS_SCREEN',)] if light == 'DIRECTIONAL' else [])
+
+
+def base_variants(api):
+    return [tuple(k for k in (vl,) + shadow + (fog,) if k) for shadow in light_shadows('DIRECTIONAL', api)
+            for vl in (None, 'VERTEXLIGHT_ON') for fog in FOGS]
+
+
+def add_variants(api):
+    return [tuple(k for k in (light,) + shadow + (fog,) if k) for light in ('POINT', 'SPOT', 'DIRECTIONAL')
+            for shadow in light_shadows(light, api) for fog in FOGS]
+
+
 vertex_variants = [tuple(k for k in (fog,) if k) for fog in FOGS]
 final_variants = [tuple(k for k in (hdr, fog) if k) for hdr in (None, 'VEXIL_HDR_ON') for fog in FOGS]
 deferred_variants = [(), ('VEXIL_HDR_ON',)]
@@ -409,7 +536,11 @@ text = r'''// The lit test shader of the scene tests: the forward path's base pa
 // light's distance under "SHADOWS_CUBE"); the deferred path's "Deferred" (the G-buffer, the ambient share
 // in the fourth target); each with the fog of the render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2") but the
 // deferred one (that path draws without fog), the pre-pass final and deferred ones with an HDR camera's
-// "VEXIL_HDR_ON", for OpenGL ES 2 and 3.
+// "VEXIL_HDR_ON", for OpenGL ES 2 and 3. The forward passes receive the shadows of their light: a spot or
+// directional light's depth map ("SHADOWS_DEPTH", compared by the sampler under "SHADOWS_NATIVE"), a point light's
+// cube of distances ("SHADOWS_CUBE", packed into ARGB32 on OpenGL ES 2), a directional light's screen-space map
+// ("SHADOWS_SCREEN"), four taps under "SHADOWS_SOFT" (OpenGL ES 3, whose devices draw soft shadows); the light's
+// share is scaled by how much of it the map lets through, 1 - strength in full shadow.
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
 // a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff (per vertex
 // in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the

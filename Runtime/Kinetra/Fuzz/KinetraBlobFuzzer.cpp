@@ -1,15 +1,36 @@
 // Feeds arbitrary bytes to the stored forms of the runtime's constants (a controller constant, a skeleton, an avatar
 // constant and a clip muscle constant) in the native, swapped and checked reads (the checked ones against today's layout, in both byte
 // orders), validates each controller and builds the animation set of those that pass: nothing may crash, read
-// out of bounds, allocate from a stored count the input cannot hold or index past an array.
+// out of bounds, allocate from a stored count the input cannot hold or index past an array. The clip read from the
+// input, with bindings the input's last bytes pick, goes into a controller's binding set for a small fixed
+// hierarchy, whose binding constant then writes one value array back. A controller that passes is also bound and
+// evaluated for 10 frames (state machines, blend trees and layers) with parameters taken from the input, and the
+// clip is sampled at times from the input, forwards, backwards and at NaN.
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/Animation/AnimatorBindings.h"
+#include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/Foundation/TestSupport/FuzzProcess.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/ClipSampling.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
+#include "Runtime/Kinetra/LayerEvaluation.h"
+#include "Runtime/Kinetra/StateMachineEvaluation.h"
 #include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Serialization/CacheReader.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,10 +74,185 @@ T* ReadKinetraFuzzInput(int kind, const std::vector<UInt8>& bytes, kinetra::memo
     return record;
 }
 
+// The object model with the animation classes and the binding cache, and a root with a child and a grandchild.
+Transform* s_Root = nullptr;
+
+void InitializeOnce()
+{
+    if (!StartFuzzProcessOnce())
+        return;
+    RunRegisteredInitFunctions();
+    InitializeAnimationModule();
+    RegisterObjectModelClassLifecycles();
+    RegisterAnimationClassLifecycles();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    Vexil::GameObject& root = CreateGameObjectWithComponents("root", "Transform", nullptr);
+    Vexil::GameObject& arm = CreateGameObjectWithComponents("arm", "Transform", nullptr);
+    Vexil::GameObject& hand = CreateGameObjectWithComponents("hand", "Transform", nullptr);
+    arm.GetTransformPtr()->SetParent(root.GetTransformPtr());
+    hand.GetTransformPtr()->SetParent(arm.GetTransformPtr());
+    s_Root = root.GetTransformPtr();
+}
+
+// Bindings picked by the input's last bytes, two bytes each: the path (root, arm, arm/hand, none), the class and
+// attribute (transform channels 0 to 4, the active flag, a transform field, a controller parameter, a custom type).
+std::vector<StoredGenericBinding> PickBindings(const std::vector<UInt8>& bytes)
+{
+    const char* const paths[4] = {"", "arm", "arm/hand", "nobody"};
+    std::vector<StoredGenericBinding> bindings;
+    for (size_t i = 0; i + 2 <= bytes.size() && bindings.size() < 12; i += 2) {
+        const UInt8 a = bytes[bytes.size() - 1 - i], b = bytes[bytes.size() - 2 - i];
+        StoredGenericBinding binding;
+        binding.path = HashBindingText(paths[a & 3]);
+        switch ((a >> 2) & 7) {
+        case 0:
+        case 1:
+            binding.classID = 4;
+            binding.attribute = b % 5;
+            break;
+        case 2:
+            binding.classID = 1;
+            binding.attribute = HashBindingText("m_IsActive");
+            break;
+        case 3:
+            binding.classID = 4;
+            binding.attribute = HashBindingText("m_LocalScale.y");
+            break;
+        case 4:
+            binding.classID = 95;
+            binding.attribute = b;
+            binding.customType = (a & 0x80) != 0 ? 8 : 0;
+            break;
+        default:
+            binding.classID = UInt16(b);
+            binding.customType = UInt8(a >> 3);
+            binding.attribute = b;
+            binding.isPPtrCurve = (a & 0x40) != 0;
+            break;
+        }
+        bindings.push_back(binding);
+    }
+    return bindings;
+}
+
+// The controller's binding set over 16 clip slots holding the input's clip, bound below the hierarchy and written
+// from a value array of the set's layout.
+void BindAndWriteBack(const kinetra::ControllerConstant& controller, kinetra::ClipMuscleConstant* muscle,
+                      const std::vector<UInt8>& bytes)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        CreateObjectFromClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
+    clip->SetMuscleClip(muscle, 1);
+    clip->m_ClipBindingConstant.genericBindings = PickBindings(bytes);
+    std::vector<PPtr<AnimationClip>> clips(16);
+    for (size_t i = 0; i < clips.size(); i += 3)
+        clips[i] = PPtr<AnimationClip>(clip);
+    kinetra::memory::KinetraAllocator allocator(kMemAnimation);
+    AnimationSetBindings* set = CreateAnimationSetBindings(controller, clips, allocator);
+    if (set != nullptr && set->animationSet != nullptr) {
+        for (int trim = 0; trim < 2; ++trim) {
+            AnimatorGenericBindingConstant* constant =
+                BuildAnimatorGenericBindingConstant(*set, *s_Root, nullptr, &controller, trim != 0, allocator);
+            kinetra::ValueArray* values = kinetra::CreateValueArray(set->animationSet->m_BoundValues, allocator);
+            if (constant != nullptr && values != nullptr) {
+                WriteTransformBindings(*constant, *values, *s_Root);
+                WriteGenericFloatValues(*constant, *values);
+                WriteGenericPPtrValues(*constant, *values);
+                if (HasRootTransformValues(*constant, false))
+                    WriteRootTransformValues(*constant, *values, *s_Root, false);
+                NotifyTransformChanges(*s_Root);
+            }
+            kinetra::DestroyValueArray(values, allocator);
+            DestroyAnimatorGenericBindingConstant(constant, allocator);
+        }
+    }
+    DestroyAnimationSetBindings(set, allocator);
+    clip->SetMuscleClip(nullptr, 0);
+    DestroyObjectImmediate(clip);
+    // The hierarchy starts every input as it was made.
+    for (Transform* transform = s_Root; transform != nullptr;
+         transform = transform->GetChildrenCount() != 0 ? &transform->GetChild(0) : nullptr) {
+        transform->SetLocalPosition(Vector3f(0, 0, 0));
+        transform->SetLocalRotation(Quaternionf(0, 0, 0, 1));
+        transform->SetLocalScale(Vector3f(1, 1, 1));
+        transform->GetGameObject().SetActive(true);
+    }
+}
+
+// The input's bytes from the end, as floats (parameters and times that change with the input).
+float KinetraFuzzFloat(const std::vector<UInt8>& bytes, size_t index)
+{
+    UInt32 word = 0;
+    for (size_t b = 0; b < 4 && !bytes.empty(); ++b)
+        word = (word << 8) | bytes[(bytes.size() - 1 - (index * 4 + b) % bytes.size())];
+    float value;
+    std::memcpy(&value, &word, sizeof(value));
+    return value;
+}
+
+void EvaluateKinetraFuzzController(const kinetra::ControllerConstant& controller, kinetra::AnimationSet& set,
+                                   const std::vector<UInt8>& bytes, kinetra::memory::Allocator& allocator)
+{
+    kinetra::EvaluationBindings bindings;
+    bindings.m_Controller = &controller;
+    bindings.m_AnimationSet = &set;
+    kinetra::AnimatorEvaluationState state = kinetra::CreateAnimatorEvaluationState(bindings, false, allocator);
+    kinetra::ControllerMemory* memory = state.memory != nullptr ? state.memory->m_ControllerMemory.Get() : nullptr;
+    if (memory == nullptr || state.workspace == nullptr || state.input == nullptr || state.output == nullptr ||
+        state.clipMemory == nullptr)
+        return;
+    kinetra::ValueArray* parameters = memory->m_Values.Get();
+    for (int frame = 0; frame < 10; ++frame) {
+        if (parameters != nullptr) {
+            for (size_t i = 0; i < parameters->m_FloatValues.size(); ++i)
+                parameters->m_FloatValues[i] = KinetraFuzzFloat(bytes, i + size_t(frame));
+            for (size_t i = 0; i < parameters->m_IntValues.size(); ++i)
+                parameters->m_IntValues[i] = SInt32(bytes[(i + size_t(frame)) % bytes.size()]) - 128;
+            for (size_t i = 0; i < parameters->m_BoolValues.size(); ++i)
+                parameters->m_BoolValues[i] = (bytes[(i * 7 + size_t(frame)) % bytes.size()] & 1) != 0;
+        }
+        memory->m_FirstEval = frame == 0 ? 1 : 2;
+        state.input->m_DeltaTime = frame == 3 ? 0.0f : 1.0f / 30;
+        kinetra::EvaluateControllerStateMachines(*state.input, *state.memory, *state.workspace, &controller, &set);
+        kinetra::EvaluateLayers(bindings, *state.input, *state.output, *state.memory, *state.workspace,
+                                *state.clipMemory);
+    }
+    kinetra::DestroyAnimatorEvaluationState(state, allocator);
+}
+
+void SampleKinetraFuzzClip(const kinetra::ClipMuscleConstant& constant, const std::vector<UInt8>& bytes,
+                           kinetra::memory::Allocator& allocator)
+{
+    const kinetra::Clip* clip = constant.m_Clip.Get();
+    if (clip == nullptr)
+        return;
+    const UInt32 curves = kinetra::GetClipCurveCount(*clip);
+    kinetra::ClipMemory* memory = kinetra::CreateClipMemory(*clip, curves + 3, allocator);
+    kinetra::ClipOutput* output = kinetra::CreateClipOutput(curves < 4096 ? curves : 4096, allocator);
+    if (memory == nullptr || output == nullptr)
+        return;
+    const float times[] = {KinetraFuzzFloat(bytes, 0), KinetraFuzzFloat(bytes, 1), -1.0f, NAN, 0.5f};
+    for (float time : times) {
+        kinetra::EvaluateClip(*clip, time, *memory, *output);
+        kinetra::EvaluateClipCurve(*clip, time, *memory, UInt32(bytes.size()));
+        kinetra::GetRootX(constant, *memory, time);
+        kinetra::GetGoalX(constant, *memory, 2, time);
+    }
+    kinetra::HumanPose pose;
+    kinetra::ClipValuesToHumanPose(constant, output->values, output->count, pose);
+    kinetra::DeltaStartToHumanPose(constant, pose);
+    kinetra::GetMotionStartX(constant);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    InitializeOnce();
     if (size > (1u << 16))
         return 0;
     const std::vector<UInt8> bytes(data, data + size);
@@ -69,6 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kinetra::AnimationSet* set = kinetra::CreateAnimationSet(*controller, 16, allocator);
             if (set != nullptr && (set->m_MaxBlendCount < 2 || set->m_MaxBlendCount % 2 != 0))
                 __builtin_trap();
+            if (set != nullptr && !bytes.empty())
+                EvaluateKinetraFuzzController(*controller, *set, bytes, allocator);
             // Value arrays of the parameters, blended and mixed against the defaults.
             const kinetra::ValueArray* defaults = controller->m_DefaultValues.Get();
             kinetra::ValueArray* values = kinetra::CreateValueArray(controller->m_Values.Get(), allocator);
@@ -98,7 +296,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (pose != nullptr && global != nullptr)
                 kinetra::SkeletonPoseComputeGlobal(*bones, *pose, *global);
         }
-        ReadKinetraFuzzInput<kinetra::ClipMuscleConstant>(kind, bytes, allocator);
+        kinetra::ClipMuscleConstant* muscle = ReadKinetraFuzzInput<kinetra::ClipMuscleConstant>(kind, bytes, allocator);
+        if (muscle != nullptr && !bytes.empty())
+            SampleKinetraFuzzClip(*muscle, bytes, allocator);
+        if (muscle != nullptr && controller != nullptr && kinetra::ValidateControllerConstant(*controller, 16, &field))
+            BindAndWriteBack(*controller, muscle, bytes);
     }
     return 0;
 }

@@ -15,6 +15,15 @@ namespace KinetraTest {
 using SerializationTest::ReadKind;
 using namespace kinetra;
 
+// A blob array holding the items, from the allocator.
+template <class T>
+void Fill(BlobArray<T>& array, const std::vector<T>& items, memory::Allocator& allocator)
+{
+    array.Resize(items.size(), allocator);
+    for (size_t i = 0; i < items.size(); ++i)
+        array[i] = items[i];
+}
+
 // The read and write helpers of these tests put a blob allocator in the transfer's user data, as owners do.
 template <class T>
 std::vector<UInt8> WriteBlob(T& record, memory::Allocator& allocator)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
+#include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
 
 #include <rapidjson/document.h>
@@ -89,10 +90,59 @@ bool TouchScriptFail(std::string& error, size_t index, const std::string& what)
     return false;
 }
 
+// A key entry: exactly "frame", "key" and "phase".
+bool ReadTouchScriptKey(const rapidjson::Value& value, size_t index, TouchScriptEvent& event, std::string& error)
+{
+    bool seen[3] = {};
+    static const char* const kNames[3] = {"frame", "key", "phase"};
+    for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
+        const std::string_view name(member->name.GetString(), member->name.GetStringLength());
+        const rapidjson::Value& field = member->value;
+        int which = -1;
+        for (int i = 0; i < 3; ++i)
+            if (name == kNames[i])
+                which = i;
+        if (which < 0)
+            return TouchScriptFail(error, index, "unknown member \"" + std::string(name) + "\" of a key");
+        if (seen[which])
+            return TouchScriptFail(error, index, "\"" + std::string(name) + "\" given twice");
+        seen[which] = true;
+        if (which == 0) {
+            if (!field.IsInt64() || field.GetInt64() < 0)
+                return TouchScriptFail(error, index, "\"frame\" must be an integer, 0 or more");
+            event.frame = field.GetInt64();
+        } else if (which == 1) {
+            // The names hold no NUL: a string with one inside is no key name. A script is read before the
+            // engine starts, so the names are looked up in the tables whether or not the input manager shows them.
+            const std::string keyName = field.IsString() ? std::string(field.GetString(), field.GetStringLength()) : "";
+            const bool shown = AreKeyNameTablesBuilt();
+            if (!shown)
+                BuildKeyNameTables();
+            event.keyCode = keyName.find('\0') == std::string::npos ? KeyCodeForName(keyName) : kNoKeyCode;
+            if (!shown)
+                DestroyKeyNameTables();
+            if (event.keyCode == 0)
+                return TouchScriptFail(error, index, "\"key\" must name a key");
+        } else {
+            const std::string_view phase =
+                field.IsString() ? std::string_view(field.GetString(), field.GetStringLength()) : std::string_view();
+            if (phase != "down" && phase != "up")
+                return TouchScriptFail(error, index, "the \"phase\" of a key must be \"down\" or \"up\"");
+            event.keyDown = phase == "down";
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!seen[i])
+            return TouchScriptFail(error, index, "\"" + std::string(kNames[i]) + "\" is missing");
+    return true;
+}
+
 bool ReadTouchScriptEvent(const rapidjson::Value& value, size_t index, TouchScriptEvent& event, std::string& error)
 {
     if (!value.IsObject())
         return TouchScriptFail(error, index, "not an object");
+    if (value.HasMember("key"))
+        return ReadTouchScriptKey(value, index, event, error);
     bool seen[5] = {};
     static const char* const kNames[5] = {"frame", "finger", "phase", "x", "y"};
     for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
@@ -177,8 +227,19 @@ bool ParseTouchScript(std::string_view text, std::vector<TouchScriptEvent>& even
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&read](size_t a, size_t b) { return read[a].frame < read[b].frame; });
     bool down[kMaxTouchCount] = {};
+    std::map<int, bool> keysDown;
     for (size_t i : order) {
         const TouchScriptEvent& event = read[i];
+        if (event.keyCode != 0) {
+            bool& held = keysDown[event.keyCode];
+            if (event.keyDown && held)
+                return TouchScriptFail(error, i,
+                                       "key " + std::to_string(event.keyCode) + " goes down while it is down");
+            if (!event.keyDown && !held)
+                return TouchScriptFail(error, i, "key " + std::to_string(event.keyCode) + " goes up while it is up");
+            held = event.keyDown;
+            continue;
+        }
         const bool began = event.phase == TouchPhase::Began;
         if (began && down[event.finger])
             return TouchScriptFail(error, i, "finger " + std::to_string(event.finger) + " begins while it is down");
@@ -269,6 +330,10 @@ void FeedTouchScriptFrame()
     const double height = script->view != nullptr ? double(script->view->GetBoundsSize().y) : 1.0;
     while (script->next < script->events.size() && script->events[script->next].frame == script->frame) {
         const TouchScriptEvent& event = script->events[script->next++];
+        if (event.keyCode != 0) {
+            VexilSetKeyState(event.keyCode, event.keyDown);
+            continue;
+        }
         std::shared_ptr<TouchScriptTouch>& touch = script->down[event.finger];
         if (touch == nullptr)
             touch = std::make_shared<TouchScriptTouch>(script->view.get());

@@ -9,8 +9,13 @@
 //   "finger"  integer, 0 to 127: the finger it belongs to; a finger is one platform touch from began to its end
 //   "phase"   "began", "moved", "stationary", "ended" or "cancelled"
 //   "x", "y"  numbers, screen pixels with the origin at the bottom left, each within -100000 to 100000
-// Touches of one frame are fed in file order; the frames may come in any order. A finger begins only while it is
-// up and moves, rests or ends only while it is down, in frame order.
+// or, for a key, of exactly these:
+//   "frame"   as above
+//   "key"     a key's name as the input settings name it ("right", "return", "escape", "a" ...)
+//   "phase"   "down" or "up"
+// Entries of one frame are fed in file order; the frames may come in any order. A finger begins only while it is
+// up and moves, rests or ends only while it is down, in frame order; a key goes down only while it is up and up
+// only while it is down.
 #include "Runtime/Platform/iOS/TouchTable.h"
 
 #include <cstdint>
@@ -24,6 +29,9 @@ struct TouchScriptEvent {
     TouchPhase phase = TouchPhase::Began;
     double x = 0;
     double y = 0;
+    // A key entry when not 0: the key's code, down or up by keyDown (finger, phase and position unused).
+    int keyCode = 0;
+    bool keyDown = false;
 };
 
 // The largest touch script file read, in bytes.
@@ -49,8 +57,8 @@ bool TouchScriptHasPendingEvents();
 // Turns on the touch-to-mouse emulation a device's platform layer starts with, for a program that plays touch
 // scripts without that layer: finger 0 then drives the mouse and the GUI's input event queue.
 void EmulateMouseWithScriptedTouches();
-// Before each input step: the touches of the script's current frame through the touch entry points, then the
-// script's frame advances. Nothing without a script.
+// Before each input step: the touches of the script's current frame through the touch entry points and its keys
+// through the key entry point, then the script's frame advances. Nothing without a script.
 void FeedTouchScriptFrame();
 // Removes the script and its fingers (the touch table keeps what it was told).
 void ClearTouchScript();

@@ -50,6 +50,16 @@ TEST(TouchScript, RefusesWhatIsNoTouchScriptAndSaysWhy)
         {R"([{"frame":0,"finger":3,"phase":"began","x":1,"y":2},{"frame":1,"finger":3,"phase":"began","x":1,"y":2}])",
          "touch 1: finger 3 begins while it is down"},
         {"[[[[[[[[[[", "not JSON at byte 10: Invalid value."},
+        // Keys: a name the input settings know, "down" before "up", and no touch members.
+        {R"([{"frame":0,"key":"no such key","phase":"down"}])", "touch 0: \"key\" must name a key"},
+        {R"([{"frame":0,"key":7,"phase":"down"}])", "touch 0: \"key\" must name a key"},
+        {R"([{"frame":0,"key":"right","phase":"began"}])",
+         "touch 0: the \"phase\" of a key must be \"down\" or \"up\""},
+        {R"([{"frame":0,"key":"right","phase":"down","x":1}])", "touch 0: unknown member \"x\" of a key"},
+        {R"([{"frame":0,"key":"right"}])", "touch 0: \"phase\" is missing"},
+        {R"([{"frame":3,"key":"return","phase":"up"}])", "touch 0: key 13 goes up while it is up"},
+        {R"([{"frame":0,"key":"return","phase":"down"},{"frame":1,"key":"return","phase":"down"}])",
+         "touch 1: key 13 goes down while it is down"},
     };
     for (const Case& c : kCases) {
         std::vector<TouchScriptEvent> events{TouchScriptEvent{}};
@@ -119,6 +129,32 @@ TEST_F(TouchScriptPlayTest, FeedsEachFrameBeforeTheInputStepInScreenPixels)
         AdvanceTouchFrame();
         EXPECT_EQ(Visible(), expected);
     }
+}
+
+TEST_F(TouchScriptPlayTest, KeysComeInFrameOrderBesideTheTouches)
+{
+    std::vector<TouchScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseTouchScript(R"([
+        {"frame": 4, "key": "right", "phase": "up"},
+        {"frame": 0, "finger": 0, "phase": "began", "x": 1, "y": 2},
+        {"frame": 2, "key": "right", "phase": "down"},
+        {"frame": 2, "key": "escape", "phase": "down"}])",
+                                 events, error))
+        << error;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].keyCode, 0);
+    EXPECT_EQ(events[1].keyCode, 275);
+    EXPECT_TRUE(events[1].keyDown);
+    EXPECT_EQ(events[2].keyCode, 27);
+    EXPECT_EQ(events[3].frame, 4);
+    EXPECT_FALSE(events[3].keyDown);
+    // Played without an input manager, the keys change nothing and the touches still come.
+    InstallTouchScript(events);
+    for (int i = 0; i < 5; ++i)
+        FeedTouchScriptFrame();
+    AdvanceTouchFrame();
+    EXPECT_EQ(Visible(), "0:0(1,2) ");
 }
 
 TEST_F(TouchScriptPlayTest, LoadsAFileAndKeepsTheScriptWhenAnotherIsRefused)

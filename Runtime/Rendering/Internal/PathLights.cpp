@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Objects/BaseObject.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Rendering/Internal/DeferredPathSteps.h"
 #include "Runtime/Rendering/PrePassRenderLoop.h"
 #include "Runtime/Renderers/ActiveLights.h"
+#include "Runtime/Renderers/BaseRenderer.h"
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
@@ -213,7 +215,24 @@ void RenderPathLight(CameraRenderLoop& loop, PathLightsStage& stage, const Activ
         if (stage.lightBuffer == nullptr)
             return;
     }
-    GetDeferredLightingHooks().prepareLightPass(light);
+    const DeferredLightingHooks& hooks = GetDeferredLightingHooks();
+    hooks.prepareLightPass(light);
+    // The light's shadow map (rendered into a target of its own, so the light's target is bound again). A new
+    // directional map is kept for the leftovers only where the device collects it in screen space.
+    bool releaseShadowMap = false;
+    const bool cacheShadowMap = stage.leftoversReceive &&
+                                (light.type != kLightTypeDirectionalValue || GetGraphicsCaps().hasShadowCollectorPass);
+    RenderTexture* shadowMap = hooks.bindLightShadowMap(camera, *loop.GetCullResults(), light, stage.receivers,
+                                                        cacheShadowMap, releaseShadowMap);
+    if (shadowMap != nullptr) {
+        // Before the volume is marked in the camera target's stencil.
+        stage.material->SetTexture(s_PathLightIDs.shadowMapTexture, shadowMap);
+        RenderTexture* target = stage.deferred != nullptr ? stage.deferred->lightTarget : stage.lightBuffer;
+        if (target != nullptr) {
+            RenderSurfaceBase* color = target->GetColorSurface();
+            RenderTexture::SetRenderTargets(1, &color, stage.cameraTarget->GetDepthSurface(), target, 0, -1, 0);
+        }
+    }
     int32_t matrixIndex = -1;
     if (FindBuiltinMatrix("_LightMatrix0", matrixIndex))
         device.GetBuiltinParamValues().SetMatrixParam(matrixIndex, GetPathLightMatrix(light));
@@ -272,6 +291,11 @@ void RenderPathLight(CameraRenderLoop& loop, PathLightsStage& stage, const Activ
         device.SetDepthState(device.CreateDepthState(depth));
         DrawLightGeometry(camera, light, asQuad, *pass);
     }
+    // A map left out of the cache goes back to the pool once every light is drawn: handed to the next light's map
+    // at once, the texture a light's passes read was drawn over before they showed (seen on the deferred path).
+    if (shadowMap != nullptr && releaseShadowMap)
+        stage.uncachedShadowMaps.push_back(shadowMap);
+    hooks.finishLightShadowMap(nullptr, false);
     ++stage.lightsDrawn;
 }
 
@@ -419,6 +443,24 @@ void PublishPathAmbient(bool linear)
 void InitPrePassPropertyIDs() { InternPathLightIDs(); }
 void InitDeferredPropertyIDs() { InternPathLightIDs(); }
 
+void GatherPathShadowReceivers(const dynamic_array<RenderObjectRecord>& records,
+                               const dynamic_array<RenderObjectRecord>& leftovers, PathLightsStage& stage)
+{
+    MinMaxAABB bounds;
+    for (const dynamic_array<RenderObjectRecord>* list : {&records, &leftovers}) {
+        for (const RenderObjectRecord& record : *list) {
+            if (!record.visibleEntry->renderer->GetReceiveShadows())
+                continue;
+            const AABB& box = record.visibleEntry->transformInfo.worldAABB;
+            bounds.Encapsulate(box.GetMin());
+            bounds.Encapsulate(box.GetMax());
+            stage.leftoversReceive = stage.leftoversReceive || list == &leftovers;
+        }
+    }
+    const Vector3f grow(0.01f, 0.01f, 0.01f);
+    stage.receivers = bounds.IsEmpty() ? MinMaxAABB() : MinMaxAABB(bounds.m_Min - grow, bounds.m_Max + grow);
+}
+
 void RenderPathLights(CameraRenderLoop& loop, PathLightsStage& stage)
 {
     InternPathLightIDs();
@@ -436,4 +478,7 @@ void RenderPathLights(CameraRenderLoop& loop, PathLightsStage& stage)
             RenderPathLight(loop, stage, active.lights[i], layers);
     if (active.hasMainLight)
         RenderPathLight(loop, stage, active.lights[0], layers);
+    for (RenderTexture* map : stage.uncachedShadowMaps)
+        GetDeferredLightingHooks().finishLightShadowMap(map, true);
+    stage.uncachedShadowMaps.clear();
 }

@@ -5,7 +5,9 @@
 // or a light whose reach crosses both clip planes), the stencil keeping it off the objects of the layers it
 // leaves out and, for a light inside the view, off the pixels outside its volume. The main light is drawn last.
 // What a light is drawn with comes with its ActiveLight record, and from the lighting library through
-// DeferredLightingHooks. Main thread.
+// DeferredLightingHooks, a shadowed light's map too. Main thread.
+#include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
@@ -16,6 +18,7 @@ class Camera;
 class CameraRenderLoop;
 class Mesh;
 class RenderTexture;
+struct RenderObjectRecord;
 struct ShaderChannelAssignment;
 struct DeferredLightPassContext;
 namespace Vexil {
@@ -85,6 +88,15 @@ struct PathLightsStage {
     const DeferredLightPassContext* deferred = nullptr;  // null for the pre-pass
     RenderTexture* lightBuffer = nullptr;                // the pre-pass's, once made
     int lightsDrawn = 0;
+    // The shadow receivers' bounds (grown by 0.01), and whether the forward-drawn leftovers hold receivers that
+    // read the camera's cached maps after the path.
+    MinMaxAABB receivers;
+    bool leftoversReceive = false;
+    dynamic_array<RenderTexture*> uncachedShadowMaps;  // given back after the last light
 };
-// Every light of the camera's cull that is on screen, in order, the main light last.
+// The stage's shadow receivers among the path's records and its leftovers.
+void GatherPathShadowReceivers(const dynamic_array<RenderObjectRecord>& records,
+                               const dynamic_array<RenderObjectRecord>& leftovers, PathLightsStage& stage);
+// Every light of the camera's cull that is on screen, in order, the main light last; the shadow maps left out of
+// the camera's cache given back after them.
 void RenderPathLights(CameraRenderLoop& loop, PathLightsStage& stage);

@@ -47,7 +47,8 @@ inline void RequireMainThread(const char* key)
 // Whether the binding belongs to a script value type (vectors, rotations, matrices, boxes, Mathf, spherical
 // harmonics): those compute on their arguments alone and run on any attached thread, without the gate. Gradients
 // are not among them: their record is engine memory, made and freed on the main thread only (the runtime runs
-// finalizers there too), so a free from another thread never races a read.
+// finalizers there too), so a free from another thread never races a read; only their evaluation runs anywhere
+// (IsSelfGatedKey).
 constexpr bool IsValueTypeMathKey(const char* key)
 {
     constexpr const char* kClasses[] = {
@@ -68,12 +69,16 @@ constexpr bool IsValueTypeMathKey(const char* key)
 //   and binds first (nothing to do then); it checks the thread itself and gates only the making;
 // - the constructors of curves and gradients, which make a native record for the new script object alone: a
 //   loaded behaviour's field initialisers run on the loading thread, and its curve and gradient fields are made
-//   there (freeing stays on the main thread, where the finalizers run).
+//   there (freeing stays on the main thread, where the finalizers run);
+// - the evaluation of curves and gradients, which reads the record alone (a curve through a cache of the call's
+//   own): script code evaluates them on the pool's workers. The caller holds the script object, so its record
+//   is not freed meanwhile; changing the keys while another thread evaluates is the script's race to avoid.
 constexpr bool IsSelfGatedKey(const char* key)
 {
     constexpr const char* kKeys[] = {
         "VexilEngine.ScriptableObject::Internal_CreateScriptableObject(VexilEngine.ScriptableObject)",
-        "VexilEngine.AnimationCurve::Init(VexilEngine.Keyframe[])", "VexilEngine.Gradient::Init()"};
+        "VexilEngine.AnimationCurve::Init(VexilEngine.Keyframe[])", "VexilEngine.Gradient::Init()",
+        "VexilEngine.AnimationCurve::Evaluate(System.Single)", "VexilEngine.Gradient::Evaluate(System.Single)"};
     for (const char* candidate : kKeys) {
         size_t i = 0;
         while (candidate[i] != '\0' && key[i] == candidate[i])

@@ -1,0 +1,262 @@
+// The Meadow against plain code doing the same work, in the same run:
+// - BM_MeadowCalculation_NoThreads/10000: one calculation pass (ThreadedCalculations) on the calling thread over
+//   a Transform-source system of 10,000 live particles with gravity, damping, a speed limit, overflow and a
+//   lifetime colour, against BM_SoAMeadowLoop/10000, a plain structure-of-arrays loop of the same update over
+//   float arrays (ageing, rebirth at the source with overflow, gravity, damping, clamp, position, the colour of
+//   the same gradient, the 84-byte records written). Goal: at most 5x.
+// - BM_MeadowFrame_Workers/10: the dispatch and calculations of one manager frame over 10 such systems,
+//   Automatic after its start-up phase, on the pool's default workers, waited for as on the virtual clock. Its
+//   counter Efficiency (Benchmarks/Common/BenchmarkRatio.h) is the speed-up over BM_MeadowFrame_NoThreads/10 (the
+//   same systems with thread method NoThreads, run first) divided by the threads used (workers plus the main
+//   thread). Goal: at least 0.5.
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
+#include "Benchmarks/Common/BenchmarkRatio.h"
+
+#include "Packages/Meadow/Core/Meadow.h"
+
+#include "Runtime/ScriptingAPI/ValueTypes.h"
+
+#include "Platform/Transil/Threading.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Meadow::MeadowC;
+using Meadow::MeadowParticlesC;
+using VexilEngine::Color;
+using VexilEngine::Vector3;
+
+bool s_Started = false;
+MeadowC* s_Manager = nullptr;
+
+void Start()
+{
+    if (s_Started)
+        return;
+    s_Started = true;
+    StartScriptEngine();
+    MeadowC::waitForJobs = true;
+}
+
+// The manager, ready, past its start-up phase.
+MeadowC* Manager(Meadow::ThreadMethod method)
+{
+    if (s_Manager == nullptr) {
+        s_Manager = Transil::New<MeadowC>();
+        Transil::GCHandleNew(s_Manager);
+        s_Manager->isReady = true;
+        Meadow::Store(MeadowC::reference, s_Manager);
+        s_Manager->frameCount = s_Manager->threadAggregatorRuns = 100;
+        s_Manager->isFirstUnsafeAutomaticFrames = false;
+    }
+    s_Manager->threadMethod = method;
+    return s_Manager;
+}
+
+VexilEngine::Gradient* LifetimeGradient()
+{
+    auto* gradient = Transil::New<VexilEngine::Gradient>();
+    auto* colors = Transil::Array<VexilEngine::GradientColorKey>::New(2);
+    auto* alphas = Transil::Array<VexilEngine::GradientAlphaKey>::New(2);
+    (*colors)[0] = {Color{1, 0.5f, 0, 1}, 0.0f};
+    (*colors)[1] = {Color{0, 0.2f, 1, 1}, 1.0f};
+    (*alphas)[0] = {1.0f, 0.0f};
+    (*alphas)[1] = {0.0f, 1.0f};
+    gradient->SetKeys(colors, alphas);
+    return gradient;
+}
+
+// A system of `count` live particles on a Transform source at the origin, timed Linear over 2 s.
+MeadowParticlesC* System(int32_t count)
+{
+    MeadowParticlesC* s = Transil::New<MeadowParticlesC>();
+    Transil::GCHandleNew(s);
+    s->thisInstance = s;
+    s->source = Meadow::SOURCEC::Transform;
+    s->sorting = Meadow::SORTINGC::Linear;
+    s->gravity = Vector3{0.0f, 9.81f, 0.0f};
+    s->damping = 0.2f;
+    s->maxVelocity = 5.0f;
+    s->overflowOffset = Vector3{0.01f, 0.0f, 0.0f};
+    s->overflow = true;
+    s->colorSource = Meadow::COLORSOURCEC::LifetimeColor;
+    s->lifetimeColor = LifetimeGradient();
+    s->applyLifetimeSize = false;
+    s->internalRandom01 = Transil::Random::New(1);
+    s->t = 1.0f / 60.0f;
+    s->localDeltaTime = s->t;
+    MeadowParticlesC::SetParticleCount(s, count);
+    MeadowParticlesC::SetLifetime(s, s->sorting, 2.0f);
+    MeadowC::WaitForJobs();
+    Meadow::Store(s->isReadyForThreadedCalculations, true);
+    // Every particle alive: a pass over a running system.
+    for (int32_t p = 0; p < count; ++p) {
+        (*s->meadowCache->isNonBirthed)[p] = false;
+        (*s->meadowCache->maskAlpha)[p] = 1.0f;
+    }
+    return s;
+}
+
+void Advance() { Meadow::Store(MeadowC::globalTime, Meadow::Load(MeadowC::globalTime) + 1.0f / 60.0f); }
+
+void BM_MeadowCalculation_NoThreads(benchmark::State& state)
+{
+    Start();
+    Transil::ThreadPool::SetWorkerCount(0);
+    Manager(Meadow::ThreadMethod::NoThreads);
+    MeadowParticlesC* system = System(int32_t(state.range(0)));
+    for (auto _ : state) {
+        Advance();
+        Meadow::Store(system->isDoneThread, false);
+        MeadowParticlesC::ThreadedCalculations(system);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MeadowCalculation_NoThreads)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same update on plain float arrays.
+struct Plain {
+    std::vector<float> px, py, pz, vx, vy, vz, life, birth, death, size;
+    std::vector<uint8_t> r, g, b, a;
+    struct Record {
+        float position[3], velocity[3], animatedVelocity[3], axis[3], rotation, angularVelocity, size;
+        uint8_t color[4];
+        uint32_t seed;
+        float lifetime, startLifetime, emit0, emit1;
+    };
+    static_assert(sizeof(Record) == 84, "the engine's record");
+    std::vector<Record> records;
+    std::vector<uint32_t> gradient;  // 256 samples of the lifetime gradient, packed
+};
+
+void BM_SoAMeadowLoop(benchmark::State& state)
+{
+    Start();
+    const int32_t n = int32_t(state.range(0));
+    Plain s;
+    for (auto* v : {&s.px, &s.py, &s.pz, &s.vx, &s.vy, &s.vz, &s.life, &s.birth, &s.death, &s.size})
+        v->assign(n, 0.0f);
+    for (auto* v : {&s.r, &s.g, &s.b, &s.a})
+        v->assign(n, 0);
+    s.records.assign(n, Plain::Record{});
+    VexilEngine::Gradient* gradient = LifetimeGradient();
+    for (int32_t i = 0; i < 256; ++i) {
+        const Color c = gradient->Evaluate(float(i) / 255.0f);
+        const VexilEngine::Color32 b = VexilEngine::Color32::op_ImplicitFromColor(c);
+        s.gradient.push_back(uint32_t(b.r) | uint32_t(b.g) << 8 | uint32_t(b.b) << 16 | uint32_t(b.a) << 24);
+    }
+    const float lifetime = 2.0f, t = 1.0f / 60.0f, gravity = 9.81f, damping = 0.2f, maxVelocity = 5.0f;
+    for (int32_t p = 0; p < n; ++p) {
+        s.life[p] = lifetime * float(n - 1 - p) / float(n);
+        s.birth[p] = -s.life[p];
+        s.death[p] = s.birth[p] + lifetime;
+    }
+    float g = 0.0f;
+    for (auto _ : state) {
+        g += t;
+        for (int32_t p = 0; p < n; ++p) {
+            const float nl = std::clamp(s.life[p] / lifetime, 0.0f, 1.0f);
+            const uint32_t c = s.gradient[size_t(nl * 255.0f)];
+            Plain::Record& record = s.records[p];
+            std::memcpy(record.color, &c, 4);
+            if (s.life[p] >= lifetime) {
+                s.birth[p] = s.death[p];
+                s.death[p] += lifetime;
+                s.life[p] = 0.0f;
+                s.vx[p] = s.vy[p] = s.vz[p] = 0.0f;
+                s.px[p] = 0.01f * float(p);
+                s.py[p] = s.pz[p] = 0.0f;
+                continue;
+            }
+            s.vy[p] -= gravity * t;
+            const float speed = std::sqrt(s.vx[p] * s.vx[p] + s.vy[p] * s.vy[p] + s.vz[p] * s.vz[p]);
+            if (speed > maxVelocity) {
+                const float k = maxVelocity / speed;
+                s.vx[p] *= k;
+                s.vy[p] *= k;
+                s.vz[p] *= k;
+            }
+            const float keep = 1.0f - std::min(t * damping, 1.0f);
+            s.vx[p] *= keep;
+            s.vy[p] *= keep;
+            s.vz[p] *= keep;
+            s.px[p] += s.vx[p] * t;
+            s.py[p] += s.vy[p] * t;
+            s.pz[p] += s.vz[p] * t;
+            s.life[p] = g - s.birth[p];
+            record.position[0] = s.px[p];
+            record.position[1] = s.py[p];
+            record.position[2] = s.pz[p];
+            record.size = 1.0f;
+            record.lifetime = std::clamp(lifetime - s.life[p], 0.1f, lifetime);
+        }
+        benchmark::DoNotOptimize(s.records.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SoAMeadowLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_MeadowCalculation_NoThreads/10000", "BM_SoAMeadowLoop/10000", 5.0);
+
+std::vector<MeadowParticlesC*>& FrameSystems(int32_t count)
+{
+    static std::vector<MeadowParticlesC*> systems;
+    while (int32_t(systems.size()) < count)
+        systems.push_back(System(10000));
+    return systems;
+}
+
+// One manager frame's dispatch and calculations over the systems, waited for.
+void ManagerFrame(MeadowC* manager, std::vector<MeadowParticlesC*>& systems)
+{
+    Advance();
+    manager->hasLocalNoThreads = manager->hasLocalOnePerSystem = manager->hasLocalOneForAll = false;
+    for (MeadowParticlesC* s : systems)
+        Meadow::Store(s->isReadyForThreadedCalculations, true);
+    manager->ThreadAggregator();
+    MeadowC::WaitForJobs();
+}
+
+void FillManager(MeadowC* manager, std::vector<MeadowParticlesC*>& systems)
+{
+    manager->particleSystems->Clear();
+    for (MeadowParticlesC* s : systems)
+        manager->particleSystems->Add(s);
+}
+
+void BM_MeadowFrame_NoThreads(benchmark::State& state)
+{
+    Start();
+    Transil::ThreadPool::SetWorkerCount(0);
+    MeadowC* manager = Manager(Meadow::ThreadMethod::NoThreads);
+    std::vector<MeadowParticlesC*>& systems = FrameSystems(int32_t(state.range(0)));
+    FillManager(manager, systems);
+    BenchmarkWallClock clock;
+    for (auto _ : state)
+        ManagerFrame(manager, systems);
+    RecordBenchmarkSerialTime("MeadowFrame", clock.SecondsPerIteration(state));
+}
+BENCHMARK(BM_MeadowFrame_NoThreads)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_MeadowFrame_Workers(benchmark::State& state)
+{
+    Start();
+    Transil::ThreadPool::SetWorkerCount(-1);
+    const int32_t workers = Transil::ThreadPool::WorkerCount();
+    MeadowC* manager = Manager(Meadow::ThreadMethod::Automatic);
+    MeadowC::processorCount = workers + 1;  // a group per worker
+    std::vector<MeadowParticlesC*>& systems = FrameSystems(int32_t(state.range(0)));
+    FillManager(manager, systems);
+    ManagerFrame(manager, systems);  // the workers started
+    BenchmarkWallClock clock;
+    for (auto _ : state)
+        ManagerFrame(manager, systems);
+    ReportBenchmarkEfficiency(state, "MeadowFrame", clock.SecondsPerIteration(state), workers + 1);
+}
+BENCHMARK(BM_MeadowFrame_Workers)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The Meadow's particles unlit in their vertex colours, opaque: depth written, the colour's alpha ignored.
+Shader "Meadow/Vertex Color" {
+SubShader {
+    Tags { "Queue" = "Geometry" "RenderType" = "Opaque" }
+    Pass {
+        ZTest LEqual ZWrite On Cull Off
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "color" Color
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 colour;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    colour = _glesColor;
+}
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 colour;
+void main() { gl_FragColor = vec4(colour.rgb, 1.0); }
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "color" Color
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in lowp vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 colour;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    colour = _glesColor;
+}
+#endif
+#ifdef FRAGMENT
+in lowp vec4 colour;
+layout(location = 0) out lowp vec4 fragColour;
+void main() { fragColour = vec4(colour.rgb, 1.0); }
+#endif
+"
+            }
+        }
+    }
+}
+}

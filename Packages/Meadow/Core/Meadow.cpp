@@ -1,0 +1,641 @@
+// The Meadow manager: the singleton, the package clock, the frame loop over the systems, the dispatch of their
+// calculations, the jobs, the counted queue of the script runtime's pool, the helpers and the static facade.
+#include "Packages/Meadow/Core/Meadow.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
+
+#include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Log.h"
+#include "Platform/Transil/Monitor.h"
+#include "Platform/Transil/String.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+using Transil::String;
+using VexilEngine::Debug;
+using VexilEngine::GameObject;
+using VexilEngine::Vector3;
+
+namespace Meadow {
+
+TRANSIL_DEFINE_CLASS(MeadowC, "Meadow", "MeadowC", "Packages", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(OnEnable);
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(OnDestroy);
+    TRANSIL_METHOD(InitializeMeadow);
+    TRANSIL_METHOD(IsReady);
+    TRANSIL_METHOD(GetParticles);
+    TRANSIL_METHOD(InstantiatePreset);
+    TRANSIL_OVERLOAD(Emit, int32_t(*)(MeadowParticlesC*, Vector3, Vector3, VexilEngine::Color));
+}
+
+int32_t MeadowC::meshQuantity = 0;
+int32_t MeadowC::particlesQuantity = 0;
+const char* const MeadowC::version = "2.14";
+float MeadowC::globalTime = 0.0f;
+float MeadowC::lastTimeUpdated = 0.0f;
+float MeadowC::globalDeltaTime = 0.0f;
+float MeadowC::globalTimescale = 1.0f;
+Vector3 MeadowC::initialTargetPosition{0.0f, -10000.0f, 0.0f};
+int32_t MeadowC::skinnedUpdateRate = 1;
+float MeadowC::collisionSleepVelocity = 0.01f;
+int32_t MeadowC::unsafeAutomaticThreadFrames = 20;
+MeadowC* MeadowC::reference = nullptr;
+int32_t MeadowC::processorCount = 0;
+int32_t MeadowC::activeThreads = 0;
+Transil::Random* MeadowC::random = nullptr;
+bool MeadowC::waitForJobs = false;
+
+namespace {
+
+// The package's queued jobs, counted until each ends.
+std::mutex s_JobsMutex;
+std::condition_variable s_JobsEnded;
+int32_t s_Outstanding = 0;
+bool s_LoggedMissingManager = false;
+
+void JobEnded()
+{
+    std::lock_guard<std::mutex> lock(s_JobsMutex);
+    if (--s_Outstanding == 0)
+        s_JobsEnded.notify_all();
+}
+
+bool Processed(MeadowParticlesC* s, int32_t engineFrame)
+{
+    const int32_t rate = std::max(s->updateRate, 1);  // below 1 counts as every frame
+    return Load(s->calculate) && !s->isSnapshot && s->quorvaneParticleSystem != nullptr &&
+           s->get_gameObject()->get_activeInHierarchy() && Load(s->initialized) && !Load(s->isSettingParticleCount) &&
+           !Load(s->isSettingLifetime) && !Load(s->isYieldRefreshing) && !Load(s->inTransition) &&
+           !Load(s->isLoading) && engineFrame % rate == 0;
+}
+
+// The passes of systems a dispatch step claimed; a raise in one leaves the rest free to calculate next frame.
+void CalculateClaimed(Transil::Array<MeadowParticlesC*>* systems, int32_t count)
+{
+    struct ReleaseRest {
+        Transil::Array<MeadowParticlesC*>* systems;
+        int32_t count;
+        int32_t next = 0;
+        ~ReleaseRest()
+        {
+            for (int32_t i = next; i < count; ++i)
+                Store((*systems)[i]->isDoneThread, true);
+        }
+    } rest{systems, count};
+    while (rest.next < count)
+        MeadowParticlesC::ThreadedCalculations((*systems)[rest.next++]);
+}
+
+void CalculateIfClaimed(MeadowParticlesC* s)
+{
+    if (ClaimForFrame(s))
+        MeadowParticlesC::ThreadedCalculations(s);
+}
+
+}  // namespace
+
+void MeadowC::Ctor()
+{
+    particleSystems = Transil::New<Transil::List<MeadowParticlesC*>>();
+    paintMaxPositions = 10000;
+    calculate = true;
+    pixelFilterMode = PIXELMODEC::Pixel32;
+    autoGroup = true;
+    drawGizmos = true;
+    paintToolbox = true;
+    collisionPlaneScale = 0.1f;
+    threadMethod = ThreadMethod::Automatic;
+    maxThreads = 128;
+    isDoneThread = isDoneThreadLocal = isDoneThreadSkinned = isDoneThreadTurbulence = isDoneThreadGlobalManipulators =
+        true;
+    locker = Transil::New<Transil::Object>();
+    lockerLocal = Transil::New<Transil::Object>();
+    isFirstUnsafeAutomaticFrames = true;
+}
+
+void MeadowC::ResetStatics()
+{
+    WaitForJobs();
+    Store(reference, static_cast<MeadowC*>(nullptr));
+    particlesQuantity = meshQuantity = 0;
+    Store(globalTime, 0.0f);
+    lastTimeUpdated = globalDeltaTime = 0.0f;
+    globalTimescale = 1.0f;
+    processorCount = 0;
+    Store(activeThreads, 0);
+    random = nullptr;
+    waitForJobs = false;
+    s_LoggedMissingManager = false;
+}
+
+void MeadowC::OnEnable() { StartCoroutine(InitializeMeadow()); }
+
+void MeadowC::Start() { SetTime(); }
+
+void MeadowC::OnDestroy()
+{
+    if (Load(reference) == this) {
+        WaitForJobs();
+        Store(reference, static_cast<MeadowC*>(nullptr));
+    }
+}
+
+Transil::Enumerator MeadowC::InitializeMeadow()
+{
+    MeadowC* current = Load(reference);
+    if (current != nullptr && current != this && IsLive(current)) {
+        co_yield nullptr;
+        Debug::Log(String::New("There can only be one instance of the Meadow Manager in the scene."));
+        VexilEngine::Transform* own = get_transform();
+        while (own->get_childCount() > 0)
+            own->GetChild(0)->set_parent(nullptr);
+        VexilEngine::Object::DestroyImmediate(get_gameObject());
+        co_return;
+    }
+    if (current == nullptr || !IsLive(current))
+        Store(reference, this);
+    random = Transil::New<Transil::Random>();
+    TimeReset();
+    for (int32_t i = 0; i < particleSystems->get_Count();) {
+        MeadowParticlesC* system = particleSystems->get_Item(i);
+        if (system == nullptr || !IsLive(system)) {
+            particleSystems->RemoveAt(i);
+            continue;
+        }
+        system->particleSystemId = i;
+        ++i;
+    }
+    particlesQuantity = particleSystems->get_Count();
+    frameCount = 0;
+    threadAggregatorRuns = 0;
+    isReady = true;
+    Store(isDoneThread, true);
+    Store(isDoneThreadLocal, true);
+    Store(isDoneThreadSkinned, true);
+    Store(isDoneThreadTurbulence, true);
+    Store(isDoneThreadGlobalManipulators, true);
+    maxThreads = std::clamp(maxThreads, 1, 128);
+    processorCount = VexilEngine::SystemInfo::get_processorCount();
+    threads = std::clamp(processorCount > 1 ? processorCount - 1 : 1, 1, maxThreads);
+}
+
+bool MeadowC::IsReady()
+{
+    MeadowC* manager = Load(reference);
+    return manager != nullptr && manager->isReady;
+}
+
+void MeadowC::TimeReset()
+{
+    globalDeltaTime = 0.0f;
+    const float now = VexilEngine::Time::get_timeSinceLevelLoad();
+    Store(globalTime, now);
+    lastTimeUpdated = now;
+}
+
+void MeadowC::SetTime()
+{
+    const float now = Load(globalTime) + VexilEngine::Time::get_deltaTime() * globalTimescale;
+    Store(globalTime, now);
+    globalDeltaTime = now - lastTimeUpdated;
+    lastTimeUpdated = now;
+}
+
+void MeadowC::Update()
+{
+    // On the virtual clock each frame starts from what the previous frame's jobs produced.
+    Settle();
+    Store(activeThreads, 0);
+    ++frameCount;
+    isFirstUnsafeAutomaticFrames =
+        frameCount < unsafeAutomaticThreadFrames || threadAggregatorRuns < unsafeAutomaticThreadFrames;
+    if (Load(reference) != this)
+        return;
+    SetTime();
+    if (particleSystems->get_Count() == 0)
+        return;
+    hasActiveParticleSystems = hasLocalNoThreads = hasLocalOnePerSystem = hasLocalOneForAll = false;
+    hasActiveSkinnedMeshes = hasActiveTurbulence = false;
+    if (threadMethod != previousThreadMethod) {
+        Store(isDoneThread, true);
+        previousThreadMethod = threadMethod;
+    }
+    if (threadMethod != ThreadMethod::OneForAll)
+        Store(isDoneThread, true);
+    if (skinnedMeshThreadMethod != previousSkinnedMeshThreadMethod) {
+        Store(isDoneThreadSkinned, true);
+        previousSkinnedMeshThreadMethod = skinnedMeshThreadMethod;
+    }
+    if (turbulenceThreadMethod != previousTurbulenceThreadMethod) {
+        Store(isDoneThreadTurbulence, true);
+        previousTurbulenceThreadMethod = turbulenceThreadMethod;
+    }
+    const int32_t engineFrame = VexilEngine::Time::get_frameCount();
+    int32_t n = particleSystems->get_Count();
+    for (int32_t i = 0; i < particleSystems->get_Count(); ++i) {
+        MeadowParticlesC* s = particleSystems->get_Item(i);
+        if (s == nullptr || !IsLive(s) || !Processed(s, engineFrame)) {
+            if (s != nullptr)
+                Store(s->isReadyForThreadedCalculations, false);
+            continue;
+        }
+        const int32_t count = particleSystems->get_Count();
+        if (n > count) {
+            if (--i < 0)
+                return;
+            n = count;
+        } else if (n < count) {
+            n = count;
+        }
+        if (count == 0 || i >= count)
+            return;
+        if (s->UpdateSystem() && i < particleSystems->get_Count() && particleSystems->get_Item(i) == s) {
+            Store(s->isReadyForThreadedCalculations, s->PrepareThreadedCalculations());
+            if (Load(s->hasActiveParticles)) {
+                hasActiveParticleSystems = true;
+                switch (s->threadMethod) {
+                case ThreadMethodLocal::NoThreads:
+                    hasLocalNoThreads = true;
+                    break;
+                case ThreadMethodLocal::OnePerSystem:
+                    hasLocalOnePerSystem = true;
+                    break;
+                case ThreadMethodLocal::OneForAll:
+                    hasLocalOneForAll = true;
+                    break;
+                default:
+                    break;
+                }
+            } else {
+                Store(s->isReadyForThreadedCalculations, false);
+            }
+        } else {
+            Store(s->isReadyForThreadedCalculations, false);
+        }
+    }
+    if (hasActiveParticleSystems)
+        ThreadAggregator();
+}
+
+std::vector<int32_t> MeadowC::GroupSizes(int32_t count, int32_t threads)
+{
+    std::vector<int32_t> sizes;
+    if (threads < 1)
+        return sizes;
+    const float share = float(count) / float(threads);
+    float accumulated = 0.0f;
+    int32_t taken = 0;
+    for (int32_t g = 0; g < threads; ++g) {
+        accumulated += share;
+        const int32_t size = VexilEngine::Mathf::RoundToInt(accumulated - float(taken));
+        sizes.push_back(size);
+        taken += size;
+    }
+    return sizes;
+}
+
+void MeadowC::ThreadAggregator()
+{
+    SystemList list = particleSystems;
+    const int32_t count = list->get_Count();
+    if (hasLocalNoThreads) {
+        for (int32_t i = 0; i < count; ++i) {
+            MeadowParticlesC* s = list->get_Item(i);
+            if (s != nullptr && s->threadMethod == ThreadMethodLocal::NoThreads)
+                CalculateIfClaimed(s);
+        }
+    }
+    if (hasLocalOnePerSystem) {
+        for (int32_t i = 0; i < count; ++i) {
+            MeadowParticlesC* s = list->get_Item(i);
+            if (s != nullptr && s->threadMethod == ThreadMethodLocal::OnePerSystem)
+                MeadowParticlesC::NewCalculatedThread(s);
+        }
+    }
+    const bool startUp = isFirstUnsafeAutomaticFrames && threadMethod == ThreadMethod::Automatic;
+    if ((hasLocalOneForAll || startUp) && Claim(isDoneThreadLocal)) {
+        // The local all-in-one job: the systems claimed here, on the main thread, in list order.
+        auto* systems = Transil::Array<MeadowParticlesC*>::New(count);
+        int32_t claimed = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            MeadowParticlesC* s = list->get_Item(i);
+            if (s != nullptr && (s->threadMethod == ThreadMethodLocal::OneForAll || startUp) && ClaimForFrame(s))
+                (*systems)[claimed++] = s;
+        }
+        MeadowC* manager = this;
+        RunAsync(nullptr, [manager, systems, claimed] {
+            struct Done {
+                MeadowC* manager;
+                ~Done() { Store(manager->isDoneThreadLocal, true); }
+            } done{manager};
+            Transil::Lock lock(manager->lockerLocal);
+            CalculateClaimed(systems, claimed);
+        });
+    }
+    switch (threadMethod) {
+    case ThreadMethod::NoThreads:
+        for (int32_t i = 0; i < count; ++i) {
+            MeadowParticlesC* s = list->get_Item(i);
+            if (s != nullptr && s->threadMethod == ThreadMethodLocal::Inherit)
+                CalculateIfClaimed(s);
+        }
+        break;
+    case ThreadMethod::OnePerSystem:
+        for (int32_t i = 0; i < count; ++i) {
+            MeadowParticlesC* s = list->get_Item(i);
+            if (s != nullptr && s->threadMethod == ThreadMethodLocal::Inherit)
+                MeadowParticlesC::NewCalculatedThread(s);
+        }
+        break;
+    case ThreadMethod::OneForAll:
+        if (Claim(isDoneThread)) {
+            auto* systems = Transil::Array<MeadowParticlesC*>::New(count);
+            int32_t claimed = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                MeadowParticlesC* s = list->get_Item(i);
+                if (s != nullptr && s->threadMethod == ThreadMethodLocal::Inherit && ClaimForFrame(s))
+                    (*systems)[claimed++] = s;
+            }
+            MeadowC* manager = this;
+            RunAsync(nullptr, [manager, systems, claimed] {
+                struct Done {
+                    MeadowC* manager;
+                    ~Done() { Store(manager->isDoneThread, true); }
+                } done{manager};
+                Transil::Lock lock(manager->locker);
+                CalculateClaimed(systems, claimed);
+            });
+        }
+        break;
+    case ThreadMethod::Automatic:
+        if (!isFirstUnsafeAutomaticFrames) {
+            maxThreads = std::clamp(maxThreads, 1, 128);
+            threads = std::clamp(processorCount > 1 ? processorCount - 1 : 1, 1, maxThreads);
+            if (count <= threads) {
+                for (int32_t i = 0; i < count; ++i) {
+                    MeadowParticlesC* s = list->get_Item(i);
+                    if (s != nullptr && s->threadMethod == ThreadMethodLocal::Inherit)
+                        MeadowParticlesC::NewCalculatedThread(s);
+                }
+            } else {
+                int32_t at = 0;
+                for (int32_t size : GroupSizes(count, threads)) {
+                    auto* group = Transil::Array<MeadowParticlesC*>::New(std::max(std::min(size, count - at), 0));
+                    for (int32_t k = 0; k < group->Length(); ++k)
+                        (*group)[k] = list->get_Item(at + k);
+                    at += group->Length();
+                    MeadowParticlesC::NewCalculatedThread(group);
+                }
+            }
+        }
+        break;
+    }
+    if (threadMethod != ThreadMethod::NoThreads && Load(activeThreads) == 0)
+        Store(activeThreads, 1);
+    ++threadAggregatorRuns;
+}
+
+bool MeadowC::WaitsForJobs() { return Transil::IsVirtualClockRun() || waitForJobs; }
+
+void MeadowC::Settle()
+{
+    if (WaitsForJobs())
+        WaitForJobs();
+}
+
+void MeadowC::QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system, bool runHere)
+{
+    {
+        std::lock_guard<std::mutex> lock(s_JobsMutex);
+        ++s_Outstanding;
+    }
+    __atomic_add_fetch(&activeThreads, 1, __ATOMIC_RELAXED);
+    auto* counted = Transil::NewDelegateFromLambda<Transil::WaitCallback>([job, system](Transil::Object*) {
+        struct Ended {
+            ~Ended() { JobEnded(); }
+        } ended;
+        try {
+            job->Invoke(nullptr);
+        } catch (Transil::ScriptException& e) {
+            const std::string what = Transil::DescribeException(e.Get());
+            const std::string who = system != nullptr ? "the particle system '" + system->Describe() + "'"
+                                                      : std::string("the Meadow Manager");
+            Transil::LogError("A Meadow job of %s raised: %s", who.c_str(), what.c_str());
+        }
+    });
+    if (runHere)
+        counted->Invoke(nullptr);
+    else
+        Transil::ThreadPool::QueueUserWorkItem(counted);
+}
+
+void MeadowC::WaitForJobs()
+{
+    std::unique_lock<std::mutex> lock(s_JobsMutex);
+    s_JobsEnded.wait(lock, [] { return s_Outstanding == 0; });
+}
+
+int32_t MeadowC::OutstandingJobs()
+{
+    std::lock_guard<std::mutex> lock(s_JobsMutex);
+    return s_Outstanding;
+}
+
+Vector3 MeadowC::Offset(MEADOWORIGINC origin, int32_t imageWidth, int32_t imageHeight, float meshScale)
+{
+    const float w = float(imageWidth) * meshScale;
+    const float h = float(imageHeight) * meshScale;
+    const int32_t index = static_cast<int32_t>(origin);
+    const int32_t column = index % 3, row = index / 3;
+    const float x = column == 0 ? 0.0f : (column == 1 ? -w / 2.0f : -w);
+    const float y = row == 0 ? -h : (row == 1 ? -h / 2.0f : 0.0f);
+    return Vector3{x, y, 0.0f};
+}
+
+Vectors MeadowC::RandomVector3(int32_t length, Vector3 min, Vector3 max)
+{
+    Vectors values = Transil::Array<Vector3>::New(std::max(length, 0));
+    if (random == nullptr)
+        random = Transil::New<Transil::Random>();
+    for (Vector3& value : *values)
+        value = MeadowParticlesC::RandomRange(random, min, max);
+    return values;
+}
+
+Floats MeadowC::RandomFloat(int32_t length, float min, float max)
+{
+    if (random == nullptr)
+        random = Transil::New<Transil::Random>();
+    return MeadowParticlesC::RandomFloat(length, min, max, random);
+}
+
+void MeadowC::ShuffleArray(Floats array)
+{
+    if (array == nullptr)
+        return;
+    if (random == nullptr)
+        random = Transil::New<Transil::Random>();
+    for (int32_t k = array->Length() - 1; k >= 1; --k)
+        std::swap((*array)[k], (*array)[random->NextRange(0, k)]);
+}
+
+void MeadowC::ShuffleArray(Ints array)
+{
+    if (array == nullptr)
+        return;
+    if (random == nullptr)
+        random = Transil::New<Transil::Random>();
+    for (int32_t k = array->Length() - 1; k >= 1; --k)
+        std::swap((*array)[k], (*array)[random->NextRange(0, k)]);
+}
+
+int32_t MeadowC::Largest(Ints compare)
+{
+    int32_t best = 0;
+    if (compare == nullptr)
+        return 0;
+    for (int32_t i = 1; i < compare->Length(); ++i) {
+        if ((*compare)[i] > (*compare)[best])
+            best = i;
+    }
+    return best;
+}
+
+GameObject* MeadowC::ResourceInstantiate(String* n)
+{
+    VexilEngine::Object* resource = VexilEngine::Resources::Load(n);
+    auto* prefab = Transil::As<GameObject>(resource);
+    if (prefab == nullptr)
+        return nullptr;
+    auto* made = Transil::As<GameObject>(VexilEngine::Object::Instantiate(prefab));
+    if (made != nullptr)
+        made->set_name(n);
+    return made;
+}
+
+MeadowC* MeadowC::EnsureReference()
+{
+    MeadowC* current = Load(reference);
+    if (current != nullptr)
+        return current;
+    MeadowC* found = VexilEngine::Object::FindObjectOfType<MeadowC>();
+    if (found != nullptr)
+        return found;
+    GameObject* made = ResourceInstantiate(String::New("Meadow Manager"));
+    MeadowC* manager = made != nullptr ? made->GetComponent<MeadowC>() : nullptr;
+    if (manager == nullptr && !s_LoggedMissingManager) {
+        s_LoggedMissingManager = true;
+        Debug::LogError(
+            String::New("The Meadow particle systems need the resource \"Meadow Manager\" (a prefab with a "
+                        "MeadowC), which this build does not hold: every system stays inert"));
+    }
+    return manager;
+}
+
+MeadowParticlesC* MeadowC::Particle()
+{
+    GameObject* made = ResourceInstantiate(String::New("Particle Meadow System"));
+    return made != nullptr ? made->GetComponent<MeadowParticlesC>() : nullptr;
+}
+
+MeadowParticlesC* MeadowC::InstantiatePreset(String* presetName)
+{
+    String* path = String::Concat(String::New("Presets/"), presetName);
+    GameObject* made = ResourceInstantiate(path);
+    if (made == nullptr)
+        return nullptr;
+    MeadowParticlesC* system = made->GetComponent<MeadowParticlesC>();
+    if (system == nullptr)
+        return nullptr;
+    MeadowC* manager = EnsureReference();
+    if (manager != nullptr) {
+        VexilEngine::Transform* own = made->get_transform();
+        if (manager->autoGroup && own->get_parent() == nullptr)
+            own->set_parent(manager->get_transform());
+        system->particleSystemId = ++particlesQuantity;
+    }
+    made->set_name(presetName);
+    return system;
+}
+
+int32_t MeadowC::Emit(MeadowParticlesC* system)
+{
+    if (system == nullptr)
+        return -1;
+    return system->Emit(system->scriptedEmissionPosition, system->scriptedEmissionVelocity,
+                        VexilEngine::Color32::op_ImplicitFromColor(system->scriptedEmissionColor));
+}
+
+int32_t MeadowC::Emit(MeadowParticlesC* system, Vector3 position, Vector3 normal, VexilEngine::Color color)
+{
+    if (system == nullptr)
+        return -1;
+    return system->Emit(position, normal, VexilEngine::Color32::op_ImplicitFromColor(color));
+}
+
+void MeadowC::Emit(MeadowParticlesC* system, bool setEmission)
+{
+    if (system != nullptr)
+        system->Emit(setEmission);
+}
+
+void MeadowC::SetParticleCount(MeadowParticlesC* system, int32_t amount)
+{
+    MeadowParticlesC::SetParticleCount(system, amount);
+}
+
+void MeadowC::SetLifetime(MeadowParticlesC* system, float time)
+{
+    if (system != nullptr)
+        MeadowParticlesC::SetLifetime(system, system->sorting, time);
+}
+
+void MeadowC::Emission(MeadowParticlesC* system, bool emit, bool restEmission)
+{
+    MeadowParticlesC::Emission(system, emit, restEmission);
+}
+
+void MeadowC::RefreshScatter(MeadowParticlesC* system)
+{
+    if (system != nullptr) {
+        Transil::Lock lock(system);
+        system->RefreshScatter();
+    }
+}
+
+void MeadowC::SetColor(MeadowParticlesC* system, VexilEngine::Color color)
+{
+    MeadowParticlesC::SetColor(system, color);
+}
+void MeadowC::SetAlpha(MeadowParticlesC* system, float alpha) { MeadowParticlesC::SetAlpha(system, alpha); }
+void MeadowC::SetSize(MeadowParticlesC* system, float size) { MeadowParticlesC::SetSize(system, size); }
+void MeadowC::Translate(MeadowParticlesC* system, Vector3 direction) { MeadowParticlesC::Translate(system, direction); }
+void MeadowC::SetMaterial(MeadowParticlesC* system, VexilEngine::Material* material)
+{
+    MeadowParticlesC::SetMaterial(system, material);
+}
+void MeadowC::Clear(MeadowParticlesC* system) { MeadowParticlesC::Clear(system); }
+void MeadowC::Destroy(MeadowParticlesC* system) { MeadowParticlesC::Destroy(system); }
+void MeadowC::SetInitialTargetPosition(MeadowParticlesC* system, Vector3 position)
+{
+    MeadowParticlesC::SetInitialTargetPosition(system, position, true);
+}
+
+MeadowParticlesC* MeadowC::GetParticles(int32_t i)
+{
+    MeadowC* manager = Load(reference);
+    if (manager == nullptr || i < 0)
+        return nullptr;
+    const int32_t count = manager->particleSystems->get_Count();
+    return count == 0 ? nullptr : manager->particleSystems->get_Item(i % count);
+}
+
+}  // namespace Meadow

@@ -1,0 +1,178 @@
+#pragma once
+// The Meadow manager (MeadowC): one scene component that owns the list of particle systems, keeps the package's
+// clock, drives every system's main-thread steps once per frame and dispatches their calculations inline or onto
+// the script runtime's thread pool; and its static facade (creating systems, scripted emission, per-system
+// operations and lookups). Script-layer code: it reaches the engine through the scripting API only.
+#include "Packages/Meadow/Core/MeadowParticles.h"
+
+#include "Platform/Transil/Delegate.h"
+#include "Platform/Transil/Threading.h"
+
+#include <vector>
+
+namespace Meadow {
+
+using SystemArray = Transil::Array<MeadowParticlesC*>*;
+
+struct MeadowC : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(MeadowC);
+    TRANSIL_DECLARE_FIELD(SystemList, particleSystems, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, paintMaxPositions, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, calculate, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(PIXELMODEC, pixelFilterMode, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, autoGroup, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, buildZeroAlphaPixels, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, drawGizmos, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, drawSourcePositions, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, showQuorvane, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, paintToolbox, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, showSnapshotsInHierarchy, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, drawWireframe, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, collisionPlaneScale, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ThreadMethod, threadMethod, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ThreadMethodComponent, skinnedMeshThreadMethod, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ThreadMethodComponent, turbulenceThreadMethod, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, maxThreads, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, isDoneThread, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, isDoneThreadLocal, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, isDoneThreadSkinned, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, isDoneThreadTurbulence, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, isDoneThreadGlobalManipulators,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(int32_t, threads, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(Transil::Object*, locker, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(Transil::Object*, lockerLocal, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(int32_t, frameCount, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, isReady, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, hasActiveParticleSystems,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, hasLocalNoThreads, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, hasLocalOnePerSystem, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, hasLocalOneForAll, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, hasActiveSkinnedMeshes, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, hasActiveTurbulence, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, isFirstUnsafeAutomaticFrames,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(int32_t, threadAggregatorRuns, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(ThreadMethod, previousThreadMethod,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(ThreadMethodComponent, previousSkinnedMeshThreadMethod,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(ThreadMethodComponent, previousTurbulenceThreadMethod,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, loggedMissingResource, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+
+    // The package-wide statics (C++ only; the clock is read by the pool's workers through Load).
+    static int32_t meshQuantity;
+    static int32_t particlesQuantity;
+    static const char* const version;
+    static float globalTime;
+    static float lastTimeUpdated;
+    static float globalDeltaTime;
+    static float globalTimescale;
+    static VexilEngine::Vector3 initialTargetPosition;
+    static int32_t skinnedUpdateRate;
+    static float collisionSleepVelocity;
+    static int32_t unsafeAutomaticThreadFrames;
+    static MeadowC* reference;  // static data: scanned by the collector
+    static int32_t processorCount;
+    static int32_t activeThreads;
+    static Transil::Random* random;
+    // Tests ask the manager to wait for its jobs at the start of each Update as on the virtual clock.
+    static bool waitForJobs;
+
+    void Ctor();
+    void OnEnable();
+    void Start();
+    void Update();
+    void OnDestroy();
+    Transil::Enumerator InitializeMeadow();
+    void ThreadAggregator();
+    bool HasEnabledGlobalManipulators() { return false; }
+    bool IsDoneThread() { return Load(isDoneThread); }
+    bool IsDoneThreadTurbulence() { return Load(isDoneThreadTurbulence); }
+    bool IsDoneThreadSkinnedMeshes() { return Load(isDoneThreadSkinned); }
+    bool IsDoneThreadGlobalManipulators() { return Load(isDoneThreadGlobalManipulators); }
+    bool IsFirstUnsafeAutomaticFrames() { return isFirstUnsafeAutomaticFrames; }
+
+    static bool IsReady();
+    static void SetTime();
+    static void TimeReset();
+    // Back to the state before any manager ran (tests).
+    static void ResetStatics();
+
+    // Queues the work on the script runtime's pool, counted until it ends however it ends; a raise is logged
+    // once, naming the system's game object (or the manager). Captures are copied to the collected heap.
+    template <class Work>
+    static void RunAsync(MeadowParticlesC* system, Work work)
+    {
+        QueueJob(Transil::NewDelegateFromLambda<Transil::WaitCallback>([work](Transil::Object*) { work(); }), system,
+                 false);
+    }
+    // A system's background pass (count rebuild, lifetime timing, emission): queued as RunAsync, but run here and
+    // now when the frames wait for the jobs, so that what the rest of the frame sees does not hang on the
+    // workers' timing.
+    template <class Work>
+    static void RunBackground(MeadowParticlesC* system, Work work)
+    {
+        QueueJob(Transil::NewDelegateFromLambda<Transil::WaitCallback>([work](Transil::Object*) { work(); }), system,
+                 WaitsForJobs());
+    }
+    static void QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system, bool runHere);
+    // The frames wait for the jobs (the virtual clock, or tests).
+    static bool WaitsForJobs();
+    // Main-thread operations on a system's arrays (scripted emission) first let its jobs end when the frames wait
+    // for them, so that they come after this frame's calculation whatever the workers' timing.
+    static void Settle();
+    // Waits until every job the package queued has ended (on the virtual clock, and when tests ask).
+    static void WaitForJobs();
+    static int32_t OutstandingJobs();
+    static int32_t ActiveThreads() { return Load(activeThreads); }
+    static int32_t ProcessorCount() { return processorCount; }
+
+    // Helpers.
+    static VexilEngine::Vector3 Offset(MEADOWORIGINC origin, int32_t imageWidth, int32_t imageHeight, float meshScale);
+    static Vectors RandomVector3(int32_t length, VexilEngine::Vector3 min, VexilEngine::Vector3 max);
+    static Floats RandomFloat(int32_t length, float min, float max);
+    static void ShuffleArray(Floats array);
+    static void ShuffleArray(Ints array);
+    static int32_t Largest(Ints compare);
+    // The group sizes of the Automatic split of count systems over threads groups.
+    static std::vector<int32_t> GroupSizes(int32_t count, int32_t threads);
+
+    // Creating systems.
+    static VexilEngine::GameObject* ResourceInstantiate(Transil::String* n);
+    static MeadowParticlesC* Particle();
+    static MeadowParticlesC* InstantiatePreset(Transil::String* presetName);
+    // The manager, found or made from the resource "Meadow Manager"; none (logged once) without the resource.
+    static MeadowC* EnsureReference();
+
+    // Scripted emission.
+    static int32_t Emit(MeadowParticlesC* system);
+    static int32_t Emit(MeadowParticlesC* system, VexilEngine::Vector3 position, VexilEngine::Vector3 normal,
+                        VexilEngine::Color color);
+    static void Emit(MeadowParticlesC* system, bool setEmission);
+
+    // Forwards of the per-system operations.
+    static void SetParticleCount(MeadowParticlesC* system, int32_t amount);
+    static void SetLifetime(MeadowParticlesC* system, float time);
+    static void Emission(MeadowParticlesC* system, bool emit) { Emission(system, emit, false); }
+    static void Emission(MeadowParticlesC* system, bool emit, bool restEmission);
+    static void RefreshScatter(MeadowParticlesC* system);
+    static void SetColor(MeadowParticlesC* system, VexilEngine::Color color);
+    static void SetAlpha(MeadowParticlesC* system, float alpha);
+    static void SetSize(MeadowParticlesC* system, float size);
+    static void Translate(MeadowParticlesC* system, VexilEngine::Vector3 direction);
+    static void SetMaterial(MeadowParticlesC* system, VexilEngine::Material* material);
+    static void Clear(MeadowParticlesC* system);
+    static void Destroy(MeadowParticlesC* system);
+    static void SetInitialTargetPosition(MeadowParticlesC* system, VexilEngine::Vector3 position);
+
+    // Lookups: an index is taken modulo the count; a negative index, an empty list or entry give none.
+    static MeadowParticlesC* GetParticles(int32_t i);
+    // Manipulators and events come with their own types; until then there are none to find.
+    static Transil::Object* GetManipulator(int32_t i) { return nullptr; }
+    static Transil::Object* GetEvent(int32_t i, MeadowParticlesC* system) { return nullptr; }
+};
+
+}  // namespace Meadow

@@ -1,0 +1,731 @@
+// The calculation pass of one system (ThreadedCalculations): mask, colour, the source stage, size, forces,
+// movement, rotation, ageing, death and rebirth of every particle into the system's arrays and engine records;
+// rebirth and inactivation of one slot; the random draws, redraws and small geometry of the package.
+#include "Packages/Meadow/Core/Meadow.h"
+
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Monitor.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using VexilEngine::Color;
+using VexilEngine::Color32;
+using VexilEngine::Matrix4x4;
+using VexilEngine::Quaternion;
+using VexilEngine::Vector3;
+
+namespace Meadow {
+
+namespace {
+
+std::atomic<MeadowParticlesC*> s_FaultyPass{nullptr};
+std::atomic<int32_t> s_PassDelay{0};
+std::atomic<int32_t> s_MostOverlapping{0};
+
+// As the engine's conversion: below 0 gives 0, above 1 gives 255, else c * 255 truncated (NaN gives 0).
+uint8_t ToByte(float c) { return c > 1.0f ? uint8_t(255) : (c > 0.0f ? uint8_t(c * 255.0f) : uint8_t(0)); }
+Color32 ToBytes(Color c) { return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Color ToFloats(Color32 c) { return Color32::op_ImplicitToColor(c); }
+float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteRecord(const VexilEngine::ParticleSystem::Particle& r)
+{
+    return Finite(r.m_Position) && Finite(r.m_Velocity) && std::isfinite(r.m_Size) && std::isfinite(r.m_Rotation) &&
+           std::isfinite(r.m_Lifetime);
+}
+
+// The arrays of one pass, checked once: every one holds n elements.
+struct PassArrays {
+    VexilEngine::ParticleSystem::Particle* record;
+    float *initialSize, *size, *rotation, *life, *lifetimeSubtraction, *birth, *birthDelay, *death, *initialRotation,
+        *rotationSpeed, *maskAlpha;
+    bool *emission, *rebirth, *noForce, *isNonBirthed, *isFirstLoop, *simulate, *isMasked;
+    bool *changedByPropertyColor, *changedByPropertyColorLerp, *changedByPropertyColorKeepAlpha, *changedByPropertySize,
+        *changedByPropertyTarget, *changedByPropertyDeath;
+    Vector3 *velocity, *position, *targetPosition, *targetDirection, *previousTargetPosition, *previousParticlePosition,
+        *collisionParticlePosition, *localSpaceMovementCompensation, *scatterPosition, *initialLocalVelocity;
+    Color32 *color, *scriptedColor, *initialColor;
+    int32_t* lifetimeColorId;
+};
+
+template <class T>
+Transil::Array<T>* Sized(Transil::Array<T>*& array, int32_t n, T fill)
+{
+    if (array == nullptr || array->Length() != n) {
+        array = Transil::Array<T>::New(n);
+        for (int32_t i = 0; i < n; ++i)
+            (*array)[i] = fill;
+    }
+    return array;
+}
+
+// Every array the pass reads, of n elements; false when one is missing or of another length.
+bool GatherArrays(MeadowParticlesC* ps, int32_t n, PassArrays& a)
+{
+    MeadowCache* c = ps->meadowCache;
+    if (!(Fits(ps->particleCache, n) && Fits(c->initialSize, n) && Fits(c->size, n) && Fits(c->rotation, n) &&
+          Fits(c->life, n) && Fits(c->lifetimeSubtraction, n) && Fits(c->birth, n) && Fits(c->birthDelay, n) &&
+          Fits(c->death, n) && Fits(c->initialRotation, n) && Fits(c->rotationSpeed, n) && Fits(c->emission, n) &&
+          Fits(c->rebirth, n) && Fits(c->velocity, n) && Fits(c->position, n) && Fits(c->targetPosition, n) &&
+          Fits(c->targetDirection, n) && Fits(c->previousTargetPosition, n) && Fits(c->previousParticlePosition, n) &&
+          Fits(c->collisionParticlePosition, n) && Fits(c->localSpaceMovementCompensation, n) &&
+          Fits(c->scatterPosition, n) && Fits(c->color, n) && Fits(c->scriptedColor, n) && Fits(c->initialColor, n) &&
+          Fits(c->lifetimeColorId, n) && Fits(c->changedByProperty, n) && Fits(c->changedByPropertyColor, n) &&
+          Fits(c->changedByPropertyColorLerp, n) && Fits(c->changedByPropertyColorKeepAlpha, n) &&
+          Fits(c->changedByPropertySize, n) && Fits(c->changedByPropertyTarget, n) &&
+          Fits(c->changedByPropertyDeath, n) && Fits(c->propertyTarget, n) && Fits(c->propertyId, n) &&
+          Fits(c->propertyColorId, n) && Fits(c->initialVelocity, n) && Fits(c->initialLocalVelocity, n)))
+        return false;
+    a.record = ps->particleCache->Data();
+    a.initialSize = c->initialSize->Data();
+    a.size = c->size->Data();
+    a.rotation = c->rotation->Data();
+    a.life = c->life->Data();
+    a.lifetimeSubtraction = c->lifetimeSubtraction->Data();
+    a.birth = c->birth->Data();
+    a.birthDelay = c->birthDelay->Data();
+    a.death = c->death->Data();
+    a.initialRotation = c->initialRotation->Data();
+    a.rotationSpeed = c->rotationSpeed->Data();
+    a.emission = c->emission->Data();
+    a.rebirth = c->rebirth->Data();
+    a.velocity = c->velocity->Data();
+    a.position = c->position->Data();
+    a.targetPosition = c->targetPosition->Data();
+    a.targetDirection = c->targetDirection->Data();
+    a.previousTargetPosition = c->previousTargetPosition->Data();
+    a.previousParticlePosition = c->previousParticlePosition->Data();
+    a.collisionParticlePosition = c->collisionParticlePosition->Data();
+    a.localSpaceMovementCompensation = c->localSpaceMovementCompensation->Data();
+    a.scatterPosition = c->scatterPosition->Data();
+    a.initialLocalVelocity = c->initialLocalVelocity->Data();
+    a.color = c->color->Data();
+    a.scriptedColor = c->scriptedColor->Data();
+    a.initialColor = c->initialColor->Data();
+    a.lifetimeColorId = c->lifetimeColorId->Data();
+    a.changedByPropertyColor = c->changedByPropertyColor->Data();
+    a.changedByPropertyColorLerp = c->changedByPropertyColorLerp->Data();
+    a.changedByPropertyColorKeepAlpha = c->changedByPropertyColorKeepAlpha->Data();
+    a.changedByPropertySize = c->changedByPropertySize->Data();
+    a.changedByPropertyTarget = c->changedByPropertyTarget->Data();
+    a.changedByPropertyDeath = c->changedByPropertyDeath->Data();
+    // The pass's own arrays are brought to length when they differ.
+    a.maskAlpha = nullptr;
+    if (!Fits(c->maskAlpha, n)) {
+        c->maskAlpha = Transil::Array<float>::New(n);
+        c->isMasked = Transil::Array<bool>::New(n);
+    }
+    Sized(c->isMasked, n, false);
+    Sized(c->manipulatorId, n, int32_t(0));
+    Sized(c->excludeFromManipulatorId, n, int32_t(0));
+    a.noForce = Sized(c->noForce, n, false)->Data();
+    a.isNonBirthed = Sized(c->isNonBirthed, n, false)->Data();
+    a.isFirstLoop = Sized(c->isFirstLoop, n, false)->Data();
+    a.simulate = Sized(c->simulate, n, true)->Data();
+    a.maskAlpha = c->maskAlpha->Data();
+    a.isMasked = c->isMasked->Data();
+    return true;
+}
+
+Color GradientAt(VexilEngine::Gradient* gradient, float time)
+{
+    return gradient != nullptr ? gradient->Evaluate(time) : Color::get_white();
+}
+
+float CurveAt(VexilEngine::AnimationCurve* curve, float time)
+{
+    return curve != nullptr ? curve->Evaluate(time) : 1.0f;
+}
+
+Vector3 CurveAt(Vector3AnimationCurveC* curve, float time, float scale)
+{
+    return curve != nullptr ? curve->EvaluateScaled(time, scale) : Vector3::get_zero();
+}
+
+// The source stage of one particle: its target position, direction and the source's movement. The Transform
+// source works here; the other sources' points come with their own types and leave the particle where it is.
+void SourceStage(MeadowParticlesC* ps, PassArrays& a, int32_t p, Matrix4x4& m, float nl, float ts)
+{
+    if (ps->source == SOURCEC::Script)
+        return;
+    if (!(a.rebirth[p] || ps->onlySourcePositioning || ps->onlyLifetimePositioning))
+        return;
+    if (ps->source != SOURCEC::Transform)
+        return;
+    a.previousTargetPosition[p] = a.targetPosition[p];
+    if (ps->applyInitialLocalVelocity && !ps->onlyLifetimePositioning)
+        a.targetDirection[p] = ps->stRot * a.initialLocalVelocity[p];
+    if (ps->onlyLifetimePositioning) {
+        Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
+        a.targetDirection[p] = ps->stRot * l;
+        if (ps->applyLifetimePositioningPositionScale)
+            a.targetDirection[p] = a.targetDirection[p] * CurveAt(ps->lifetimePositioningPositionScale, nl * ts);
+    }
+    const Vector3 o = ps->overflowOffset;
+    const Vector3 s = a.scatterPosition[p];
+    Vector3 point;
+    if (!ps->overflow) {
+        point = ps->stPos + s;
+    } else {
+        switch (ps->overflowMode) {
+        case OVERFLOWMODEC::World:
+            point = ps->stPos + o * float(p) + s;
+            break;
+        default:
+            point = m.MultiplyPoint3x4(o * float(p)) + s;
+            break;
+        }
+    }
+    a.targetPosition[p] = point;
+    if (ps->localSpace && ps->applyLocalSpaceMovementCompensation)
+        a.localSpaceMovementCompensation[p] = a.targetPosition[p] - a.previousTargetPosition[p];
+}
+
+// Counts the passes of one system at once (the tests' check that no two overlap).
+struct PassCount {
+    explicit PassCount(MeadowParticlesC* system) : m_System(system)
+    {
+        const int32_t now = __atomic_add_fetch(&system->passesRunning, 1, __ATOMIC_ACQ_REL);
+        int32_t most = s_MostOverlapping.load();
+        while (now > most && !s_MostOverlapping.compare_exchange_weak(most, now)) {}
+    }
+    ~PassCount() { __atomic_sub_fetch(&m_System->passesRunning, 1, __ATOMIC_ACQ_REL); }
+    MeadowParticlesC* m_System;
+};
+
+}  // namespace
+
+void SetCalculationFaultForTests(MeadowParticlesC* system) { s_FaultyPass.store(system); }
+void SetCalculationDelayForTests(int32_t microseconds) { s_PassDelay.store(microseconds); }
+int32_t MostOverlappingPassesForTests() { return s_MostOverlapping.load(); }
+void ResetOverlappingPassesForTests() { s_MostOverlapping.store(0); }
+
+void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
+{
+    // Whatever ends the pass (an early end, a raise), the system is free again afterwards.
+    struct Release {
+        MeadowParticlesC* system;
+        ~Release() { Store(system->isDoneThread, true); }
+    } release{ps};
+    Transil::Lock lock(ps);  // serialises the system's generator and arrays with the main thread's setters
+    PassCount count(ps);
+    MeadowParticlesC* faulty = ps;
+    if (s_FaultyPass.compare_exchange_strong(faulty, nullptr))
+        Transil::ThrowInvalidOperation("a pass made to fail by the tests");
+    if (const int32_t delay = s_PassDelay.load(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+
+    const float g = Load(MeadowC::globalTime);
+    ps->lastTimeUpdated = g;
+    const int32_t n0 = Load(ps->particleCount);
+    MeadowCache* cache = ps->meadowCache;
+    if (n0 <= 0 || cache == nullptr || !Fits(cache->color, n0) || !Fits(cache->targetPosition, n0) ||
+        !Fits(cache->targetDirection, n0) || Load(ps->isYieldRefreshing) || !MeadowC::IsReady()) {
+        Store(ps->threadHadNoActiveParticles, false);
+        return;
+    }
+    MeadowC* manager = Load(MeadowC::reference);
+    if (!manager->calculate || !Load(ps->calculate) || Load(ps->inTransition) || !Load(ps->hasActiveParticles)) {
+        if (ps->source != SOURCEC::Script)
+            Store(ps->cameFromNonCalculatedFrame, true);
+        return;
+    }
+    Matrix4x4 sourceMatrix = Matrix4x4::TRS(ps->stPos, ps->stRot, ps->stSca);
+    const int32_t n = ps->particleCache != nullptr ? ps->particleCache->Length() : 0;
+    if (!Fits(cache->lifetimeSubtraction, n))
+        SetLifetimeSubtraction(ps);
+    PassArrays a;
+    if (n != n0 || !GatherArrays(ps, n, a)) {
+        Store(ps->threadHadNoActiveParticles, false);
+        return;
+    }
+    bool noActive = true;
+    const float lifetime = ps->lifetime;
+    const Vector3 parking = MeadowC::initialTargetPosition;
+    const int32_t gradientCount = ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0;
+    MeadowAxisConstraintsC* axes = ps->axisConstraints;
+    // The settings the pass reads for every particle, taken once.
+    const float k_t = ps->t;
+    const float k_maxVelocity = ps->maxVelocity;
+    const float k_damping = ps->damping;
+    const Vector3 k_gravity = ps->gravity;
+    const float k_velocityScale = ps->velocityScale;
+    const float k_particleMaskTime = ps->particleMaskTime;
+    const float k_localDeltaTime = ps->localDeltaTime;
+    const int32_t k_particleMask = ps->particleMask;
+    const float k_scale = ps->scale;
+    const COLORSOURCEC k_colorSource = ps->colorSource;
+    const SOURCEC k_source = ps->source;
+    const bool k_emit = ps->emit;
+    const bool k_loop = ps->loop;
+    const bool k_onlySourcePositioning = ps->onlySourcePositioning;
+    const bool k_onlyLifetimePositioning = ps->onlyLifetimePositioning;
+    const bool k_applyLifetimeSize = ps->applyLifetimeSize;
+    const bool k_applyVelocityBending = ps->applyVelocityBending;
+    const bool k_applyLifetimeVelocity = ps->applyLifetimeVelocity;
+    const bool k_applyLocalSpaceMovementCompensation = ps->applyLocalSpaceMovementCompensation;
+    const bool k_renderModeStretch = ps->renderModeStretch;
+    const bool k_rotateTowardsDirection = ps->rotateTowardsDirection;
+    const bool k_syncPositionsOnMainThread = ps->syncPositionsOnMainThread;
+    VexilEngine::Gradient* const k_lifetimeColor = ps->lifetimeColor;
+    const bool k_sourceUsesLifetimeAlpha = ps->sourceUsesLifetimeAlpha;
+    const float maxSpeedSquared = k_maxVelocity * k_maxVelocity;
+    for (int32_t p = 0; p < Load(ps->particleCount); ++p) {
+        // A count change or a refresh ends the pass without touching the new arrays.
+        if (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing)) {
+            ps->cameFromNonEmissionFrame = false;
+            Store(ps->threadHadNoActiveParticles, false);
+            return;
+        }
+        VexilEngine::ParticleSystem::Particle& record = a.record[p];
+        if (!a.simulate[p]) {
+            if (a.rebirth[p] && k_loop)
+                ps->InactivateParticle(p);
+            continue;
+        }
+        // A particle whose own lifetime is not above 0 has none left: it is expired.
+        const float ownLifetime = lifetime - a.lifetimeSubtraction[p];
+        const bool expired = !(ownLifetime > 0.0f);
+        const float nl = expired ? 1.0f : Clamp01(a.life[p] / ownLifetime);
+        const float ts = ps->applyLifetimePositioningTimeScale ? CurveAt(ps->lifetimePositioningTimeScale, nl) : 1.0f;
+
+        // Mask.
+        bool masked = false;
+        if (p >= k_particleMask) {
+            if (a.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
+                a.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
+            } else {
+                a.maskAlpha[p] = 1.0f;
+                a.isMasked[p] = false;
+            }
+        } else if (a.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
+            a.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
+        } else {
+            a.isMasked[p] = true;
+            a.maskAlpha[p] = 0.0f;
+            record.m_Size = 0.0f;
+            masked = true;
+        }
+
+        // Colour.
+        Color working;
+        if (!a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p]) {
+            switch (k_colorSource) {
+            case COLORSOURCEC::LifetimeColors:
+                if (gradientCount == 0) {
+                    working = GradientAt(k_lifetimeColor, nl);
+                } else {
+                    MeadowGradientC* entry = ps->lifetimeColors->get_Item(
+                        ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
+                    working = GradientAt(entry != nullptr ? entry->gradient : nullptr, nl);
+                }
+                break;
+            case COLORSOURCEC::LifetimeColor:
+                working = GradientAt(k_lifetimeColor, nl);
+                break;
+            default:
+                working = k_source == SOURCEC::Script ? ToFloats(a.scriptedColor[p]) : GradientAt(k_lifetimeColor, nl);
+                if (k_sourceUsesLifetimeAlpha)
+                    working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
+                break;
+            }
+        } else {
+            working = ToFloats(record.m_Color);
+            if (a.changedByPropertyColorKeepAlpha[p] || a.changedByPropertyColorLerp[p])
+                working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
+        }
+        const float alpha = a.maskAlpha[p];
+        working = Color{working.r * alpha, working.g * alpha, working.b * alpha, working.a * alpha};
+        record.m_Color = ToBytes(working);
+        a.color[p] = record.m_Color;
+
+        if (k_emit)
+            SourceStage(ps, a, p, sourceMatrix, nl, ts);
+        if (a.life[p] == 0.0f) {
+            if (!k_onlyLifetimePositioning)
+                a.position[p] = a.targetPosition[p];
+            a.initialColor[p] = ToBytes(working);
+        }
+
+        bool hidden = false;
+        bool reachRotation = false;
+        bool parked = false;
+        if (!a.rebirth[p]) {
+            ps->InactivateParticle(p);
+            parked = true;
+        } else if (expired || a.birth[p] + a.life[p] > g + ownLifetime ||
+                   (a.isNonBirthed[p] && !k_onlyLifetimePositioning && !k_onlySourcePositioning)) {
+            hidden = true;
+        } else {
+            if (!a.changedByPropertySize[p])
+                a.size[p] = a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
+            record.m_Size = masked ? 0.0f : a.size[p];
+            if (k_onlySourcePositioning || k_onlyLifetimePositioning) {
+                if (k_onlyLifetimePositioning && !k_onlySourcePositioning) {
+                    if (!a.changedByPropertyTarget[p]) {
+                        if (ps->lifetimePositioningUsesSourceDirection && k_source != SOURCEC::Script) {
+                            a.position[p] = a.targetPosition[p] + a.targetDirection[p];
+                        } else {
+                            Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
+                            if (ps->applyLifetimePositioningPositionScale)
+                                l = l * CurveAt(ps->lifetimePositioningPositionScale, nl * ts);
+                            a.position[p] = a.targetPosition[p] + l;
+                        }
+                    }
+                } else if (k_source != SOURCEC::Script) {
+                    a.position[p] = a.targetPosition[p];
+                }
+                a.previousTargetPosition[p] = a.targetPosition[p];
+            } else if (a.noForce[p] || a.life[p] == 0.0f) {
+                record.m_Velocity = Vector3::get_zero();
+            } else {
+                Vector3& v = a.velocity[p];
+                if (k_applyVelocityBending) {
+                    const Vector3 bend = Vector3::Scale(v, ps->velocityBending);
+                    const Vector3 d = ps->velocityBendingType == VELOCITYBENDINGTYPEC::SourcePosition
+                                          ? (a.targetPosition[p] - a.position[p]).get_normalized()
+                                          : (a.previousParticlePosition[p] - a.position[p]).get_normalized();
+                    v = v + Vector3::Reflect(bend, d) * k_t;
+                }
+                a.previousTargetPosition[p] = a.targetPosition[p];
+                v = v - k_gravity * k_t;
+                if (k_applyLifetimeVelocity)
+                    v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
+                if (!IsZero(v)) {
+                    if (v.get_sqrMagnitude() > maxSpeedSquared)
+                        v = Vector3::ClampMagnitude(v, k_maxVelocity);
+                    if (k_damping > 0.0f)
+                        v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
+                    if (axes != nullptr) {
+                        if (axes->x)
+                            v.x = 0.0f;
+                        if (axes->y)
+                            v.y = 0.0f;
+                        if (axes->z)
+                            v.z = 0.0f;
+                    }
+                    a.collisionParticlePosition[p] = a.previousParticlePosition[p];
+                    a.position[p] = a.position[p] + v * k_velocityScale * k_t;
+                    if (k_applyLocalSpaceMovementCompensation) {
+                        Vector3 compensation = a.localSpaceMovementCompensation[p];
+                        if (ps->applyMovementCompensationLifetimeStrength)
+                            compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
+                        a.position[p] = a.position[p] + compensation;
+                    }
+                    if (k_renderModeStretch) {
+                        Vector3 stretched = Vector3::Slerp(
+                            record.m_Velocity, a.position[p] - a.previousParticlePosition[p], k_t * ps->stretchSpeed);
+                        if (ps->applyLifetimeStretching && lifetime > 0.0f)
+                            stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / lifetime);
+                        record.m_Velocity = stretched;
+                    }
+                }
+            }
+            reachRotation = true;
+        }
+        if (reachRotation) {
+            if (k_rotateTowardsDirection) {
+                if (a.life[p] != 0.0f)
+                    a.rotation[p] = a.initialRotation[p] + SignedAngle(Vector3::get_up(),
+                                                                       a.position[p] - a.previousParticlePosition[p],
+                                                                       ps->rotationNormal);
+            } else {
+                a.rotation[p] += k_t * a.rotationSpeed[p];
+            }
+            if (a.life[p] > 0.0f)
+                record.set_rotation(a.rotation[p]);
+            a.previousParticlePosition[p] = a.position[p];
+        }
+        if (hidden) {
+            a.position[p] = parking;
+            record.m_Size = 0.0f;
+        }
+
+        // Lifetime, death and rebirth (a parked slot only hands its record over).
+        const float r = expired ? 3.0f : (g - a.birth[p]) / ownLifetime;
+        if (!parked && (expired || a.life[p] >= lifetime)) {
+            if (!k_loop && g > ps->simulationStarted + lifetime - 0.01f) {
+                ps->loopExceeded = true;
+                if (p == ps->loopExceededOnParticle && r > 2.0f) {
+                    if (ps->disableOnDone)
+                        Store(ps->queueEmissionHalt, true);
+                    Store(ps->threadHadNoActiveParticles, true);
+                    Store(ps->hasActiveParticles, false);
+                }
+                if (ps->loopExceededOnParticle == -1)
+                    ps->loopExceededOnParticle = p;
+            }
+            if (g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || k_source == SOURCEC::Script || !k_emit) {
+                ps->InactivateParticle(p);
+            } else if (!a.changedByPropertyDeath[p] || g > a.death[p]) {
+                Rebirth(ps, p, ps->internalRandom01);
+            } else {
+                a.position[p] = parking;
+                record.m_Size = 0.0f;
+            }
+        } else if (!parked) {
+            a.life[p] = r * ownLifetime;
+            record.m_Lifetime = std::clamp(lifetime - a.life[p], 0.1f, std::max(ownLifetime, 0.1f));
+            if (ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues && a.life[p] > ownLifetime) {
+                a.position[p] = parking;
+                record.m_Size = 0.0f;
+            }
+        }
+        if (!k_syncPositionsOnMainThread)
+            record.m_Position = a.position[p];
+        // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
+        // to the engine as a non-finite number.
+        if (!FiniteRecord(record) || !Finite(a.position[p]) || !Finite(a.velocity[p])) {
+            a.position[p] = parking;
+            a.velocity[p] = Vector3::get_zero();
+            record.m_Position = parking;
+            record.m_Velocity = Vector3::get_zero();
+            record.m_Size = 0.0f;
+            record.m_Rotation = 0.0f;
+            record.m_Lifetime = 0.1f;
+        }
+        noActive = false;
+    }
+    Store(ps->threadHadNoActiveParticles, noActive);
+    ps->cameFromNonEmissionFrame = false;
+}
+
+void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random* random)
+{
+    if (!Load(ps->hasActiveParticles))
+        return;
+    MeadowCache* c = ps->meadowCache;
+    const int32_t n = ps->particleCache != nullptr ? ps->particleCache->Length() : 0;
+    if (c == nullptr || p < 0 || p >= n || !Fits(c->rebirth, n) || !Fits(c->initialSize, n) ||
+        !Fits(c->initialVelocity, n) || !Fits(c->initialLocalVelocity, n) || !Fits(c->lifetimeSubtraction, n) ||
+        !Fits(c->initialRotation, n) || !Fits(c->lifetimeColorId, n) || !Fits(c->scatterPosition, n))
+        return;
+    VexilEngine::ParticleSystem::Particle& record = (*ps->particleCache)[p];
+    const bool script = ps->source == SOURCEC::Script;
+    bool& rebirth = (*c->rebirth)[p];
+    if (script)
+        rebirth = true;
+    else if (ps->emit && (ps->loop || (*c->isNonBirthed)[p]))
+        rebirth = (*c->emission)[p];
+    else
+        rebirth = false;
+    (*c->isFirstLoop)[p] = (*c->isNonBirthed)[p];
+    (*c->isNonBirthed)[p] = false;
+    (*c->birthDelay)[p] = 0.0f;
+    (*c->life)[p] = 0.0f;
+    (*c->birth)[p] = (*c->death)[p];
+    (*c->death)[p] += ps->lifetime;
+    Vector3& v = (*c->velocity)[p];
+    v = Vector3::get_zero();
+    (*c->noForce)[p] = false;
+    if (ps->applyRandomLifetimeOnRebirth)
+        (*c->lifetimeSubtraction)[p] = ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues
+                                           ? ps->lifetime - RandomRange(random, ps->lifetimeMin, ps->lifetime)
+                                           : 0.0f;
+    if (ps->applyRandomSizeOnRebirth)
+        (*c->initialSize)[p] = RandomRange(random, ps->sizeMin, ps->sizeMax);
+    const bool positioningOnly = ps->onlySourcePositioning || ps->onlyLifetimePositioning;
+    if (!positioningOnly) {
+        const int32_t count = Load(ps->particleCount);
+        const Vector3 shape =
+            ps->applyInitialVelocityShape && count > 0
+                ? CurveAt(ps->initialVelocityShape, float(p) / float(count), ps->initialVelocityShapeScale)
+                : Vector3{1.0f, 1.0f, 1.0f};
+        if (ps->applyInitialVelocity) {
+            if (ps->applyRandomInitialVelocityOnRebirth)
+                (*c->initialVelocity)[p] = RandomRange(random, ps->initialVelocityMin, ps->initialVelocityMax);
+            v = (*c->initialVelocity)[p];
+            if (ps->applyInitialVelocityShape)
+                v = Vector3::Scale(v, shape);
+        }
+        if (ps->applyInitialLocalVelocity && !script) {
+            (*c->initialLocalVelocity)[p] =
+                RandomRange(random, ps->initialLocalVelocityMin, ps->initialLocalVelocityMax);
+            v = v + (*c->targetDirection)[p];
+            if (ps->applyInitialVelocityShape)
+                v = Vector3::Scale(v, shape);
+        }
+        if (ps->renderModeStretch)
+            record.m_Velocity = IsZero(v) ? ps->stretchStartDirection : v;
+        else
+            record.m_Velocity = Vector3::get_zero();
+    }
+    if (script) {
+        if (!positioningOnly)
+            v = v + ps->scriptedEmissionVelocity;
+        (*c->targetPosition)[p] = ps->scriptedEmissionPosition;
+        record.m_Velocity = v;
+    }
+    if (rebirth) {
+        Vector3& scatter = (*c->scatterPosition)[p];
+        if (ps->applySourceScatter && !script) {
+            if (IsZero(scatter) || ps->applyRandomScatterOnRebirth)
+                scatter = RandomRange(random, ps->sourceScatterMin, ps->sourceScatterMax);
+        } else {
+            scatter = Vector3::get_zero();
+        }
+        Vector3 place = (*c->targetPosition)[p];
+        bool placed = true;
+        if (ps->onlyLifetimePositioning) {
+            if (ps->onlySourcePositioning)
+                placed = false;
+            else
+                place = place + (ps->lifetimePositioningUsesSourceDirection
+                                     ? (*c->targetDirection)[p]
+                                     : CurveAt(ps->lifetimePositioning, 0.0f, ps->lifetimePositioningScale));
+        }
+        if (placed) {
+            (*c->position)[p] = place;
+            record.m_Position = place;
+            (*c->previousParticlePosition)[p] = place;
+            (*c->collisionParticlePosition)[p] = place;
+        }
+        if (ps->applyInitialColorOnRebirth) {
+            record.m_Color = (*c->initialColor)[p];
+            (*c->color)[p] = (*c->initialColor)[p];
+        }
+    } else {
+        record.m_Position = MeadowC::initialTargetPosition;
+    }
+    if (ps->applyRandomRotationOnRebirth && !ps->rotateTowardsDirection)
+        (*c->initialRotation)[p] = RandomRange(random, ps->initialRotationMin, ps->initialRotationMax);
+    float& rotation = (*c->rotation)[p];
+    if (ps->rotateTowardsDirection) {
+        Vector3 d = v;
+        if (!(ps->onlySourcePositioning || !ps->onlyLifetimePositioning))
+            d = CurveAt(ps->lifetimePositioning, 0.01f, ps->lifetimePositioningScale);
+        rotation = (*c->initialRotation)[p] + SignedAngle(Vector3::get_up(), d, ps->rotationNormal);
+    } else {
+        rotation = (*c->initialRotation)[p];
+    }
+    record.set_rotation(rotation);
+    if (!ps->applyLifetimeSize)
+        (*c->size)[p] = (*c->initialSize)[p] * ps->scale;
+    record.m_Size = p < ps->particleMask ? 0.0f : (*c->size)[p];
+    const int32_t gradients = ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0;
+    if (ps->colorSource == COLORSOURCEC::LifetimeColors && gradients > 0) {
+        ps->lifetimeColorId = (ps->lifetimeColorId + 1) % gradients;
+        (*c->lifetimeColorId)[p] = ps->lifetimeColorId;
+    }
+    for (Bools flags : {c->changedByProperty, c->changedByPropertyColor, c->changedByPropertyColorLerp,
+                        c->changedByPropertyColorKeepAlpha, c->changedByPropertySize, c->changedByPropertyTarget,
+                        c->changedByPropertyDeath})
+        (*flags)[p] = false;
+    for (Ints ids : {c->propertyTarget, c->propertyId, c->propertyColorId})
+        (*ids)[p] = 0;
+    if (Fits(c->manipulatorId, n))
+        (*c->manipulatorId)[p] = 0;
+}
+
+void MeadowParticlesC::InactivateParticle(int32_t particleId)
+{
+    MeadowCache* c = meadowCache;
+    const int32_t n = particleCache != nullptr ? particleCache->Length() : 0;
+    const int32_t p = particleId;
+    if (c == nullptr || p < 0 || p >= n || !Fits(c->simulate, n) || !Fits(c->rebirth, n) || !Fits(c->position, n) ||
+        !Fits(c->changedByPropertyDeath, n) || !Fits(c->propertyColorId, n))
+        return;
+    (*c->simulate)[p] = false;
+    (*c->rebirth)[p] = false;
+    (*c->isNonBirthed)[p] = true;
+    (*c->isFirstLoop)[p] = true;
+    (*c->position)[p] = MeadowC::initialTargetPosition;
+    (*c->targetPosition)[p] = (*c->position)[p];
+    (*c->previousTargetPosition)[p] = (*c->targetPosition)[p];
+    (*c->velocity)[p] = Vector3::get_zero();
+    VexilEngine::ParticleSystem::Particle& record = (*particleCache)[p];
+    record.m_Position = (*c->position)[p];
+    record.m_Size = 0.0f;
+    for (Bools flags : {c->changedByProperty, c->changedByPropertyColor, c->changedByPropertyColorLerp,
+                        c->changedByPropertyColorKeepAlpha, c->changedByPropertySize, c->changedByPropertyTarget,
+                        c->changedByPropertyDeath})
+        (*flags)[p] = false;
+    for (Ints ids : {c->propertyTarget, c->propertyId, c->propertyColorId})
+        (*ids)[p] = 0;
+    if (Fits(c->manipulatorId, n))
+        (*c->manipulatorId)[p] = 0;
+}
+
+void MeadowParticlesC::InactivateParticles()
+{
+    {
+        Transil::Lock lock(this);
+        for (int32_t i = 0; i < Load(particleCount); ++i)
+            InactivateParticle(i);
+        Store(hasActiveParticles, false);
+        Store(threadHadNoActiveParticles, true);
+    }
+    Store(isDoneThread, true);
+    if (particleCache != nullptr && particleCache->Length() > 0 && quorvaneParticleSystem != nullptr)
+        quorvaneParticleSystem->SetParticles(particleCache, particleCache->Length());
+}
+
+void MeadowParticlesC::Kill(int32_t p)
+{
+    Transil::Lock lock(this);
+    MeadowCache* c = meadowCache;
+    if (c == nullptr || c->changedByPropertyDeath == nullptr || p < 0 || p >= c->changedByPropertyDeath->Length() ||
+        c->life == nullptr || p >= c->life->Length())
+        return;
+    (*c->changedByPropertyDeath)[p] = true;
+    (*c->life)[p] = lifetime;
+}
+
+void MeadowParticlesC::SetHasActiveParticles()
+{
+    Store(hasActiveParticles, true);
+    Store(threadHadNoActiveParticles, false);
+}
+
+float MeadowParticlesC::RandomRange(Transil::Random* random, float min, float max)
+{
+    return min + (max - min) * float(random->NextDouble());
+}
+
+Vector3 MeadowParticlesC::RandomRange(Transil::Random* random, Vector3 min, Vector3 max)
+{
+    const float x = RandomRange(random, min.x, max.x);
+    const float y = RandomRange(random, min.y, max.y);
+    const float z = RandomRange(random, min.z, max.z);
+    return Vector3{x, y, z};
+}
+
+Floats MeadowParticlesC::RandomFloat(int32_t length, float min, float max, Transil::Random* random)
+{
+    Floats values = Transil::Array<float>::New(std::max(length, 0));
+    for (int32_t i = 0; i < values->Length(); ++i)
+        (*values)[i] = RandomRange(random, min, max);
+    return values;
+}
+
+float MeadowParticlesC::SignedAngle(Vector3 a, Vector3 b, Vector3 n)
+{
+    const float angle = Vector3::Angle(a, b);
+    const float side = Vector3::Dot(n.get_normalized(), Vector3::Cross(a, b));
+    return side < 0.0f ? -angle : angle;
+}
+
+Vector3 MeadowParticlesC::GetOverflow2(Vector3 overflow, int32_t currentVal, int32_t maxVal)
+{
+    const float k = maxVal == 0 ? 0.0f : float(currentVal / maxVal);
+    return overflow * k;
+}
+
+Vector3 MeadowParticlesC::GetOverflow2(Vector3 overflow, Vector3 direction, int32_t currentVal, int32_t maxVal)
+{
+    const float k = maxVal == 0 ? 0.0f : float(currentVal / maxVal);
+    return Vector3::Scale(overflow, direction) * k;
+}
+
+bool MeadowParticlesC::HasTurbulence()
+{
+    return !onlySourcePositioning && !onlyLifetimePositioning && turbulenceStrength > 0.0f &&
+           turbulenceType != TURBULENCETYPE::None;
+}
+
+}  // namespace Meadow

@@ -1,0 +1,537 @@
+// The Meadow on the engine: lifetime timing, the calculation pass's forces, masks and colours, the Transform
+// source with overflow, rebirth, scripted emission, the per-system operations and lookups, the dispatch's groups,
+// the start-up and the singleton, and the faults built soundly (a raising pass, an update rate of 0, an
+// effective lifetime of 0, damaged stored settings, negative lookups, a missing manager resource).
+#include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
+
+#include "Packages/Meadow/Fuzz/MeadowFieldsRun.h"
+
+#include "Runtime/ScriptingAPI/InputClasses.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <cmath>
+#include <cstring>
+
+using Meadow::MeadowC;
+using Meadow::MeadowParticlesC;
+using Meadow::SORTINGC;
+using VexilEngine::Color;
+using VexilEngine::Color32;
+using VexilEngine::Vector3;
+
+namespace MeadowTest {
+namespace {
+
+class MeadowCore : public MeadowEngineTest {};
+
+std::vector<float> Offsets(MeadowParticlesC* system)
+{
+    std::vector<float> values;
+    for (float offset : *system->meadowCache->lifetimeOffset)
+        values.push_back(offset);
+    return values;
+}
+
+std::vector<bool> Emitting(MeadowParticlesC* system)
+{
+    std::vector<bool> values;
+    for (bool emits : *system->meadowCache->emission)
+        values.push_back(emits);
+    return values;
+}
+
+TEST_F(MeadowCore, TheLifetimeSortingsSpreadTheOffsetsAndTheRateChoosesTheEmitters)
+{
+    MakeManager();
+    struct Case {
+        SORTINGC sorting;
+        std::vector<float> offsets;
+        std::vector<bool> halfRate;
+    };
+    const Case cases[] = {
+        {SORTINGC::Linear, {1.5f, 1.0f, 0.5f, 0.0f}, {true, true, false, false}},
+        {SORTINGC::Reversed, {0.0f, 0.5f, 1.0f, 1.5f}, {false, false, true, true}},
+        {SORTINGC::Burst, {0.0f, 0.0f, 0.0f, 0.0f}, {true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        MeadowParticlesC* system = MakeSystem("Sorted", 4, [&](MeadowParticlesC* s) {
+            s->sorting = c.sorting;
+            s->emissionRate = 0.5f;
+        });
+        UntilInitialized();
+        ASSERT_TRUE(system->Initialized());
+        EXPECT_EQ(Offsets(system), c.offsets) << int(c.sorting);
+        EXPECT_EQ(Emitting(system), c.halfRate) << int(c.sorting);
+        m_Systems.clear();
+    }
+}
+
+TEST_F(MeadowCore, ScrambledLinearSwapsTwoParticlesAndANegativeCountBuildsNothing)
+{
+    MakeManager();
+    MeadowParticlesC* two = MakeSystem("Two", 2, [](MeadowParticlesC* s) { s->sorting = SORTINGC::ScrambledLinear; });
+    MeadowParticlesC* none = MakeSystem("None", 0);
+    UntilInitialized();
+    EXPECT_EQ(Offsets(two), (std::vector<float>{1.0f, 0.0f}));
+    MeadowParticlesC::SetParticleCount(none, -5);
+    MeadowC::WaitForJobs();
+    EXPECT_EQ(none->particleCount, 0);
+    EXPECT_EQ(none->particleCache->Length(), 0);
+    EXPECT_EQ(none->meadowCache->life->Length(), 0);
+}
+
+TEST_F(MeadowCore, TimingNowAndResumedEmission)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("Timed", 4);
+    UntilInitialized();
+    Meadow::Store(MeadowC::globalTime, 10.0f);
+    (*system->meadowCache->lifetimeOffset)[0] = 1.5f;
+    MeadowParticlesC::SetParticleTimeNow(system);
+    EXPECT_NEAR((*system->meadowCache->life)[0], 1.49f, 1e-5f);
+    EXPECT_NEAR((*system->meadowCache->birth)[0], 8.51f, 1e-4f);
+    EXPECT_NEAR((*system->meadowCache->death)[0], 10.5f, 1e-5f);
+
+    // Resumed within one lifetime: the particles wait as long as emission was off; after more, re-timed now.
+    system->emissionStopped = 9.5f;
+    MeadowParticlesC::SetParticleTimeNowWithRestEmission(system);
+    for (float delay : *system->meadowCache->birthDelay)
+        EXPECT_FLOAT_EQ(delay, 0.5f);
+    EXPECT_TRUE(system->cameFromNonEmissionFrame);
+    system->emissionStopped = 7.0f;
+    MeadowParticlesC::SetParticleTimeNowWithRestEmission(system);
+    for (float delay : *system->meadowCache->birthDelay)
+        EXPECT_FLOAT_EQ(delay, 0.0f);
+    EXPECT_NEAR((*system->meadowCache->death)[0], 10.5f, 1e-5f);
+}
+
+// One pass over a system whose every particle is alive: the forces of the pass in isolation.
+class MeadowPass : public MeadowEngineTest {
+protected:
+    MeadowParticlesC* Alive(const std::function<void(MeadowParticlesC*)>& setUp)
+    {
+        MakeManager();
+        MeadowParticlesC* system = MakeSystem("Pass", 4, [&](MeadowParticlesC* s) {
+            s->sorting = SORTINGC::Burst;
+            s->calculate = true;
+            s->lifetime = 100.0f;
+            setUp(s);
+        });
+        UntilInitialized();
+        MeadowC::waitForJobs = true;
+        system->calculate = false;  // the tests run the passes themselves
+        Meadow::Store(MeadowC::globalTime, 50.0f);
+        MeadowCache()->life->Data()[0] = 1.0f;
+        for (int32_t p = 0; p < 4; ++p) {
+            (*MeadowCache()->birth)[p] = 49.0f;
+            (*MeadowCache()->life)[p] = p == 3 ? 0.0f : 1.0f;
+            (*MeadowCache()->isNonBirthed)[p] = false;
+            (*MeadowCache()->rebirth)[p] = true;
+            (*MeadowCache()->velocity)[p] = Vector3{};
+        }
+        system->t = 0.1f;
+        system->calculate = true;
+        m_System = system;
+        return system;
+    }
+    Meadow::MeadowCache* MeadowCache() { return m_Systems.back()->meadowCache; }
+    void Pass() { Meadow::MeadowParticlesC::ThreadedCalculations(m_System); }
+    MeadowParticlesC* m_System = nullptr;
+};
+
+TEST_F(MeadowPass, GravityPullsALivingParticleAndSparesOneInItsFirstPass)
+{
+    MeadowParticlesC* system = Alive([](MeadowParticlesC* s) { s->gravity = Vector3{0.0f, 9.81f, 0.0f}; });
+    Pass();
+    const Vector3 living = (*system->meadowCache->velocity)[0];
+    EXPECT_NEAR(living.y, -0.981f, 1e-5f);
+    EXPECT_FLOAT_EQ(living.x, 0.0f);
+    const Vector3 first = (*system->meadowCache->velocity)[3];
+    EXPECT_FLOAT_EQ(first.y, 0.0f);
+}
+
+TEST_F(MeadowPass, TheSpeedLimitClampsAndDampingStops)
+{
+    struct Case {
+        float maxVelocity, damping, speed, expected;
+    };
+    for (const Case& c :
+         {Case{0.5f, 0.0f, 0.6f, 0.5f}, Case{2.0f, 0.0f, 1.5f, 1.5f}, Case{100.0f, 10.0f, 1.0f, 0.0f}}) {
+        MeadowParticlesC* system = Alive([&](MeadowParticlesC* s) {
+            s->maxVelocity = c.maxVelocity;
+            s->damping = c.damping;
+        });
+        (*system->meadowCache->velocity)[0] = Vector3{c.speed, 0.0f, 0.0f};
+        Pass();
+        EXPECT_NEAR((*system->meadowCache->velocity)[0].get_magnitude(), c.expected, 1e-5f) << c.maxVelocity;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MeadowPass, TheMaskFadesInStepsAndHoldsAtOne)
+{
+    MeadowParticlesC* system = Alive([](MeadowParticlesC* s) { s->particleMaskTime = 2.0f; });
+    system->localDeltaTime = 0.5f;
+    std::vector<float> seen;
+    for (int i = 0; i < 5; ++i) {
+        Pass();
+        seen.push_back((*system->meadowCache->maskAlpha)[1]);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.0f}));
+}
+
+TEST_F(MeadowPass, ThreeLifetimeGradientsColourById)
+{
+    const Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    MeadowParticlesC* system = Alive([&](MeadowParticlesC* s) {
+        s->colorSource = Meadow::COLORSOURCEC::LifetimeColors;
+        for (const Color& c : colours) {
+            auto* entry = Transil::New<Meadow::MeadowGradientC>();
+            entry->gradient = Gradient(c, c);
+            s->lifetimeColors->Add(entry);
+        }
+    });
+    (*system->meadowCache->lifetimeColorId)[0] = 7;
+    (*system->meadowCache->maskAlpha)[0] = 1.0f;
+    Pass();
+    const Color32 c = (*system->meadowCache->color)[0];
+    EXPECT_EQ(c.g, 255);
+    EXPECT_EQ(c.r, 0);
+    EXPECT_EQ(c.b, 0);
+}
+
+TEST_F(MeadowPass, TheRecordsLifetimeStaysInRangeAndAZeroLifetimeExpiresWithoutNaN)
+{
+    MeadowParticlesC* system = Alive([](MeadowParticlesC* s) {});
+    (*system->meadowCache->lifetimeSubtraction)[1] = 99.95f;
+    (*system->meadowCache->life)[1] = 0.01f;
+    (*system->meadowCache->lifetimeSubtraction)[2] = 100.0f;  // no lifetime left: expired
+    Pass();
+    const float kept = (*system->particleCache)[0].m_Lifetime;
+    EXPECT_GE(kept, 0.1f);
+    EXPECT_LE(kept, 100.0f);
+    EXPECT_LE((*system->particleCache)[1].m_Lifetime, 0.1f + 1e-6f);
+    for (const auto& record : *system->particleCache) {
+        EXPECT_TRUE(std::isfinite(record.m_Position.x) && std::isfinite(record.m_Position.y));
+        EXPECT_TRUE(std::isfinite(record.m_Lifetime) && std::isfinite(record.m_Size));
+    }
+}
+
+TEST_F(MeadowPass, ATransformSourceWithOverflowPlacesEachParticleFurther)
+{
+    MeadowParticlesC* system = Alive([](MeadowParticlesC* s) { s->overflowOffset = Vector3{0.0f, 1.0f, 0.0f}; });
+    system->overflow = true;
+    (*system->meadowCache->life)[3] = 200.0f;  // ends: reborn at its source
+    (*system->meadowCache->death)[3] = 10.0f;
+    Pass();
+    const Vector3 target = (*system->meadowCache->targetPosition)[3];
+    EXPECT_NEAR(target.y, 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ((*system->meadowCache->birth)[3], 10.0f);
+    EXPECT_FLOAT_EQ((*system->meadowCache->death)[3], 110.0f);
+}
+
+TEST_F(MeadowCore, SmallOperationsAndHelpers)
+{
+    EXPECT_EQ(MeadowC::Offset(Meadow::MEADOWORIGINC::MiddleCenter, 10, 4, 0.5f), (Vector3{-2.5f, -1.0f, 0.0f}));
+    EXPECT_EQ(MeadowC::Offset(Meadow::MEADOWORIGINC::BottomLeft, 10, 4, 0.5f), (Vector3{0.0f, 0.0f, 0.0f}));
+    auto* values = Transil::Array<int32_t>::New(4);
+    const int32_t numbers[4] = {3, 9, 9, 1};
+    for (int32_t i = 0; i < 4; ++i)
+        (*values)[i] = numbers[i];
+    EXPECT_EQ(MeadowC::Largest(values), 1);
+    EXPECT_EQ(MeadowC::GroupSizes(10, 3), (std::vector<int32_t>{3, 4, 3}));
+    EXPECT_EQ(MeadowC::GroupSizes(5, 1), (std::vector<int32_t>{5}));
+    EXPECT_EQ(MeadowParticlesC::GetOverflow2(Vector3{1, 2, 3}, -7, 3), (Vector3{-2, -4, -6}));
+    EXPECT_EQ(MeadowParticlesC::GetOverflow2(Vector3{1, 2, 3}, 7, 0), (Vector3{0, 0, 0}));
+    EXPECT_FLOAT_EQ(MeadowParticlesC::SignedAngle(Vector3::get_up(), Vector3::get_zero(), Vector3{0, 0, 1}), 90.0f);
+    Transil::Random* random = Transil::Random::New(3);
+    for (int i = 0; i < 100; ++i) {
+        const float value = MeadowParticlesC::RandomRange(random, 5.0f, 1.0f);
+        EXPECT_GT(value, 1.0f);
+        EXPECT_LE(value, 5.0f);
+    }
+
+    auto* curve = Transil::New<Meadow::Vector3AnimationCurveC>();
+    curve->Reset1();
+    EXPECT_EQ(curve->EvaluateScaled(0.3f, 2.0f), (Vector3{2.0f, 2.0f, 2.0f}));
+    curve->Reset();
+    auto* keys = Transil::Array<VexilEngine::Keyframe>::New(2);
+    (*keys)[0] = VexilEngine::Keyframe{0.0f, 0.0f, 1.0f, 1.0f};
+    (*keys)[1] = VexilEngine::Keyframe{1.0f, 1.0f, 1.0f, 1.0f};
+    curve->x->SetKeys(keys);
+    curve->xRepeat = 2.0f;
+    EXPECT_NEAR(curve->Evaluate(0.75f).x, 0.5f, 1e-5f);
+}
+
+TEST_F(MeadowCore, ScriptedEmissionCyclesTheSlotsAndKeepsTheColour)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("Script", 5);
+    UntilInitialized();
+    system->scriptedEmissionIndex = 4;
+    const Color32 colour{128, 64, 0, 255};
+    EXPECT_EQ(system->Emit(Vector3{1, 2, 3}, Vector3{0, 1, 0}, colour), 4);
+    EXPECT_EQ(system->scriptedEmissionIndex, 0);
+    EXPECT_EQ(system->Emit(Vector3{1, 2, 3}, Vector3{0, 1, 0}, colour), 0);
+    const Color32 stored = (*system->meadowCache->initialColor)[4];
+    const Color32 scripted = (*system->meadowCache->scriptedColor)[4];
+    EXPECT_EQ(std::vector<int>({stored.r, stored.g, stored.b, stored.a}), std::vector<int>({128, 64, 0, 255}));
+    EXPECT_EQ(std::vector<int>({scripted.r, scripted.g, scripted.b, scripted.a}), std::vector<int>({128, 64, 0, 255}));
+
+    // A system without particles has no slot.
+    MeadowParticlesC* empty = MakeSystem("Empty", 0);
+    UntilInitialized();
+    EXPECT_EQ(empty->Emit(Vector3{}, Vector3{}, colour), -1);
+}
+
+TEST_F(MeadowCore, OperationsAndLookups)
+{
+    MakeManager();
+    MeadowParticlesC* first = MakeSystem("A", 3);
+    MakeSystem("B", 3);
+    MeadowParticlesC* third = MakeSystem("C", 3);
+    UntilInitialized();
+    EXPECT_EQ(MeadowC::GetParticles(5), third);
+    EXPECT_EQ(MeadowC::GetParticles(-1), nullptr);
+    for (auto& record : *first->particleCache)
+        record.m_Color = Color32{255, 0, 0, 255};
+    MeadowC::SetAlpha(first, 0.5f);
+    const Color32 c = (*first->particleCache)[0].m_Color;
+    EXPECT_EQ(std::vector<int>({c.r, c.g, c.b, c.a}), std::vector<int>({255, 0, 0, 127}));
+    MeadowC::Clear(first);
+    EXPECT_FALSE(first->UpdateSystem());
+}
+
+TEST_F(MeadowCore, ANewEmptySystemClearsTheEngineOnceAndUpdates)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("Empty", 0);
+    UntilInitialized();
+    EXPECT_TRUE(system->UpdateSystem());
+    EXPECT_FALSE(system->IsAlive());
+    EXPECT_TRUE(system->UpdateSystem());
+}
+
+TEST_F(MeadowCore, ASecondManagerLeavesItsChildrenAndGoes)
+{
+    MakeManager("First");
+    MeadowC* second = MakeManager("Second");
+    VexilEngine::GameObject* child = MakeObject("Child");
+    child->get_transform()->set_parent(second->get_transform());
+    LogCapture log;
+    Frame();
+    Frame();
+    EXPECT_NE(log.Stop().find("There can only be one instance of the Meadow Manager in the scene."), std::string::npos);
+    EXPECT_EQ(child->get_transform()->get_parent(), nullptr);
+    EXPECT_FALSE(VexilEngine::Object::op_Implicit(second));
+}
+
+TEST_F(MeadowCore, ARaisingPassIsLoggedAndTheSystemCalculatesAgain)
+{
+    MeadowC* manager = MakeManager();
+    manager->threadMethod = Meadow::ThreadMethod::OnePerSystem;
+    MeadowParticlesC* system = MakeSystem("Faulty", 4, [](MeadowParticlesC* s) { s->sorting = SORTINGC::Burst; });
+    UntilInitialized();
+    Frames(3);
+    Meadow::SetCalculationFaultForTests(system);
+    LogCapture log;
+    Frame();
+    Frame();
+    const std::string text = log.Stop();
+    EXPECT_NE(text.find("A Meadow job of the particle system 'Faulty' raised"), std::string::npos) << text;
+    const float before = system->lastTimeUpdated;
+    Frames(2);
+    EXPECT_GT(system->lastTimeUpdated, before) << "the system calculates again";
+    EXPECT_EQ(MeadowC::OutstandingJobs(), 0);
+}
+
+TEST_F(MeadowCore, DamagedStoredSettingsReadAsDefaultsAndAZeroUpdateRateCountsAsOne)
+{
+    MakeManager();
+    LogCapture log;
+    MeadowParticlesC* system = MakeSystem("Damaged", 4, [](MeadowParticlesC* s) {
+        s->sorting = static_cast<SORTINGC>(42);
+        s->gravity = Vector3{NAN, 0.0f, 0.0f};
+        s->damping = INFINITY;
+        s->updateRate = 0;
+    });
+    UntilInitialized();
+    Frames(5);
+    const std::string text = log.Stop();
+    EXPECT_EQ(system->sorting, SORTINGC::Scrambled);
+    EXPECT_EQ(system->gravity, Vector3::get_zero());
+    EXPECT_EQ(system->damping, 0.0f);
+    EXPECT_EQ(system->updateRate, 1);
+    EXPECT_NE(text.find("the stored 'sorting' is no member of its enumeration"), std::string::npos) << text;
+    for (const auto& record : *system->particleCache)
+        EXPECT_TRUE(std::isfinite(record.m_Position.x) && std::isfinite(record.m_Position.y));
+}
+
+}  // namespace
+}  // namespace MeadowTest
+
+namespace MeadowTest {
+namespace {
+
+// The fuzz target's run (Fuzz/MeadowFieldsRun.h) over random stored settings, and over settings made of the
+// values that break arithmetic: every record handed to the engine stays finite.
+TEST_F(MeadowCore, RandomStoredSettingsHandTheEngineOnlyFiniteRecords)
+{
+    MakeManager();
+    Frame();
+    ASSERT_TRUE(MeadowC::IsReady());
+    int failedRun = -1;
+    std::string text;
+    {
+        LogCapture log;
+        Transil::Random* random = Transil::Random::New(11);
+        std::vector<uint8_t> bytes(256);
+        const float hostile[] = {NAN, INFINITY, -INFINITY, 3e38f, -3e38f, 0.0f, -0.0f, 1e-38f, 2.0f};
+        for (int run = 0; run < 300; ++run) {
+            for (size_t i = 0; i < bytes.size(); i += 4) {
+                const float value =
+                    run % 2 == 0 ? hostile[random->NextRange(0, 9)] : float(random->NextDouble() * 8.0 - 2.0);
+                uint32_t word = uint32_t(random->Next());
+                if (random->NextRange(0, 3) != 0)
+                    std::memcpy(&word, &value, 4);
+                std::memcpy(&bytes[i], &word, 4);
+            }
+            bytes[0] = uint8_t(random->NextRange(0, 64));  // a count the run can afford
+            bytes[1] = bytes[2] = bytes[3] = 0;
+            if (!Meadow::Fuzz::RunStoredSettings(bytes.data(), bytes.size())) {
+                failedRun = run;
+                break;
+            }
+        }
+        text = log.Stop();
+    }
+    EXPECT_EQ(failedRun, -1) << text.substr(0, 2000);
+}
+
+}  // namespace
+}  // namespace MeadowTest
+
+namespace MeadowTest {
+namespace {
+
+TEST_F(MeadowCore, WithoutTheManagerResourceOneErrorAndEverySystemInert)
+{
+    LogCapture log;
+    MeadowParticlesC* first = MakeSystem("First", 10);
+    MeadowParticlesC* second = MakeSystem("Second", 10);
+    Frames(5);
+    const std::string text = log.Stop();
+    const std::string needle = "need the resource \"Meadow Manager\"";
+    const size_t at = text.find(needle);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(needle, at + 1), std::string::npos) << "logged once";
+    EXPECT_FALSE(first->Initialized());
+    EXPECT_FALSE(second->Initialized());
+    EXPECT_EQ(first->particleCache, nullptr);
+}
+
+TEST_F(MeadowCore, TheManagersThreadBoundsAndADuplicatedIdentifier)
+{
+    struct Case {
+        int32_t maxThreads, expected;
+    };
+    for (const Case& c : {Case{0, 1}, Case{500, 128}}) {
+        VexilEngine::GameObject* object = MakeObject("Bounded");
+        object->SetActive(false);
+        MeadowC* manager = object->AddComponent<MeadowC>();
+        manager->maxThreads = c.maxThreads;
+        object->SetActive(true);
+        EXPECT_EQ(manager->maxThreads, c.expected);
+        VexilEngine::Object::DestroyImmediate(object);
+        MeadowC::ResetStatics();
+        MeadowC::waitForJobs = true;
+    }
+    // A later copy of a system (a duplicated game object) takes the list's count as its identifier.
+    MakeManager();
+    MeadowParticlesC* first = MakeSystem("A", 4);
+    UntilInitialized();
+    ASSERT_EQ(first->particleSystemId, 0);
+    MeadowParticlesC* second = MakeSystem("A copy", 4, [](MeadowParticlesC* s) { s->particleSystemId = 0; });
+    UntilInitialized();
+    EXPECT_EQ(second->particleSystemId, 2) << "the list's count";
+    EXPECT_EQ(first->particleSystemId, 0);
+}
+
+TEST_F(MeadowCore, ACountChangeRefreshesAndASnapshotNeverRegisters)
+{
+    MeadowC* manager = MakeManager();
+    MeadowParticlesC* system = MakeSystem("Counted", 4);
+    MeadowParticlesC* snapshot = MakeSystem("Snapshot", 4, [](MeadowParticlesC* s) { s->isSnapshot = true; });
+    UntilInitialized(10);
+    EXPECT_FALSE(manager->particleSystems->Contains(snapshot));
+    EXPECT_EQ(snapshot->particleCache, nullptr);
+    system->particleCount = 9;
+    Frame();
+    EXPECT_EQ(system->particleCache->Length(), 9);
+    m_Systems = {system};
+    UntilInitialized();
+    EXPECT_TRUE(system->Initialized());
+    EXPECT_EQ(system->meadowCache->life->Length(), 9);
+}
+
+TEST_F(MeadowCore, DisableOnDoneInactivatesTheObjectAfterTheLastParticle)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("Once", 4, [](MeadowParticlesC* s) {
+        s->loop = false;
+        s->disableOnDone = true;
+        s->lifetime = 0.2f;
+        s->sorting = SORTINGC::Burst;
+    });
+    UntilInitialized();
+    for (int i = 0; i < 120 && system->get_gameObject()->get_activeSelf(); ++i)
+        Frame();
+    EXPECT_FALSE(system->get_gameObject()->get_activeSelf());
+}
+
+}  // namespace
+}  // namespace MeadowTest
+
+namespace MeadowTest {
+namespace {
+
+TEST_F(MeadowPass, RebirthsDealTheGradientsInTurnAndTurnTowardsAZeroVelocityBy90)
+{
+    MeadowParticlesC* system = Alive([](MeadowParticlesC* s) {
+        s->colorSource = Meadow::COLORSOURCEC::LifetimeColors;
+        for (int i = 0; i < 3; ++i)
+            s->lifetimeColors->Add(Transil::New<Meadow::MeadowGradientC>());
+        s->rotateTowardsDirection = true;
+    });
+    system->lifetimeColorId = 0;
+    std::vector<int32_t> ids;
+    for (int32_t p : {0, 1, 2, 3}) {
+        (*system->meadowCache->initialRotation)[p] = 10.0f;
+        MeadowParticlesC::Rebirth(system, p, system->internalRandom01);
+        ids.push_back((*system->meadowCache->lifetimeColorId)[p]);
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 0, 1}));
+    EXPECT_FLOAT_EQ((*system->meadowCache->rotation)[0], 100.0f);
+}
+
+TEST_F(MeadowCore, AnUpdateRateOfThreeCalculatesEveryThirdFrame)
+{
+    MeadowC* manager = MakeManager();
+    manager->threadMethod = Meadow::ThreadMethod::NoThreads;
+    MeadowParticlesC* system = MakeSystem("Slow", 4, [](MeadowParticlesC* s) { s->updateRate = 3; });
+    UntilInitialized();
+    Frames(2);
+    std::vector<int> calculated;
+    for (int i = 0; i < 9; ++i) {
+        const float before = system->lastTimeUpdated;
+        Frame();
+        if (system->lastTimeUpdated != before)
+            calculated.push_back(VexilEngine::Time::get_frameCount() % 3);
+    }
+    EXPECT_EQ(calculated, (std::vector<int>{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace MeadowTest

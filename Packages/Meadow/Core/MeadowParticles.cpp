@@ -1,0 +1,970 @@
+// The particle system component: its record, defaults and stored-setting checks, registration with the
+// manager, the start-up coroutines, and the two main-thread steps of each frame (UpdateSystem and
+// PrepareThreadedCalculations).
+#include "Packages/Meadow/Core/Meadow.h"
+
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+
+#include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/Monitor.h"
+#include "Platform/Transil/String.h"
+
+#include <cmath>
+
+using Transil::String;
+using VexilEngine::Debug;
+using VexilEngine::Quaternion;
+using VexilEngine::Vector3;
+
+namespace Meadow {
+
+TRANSIL_DEFINE_CLASS(MeadowCache, "Meadow", "MeadowCache", "Packages", Transil::Object)
+{
+    b.Flags(Transil::kClassPublic | Transil::kClassSerializable);
+}
+
+TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages", VexilEngine::TransilBehaviour)
+{
+    b.Field<&MeadowParticlesC::source>("source").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::activeState>("activeState").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::emit>("emit").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::loop>("loop").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::clearParticlesOnEmissionStop>("clearParticlesOnEmissionStop")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::disableOnDone>("disableOnDone").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::disableOnDoneRoutine>("disableOnDoneRoutine").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::updateRate>("updateRate").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::calculate>("calculate").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::calculateDeltaMovement>("calculateDeltaMovement").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::deltaMovementStrength>("deltaMovementStrength").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::worldObjectUpdateVertices>("worldObjectUpdateVertices").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::worldObjectUpdateNormals>("worldObjectUpdateNormals").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::nearestNeighborOrigin>("nearestNeighborOrigin").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::particleCount>("particleCount").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::emissionRate>("emissionRate").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::overflowMode>("overflowMode").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::overflowOffset>("overflowOffset").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applySourceScatter>("applySourceScatter").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::sourceScatterMin>("sourceScatterMin").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::sourceScatterMax>("sourceScatterMax").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::sorting>("sorting").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeSorting>("lifetimeSorting").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::sizeMin>("sizeMin").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::sizeMax>("sizeMax").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::scale>("scale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::initialRotationMin>("initialRotationMin").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::initialRotationMax>("initialRotationMax").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::rotationSpeedMin>("rotationSpeedMin").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::rotationSpeedMax>("rotationSpeedMax").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::rotateTowardsDirection>("rotateTowardsDirection").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::rotationNormal>("rotationNormal").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeValueMethod>("lifetimeValueMethod").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetime>("lifetime").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeMin>("lifetimeMin").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeOffset>("lifetimeOffset").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLifetimeSize>("applyLifetimeSize").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeSize>("lifetimeSize").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::onlySourcePositioning>("onlySourcePositioning").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::onlyLifetimePositioning>("onlyLifetimePositioning").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimePositioning>("lifetimePositioning").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLifetimePositioningTimeScale>("applyLifetimePositioningTimeScale")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLifetimePositioningPositionScale>("applyLifetimePositioningPositionScale")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimePositioningTimeScale>("lifetimePositioningTimeScale")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimePositioningPositionScale>("lifetimePositioningPositionScale")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimePositioningScale>("lifetimePositioningScale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimePositioningUsesSourceDirection>("lifetimePositioningUsesSourceDirection")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLifetimeVelocity>("applyLifetimeVelocity").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeVelocity>("lifetimeVelocity").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeVelocityScale>("lifetimeVelocityScale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyInitialVelocity>("applyInitialVelocity").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::initialVelocityMin>("initialVelocityMin").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::initialVelocityMax>("initialVelocityMax").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyInitialLocalVelocity>("applyInitialLocalVelocity").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::initialLocalVelocityMin>("initialLocalVelocityMin").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::initialLocalVelocityMax>("initialLocalVelocityMax").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyInitialVelocityShape>("applyInitialVelocityShape").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::initialVelocityShape>("initialVelocityShape").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::initialVelocityShapeScale>("initialVelocityShapeScale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyVelocityBending>("applyVelocityBending").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::velocityBending>("velocityBending").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::velocityBendingType>("velocityBendingType").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::gravity>("gravity").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::maxVelocity>("maxVelocity").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::axisConstraints>("axisConstraints").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::damping>("damping").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::velocityScale>("velocityScale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeColor>("lifetimeColor").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeColors>("lifetimeColors").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::colorSource>("colorSource").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::sourceUsesLifetimeAlpha>("sourceUsesLifetimeAlpha").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLocalSpaceMovementCompensation>("applyLocalSpaceMovementCompensation")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyRandomSizeOnRebirth>("applyRandomSizeOnRebirth").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyRandomInitialVelocityOnRebirth>("applyRandomInitialVelocityOnRebirth")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyRandomRotationOnRebirth>("applyRandomRotationOnRebirth")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyRandomScatterOnRebirth>("applyRandomScatterOnRebirth").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyInitialColorOnRebirth>("applyInitialColorOnRebirth").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyRandomLifetimeOnRebirth>("applyRandomLifetimeOnRebirth")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::pauseCalculationWhenInvisible>("pauseCalculationWhenInvisible")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::forceVisibilityWhenOutOfFrustrum>("forceVisibilityWhenOutOfFrustrum")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::syncPositionsOnMainThread>("syncPositionsOnMainThread").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLockPosition>("applyLockPosition").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLockRotation>("applyLockRotation").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLockScale>("applyLockScale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lockPositionIsLocal>("lockPositionIsLocal").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lockRotationIsLocal>("lockRotationIsLocal").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lockPosition>("lockPosition").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lockRotation>("lockRotation").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lockScale>("lockScale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyMovementCompensationLifetimeStrength>("applyMovementCompensationLifetimeStrength")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::movementCompensationLifetimeStrength>("movementCompensationLifetimeStrength")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::particleMask>("particleMask").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::particleMaskTime>("particleMaskTime").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::stretchSpeed>("stretchSpeed").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::stretchStartDirection>("stretchStartDirection").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::applyLifetimeStretching>("applyLifetimeStretching").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::stretchLifetime>("stretchLifetime").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::threadMethod>("threadMethod").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::scriptedEmissionIndex>("scriptedEmissionIndex").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::scriptedEmissionPosition>("scriptedEmissionPosition").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::scriptedEmissionVelocity>("scriptedEmissionVelocity").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::scriptedEmissionColor>("scriptedEmissionColor").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::collision>("collision").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::affectRigidbodies>("affectRigidbodies").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::mass>("mass").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::collisionRadius>("collisionRadius").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::lifetimeLoss>("lifetimeLoss").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::bounciness>("bounciness").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::bounceRandomMin>("bounceRandomMin").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::bounceRandomMax>("bounceRandomMax").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::collisionType>("collisionType").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::minCollisionDepth>("minCollisionDepth").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::maxCollisionDepth>("maxCollisionDepth").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::sourceTransform>("sourceTransform").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::meadowCache>("meadowCache").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::particleCache>("particleCache").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::loadFromStart>("loadFromStart").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::loadFrom>("loadFrom").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::loadTransition>("loadTransition").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::loadTransitionType>("loadTransitionType").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::loadTransitionTime>("loadTransitionTime").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::timeOfSnapshot>("timeOfSnapshot").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::isSnapshot>("isSnapshot").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::quorvaneParticleSystem>("quorvaneParticleSystem").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::particleSystemId>("particleSystemId").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::particleSystemGameObject>("particleSystemGameObject").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::particleSystemTransform>("particleSystemTransform").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::particleSystemRenderer>("particleSystemRenderer").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::particleSystemRenderer2>("particleSystemRenderer2").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::eventControlledBy>("eventControlledBy").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::turbulenceType>("turbulenceType").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::turbulenceStrength>("turbulenceStrength").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::turbulenceScale>("turbulenceScale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::turbulenceTimeScale>("turbulenceTimeScale").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::turbulenceApplyLifetimeStrength>("turbulenceApplyLifetimeStrength")
+        .Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::turbulenceLifetimeStrength>("turbulenceLifetimeStrength").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::isReadyForThreadedCalculations>("isReadyForThreadedCalculations")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::inTransition>("inTransition")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousParticleCount>("previousParticleCount")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousEmissionRate>("previousEmissionRate")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::cameFromNonCalculatedFrame>("cameFromNonCalculatedFrame")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::cameFromNonEmissionFrame>("cameFromNonEmissionFrame")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::renderModeStretch>("renderModeStretch")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousSizeMin>("previousSizeMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousSizeMax>("previousSizeMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousInitialRotationMin>("previousInitialRotationMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousInitialRotationMax>("previousInitialRotationMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousRotationSpeedMin>("previousRotationSpeedMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousRotationSpeedMax>("previousRotationSpeedMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousVelocityMin>("previousVelocityMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousVelocityMax>("previousVelocityMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLocalVelocityMin>("previousLocalVelocityMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLocalVelocityMax>("previousLocalVelocityMax")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousSorting>("previousSorting")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousNearestNeighborOrigin>("previousNearestNeighborOrigin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLifetimeValueMethod>("previousLifetimeValueMethod")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLifetime>("previousLifetime")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLifetimeMin>("previousLifetimeMin")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousEmission>("previousEmission")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousLoop>("previousLoop")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::emissionStopped>("emissionStopped")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::queueEmissionHalt>("queueEmissionHalt")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::lifetimeColorId>("lifetimeColorId")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::internalRandom01>("internalRandom01")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::lastTimeUpdated>("lastTimeUpdated")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::localDeltaTime>("localDeltaTime")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::previousActiveState>("previousActiveState")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::simulationStarted>("simulationStarted")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::loopExceeded>("loopExceeded")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::loopExceededOnParticle>("loopExceededOnParticle")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasEventManipulatorLocal>("hasEventManipulatorLocal")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasEventManipulatorGlobal>("hasEventManipulatorGlobal")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasSeveralManipulatorEvents>("hasSeveralManipulatorEvents")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::particleSystemInverseRotation>("particleSystemInverseRotation")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasActiveParticles>("hasActiveParticles")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::thisInstance>("thisInstance")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::t>("t").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::stPos>("stPos").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::stRot>("stRot").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::stSca>("stSca").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::stDir>("stDir").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::localSpace>("localSpace").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::overflow>("overflow").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::skinnedWorldObjectReady>("skinnedWorldObjectReady")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::stateReadyForTextureColor>("stateReadyForTextureColor")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::manipulatorEventCount>("manipulatorEventCount")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasEvent>("hasEvent").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::hasTimerEvent>("hasTimerEvent")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::particleTimescale>("particleTimescale")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isSettingLifetime>("isSettingLifetime")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isSettingParticleCount>("isSettingParticleCount")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isDoneThread>("isDoneThread")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::threadHadNoActiveParticles>("threadHadNoActiveParticles")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isLoading>("isLoading").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::transitionAvailable>("transitionAvailable")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::abortTransition>("abortTransition")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::isYieldRefreshing>("isYieldRefreshing")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::initialized>("initialized").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::initNearestNeighborSeq>("initNearestNeighborSeq")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::loggedDamage>("loggedDamage")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::gameObjectName>("gameObjectName")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::passesRunning>("passesRunning")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(OnEnable);
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(OnDestroy);
+    TRANSIL_METHOD(Boot);
+    TRANSIL_METHOD(YieldedRefresh);
+    TRANSIL_METHOD(UpdateSystem);
+    TRANSIL_METHOD(PrepareThreadedCalculations);
+    TRANSIL_OVERLOAD(Emit, void(MeadowParticlesC::*)(bool));
+    TRANSIL_OVERLOAD(Emit, int32_t(MeadowParticlesC::*)(Vector3, Vector3, VexilEngine::Color32));
+    TRANSIL_OVERLOAD(ThreadSafeEmit, int32_t(MeadowParticlesC::*)(Vector3, Vector3, VexilEngine::Color32));
+    TRANSIL_METHOD(InactivateParticles);
+    TRANSIL_METHOD(Kill);
+    TRANSIL_METHOD(RefreshScatter);
+}
+
+namespace {
+
+// Logs a damaged stored setting once per system and field kind, with the game object.
+void LogDamage(MeadowParticlesC* system, const char* field, const char* what)
+{
+    Debug::LogError(String::New(("Meadow particle system '" + system->Describe() + "': the stored '" + field + "' " +
+                                 what + "; it reads as its default")
+                                    .c_str()));
+}
+
+template <class E>
+void CheckEnum(MeadowParticlesC* system, E& field, E fallback, int32_t last, const char* name)
+{
+    const int32_t value = static_cast<int32_t>(field);
+    if (value < 0 || value > last) {
+        LogDamage(system, name, "is no member of its enumeration");
+        field = fallback;
+    }
+}
+
+void CheckFinite(MeadowParticlesC* system, float& field, float fallback, const char* name)
+{
+    if (!std::isfinite(field)) {
+        LogDamage(system, name, "is not a finite number");
+        field = fallback;
+    }
+}
+
+void CheckFinite(MeadowParticlesC* system, Vector3& field, Vector3 fallback, const char* name)
+{
+    if (!std::isfinite(field.x) || !std::isfinite(field.y) || !std::isfinite(field.z)) {
+        LogDamage(system, name, "is not a finite vector");
+        field = fallback;
+    }
+}
+
+}  // namespace
+
+void MeadowParticlesC::Ctor()
+{
+    source = SOURCEC::State;
+    activeState = 0;
+    emit = true;
+    loop = true;
+    clearParticlesOnEmissionStop = false;
+    disableOnDone = false;
+    disableOnDoneRoutine = ONDONE::Inactivate;
+    updateRate = 1;
+    calculate = true;
+    calculateDeltaMovement = true;
+    deltaMovementStrength = 10.0f;
+    worldObjectUpdateVertices = false;
+    worldObjectUpdateNormals = false;
+    nearestNeighborOrigin = 0;
+    particleCount = 0;
+    emissionRate = 1.0f;
+    overflowMode = OVERFLOWMODEC::SourceTransform;
+    applySourceScatter = false;
+    sorting = SORTINGC::Scrambled;
+    sizeMin = 1.0f;
+    sizeMax = 1.0f;
+    scale = 1.0f;
+    initialRotationMin = 0.0f;
+    initialRotationMax = 0.0f;
+    rotationSpeedMin = 0.0f;
+    rotationSpeedMax = 0.0f;
+    rotateTowardsDirection = false;
+    rotationNormal = VexilEngine::Vector3{0.0f, 0.0f, -1.0f};
+    lifetimeValueMethod = VALUEMETHOD::Constant;
+    lifetime = 0.0f;
+    lifetimeMin = 0.0f;
+    lifetimeOffset = 0.0f;
+    applyLifetimeSize = true;
+    onlySourcePositioning = false;
+    onlyLifetimePositioning = false;
+    applyLifetimePositioningTimeScale = false;
+    applyLifetimePositioningPositionScale = false;
+    lifetimePositioningScale = 1.0f;
+    lifetimePositioningUsesSourceDirection = false;
+    applyLifetimeVelocity = false;
+    lifetimeVelocityScale = 1.0f;
+    applyInitialVelocity = false;
+    applyInitialLocalVelocity = false;
+    applyInitialVelocityShape = false;
+    initialVelocityShapeScale = 1.0f;
+    applyVelocityBending = false;
+    velocityBendingType = VELOCITYBENDINGTYPEC::SourcePosition;
+    maxVelocity = 100.0f;
+    axisConstraints = Transil::New<MeadowAxisConstraintsC>();
+    damping = 0.0f;
+    velocityScale = 1.0f;
+    lifetimeColors = Transil::New<Transil::List<MeadowGradientC*>>();
+    colorSource = COLORSOURCEC::Source;
+    sourceUsesLifetimeAlpha = false;
+    applyLocalSpaceMovementCompensation = true;
+    applyRandomSizeOnRebirth = true;
+    applyRandomInitialVelocityOnRebirth = true;
+    applyRandomRotationOnRebirth = true;
+    applyRandomScatterOnRebirth = false;
+    applyInitialColorOnRebirth = false;
+    applyRandomLifetimeOnRebirth = true;
+    pauseCalculationWhenInvisible = false;
+    forceVisibilityWhenOutOfFrustrum = true;
+    syncPositionsOnMainThread = false;
+    applyLockPosition = false;
+    applyLockRotation = false;
+    applyLockScale = false;
+    lockPositionIsLocal = false;
+    lockRotationIsLocal = false;
+    lockScale = VexilEngine::Vector3{1.0f, 1.0f, 1.0f};
+    applyMovementCompensationLifetimeStrength = false;
+    particleMask = 0;
+    particleMaskTime = 0.0f;
+    stretchSpeed = 1.0f;
+    applyLifetimeStretching = false;
+    threadMethod = ThreadMethodLocal::Inherit;
+    scriptedEmissionIndex = 0;
+    scriptedEmissionColor = VexilEngine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    collision = false;
+    affectRigidbodies = true;
+    mass = 0.01f;
+    collisionRadius = 1.0f;
+    lifetimeLoss = 0.0f;
+    bounciness = 0.5f;
+    collisionType = COLLISIONTYPEC::Physics3D;
+    minCollisionDepth = 0.0f;
+    maxCollisionDepth = 0.0f;
+    meadowCache = Transil::New<MeadowCache>();
+    loadFromStart = false;
+    loadFrom = 0;
+    loadTransition = false;
+    loadTransitionType = TRANSITIONTYPEC::Linear;
+    loadTransitionTime = 1.0f;
+    timeOfSnapshot = 0.0f;
+    isSnapshot = false;
+    particleSystemId = 0;
+    turbulenceType = TURBULENCETYPE::None;
+    turbulenceStrength = 10.0f;
+    turbulenceScale = 1.0f;
+    turbulenceTimeScale = 1.0f;
+    turbulenceApplyLifetimeStrength = false;
+    isReadyForThreadedCalculations = false;
+    inTransition = false;
+    previousParticleCount = -1;
+    previousEmissionRate = 1.0f;
+    cameFromNonCalculatedFrame = false;
+    cameFromNonEmissionFrame = true;
+    renderModeStretch = false;
+    previousSizeMin = 0.0f;
+    previousSizeMax = 0.0f;
+    previousInitialRotationMin = 0.0f;
+    previousInitialRotationMax = 0.0f;
+    previousRotationSpeedMin = 0.0f;
+    previousRotationSpeedMax = 0.0f;
+    previousSorting = SORTINGC::Scrambled;
+    previousNearestNeighborOrigin = 0;
+    previousLifetimeValueMethod = VALUEMETHOD::Constant;
+    previousLifetime = 0.0f;
+    previousLifetimeMin = 0.0f;
+    previousEmission = true;
+    previousLoop = false;
+    emissionStopped = 0.0f;
+    queueEmissionHalt = false;
+    lifetimeColorId = 0;
+    lastTimeUpdated = 0.0f;
+    localDeltaTime = 0.0f;
+    previousActiveState = 0;
+    simulationStarted = 0.0f;
+    loopExceeded = false;
+    loopExceededOnParticle = 0;
+    hasEventManipulatorLocal = false;
+    hasEventManipulatorGlobal = false;
+    hasSeveralManipulatorEvents = false;
+    hasActiveParticles = true;
+    t = 0.0f;
+    localSpace = false;
+    overflow = false;
+    skinnedWorldObjectReady = false;
+    stateReadyForTextureColor = false;
+    manipulatorEventCount = 0;
+    hasEvent = false;
+    hasTimerEvent = false;
+    particleTimescale = 1.0f;
+    isSettingLifetime = false;
+    isSettingParticleCount = false;
+    isDoneThread = true;
+    threadHadNoActiveParticles = false;
+    isLoading = false;
+    transitionAvailable = false;
+    abortTransition = false;
+    isYieldRefreshing = false;
+    initialized = false;
+    initNearestNeighborSeq = 0;
+    loggedDamage = 0;
+    passesRunning = 0;
+    stRot = Quaternion::get_identity();
+    stSca = Vector3{1.0f, 1.0f, 1.0f};
+    loopExceededOnParticle = -1;
+}
+
+std::string MeadowParticlesC::Describe()
+{
+    return gameObjectName != nullptr ? gameObjectName->ToUtf8() : std::string("(no game object)");
+}
+
+void MeadowParticlesC::CheckStoredSettings()
+{
+    CheckEnum(this, source, SOURCEC::State, 6, "source");
+    CheckEnum(this, disableOnDoneRoutine, ONDONE::Inactivate, 1, "disableOnDoneRoutine");
+    CheckFinite(this, deltaMovementStrength, 10.0f, "deltaMovementStrength");
+    CheckFinite(this, emissionRate, 1.0f, "emissionRate");
+    CheckEnum(this, overflowMode, OVERFLOWMODEC::SourceTransform, 2, "overflowMode");
+    CheckFinite(this, overflowOffset, VexilEngine::Vector3{}, "overflowOffset");
+    CheckFinite(this, sourceScatterMin, VexilEngine::Vector3{}, "sourceScatterMin");
+    CheckFinite(this, sourceScatterMax, VexilEngine::Vector3{}, "sourceScatterMax");
+    CheckEnum(this, sorting, SORTINGC::Scrambled, 7, "sorting");
+    CheckFinite(this, sizeMin, 1.0f, "sizeMin");
+    CheckFinite(this, sizeMax, 1.0f, "sizeMax");
+    CheckFinite(this, scale, 1.0f, "scale");
+    CheckFinite(this, initialRotationMin, 0.0f, "initialRotationMin");
+    CheckFinite(this, initialRotationMax, 0.0f, "initialRotationMax");
+    CheckFinite(this, rotationSpeedMin, 0.0f, "rotationSpeedMin");
+    CheckFinite(this, rotationSpeedMax, 0.0f, "rotationSpeedMax");
+    CheckFinite(this, rotationNormal, VexilEngine::Vector3{0.0f, 0.0f, -1.0f}, "rotationNormal");
+    CheckEnum(this, lifetimeValueMethod, VALUEMETHOD::Constant, 1, "lifetimeValueMethod");
+    CheckFinite(this, lifetime, 0.0f, "lifetime");
+    CheckFinite(this, lifetimeMin, 0.0f, "lifetimeMin");
+    CheckFinite(this, lifetimeOffset, 0.0f, "lifetimeOffset");
+    CheckFinite(this, lifetimePositioningScale, 1.0f, "lifetimePositioningScale");
+    CheckFinite(this, lifetimeVelocityScale, 1.0f, "lifetimeVelocityScale");
+    CheckFinite(this, initialVelocityMin, VexilEngine::Vector3{}, "initialVelocityMin");
+    CheckFinite(this, initialVelocityMax, VexilEngine::Vector3{}, "initialVelocityMax");
+    CheckFinite(this, initialLocalVelocityMin, VexilEngine::Vector3{}, "initialLocalVelocityMin");
+    CheckFinite(this, initialLocalVelocityMax, VexilEngine::Vector3{}, "initialLocalVelocityMax");
+    CheckFinite(this, initialVelocityShapeScale, 1.0f, "initialVelocityShapeScale");
+    CheckFinite(this, velocityBending, VexilEngine::Vector3{}, "velocityBending");
+    CheckEnum(this, velocityBendingType, VELOCITYBENDINGTYPEC::SourcePosition, 1, "velocityBendingType");
+    CheckFinite(this, gravity, VexilEngine::Vector3{}, "gravity");
+    CheckFinite(this, maxVelocity, 100.0f, "maxVelocity");
+    CheckFinite(this, damping, 0.0f, "damping");
+    CheckFinite(this, velocityScale, 1.0f, "velocityScale");
+    CheckEnum(this, colorSource, COLORSOURCEC::Source, 2, "colorSource");
+    CheckFinite(this, lockPosition, VexilEngine::Vector3{}, "lockPosition");
+    CheckFinite(this, lockRotation, VexilEngine::Vector3{}, "lockRotation");
+    CheckFinite(this, lockScale, VexilEngine::Vector3{1.0f, 1.0f, 1.0f}, "lockScale");
+    CheckFinite(this, particleMaskTime, 0.0f, "particleMaskTime");
+    CheckFinite(this, stretchSpeed, 1.0f, "stretchSpeed");
+    CheckFinite(this, stretchStartDirection, VexilEngine::Vector3{}, "stretchStartDirection");
+    CheckEnum(this, threadMethod, ThreadMethodLocal::Inherit, 3, "threadMethod");
+    CheckFinite(this, scriptedEmissionPosition, VexilEngine::Vector3{}, "scriptedEmissionPosition");
+    CheckFinite(this, scriptedEmissionVelocity, VexilEngine::Vector3{}, "scriptedEmissionVelocity");
+    CheckFinite(this, mass, 0.01f, "mass");
+    CheckFinite(this, collisionRadius, 1.0f, "collisionRadius");
+    CheckFinite(this, lifetimeLoss, 0.0f, "lifetimeLoss");
+    CheckFinite(this, bounciness, 0.5f, "bounciness");
+    CheckFinite(this, bounceRandomMin, VexilEngine::Vector3{}, "bounceRandomMin");
+    CheckFinite(this, bounceRandomMax, VexilEngine::Vector3{}, "bounceRandomMax");
+    CheckEnum(this, collisionType, COLLISIONTYPEC::Physics3D, 1, "collisionType");
+    CheckFinite(this, minCollisionDepth, 0.0f, "minCollisionDepth");
+    CheckFinite(this, maxCollisionDepth, 0.0f, "maxCollisionDepth");
+    CheckEnum(this, loadTransitionType, TRANSITIONTYPEC::Linear, 2, "loadTransitionType");
+    CheckFinite(this, loadTransitionTime, 1.0f, "loadTransitionTime");
+    CheckFinite(this, timeOfSnapshot, 0.0f, "timeOfSnapshot");
+    CheckEnum(this, turbulenceType, TURBULENCETYPE::None, 2, "turbulenceType");
+    CheckFinite(this, turbulenceStrength, 10.0f, "turbulenceStrength");
+    CheckFinite(this, turbulenceScale, 1.0f, "turbulenceScale");
+    CheckFinite(this, turbulenceTimeScale, 1.0f, "turbulenceTimeScale");
+    if (particleCount < 0) {
+        LogDamage(this, "particleCount", "is negative");
+        particleCount = 0;
+    }
+    if (updateRate < 1)
+        updateRate = 1;  // below 1 counts as every frame
+    // Stored arrays whose lengths differ from the count are rebuilt.
+    const int32_t n = particleCount;
+    const bool cacheFits = particleCache == nullptr || particleCache->Length() == n;
+    bool arraysFit = true;
+    if (meadowCache != nullptr) {
+        for (Transil::ArrayBase* array : std::initializer_list<Transil::ArrayBase*>{
+                 meadowCache->life, meadowCache->birth, meadowCache->position, meadowCache->velocity,
+                 meadowCache->color, meadowCache->lifetimeOffset, meadowCache->simulate})
+            arraysFit = arraysFit && (array == nullptr || array->Length() == n);
+    }
+    if (!cacheFits || !arraysFit) {
+        LogDamage(this, "particle arrays", "do not match the particle count");
+        particleCache = nullptr;
+        meadowCache = Transil::New<MeadowCache>();
+    }
+}
+
+void MeadowParticlesC::CheckReferences()
+{
+    if (Load(MeadowC::reference) == nullptr)
+        MeadowC::EnsureReference();
+    if (meadowCache == nullptr)
+        meadowCache = Transil::New<MeadowCache>();
+    if (thisInstance == nullptr)
+        thisInstance = this;
+    if (particleSystemGameObject == nullptr) {
+        particleSystemGameObject = get_gameObject();
+        particleSystemTransform = get_transform();
+        particleSystemRenderer = GetComponent<VexilEngine::Renderer>();
+        quorvaneParticleSystem = GetComponent<VexilEngine::ParticleSystem>();
+        particleSystemRenderer2 = GetComponent<VexilEngine::ParticleSystemRenderer>();
+    }
+}
+
+void MeadowParticlesC::Awake()
+{
+    if (isSnapshot)
+        return;
+    gameObjectName = get_gameObject()->get_name();
+    CheckStoredSettings();
+    CheckReferences();
+    // The scene's manager, also before its own start-up made it the reference.
+    MeadowC* manager = MeadowC::EnsureReference();
+    if (manager != nullptr) {
+        if (!manager->particleSystems->Contains(thisInstance))
+            manager->particleSystems->Add(thisInstance);
+        if (particleSystemTransform->get_parent() == nullptr && manager->autoGroup)
+            particleSystemTransform->set_parent(manager->get_transform());
+    }
+    eventControlledBy = Transil::New<Transil::List<MeadowParticlesC*>>();
+}
+
+void MeadowParticlesC::OnEnable()
+{
+    if (isSnapshot || Load(isLoading))
+        return;
+    thisInstance = this;
+    Store(initialized, false);
+    Store(isYieldRefreshing, false);
+    Store(isSettingParticleCount, false);
+    Store(isSettingLifetime, false);
+    Store(threadHadNoActiveParticles, false);
+    Store(hasActiveParticles, true);
+    Store(isDoneThread, true);
+    Store(calculate, true);
+    lastTimeUpdated = Load(MeadowC::globalTime);
+    internalRandom01 = Transil::New<Transil::Random>();
+    if (quorvaneParticleSystem != nullptr) {
+        quorvaneParticleSystem->set_startSize(0.0f);
+        if (quorvaneParticleSystem->get_isPaused() || quorvaneParticleSystem->get_isStopped())
+            quorvaneParticleSystem->Play();
+    }
+    previousLifetimeValueMethod = lifetimeValueMethod;
+    previousLifetime = lifetime;
+    previousLifetimeMin = lifetimeMin;
+    previousEmission = emit;
+    previousLoop = loop;
+    previousNearestNeighborOrigin = nearestNeighborOrigin;
+    previousSorting = sorting;
+    previousParticleCount = particleCount;
+    loopExceeded = false;
+    loopExceededOnParticle = -1;
+    Store(queueEmissionHalt, false);
+    stPos = Vector3::get_zero();
+    stRot = Quaternion::get_identity();
+    stSca = Vector3{1.0f, 1.0f, 1.0f};
+    stDir = Vector3::get_zero();
+    if (MeadowC::EnsureReference() == nullptr)
+        return;  // inert: the missing manager was logged once
+    if (particleCache == nullptr || particleCache->Length() == 0) {
+        SetParticleCount(thisInstance, particleCount);
+        return;
+    }
+    SetInitialTargetPosition(thisInstance, MeadowC::initialTargetPosition, true);
+    StartCoroutine(YieldedRefresh());
+}
+
+void MeadowParticlesC::Start()
+{
+    if (isSnapshot || MeadowC::EnsureReference() == nullptr)
+        return;
+    if (get_gameObject()->get_activeInHierarchy() && get_gameObject()->get_activeSelf())
+        StartCoroutine(Boot());
+}
+
+Transil::Enumerator MeadowParticlesC::Boot()
+{
+    if (particleSystemGameObject == nullptr || !particleSystemGameObject->get_activeInHierarchy() ||
+        !particleSystemGameObject->get_activeSelf() || Load(isLoading) || !get_enabled())
+        co_return;
+    while (Load(MeadowC::reference) == nullptr)
+        co_yield nullptr;
+    SystemList systems = Load(MeadowC::reference)->particleSystems;
+    for (int32_t i = 0; i < systems->get_Count(); ++i) {
+        MeadowParticlesC* other = systems->get_Item(i);
+        if (other != nullptr && other != this && other->particleSystemId == particleSystemId) {
+            particleSystemId = systems->get_Count();
+            break;
+        }
+    }
+    StartCoroutine(YieldedRefresh());
+}
+
+Transil::Enumerator MeadowParticlesC::YieldedRefresh()
+{
+    if (isSnapshot || Load(isYieldRefreshing))
+        co_return;
+    while (!MeadowC::IsReady())
+        co_yield nullptr;
+    while (Load(isSettingParticleCount))
+        co_yield nullptr;
+    while (Load(isSettingLifetime))
+        co_yield nullptr;
+    if (sorting == SORTINGC::NearestNeighbor || sorting == SORTINGC::NearestNeighborReversed) {
+        initNearestNeighborSeq = 0;
+        SetLifetime(thisInstance, SORTINGC::Burst, lifetime);
+        Store(isYieldRefreshing, false);
+        Store(initialized, true);
+        co_return;
+    }
+    while (Load(isSettingParticleCount) || Load(isSettingLifetime))
+        co_yield nullptr;
+    Store(isYieldRefreshing, true);
+    SetLifetime(thisInstance, sorting, lifetime);
+    co_yield nullptr;
+    while (Load(isSettingLifetime))
+        co_yield nullptr;
+    transitionAvailable = true;
+    Store(hasActiveParticles, true);
+    Store(threadHadNoActiveParticles, false);
+    Store(isYieldRefreshing, false);
+    Store(initialized, true);
+}
+
+bool MeadowParticlesC::UpdateSystem()
+{
+    // A system under a calculation or a background pass waits for the next frame: nothing of it is touched.
+    if (Load(isYieldRefreshing) || Load(isLoading) || meadowCache == nullptr || thisInstance == nullptr ||
+        !get_enabled() || Load(isSettingLifetime) || Load(isSettingParticleCount) || !Load(isDoneThread))
+        return false;
+    if ((sorting == SORTINGC::NearestNeighbor || sorting == SORTINGC::NearestNeighborReversed) &&
+        initNearestNeighborSeq <= 5) {
+        const int32_t old = initNearestNeighborSeq++;
+        if (old == 1) {
+            SetLifetime(thisInstance, SORTINGC::Burst, lifetime);
+            return false;
+        }
+        if (old == 4) {
+            SetLifetime(thisInstance, sorting, lifetime);
+            return false;
+        }
+    }
+    if (Load(queueEmissionHalt)) {
+        if (disableOnDoneRoutine == ONDONE::Inactivate) {
+            particleSystemGameObject->SetActive(false);
+        } else if (VexilEngine::Application::get_isPlaying()) {
+            VexilEngine::Object::DestroyImmediate(particleSystemGameObject);
+            return false;
+        }
+    }
+    if (particleCount != previousParticleCount) {
+        SetParticleCount(thisInstance, particleCount);
+        initNearestNeighborSeq = 0;
+        if (particleCount >= 1)
+            StartCoroutine(Boot());
+        return false;
+    }
+    if (emit != previousEmission) {
+        Emit(emit);
+        return false;
+    }
+    if (loop != previousLoop) {
+        if (loop && emit)
+            Emit(true);
+        previousLoop = loop;
+        return false;
+    }
+    if (sizeMin != previousSizeMin || sizeMax != previousSizeMax)
+        SetSizeRandom(thisInstance, sizeMin, sizeMax);
+    if (initialRotationMin != previousInitialRotationMin || initialRotationMax != previousInitialRotationMax)
+        SetInitialRotationRandom(thisInstance, initialRotationMin, initialRotationMax);
+    if (rotationSpeedMin != previousRotationSpeedMin || rotationSpeedMax != previousRotationSpeedMax)
+        SetRotationRandom(thisInstance, rotationSpeedMin, rotationSpeedMax);
+    if (applyInitialVelocity &&
+        (initialVelocityMin != previousVelocityMin || initialVelocityMax != previousVelocityMax ||
+         meadowCache->initialVelocity == nullptr || meadowCache->initialVelocity->Length() != particleCount)) {
+        SetVelocityRandom(thisInstance, initialVelocityMin, initialVelocityMax);
+        return false;
+    }
+    if (applyInitialLocalVelocity &&
+        (initialLocalVelocityMin != previousLocalVelocityMin || initialLocalVelocityMax != previousLocalVelocityMax ||
+         meadowCache->initialLocalVelocity == nullptr ||
+         meadowCache->initialLocalVelocity->Length() != particleCount)) {
+        SetLocalVelocityRandom(thisInstance, initialLocalVelocityMin, initialLocalVelocityMax);
+        return false;
+    }
+    if (lifetime != previousLifetime ||
+        (lifetimeValueMethod == VALUEMETHOD::Constant && previousLifetimeValueMethod != VALUEMETHOD::Constant) ||
+        nearestNeighborOrigin != previousNearestNeighborOrigin || sorting != previousSorting) {
+        SetLifetime(thisInstance, sorting, lifetime);
+        initNearestNeighborSeq = 0;
+        return false;
+    }
+    if (lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues &&
+        (lifetimeMin != previousLifetimeMin || previousLifetimeValueMethod != VALUEMETHOD::RandomBetweenTwoValues)) {
+        Transil::Lock lock(this);
+        SetLifetimeSubtraction(thisInstance);
+        previousLifetimeMin = lifetimeMin;
+    }
+    if (emissionRate != previousEmissionRate && source != SOURCEC::Script) {
+        Transil::Lock lock(this);
+        SetEmissionRate(thisInstance);
+    }
+    localDeltaTime = Load(MeadowC::globalTime) - lastTimeUpdated;
+    // The hand-over: only the records no pass is writing (the system is unclaimed here, and no background pass
+    // holds its lock), else the engine keeps the particles of the last hand-over.
+    if (quorvaneParticleSystem != nullptr && Transil::MonitorTryEnter(this, 0)) {
+        if (!Load(inTransition) && particleCache != nullptr && particleCache->Length() > 0 && Load(calculate) &&
+            Load(hasActiveParticles)) {
+            quorvaneParticleSystem->SetParticles(particleCache, particleCache->Length());
+        } else if ((particleCache == nullptr || particleCache->Length() == 0) && Load(hasActiveParticles)) {
+            quorvaneParticleSystem->Clear();
+            Store(hasActiveParticles, false);
+        }
+        Transil::MonitorExit(this);
+        if (quorvaneParticleSystem->get_isPaused() || quorvaneParticleSystem->get_isStopped())
+            quorvaneParticleSystem->Play();
+    } else if (quorvaneParticleSystem == nullptr && (particleCache == nullptr || particleCache->Length() == 0)) {
+        Store(hasActiveParticles, false);
+    }
+    return true;
+}
+
+bool MeadowParticlesC::PrepareThreadedCalculations()
+{
+    if (!get_enabled())
+        return false;
+    if (Load(cameFromNonCalculatedFrame) && Load(hasActiveParticles)) {
+        StartCoroutine(Boot());
+        Store(cameFromNonCalculatedFrame, false);
+        return false;
+    }
+    VexilEngine::Transform* own = particleSystemTransform;
+    if (applyLockPosition) {
+        if (lockPositionIsLocal)
+            own->set_localPosition(lockPosition);
+        else
+            own->set_position(lockPosition);
+    }
+    if (applyLockRotation) {
+        if (lockRotationIsLocal)
+            own->set_localRotation(Quaternion::EulerVector(lockRotation));
+        else
+            own->set_rotation(Quaternion::EulerVector(lockRotation));
+    }
+    if (applyLockScale)
+        own->set_localScale(lockScale);
+    t = localDeltaTime * particleTimescale;
+    const bool noneLeft = Load(threadHadNoActiveParticles);
+    Store(hasActiveParticles, !noneLeft);
+    if (noneLeft && disableOnDone)
+        Store(queueEmissionHalt, true);
+    localSpace = quorvaneParticleSystem != nullptr &&
+                 quorvaneParticleSystem->get_simulationSpace() == VexilEngine::ParticleSystemSimulationSpace::Local;
+    overflow = overflowOffset != Vector3::get_zero();
+    skinnedWorldObjectReady = false;
+    renderModeStretch = particleSystemRenderer2 != nullptr &&
+                        particleSystemRenderer2->get_renderMode() == VexilEngine::ParticleSystemRenderMode::Stretch;
+    particleSystemInverseRotation = own->get_rotation();
+    if (emit) {
+        switch (source) {
+        case SOURCEC::Transform:
+            if (IsLive(sourceTransform)) {
+                stPos = sourceTransform->get_position();
+                stRot = sourceTransform->get_rotation();
+                stSca = sourceTransform->get_localScale();
+                if (localSpace && sourceTransform == own) {
+                    stPos = Vector3::get_zero();
+                    stRot = Quaternion::get_identity();
+                }
+            }
+            break;
+        case SOURCEC::Script:
+            break;
+        default:
+            // States, world objects, skinned meshes, paint and projections come with their own types: until
+            // then such a system has nothing to calculate.
+            return false;
+        }
+    }
+    stateReadyForTextureColor = false;
+    hasEventManipulatorLocal = hasEventManipulatorGlobal = false;
+    manipulatorEventCount = 0;
+    hasSeveralManipulatorEvents = false;
+    hasEvent = false;
+    hasTimerEvent = false;
+    if (syncPositionsOnMainThread) {
+        if (particleCache == nullptr || meadowCache->position == nullptr ||
+            particleCache->Length() != meadowCache->position->Length())
+            return false;
+        for (int32_t i = 0; i < particleCount && i < particleCache->Length(); ++i)
+            (*particleCache)[i].m_Position = (*meadowCache->position)[i];
+    }
+    return true;
+}
+
+void MeadowParticlesC::OnDestroy()
+{
+    MeadowC* manager = Load(MeadowC::reference);
+    if (manager != nullptr && manager->particleSystems != nullptr)
+        manager->particleSystems->Remove(this);
+}
+
+bool ClaimForFrame(MeadowParticlesC* system)
+{
+    if (!Load(system->isReadyForThreadedCalculations) || !Claim(system->isDoneThread))
+        return false;
+    Store(system->isReadyForThreadedCalculations, false);
+    return true;
+}
+
+void MeadowParticlesC::NewCalculatedThread(MeadowParticlesC* system)
+{
+    if (system == nullptr || Load(system->isYieldRefreshing) || !ClaimForFrame(system))
+        return;
+    MeadowC::RunAsync(system, [system] { ThreadedCalculations(system); });
+}
+
+void MeadowParticlesC::NewCalculatedThread(Transil::Array<MeadowParticlesC*>* systems)
+{
+    // Only the systems this call claimed are calculated by the group's job.
+    auto* claimed = Transil::Array<MeadowParticlesC*>::New(systems->Length());
+    int32_t count = 0;
+    for (MeadowParticlesC* system : *systems) {
+        if (system != nullptr && !Load(system->isYieldRefreshing) &&
+            system->threadMethod == ThreadMethodLocal::Inherit && ClaimForFrame(system))
+            (*claimed)[count++] = system;
+    }
+    if (count == 0)
+        return;
+    MeadowC::RunAsync(nullptr, [claimed, count] {
+        // A raise in one system's pass leaves the rest free to calculate next frame.
+        struct ReleaseRest {
+            Transil::Array<MeadowParticlesC*>* systems;
+            int32_t count;
+            int32_t next = 0;
+            ~ReleaseRest()
+            {
+                for (int32_t i = next; i < count; ++i)
+                    Store((*systems)[i]->isDoneThread, true);
+            }
+        } rest{claimed, count};
+        for (; rest.next < count;) {
+            MeadowParticlesC* system = (*claimed)[rest.next++];
+            ThreadedCalculations(system);
+        }
+    });
+}
+
+}  // namespace Meadow

@@ -1,0 +1,444 @@
+#pragma once
+// A Meadow particle system (MeadowParticlesC): a scene component beside an engine ParticleSystem that computes
+// every particle into its own arrays (MeadowCache) and hands the engine the particle records once per frame. The
+// component's settings and run-time state, its life cycle and main-thread steps (MeadowParticles.cpp), the count
+// rebuild and lifetime timing (MeadowTiming.cpp), scripted emission and the per-system operations
+// (MeadowEmission.cpp), and the calculation pass with its source, rebirth and random steps (MeadowCalculation.cpp).
+// Script-layer code: it reaches the engine through the scripting API only.
+#include "Packages/Meadow/Core/MeadowValues.h"
+
+#include "Runtime/ScriptingAPI/ColorTypes.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
+#include "Runtime/ScriptingAPI/ParticleAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
+#include "Platform/Transil/Collections.h"
+#include "Platform/Transil/Coroutine.h"
+#include "Platform/Transil/Random.h"
+
+namespace Meadow {
+
+struct MeadowC;
+struct MeadowParticlesC;
+
+using Floats = Transil::Array<float>*;
+using Bools = Transil::Array<bool>*;
+using Ints = Transil::Array<int32_t>*;
+using Vectors = Transil::Array<VexilEngine::Vector3>*;
+using Colors = Transil::Array<VexilEngine::Color32>*;
+using Particles = Transil::Array<VexilEngine::ParticleSystem::Particle>*;
+using GradientList = Transil::List<MeadowGradientC*>*;
+using SystemList = Transil::List<MeadowParticlesC*>*;
+
+// One array per particle attribute, all indexed by particle index; a new cache has none.
+struct MeadowCache : Transil::Object {
+    TRANSIL_CLASS(MeadowCache);
+    TRANSIL_DECLARE_FIELD(Floats, initialSize, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, size, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, rotation, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, life, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, lifetimeSubtraction, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, birth, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, birthDelay, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, death, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, emission, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, rebirth, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, lifetimeOffset, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, velocity, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, initialVelocity, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, initialLocalVelocity, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, position, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, targetPosition, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, targetDirection, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, previousTargetPosition, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, previousParticlePosition, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, collisionParticlePosition, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, localSpaceMovementCompensation, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Vectors, scatterPosition, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, initialRotation, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, rotationSpeed, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Colors, color, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Colors, scriptedColor, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Colors, initialColor, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Ints, lifetimeColorId, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, noForce, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, isNonBirthed, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, isFirstLoop, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, simulate, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, changedByProperty, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, changedByPropertyColor, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, changedByPropertyColorLerp, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, changedByPropertyColorKeepAlpha, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, changedByPropertySize, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, changedByPropertyTarget, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, changedByPropertyDeath, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Ints, propertyTarget, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Ints, propertyId, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Ints, propertyColorId, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Ints, manipulatorId, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Ints, excludeFromManipulatorId, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Bools, isMasked, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Floats, maskAlpha, .Flags(Transil::kFieldPublic));
+};
+
+// Flags and clocks that the main thread and the pool's workers both touch are read and written whole through
+// these (acquire and release): a worker that finds a flag set also sees what was written before it.
+template <class T>
+T Load(const T& field)
+{
+    T value;
+    __atomic_load(&field, &value, __ATOMIC_ACQUIRE);
+    return value;
+}
+template <class T>
+void Store(T& field, T value)
+{
+    __atomic_store(&field, &value, __ATOMIC_RELEASE);
+}
+// An array of exactly n elements.
+template <class A>
+bool Fits(A* array, int32_t n)
+{
+    return array != nullptr && array->Length() == n;
+}
+// An engine object that lives (not null, not destroyed).
+inline bool IsLive(VexilEngine::Object* object) { return VexilEngine::Object::op_Implicit(object); }
+
+// Claims a flag that reads true by turning it false; only the caller that turned it calculates.
+inline bool Claim(bool& doneFlag)
+{
+    bool expected = true;
+    return __atomic_compare_exchange_n(&doneFlag, &expected, false, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+}
+
+struct MeadowParticlesC;
+// Claims a system ready for this frame's calculation; the claim also spends the frame's readiness, so no later
+// dispatch step of the same frame calculates it again.
+bool ClaimForFrame(MeadowParticlesC* system);
+
+struct MeadowParticlesC : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(MeadowParticlesC);
+    SOURCEC source;
+    int32_t activeState;
+    bool emit;
+    bool loop;
+    bool clearParticlesOnEmissionStop;
+    bool disableOnDone;
+    ONDONE disableOnDoneRoutine;
+    int32_t updateRate;
+    bool calculate;
+    bool calculateDeltaMovement;
+    float deltaMovementStrength;
+    bool worldObjectUpdateVertices;
+    bool worldObjectUpdateNormals;
+    int32_t nearestNeighborOrigin;
+    int32_t particleCount;
+    float emissionRate;
+    OVERFLOWMODEC overflowMode;
+    VexilEngine::Vector3 overflowOffset;
+    bool applySourceScatter;
+    VexilEngine::Vector3 sourceScatterMin;
+    VexilEngine::Vector3 sourceScatterMax;
+    SORTINGC sorting;
+    VexilEngine::AnimationCurve* lifetimeSorting;
+    float sizeMin;
+    float sizeMax;
+    float scale;
+    float initialRotationMin;
+    float initialRotationMax;
+    float rotationSpeedMin;
+    float rotationSpeedMax;
+    bool rotateTowardsDirection;
+    VexilEngine::Vector3 rotationNormal;
+    VALUEMETHOD lifetimeValueMethod;
+    float lifetime;
+    float lifetimeMin;
+    float lifetimeOffset;
+    bool applyLifetimeSize;
+    VexilEngine::AnimationCurve* lifetimeSize;
+    bool onlySourcePositioning;
+    bool onlyLifetimePositioning;
+    Vector3AnimationCurveC* lifetimePositioning;
+    bool applyLifetimePositioningTimeScale;
+    bool applyLifetimePositioningPositionScale;
+    VexilEngine::AnimationCurve* lifetimePositioningTimeScale;
+    VexilEngine::AnimationCurve* lifetimePositioningPositionScale;
+    float lifetimePositioningScale;
+    bool lifetimePositioningUsesSourceDirection;
+    bool applyLifetimeVelocity;
+    Vector3AnimationCurveC* lifetimeVelocity;
+    float lifetimeVelocityScale;
+    bool applyInitialVelocity;
+    VexilEngine::Vector3 initialVelocityMin;
+    VexilEngine::Vector3 initialVelocityMax;
+    bool applyInitialLocalVelocity;
+    VexilEngine::Vector3 initialLocalVelocityMin;
+    VexilEngine::Vector3 initialLocalVelocityMax;
+    bool applyInitialVelocityShape;
+    Vector3AnimationCurveC* initialVelocityShape;
+    float initialVelocityShapeScale;
+    bool applyVelocityBending;
+    VexilEngine::Vector3 velocityBending;
+    VELOCITYBENDINGTYPEC velocityBendingType;
+    VexilEngine::Vector3 gravity;
+    float maxVelocity;
+    MeadowAxisConstraintsC* axisConstraints;
+    float damping;
+    float velocityScale;
+    VexilEngine::Gradient* lifetimeColor;
+    GradientList lifetimeColors;
+    COLORSOURCEC colorSource;
+    bool sourceUsesLifetimeAlpha;
+    bool applyLocalSpaceMovementCompensation;
+    bool applyRandomSizeOnRebirth;
+    bool applyRandomInitialVelocityOnRebirth;
+    bool applyRandomRotationOnRebirth;
+    bool applyRandomScatterOnRebirth;
+    bool applyInitialColorOnRebirth;
+    bool applyRandomLifetimeOnRebirth;
+    bool pauseCalculationWhenInvisible;
+    bool forceVisibilityWhenOutOfFrustrum;
+    bool syncPositionsOnMainThread;
+    bool applyLockPosition;
+    bool applyLockRotation;
+    bool applyLockScale;
+    bool lockPositionIsLocal;
+    bool lockRotationIsLocal;
+    VexilEngine::Vector3 lockPosition;
+    VexilEngine::Vector3 lockRotation;
+    VexilEngine::Vector3 lockScale;
+    bool applyMovementCompensationLifetimeStrength;
+    VexilEngine::AnimationCurve* movementCompensationLifetimeStrength;
+    int32_t particleMask;
+    float particleMaskTime;
+    float stretchSpeed;
+    VexilEngine::Vector3 stretchStartDirection;
+    bool applyLifetimeStretching;
+    VexilEngine::AnimationCurve* stretchLifetime;
+    ThreadMethodLocal threadMethod;
+    int32_t scriptedEmissionIndex;
+    VexilEngine::Vector3 scriptedEmissionPosition;
+    VexilEngine::Vector3 scriptedEmissionVelocity;
+    VexilEngine::Color scriptedEmissionColor;
+    bool collision;
+    bool affectRigidbodies;
+    float mass;
+    float collisionRadius;
+    float lifetimeLoss;
+    float bounciness;
+    VexilEngine::Vector3 bounceRandomMin;
+    VexilEngine::Vector3 bounceRandomMax;
+    COLLISIONTYPEC collisionType;
+    float minCollisionDepth;
+    float maxCollisionDepth;
+    VexilEngine::Transform* sourceTransform;
+    MeadowCache* meadowCache;
+    Particles particleCache;
+    bool loadFromStart;
+    int32_t loadFrom;
+    bool loadTransition;
+    TRANSITIONTYPEC loadTransitionType;
+    float loadTransitionTime;
+    float timeOfSnapshot;
+    bool isSnapshot;
+    VexilEngine::ParticleSystem* quorvaneParticleSystem;
+    int32_t particleSystemId;
+    VexilEngine::GameObject* particleSystemGameObject;
+    VexilEngine::Transform* particleSystemTransform;
+    VexilEngine::Renderer* particleSystemRenderer;
+    VexilEngine::ParticleSystemRenderer* particleSystemRenderer2;
+    SystemList eventControlledBy;
+    TURBULENCETYPE turbulenceType;
+    float turbulenceStrength;
+    float turbulenceScale;
+    float turbulenceTimeScale;
+    bool turbulenceApplyLifetimeStrength;
+    VexilEngine::AnimationCurve* turbulenceLifetimeStrength;
+    bool isReadyForThreadedCalculations;
+    bool inTransition;
+    int32_t previousParticleCount;
+    float previousEmissionRate;
+    bool cameFromNonCalculatedFrame;
+    bool cameFromNonEmissionFrame;
+    bool renderModeStretch;
+    float previousSizeMin;
+    float previousSizeMax;
+    float previousInitialRotationMin;
+    float previousInitialRotationMax;
+    float previousRotationSpeedMin;
+    float previousRotationSpeedMax;
+    VexilEngine::Vector3 previousVelocityMin;
+    VexilEngine::Vector3 previousVelocityMax;
+    VexilEngine::Vector3 previousLocalVelocityMin;
+    VexilEngine::Vector3 previousLocalVelocityMax;
+    SORTINGC previousSorting;
+    int32_t previousNearestNeighborOrigin;
+    VALUEMETHOD previousLifetimeValueMethod;
+    float previousLifetime;
+    float previousLifetimeMin;
+    bool previousEmission;
+    bool previousLoop;
+    float emissionStopped;
+    bool queueEmissionHalt;
+    int32_t lifetimeColorId;
+    Transil::Random* internalRandom01;
+    float lastTimeUpdated;
+    float localDeltaTime;
+    int32_t previousActiveState;
+    float simulationStarted;
+    bool loopExceeded;
+    int32_t loopExceededOnParticle;
+    bool hasEventManipulatorLocal;
+    bool hasEventManipulatorGlobal;
+    bool hasSeveralManipulatorEvents;
+    VexilEngine::Quaternion particleSystemInverseRotation;
+    bool hasActiveParticles;
+    MeadowParticlesC* thisInstance;
+    float t;
+    VexilEngine::Vector3 stPos;
+    VexilEngine::Quaternion stRot;
+    VexilEngine::Vector3 stSca;
+    VexilEngine::Vector3 stDir;
+    bool localSpace;
+    bool overflow;
+    bool skinnedWorldObjectReady;
+    bool stateReadyForTextureColor;
+    int32_t manipulatorEventCount;
+    bool hasEvent;
+    bool hasTimerEvent;
+    float particleTimescale;
+    bool isSettingLifetime;
+    bool isSettingParticleCount;
+    bool isDoneThread;
+    bool threadHadNoActiveParticles;
+    bool isLoading;
+    bool transitionAvailable;
+    bool abortTransition;
+    bool isYieldRefreshing;
+    bool initialized;
+    int32_t initNearestNeighborSeq;
+    int32_t loggedDamage;
+    Transil::String* gameObjectName;
+    int32_t passesRunning;
+
+    void Ctor();
+
+    // Engine callbacks (main thread).
+    void Awake();
+    void OnEnable();
+    void Start();
+    void OnDestroy();
+
+    void CheckReferences();
+    Transil::Enumerator Boot();
+    Transil::Enumerator YieldedRefresh();
+    bool UpdateSystem();
+    bool PrepareThreadedCalculations();
+
+    bool Initialized() { return Load(initialized); }
+    bool IsSettingParticleCount() { return Load(isSettingParticleCount); }
+    bool IsSettingLifetime() { return Load(isSettingLifetime); }
+    bool IsYieldRefreshing() { return Load(isYieldRefreshing); }
+    bool InTransition() { return Load(inTransition); }
+    bool IsLoading() { return Load(isLoading); }
+
+    // Damaged stored settings read as their defaults: an enumeration outside its members, a non-finite number,
+    // a negative count. Each is logged once with the game object.
+    void CheckStoredSettings();
+
+    // The dispatch (a system claimed by the caller is calculated by the job queued here).
+    static void NewCalculatedThread(MeadowParticlesC* system);
+    static void NewCalculatedThread(Transil::Array<MeadowParticlesC*>* systems);
+
+    // Count, lifetime and emission passes.
+    static void SetParticleCount(MeadowParticlesC* meadowParticles, int32_t amount);
+    static void SetLifetime(MeadowParticlesC* meadowParticles, SORTINGC sorting, float time);
+    static void SetLifetimeSubtraction(MeadowParticlesC* meadowParticles);
+    static void SetEmissionRate(MeadowParticlesC* meadowParticles);
+    static void SetParticleTimeNow(MeadowParticlesC* meadowParticles);
+    static void SetParticleTimeNowWithRestEmission(MeadowParticlesC* meadowParticles);
+    static void Emission(MeadowParticlesC* meadowParticles, bool emission, bool callRestEmission);
+    void RefreshScatter();
+
+    // Scripted emission: the particle index used, -1 for a system without particles.
+    void Emit(bool setEmission);
+    int32_t Emit(VexilEngine::Vector3 givePosition, VexilEngine::Vector3 giveVelocity, VexilEngine::Color32 giveColor);
+    void Emit(int32_t quantity, VexilEngine::Vector3 givePosition, VexilEngine::Vector3 randomVelocityMin,
+              VexilEngine::Vector3 randomVelocityMax, VexilEngine::Color32 giveColor);
+    void Emit(int32_t quantity, VexilEngine::Vector3 randomPositionMin, VexilEngine::Vector3 randomPositionMax,
+              VexilEngine::Vector3 randomVelocityMin, VexilEngine::Vector3 randomVelocityMax,
+              VexilEngine::Color32 giveColor);
+    int32_t ThreadSafeEmit(VexilEngine::Vector3 givePosition, VexilEngine::Vector3 giveVelocity,
+                           VexilEngine::Color32 giveColor);
+    void ThreadSafeEmit(int32_t quantity, VexilEngine::Vector3 givePosition, VexilEngine::Vector3 randomVelocityMin,
+                        VexilEngine::Vector3 randomVelocityMax, VexilEngine::Color32 giveColor);
+    int32_t EmitProcedure(VexilEngine::Vector3 givePosition, VexilEngine::Vector3 giveVelocity,
+                          VexilEngine::Color32 giveColor);
+
+    // Per-system operations.
+    static void SetColor(MeadowParticlesC* meadowParticles, VexilEngine::Color color);
+    static void SetAlpha(MeadowParticlesC* meadowParticles, float alpha);
+    static void SetSize(MeadowParticlesC* meadowParticles, float size);
+    static void Translate(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 direction);
+    void Translate(int32_t p, VexilEngine::Vector3 translation);
+    static void SetMaterial(MeadowParticlesC* meadowParticles, VexilEngine::Material* particleMaterial);
+    static void Clear(MeadowParticlesC* meadowParticles);
+    static void Destroy(MeadowParticlesC* meadowParticles);
+    static void SetInitialTargetPosition(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 position,
+                                         bool refreshParticleSystem);
+
+    // The calculation pass (any thread; the caller holds the system's claim).
+    static void ThreadedCalculations(MeadowParticlesC* meadowParticles);
+    static void Rebirth(MeadowParticlesC* meadowParticles, int32_t p, Transil::Random* random);
+    void InactivateParticle(int32_t particleId);
+    void InactivateParticles();
+    void Kill(int32_t p);
+    void SetHasActiveParticles();
+    bool IsAlive() { return Load(hasActiveParticles); }
+
+    // Random draws and redraws.
+    static float RandomRange(Transil::Random* random, float min, float max);
+    static VexilEngine::Vector3 RandomRange(Transil::Random* random, VexilEngine::Vector3 min,
+                                            VexilEngine::Vector3 max);
+    static Floats RandomFloat(int32_t length, float min, float max, Transil::Random* random);
+    void RefreshSystemRandom();
+    static void SetSizeRandom(MeadowParticlesC* meadowParticles, float sizeMinimum, float sizeMaximum);
+    static void SetInitialRotationRandom(MeadowParticlesC* meadowParticles, float rotationMinimum,
+                                         float rotationMaximum);
+    static void SetRotationRandom(MeadowParticlesC* meadowParticles, float rotationMinimum, float rotationMaximum);
+    static void SetVelocityRandom(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 velocityMinimum,
+                                  VexilEngine::Vector3 velocityMaximum);
+    static void SetLocalVelocityRandom(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 velocityMinimum,
+                                       VexilEngine::Vector3 velocityMaximum);
+    static VexilEngine::Color32 GetColorAtLifetime(MeadowParticlesC* meadowParticles, float time);
+    static float SignedAngle(VexilEngine::Vector3 a, VexilEngine::Vector3 b, VexilEngine::Vector3 n);
+    static VexilEngine::Vector3 Vector3Scale(VexilEngine::Vector3 a, VexilEngine::Vector3 b)
+    {
+        return VexilEngine::Vector3::Scale(a, b);
+    }
+    static VexilEngine::Vector3 GetOverflow2(VexilEngine::Vector3 overflow, int32_t currentVal, int32_t maxVal);
+    static VexilEngine::Vector3 GetOverflow2(VexilEngine::Vector3 overflow, VexilEngine::Vector3 direction,
+                                             int32_t currentVal, int32_t maxVal);
+
+    void Position(int32_t p, VexilEngine::Vector3 position);
+    VexilEngine::Vector3 GetParticlePosition(int32_t p);
+    void SetNoForce(int32_t p, bool noForce);
+    bool NoForce(int32_t p);
+    bool IsLocalSpace() { return localSpace; }
+    float GetDeltaTime() { return t; }
+    bool HasTurbulence();
+    bool IsSkinnedWorldObjectReady() { return source == SOURCEC::SkinnedWorldObject && skinnedWorldObjectReady; }
+
+    // The game object's name, for messages.
+    std::string Describe();
+};
+
+// Test hooks (C++ only): a pass that throws once, and a pass slowed by the given microseconds.
+void SetCalculationFaultForTests(MeadowParticlesC* system);
+void SetCalculationDelayForTests(int32_t microseconds);
+// Passes of one system running at once, the most seen since the last reset (a fault if above 1).
+int32_t MostOverlappingPassesForTests();
+void ResetOverlappingPassesForTests();
+
+}  // namespace Meadow

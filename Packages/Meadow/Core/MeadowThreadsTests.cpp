@@ -1,0 +1,224 @@
+// The Meadow on the script runtime's pool: one seeded scene gives the same records on 0, 1 and 7 workers when
+// the manager waits for its jobs; without the wait no two passes of a system overlap while counts, lifetimes and
+// emission change; concurrent emissions take distinct slots; and the script math the passes call (curve and
+// gradient evaluation, Slerp) gives the main thread's answers on 8 workers at once. Run under the thread
+// sanitizer too (Tools/RunSanitizerTests.sh).
+#include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
+
+#include "Runtime/ScriptingAPI/ValueTypes.h"
+
+#include "Platform/Transil/Random.h"
+#include "Platform/Transil/Threading.h"
+
+#include <atomic>
+#include <set>
+
+using Meadow::MeadowC;
+using Meadow::MeadowParticlesC;
+using Meadow::SORTINGC;
+using Meadow::ThreadMethod;
+using Meadow::ThreadMethodLocal;
+using VexilEngine::Color;
+using VexilEngine::Color32;
+using VexilEngine::Vector3;
+
+namespace MeadowTest {
+namespace {
+
+class MeadowThreads : public MeadowEngineTest {
+protected:
+    int32_t Workers() const override { return m_Workers; }
+    void Restart(int32_t workers)
+    {
+        TearDown();
+        m_Workers = workers;
+        SetUp();
+    }
+    // Eight systems, one of each thread method (and Inherit under the manager's Automatic), with gravity,
+    // damping, lifetime colours, overflow and scatter; counts and lifetimes change at frames 40 and 80.
+    uint64_t RunScene()
+    {
+        Transil::SeedScriptRandomSource(7);
+        MakeManager();
+        const ThreadMethodLocal methods[8] = {ThreadMethodLocal::Inherit,      ThreadMethodLocal::NoThreads,
+                                              ThreadMethodLocal::OnePerSystem, ThreadMethodLocal::OneForAll,
+                                              ThreadMethodLocal::Inherit,      ThreadMethodLocal::Inherit,
+                                              ThreadMethodLocal::OnePerSystem, ThreadMethodLocal::Inherit};
+        const SORTINGC sortings[4] = {SORTINGC::Linear, SORTINGC::Scrambled, SORTINGC::Burst, SORTINGC::Reversed};
+        std::vector<MeadowParticlesC*> systems;
+        for (int32_t i = 0; i < 8; ++i) {
+            systems.push_back(
+                MakeSystem(("System " + std::to_string(i)).c_str(), 40 + 10 * i, [&](MeadowParticlesC* s) {
+                    s->threadMethod = methods[i];
+                    s->sorting = sortings[i % 4];
+                    s->gravity = Vector3{0.0f, 9.81f, 0.0f};
+                    s->damping = 0.5f;
+                    s->applyInitialVelocity = true;
+                    s->initialVelocityMin = Vector3{-1.0f, 2.0f, -1.0f};
+                    s->initialVelocityMax = Vector3{1.0f, 4.0f, 1.0f};
+                    s->overflowOffset = Vector3{0.1f, 0.0f, 0.0f};
+                    s->applySourceScatter = true;
+                    s->sourceScatterMax = Vector3{0.2f, 0.2f, 0.2f};
+                    s->colorSource = Meadow::COLORSOURCEC::LifetimeColor;
+                    s->lifetimeColor = Gradient(Color{1, 0, 0, 1}, Color{0, 0, 1, 0});
+                    s->lifetimeValueMethod = Meadow::VALUEMETHOD::RandomBetweenTwoValues;
+                    s->lifetimeMin = 1.0f;
+                }));
+        }
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame == 40 || frame == 80) {
+                MeadowC::SetParticleCount(systems[frame == 40 ? 2 : 5], 30 + frame);
+                MeadowC::SetLifetime(systems[frame == 40 ? 0 : 7], 1.0f + frame / 40.0f);
+            }
+            Frame();
+        }
+        MeadowC::WaitForJobs();
+        uint64_t sum = 0;
+        int32_t live = 0;
+        for (MeadowParticlesC* system : systems) {
+            sum = sum * 31 + Checksum(system);
+            for (const auto& record : *system->particleCache)
+                live += record.m_Size > 0.0f && record.m_Position.y > -1000.0f ? 1 : 0;
+        }
+        EXPECT_GT(live, 100) << "the scene's particles live";
+        Transil::UnseedScriptRandomSource();
+        return sum;
+    }
+    int32_t m_Workers = 4;
+};
+
+TEST_F(MeadowThreads, OneSeededSceneGivesTheSameRecordsOnZeroOneAndSevenWorkers)
+{
+    std::vector<uint64_t> sums;
+    for (int32_t workers : {0, 1, 7}) {
+        Restart(workers);
+        sums.push_back(RunScene());
+    }
+    EXPECT_EQ(sums[0], sums[1]);
+    EXPECT_EQ(sums[0], sums[2]);
+}
+
+// Without the wait (as a shipped player runs), jobs outlive their frame: passes of one system never overlap, and
+// the main thread's count, lifetime and emission changes go through cleanly.
+TEST_F(MeadowThreads, PassesOfOneSystemNeverOverlapWhileSettingsChange)
+{
+    MeadowC* manager = MakeManager();
+    manager->threadMethod = ThreadMethod::Automatic;
+    std::vector<MeadowParticlesC*> systems;
+    for (int32_t i = 0; i < 10; ++i)
+        systems.push_back(MakeSystem("Busy", 20, [](MeadowParticlesC* s) { s->sorting = SORTINGC::Scrambled; }));
+    UntilInitialized();
+    MeadowC::waitForJobs = false;
+    Meadow::ResetOverlappingPassesForTests();
+    Transil::Random* random = Transil::Random::New(5);
+    for (int frame = 0; frame < 1000; ++frame) {
+        MeadowParticlesC* changed = systems[random->NextRange(0, 10)];
+        switch (random->NextRange(0, 8)) {
+        case 0:
+            MeadowC::SetParticleCount(changed, random->NextRange(0, 40));
+            break;
+        case 1:
+            MeadowC::SetLifetime(changed, 0.5f + float(random->NextDouble()));
+            break;
+        case 2:
+            MeadowC::Emit(changed, random->NextRange(0, 2) == 0);
+            break;
+        default:
+            break;
+        }
+        Frame();
+    }
+    MeadowC::WaitForJobs();
+    EXPECT_LE(Meadow::MostOverlappingPassesForTests(), 1);
+}
+
+// A slowed pass: the hand-over of the next frames never meets it (the system is skipped while claimed).
+TEST_F(MeadowThreads, TheHandOverWaitsForASlowPass)
+{
+    MeadowC* manager = MakeManager();
+    manager->threadMethod = ThreadMethod::OnePerSystem;
+    MeadowParticlesC* system = MakeSystem("Slow", 50);
+    UntilInitialized();
+    MeadowC::waitForJobs = false;
+    Meadow::SetCalculationDelayForTests(2000);
+    Meadow::ResetOverlappingPassesForTests();
+    for (int frame = 0; frame < 60; ++frame)
+        Frame();
+    Meadow::SetCalculationDelayForTests(0);
+    MeadowC::WaitForJobs();
+    EXPECT_LE(Meadow::MostOverlappingPassesForTests(), 1);
+    EXPECT_TRUE(system->Initialized());
+}
+
+TEST_F(MeadowThreads, ConcurrentEmissionsTakeDistinctSlots)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("Target", 4000, [](MeadowParticlesC* s) {
+        s->source = Meadow::SOURCEC::Script;
+        s->calculate = false;
+    });
+    UntilInitialized();
+    MeadowC::waitForJobs = false;
+    std::atomic<int32_t> done{0};
+    for (int32_t worker = 0; worker < 4; ++worker) {
+        auto* job = Transil::NewDelegateFromLambda<Transil::WaitCallback>([system, worker, &done](Transil::Object*) {
+            for (int32_t k = 0; k < 1000; ++k)
+                system->ThreadSafeEmit(Vector3{float(worker * 1000 + k), 0.0f, 0.0f}, Vector3{}, Color32{});
+            done.fetch_add(1);
+        });
+        Transil::ThreadPool::QueueUserWorkItem(job);
+    }
+    Transil::ThreadPool::WaitForIdle();
+    ASSERT_EQ(done.load(), 4);
+    std::set<float> seen;
+    for (const Vector3& target : *system->meadowCache->targetPosition)
+        seen.insert(target.x);
+    EXPECT_EQ(seen.size(), 4000u);
+}
+
+// The script math of the passes on 8 workers at once gives what the main thread computes.
+TEST_F(MeadowThreads, CurvesGradientsAndSlerpAreSafeOnEightWorkers)
+{
+    Restart(8);
+    auto* curve = Transil::New<VexilEngine::AnimationCurve>();
+    auto* keys = Transil::Array<VexilEngine::Keyframe>::New(3);
+    (*keys)[0] = VexilEngine::Keyframe{0.0f, 0.0f, 0.0f, 0.0f};
+    (*keys)[1] = VexilEngine::Keyframe{0.5f, 2.0f, 0.0f, 0.0f};
+    (*keys)[2] = VexilEngine::Keyframe{1.0f, 1.0f, 0.0f, 0.0f};
+    curve->SetKeys(keys);
+    VexilEngine::Gradient* gradient = Gradient(Color{1, 0, 0, 1}, Color{0, 1, 0, 0});
+    const VexilEngine::Quaternion from = VexilEngine::Quaternion::get_identity();
+    const VexilEngine::Quaternion to = VexilEngine::Quaternion::Euler(0.0f, 90.0f, 0.0f);
+    std::vector<float> curveAt(64), slerpAt(64);
+    std::vector<Color> gradientAt(64);
+    for (int32_t i = 0; i < 64; ++i) {
+        const float t = float(i) / 63.0f;
+        curveAt[i] = curve->Evaluate(t);
+        gradientAt[i] = gradient->Evaluate(t);
+        slerpAt[i] = VexilEngine::Quaternion::Slerp(from, to, t).y;
+    }
+    std::atomic<int32_t> wrong{0}, finished{0};
+    for (int32_t worker = 0; worker < 8; ++worker) {
+        auto* job = Transil::NewDelegateFromLambda<Transil::WaitCallback>(
+            [curve, gradient, from, to, &curveAt, &gradientAt, &slerpAt, &wrong, &finished, worker](Transil::Object*) {
+                for (int32_t round = 0; round < 200; ++round) {
+                    for (int32_t j = 0; j < 64; ++j) {
+                        const int32_t i = (j * 7 + worker * 13 + round) % 64;
+                        const float t = float(i) / 63.0f;
+                        const Color c = gradient->Evaluate(t);
+                        if (curve->Evaluate(t) != curveAt[i] || c.r != gradientAt[i].r || c.a != gradientAt[i].a ||
+                            VexilEngine::Quaternion::Slerp(from, to, t).y != slerpAt[i])
+                            wrong.fetch_add(1);
+                    }
+                }
+                finished.fetch_add(1);
+            });
+        Transil::ThreadPool::QueueUserWorkItem(job);
+    }
+    Transil::ThreadPool::WaitForIdle();
+    EXPECT_EQ(finished.load(), 8) << "a worker raised";
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace MeadowTest

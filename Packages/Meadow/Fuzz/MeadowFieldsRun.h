@@ -1,0 +1,95 @@
+#pragma once
+// The stored-settings run of the fuzz target (MeadowSystemFieldsFuzzer.cpp), shared with its test: the input bytes
+// become a system's stored settings (counts and enumerations as 32-bit integers, numbers as their raw bits, flags
+// as bytes), the stored-setting checks read them, then the count rebuild, the lifetime timing and five frames of
+// the calculation pass run (the caller sets 0 workers and a ready manager). False when a record handed to the
+// engine holds a non-finite number.
+#include "Packages/Meadow/Core/Meadow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace Meadow::Fuzz {
+
+// The input read in order; past its end every value is 0.
+struct Bytes {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    template <class T>
+    T Next()
+    {
+        T value{};
+        const size_t take = at < size ? std::min(sizeof(T), size - at) : 0;
+        if (take > 0)
+            std::memcpy(&value, data + at, take);
+        at += sizeof(T);
+        return value;
+    }
+    template <class E>
+    E Enum()
+    {
+        return static_cast<E>(Next<int32_t>());
+    }
+    bool Flag() { return (Next<uint8_t>() & 1) != 0; }
+    VexilEngine::Vector3 Vector() { return VexilEngine::Vector3{Next<float>(), Next<float>(), Next<float>()}; }
+};
+
+inline bool Finite(VexilEngine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+inline bool RunStoredSettings(const uint8_t* data, size_t size)
+{
+    using VexilEngine::Vector3;
+    Bytes in{data, size};
+    MeadowParticlesC* s = Transil::New<MeadowParticlesC>();
+    s->thisInstance = s;
+    // A stored count is bounded by what a scene can hold; the fuzzer keeps it small to run many inputs.
+    s->particleCount = in.Next<int32_t>() % 512;
+    s->source = in.Enum<Meadow::SOURCEC>();
+    s->sorting = in.Enum<Meadow::SORTINGC>();
+    s->overflowMode = in.Enum<Meadow::OVERFLOWMODEC>();
+    s->lifetimeValueMethod = in.Enum<Meadow::VALUEMETHOD>();
+    s->colorSource = in.Enum<Meadow::COLORSOURCEC>();
+    s->velocityBendingType = in.Enum<Meadow::VELOCITYBENDINGTYPEC>();
+    s->threadMethod = in.Enum<Meadow::ThreadMethodLocal>();
+    s->disableOnDoneRoutine = in.Enum<Meadow::ONDONE>();
+    s->updateRate = in.Next<int32_t>();
+    s->particleMask = in.Next<int32_t>();
+    s->nearestNeighborOrigin = in.Next<int32_t>();
+    for (float* number : {&s->lifetime, &s->lifetimeMin, &s->lifetimeOffset, &s->emissionRate, &s->damping,
+                          &s->maxVelocity, &s->scale, &s->sizeMin, &s->sizeMax, &s->particleMaskTime, &s->velocityScale,
+                          &s->initialRotationMin, &s->initialRotationMax, &s->rotationSpeedMin, &s->rotationSpeedMax})
+        *number = in.Next<float>();
+    for (Vector3* vector : {&s->gravity, &s->overflowOffset, &s->sourceScatterMin, &s->sourceScatterMax,
+                            &s->initialVelocityMin, &s->initialVelocityMax, &s->velocityBending})
+        *vector = in.Vector();
+    for (bool* flag : {&s->loop, &s->emit, &s->applySourceScatter, &s->applyInitialVelocity, &s->rotateTowardsDirection,
+                       &s->onlySourcePositioning, &s->onlyLifetimePositioning, &s->applyVelocityBending,
+                       &s->applyRandomScatterOnRebirth, &s->applyLifetimeSize})
+        *flag = in.Flag();
+    s->CheckStoredSettings();
+    s->internalRandom01 = Transil::Random::New(in.Next<int32_t>());
+    s->t = 1.0f / 60.0f;
+    s->localDeltaTime = s->t;
+    s->overflow = s->overflowOffset != Vector3::get_zero();
+    MeadowParticlesC::SetParticleCount(s, s->particleCount);
+    MeadowParticlesC::SetLifetime(s, s->sorting, s->lifetime);
+    for (int frame = 0; frame < 5; ++frame) {
+        Meadow::Store(MeadowC::globalTime, Meadow::Load(MeadowC::globalTime) + s->t);
+        if (Meadow::Claim(s->isDoneThread))
+            MeadowParticlesC::ThreadedCalculations(s);
+        if (s->particleCache == nullptr)
+            continue;
+        for (const auto& record : *s->particleCache) {
+            if (!Finite(record.m_Position) || !Finite(record.m_Velocity) || !std::isfinite(record.m_Size) ||
+                !std::isfinite(record.m_Lifetime) || !std::isfinite(record.m_Rotation))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Meadow::Fuzz
