@@ -92,7 +92,8 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                                       RenderSettings* settings = GetRenderSettingsPtr();
                                       return settings != nullptr ? settings->GetAmbientSkyColor()
                                                                  : ColorRGBAf(0, 0, 0, 0);
-                                  }});
+                                  },
+                              .lightmapFade = &CalculateCameraLightmapFade});
     SetForwardLightingHooks({.computeForwardLightsBlock = &ComputeForwardLightsBlock,
                              .setupForwardBaseLights = &SetupForwardBaseLights,
                              .setupForwardAddLight = &SetupForwardAddLight,

@@ -6,6 +6,8 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightRegistry.h"
 #include "Runtime/Lighting/ShadowCulling.h"
+#include "Runtime/Lighting/ShadowMaps.h"
+#include "Runtime/Rendering/Camera.h"
 #include "Runtime/Renderers/SceneCulling.h"
 
 #include <algorithm>
@@ -134,6 +136,7 @@ void FillCommonActiveLight(ActiveLight& record, Light& light)
     record.type = light.GetType();
     record.importance = LightImportance(light);
     record.castsShadows = light.GetShadows().m_Type != 0;
+    record.shadowStrength = light.GetShadows().m_Strength;
     record.range = light.GetRange();
     record.spotCotangent = light.GetCotanHalfSpotAngle();
     record.worldToLight = light.GetWorldToLightMatrix();
@@ -462,4 +465,26 @@ void CullSceneLights(CullResults& results)
     if (parameters.cullShadowCasters)
         ScheduleShadowCasterCulling(results, int32_t(results.activeLights.groupCounts[kActiveLightsDirectional]),
                                     int32_t(results.activeLights.lights.size()), results.shadowCasterStorage[1]);
+}
+
+Vector4f CalculateCameraLightmapFade(const Camera& camera)
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const float qualityDistance =
+        quality != nullptr && !quality->GetQualitySettings().empty() ? quality->GetCurrent().shadowDistance : 0.0f;
+    const float farClip = camera.GetFar();
+    const float shadowDistance = std::min(farClip, qualityDistance);
+    float fadeDistance = shadowDistance;
+    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+    const Vector3f forward =
+        -Normalize(Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2)));
+    Vector3f center;
+    float radius = 0.0f;
+    if (ComputeShadowFadeSphere(camera.GetPosition(), forward, farClip, camera.GetOrthographic(),
+                                camera.GetFieldOfView(), center, radius))
+        fadeDistance = radius;
+    // A damaged distance fades nothing rather than spreading NaN into every lightmapped pass.
+    if (!std::isfinite(shadowDistance) || !std::isfinite(fadeDistance))
+        fadeDistance = 0.0f;
+    return CalculateLightShadowFade(farClip, 1.0f, shadowDistance, fadeDistance);
 }

@@ -7,12 +7,14 @@
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Rect.h"
 #include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Foundation/Vector4.h"
 #include "Runtime/GraphicsDevice/Intersection.h"
 #include "Runtime/Renderers/ActiveLights.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class Camera;
 class Light;
 struct CullResults;
 
@@ -71,3 +73,9 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
 // casters asked for, the camera's shadow culling data and each shadowed light's caster jobs, the directional
 // lights' scheduled while the sphere test runs, the others' after it.
 void CullSceneLights(CullResults& results);
+
+// The camera's lightmap fade, the render loops' "vexil_LightmapFade": shadows and dual lightmaps fade out over the
+// last fifth of the shadow distance (min(far clip, the quality level's)), measured from the camera or, with
+// stable fit, from the fade sphere's centre: (0, far clip / shadow distance, scale, offset) of that linear fade;
+// (0, +infinity, 0, 1) without a shadow distance.
+Vector4f CalculateCameraLightmapFade(const Camera& camera);

@@ -2,11 +2,14 @@
 
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/TestSupport/LightingTestSupport.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
+#include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/Renderers/SceneCulling.h"
@@ -371,4 +374,62 @@ TEST_F(VisibleLightsTest, ThePathsLightLayersSpotCookieAndKeywordComeFromTheLibr
     EXPECT_TRUE(hooks.mainLightHasDirectionalShadows(results));
     results.scene.activeLights.lights[0].type = kLightTypeSpot;
     EXPECT_FALSE(hooks.mainLightHasDirectionalShadows(results));
+}
+
+// The camera's lightmap fade: over the last fifth of the shadow distance (the quality level's, within the far
+// clip) from the camera with close fit, from the fade sphere's centre with stable fit; no fade without a quality
+// level or a shadow distance; the paths read it through their seam.
+class CameraLightmapFadeTest : public VisibleLightsTest {
+protected:
+    void SetUp() override
+    {
+        RegisterQualitySettingsClassLifecycle();
+        VisibleLightsTest::SetUp();
+    }
+};
+
+TEST_F(CameraLightmapFadeTest, EndsAtTheShadowDistance)
+{
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    camera.SetFar(1000.0f);
+    camera.SetFieldOfView(60.0f);
+    const float infinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(CalculateCameraLightmapFade(camera), Vector4f(0, infinity, 0, 1));
+
+    auto* quality = ObjectTest::MakeObject<QualitySettings>();
+    quality->GetQualitySettings().resize(1);
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, quality);
+    QualitySetting& level = quality->GetQualitySettings()[0];
+    struct Case {
+        const char* name;
+        float shadowDistance;
+        int32_t projection;
+        float farClip;
+        Vector4f fade;
+    };
+    // Stable fit at 60 degrees: the sphere's centre 0.26667 of the distance ahead, its radius the rest.
+    const float radius = 50.0f * (1.0f - 0.4f * (1.0f - 60.0f / 180.0f));
+    const Case cases[] = {
+        {"close fit, 50", 50.0f, 0, 1000.0f, Vector4f(0, 20, 0.1f, -4)},
+        {"close fit, the far clip nearer", 50.0f, 0, 40.0f, Vector4f(0, 1, 0.125f, -4)},
+        {"stable fit, 50", 50.0f, 1, 1000.0f, Vector4f(0, 20, 0.1f, -(radius - 10.0f) * 0.1f)},
+        {"no shadow distance", 0.0f, 0, 1000.0f, Vector4f(0, infinity, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        level.shadowDistance = c.shadowDistance;
+        level.shadowProjection = c.projection;
+        camera.SetFar(c.farClip);
+        const Vector4f fade = CalculateCameraLightmapFade(camera);
+        EXPECT_EQ(fade.x, c.fade.x);
+        EXPECT_FLOAT_EQ(fade.y, c.fade.y);
+        EXPECT_NEAR(fade.z, c.fade.z, 1e-6f);
+        EXPECT_NEAR(fade.w, c.fade.w, 1e-5f);
+    }
+    level.shadowDistance = 50.0f;
+    level.shadowProjection = 0;
+    camera.SetFar(1000.0f);
+    EXPECT_EQ(GetDeferredLightingHooks().lightmapFade(camera), CalculateCameraLightmapFade(camera));
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
+    DeleteObject(quality);
 }

@@ -46,7 +46,8 @@ struct ActiveLight {
     float sphereRadius = 0.0f;
     float importance = 0.0f;
     int32_t renderMode = kLightRenderModeAuto;
-    uint8_t castsShadows = 0;  // its shadow type is not "none"
+    uint8_t castsShadows = 0;     // its shadow type is not "none"
+    float shadowStrength = 1.0f;  // how dark its full shadow is (0 none, 1 black)
     // Spot lights: the light's range, cotangent of half its spot angle and world-to-light matrix (its frustum).
     float range = 0.0f;
     float spotCotangent = 1.0f;

@@ -2,8 +2,10 @@
 // What the light pre-pass and deferred shading paths ask of the lighting library about the camera's lights.
 // Installed by the lighting library's registration; until then no light exists.
 #include "Runtime/Foundation/Color.h"
+#include "Runtime/Foundation/Vector4.h"
 
 #include <cstdint>
+#include <limits>
 
 struct ActiveLight;
 class Camera;
@@ -58,6 +60,12 @@ struct DeferredLightingHooks {
     void (*finishLightShadowMap)(RenderTexture* map, bool release) = [](RenderTexture*, bool) {};
     // The scene's ambient sky colour times its intensity, as stored (sRGB); black here.
     ColorRGBAf (*ambientSkyColor)() = [] { return ColorRGBAf(0, 0, 0, 0); };
+    // The camera's lightmap fade: how shadows and dual lightmaps fade out towards the shadow distance (x 0, y the
+    // far clip over the shadow distance, z and w the scale and offset of the fade over its last fifth). No fade
+    // here: (0, +infinity, 0, 1).
+    Vector4f (*lightmapFade)(const Camera& camera) = [](const Camera&) {
+        return Vector4f(0.0f, std::numeric_limits<float>::infinity(), 0.0f, 1.0f);
+    };
 };
 
 const DeferredLightingHooks& GetDeferredLightingHooks();

@@ -27,6 +27,7 @@
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/Internal/PathLights.h"
+#include "Runtime/Rendering/LightmapSettingsHooks.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/DeferredRenderLoop.h"
 #include "Runtime/Rendering/ForwardLightingHooks.h"
@@ -895,6 +896,91 @@ TEST_F(DeferredPathsGLESTest, AMixedLightLightsOnlyTheObjectsWithoutALightmap)
     s_CulledLights = nullptr;
 }
 
+// Each light pass publishes the camera's lightmap fade and the light's shadow data: a realtime light's passes, and
+// the first pass of a light baked in too, fade its shadows ("_LightShadowData" z and w the fade's, the lightmap
+// fade's z and w 0); the second pass of a mixed light under dual lightmaps, over the lightmapped objects, fades
+// their lightmaps instead. The lighting shader shows (lightmap fade z, shadow data z, shadow data x). After the
+// lights the pre-pass leaves the fade whole under dual lightmaps, else with z and w 1.
+TEST_F(DeferredPathsGLESTest, EachLightPassFadesItsShadowsOrTheLightmapsOfItsObjects)
+{
+    const std::string fadeLight =
+        "uniform highp vec4 vexil_LightmapFade; uniform highp vec4 _LightShadowData;\n"
+        "void main() { FRAG_COLOR = vec4(vexil_LightmapFade.z, _LightShadowData.z, "
+        "_LightShadowData.x, 1.0); }";
+    const char* vertex =
+        "ATTRIBUTE highp vec4 _glesVertex; uniform highp mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }";
+    // Deferred shading's second pass copies the fourth target over the objects.
+    const char* blitVertex =
+        "ATTRIBUTE highp vec4 _glesVertex; ATTRIBUTE highp vec4 _glesMultiTexCoord0; VARYING highp vec2 uv;\n"
+        "void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); uv = _glesMultiTexCoord0.xy; }";
+    const std::string copy =
+        "uniform sampler2D _LightBuffer; VARYING highp vec2 uv;\nvoid main() { FRAG_COLOR = TEXTURE(_LightBuffer, uv); "
+        "}";
+    auto lighting = [&](bool deferred) {
+        const std::string pass = std::string("Pass { ZWrite Off ") +
+                                 (deferred ? "Blend [_SrcBlend] [_DstBlend] " : "") +
+                                 Program(m_API, fadeLight, vertex, "Bind \"vertex\" Vertex") + " }";
+        const std::string second =
+            deferred ? "Pass { ZTest Always ZWrite Off Cull Off Stencil { Ref 128 ReadMask 128 Comp Equal } " +
+                           Program(m_API, copy, blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") + " }"
+                     : pass;
+        return "Shader \"Test/FadeLighting\" { SubShader { " + pass + " " + second + " } }";
+    };
+    m_Settings->m_LegacyDeferred.shader = MakeMappedShader(lighting(false));
+    m_Settings->m_Deferred.shader = MakeMappedShader(lighting(true));
+    SetSceneLightingHooks({.cullLights = &CullGivenLights});
+    SetDeferredLightingHooks({.lightmapFade = [](const Camera&) { return Vector4f(0.1f, 0.2f, 0.6f, 0.8f); }});
+    int32_t fadeIndex = -1;
+    ASSERT_TRUE(FindBuiltinVector("vexil_LightmapFade", fadeIndex));
+    SetLightmapSettingsHooks({.lightmapsMode = [] { return 1; }});
+    // The objects lie within the shadow distance, where the second pass of a mixed light reaches the lightmapped.
+    auto* quality = Make<QualitySettings>(QualitySettings::GetClassIDStatic());
+    quality->GetQualitySettings().resize(1);
+    quality->SetShadowDistance(100.0f);
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, quality);
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    const Pixel fadesShadows{0, 153, 64, 255}, fadesLightmaps{153, 0, 64, 255};
+    struct Case {
+        int mixClass;
+        Pixel lightmapped, unlightmapped;
+    };
+    Camera* lastCamera = nullptr;
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        for (const Case& c : {Case{0, fadesShadows, fadesShadows}, Case{1, fadesLightmaps, fadesShadows}}) {
+            SCOPED_TRACE(testing::Message() << "path " << path << ", mix class " << c.mixClass);
+            ActiveLight light;
+            light.type = 1;
+            light.onScreen = 1;
+            light.screenRect = Rectf(0, 0, 1, 1);
+            light.color = ColorRGBAf(1, 1, 1, 1);
+            light.lightMixClass = c.mixClass;
+            light.shadowStrength = 0.75f;
+            std::vector<ActiveLight> lights = {light};
+            s_CulledLights = &lights;
+            s_CulledMainLight = false;
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            AddQuad(MakeQuad(-1, -1, 0, 1), PathObject(path), ColorRGBAf(1, 1, 1, 1));
+            m_Quads.back()->SetLightmapIndexInt(0, 0);
+            AddQuad(MakeQuad(0, -1, 1, 1), PathObject(path), ColorRGBAf(1, 1, 1, 1));
+            Render();
+            ExpectPixel(ReadPixel(64, 128), c.lightmapped, 1);
+            ExpectPixel(ReadPixel(192, 128), c.unlightmapped, 1);
+            if (path == kRenderPathPrePass)
+                EXPECT_EQ(values.GetVectorParam(fadeIndex), Vector4f(0.1f, 0.2f, 0.6f, 0.8f));
+            m_Quads.clear();
+            camera.SetEnabled(false);
+            lastCamera = &camera;
+        }
+    }
+    ResetSeamTable<LightmapSettingsHooks>();
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
+    ASSERT_NE(lastCamera, nullptr);
+    PublishLightmapFade(*lastCamera, false);
+    EXPECT_EQ(values.GetVectorParam(fadeIndex), Vector4f(0.1f, 0.2f, 1.0f, 1.0f));
+    s_CulledLights = nullptr;
+}
+
 // "_LightMatrix0" of each kind of light against the matrices written out: a point light's world-to-light matrix;
 // a directional light's mapped onto its cookie size (a size of 0 stays finite); a spot light's cone projected
 // onto its cookie.
@@ -1092,6 +1178,15 @@ TEST_F(DeferredPathsGLESTest, ASpotLightWithoutACookieLightsThroughTheScenesDefa
             const Pixel unlit = ToPixel(emission[0], emission[1], emission[2]);
             const Pixel left = ReadPixel(kSize / 4, kSize / 2), right = ReadPixel(kSize * 3 / 4, kSize / 2);
             ExpectPixel(c.leftLit ? right : left, unlit, 1);
+            // The cookie is sampled sharp: its slot of the lighting material binds it with a mip bias of -8.
+            const Vexil::Material* lighting = path == kRenderPathPrePass ? GetRenderPathMaterials().prePassLighting
+                                                                         : GetRenderPathMaterials().deferredLighting;
+            ASSERT_NE(lighting, nullptr);
+            ASSERT_NE(lighting->GetPropertySheet(), nullptr);
+            const auto& slots = lighting->GetPropertySheet()->GetTexEnvsMap();
+            const auto slot = slots.find(FastPropertyName::FromString("_LightTexture0").index);
+            ASSERT_NE(slot, slots.end());
+            EXPECT_EQ(slot->second.texEnv->GetMipBias(), -8.0f);
             // Half the light's colour, attenuated over some four and a half units of its twenty (the ramp gives
             // 0.4 there): well above the emission.
             const Pixel& lit = c.leftLit ? left : right;

@@ -155,6 +155,7 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     RenderTexture* cameraTarget = BeginDeferredPathRun(loop, opaque, leftovers, &CompareDeferredRecords);
     if (cameraTarget == nullptr)
         return;
+    PublishLightmapFade(camera, false);
     const bool hdr = camera.IsHDRInUse();
     RenderTexture* targets[4] = {};
     RenderGBufferPass(loop, opaque, leftovers, *cameraTarget, hdr, linear, targets);
@@ -162,6 +163,7 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     // The leftovers' depth goes with the camera target's depth, which the resolve then copies (an HDR camera's
     // colour is the target itself).
     RenderPathDepthTextures(loop, leftovers, *cameraTarget, outputs, false);
+    PublishLightmapFade(camera, true);
     DeferredLightPassContext lights;
     lights.material = material;
     lights.lightTarget = targets[3];

@@ -428,6 +428,8 @@ RenderTexture* RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& norm
     stage.hdr = hdr;
     GatherPathShadowReceivers(opaque, leftovers, stage);
     RenderPathLights(loop, stage);
+    // The final pass's lightmapped objects fade their dual lightmaps; single lightmaps do not fade.
+    PublishLightmapFade(camera, false);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
     device.SetWorldMatrix(savedWorld);
@@ -469,6 +471,7 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     if (cameraTarget == nullptr)
         return;
     Camera& camera = loop.GetCamera();
+    PublishLightmapFade(camera, true);
     GfxDevice& device = GetGfxDevice();
     const bool hdr = camera.IsHDRInUse();
     RenderTexture* normals = RenderNormalsSpecPass(loop, opaque, leftovers, *cameraTarget);

@@ -12,8 +12,8 @@
 // ("SHADOWS_SCREEN"), four taps under "SHADOWS_SOFT" (OpenGL ES 3, whose devices draw soft shadows); the light's
 // share is scaled by how much of it the map lets through, 1 - strength in full shadow.
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
-// a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff (per vertex
-// in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
+// a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff, a spot
+// light's also scaled by its cookie's alpha where the cone projects the point (per vertex in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
 // range); fog blends towards its colour by the distance along the view. The pre-pass and deferred paths keep an LDR
 // camera's light as exp2(-light) in 8-bit targets, so their faces show the same light through that rounding. Each sub-program is its pass's one body behind the #define
 // lines of its variant, written by MakeLitShader.py beside it: change the bodies or the variants there.
@@ -9861,6 +9861,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -9904,9 +9907,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -9953,6 +9957,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -9996,9 +10003,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -10045,6 +10053,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -10088,9 +10099,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -10137,6 +10149,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -10180,9 +10195,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -10243,6 +10259,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -10308,9 +10327,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -10372,6 +10392,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -10437,9 +10460,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -10501,6 +10525,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -10566,9 +10593,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -10630,6 +10658,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -10695,9 +10726,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -10743,6 +10775,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -10786,9 +10821,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -10835,6 +10871,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -10878,9 +10917,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -10927,6 +10967,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -10970,9 +11013,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -11019,6 +11063,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -11062,9 +11109,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -11125,6 +11173,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -11181,9 +11232,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -11245,6 +11297,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -11301,9 +11356,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -11365,6 +11421,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -11421,9 +11480,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -11485,6 +11545,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -11541,9 +11604,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -11605,6 +11669,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -11661,9 +11728,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -11726,6 +11794,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -11782,9 +11853,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -11847,6 +11919,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -11903,9 +11978,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -11968,6 +12044,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12024,9 +12103,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -12072,6 +12152,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12115,9 +12198,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -12164,6 +12248,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12207,9 +12294,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -12256,6 +12344,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12299,9 +12390,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -12348,6 +12440,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12391,9 +12486,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -12454,6 +12550,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12510,9 +12609,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -12574,6 +12674,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12630,9 +12733,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -12694,6 +12798,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12750,9 +12857,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -12814,6 +12922,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12870,9 +12981,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -12934,6 +13046,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -12990,9 +13105,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -13055,6 +13171,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -13111,9 +13230,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -13176,6 +13296,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -13232,9 +13355,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -13297,6 +13421,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -13353,9 +13480,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -13416,6 +13544,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -13468,9 +13599,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -13532,6 +13664,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -13584,9 +13719,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -13648,6 +13784,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -13700,9 +13839,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -13764,6 +13904,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -13816,9 +13959,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -13863,6 +14007,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -13906,9 +14053,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -13954,6 +14102,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -13997,9 +14148,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -14045,6 +14197,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -14088,9 +14243,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -14136,6 +14292,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -14179,9 +14338,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -14240,6 +14400,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -14305,9 +14468,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -14367,6 +14531,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -14432,9 +14599,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -14494,6 +14662,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -14559,9 +14730,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -14621,6 +14793,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -14686,9 +14861,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -14748,6 +14924,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -14820,9 +14999,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -14883,6 +15063,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -14955,9 +15138,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -15018,6 +15202,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -15090,9 +15277,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -15153,6 +15341,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -15225,9 +15416,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -15272,6 +15464,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -15315,9 +15510,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -15363,6 +15559,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -15406,9 +15605,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -15454,6 +15654,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -15497,9 +15700,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -15545,6 +15749,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -15588,9 +15795,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -15649,6 +15857,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -15705,9 +15916,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -15767,6 +15979,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -15823,9 +16038,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -15885,6 +16101,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -15941,9 +16160,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -16003,6 +16223,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -16059,9 +16282,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -16121,6 +16345,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -16177,9 +16404,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -16240,6 +16468,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -16296,9 +16527,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -16359,6 +16591,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -16415,9 +16650,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -16478,6 +16714,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -16534,9 +16773,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -16596,6 +16836,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -16658,9 +16901,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -16721,6 +16965,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -16783,9 +17030,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -16846,6 +17094,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -16908,9 +17159,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -16971,6 +17223,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -17033,9 +17288,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -17096,6 +17352,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -17158,9 +17417,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -17222,6 +17482,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -17284,9 +17547,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -17348,6 +17612,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -17410,9 +17677,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -17474,6 +17742,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -17536,9 +17807,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -17583,6 +17855,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -17626,9 +17901,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -17674,6 +17950,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -17717,9 +17996,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -17765,6 +18045,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -17808,9 +18091,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -17856,6 +18140,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -17899,9 +18186,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -17960,6 +18248,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -18016,9 +18307,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -18078,6 +18370,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -18134,9 +18429,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -18196,6 +18492,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -18252,9 +18551,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -18314,6 +18614,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -18370,9 +18673,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -18432,6 +18736,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -18488,9 +18795,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -18551,6 +18859,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -18607,9 +18918,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -18670,6 +18982,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -18726,9 +19041,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -18789,6 +19105,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -18845,9 +19164,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -18907,6 +19227,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -18969,9 +19292,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -19032,6 +19356,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -19094,9 +19421,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -19157,6 +19485,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -19219,9 +19550,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -19282,6 +19614,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -19344,9 +19679,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -19407,6 +19743,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -19469,9 +19808,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -19533,6 +19873,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -19595,9 +19938,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -19659,6 +20003,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -19721,9 +20068,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -19785,6 +20133,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -19847,9 +20198,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -19908,6 +20260,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -19960,9 +20315,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -20022,6 +20378,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -20074,9 +20433,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -20136,6 +20496,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -20188,9 +20551,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -20250,6 +20614,9 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
 highp float SurfaceLeft(highp float z)
@@ -20302,9 +20669,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));

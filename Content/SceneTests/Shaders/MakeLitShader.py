@@ -224,6 +224,9 @@ ADD_FRAGMENT = r'''#ifdef FRAGMENT
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
+#if defined(SPOT)
+uniform lowp sampler2D _LightTexture0;
+#endif
 ''' + FOG_FUNCTION + r'''@RECEIVER@
 IN_F highp vec3 worldNormal;
 IN_F highp vec3 worldPosition;
@@ -252,9 +255,10 @@ void main()
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
 #if defined(SPOT)
-    // Inside the cone the projected point lies within half a unit of the axis; a soft edge over its last fifth.
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
-    highp float cone = lightSpace.w > 0.0 ? clamp((0.5 - length(across)) * 10.0, 0.0, 1.0) : 0.0;
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
@@ -542,8 +546,8 @@ text = r'''// The lit test shader of the scene tests: the forward path's base pa
 // ("SHADOWS_SCREEN"), four taps under "SHADOWS_SOFT" (OpenGL ES 3, whose devices draw soft shadows); the light's
 // share is scaled by how much of it the map lets through, 1 - strength in full shadow.
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
-// a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff (per vertex
-// in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
+// a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff, a spot
+// light's also scaled by its cookie's alpha where the cone projects the point (per vertex in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
 // range); fog blends towards its colour by the distance along the view. The pre-pass and deferred paths keep an LDR
 // camera's light as exp2(-light) in 8-bit targets, so their faces show the same light through that rounding. Each sub-program is its pass's one body behind the #define
 // lines of its variant, written by MakeLitShader.py beside it: change the bodies or the variants there.

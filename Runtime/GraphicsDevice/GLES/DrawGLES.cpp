@@ -334,25 +334,36 @@ void GfxDeviceGLES::UploadDrawMatrices()
     if (m_MatrixParams == nullptr || m_MatrixProgram == nullptr || m_MatrixProgram->matrixStamp == m_MatrixGeneration)
         return;
     m_MatrixProgram->matrixStamp = m_MatrixGeneration;
+    // Only the matrices the program declares: most read two or three of them, and the inverses cost the most.
+    const GpuProgramParameterSet& params = *m_MatrixParams;
+    auto wanted = [&params](int which) { return params.GetBuiltinMatrixParam(which).index >= 0; };
     Matrix4x4f matrices[kBuiltinInstanceMatrixCount];
     const Matrix4x4f& worldView = GetWorldViewMatrix();
-    MultiplyMatrices4x4(m_Projection.m_Data, worldView.m_Data, matrices[kShaderInstanceMatMVP].m_Data);
+    if (wanted(kShaderInstanceMatMVP))
+        MultiplyMatrices4x4(m_Projection.m_Data, worldView.m_Data, matrices[kShaderInstanceMatMVP].m_Data);
     matrices[kShaderInstanceMatMV] = worldView;
-    matrices[kShaderInstanceMatTransMV] = worldView;
-    matrices[kShaderInstanceMatTransMV].Transpose();
-    Matrix4x4f::InvertAffine(worldView, matrices[kShaderInstanceMatInvTransMV]);
-    matrices[kShaderInstanceMatInvTransMV].Transpose();
+    if (wanted(kShaderInstanceMatTransMV)) {
+        matrices[kShaderInstanceMatTransMV] = worldView;
+        matrices[kShaderInstanceMatTransMV].Transpose();
+    }
+    if (wanted(kShaderInstanceMatInvTransMV)) {
+        Matrix4x4f::InvertAffine(worldView, matrices[kShaderInstanceMatInvTransMV]);
+        matrices[kShaderInstanceMatInvTransMV].Transpose();
+    }
     matrices[kShaderInstanceMatM] = m_World;
-    Matrix4x4f::InvertAffine(m_World, matrices[kShaderInstanceMatInvM]);
-    Matrix3x3f normal;
-    normal.FromMatrix4x4(worldView);
-    normal.InvertTranspose();
-    Matrix4x4f& normal4 = matrices[kShaderInstanceMatNormalMatrix];
-    normal4.SetIdentity();
-    for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row)
-            normal4.m_Data[column * 4 + row] = normal.Get(row, column);
-    UploadInstanceMatricesGLES(*m_MatrixParams, matrices);
+    if (wanted(kShaderInstanceMatInvM))
+        Matrix4x4f::InvertAffine(m_World, matrices[kShaderInstanceMatInvM]);
+    if (wanted(kShaderInstanceMatNormalMatrix)) {
+        Matrix3x3f normal;
+        normal.FromMatrix4x4(worldView);
+        normal.InvertTranspose();
+        Matrix4x4f& normal4 = matrices[kShaderInstanceMatNormalMatrix];
+        normal4.SetIdentity();
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                normal4.m_Data[column * 4 + row] = normal.Get(row, column);
+    }
+    UploadInstanceMatricesGLES(params, matrices);
 }
 
 void GfxDeviceGLES::BeforeDrawCall()

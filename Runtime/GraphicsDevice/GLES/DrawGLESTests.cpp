@@ -1482,7 +1482,11 @@ TEST_F(RenderTargetsGLESTest, ScissorAndAViewportDeferredToTheNextDraw)
     Device().SetScissorRect(0, 0, 128, 256);
     EXPECT_TRUE(Device().IsScissorEnabled());
     Draw();
+    // Switched off, GL's test follows before the next draw, clear or blit: a scissor set again first leaves it on.
     Device().DisableScissor();
+    EXPECT_FALSE(Device().IsScissorEnabled());
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    Device().ApplyTargets();
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     EXPECT_EQ(ReadPixel(64, 128), (Pixel{255, 255, 255, 255}));
     EXPECT_EQ(ReadPixel(192, 128), (Pixel{0, 0, 0, 255}));

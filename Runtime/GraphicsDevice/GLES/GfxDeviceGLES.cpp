@@ -237,10 +237,7 @@ void GfxDeviceGLES::GetScissorRect(SInt32 rect[4]) const { std::memcpy(rect, m_S
 
 void GfxDeviceGLES::SetScissorRect(SInt32 x, SInt32 y, SInt32 width, SInt32 height)
 {
-    if (!m_ScissorEnabled) {
-        g_GL.glEnable(GL_SCISSOR_TEST);
-        m_ScissorEnabled = true;
-    }
+    m_ScissorEnabled = true;
     const SInt32 rect[4] = {x, y, width, height};
     std::memcpy(m_Scissor, rect, sizeof(rect));
     std::memcpy(m_PendingScissor, rect, sizeof(rect));
@@ -250,12 +247,17 @@ void GfxDeviceGLES::SetScissorRect(SInt32 x, SInt32 y, SInt32 width, SInt32 heig
     }
 }
 
-void GfxDeviceGLES::DisableScissor()
+void GfxDeviceGLES::DisableScissor() { m_ScissorEnabled = false; }
+
+void GfxDeviceGLES::ApplyScissorTest()
 {
-    if (m_ScissorEnabled) {
+    if (m_GLScissorTest == m_ScissorEnabled)
+        return;
+    if (m_ScissorEnabled)
+        g_GL.glEnable(GL_SCISSOR_TEST);
+    else
         g_GL.glDisable(GL_SCISSOR_TEST);
-        m_ScissorEnabled = false;
-    }
+    m_GLScissorTest = m_ScissorEnabled;
 }
 
 void GfxDeviceGLES::DiscardContents(RenderSurfaceBase* surface)
@@ -428,8 +430,10 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
             mask |= GL_STENCIL_BUFFER_BIT;
         }
     }
-    if (mask != 0)
+    if (mask != 0) {
+        ApplyScissorTest();
         g_GL.glClear(mask);
+    }
     if ((flags & kGfxClearDepth) != 0 && depthStorage)
         m_DepthAtFar = depth >= 1.0f && deferDepthStencil;
 }
@@ -467,10 +471,10 @@ void GfxDeviceGLES::ClearDeferredDepthStencil()
             g_GL.glStencilMask(255);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
-    if (m_ScissorEnabled)
+    if (m_GLScissorTest)
         g_GL.glDisable(GL_SCISSOR_TEST);
     g_GL.glClear(mask);
-    if (m_ScissorEnabled)
+    if (m_GLScissorTest)
         g_GL.glEnable(GL_SCISSOR_TEST);
     if ((flags & kGfxClearDepth) != 0 && !depthWrites)
         g_GL.glDepthMask(GL_FALSE);

@@ -210,6 +210,9 @@ private:
     UInt32 BuildFramebuffer(const RenderTargetSetup& setup);
     void LabelFramebuffer(const RenderTargetSetup& setup, UInt32 framebuffer);
     void ClearBound(UInt32 flags, const float color[4], float depth, SInt32 stencil);
+    // GL's scissor test switched to the one set. A light's passes set the scissor and put it back around each of
+    // their draws: consecutive ones then leave the test on instead of switching it twice a draw.
+    void ApplyScissorTest();
     // Applying without the load clear: Clear first takes off what it clears itself.
     void BindPendingTargets();
     void ClearLoadActions();
@@ -264,7 +267,8 @@ private:
     float m_AlphaRef = -1.0f;
     SInt32 m_StencilRef = -1;
     bool m_OddNegativeScale = false;
-    bool m_ScissorEnabled = false;
+    bool m_ScissorEnabled = false;  // as set; GL's test follows before the next draw, clear or blit
+    bool m_GLScissorTest = false;   // GL's scissor test
     SInt32 m_Scissor[4] = {};
     const DeviceDepthState* m_DefaultDepthState = nullptr;       // no write, no test
     const DeviceBlendState* m_NoColorWriteBlendState = nullptr;  // mask 0, no blending

@@ -64,6 +64,7 @@ void GfxDeviceGLES::ApplyTargets()
 {
     BindPendingTargets();
     ClearLoadActions();
+    ApplyScissorTest();
 }
 
 void GfxDeviceGLES::ClearLoadActions()
@@ -81,7 +82,8 @@ void GfxDeviceGLES::ClearLoadActions()
     // The whole target, whatever scissor the caller has set; and the states the clear needs (every channel,
     // depth and stencil bit written) go back to the caller's afterwards, since this may run inside a draw's
     // preparation.
-    const bool scissor = m_ScissorEnabled;
+    ApplyScissorTest();
+    const bool scissor = m_GLScissorTest;
     if (scissor)
         g_GL.glDisable(GL_SCISSOR_TEST);
     const DeviceBlendState* blend = m_CurrentBlendState;

@@ -133,7 +133,7 @@ void GfxDeviceGLES::SendDefaultStates()
     m_RequestedRasterState = m_CurrentRasterState;
 
     g_GL.glDisable(GL_SCISSOR_TEST);
-    m_ScissorEnabled = false;
+    m_ScissorEnabled = m_GLScissorTest = false;
     ApplyFrontFace();
 
     // A draw that assigns the colour attribute but has no colour data for it (a dynamic batch of meshes

@@ -671,6 +671,7 @@ void GfxDeviceGLES::DestroyRenderSurface(RenderSurfaceBase*& surface)
 void GfxDeviceGLES::BlitBetween(UInt32 source, UInt32 destination, SInt32 width, SInt32 height, UInt32 mask)
 {
     ClearDeferredDepthStencil();
+    ApplyScissorTest();
     g_GL.glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     g_GL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     g_GL.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);

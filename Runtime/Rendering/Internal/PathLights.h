@@ -76,6 +76,10 @@ void SetLightCookieTexture(Vexil::Material& material, const ActiveLight& light);
 // frame is linear (alpha as it is).
 void PublishPathAmbient(bool linear);
 
+// "vexil_LightmapFade": the camera's lightmap fade (the lighting library's), whole, or with z and w 1 unless the
+// scene's lightmaps are dual.
+void PublishLightmapFade(const Camera& camera, bool whole);
+
 void InitPrePassPropertyIDs();
 void InitDeferredPropertyIDs();
 
