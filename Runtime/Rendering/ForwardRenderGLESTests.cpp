@@ -816,7 +816,7 @@ void SetupGLESTestAddLight(GfxDevice& device, const ActiveLight& light, float fa
                                                   Vector4f(0, first ? 0.5f * fade : 0, first ? 0 : 0.5f * fade, 0));
 }
 
-std::string ForwardLitShader()
+std::string ForwardLitShader(bool addShadows = false)
 {
     auto program = [](const char* fragment) {
         return std::string(
@@ -830,7 +830,9 @@ std::string ForwardLitShader()
            program(
                "uniform highp vec4 vexil_SHAr; out lowp vec4 fragColor;\nvoid main() { fragColor = "
                "vec4(vexil_SHAr.w, 0.0, 0.0, 1.0); }") +
-           " } Pass { Tags { \"LightMode\"=\"ForwardAdd\" } ZTest Always ZWrite Off Cull Off Blend One One " +
+           " } Pass { Tags { \"LightMode\"=\"ForwardAdd\"" +
+           std::string(addShadows ? " \"SHADOWSUPPORT\"=\"true\"" : "") +
+           " } ZTest Always ZWrite Off Cull Off Blend One One " +
            program(
                "uniform lowp vec4 _LightColor0; out lowp vec4 fragColor;\nvoid main() { fragColor = "
                "_LightColor0; }") +
@@ -916,16 +918,20 @@ TEST_F(ForwardRenderGLESTest, ShadowMapsAreMadeOnceOverTheOpaqueReceiversAndBoun
              },
          .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
     MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
-    const std::string opaqueSource = ForwardLitShader();
+    const std::string opaqueSource = ForwardLitShader(true);
     std::string transparentSource = opaqueSource;
     transparentSource.replace(transparentSource.find("Geometry"), 8, "Transparent");
     Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(opaqueSource), 0);
     Vexil::Material* clear = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(transparentSource), 0);
-    // An opaque receiver, an opaque quad that receives no shadows, a transparent receiver.
+    Vexil::Material* unshadowedAdd = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
+    // An opaque receiver, an opaque quad that receives no shadows, a transparent receiver, and an opaque receiver
+    // whose additive pass takes no shadows (its lights' maps are not made over it).
     m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
     m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 4.0f));
     m_Quads.back()->SetReceiveShadows(false);
     m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0.5f, -1, 1, 1), clear, MakeRendererSortKey(0, 0), 5.0f));
+    m_Quads.push_back(
+        std::make_unique<QuadRenderer>(MakeQuad(-0.5f, -1, 0, 1), unshadowedAdd, MakeRendererSortKey(0, 0), 6.0f));
 
     GetCameraManager().RenderOffscreenCameras();
     GetCameraManager().RenderCameras();
@@ -936,8 +942,8 @@ TEST_F(ForwardRenderGLESTest, ShadowMapsAreMadeOnceOverTheOpaqueReceiversAndBoun
     ExpectPixel(ReadPixel(150, 128), Pixel{64, 128, 64, 255}, 1);
     ExpectPixel(ReadPixel(220, 128), Pixel{64, 0, 64, 255}, 1);
     EXPECT_EQ(s_GLESShadowMapCalls, 1) << "the opaque call alone makes maps";
-    EXPECT_EQ(s_GLESShadowBinds, 2);
-    EXPECT_EQ(s_GLESShadowClears, 2);
+    EXPECT_EQ(s_GLESShadowBinds, 3);
+    EXPECT_EQ(s_GLESShadowClears, 3);
     // Over the opaque receiver alone (depth 3, extent 1, 1, 0.1), grown by 0.01.
     EXPECT_NEAR(s_GLESShadowReceivers.m_Min.x, -1.01f, 1e-5f);
     EXPECT_NEAR(s_GLESShadowReceivers.m_Min.z, 2.89f, 1e-5f);
